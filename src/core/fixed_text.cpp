@@ -1,0 +1,12 @@
+#include "core/fixed_text.h"
+
+namespace qirel {
+
+std::string TrimBlanks(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+}  // namespace qirel

@@ -1,0 +1,179 @@
+#include "core/numfmt.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace qirel {
+
+namespace {
+
+struct Pattern {
+    int intDigits = 1;
+    int decimals = 0;
+};
+
+Pattern ParsePattern(std::string_view p) {
+    Pattern out{0, 0};
+    bool afterPoint = false;
+    for (char c : p) {
+        if (c == '.') afterPoint = true;
+        else if (c == '0' && !afterPoint) ++out.intDigits;
+        else if ((c == '0' || c == '#') && afterPoint) ++out.decimals;
+    }
+    return out;
+}
+
+// Digits of |value| rounded half away from zero to `decimals` places, working
+// on the 15-significant-digit decimal image. Returns integer and fraction
+// digits separately (integer part without leading zeros, may be empty).
+void RoundedDigits(double absValue, int decimals, std::string& intPart, std::string& fracPart) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 14);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    // sci = d.ddddddddddddde±XX
+    std::string digits = "0";
+    std::size_t ePos = sci.find('e');
+    for (std::size_t i = 0; i < ePos; ++i) {
+        if (sci[i] != '.') digits.push_back(sci[i]);
+    }
+    int exp = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp);
+    long pointPos = exp + 2;  // digits before the decimal point, counting the leading 0
+    if (pointPos < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - pointPos), '0');
+        pointPos = 1;
+    }
+    if (static_cast<std::size_t>(pointPos) > digits.size()) digits.append(static_cast<std::size_t>(pointPos) - digits.size(), '0');
+    std::size_t cut = static_cast<std::size_t>(pointPos + decimals);
+    if (cut < digits.size()) {
+        bool up = digits[cut] >= '5';
+        digits.resize(cut);
+        for (std::size_t i = cut; up && i-- > 0;) {
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                up = false;
+            }
+        }
+    } else {
+        digits.append(cut - digits.size(), '0');
+    }
+    std::size_t first = 0;
+    while (first < static_cast<std::size_t>(pointPos) && digits[first] == '0') ++first;
+    intPart = digits.substr(first, static_cast<std::size_t>(pointPos) - first);
+    fracPart = digits.substr(static_cast<std::size_t>(pointPos));
+}
+
+std::string Compose(double value, int intDigits, int decimals) {
+    if (!std::isfinite(value)) value = 0.0;
+    if (decimals < 0) decimals = 0;
+    std::string ip, fp;
+    RoundedDigits(std::fabs(value), decimals, ip, fp);
+    std::string out;
+    if (std::signbit(value) && value != 0.0) out.push_back('-');
+    if (static_cast<int>(ip.size()) < intDigits) out.append(static_cast<std::size_t>(intDigits) - ip.size(), '0');
+    out += ip;
+    if (decimals > 0) {
+        out.push_back('.');
+        out += fp;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, std::string_view pattern) {
+    Pattern p = ParsePattern(pattern);
+    return Compose(value, p.intDigits, p.decimals);
+}
+
+std::string FormatFixed(double value, int decimals) { return Compose(value, 1, decimals); }
+
+std::string DecimalsPattern(int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 5) decimals = 5;
+    std::string p = "#0";
+    if (decimals > 0) {
+        p.push_back('.');
+        p.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return p;
+}
+
+double ParseLeadingNumber(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::string clean;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && isBlank(text[i])) ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') clean.push_back('-');
+        ++i;
+    }
+    bool point = false;
+    int mantissaDigits = 0;
+    for (;; ++i) {
+        skipBlanks();
+        if (i >= text.size()) break;
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            clean.push_back(c);
+            ++mantissaDigits;
+        } else if (c == '.' && !point) {
+            point = true;
+            clean.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) return 0.0;
+    skipBlanks();
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t save = i;
+        ++i;
+        skipBlanks();
+        std::string expo = "e";
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            expo.push_back(text[i]);
+            ++i;
+        }
+        int expDigits = 0;
+        for (;; ++i) {
+            skipBlanks();
+            if (i >= text.size() || text[i] < '0' || text[i] > '9') break;
+            expo.push_back(text[i]);
+            ++expDigits;
+        }
+        if (expDigits > 0) clean += expo;
+        else i = save;
+    }
+    double v = 0.0;
+    auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
+    if (res.ec != std::errc{} || !std::isfinite(v)) return 0.0;
+    return v;
+}
+
+std::int64_t RoundHalfEven(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) return 0;
+    return static_cast<std::int64_t>(std::nearbyint(value));
+}
+
+std::int16_t RoundHalfEven16(double value) {
+    std::int64_t v = RoundHalfEven(value);
+    if (v > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+    if (v < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(v);
+}
+
+double RoundDecimalHalfAway(double value, int decimals) {
+    std::string s = FormatFixed(value, decimals);
+    double v = 0.0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+}  // namespace qirel
