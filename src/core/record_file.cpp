@@ -12,6 +12,9 @@ bool ReadRecordFile(const std::filesystem::path& path, std::optional<Bytes>& out
     bool exists = std::filesystem::exists(path, ec);
     if (ec) return false;
     if (!exists) return true;
+    // Only a regular file (or a link to one) is read: anything else in its
+    // place is a failure, not a record.
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     out = ReadWholeFile(path);
     return out.has_value();
 }
