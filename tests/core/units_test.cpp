@@ -9,7 +9,7 @@ using namespace qirel;
 
 namespace {
 
-// The conversion tables as the instrument's documentation prints them,
+// The conversion tables written out again, apart from the code,
 // row = from, column = to.
 const double kForce[7][7] = {
     {1, 0.001, 0.000001, 0.009806614, 0.000009806614, 0.002204615, 0.000002204615},
