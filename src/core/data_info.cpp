@@ -1,9 +1,11 @@
 #include "core/data_info.h"
 
-#include <ctime>
+#include <algorithm>
 #include <type_traits>
 
 #include "core/record_file.h"
+#include "core/support_func.h"
+#include "core/units.h"
 
 namespace qirel {
 
@@ -16,20 +18,6 @@ namespace {
 constexpr std::array<const char*, kInfoTitles> kDefaultTitles{
     "Test Date", "Title1", "Title2", "Title3", "Title4", "Title5",
     "Title6",    "Title7", "Title8", "Title9", "Remark"};
-
-// The present local date and time as "yyyy-mm-dd hh:mm:ss".
-std::string NowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    auto digits = [](int v, int width) {
-        std::string s(static_cast<std::size_t>(width), '0');
-        for (int i = width - 1; i >= 0 && v > 0; --i, v /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
-        return s;
-    };
-    return digits(tm.tm_year + 1900, 4) + "-" + digits(tm.tm_mon + 1, 2) + "-" + digits(tm.tm_mday, 2) + " " +
-           digits(tm.tm_hour, 2) + ":" + digits(tm.tm_min, 2) + ":" + digits(tm.tm_sec, 2);
-}
 
 template <class Rec, class F>
 void VisitFields(Rec& s, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, SampleSegmentIndex> {
@@ -119,7 +107,7 @@ void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units) {
     rec.Signature.assign(kDataInfoSignature);
     rec.TestKind = 0;
     for (int i = 0; i < kInfoTitles; ++i) rec.Title[static_cast<std::size_t>(i)].assign(kDefaultTitles[static_cast<std::size_t>(i)]);
-    rec.Value[0].assign(NowText());
+    rec.Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
     for (int i = 1; i < kInfoValues; ++i) rec.Value[static_cast<std::size_t>(i)].assign("");
     rec.Remark.assign("");
     rec.Speed = 0;
@@ -163,6 +151,53 @@ std::int16_t IsInfoChanged() {
     for (std::int16_t f : aInfoChanged)
         if (f == -1) return -1;
     return 0;
+}
+
+namespace {
+
+// Converts the record's numbers from one set of unit codes to another.
+void ConvertInfoUnits(DataInfoRecord& rec, int loadFrom, int loadTo, int lengthFrom, int lengthTo,
+                      int areaFrom, int areaTo, int timeFrom, int timeTo) {
+    auto length = [&](double& v) { v = ChangeLengthUnit(v, lengthFrom, lengthTo); };
+    auto force = [&](double& v) { v = ChangeForceUnit(v, loadFrom, loadTo); };
+    // A time code outside its table leaves the value as it is (the time
+    // conversion alone would give 0 and lose the hold times).
+    const bool timeKnown = timeFrom >= 0 && timeFrom < TimeUnit::Count && timeTo >= 0 && timeTo < TimeUnit::Count;
+    auto time = [&](double& v) {
+        if (timeKnown) v = ChangeTimeUnit(v, timeFrom, timeTo);
+    };
+
+    length(rec.Speed);  // only the length part of a speed's unit changes
+    length(rec.Width);
+    length(rec.Thickness);
+    length(rec.Diameter);
+    length(rec.Wall);
+    length(rec.GaugeLength);
+    length(rec.DiameterAfter);
+    length(rec.GaugeAfter);
+    rec.Area = ChangeAreaUnit(rec.Area, areaFrom, areaTo);
+    for (TestControlRecord& cycle : rec.Cycle) {
+        for (std::size_t s = 0; s < kSteps; ++s) {
+            length(cycle.StepSpeed[s]);
+            length(cycle.StepDispTarget[s]);
+            length(cycle.HoldDisp[s]);
+            force(cycle.StepLoadTarget[s]);
+            force(cycle.HoldLoad[s]);
+            time(cycle.StepHoldTime[s]);
+        }
+    }
+}
+
+}  // namespace
+
+void ConvertInfoToDisplay(DataInfoRecord& rec, const InfoUnits& display) {
+    ConvertInfoUnits(rec, rec.LoadUnit, display.Load, rec.LengthUnit, display.Length, rec.AreaUnit, display.Area,
+                     rec.TimeUnit, display.Time);
+}
+
+void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display) {
+    ConvertInfoUnits(rec, display.Load, rec.LoadUnit, display.Length, rec.LengthUnit, display.Area, rec.AreaUnit,
+                     display.Time, rec.TimeUnit);
 }
 
 }  // namespace qirel

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
+#include <vector>
 
 #include "core/codepage.h"
 #include "core/record_bytes.h"
@@ -301,4 +303,78 @@ TEST(InfoChanged, OnlyMinusOneCounts) {
     aInfoChanged.fill(1);  // any other value is not a change
     EXPECT_EQ(IsInfoChanged(), 0);
     aInfoChanged.fill(0);
+}
+
+namespace {
+
+// Every number the conversion touches, with the unit kind it is converted as.
+enum class Kind { Length, Area, Force, Time };
+std::vector<std::pair<double*, Kind>> ConvertedFields(DataInfoRecord& d) {
+    std::vector<std::pair<double*, Kind>> f = {
+        {&d.Speed, Kind::Length},     {&d.Width, Kind::Length},       {&d.Thickness, Kind::Length},
+        {&d.Diameter, Kind::Length},  {&d.Wall, Kind::Length},        {&d.GaugeLength, Kind::Length},
+        {&d.DiameterAfter, Kind::Length}, {&d.GaugeAfter, Kind::Length}, {&d.Area, Kind::Area}};
+    for (auto& c : d.Cycle)
+        for (std::size_t s = 0; s < 10; ++s) {
+            f.push_back({&c.StepSpeed[s], Kind::Length});
+            f.push_back({&c.StepDispTarget[s], Kind::Length});
+            f.push_back({&c.HoldDisp[s], Kind::Length});
+            f.push_back({&c.StepLoadTarget[s], Kind::Force});
+            f.push_back({&c.HoldLoad[s], Kind::Force});
+            f.push_back({&c.StepHoldTime[s], Kind::Time});
+        }
+    return f;
+}
+
+}  // namespace
+
+TEST(InfoUnitConversion, ToDisplayAndBack) {
+    struct Case {
+        const char* what;
+        InfoUnits stored, display;
+        double length, area, force, time;  // expected factors stored → display
+        bool exactBack;  // false where the back factor is not the exact reciprocal
+    };
+    const Case cases[] = {
+        {"mm to cm", {.Length = 0}, {.Length = 1}, 0.1, 1, 1, 1, true},
+        {"cm² to mm², min to sec", {.Time = 1, .Area = 1}, {.Time = 0, .Area = 0}, 1, 100, 1, 60, true},
+        {"N to kgf", {.Load = 3}, {.Load = 1}, 1, 1, 0.101972, 1, false},
+        {"in to mm, hour to sec", {.Length = 4, .Time = 2}, {.Length = 0, .Time = 0}, 25.4, 1, 1, 3600, false},
+        {"codes outside the tables change nothing",
+         {.Load = 9, .Length = -1, .Time = 7, .Area = 5}, {.Load = 0, .Length = 0, .Time = 0, .Area = 0}, 1, 1, 1, 1, true},
+        {"display time code outside the table keeps hold times", {.Time = 0}, {.Time = 12}, 1, 1, 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataInfoRecord original = FullRecord(0, c.stored);
+        original.Cycle[1].StepDispTarget[2] = -0.3;
+        DataInfoRecord d = original;
+        ConvertInfoToDisplay(d, c.display);
+
+        auto before = ConvertedFields(original);
+        auto after = ConvertedFields(d);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const double factor = before[i].second == Kind::Length ? c.length
+                                  : before[i].second == Kind::Area ? c.area
+                                  : before[i].second == Kind::Force ? c.force
+                                                                    : c.time;
+            EXPECT_DOUBLE_EQ(*after[i].first, *before[i].first * factor) << i;
+        }
+        // The unit fields keep naming the stored units; other numbers stay.
+        EXPECT_EQ(d.LoadUnit, c.stored.Load);
+        EXPECT_EQ(d.LengthUnit, c.stored.Length);
+        EXPECT_EQ(d.AreaUnit, c.stored.Area);
+        EXPECT_EQ(d.TimeUnit, c.stored.Time);
+        EXPECT_EQ(d.AreaAtStart, original.AreaAtStart);
+        EXPECT_EQ(d.Cycle[2].Passes, original.Cycle[2].Passes);
+
+        ConvertInfoToStored(d, c.display);
+        auto back = ConvertedFields(d);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (c.exactBack)
+                EXPECT_DOUBLE_EQ(*back[i].first, *before[i].first) << i;
+            else  // opposite factors across unit families are not exact reciprocals
+                EXPECT_NEAR(*back[i].first, *before[i].first, std::fabs(*before[i].first) * 1e-7) << i;
+        }
+    }
 }
