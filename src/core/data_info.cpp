@@ -106,9 +106,9 @@ bool DataInfoRecord::fromBytes(std::span<const std::uint8_t> data) {
 void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units) {
     rec.Signature.assign(kDataInfoSignature);
     rec.TestKind = 0;
-    for (int i = 0; i < kInfoTitles; ++i) rec.Title[static_cast<std::size_t>(i)].assign(kDefaultTitles[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < rec.Title.size(); ++i) rec.Title[i].assign(kDefaultTitles[i]);
     rec.Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
-    for (int i = 1; i < kInfoValues; ++i) rec.Value[static_cast<std::size_t>(i)].assign("");
+    for (std::size_t i = 1; i < rec.Value.size(); ++i) rec.Value[i].assign("");
     rec.Remark.assign("");
     rec.Speed = 0;
     rec.Shape = 0;
@@ -130,12 +130,13 @@ bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, co
     if (!ReadRecordFile(folder / kDataInfoFileName, data)) return false;
     if (data) {
         tDataInfo.fromBytes(*data);
+        // Ten empty field titles (blanks or zero bytes) get their defaults
+        // back; the remark's title is left as read.
+        constexpr std::size_t kFieldTitles = kInfoTitles - 1;
         bool anyTitle = false;
-        for (int i = 0; i < kInfoTitles - 1 && !anyTitle; ++i)
-            anyTitle = !tDataInfo.Title[static_cast<std::size_t>(i)].clean().empty();
+        for (std::size_t i = 0; i < kFieldTitles && !anyTitle; ++i) anyTitle = !tDataInfo.Title[i].clean().empty();
         if (!anyTitle)
-            for (int i = 0; i < kInfoTitles - 1; ++i)
-                tDataInfo.Title[static_cast<std::size_t>(i)].assign(kDefaultTitles[static_cast<std::size_t>(i)]);
+            for (std::size_t i = 0; i < kFieldTitles; ++i) tDataInfo.Title[i].assign(kDefaultTitles[i]);
     }
     tDataInfo.TestKind = testKind;
     SetUnits(tDataInfo, units);
