@@ -177,3 +177,39 @@ TEST_F(CalibrationPassword, InstallationFileGivesTheInitialPassword) {
     EXPECT_FALSE(CheckServicePassword(""));
     tInstallation = {};
 }
+
+TEST(InstallationSettings, BuildStepWritesOnlyStoredFormsReadOnly) {
+    // The build's own file, beside the program.
+    const std::filesystem::path built = std::filesystem::path(QIREL_BUILD_DIR) / kInstallationFileName;
+    ASSERT_TRUE(std::filesystem::exists(built));
+    auto text = ReadWholeFile(built);
+    ASSERT_TRUE(text);
+    for (const auto& line : {"InitialPassword=", "MasterPassword=", "ServicePassword="})
+        EXPECT_NE(std::string(text->begin(), text->end()).find(line), std::string::npos) << line;
+
+    // The generator with passwords of this test.
+    TempDir dir;
+    const auto input = dir.path() / "plain.txt";
+    const auto output = dir.path() / kInstallationFileName;
+    ASSERT_TRUE(WriteFileAtomic(input, std::string_view("InitialPassword=Alpha 1\nMasterPassword=\n"
+                                                        "ServicePassword= Gamma\n")));
+    const std::string command = "\"" + (std::filesystem::path(QIREL_BUILD_DIR) / "qirel_installation_settings").string() +
+                                "\" \"" + input.string() + "\" \"" + output.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    auto written = ReadWholeFile(output);
+    ASSERT_TRUE(written);
+    const std::string content(written->begin(), written->end());
+    EXPECT_EQ(content.find("Alpha"), std::string::npos);
+    EXPECT_EQ(content.find("Gamma"), std::string::npos);
+    const auto perms = std::filesystem::status(output).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+
+    ASSERT_TRUE(LoadInstallationSettings(output));
+    EXPECT_TRUE(IsStoredPasswordForm(tInstallation.InitialPassword));
+    EXPECT_EQ(tInstallation.MasterPassword, "");
+    EXPECT_TRUE(StoredPasswordMatches(tInstallation.InitialPassword, "ALPHA 1"));
+    EXPECT_TRUE(CheckServicePassword("gamma"));
+    EXPECT_FALSE(CheckMasterPassword("alpha 1"));
+    tInstallation = {};
+}
