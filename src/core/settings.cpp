@@ -387,10 +387,6 @@ const std::string& UnitNameAt(const std::array<std::string, 11>& table, int code
     return code >= 0 && code < 11 ? table[static_cast<std::size_t>(code)] : empty;
 }
 
-const std::string& LoadUnitName(int code) { return UnitNameAt(aLoadUnitName, code); }
-const std::string& LengthUnitName(int code) { return UnitNameAt(aLengthUnitName, code); }
-const std::string& TimeUnitName(int code) { return UnitNameAt(aTimeUnitName, code); }
-const std::string& AreaUnitName(int code) { return UnitNameAt(aAreaUnitName, code); }
 
 const std::string& FormatForDecimals(int decimals, int fallback) {
     if (decimals < 0 || decimals > 5) decimals = fallback < 0 ? 0 : fallback > 5 ? 5 : fallback;

@@ -354,11 +354,8 @@ int CurrentTestKind();
 // The graph setup of the current test kind.
 GraphSetup& CurrentGraph();
 // A name from one of the 11-place unit tables; "" outside 0..10.
+// e.g. UnitNameAt(aLoadUnitName, tSettings.Units.Load).
 const std::string& UnitNameAt(const std::array<std::string, 11>& table, int code);
-const std::string& LoadUnitName(int code);
-const std::string& LengthUnitName(int code);
-const std::string& TimeUnitName(int code);
-const std::string& AreaUnitName(int code);
 // The number format of `decimals` places (aFormat); a count outside 0..5
 // takes `fallback` (itself clamped into 0..5).
 const std::string& FormatForDecimals(int decimals, int fallback = 0);

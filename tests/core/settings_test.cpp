@@ -331,9 +331,9 @@ TEST_F(SettingsFile, CodesFromTheFileAreCheckedWhereUsed) {
     EXPECT_EQ(GraphDecimalsFormat(CurrentGraph(), 1), "#0.00");  // the default 2 places
     EXPECT_EQ(GraphDecimalsFormat(CurrentGraph(), 0), "#0.0");
     EXPECT_EQ(GraphDecimalsFormat(CurrentGraph(), 2), "#0.00000");
-    EXPECT_EQ(LoadUnitName(tSettings.Units.Load), "");
-    EXPECT_EQ(LoadUnitName(6), "klbf");
-    EXPECT_EQ(LengthUnitName(-1), "");
+    EXPECT_EQ(UnitNameAt(aLoadUnitName, tSettings.Units.Load), "");
+    EXPECT_EQ(UnitNameAt(aLoadUnitName, 6), "klbf");
+    EXPECT_EQ(UnitNameAt(aLengthUnitName, -1), "");
     EXPECT_EQ(FormatForDecimals(7, 3), "#0.000");
     EXPECT_EQ(FormatForDecimals(-3), "#0");
 
