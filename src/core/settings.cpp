@@ -293,7 +293,8 @@ constexpr std::array<std::int16_t, 10> kDefaultDecimals{1, 2, 1, 1, 2, 0, 0, 0, 
 }  // namespace
 
 void SetSettingsDefaults(const std::filesystem::path& folder) {
-    tSettings = SettingsRecord{};
+    static const SettingsRecord fresh{};  // copied, not built on the stack (it is large)
+    tSettings = fresh;
     SettingsRecord& s = tSettings;
 
     const char* approval[] = {"A", "B", "C", "D"};
