@@ -1,0 +1,72 @@
+// The subcommands of qirel-inspect. Each prints its JSON on standard output
+// and its messages on standard error, and returns the exit code.
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+
+namespace qirel::inspect {
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadFile = 1;   // missing, unreadable, damaged or of another kind
+inline constexpr int kExitUsage = 2;     // the command line itself is wrong
+
+// A failure that ends the command: the message for standard error and the exit code.
+class CommandError : public std::runtime_error {
+public:
+    CommandError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// The kinds of file `dump` reads.
+enum class FileKind { SetCh, SetCom, DataInfo, Calibrat, Dat, Csv, Lot };
+
+// "setch", "setcom", ... and back; nullopt for an unknown name.
+std::optional<FileKind> FileKindFromName(std::string_view name);
+const char* FileKindName(FileKind kind);
+// The kind a file name gives ("SetCh.cfg", "x.dat", ... in any letter case).
+std::optional<FileKind> FileKindFromPath(const std::filesystem::path& path);
+
+// The whole file, or CommandError for a file that is missing, not a regular
+// file or cannot be read.
+Bytes ReadInputFile(const std::filesystem::path& path);
+
+// Writes the document to standard output (indented) and a line to standard error.
+void PrintJson(const QJsonObject& obj);
+void PrintMessage(const std::string& text);
+
+// A byte count with thousands separators ("116,820").
+std::string CountText(std::uint64_t n);
+
+// What a dump found: the JSON and the problems that make the exit non-zero.
+struct DumpResult {
+    QJsonObject json;
+    std::vector<std::string> problems;
+};
+
+// The dump of one file of the given kind (`maxPoints` limits the points of a
+// data file; nullopt: all). Throws CommandError when nothing can be read.
+DumpResult DumpFile(const std::filesystem::path& path, FileKind kind, std::optional<std::int64_t> maxPoints);
+// The record files the program keeps in its folder.
+DumpResult DumpSettingsFile(const std::filesystem::path& path, const Bytes& data);
+DumpResult DumpCommFile(const std::filesystem::path& path, const Bytes& data);
+DumpResult DumpDataInfoFile(const std::filesystem::path& path, const Bytes& data);
+DumpResult DumpCalibrationFile(const std::filesystem::path& path, const Bytes& data);
+
+int RunDump(const std::filesystem::path& path, std::optional<FileKind> kind, std::optional<std::int64_t> maxPoints);
+int RunDefaults(const std::filesystem::path& folder);
+
+}  // namespace qirel::inspect
