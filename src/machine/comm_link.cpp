@@ -1,0 +1,146 @@
+#include "machine/comm_link.h"
+
+#include <chrono>
+#include <utility>
+
+namespace qirel {
+
+namespace {
+
+double SteadySeconds() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr char kStx = '\x02';
+constexpr char kEtx = '\x03';
+
+// The command as readable text for a history line: framing characters left out.
+std::string Readable(std::string_view command) {
+    std::string s;
+    for (char c : command)
+        if (c != kStx && c != kEtx) s.push_back(c);
+    return s;
+}
+
+void History(std::string_view line) {
+    if (gLinkServices.History) gLinkServices.History(line);
+}
+
+std::int32_t Wrap(std::int32_t i) { return i % kCommandQueueSize; }
+
+}  // namespace
+
+LinkServices gLinkServices{
+    SteadySeconds,
+    nullptr,
+    [] { return kCommSlave; },
+};
+
+std::array<std::int16_t, 16> aPortAvailable{};
+std::int16_t bReplyReceived = 0;
+std::int16_t nPollChannel = 0;
+double dLastPollTime = 0.0;
+std::int16_t bStreaming = 0;
+
+void ResetLinkState() {
+    aPortAvailable.fill(0);
+    bReplyReceived = 0;
+    nPollChannel = 0;
+    dLastPollTime = 0.0;
+    bStreaming = 0;
+    for (auto& q : tCommBuf.Queue) q.clear();
+    tCommBuf.QueueIn = tCommBuf.QueueOut = tCommBuf.QueueCount = 0;
+    tCommBuf.RecvText.clear();
+    tCommBuf.Collecting = 0;
+    tCommBuf.RecvCount = 0;
+}
+
+bool IsStopOrder(std::string_view command) {
+    if (command.size() < 4 || command.front() != kStx || command.back() != kEtx) return false;
+    std::string_view body = command.substr(1, command.size() - 2);
+    if (body == "ST") return true;
+    // The zero speed that follows every stop: "SC" and zeros only.
+    if (body.size() > 2 && body.substr(0, 2) == "SC") {
+        for (char c : body.substr(2))
+            if (c != '0') return false;
+        return true;
+    }
+    return false;
+}
+
+std::string CommandHistoryText(std::string_view command) {
+    if (command.size() <= 2) return {};
+    return std::string(command.substr(1, command.size() - 2));
+}
+
+void SendOrder(std::string_view Buffer) {
+    CommBuffer& b = tCommBuf;
+    if (b.QueueCount < 0 || b.QueueCount > kCommandQueueSize || b.QueueOut < 0 ||
+        b.QueueOut >= kCommandQueueSize) {
+        b.QueueIn = b.QueueOut = b.QueueCount = 0;
+    }
+    if (b.QueueCount >= kCommandQueueSize) {
+        // Full: find the oldest waiting command that does not belong to a stop order.
+        std::int32_t k = 0;
+        while (k < kCommandQueueSize && IsStopOrder(b.Queue[Wrap(b.QueueOut + k)])) ++k;
+        if (k == kCommandQueueSize) {
+            History("Command Queue Full, Dropped: " + Readable(Buffer));
+            return;
+        }
+        History("Command Queue Full, Dropped: " + Readable(b.Queue[Wrap(b.QueueOut + k)]));
+        // Close the gap: the stop orders ahead of it move up one place.
+        for (std::int32_t j = k; j > 0; --j)
+            b.Queue[Wrap(b.QueueOut + j)] = std::move(b.Queue[Wrap(b.QueueOut + j - 1)]);
+        b.QueueOut = Wrap(b.QueueOut + 1);
+        b.QueueCount -= 1;
+    }
+    b.QueueIn = Wrap(b.QueueOut + b.QueueCount);
+    b.Queue[b.QueueIn].assign(Buffer);
+    b.QueueIn = Wrap(b.QueueIn + 1);
+    b.QueueCount += 1;
+}
+
+bool TakeQueuedCommand(std::string& command) {
+    CommBuffer& b = tCommBuf;
+    if (b.QueueCount < 1 || b.QueueCount > kCommandQueueSize || b.QueueOut < 0 ||
+        b.QueueOut >= kCommandQueueSize) {
+        b.QueueIn = b.QueueOut = b.QueueCount = 0;
+        return false;
+    }
+    command.swap(b.Queue[b.QueueOut]);
+    b.Queue[b.QueueOut].clear();
+    b.QueueOut = Wrap(b.QueueOut + 1);
+    b.QueueCount -= 1;
+    return true;
+}
+
+void PollTick(CommandPort& port) {
+    std::string command;
+    if (!TakeQueuedCommand(command)) {
+        // Nothing waiting (the indexes are back at 0): a poll, when one is due.
+        if (bStreaming == -1) return;
+        const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
+        if (bReplyReceived == 0 && t - dLastPollTime < kPollFallbackSeconds) return;
+        dLastPollTime = t;
+        bReplyReceived = 0;
+        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : kCommSlave;
+        if (commType == kCommMaster) {
+            bStreaming = -1;
+            return;
+        }
+        command = nPollChannel == 0 ? "L0" : "S0";
+        nPollChannel = static_cast<std::int16_t>((nPollChannel + 1) % 2);
+    } else {
+        History(CommandHistoryText(command));
+    }
+    if (port.IsOpen()) port.Write(command);
+}
+
+void DrainCommandQueue(CommandPort& port) {
+    std::string command;
+    while (TakeQueuedCommand(command))
+        if (port.IsOpen()) port.Write(command);
+}
+
+}  // namespace qirel
