@@ -1,16 +1,13 @@
 #include "machine/comm_link.h"
 
-#include <chrono>
 #include <utility>
+
+#include "core/history.h"
+#include "core/pc_time.h"
 
 namespace qirel {
 
 namespace {
-
-double SteadySeconds() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 constexpr char kStx = '\x02';
 constexpr char kEtx = '\x03';
@@ -32,8 +29,8 @@ std::int32_t Wrap(std::int32_t i) { return i % kCommandQueueSize; }
 }  // namespace
 
 LinkServices gLinkServices{
-    SteadySeconds,
-    nullptr,
+    [] { return ReadStopwatch(1); },
+    [](std::string_view text) { WriteHistory(text); },
     [] { return kCommSlave; },
 };
 
