@@ -176,6 +176,7 @@ private:
 struct Piece {
     double due;
     std::string bytes;
+    bool alone = false;  // written by a write of its own (a split frame's bytes)
 };
 
 std::string Num(long v) { return std::to_string(v); }
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
         if (hit(opt.splitEvery)) {
             log.Line("FAULT", "split");
             for (std::size_t i = 0; i < bytes.size(); ++i) {
-                out.push_back({at + 0.0005 * static_cast<double>(i), std::string(1, bytes[i])});
+                out.push_back({at + 0.0005 * static_cast<double>(i), std::string(1, bytes[i]), true});
                 outBytes += 1;
             }
         } else {
@@ -333,16 +334,26 @@ int main(int argc, char** argv) {
 
         // What goes out.
         now = Now();
+        // Pieces that are due go out together in one write, except the bytes
+        // of a split frame, which go one write each.
+        std::string batch;
         while (!out.empty() && out.front().due <= now) {
-            Piece& p = out.front();
-            const ssize_t n = ::write(master, p.bytes.data(), p.bytes.size());
-            if (n < 0) break;  // the terminal is full: later
-            outBytes -= static_cast<std::size_t>(n);
-            if (static_cast<std::size_t>(n) < p.bytes.size()) {
-                p.bytes.erase(0, static_cast<std::size_t>(n));
+            if (out.front().alone) {
+                if (batch.empty()) {
+                    batch = std::move(out.front().bytes);
+                    out.pop_front();
+                }
                 break;
             }
+            if (batch.size() + out.front().bytes.size() > 16384 && !batch.empty()) break;
+            batch += out.front().bytes;
             out.pop_front();
+        }
+        if (!batch.empty()) {
+            const ssize_t n = ::write(master, batch.data(), batch.size());
+            const std::size_t written = n > 0 ? static_cast<std::size_t>(n) : 0;
+            outBytes -= written;
+            if (written < batch.size()) out.push_front({now, batch.substr(written)});  // the terminal is full: later
         }
 
         // Wait for the next thing to do: the terminal taking more bytes, a
@@ -353,8 +364,10 @@ int main(int argc, char** argv) {
         if (!out.empty() && !due) wait = std::min(wait, out.front().due - now);
         if (streaming && opt.streamRate > 0 && (opt.streamCount == 0 || streamed < opt.streamCount))
             wait = std::min(wait, std::max(0.0, nextStream - now));
-        pollfd pfd{master, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0};
-        ::poll(&pfd, 1, due ? 50 : static_cast<int>(std::ceil(wait * 1000.0)));
+        // Streaming as fast as possible: go on as soon as the terminal takes more.
+        const bool fast = streaming && opt.streamRate <= 0 && (opt.streamCount == 0 || streamed < opt.streamCount);
+        pollfd pfd{master, static_cast<short>(POLLIN | (due || fast ? POLLOUT : 0)), 0};
+        ::poll(&pfd, 1, due || fast ? 50 : static_cast<int>(std::ceil(wait * 1000.0)));
     }
 
     log.Line("END", "frames=" + Num(frameNo) + " good=" + Num(sentGood));

@@ -1,5 +1,6 @@
 #include "machine/comm_link.h"
 
+#include <limits>
 #include <utility>
 
 #include "core/history.h"
@@ -32,6 +33,7 @@ LinkServices gLinkServices{
     [] { return ReadStopwatch(1); },
     [](std::string_view text) { WriteHistory(text); },
     [] { return kCommSlave; },
+    nullptr,
 };
 
 std::array<std::int16_t, 16> aPortAvailable{};
@@ -96,6 +98,7 @@ void SendOrder(std::string_view Buffer) {
     b.Queue[b.QueueIn].assign(Buffer);
     b.QueueIn = Wrap(b.QueueIn + 1);
     b.QueueCount += 1;
+    if (gLinkServices.Wake) gLinkServices.Wake();
 }
 
 bool TakeQueuedCommand(std::string& command) {
@@ -132,6 +135,15 @@ void PollTick(CommandPort& port) {
         History(CommandHistoryText(command));
     }
     if (port.IsOpen()) port.Write(command);
+}
+
+double PollTickIdleSeconds() {
+    if (tCommBuf.QueueCount > 0) return 0.0;
+    if (bStreaming == -1) return std::numeric_limits<double>::infinity();
+    if (bReplyReceived != 0) return 0.0;
+    const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
+    const double left = dLastPollTime + kPollFallbackSeconds - t;
+    return left > 0.0 ? left : 0.0;
 }
 
 void DrainCommandQueue(CommandPort& port) {

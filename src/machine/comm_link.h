@@ -30,6 +30,7 @@ struct LinkServices {
     std::function<double()> Stopwatch;                    // seconds on the stopwatch
     std::function<void(std::string_view)> History;        // one message history line
     std::function<std::int16_t()> CommType;               // the machine setup's IndicatorCommType
+    std::function<void()> Wake;                           // a tick may have work now (see below)
 };
 extern LinkServices gLinkServices;
 
@@ -77,6 +78,14 @@ bool TakeQueuedCommand(std::string& command);
 // written while the port is closed: a command taken off the queue then is
 // logged and dropped, and a due poll goes nowhere.
 void PollTick(CommandPort& port);
+
+// Seconds until a tick can next do something: 0 when one would send now
+// (commands waiting, or a poll due), else the time to the 0.5 s fallback poll,
+// or infinity while the indicator streams and nothing is queued. Nothing but
+// a queued command (SendOrder calls LinkServices::Wake) or a handled reply
+// shortens it, so the poll timer may sleep that long without changing what
+// any tick sends.
+double PollTickIdleSeconds();
 
 // At exit: every command still waiting goes to the port, back to back and
 // without history lines, while the port is open; otherwise they are dropped.

@@ -2,6 +2,7 @@
 // fake port.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::string Framed(const std::string& body) { return STX + body + ETX; }
 
 class CommLinkTest : public ::testing::Test {
 protected:
+    CommLinkTest() : saved_(gLinkServices) {}
+    ~CommLinkTest() override { gLinkServices = saved_; }
+
     void SetUp() override {
         ResetLinkState();
         now = 0.0;
@@ -34,8 +38,6 @@ protected:
         gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
         gLinkServices.CommType = [this] { return commType; };
     }
-    void TearDown() override { gLinkServices.History = nullptr; }
-
     // Runs a script and returns what each tick wrote, ticks separated by
     // blanks, "-" for a tick that wrote nothing. Script items:
     //   "@0.25"   the clock reads 0.25 s
@@ -79,6 +81,7 @@ protected:
     std::int16_t commType = kCommSlave;
     std::vector<std::string> history;
     FakePort port;
+    LinkServices saved_;
 };
 
 struct TickCase {
@@ -221,6 +224,40 @@ TEST(CommandText, StopOrdersAndHistoryText) {
     EXPECT_EQ(CommandHistoryText("\x02SC00100\x03"), "SC00100");
     EXPECT_EQ(CommandHistoryText("LA"), "");
     EXPECT_EQ(CommandHistoryText(""), "");
+}
+
+TEST_F(CommLinkTest, IdleTimeUntilATickCanAct) {
+    int wakes = 0;
+    gLinkServices.Wake = [&] { ++wakes; };
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::int16_t reply, streaming;
+        bool queued;
+        double now, expected;
+    };
+    const Case cases[] = {
+        {"a reply is in: poll now", -1, 0, false, 0.1, 0.0},
+        {"waiting for the reply", 0, 0, false, 0.1, 0.4},
+        {"the fallback is due", 0, 0, false, 0.7, 0.0},
+        {"streaming: nothing until a command", 0, -1, false, 0.1, inf},
+        {"streaming with a command waiting", -1, -1, true, 0.1, 0.0},
+        {"waiting, with a command waiting", 0, 0, true, 0.1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLinkState();
+        bReplyReceived = c.reply;
+        bStreaming = c.streaming;
+        dLastPollTime = 0.2;
+        now = c.now + 0.2;
+        wakes = 0;
+        if (c.queued) SendOrder("LA");
+        EXPECT_EQ(wakes, c.queued ? 1 : 0);
+        if (c.expected == inf) EXPECT_EQ(PollTickIdleSeconds(), inf);
+        else EXPECT_NEAR(PollTickIdleSeconds(), c.expected, 1e-12);
+    }
+    gLinkServices.Wake = nullptr;
 }
 
 TEST_F(CommLinkTest, ExitDrainSendsEverythingWithoutHistoryWhileOpen) {

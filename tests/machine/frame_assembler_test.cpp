@@ -33,6 +33,9 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 
 class FrameAssemblerTest : public ::testing::Test {
 protected:
+    FrameAssemblerTest() : saved_(gLinkServices) {}
+    ~FrameAssemblerTest() override { gLinkServices = saved_; }
+
     void SetUp() override {
         ResetLinkState();
         tFrameStats = {};
@@ -40,8 +43,6 @@ protected:
         history.clear();
         gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
     }
-    void TearDown() override { gLinkServices.History = nullptr; }
-
     std::vector<std::string> Feed(const std::string& input, std::int16_t commType, std::size_t piece) {
         SetUp();
         for (std::size_t i = 0; i < input.size(); i += piece)
@@ -49,6 +50,7 @@ protected:
         return gFrames;
     }
     std::vector<std::string> history;
+    LinkServices saved_;
 };
 
 const std::string STX = "\x02", ETX = "\x03", EOT = "\x04", ACK = "\x06";

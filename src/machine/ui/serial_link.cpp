@@ -1,7 +1,12 @@
 #include "machine/ui/serial_link.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMessageBox>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <span>
 #include <string>
@@ -18,16 +23,26 @@ namespace {
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
 public:
-    explicit QtCommandPort(QSerialPort& port) : port_(port) {}
+    QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite) : port_(port), lastWrite_(lastWrite) {}
     bool IsOpen() const override { return port_.isOpen(); }
     void Write(std::string_view bytes) override {
         if (bytes.empty()) return;
+        lastWrite_.start();
+        // Straight to the device while nothing else waits to go out: one
+        // system call, and no write notifications to wake the event loop.
+        // Whatever the device does not take at once goes through the port's
+        // own buffer.
+        if (port_.bytesToWrite() == 0 && port_.handle() >= 0) {
+            const ssize_t n = ::write(port_.handle(), bytes.data(), bytes.size());
+            if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (bytes.empty()) return;
+        }
         port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        port_.flush();
     }
 
 private:
     QSerialPort& port_;
+    QElapsedTimer& lastWrite_;
 };
 
 bool DeviceExists(const std::string& device) {
@@ -56,9 +71,11 @@ SerialLink::SerialLink(std::filesystem::path folder, QObject* parent)
     connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
     connect(&comIND_, &QSerialPort::errorOccurred, this, &SerialLink::comIND_Error);
+    gLinkServices.Wake = [this] { WakePollTimer(); };
 }
 
 SerialLink::~SerialLink() {
+    gLinkServices.Wake = nullptr;
     tmrGetValue_.stop();
     if (comIND_.isOpen()) comIND_.close();
     if (comPortChk_.isOpen()) comPortChk_.close();
@@ -102,6 +119,7 @@ std::int16_t SerialLink::CommOpen() {
     if (ok) {
         tComm.PortOpen = -1;
         bReplyReceived = -1;
+        WakePollTimer();
         return -1;
     }
     if (comIND_.isOpen()) comIND_.close();
@@ -128,11 +146,12 @@ void SerialLink::CommClose() {
 void SerialLink::SendOrder(std::string_view Buffer) { qirel::SendOrder(Buffer); }
 
 void SerialLink::StartPolling(int firstIntervalMs) {
+    started_ = false;
     tmrGetValue_.start(firstIntervalMs);
 }
 
 void SerialLink::DrainQueue() {
-    QtCommandPort port(comIND_);
+    QtCommandPort port(comIND_, lastWrite_);
     DrainCommandQueue(port);
     if (comIND_.isOpen()) {
         // Give the line time to take the bytes before the port is closed.
@@ -140,14 +159,29 @@ void SerialLink::DrainQueue() {
     }
 }
 
+void SerialLink::WakePollTimer() {
+    // Only a running timer that sleeps is woken (the first tick keeps its
+    // start-up delay).
+    if (!tmrGetValue_.isActive() || tmrGetValue_.interval() <= 1 || !started_) return;
+    if (PollTickIdleSeconds() != 0.0) return;
+    // The next tick comes as soon as the event loop is free, but never within
+    // 1 ms of the last write, so that two commands stay a tick apart.
+    tmrGetValue_.start(lastWrite_.isValid() && lastWrite_.nsecsElapsed() < 1'000'000 ? 1 : 0);
+}
+
 void SerialLink::tmrGetValue_Timer() {
-    if (tmrGetValue_.interval() != 1) tmrGetValue_.setInterval(1);
+    started_ = true;
     try {
-        QtCommandPort port(comIND_);
+        QtCommandPort port(comIND_, lastWrite_);
         PollTick(port);
     } catch (...) {
         // A failing tick ends quietly; the next tick goes on.
     }
+    // Every 1 ms while there is work; otherwise sleep towards the fallback poll.
+    const double idle = PollTickIdleSeconds();
+    int ms = 1;
+    if (idle > 0.0) ms = idle >= kIdleTickMs / 1000.0 ? kIdleTickMs : std::max(1, static_cast<int>(idle * 1000.0 + 0.999));
+    if (tmrGetValue_.interval() != ms) tmrGetValue_.setInterval(ms);
 }
 
 void SerialLink::comIND_OnComm() {
@@ -157,6 +191,7 @@ void SerialLink::comIND_OnComm() {
         AssembleFrames(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                                      static_cast<std::size_t>(data.size())),
                        commType, &Change232Buff_Main);
+        WakePollTimer();  // a handled reply lets the next poll go
     } catch (...) {
         // A failure outside the frame handler ends this batch quietly.
     }

@@ -3,8 +3,16 @@
 // timer `tmrGetValue`. The main window owns one of these and calls, at
 // start-up, CommPortScan then CommOpen (then queues the load range command),
 // at its first activation StartPolling, and at exit DrainQueue then CommClose.
+//
+// The poll timer ticks every 1 ms while a tick has something to do. While it
+// has not (waiting for a reply, or streaming with nothing queued) it sleeps
+// until the fallback poll is due, at most kIdleTickMs at a time, and a queued
+// command or a handled reply wakes it: the next tick then comes as soon as
+// the event loop is free, but at least 1 ms after the last write. The ticks
+// send what 1 ms ticks would, without a thousand idle wake-ups a second.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -25,6 +33,8 @@ class SerialLink : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int kIdleTickMs = 20;
+
     // `folder` is the program folder (for "ports.map").
     explicit SerialLink(std::filesystem::path folder, QObject* parent = nullptr);
     ~SerialLink() override;
@@ -67,6 +77,7 @@ public:
     QTimer& tmrGetValue() { return tmrGetValue_; }
 
 private:
+    void WakePollTimer();
     void tmrGetValue_Timer();
     void comIND_OnComm();
     void comIND_Error(QSerialPort::SerialPortError error);
@@ -76,6 +87,8 @@ private:
     QSerialPort comIND_;
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;
+    bool started_ = false;  // the first tick has come
+    QElapsedTimer lastWrite_;  // since the last command or poll went out
 };
 
 // Applies a settings text ("9600,N,8,1") to a port control; false when the
