@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,7 +33,8 @@ void OnSignal(int) { gStop = 1; }
 const char* const kHelp = R"(qirel-indicator-sim: a simulated indicator on a pseudo-terminal.
 
 Creates a pseudo-terminal, prints "PTY <path>" on standard output and answers
-the program's commands on it. Stops after the time limit, on SIGTERM or SIGINT.
+the program's commands on it. Stops after the time limit, on SIGTERM or SIGINT,
+and when the process that started it ends.
 
 Publishing the port:
   --path-file FILE     write the terminal's path into FILE (replaced whole)
@@ -194,6 +196,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Whoever started the simulator (a test, the start script) going away ends it too.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
