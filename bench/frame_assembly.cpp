@@ -32,7 +32,7 @@ void Assemble(benchmark::State& state, bool streamed) {
     const std::string s = Stream(streamed, frames);
     const std::size_t piece = static_cast<std::size_t>(state.range(0));
     const auto* data = reinterpret_cast<const std::uint8_t*>(s.data());
-    const std::int16_t commType = streamed ? kCommMaster : kCommSlave;
+    const std::int16_t commType = streamed ? kIndicatorStreams : kIndicatorPolled;
     ResetLinkState();
     tFrameHandover = {};
     for (auto _ : state) {

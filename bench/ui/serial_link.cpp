@@ -114,9 +114,9 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         ResetLinkState();
         tFrameHandover = {};
         gLinkServices.History = nullptr;
-        gLinkServices.CommType = [] { return kCommMaster; };
+        gLinkServices.CommType = [] { return kIndicatorStreams; };
         SerialLink link(rig.dir);
-        tComm = CommSettings{};
+        tComm = CommSettings::Defaults();
         if (link.CommOpen() != -1) {
             state.SkipWithError("port did not open");
             return;
@@ -159,9 +159,9 @@ void BM_PollingCpu(benchmark::State& state) {
         ResetLinkState();
         tFrameHandover = {};
         gLinkServices.History = nullptr;
-        gLinkServices.CommType = [] { return kCommSlave; };
+        gLinkServices.CommType = [] { return kIndicatorPolled; };
         SerialLink link(rig.dir);
-        tComm = CommSettings{};
+        tComm = CommSettings::Defaults();
         link.CommPortScan();
         if (link.CommOpen() != -1) {
             state.SkipWithError("port did not open");

@@ -25,14 +25,14 @@ void History(std::string_view line) {
     if (gLinkServices.History) gLinkServices.History(line);
 }
 
-std::int32_t Wrap(std::int32_t i) { return i % kCommandQueueSize; }
+std::int32_t Wrap(std::int32_t i) { return i % kCommQueueSize; }
 
 }  // namespace
 
 LinkServices gLinkServices{
     [] { return ReadStopwatch(1); },
     [](std::string_view text) { WriteHistory(text); },
-    [] { return kCommSlave; },
+    [] { return tMachineSetup.CommType; },
     nullptr,
 };
 
@@ -75,15 +75,15 @@ std::string CommandHistoryText(std::string_view command) {
 
 void SendOrder(std::string_view Buffer) {
     CommBuffer& b = tCommBuf;
-    if (b.QueueCount < 0 || b.QueueCount > kCommandQueueSize || b.QueueOut < 0 ||
-        b.QueueOut >= kCommandQueueSize) {
+    if (b.QueueCount < 0 || b.QueueCount > kCommQueueSize || b.QueueOut < 0 ||
+        b.QueueOut >= kCommQueueSize) {
         b.QueueIn = b.QueueOut = b.QueueCount = 0;
     }
-    if (b.QueueCount >= kCommandQueueSize) {
+    if (b.QueueCount >= kCommQueueSize) {
         // Full: find the oldest waiting command that does not belong to a stop order.
         std::int32_t k = 0;
-        while (k < kCommandQueueSize && IsStopOrder(b.Queue[Wrap(b.QueueOut + k)])) ++k;
-        if (k == kCommandQueueSize) {
+        while (k < kCommQueueSize && IsStopOrder(b.Queue[Wrap(b.QueueOut + k)])) ++k;
+        if (k == kCommQueueSize) {
             History("Command Queue Full, Dropped: " + Readable(Buffer));
             return;
         }
@@ -103,8 +103,8 @@ void SendOrder(std::string_view Buffer) {
 
 bool TakeQueuedCommand(std::string& command) {
     CommBuffer& b = tCommBuf;
-    if (b.QueueCount < 1 || b.QueueCount > kCommandQueueSize || b.QueueOut < 0 ||
-        b.QueueOut >= kCommandQueueSize) {
+    if (b.QueueCount < 1 || b.QueueCount > kCommQueueSize || b.QueueOut < 0 ||
+        b.QueueOut >= kCommQueueSize) {
         b.QueueIn = b.QueueOut = b.QueueCount = 0;
         return false;
     }
@@ -124,8 +124,8 @@ void PollTick(CommandPort& port) {
         if (bReplyReceived == 0 && t - dLastPollTime < kPollFallbackSeconds) return;
         dLastPollTime = t;
         bReplyReceived = 0;
-        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : kCommSlave;
-        if (commType == kCommMaster) {
+        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
+        if (commType == kIndicatorStreams) {
             bStreaming = -1;
             return;
         }

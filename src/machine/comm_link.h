@@ -10,26 +10,20 @@
 #include <string>
 #include <string_view>
 
-#include "machine/comm_records_pending.h"
+#include "core/calibration_records.h"
+#include "core/comm_settings.h"
 
 namespace qirel {
 
-// Places in the command ring.
-inline constexpr std::int32_t kCommandQueueSize = 1000;
-
 // Seconds without a reply after which the next poll goes out anyway.
 inline constexpr double kPollFallbackSeconds = 0.5;
-
-// IndicatorCommType: how the indicator reports its readings.
-inline constexpr std::int16_t kCommSlave = 0;   // polled: one 11-character answer per poll
-inline constexpr std::int16_t kCommMaster = 1;  // streaming: unasked 29-character frames
 
 // What the link takes from the rest of the program. The owner of the link
 // sets these once; tests put in a fake clock and collect the history lines.
 struct LinkServices {
     std::function<double()> Stopwatch;                    // seconds on the stopwatch
     std::function<void(std::string_view)> History;        // one message history line
-    std::function<std::int16_t()> CommType;               // the machine setup's IndicatorCommType
+    std::function<std::int16_t()> CommType;               // IndicatorCommType (tMachineSetup.CommType)
     std::function<void()> Wake;                           // a tick may have work now (see below)
 };
 extern LinkServices gLinkServices;

@@ -42,7 +42,7 @@ void HandOver(CommBuffer& b, FrameHandler handler) {
 
 }  // namespace
 
-std::int32_t FrameLength(std::int16_t commType) { return commType == kCommMaster ? 29 : 11; }
+std::int32_t FrameLength(std::int16_t commType) { return commType == kIndicatorStreams ? 29 : 11; }
 
 void AssembleFrames(std::span<const std::uint8_t> bytes, std::int16_t commType, FrameHandler handler) {
     CommBuffer& b = tCommBuf;

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "machine/comm_records_pending.h"
+#include "core/comm_settings.h"
 
 namespace qirel {
 

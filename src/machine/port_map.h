@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/comm_records_pending.h"
+#include "core/comm_settings.h"
 
 namespace qirel {
 

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ResetLinkState();
         now = 0.0;
-        commType = kCommSlave;
+        commType = kIndicatorPolled;
         history.clear();
         gLinkServices.Stopwatch = [this] { return now; };
         gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
@@ -78,7 +78,7 @@ protected:
     }
 
     double now = 0.0;
-    std::int16_t commType = kCommSlave;
+    std::int16_t commType = kIndicatorPolled;
     std::vector<std::string> history;
     FakePort port;
     LinkServices saved_;
@@ -94,25 +94,25 @@ struct TickCase {
 
 TEST_F(CommLinkTest, WhatEachTickSends) {
     const std::vector<TickCase> cases = {
-        {"a reply allows the poll at once; without one the next waits 0.5 s", -1, kCommSlave,
+        {"a reply allows the poll at once; without one the next waits 0.5 s", -1, kIndicatorPolled,
          {"@0", "t", "@0.001", "t", "@0.499", "t", "@0.5", "t", "@0.9", "t", "@1.0", "t"},
          "L0 - - S0 - L0"},
-        {"a handled reply lets the next poll go at the next tick", -1, kCommSlave,
+        {"a handled reply lets the next poll go at the next tick", -1, kIndicatorPolled,
          {"@0", "t", "@0.001", "t", "r", "@0.002", "t", "@0.003", "t", "r", "@0.004", "t"},
          "L0 - S0 - L0"},
-        {"no reply at start: the first poll waits 0.5 s from zero", 0, kCommSlave,
+        {"no reply at start: the first poll waits 0.5 s from zero", 0, kIndicatorPolled,
          {"@0.1", "t", "@0.5", "t"},
          "- L0"},
-        {"queued commands go before polls, one per tick, in order", -1, kCommSlave,
+        {"queued commands go before polls, one per tick, in order", -1, kIndicatorPolled,
          {"q:<SH>", "q:<SC00100>", "@0", "t", "t", "t", "t"},
          "<SH> <SC00100> L0 -"},
-        {"a command queued while waiting for a reply still goes at once", 0, kCommSlave,
+        {"a command queued while waiting for a reply still goes at once", 0, kIndicatorPolled,
          {"@0.2", "t", "q:LA", "t", "t"},
          "- LA -"},
-        {"streaming: no poll ever, commands still go out", -1, kCommMaster,
+        {"streaming: no poll ever, commands still go out", -1, kIndicatorStreams,
          {"@0", "t", "@1", "t", "q:LA", "t", "q:<ST>", "q:<SC00000>", "t", "t", "@5", "t"},
          "- - LA <ST> <SC00000> -"},
-        {"port closed: commands are taken and dropped, polls go nowhere", -1, kCommSlave,
+        {"port closed: commands are taken and dropped, polls go nowhere", -1, kIndicatorPolled,
          {"closed", "q:LA", "@0", "t", "t", "@0.6", "t", "open", "r", "t", "t"},
          "- - - L0 -"},
     };
@@ -138,10 +138,10 @@ TEST_F(CommLinkTest, PollsAlternateWhateverComesBack) {
 
 TEST_F(CommLinkTest, StreamingIsLatchedAtTheFirstPollOpportunity) {
     bReplyReceived = -1;
-    commType = kCommMaster;
+    commType = kIndicatorStreams;
     Run({"@0", "t"});
     EXPECT_EQ(bStreaming, -1);
-    commType = kCommSlave;  // the flag stays until the machine settings clear it
+    commType = kIndicatorPolled;  // the flag stays until the machine settings clear it
     EXPECT_EQ(Run({"@2", "t", "r", "t"}), "- -");
     bStreaming = 0;
     EXPECT_EQ(Run({"@3", "t"}), "L0");

@@ -67,28 +67,28 @@ struct FrameCase {
 
 TEST_F(FrameAssemblerTest, FramesHandedOver) {
     const std::vector<FrameCase> cases = {
-        {"polled frame with STX and ETX", kCommSlave, STX + kLoad + ETX, {kLoad}},
-        {"without STX", kCommSlave, kLoad + ETX, {kLoad}},
-        {"EOT ends a frame like ETX", kCommSlave, kDisp + EOT, {kDisp}},
-        {"two frames in one piece", kCommSlave, STX + kLoad + ETX + STX + kDisp + ETX, {kLoad, kDisp}},
-        {"10 characters: discarded at the end byte", kCommSlave, kLoad.substr(0, 10) + ETX, {}},
-        {"12 characters: discarded at the end byte", kCommSlave, kLoad + "0" + ETX, {}},
-        {"'S' inside a frame restarts it", kCommSlave, "L0 +001" + kDisp + ETX, {kDisp}},
-        {"'L' inside a frame restarts it", kCommSlave, "S0 -00" + kLoad + ETX, {kLoad}},
-        {"'D' inside a frame restarts it", kCommSlave, "L0 +00D1234567890" + ETX, {"D1234567890"}},
-        {"STX inside a frame is ignored", kCommSlave, "L0 +00" + STX + "12342" + ETX, {kLoad}},
-        {"ACK inside a frame counts as a character", kCommSlave, "L0 +001234" + ACK + ETX, {"L0 +001234" + ACK}},
-        {"ACK makes a full frame one too long", kCommSlave, kLoad + ACK + ETX, {}},
-        {"bytes outside a frame are dropped", kCommSlave, "xyz" + ETX + "12" + kLoad + ETX, {kLoad}},
-        {"an end byte outside a frame does nothing", kCommSlave, ETX + EOT + kLoad + ETX, {kLoad}},
+        {"polled frame with STX and ETX", kIndicatorPolled, STX + kLoad + ETX, {kLoad}},
+        {"without STX", kIndicatorPolled, kLoad + ETX, {kLoad}},
+        {"EOT ends a frame like ETX", kIndicatorPolled, kDisp + EOT, {kDisp}},
+        {"two frames in one piece", kIndicatorPolled, STX + kLoad + ETX + STX + kDisp + ETX, {kLoad, kDisp}},
+        {"10 characters: discarded at the end byte", kIndicatorPolled, kLoad.substr(0, 10) + ETX, {}},
+        {"12 characters: discarded at the end byte", kIndicatorPolled, kLoad + "0" + ETX, {}},
+        {"'S' inside a frame restarts it", kIndicatorPolled, "L0 +001" + kDisp + ETX, {kDisp}},
+        {"'L' inside a frame restarts it", kIndicatorPolled, "S0 -00" + kLoad + ETX, {kLoad}},
+        {"'D' inside a frame restarts it", kIndicatorPolled, "L0 +00D1234567890" + ETX, {"D1234567890"}},
+        {"STX inside a frame is ignored", kIndicatorPolled, "L0 +00" + STX + "12342" + ETX, {kLoad}},
+        {"ACK inside a frame counts as a character", kIndicatorPolled, "L0 +001234" + ACK + ETX, {"L0 +001234" + ACK}},
+        {"ACK makes a full frame one too long", kIndicatorPolled, kLoad + ACK + ETX, {}},
+        {"bytes outside a frame are dropped", kIndicatorPolled, "xyz" + ETX + "12" + kLoad + ETX, {kLoad}},
+        {"an end byte outside a frame does nothing", kIndicatorPolled, ETX + EOT + kLoad + ETX, {kLoad}},
         {"16 characters without end byte: cut at the 16th",
-         kCommSlave, "L0 +00123420000" + std::string("1") + "23" + ETX, {}},
-        {"after a cut frame the next one is taken", kCommSlave, "L" + std::string(20, '1') + kLoad + ETX, {kLoad}},
-        {"streamed frame of 29 characters", kCommMaster, STX + kStream + ETX, {kStream}},
-        {"streamed frames back to back with EOT", kCommMaster, kStream + EOT + kStream + ETX, {kStream, kStream}},
-        {"a polled frame while streaming is discarded", kCommMaster, kLoad + ETX, {}},
-        {"a streamed frame while polled is discarded", kCommSlave, kStream + ETX, {}},
-        {"34 characters cut while streaming", kCommMaster, kStream + "00000" + ETX + kStream + ETX, {kStream}},
+         kIndicatorPolled, "L0 +00123420000" + std::string("1") + "23" + ETX, {}},
+        {"after a cut frame the next one is taken", kIndicatorPolled, "L" + std::string(20, '1') + kLoad + ETX, {kLoad}},
+        {"streamed frame of 29 characters", kIndicatorStreams, STX + kStream + ETX, {kStream}},
+        {"streamed frames back to back with EOT", kIndicatorStreams, kStream + EOT + kStream + ETX, {kStream, kStream}},
+        {"a polled frame while streaming is discarded", kIndicatorStreams, kLoad + ETX, {}},
+        {"a streamed frame while polled is discarded", kIndicatorPolled, kStream + ETX, {}},
+        {"34 characters cut while streaming", kIndicatorStreams, kStream + "00000" + ETX + kStream + ETX, {kStream}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,21 +99,21 @@ TEST_F(FrameAssemblerTest, FramesHandedOver) {
 }
 
 TEST_F(FrameAssemblerTest, AcksAreCountedAndCannotGrowTheCollection) {
-    Feed("L0 +001234" + ACK + ETX, kCommSlave, 64);
+    Feed("L0 +001234" + ACK + ETX, kIndicatorPolled, 64);
     EXPECT_EQ(tFrameStats.Acks, 1);
     SetUp();
     const std::string acks = "L" + std::string(100, '\x06');
     for (char c : acks) {
-        AssembleFrames(Bytes(std::string(1, c)), kCommSlave, &Collect);
+        AssembleFrames(Bytes(std::string(1, c)), kIndicatorPolled, &Collect);
         EXPECT_LT(tCommBuf.RecvCount, 16);
         EXPECT_EQ(tCommBuf.RecvText.size(), static_cast<std::size_t>(tCommBuf.RecvCount));
     }
-    AssembleFrames(Bytes(kLoad + ETX), kCommSlave, &Collect);
+    AssembleFrames(Bytes(kLoad + ETX), kIndicatorPolled, &Collect);
     EXPECT_EQ(gFrames, std::vector<std::string>{kLoad});
 }
 
 TEST_F(FrameAssemblerTest, CollectionIsCutWhenItReachesLengthPlusFive) {
-    for (std::int16_t commType : {kCommSlave, kCommMaster}) {
+    for (std::int16_t commType : {kIndicatorPolled, kIndicatorStreams}) {
         SetUp();
         const std::int32_t cap = FrameLength(commType) + 5;
         AssembleFrames(Bytes("L" + std::string(static_cast<std::size_t>(cap - 2), '0')), commType, &Collect);
@@ -139,14 +139,14 @@ TEST_F(FrameAssemblerTest, SameFramesHoweverTheBytesAreCut) {
             case 4: input += "S0 +12345" + ETX; break;  // too short
         }
     }
-    const auto whole = Feed(input, kCommSlave, input.size());
+    const auto whole = Feed(input, kIndicatorPolled, input.size());
     EXPECT_EQ(whole.size(), expected.size());
-    for (std::size_t piece : {1u, 2u, 5u, 13u, 64u}) EXPECT_EQ(Feed(input, kCommSlave, piece), whole) << piece;
+    for (std::size_t piece : {1u, 2u, 5u, 13u, 64u}) EXPECT_EQ(Feed(input, kIndicatorPolled, piece), whole) << piece;
     // Random piece sizes.
     SetUp();
     for (std::size_t i = 0; i < input.size();) {
         const std::size_t n = 1 + rng() % 40;
-        AssembleFrames(Bytes(input.substr(i, n)), kCommSlave, &Collect);
+        AssembleFrames(Bytes(input.substr(i, n)), kIndicatorPolled, &Collect);
         i += n;
     }
     EXPECT_EQ(gFrames, whole);
@@ -154,7 +154,7 @@ TEST_F(FrameAssemblerTest, SameFramesHoweverTheBytesAreCut) {
 
 TEST_F(FrameAssemblerTest, ArbitraryBytesKeepTheCollectionBounded) {
     std::mt19937 rng(11);
-    for (std::int16_t commType : {kCommSlave, kCommMaster}) {
+    for (std::int16_t commType : {kIndicatorPolled, kIndicatorStreams}) {
         SetUp();
         const std::size_t cap = static_cast<std::size_t>(FrameLength(commType) + 5);
         for (int round = 0; round < 2000; ++round) {
@@ -174,7 +174,7 @@ TEST_F(FrameAssemblerTest, FailingHandlerLosesOnlyItsFrameAndIsLoggedOncePerRun)
     const std::string bad = "L0 -0000012";
     const std::string input = STX + kLoad + ETX + STX + bad + ETX + STX + kDisp + ETX + STX + bad + ETX + STX + bad +
                               ETX + STX + kLoad + ETX;
-    AssembleFrames(Bytes(input), kCommSlave, &FailOnNegative);
+    AssembleFrames(Bytes(input), kIndicatorPolled, &FailOnNegative);
     EXPECT_EQ(gFrames, (std::vector<std::string>{kLoad, kDisp, kLoad}));
     EXPECT_EQ(tFrameStats.HandlerFailures, 3);
     EXPECT_EQ(history, (std::vector<std::string>{"Frame Error: negative", "Frame Error: negative"}));
@@ -186,14 +186,14 @@ TEST_F(FrameAssemblerTest, HandOverCountsFramesAndKeepsTheLastOfEachKind) {
     tFrameHandover = {};
     bReplyReceived = 0;
     const std::string input = STX + kLoad + ETX + STX + kDisp + ETX + STX + "L0 +0000011" + ETX;
-    AssembleFrames(Bytes(input), kCommSlave, &Change232Buff_Main);
+    AssembleFrames(Bytes(input), kIndicatorPolled, &Change232Buff_Main);
     EXPECT_EQ(tFrameHandover.Count, 3);
     EXPECT_EQ(tFrameHandover.CountL, 2);
     EXPECT_EQ(tFrameHandover.CountS, 1);
     EXPECT_EQ(tFrameHandover.LastL, "L0 +0000011");
     EXPECT_EQ(tFrameHandover.LastS, kDisp);
     EXPECT_EQ(bReplyReceived, -1);
-    AssembleFrames(Bytes(kStream + ETX), kCommMaster, &Change232Buff_Main);
+    AssembleFrames(Bytes(kStream + ETX), kIndicatorStreams, &Change232Buff_Main);
     EXPECT_EQ(tFrameHandover.CountD, 1);
     EXPECT_EQ(tFrameHandover.LastD, kStream);
 }

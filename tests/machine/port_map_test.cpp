@@ -63,7 +63,7 @@ TEST(PortMap, FileInTheProgramFolderOrNamedByTheEnvironment) {
 }
 
 TEST(LineSettings, TextFromTheSettingsAndBack) {
-    CommSettings c;
+    CommSettings c = CommSettings::Defaults();
     EXPECT_EQ(LineSettingsText(c), "19200,N,8,1");
     c.Baud = 2400;
     c.Parity = "E";

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/settings.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
@@ -66,7 +67,7 @@ bool ApplyLineSettings(QSerialPort& port, std::string_view settingsText) {
 }
 
 SerialLink::SerialLink(std::filesystem::path folder, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)) {
+    : QObject(parent), Language([] { return tSettings.Language; }), folder_(std::move(folder)) {
     tmrGetValue_.setTimerType(Qt::PreciseTimer);
     connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
@@ -187,7 +188,7 @@ void SerialLink::tmrGetValue_Timer() {
 void SerialLink::comIND_OnComm() {
     try {
         const QByteArray data = comIND_.readAll();
-        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : kCommSlave;
+        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
         AssembleFrames(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                                      static_cast<std::size_t>(data.size())),
                        commType, &Change232Buff_Main);

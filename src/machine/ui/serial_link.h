@@ -40,8 +40,8 @@ public:
     ~SerialLink() override;
 
     // The language of the messages: 0 Korean, 1 English, any other value
-    // shows no message. Until the settings record is wired, the owner says.
-    std::function<std::int16_t()> Language = [] { return std::int16_t{1}; };
+    // shows no message. The settings' language unless a test says otherwise.
+    std::function<std::int16_t()> Language;
 
     // Owner window of the message boxes.
     void SetMessageParent(QWidget* parent) { messageParent_ = parent; }

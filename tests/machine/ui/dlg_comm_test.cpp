@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         ::unsetenv("QIREL_PORTS_MAP");
         ResetLinkState();
-        tComm = CommSettings{};
+        tComm = CommSettings::Defaults();
         // COM1: a terminal; COM2: nothing there; COM3: a file that is no
         // serial port; the rest do not exist either.
         notAPort = (dir.path() / "not-a-port").string();

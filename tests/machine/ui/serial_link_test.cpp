@@ -37,7 +37,7 @@ protected:
         ::unsetenv("QIREL_PORTS_MAP");
         saved_ = gLinkServices;
         ResetLinkState();
-        tComm = CommSettings{};
+        tComm = CommSettings::Defaults();
         tFrameHandover = {};
         tFrameStats = {};
         gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
@@ -47,7 +47,7 @@ protected:
 
     TempDir dir;
     std::vector<std::string> history;
-    std::int16_t commType = kCommSlave;
+    std::int16_t commType = kIndicatorPolled;
     LinkServices saved_;
 };
 
@@ -134,7 +134,7 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
 }
 
 TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
-    commType = kCommMaster;
+    commType = kIndicatorStreams;
     SimProcess sim(dir.path(), {"--stream", "--stream-rate", "0", "--stream-count", "3000", "--restart-every", "9",
                                 "--malformed-every", "13", "--split-every", "5"});
     WritePortMap(dir.path(), sim.Path());
