@@ -59,9 +59,8 @@ dlgComm::dlgComm(SerialLink& link, QWidget* parent) : QDialog(parent), link_(lin
 
     cmdOk = new QPushButton(QStringLiteral("확인"), this);
     cmdCancel = new QPushButton(QStringLiteral("취소"), this);
-    // Cancel is both the default and the cancel button: Enter and Esc cancel.
-    cmdOk->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    // Cancel is both the default and the cancel button: Enter and Esc cancel
+    // (Enter on a focused button presses that button).
     cmdCancel->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &dlgComm::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -141,17 +141,22 @@ TEST_F(DlgCommTest, CaptionsByLanguage) {
 
 TEST_F(DlgCommTest, EnterAndEscCancel) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        tComm.Baud = 9600;
-        dlgComm dlg(*link);
-        dlg.show();
-        dlg.activateWindow();
-        dlg.cboBaudRate->setFocus();
-        dlg.cboBaudRate->setCurrentIndex(4);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dlg, key);
-        EXPECT_EQ(dlg.result(), QDialog::Rejected) << key;
-        EXPECT_FALSE(dlg.isVisible()) << key;
-        EXPECT_EQ(tComm.Baud, 9600);
-        EXPECT_FALSE(std::filesystem::exists(dir.path() / "SetCom.cfg"));
+        for (bool focusOnList : {false, true}) {
+            tComm.Baud = 9600;
+            dlgComm dlg(*link);
+            dlg.show();
+            dlg.activateWindow();
+            QApplication::setActiveWindow(&dlg);
+            if (focusOnList) dlg.cboBaudRate->setFocus();
+            dlg.cboBaudRate->setCurrentIndex(4);
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &dlg;
+            EXPECT_NE(qobject_cast<QPushButton*>(target), dlg.cmdOk);
+            QTest::keyClick(target, key);
+            EXPECT_EQ(dlg.result(), QDialog::Rejected) << key;
+            EXPECT_FALSE(dlg.isVisible()) << key;
+            EXPECT_EQ(tComm.Baud, 9600);
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "SetCom.cfg"));
+        }
     }
 }
 
