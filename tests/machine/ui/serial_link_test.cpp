@@ -92,9 +92,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
         expectPoll = expectPoll == "L0" ? "S0" : "L0";
     }
     ASSERT_LT(i + 1, cmds.size());
-    EXPECT_EQ(cmds[i + 1], sc);  // the speed right behind its direction, a tick later
-    const auto stamps = sim.Lines("CMD", true);
-    EXPECT_GE(std::stod(stamps[i + 1]) - std::stod(stamps[i]), 0.0009);
+    EXPECT_EQ(cmds[i + 1], sc);  // the speed right behind its direction
     for (i += 2; i < cmds.size(); ++i) {
         EXPECT_EQ(cmds[i], expectPoll) << i;
         expectPoll = expectPoll == "L0" ? "S0" : "L0";

@@ -55,16 +55,14 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // What the log's lines of one kind say after the kind (or their time
-    // stamps).
-    std::vector<std::string> Lines(const std::string& kind, bool stamps = false) const {
+    // What the log's lines of one kind say after the kind.
+    std::vector<std::string> Lines(const std::string& kind) const {
         std::vector<std::string> out;
         QFile f(QString::fromStdString((dir_ / "sim.log").string()));
         if (!f.open(QIODevice::ReadOnly)) return out;
         for (const QByteArray& line : f.readAll().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() >= 2 && parts[1] == kind.c_str() && stamps) out.push_back(parts[0].toStdString());
-            else if (parts.size() >= 2 && parts[1] == kind.c_str())
+            if (parts.size() >= 2 && parts[1] == kind.c_str())
                 out.push_back(parts.size() >= 3 ? line.mid(parts[0].size() + parts[1].size() + 2).toStdString()
                                                 : std::string());
         }
