@@ -62,7 +62,10 @@ struct Rig {
         for (int i = 0; i < 500 && !fs::exists(dir / "pty"); ++i) QThread::msleep(10);
         std::string pty = ReadText(dir / "pty");
         while (!pty.empty() && pty.back() == '\n') pty.pop_back();
-        std::ofstream(dir / "ports.map") << "COM1=" << pty << "\n";
+        // COM1 on the simulator, every other port on nothing: no real device is touched.
+        std::ofstream map(dir / "ports.map");
+        map << "COM1=" << pty << "\n";
+        for (int n = 2; n <= 16; ++n) map << "COM" << n << "=" << (dir / "absent").string() << "\n";
         ::unsetenv("QIREL_PORTS_MAP");
     }
     ~Rig() {
