@@ -17,7 +17,7 @@ struct DataInfoRecord;
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
 
 // 100 * a / b, and 0 when b is 0.
-double ComputePercent(double a, double b);
+inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
 
 // ComputeStrength with the specimen sizes, units and test kind taken once,
 // for converting many loads of one sample: StrengthFormula(info, unit)(load)
@@ -25,13 +25,25 @@ double ComputePercent(double a, double b);
 class StrengthFormula {
 public:
     StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit);
-    double operator()(double load) const;
+    double operator()(double load) const {
+        // The force conversion is one multiplication by the table factor, so
+        // taking the factor once gives the same value as converting each load.
+        const double f = load * forceFactor_;
+        double s;
+        switch (kind_) {
+            case Kind::Bending4: s = f * span_ / (width_ * (height_ * height_)); break;
+            case Kind::Bending3: s = 3 * f * span_ / (2 * width_ * (height_ * height_)); break;
+            case Kind::PerLength:
+            case Kind::PerArea: s = f / divisor_; break;
+            default: return 0;
+        }
+        return ksi_ ? s / 1000 : s;
+    }
 
 private:
     enum class Kind { Zero, Bending4, Bending3, PerLength, PerArea };
     Kind kind_ = Kind::Zero;
-    std::int16_t fromForce_ = 0;
-    std::int16_t toForce_ = 0;
+    double forceFactor_ = 1;  // load unit -> force part of the stress unit
     double span_ = 0;     // converted gauge length (bending)
     double width_ = 0;    // converted width
     double height_ = 0;   // converted thickness

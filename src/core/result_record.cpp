@@ -1,44 +1,8 @@
 #include "core/result_record.h"
 
-#include <bit>
-#include <cstring>
-
 namespace qirel {
 
 ResultRecord tResult;
-
-namespace {
-
-double LoadLeDouble(const std::uint8_t* p) {
-    std::uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-    return std::bit_cast<double>(u);
-}
-
-void StoreLeDouble(double v, std::uint8_t* p) {
-    auto u = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
-}  // namespace
-
-CurvePoint DecodeCurvePoint(const std::uint8_t* bytes) {
-    CurvePoint p;
-    p.Load = LoadLeDouble(bytes);
-    p.Disp = LoadLeDouble(bytes + 8);
-    p.Strength = LoadLeDouble(bytes + 16);
-    p.Elong = LoadLeDouble(bytes + 24);
-    p.Time = LoadLeDouble(bytes + 32);
-    return p;
-}
-
-void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out) {
-    StoreLeDouble(p.Load, out);
-    StoreLeDouble(p.Disp, out + 8);
-    StoreLeDouble(p.Strength, out + 16);
-    StoreLeDouble(p.Elong, out + 24);
-    StoreLeDouble(p.Time, out + 32);
-}
 
 void WriteCurvePoint(ByteWriter& w, const CurvePoint& p) {
     w.f64(p.Load);

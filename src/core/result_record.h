@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <span>
 
@@ -134,9 +136,44 @@ bool ReadCurvePoint(ByteReader& r, CurvePoint& p);
 void WriteResultRecord(ByteWriter& w, const ResultRecord& rec);
 bool ReadResultRecord(ByteReader& r, ResultRecord& rec);
 
+namespace detail {
+inline std::uint64_t SwapToLittle(std::uint64_t u) {
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t r = 0;
+        for (int i = 0; i < 8; ++i) r |= ((u >> (8 * i)) & 0xFF) << (8 * (7 - i));
+        return r;
+    }
+    return u;
+}
+// One little-endian double, field by field (8 bytes, never a whole record).
+inline double LoadLeDouble(const std::uint8_t* p) {
+    std::uint64_t u;
+    std::memcpy(&u, p, 8);
+    return std::bit_cast<double>(SwapToLittle(u));
+}
+inline void StoreLeDouble(double v, std::uint8_t* p) {
+    const std::uint64_t u = SwapToLittle(std::bit_cast<std::uint64_t>(v));
+    std::memcpy(p, &u, 8);
+}
+}  // namespace detail
+
 // Decodes one 40-byte point from raw little-endian bytes (at least 40).
-CurvePoint DecodeCurvePoint(const std::uint8_t* bytes);
+inline CurvePoint DecodeCurvePoint(const std::uint8_t* bytes) {
+    CurvePoint p;
+    p.Load = detail::LoadLeDouble(bytes);
+    p.Disp = detail::LoadLeDouble(bytes + 8);
+    p.Strength = detail::LoadLeDouble(bytes + 16);
+    p.Elong = detail::LoadLeDouble(bytes + 24);
+    p.Time = detail::LoadLeDouble(bytes + 32);
+    return p;
+}
 // Encodes one point into 40 raw little-endian bytes.
-void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out);
+inline void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out) {
+    detail::StoreLeDouble(p.Load, out);
+    detail::StoreLeDouble(p.Disp, out + 8);
+    detail::StoreLeDouble(p.Strength, out + 16);
+    detail::StoreLeDouble(p.Elong, out + 24);
+    detail::StoreLeDouble(p.Time, out + 32);
+}
 
 }  // namespace qirel
