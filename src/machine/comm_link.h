@@ -18,8 +18,9 @@ namespace qirel {
 // Seconds without a reply after which the next poll goes out anyway.
 inline constexpr double kPollFallbackSeconds = 0.5;
 
-// What the link takes from the rest of the program. The owner of the link
-// sets these once; tests put in a fake clock and collect the history lines.
+// What the link takes from the rest of the program. By default ReadStopwatch(1),
+// WriteHistory and tMachineSetup.CommType; the Qt link sets Wake; tests put in
+// a fake clock and collect the history lines.
 struct LinkServices {
     std::function<double()> Stopwatch;                    // seconds on the stopwatch
     std::function<void(std::string_view)> History;        // one message history line
