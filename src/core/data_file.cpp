@@ -60,6 +60,20 @@ bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const Re
     }
 }
 
+bool DecodeDataFile(std::span<const std::uint8_t> data, DataInfoRecord& info, ResultRecord& result,
+                    std::vector<CurvePoint>& points) {
+    points.clear();
+    ByteReader r(data);
+    info.read(r);
+    ReadResultRecord(r, result);
+    if (r.isShort()) return false;
+    const auto n = static_cast<std::size_t>(DataFilePointCount(static_cast<std::int64_t>(data.size())));
+    points.resize(n);
+    const std::uint8_t* p = data.data() + kDataHeaderSize;
+    for (std::size_t i = 0; i < n; ++i, p += kCurvePointSize) points[i] = DecodeCurvePoint(p);
+    return true;
+}
+
 // ---- Saving a tested sample ----
 
 LocalStamp NowStamp() {

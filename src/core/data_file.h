@@ -44,6 +44,14 @@ Bytes EncodeDataFile(const DataInfoRecord& info, const ResultRecord& result, std
 bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
                    std::span<const CurvePoint> points);
 
+// The parts of a data file's bytes as they stand, in the file's own units:
+// the header, the results and every whole point (a trailing partial record is
+// not a point), read with the record readers of the loaded samples. False when
+// the bytes end before the points begin; the fields they do not reach keep
+// their values and `points` is then empty. The inverse of EncodeDataFile.
+bool DecodeDataFile(std::span<const std::uint8_t> data, DataInfoRecord& info, ResultRecord& result,
+                    std::vector<CurvePoint>& points);
+
 // ---- Saving a tested sample ----
 
 // A moment of the local clock.
