@@ -65,8 +65,15 @@ DumpResult DumpSettingsFile(const std::filesystem::path& path, const Bytes& data
 DumpResult DumpCommFile(const std::filesystem::path& path, const Bytes& data);
 DumpResult DumpDataInfoFile(const std::filesystem::path& path, const Bytes& data);
 DumpResult DumpCalibrationFile(const std::filesystem::path& path, const Bytes& data);
+// A sample data file as its bytes stand (the file's units), a text sample as
+// the program reads it into the loaded set, the lines of a lot list.
+DumpResult DumpDataFile(const std::filesystem::path& path, const Bytes& data, std::optional<std::int64_t> maxPoints);
+DumpResult DumpTextExport(const std::filesystem::path& path, const Bytes& data,
+                          std::optional<std::int64_t> maxPoints);
+DumpResult DumpLotFile(const std::filesystem::path& path, const Bytes& data);
 
 int RunDump(const std::filesystem::path& path, std::optional<FileKind> kind, std::optional<std::int64_t> maxPoints);
 int RunDefaults(const std::filesystem::path& folder);
+int RunWriteDat(const std::filesystem::path& out, const std::filesystem::path& from);
 
 }  // namespace qirel::inspect

@@ -7,8 +7,11 @@
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
+#include "core/codepage.h"
+#include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
@@ -179,6 +182,94 @@ DumpResult DumpCalibrationFile(const fs::path& path, const Bytes& data) {
     return r;
 }
 
+namespace {
+
+// The points as JSON, the first `maxPoints` of them when given.
+QJsonArray PointsJson(std::span<const CurvePoint> points, std::optional<std::int64_t> maxPoints) {
+    std::size_t n = points.size();
+    if (maxPoints && static_cast<std::uint64_t>(*maxPoints) < n) n = static_cast<std::size_t>(*maxPoints);
+    QJsonArray a;
+    for (std::size_t i = 0; i < n; ++i) a.append(ToJson(points[i]));
+    return a;
+}
+
+}  // namespace
+
+DumpResult DumpDataFile(const fs::path& path, const Bytes& data, std::optional<std::int64_t> maxPoints) {
+    DumpResult r;
+    r.json = Header(path, FileKind::Dat, data.size());
+    DataInfoRecord info;
+    ResultRecord result;
+    std::vector<CurvePoint> points;
+    const bool whole = DecodeDataFile(data, info, result, points);
+    r.json.insert("complete", whole);
+    r.json.insert("pointCount", static_cast<qint64>(points.size()));
+    r.json.insert("header", ToJson(info));
+    r.json.insert("result", ToJson(result));
+    r.json.insert("points", PointsJson(points, maxPoints));
+    if (!whole) {
+        r.problems.push_back(path.string() + ": " + CountText(data.size()) +
+                             " bytes, too short for a data file (6,000 bytes of test information and results "
+                             "before the points): damaged or of another kind");
+        return r;
+    }
+    if (points.empty())
+        r.problems.push_back(path.string() + ": holds no point; the program does not load a data file without points");
+    if (const std::size_t rest = (data.size() - kDataHeaderSize) % kCurvePointSize; rest != 0)
+        r.problems.push_back(path.string() + ": ends in " + CountText(rest) +
+                             " bytes that are no whole point (40 bytes): damaged; they are not read");
+    return r;
+}
+
+DumpResult DumpTextExport(const fs::path& path, const Bytes& data, std::optional<std::int64_t> maxPoints) {
+    DumpResult r;
+    r.json = Header(path, FileKind::Csv, data.size());
+    // A text sample starts from the test information of the moment: here that
+    // of a first start.
+    SetSettingsDefaults(FolderOf(path));
+    SetLanguageUnitNames();
+    const auto& u = tSettings.Units;
+    SetInfoDefaults(InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
+    tResult = ResultRecord{};
+    ClearSampleSlots();
+    const int slot = AddSampleSlot(path.string(), kFormatText);
+    if (slot < 0) throw CommandError(kExitBadFile, path.string() + ": no place in the loaded set");
+    const bool read = ReadTextExportCurve(path.string(), slot);
+    const DataInfoRecord& info = aSampleInfo[static_cast<std::size_t>(slot)];
+    const SampleCurve& curve = aSampleCurve[static_cast<std::size_t>(slot)];
+    r.json.insert("complete", read);
+    r.json.insert("TestKind", info.TestKind);
+    r.json.insert("LoadUnit", info.LoadUnit);
+    r.json.insert("LengthUnit", info.LengthUnit);
+    r.json.insert("StressUnit", info.StressUnit);
+    r.json.insert("TimeUnit", info.TimeUnit);
+    r.json.insert("pointCount", static_cast<qint64>(curve.Stored.size()));
+    r.json.insert("points", PointsJson(curve.Stored, maxPoints));
+    if (!read) r.problems.push_back(path.string() + ": cannot be read as a text sample");
+    else if (curve.Stored.empty())
+        r.problems.push_back(path.string() + ": holds no point line (a text sample has a test kind line, a column "
+                                             "line and a unit line, then one point a line)");
+    ClearSampleSlots();
+    return r;
+}
+
+DumpResult DumpLotFile(const fs::path& path, const Bytes& data) {
+    DumpResult r;
+    r.json = Header(path, FileKind::Lot, data.size());
+    QJsonArray lines;
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.append(QString::fromStdString(FromCp949(line)));
+    }
+    r.json.insert("lines", lines);
+    return r;
+}
+
 DumpResult DumpFile(const fs::path& path, FileKind kind, std::optional<std::int64_t> maxPoints) {
     const Bytes data = ReadInputFile(path);
     switch (kind) {
@@ -186,12 +277,11 @@ DumpResult DumpFile(const fs::path& path, FileKind kind, std::optional<std::int6
         case FileKind::SetCom: return DumpCommFile(path, data);
         case FileKind::DataInfo: return DumpDataInfoFile(path, data);
         case FileKind::Calibrat: return DumpCalibrationFile(path, data);
-        case FileKind::Dat:
-        case FileKind::Csv:
-        case FileKind::Lot: break;
+        case FileKind::Dat: return DumpDataFile(path, data, maxPoints);
+        case FileKind::Csv: return DumpTextExport(path, data, maxPoints);
+        case FileKind::Lot: return DumpLotFile(path, data);
     }
-    throw CommandError(kExitBadFile, std::string("reading a file of kind \"") + FileKindName(kind) +
-                                         "\" is not built into this version");
+    throw CommandError(kExitUsage, "unknown kind of file");
 }
 
 int RunDump(const fs::path& path, std::optional<FileKind> kind, std::optional<std::int64_t> maxPoints) {

@@ -102,8 +102,15 @@ int Run(int argc, char** argv) {
         if (a.words.size() != 1) throw CommandError(kExitUsage, "defaults takes one DIR");
         return RunDefaults(a.words[0]);
     }
-    if (command == "analyze" || command == "write-dat")
-        throw CommandError(kExitUsage, "\"" + command + "\" is not built into this version");
+    if (command == "analyze")
+        throw CommandError(kExitUsage, "\"analyze\" is not built into this version (it needs the analysis)");
+    if (command == "write-dat") {
+        Args a = SplitArgs(argc, argv, {"from"});
+        if (a.words.size() != 1) throw CommandError(kExitUsage, "write-dat takes one OUT file");
+        auto it = a.options.find("from");
+        if (it == a.options.end()) throw CommandError(kExitUsage, "write-dat needs --from JSON");
+        return RunWriteDat(a.words[0], it->second);
+    }
     throw CommandError(kExitUsage, "unknown command \"" + command + "\"");
 }
 

@@ -9,6 +9,8 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/result_record.h"
 #include "core/settings.h"
 
 namespace qirel::inspect {
@@ -351,6 +353,68 @@ void Fields(V& v, R& d) {
     v("CutEnd", d.CutEnd);
     v("Reserved", d.Reserved);
     v("Index", d.Index);
+}
+
+// ---- Sample data file ----
+
+template <typename V, RecordOf<CurvePoint> R>
+void Fields(V& v, R& p) {
+    v("Load", p.Load);
+    v("Disp", p.Disp);
+    v("Strength", p.Strength);
+    v("Elong", p.Elong);
+    v("Time", p.Time);
+}
+
+template <typename V, RecordOf<ResultRecord> R>
+void Fields(V& v, R& r) {
+    v("Load", r.Load);
+    v("Disp", r.Disp);
+    v("Strength", r.Strength);
+    v("Elong", r.Elong);
+    v("Time", r.Time);
+    v("YieldMode", r.YieldMode);
+    v("OffsetFraction", r.OffsetFraction);
+    v("ElasticSlope", r.ElasticSlope);
+    v("ElasticIntercept", r.ElasticIntercept);
+    v("ReducedSlope", r.ReducedSlope);
+    v("ReducedIntercept", r.ReducedIntercept);
+    v("SpareValue", r.SpareValue);
+    v("Modulus", r.Modulus);
+    v("YoungModulus", r.YoungModulus);
+    v("CheckOn", r.CheckOn);
+    v("CheckIndex", r.CheckIndex);
+    v("CheckAvgLoad", r.CheckAvgLoad);
+    v("CheckAvgStrength", r.CheckAvgStrength);
+    v("StrengthAtElong", r.StrengthAtElong);
+    v("PeelAvgLoad", r.PeelAvgLoad);
+    v("PeelAvgStrength", r.PeelAvgStrength);
+    v("Speed", r.Speed);
+    v("ReductionOfArea", r.ReductionOfArea);
+    v("BendingStrength", r.BendingStrength);
+    v("Reserved", r.Reserved);
+    v("ZeroShift", r.ZeroShift);
+    v("ZeroIndex", r.ZeroIndex);
+    v("ElasticFrom", r.ElasticFrom);
+    v("ElasticTo", r.ElasticTo);
+    v("YieldIndex", r.YieldIndex);
+    v("MaxIndex", r.MaxIndex);
+    v("SpareIndex", r.SpareIndex);
+    v("BreakIndex", r.BreakIndex);
+    v("IntervalMaxIndex", r.IntervalMaxIndex);
+    v("IntervalMinIndex", r.IntervalMinIndex);
+    v("LastIndex", r.LastIndex);
+    v("IntervalMax", r.IntervalMax);
+    v("IntervalMin", r.IntervalMin);
+    v("IntervalAvg", r.IntervalAvg);
+    v("IntervalArea", r.IntervalArea);
+    v("CurveArea", r.CurveArea);
+}
+
+template <typename V, RecordOf<PeelPeakSet> R>
+void Fields(V& v, R& p) {
+    v("Peaks", p.Peaks);
+    v("Count", p.Count);
 }
 
 }  // namespace qirel::inspect

@@ -12,6 +12,7 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/result_record.h"
 #include "core/settings.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
@@ -79,6 +80,21 @@ TEST(RecordJson, EveryFieldOfEveryFileCrossesToJsonAndBack) {
                                        ThroughJson(control, {})),
                   file)
             << "calibration";
+    }
+    {
+        // The results and three points of a data file.
+        const Bytes file = LowPattern(kResultRecordSize + 3 * kCurvePointSize, 4);
+        ByteReader r(file);
+        ResultRecord result;
+        ASSERT_TRUE(ReadResultRecord(r, result));
+        ByteWriter w;
+        WriteResultRecord(w, ThroughJson(result, ResultRecord{}));
+        for (int i = 0; i < 3; ++i) {
+            CurvePoint p;
+            ASSERT_TRUE(ReadCurvePoint(r, p));
+            WriteCurvePoint(w, ThroughJson(p, CurvePoint{}));
+        }
+        EXPECT_EQ(w.bytes(), file) << "results and points";
     }
     {
         const CommSettings comm{.PortOpen = -1, .Port = 12, .Baud = 115200, .Parity = "O", .DataBits = 7, .StopBits = 2};
