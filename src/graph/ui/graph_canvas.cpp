@@ -1,5 +1,6 @@
 #include "graph/ui/graph_canvas.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -8,8 +9,8 @@
 
 namespace qirel {
 
-// The surface of the screen graph: the widget's pixels over a backing image of
-// the widget's size (in device pixels on a high-density screen).
+// The surface of the screen graph: the pixels of the frame's contents over a
+// backing image of that size (in device pixels on a high-density screen).
 class ScreenSurface : public PainterSurface {
 public:
     explicit ScreenSurface(GraphCanvas& w) : widget_(w) {
@@ -19,8 +20,8 @@ public:
     }
     ~ScreenSurface() override { EndPainting(); }
 
-    double ScaleWidth() const override { return widget_.width(); }
-    double ScaleHeight() const override { return widget_.height(); }
+    double ScaleWidth() const override { return widget_.contentsRect().width(); }
+    double ScaleHeight() const override { return widget_.contentsRect().height(); }
     ScaleUnit Unit() const override { return ScaleUnit::Pixels; }
 
     void Clear() override {
@@ -28,13 +29,14 @@ public:
         PainterSurface::Clear();
     }
 
-    // Makes the backing image match the widget; a new image is white.
+    // Makes the backing image match the contents; a new image is white.
     void Sync() {
         const qreal dpr = widget_.devicePixelRatioF();
-        const QSize want(std::max(1, static_cast<int>(std::lround(widget_.width() * dpr))),
-                         std::max(1, static_cast<int>(std::lround(widget_.height() * dpr))));
-        if (image_.size() == want && image_.devicePixelRatio() == dpr && width_ == widget_.width() &&
-            height_ == widget_.height())
+        const QSize size = widget_.contentsRect().size();
+        const QSize want(std::max(1, static_cast<int>(std::lround(size.width() * dpr))),
+                         std::max(1, static_cast<int>(std::lround(size.height() * dpr))));
+        if (image_.size() == want && image_.devicePixelRatio() == dpr && width_ == size.width() &&
+            height_ == size.height())
             return;
         EndPainting();
         QImage next(want, QImage::Format_RGB32);
@@ -43,7 +45,7 @@ public:
         next.setDotsPerMeterY(static_cast<int>(std::lround(widget_.logicalDpiY() / 0.0254)));
         next.fill(Qt::white);
         image_ = std::move(next);
-        SetScale(0, 0, widget_.width(), widget_.height());
+        SetScale(0, 0, size.width(), size.height());
         widget_.update();
     }
 
@@ -59,7 +61,7 @@ protected:
         Sync();
         return &image_;
     }
-    QRectF DeviceArea() override { return QRectF(0, 0, widget_.width(), widget_.height()); }
+    QRectF DeviceArea() override { return QRectF(QPointF(0, 0), QSizeF(widget_.contentsRect().size())); }
     void Drawn(const QRectF&) override {
         if (!updatePending_) {
             updatePending_ = true;
@@ -73,7 +75,7 @@ private:
     bool updatePending_ = false;
 };
 
-GraphCanvas::GraphCanvas(QWidget* parent) : QWidget(parent) {
+GraphCanvas::GraphCanvas(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = std::make_unique<ScreenSurface>(*this);
 }
@@ -93,15 +95,33 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
     surface_->PaintDone();
     const QImage& img = surface_->Image();
     QPainter p(this);
-    const QRect r = event->rect();
-    const qreal dpr = img.devicePixelRatio();
-    p.drawImage(QRectF(r), img, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
-    if (overlay_) overlay_(p);
+    const QRect contents = contentsRect();
+    if (frameWidth() > 0) {
+        p.fillRect(rect(), palette().window());
+        drawFrame(&p);
+    }
+    const QRect r = event->rect().intersected(contents);
+    if (!r.isEmpty()) {
+        const qreal dpr = img.devicePixelRatio();
+        const QPointF from = QPointF(r.topLeft() - contents.topLeft()) * dpr;
+        p.drawImage(QRectF(r), img, QRectF(from, QSizeF(r.size()) * dpr));
+    }
+    if (overlay_) {
+        p.setClipRect(contents);
+        p.translate(contents.topLeft());
+        overlay_(p);
+    }
 }
 
 void GraphCanvas::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QFrame::resizeEvent(event);
     surface_->Sync();
+}
+
+void GraphCanvas::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // A new frame style changes the contents' size.
+    if (event->type() == QEvent::StyleChange) surface_->Sync();
 }
 
 }  // namespace qirel

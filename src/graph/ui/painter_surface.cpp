@@ -229,4 +229,18 @@ PrinterSurface& SystemPrinterSurface() {
     return *surface;
 }
 
+namespace {
+class LazyPrinterMeasurer : public FontMeasurer {
+public:
+    double FontSize() const override { return SystemPrinterSurface().FontSize(); }
+    void SetFontSize(double points) override { SystemPrinterSurface().SetFontSize(points); }
+    double TextWidth(std::string_view utf8) override { return SystemPrinterSurface().TextWidth(utf8); }
+};
+}  // namespace
+
+FontMeasurer& SystemPrinterMeasurer() {
+    static LazyPrinterMeasurer measurer;
+    return measurer;
+}
+
 }  // namespace qirel

@@ -150,5 +150,8 @@ private:
 QPrinter& SystemPrinter();
 // A page-unit surface over SystemPrinter(), made on first use.
 PrinterSurface& SystemPrinterSurface();
+// The system printer as font matching measures it; the printer itself is
+// looked up only when something is measured.
+FontMeasurer& SystemPrinterMeasurer();
 
 }  // namespace qirel

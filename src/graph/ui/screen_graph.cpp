@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -64,7 +65,7 @@ private:
         if (!label) return;
         if (u.caption) {
             label->setText(QString::fromStdString(*u.caption));
-            label->adjustSize();
+            FitToText(label);
         }
         if (u.color) SetColor(label, *u.color);
         if (u.caption) label->setFrameShape(QFrame::NoFrame);
@@ -79,8 +80,21 @@ private:
     static void SetCaption(QLabel* label, const std::string& text, std::uint32_t color) {
         if (!label) return;
         label->setText(QString::fromStdString(text));
-        label->adjustSize();
+        FitToText(label);
         SetColor(label, color);
+    }
+
+    // A left-aligned label takes the size of its text; a right-aligned one
+    // keeps its right edge (and its width, unless the text is wider).
+    static void FitToText(QLabel* label) {
+        const QSize hint = label->sizeHint();
+        if (label->alignment() & Qt::AlignRight) {
+            const int right = label->x() + label->width();
+            const int w = std::max(label->width(), hint.width());
+            label->setGeometry(right - w, label->y(), w, hint.height());
+        } else {
+            label->adjustSize();
+        }
     }
 
     QPointer<GraphCanvas> graMain_;
@@ -119,9 +133,11 @@ void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWid
     AttachSurface(kScreenSurface, graMain ? &graMain->Surface() : nullptr);
     gPanel = std::make_unique<LabelPanel>(graMain, labels, fontSource);
     AttachTickLabelPanel(gPanel.get());
+    AttachPrinterMeasurer(&SystemPrinterMeasurer());
 }
 
 void UnbindScreenGraph() {
+    if (PrinterMeasurer() == &SystemPrinterMeasurer()) AttachPrinterMeasurer(nullptr);
     AttachTickLabelPanel(nullptr);
     gPanel.reset();
     AttachSurface(kScreenSurface, nullptr);
