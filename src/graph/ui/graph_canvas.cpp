@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "graph/ui/painter_surface.h"
@@ -16,12 +17,19 @@ public:
     explicit ScreenSurface(GraphCanvas& w) : widget_(w) {
         SetFontFamily(w.font().family());
         SetFontSize(w.font().pointSizeF() > 0 ? w.font().pointSizeF() : 9);
-        Sync();
+        FrameChanged();
     }
     ~ScreenSurface() override { EndPainting(); }
 
-    double ScaleWidth() const override { return widget_.contentsRect().width(); }
-    double ScaleHeight() const override { return widget_.contentsRect().height(); }
+    // The widget's size less the frame; the frame's width is kept from the
+    // last frame change (asking the widget for its contents is slow).
+    double ScaleWidth() const override { return std::max(0, widget_.width() - frame_.left() - frame_.right()); }
+    double ScaleHeight() const override { return std::max(0, widget_.height() - frame_.top() - frame_.bottom()); }
+    void FrameChanged() {
+        const QRect c = widget_.contentsRect();
+        frame_ = QMargins(c.left(), c.top(), widget_.width() - c.right() - 1, widget_.height() - c.bottom() - 1);
+        Sync();
+    }
     ScaleUnit Unit() const override { return ScaleUnit::Pixels; }
 
     void Clear() override {
@@ -32,7 +40,7 @@ public:
     // Makes the backing image match the contents; a new image is white.
     void Sync() {
         const qreal dpr = widget_.devicePixelRatioF();
-        const QSize size = widget_.contentsRect().size();
+        const QSize size(static_cast<int>(ScaleWidth()), static_cast<int>(ScaleHeight()));
         const QSize want(std::max(1, static_cast<int>(std::lround(size.width() * dpr))),
                          std::max(1, static_cast<int>(std::lround(size.height() * dpr))));
         if (image_.size() == want && image_.devicePixelRatio() == dpr && width_ == size.width() &&
@@ -61,7 +69,7 @@ protected:
         Sync();
         return &image_;
     }
-    QRectF DeviceArea() override { return QRectF(QPointF(0, 0), QSizeF(widget_.contentsRect().size())); }
+    QRectF DeviceArea() override { return QRectF(0, 0, ScaleWidth(), ScaleHeight()); }
     void Drawn(const QRectF&) override {
         if (!updatePending_) {
             updatePending_ = true;
@@ -71,6 +79,7 @@ protected:
 
 private:
     GraphCanvas& widget_;
+    QMargins frame_;
     QImage image_;
     bool updatePending_ = false;
 };
@@ -118,10 +127,11 @@ void GraphCanvas::resizeEvent(QResizeEvent* event) {
     surface_->Sync();
 }
 
-void GraphCanvas::changeEvent(QEvent* event) {
-    QFrame::changeEvent(event);
-    // A new frame style changes the contents' size.
-    if (event->type() == QEvent::StyleChange) surface_->Sync();
+bool GraphCanvas::event(QEvent* event) {
+    const bool done = QFrame::event(event);
+    // A new frame or margin changes the contents' size.
+    if (event->type() == QEvent::ContentsRectChange || event->type() == QEvent::StyleChange) surface_->FrameChanged();
+    return done;
 }
 
 }  // namespace qirel
