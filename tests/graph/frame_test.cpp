@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
@@ -323,6 +325,16 @@ TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
     EXPECT_EQ(panel.widthUnit, "cm");  // left as it is
     tSettings.TestKind = 5;            // peel: force per width
     EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
+
+    // With samples loaded, the first sample's test kind decides.
+    const int slot = AddSampleSlot("tension.dat");
+    ASSERT_EQ(slot, 0);
+    aSampleInfo[0].TestKind = 0;
+    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm^2]");
+    aSampleInfo[0].TestKind = 4;  // tear
+    tSettings.TestKind = 0;
+    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
+    ClearSampleSlots();
 }
 
 TEST_F(Frame, MatchFontSizeOnThePageSurfaces) {
