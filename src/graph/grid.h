@@ -41,11 +41,6 @@ struct SectionOptions {
 // plot area on 1..3, wider while they are drawn. Any other code draws nothing.
 void DrawSectionLinesOn(OutputSurface& s, std::int16_t code, const SectionOptions& o);
 
-// A curve piece between two data points on a page surface: mapped into the
-// plot area (nPlot*), clipped to it, rounded and drawn. Failures are swallowed.
-void DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
-                         double y2, std::uint32_t color);
-
 // ---- On the current test kind's setup and the screen graph ----
 
 // The grid of the screen graph (surface 0).

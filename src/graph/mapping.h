@@ -37,4 +37,9 @@ double SurfaceExtentY(std::int32_t code);
 void DrawClippedSegment(OutputSurface& screen, const AxisSpan& x, const AxisSpan& y, double x1, double y1,
                         double x2, double y2, std::uint32_t color);
 
+// A curve piece between two data points on a page surface: mapped into the
+// plot area (nPlot*), clipped to it, rounded and drawn. Failures are swallowed.
+void DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
+                         double y2, std::uint32_t color);
+
 }  // namespace qirel
