@@ -18,41 +18,37 @@ ResultRecord tResultStd;
 
 namespace {
 
-// The fields of the 35 items, one accessor for reading and writing alike.
-template <class Info, class Result>
-auto& ItemField(Info& info, Result& result, int item) {
-    switch (item) {
-        case 0: return info.Width;
-        case 1: return info.Thickness;
-        case 2: return info.Diameter;
-        case 3: return info.Wall;
-        case 4: return info.Area;
-        case 5: return info.GaugeLength;
-        case 6: return info.Speed;
-        case 22: return result.ReductionOfArea;
-        case 23: return result.BendingStrength;
-        case 24: return result.Modulus;
-        case 25: return result.YoungModulus;
-        case 26: return result.IntervalMax;
-        case 27: return result.IntervalMin;
-        case 28: return result.IntervalAvg;
-        case 29: return result.IntervalArea;
-        case 30: return result.CheckAvgLoad;
-        case 31: return result.CheckAvgStrength;
-        case 32:
-        case 33:
-        case 34: return result.StrengthAtElong[item - 32];
-        default: break;
-    }
+// Calls f(item, field) for the field of each of the 35 items, in item order.
+template <class Info, class Result, class F>
+void ForEachItemField(Info& info, Result& result, F f) {
+    f(0, info.Width);
+    f(1, info.Thickness);
+    f(2, info.Diameter);
+    f(3, info.Wall);
+    f(4, info.Area);
+    f(5, info.GaugeLength);
+    f(6, info.Speed);
     // 7..21: the five point values of the yield (0), maximum (1) and break (2).
-    const int point = (item - 7) / 5;
-    switch ((item - 7) % 5) {
-        case 0: return result.Load[point];
-        case 1: return result.Disp[point];
-        case 2: return result.Strength[point];
-        case 3: return result.Elong[point];
-        default: return result.Time[point];
+    for (int point = 0; point < 3; ++point) {
+        f(7 + 5 * point, result.Load[point]);
+        f(8 + 5 * point, result.Disp[point]);
+        f(9 + 5 * point, result.Strength[point]);
+        f(10 + 5 * point, result.Elong[point]);
+        f(11 + 5 * point, result.Time[point]);
     }
+    f(22, result.ReductionOfArea);
+    f(23, result.BendingStrength);
+    f(24, result.Modulus);
+    f(25, result.YoungModulus);
+    f(26, result.IntervalMax);
+    f(27, result.IntervalMin);
+    f(28, result.IntervalAvg);
+    f(29, result.IntervalArea);
+    f(30, result.CheckAvgLoad);
+    f(31, result.CheckAvgStrength);
+    f(32, result.StrengthAtElong[0]);
+    f(33, result.StrengthAtElong[1]);
+    f(34, result.StrengthAtElong[2]);
 }
 
 // The values of slots 0 .. count - 1.
@@ -70,12 +66,12 @@ bool ComesBefore(double a, double b) { return !std::isnan(a) && (std::isnan(b) |
 
 ItemValues GetStatisticValues(const DataInfoRecord& info, const ResultRecord& result) {
     ItemValues v{};
-    for (int item = 0; item < kStatisticItems; ++item) v[item] = ItemField(info, result, item);
+    ForEachItemField(info, result, [&v](int item, double field) { v[item] = field; });
     return v;
 }
 
 void SetStatisticValues(DataInfoRecord& info, ResultRecord& result, const ItemValues& values) {
-    for (int item = 0; item < kStatisticItems; ++item) ItemField(info, result, item) = values[item];
+    ForEachItemField(info, result, [&values](int item, double& field) { field = values[item]; });
 }
 
 void ComputeCheckAverages(int slot, ResultRecord& result) {
@@ -102,7 +98,11 @@ void ComputeCheckAverages(int slot, ResultRecord& result) {
 double ComputeKsAverage(int count, std::span<double> values) {
     if (count > static_cast<int>(values.size())) count = static_cast<int>(values.size());
     if (count <= 0) return 0;
-    std::sort(values.begin(), values.begin() + count, ComesBefore);
+    // Only the largest values carry a weight: they are put first, in
+    // descending order (ties keep no particular order, their values being
+    // equal); the rest follow in no particular order.
+    const int weighed = std::min(count, 6);
+    std::partial_sort(values.begin(), values.begin() + weighed, values.begin() + count, ComesBefore);
     if (count == 1) return values[0];
 
     static constexpr double kTwo[] = {0.9, 0.1};

@@ -51,8 +51,9 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result);
 // and tResultAvg.
 void ComputeLotKsAverages(int lastSlot);
 
-// Sorts values[0 .. count - 1] into descending order and returns their KS
-// average, the weights taken largest value first: 2 values 0.9, 0.1;
+// The KS average of values[0 .. count - 1]. The values are reordered in
+// place: the largest ones (up to six, as many as can carry a weight) first,
+// in descending order. The weights, largest value first: 2 values 0.9, 0.1;
 // 3 values 0.7, 0.2, 0.1; 4 or 5 values 0.5, 0.3, 0.1, 0.1; 6 or more
 // values 0 on the largest, then 0.5, 0.3, 0.1, 0.1. One value is its own
 // average; none gives 0.

@@ -1,6 +1,7 @@
 #include "analysis/sample_analysis.h"
 
 #include <cmath>
+#include <limits>
 
 #include "analysis/finite.h"
 #include "analysis/loaded_slot.h"
@@ -14,11 +15,21 @@ namespace qirel {
 
 namespace {
 
-// The value the graph plots on Y axis 0: load, displacement, strength or
-// elongation; time is an X quantity only.
-double YValue(const CurvePoint& p, int quantity) {
-    return quantity >= kQuantityLoad && quantity <= kQuantityElong ? p.value(quantity) : 0.0;
-}
+// One quantity of a point, chosen once for a whole curve: a quantity outside
+// the allowed codes reads 0.
+class QuantityOf {
+public:
+    QuantityOf(int quantity, int highest) {
+        static constexpr double CurvePoint::*kFields[] = {&CurvePoint::Load, &CurvePoint::Disp,
+                                                          &CurvePoint::Strength, &CurvePoint::Elong,
+                                                          &CurvePoint::Time};
+        if (quantity >= 0 && quantity <= highest) field_ = kFields[quantity];
+    }
+    double operator()(const CurvePoint& p) const { return field_ != nullptr ? p.*field_ : 0.0; }
+
+private:
+    double CurvePoint::*field_ = nullptr;
+};
 
 // π as the stored results were computed with it.
 constexpr double kPi = 3.14159265358979;
@@ -33,6 +44,12 @@ double AreaAfterBreak(double diameter, int lengthUnit, int areaUnit) {
         return ChangeAreaUnit(kPi * (mm / 2) * (mm / 2), AreaUnit::mm2, areaUnit);
     }
     return ChangeAreaUnit(kPi * (diameter / 2) * (diameter / 2), lengthUnit, areaUnit);
+}
+
+// GetTrapezoidArea, written out for the per-point loop: the area under the
+// straight piece from (x1, y1) to (x2, y2).
+inline double Trapezoid(double x1, double y1, double x2, double y2) {
+    return (x2 - x1) * (y2 - y1) / 2 + y1 * (x2 - x1);
 }
 
 double Ratio(double rise, double run) { return run != 0 ? rise / run : 0.0; }
@@ -93,8 +110,20 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
     // is never reached shows 0.
     std::array<double, 3> target{};
     std::array<double, 3> atElong{};
-    for (int k = 0; k < 3; ++k) target[k] = span * c.elongPoint[k] / 100;
-    unsigned pending = 0b111;
+    unsigned pending = 0;
+    for (int k = 0; k < 3; ++k) {
+        target[k] = span * c.elongPoint[k] / 100;
+        if (!std::isnan(target[k])) pending |= 1u << k;  // NaN is never reached
+    }
+    // The lowest pending target: a point below it reaches none.
+    const auto lowestPending = [&] {
+        double lowest = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 3; ++k) {
+            if ((pending & (1u << k)) && target[k] < lowest) lowest = target[k];
+        }
+        return lowest;
+    };
+    double nextTarget = lowestPending();
 
     double high = 0;
     double low = 0;
@@ -107,21 +136,25 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
 
     if (n > 1) {
         CurvePoint prev = points.At(0);
-        double prevX = prev.value(c.xQuantity);
-        double prevY = YValue(prev, c.yQuantity);
+        // X of the graph (any quantity) and Y of its axis 0 (time excluded).
+        const QuantityOf xOf(c.xQuantity, kQuantityTime);
+        const QuantityOf yOf(c.yQuantity, kQuantityElong);
+        double prevX = xOf(prev);
+        double prevY = yOf(prev);
         for (std::int32_t i = 1; i < n; ++i) {
             const CurvePoint p = points.At(i);
-            if (pending != 0) {
+            if (pending != 0 && p.Disp >= nextTarget) {
                 for (int k = 0; k < 3; ++k) {
                     if ((pending & (1u << k)) && p.Disp >= target[k]) {
                         atElong[k] = p.Strength;
                         pending &= ~(1u << k);
                     }
                 }
+                nextTarget = lowestPending();
             }
 
-            const double x = p.value(c.xQuantity);
-            const double y = YValue(p, c.yQuantity);
+            const double x = xOf(p);
+            const double y = yOf(p);
             if (c.sectionFrom <= x && x <= c.sectionTo) {
                 if (count == 0) {
                     high = low = y;
@@ -140,12 +173,10 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
                 ++count;
                 // The segment from the previous point counts in full, also
                 // when that point lies before the section.
-                const double t = GetTrapezoidArea(prevX, prevY, x, y);
-                if (std::isfinite(t)) sectionArea += t;
+                sectionArea += Trapezoid(prevX, prevY, x, y);
             }
 
-            const double t = GetTrapezoidArea(prev.Disp, prev.Load, p.Disp, p.Load);
-            if (std::isfinite(t)) curveArea += t;
+            curveArea += Trapezoid(prev.Disp, prev.Load, p.Disp, p.Load);
 
             prev = p;
             prevX = x;

@@ -106,7 +106,8 @@ TEST_F(LotStatistics, KsAveragesOfTenTwentyThirty) {
         std::rotate(values.begin(), values.begin() + 1, values.end());
         EXPECT_NEAR(ComputeKsAverage(k.count, values), k.average, 1e-9);
         EXPECT_NEAR(ComputeKsAverage(k.count, reversed), k.average, 1e-9);
-        EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
+        // The largest values come first, largest first.
+        for (int i = 0; i < std::min(k.count, 6); ++i) EXPECT_EQ(values[i], 10.0 * (k.count - i));
     }
     std::vector<double> one{7};
     EXPECT_EQ(ComputeKsAverage(1, one), 7);

@@ -283,8 +283,10 @@ TEST(SampleResults, ValuesThatAreNoFiniteNumbersAreStoredAsZero) {
     EXPECT_EQ(s.result.Elong[kResultBreak], 0);
     EXPECT_EQ(s.result.IntervalMax, 0);
     EXPECT_EQ(s.result.IntervalAvg, 0);
-    EXPECT_TRUE(std::isfinite(s.result.IntervalArea));
-    EXPECT_TRUE(std::isfinite(s.result.CurveArea));
+    EXPECT_EQ(s.result.IntervalArea, 0);
+    EXPECT_EQ(s.result.CurveArea, 0);
+    EXPECT_EQ(s.result.IntervalMin, 100);  // the other values of the section stand
+    EXPECT_DOUBLE_EQ(s.result.Modulus, 1);
 }
 
 std::vector<CurvePoint> PeelCurve(const std::vector<double>& loads) {
