@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/record_file.h"
+#include "core/settings.h"
 #include "core/support_func.h"
 #include "core/units.h"
 
@@ -75,6 +76,12 @@ bool ReadFields(Rec& rec, ByteReader& r) {
     return ok;
 }
 
+// The settings' display units.
+InfoUnits SettingsUnits() {
+    const auto& u = tSettings.Units;
+    return InfoUnits{.Load = u.Load, .Length = u.Length, .Stress = u.Stress, .Time = u.Time, .Area = u.Area, .Temp = u.Temp};
+}
+
 void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.LoadUnit = u.Load;
     rec.LengthUnit = u.Length;
@@ -124,6 +131,7 @@ void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units) {
 }
 
 void SetInfoDefaults(const InfoUnits& units) { SetInfoDefaults(tDataInfo, units); }
+void SetInfoDefaults() { SetInfoDefaults(tDataInfo, SettingsUnits()); }
 
 bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, const InfoUnits& units) {
     std::optional<Bytes> data;
@@ -141,6 +149,10 @@ bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, co
     tDataInfo.TestKind = testKind;
     SetUnits(tDataInfo, units);
     return true;
+}
+
+bool LoadDataInfo(const std::filesystem::path& folder) {
+    return LoadDataInfo(folder, tSettings.TestKind, SettingsUnits());
 }
 
 bool SaveDataInfo(const std::filesystem::path& folder) {
@@ -200,5 +212,8 @@ void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display) {
     ConvertInfoUnits(rec, display.Load, rec.LoadUnit, display.Length, rec.LengthUnit, display.Area, rec.AreaUnit,
                      display.Time, rec.TimeUnit);
 }
+
+void ConvertInfoToDisplay(DataInfoRecord& rec) { ConvertInfoToDisplay(rec, SettingsUnits()); }
+void ConvertInfoToStored(DataInfoRecord& rec) { ConvertInfoToStored(rec, SettingsUnits()); }
 
 }  // namespace qirel

@@ -130,6 +130,8 @@ extern std::array<std::int16_t, kInfoFieldCount> aInfoChanged;
 void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units);
 // The same on tDataInfo.
 void SetInfoDefaults(const InfoUnits& units);
+// On tDataInfo with the display units of the settings (tSettings.Units).
+void SetInfoDefaults();
 
 // Reads "Datainfo.cfg" from `folder` into tDataInfo when it exists (its first
 // 5,000 bytes; a shorter file fills the fields it reaches). When a file was
@@ -137,6 +139,8 @@ void SetInfoDefaults(const InfoUnits& units);
 // In every case the record then takes `testKind` and the six `units`.
 // Returns false when the file exists but cannot be read.
 bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, const InfoUnits& units);
+// The same with the settings' current test kind and display units.
+bool LoadDataInfo(const std::filesystem::path& folder);
 
 // Writes tDataInfo to "Datainfo.cfg" in `folder`, replacing it as a whole and
 // keeping any bytes an existing file holds beyond 5,000. False on failure.
@@ -152,5 +156,8 @@ std::int16_t IsInfoChanged();
 void ConvertInfoToDisplay(DataInfoRecord& rec, const InfoUnits& display);
 // The reverse: from `display` back to the units the unit fields name.
 void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display);
+// Both with the display units of the settings (tSettings.Units).
+void ConvertInfoToDisplay(DataInfoRecord& rec);
+void ConvertInfoToStored(DataInfoRecord& rec);
 
 }  // namespace qirel

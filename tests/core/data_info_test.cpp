@@ -8,6 +8,7 @@
 
 #include "core/codepage.h"
 #include "core/record_bytes.h"
+#include "core/settings.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -245,6 +246,38 @@ TEST_F(DataInfoFile, TestKindAndUnitsFollowTheSettings) {
     EXPECT_EQ(tDataInfo.AreaUnit, kUnits.Area);
     EXPECT_EQ(tDataInfo.TempUnit, kUnits.Temp);
     EXPECT_EQ(tDataInfo.Width, 12.5);  // the numbers are taken as they are
+}
+
+TEST_F(DataInfoFile, SettingsFormsFollowTheCurrentSettings) {
+    const SettingsRecord saved = tSettings;
+    tSettings.TestKind = 3;
+    tSettings.Units.Load = 4;
+    tSettings.Units.Length = 1;
+    tSettings.Units.Stress = 20;
+    tSettings.Units.Time = 0;
+    tSettings.Units.Area = 0;
+    tSettings.Units.Temp = 2;
+
+    SetInfoDefaults();
+    EXPECT_EQ(tDataInfo.LoadUnit, 4);
+    EXPECT_EQ(tDataInfo.TempUnit, 2);
+
+    WriteBytes(file(), FullRecord(4, {.Load = 3, .Length = 0, .Area = 1}).toBytes());
+    ASSERT_TRUE(LoadDataInfo(dir.path()));
+    EXPECT_EQ(tDataInfo.TestKind, 3);
+    EXPECT_EQ(tDataInfo.LoadUnit, 4);
+    EXPECT_EQ(tDataInfo.LengthUnit, 1);
+    EXPECT_EQ(tDataInfo.StressUnit, 20);
+    EXPECT_EQ(tDataInfo.AreaUnit, 0);
+
+    DataInfoRecord d = FullRecord(0, {.Load = 3, .Length = 0, .Time = 0, .Area = 1});
+    ConvertInfoToDisplay(d);
+    EXPECT_DOUBLE_EQ(d.Width, 1.25);                   // mm to cm
+    EXPECT_DOUBLE_EQ(d.Area, 4241.15);                 // cm² to mm²
+    EXPECT_DOUBLE_EQ(d.Cycle[0].StepLoadTarget[0], 0.1);  // 100 N to kN
+    ConvertInfoToStored(d);
+    EXPECT_DOUBLE_EQ(d.Width, 12.5);
+    tSettings = saved;
 }
 
 TEST_F(DataInfoFile, ShortFileFillsWhatItReachesAndKeepsTheRest) {
