@@ -135,12 +135,14 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
     double curveArea = 0;
 
     if (n > 1) {
-        CurvePoint prev = points.At(0);
+        const CurvePoint first = points.At(0);
         // X of the graph (any quantity) and Y of its axis 0 (time excluded).
         const QuantityOf xOf(c.xQuantity, kQuantityTime);
         const QuantityOf yOf(c.yQuantity, kQuantityElong);
-        double prevX = xOf(prev);
-        double prevY = yOf(prev);
+        double prevX = xOf(first);
+        double prevY = yOf(first);
+        double prevDisp = first.Disp;
+        double prevLoad = first.Load;
         for (std::int32_t i = 1; i < n; ++i) {
             const CurvePoint p = points.At(i);
             if (pending != 0 && p.Disp >= nextTarget) {
@@ -176,9 +178,10 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
                 sectionArea += Trapezoid(prevX, prevY, x, y);
             }
 
-            curveArea += Trapezoid(prev.Disp, prev.Load, p.Disp, p.Load);
+            curveArea += Trapezoid(prevDisp, prevLoad, p.Disp, p.Load);
 
-            prev = p;
+            prevDisp = p.Disp;
+            prevLoad = p.Load;
             prevX = x;
             prevY = y;
         }
