@@ -75,5 +75,6 @@ DumpResult DumpLotFile(const std::filesystem::path& path, const Bytes& data);
 int RunDump(const std::filesystem::path& path, std::optional<FileKind> kind, std::optional<std::int64_t> maxPoints);
 int RunDefaults(const std::filesystem::path& folder);
 int RunWriteDat(const std::filesystem::path& out, const std::filesystem::path& from);
+int RunAnalyze(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& home);
 
 }  // namespace qirel::inspect

@@ -102,8 +102,14 @@ int Run(int argc, char** argv) {
         if (a.words.size() != 1) throw CommandError(kExitUsage, "defaults takes one DIR");
         return RunDefaults(a.words[0]);
     }
-    if (command == "analyze")
-        throw CommandError(kExitUsage, "\"analyze\" is not built into this version (it needs the analysis)");
+    if (command == "analyze") {
+        Args a = SplitArgs(argc, argv, {"home"});
+        if (a.words.empty()) throw CommandError(kExitUsage, "analyze takes one FILE or more");
+        std::vector<fs::path> files(a.words.begin(), a.words.end());
+        std::optional<fs::path> home;
+        if (auto it = a.options.find("home"); it != a.options.end()) home = it->second;
+        return RunAnalyze(files, home);
+    }
     if (command == "write-dat") {
         Args a = SplitArgs(argc, argv, {"from"});
         if (a.words.size() != 1) throw CommandError(kExitUsage, "write-dat takes one OUT file");

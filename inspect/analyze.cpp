@@ -1,0 +1,196 @@
+// analyze: files loaded into the loaded set as opening them in the program
+// would, then the program's analysis and statistics, printed as JSON.
+#include <QJsonArray>
+
+#include <algorithm>
+#include <system_error>
+
+#include "analysis/lot_statistics.h"
+#include "analysis/recalc.h"
+#include "analysis/sample_analysis.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/result_items.h"
+#include "core/settings.h"
+#include "inspect/commands.h"
+#include "inspect/json_fields.h"
+#include "inspect/record_fields.h"
+
+namespace qirel::inspect {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The records as a start of the program leaves them: defaults, then the
+// settings and the test information of the program folder when one is given.
+// Nothing is written into that folder.
+void StartRecords(const std::optional<fs::path>& home) {
+    std::error_code ec;
+    fs::path folder = home ? *home : fs::current_path(ec);
+    folder = fs::absolute(folder, ec).lexically_normal();
+    if (home && !fs::is_directory(folder, ec))
+        throw CommandError(kExitBadFile, home->string() + ": not a folder");
+
+    SetSettingsDefaults(folder);
+    if (home) {
+        switch (LoadSettings(folder)) {
+            case SettingsLoad::ReadError:
+                throw CommandError(kExitBadFile, (folder / kSettingsFileName).string() + ": cannot be read");
+            case SettingsLoad::Short:
+                throw CommandError(kExitBadFile, (folder / kSettingsFileName).string() +
+                                                     ": too short for a settings file (" +
+                                                     CountText(kSettingsFileBytes) + " bytes): damaged");
+            case SettingsLoad::NoFile:
+            case SettingsLoad::Loaded: break;
+        }
+    }
+    SetLanguageUnitNames();
+    const auto& u = tSettings.Units;
+    const InfoUnits units{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp};
+    SetInfoDefaults(units);
+    if (home && !LoadDataInfo(folder, tSettings.TestKind, units))
+        throw CommandError(kExitBadFile, (folder / kDataInfoFileName).string() + ": cannot be read");
+    tResult = ResultRecord{};
+    ClearSampleSlots();
+}
+
+// The first sample of a set makes its test kind the current one; the switch
+// rebuilds the loaded curves and recomputes the results, as choosing the kind
+// in the program does (the settings file is not written here).
+void FirstSample() {
+    const int kind = aSampleInfo[0].TestKind;
+    if (IsValidTestKind(kind) && kind != tSettings.TestKind) {
+        tSettings.TestKind = static_cast<std::int16_t>(kind);
+        for (int slot = 0; slot < nSampleCount; ++slot) RebuildDisplayCurve(slot);
+        RecalcAllResults();
+    }
+    tDataInfoBackup = tDataInfo;
+    tDataInfo = aSampleInfo[0];
+}
+
+QString ValueText(double value, int item) {
+    const std::string format = GetItemFormat(item);
+    return format.empty() ? QString() : QString::fromStdString(FormatNumber(value, format));
+}
+
+QJsonObject SampleJson(int slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    const DataInfoRecord& info = aSampleInfo[s];
+    const ResultRecord& result = aSampleResult[s];
+    QJsonObject o;
+    o.insert("slot", slot);
+    o.insert("file", QString::fromStdString(aSampleFile[s]));
+    o.insert("format", aSampleFormat[s] == kFormatText ? "csv" : "dat");
+    o.insert("TestKind", info.TestKind);
+    o.insert("pointCount", aSampleCurve[s].Count);
+    o.insert("usablePointCount", GetUsablePointCount(slot));
+    o.insert("result", ToJson(result));
+    if (CurrentTestKind() == 5 || info.TestKind == 5) o.insert("peelPeaks", ToJson(aPeelPeaks[s]));
+    QJsonArray items;
+    for (int item = 0; item < kStatisticItems; ++item) {
+        const double value = GetItemValue(slot, info, result, item);
+        QJsonObject i;
+        i.insert("item", item);
+        i.insert("title", QString::fromStdString(GetItemTitle(item)));
+        i.insert("unit", QString::fromStdString(GetItemUnit(item)));
+        i.insert("value", NumberValue(value));
+        i.insert("text", ValueText(value, item));
+        items.append(i);
+    }
+    o.insert("items", items);
+    return o;
+}
+
+QJsonObject StatisticsJson() {
+    QJsonObject o;
+    o.insert("average", tSettings.ResultRows.KsAverage != 0 && nSampleCount > 1 ? "KS Average" : "Average");
+    QJsonArray items;
+    for (int item = 0; item < kStatisticItems; ++item) {
+        const double avg = GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
+        const double dev = GetRecordItemValue(tDataInfoStd, tResultStd, item);
+        QJsonObject i;
+        i.insert("item", item);
+        i.insert("title", QString::fromStdString(GetItemTitle(item)));
+        i.insert("unit", QString::fromStdString(GetItemUnit(item)));
+        i.insert("average", NumberValue(avg));
+        i.insert("deviation", NumberValue(dev));
+        i.insert("averageText", ValueText(avg, item));
+        i.insert("deviationText", ValueText(dev, item));
+        items.append(i);
+    }
+    o.insert("items", items);
+    return o;
+}
+
+}  // namespace
+
+int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>& home) {
+    // Every file must be there before anything is loaded.
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const fs::path& f : files) {
+        if (Lower(f.extension().string()) == ".lot")
+            throw CommandError(kExitBadFile, f.string() +
+                                                 ": lot lists cannot be analysed yet (the program has no lot "
+                                                 "list reader in this version); give the data files");
+        const auto st = fs::status(f, ec);
+        if (!fs::exists(st)) throw CommandError(kExitBadFile, f.string() + ": no such file");
+        if (!fs::is_regular_file(st)) throw CommandError(kExitBadFile, f.string() + ": not a regular file");
+        paths.push_back(fs::absolute(f, ec).lexically_normal().string());
+    }
+
+    StartRecords(home);
+
+    std::vector<std::string> problems;
+    for (const std::string& path : paths) {
+        // A file already in the set is not added again.
+        const auto loadedEnd = aSampleFile.begin() + std::clamp<std::ptrdiff_t>(nSampleCount, 0, std::ssize(aSampleFile));
+        if (std::find(aSampleFile.begin(), loadedEnd, path) != loadedEnd) {
+            problems.push_back(path + ": given twice; the program loads a file once");
+            continue;
+        }
+        const std::int16_t formatBefore = nLoadedFormat;
+        const int slot = AddSampleSlot(path);
+        if (slot < 0) throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
+        if (!LoadCurveFile(path, slot)) {
+            // A file that cannot be read is not kept in the set.
+            RemoveSampleSlot(slot);
+            nLoadedFormat = formatBefore;
+            problems.push_back(path + ": cannot be read as a sample (a data file needs 6,000 bytes and at least "
+                                      "one point; a text sample a .csv name): damaged or of another kind");
+            continue;
+        }
+        if (slot == 0) FirstSample();
+        AnalyzeSample(slot);
+        ComputeLotStatistics(slot, aSampleInfo[static_cast<std::size_t>(slot)],
+                             aSampleResult[static_cast<std::size_t>(slot)]);
+    }
+
+    QJsonObject out;
+    out.insert("home", home ? QJsonValue(QString::fromStdString(home->string())) : QJsonValue());
+    out.insert("TestKind", tSettings.TestKind);
+    QJsonObject units;
+    units.insert("Load", tSettings.Units.Load);
+    units.insert("Length", tSettings.Units.Length);
+    units.insert("Stress", tSettings.Units.Stress);
+    units.insert("Time", tSettings.Units.Time);
+    units.insert("Area", tSettings.Units.Area);
+    out.insert("Units", units);
+    QJsonArray samples;
+    for (int slot = 0; slot < nSampleCount; ++slot) samples.append(SampleJson(slot));
+    out.insert("samples", samples);
+    if (nSampleCount > 0) out.insert("statistics", StatisticsJson());
+    PrintJson(out);
+    for (const auto& p : problems) PrintMessage(p);
+    return problems.empty() ? kExitOk : kExitBadFile;
+}
+
+}  // namespace qirel::inspect

@@ -1,0 +1,153 @@
+// qirel-inspect analyze: data files written by the program's writer, loaded
+// as opening them in the program would, with the settings of a program
+// folder or the defaults; the folder itself is only read.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/settings.h"
+#include "support/temp_dir.h"
+#include "tool.h"
+
+using namespace qirel;
+using namespace qirel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A compression sample stored in kgf and mm: loads `scale` × 0, 100, 200,
+// 300, 250, 100, 50 at displacements 0.1 × i.
+void WriteSample(const fs::path& file, double scale) {
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.TestKind = 1;
+    info.LoadUnit = 1;
+    info.LengthUnit = 0;
+    info.StressUnit = 5;
+    info.AreaUnit = 0;
+    info.Width = 10;
+    info.Thickness = 2;
+    info.Area = 20;
+    info.GaugeLength = 50;
+    std::vector<CurvePoint> points;
+    const double loads[] = {0, 100, 200, 300, 250, 100, 50};
+    for (int i = 0; i < 7; ++i) points.push_back({scale * loads[i], 0.1 * i, 0, 0, 0.5 * i});
+    FillSegmentIndex(info, 7);
+    ASSERT_TRUE(WriteDataFile(file.string(), info, ResultRecord{}, points));
+}
+
+std::map<std::string, Bytes> FolderContents(const fs::path& folder) {
+    std::map<std::string, Bytes> m;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        auto b = ReadWholeFile(e.path());
+        m[e.path().filename().string()] = b ? *b : Bytes{};
+    }
+    return m;
+}
+
+double ItemValue(const QJsonObject& sample, int item) {
+    return sample["items"].toArray()[item].toObject()["value"].toDouble();
+}
+
+class InspectAnalyze : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = dir.path() / "home";
+        fs::create_directory(home);
+        // Display units kgf, mm, kgf/mm², s, mm²; the current kind tension.
+        SetSettingsDefaults(home);
+        tSettings.Units.Load = 1;
+        tSettings.Units.Length = 0;
+        tSettings.Units.Stress = 5;
+        tSettings.Units.Area = 0;
+        tSettings.TestKind = 0;
+        ASSERT_TRUE(SaveSettings(home));
+        a = dir.path() / "a.dat";
+        b = dir.path() / "b.dat";
+        WriteSample(a, 1);
+        WriteSample(b, 2);
+    }
+    TempDir dir;
+    fs::path home, a, b;
+};
+
+// Load of the maximum (item 12) in display units.
+constexpr int kMaxLoad = 12;
+
+}  // namespace
+
+TEST_F(InspectAnalyze, AnalysesTheFilesAsOpeningThemInTheProgram) {
+    const auto before = FolderContents(home);
+    const ToolRun run = RunTool({"analyze", Arg(a), Arg(b), "--home", Arg(home)});
+    ASSERT_TRUE(run.exited);
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_TRUE(run.jsonOk);
+
+    // The first file makes its test kind the current one.
+    EXPECT_EQ(run.json["TestKind"].toInt(), 1);
+    const QJsonArray samples = run.json["samples"].toArray();
+    ASSERT_EQ(samples.size(), 2);
+    EXPECT_EQ(samples[0].toObject()["pointCount"].toInt(), 7);
+    EXPECT_EQ(samples[0].toObject()["result"].toObject()["MaxIndex"].toInt(), 3);
+    EXPECT_EQ(ItemValue(samples[0].toObject(), kMaxLoad), 300);
+    EXPECT_EQ(ItemValue(samples[1].toObject(), kMaxLoad), 600);
+    const QJsonObject maxLoad = samples[0].toObject()["items"].toArray()[kMaxLoad].toObject();
+    EXPECT_EQ(maxLoad["unit"].toString(), "kgf");
+    EXPECT_FALSE(maxLoad["title"].toString().isEmpty());
+
+    const QJsonObject stat = run.json["statistics"].toObject()["items"].toArray()[kMaxLoad].toObject();
+    EXPECT_EQ(stat["average"].toDouble(), 450);
+    EXPECT_DOUBLE_EQ(stat["deviation"].toDouble(), std::sqrt(2 * 150.0 * 150.0));
+
+    // The program folder is only read.
+    EXPECT_EQ(FolderContents(home), before);
+
+    // Without a program folder the defaults show the load in gf.
+    const ToolRun plain = RunTool({"analyze", Arg(a)});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(ItemValue(plain.json["samples"].toArray()[0].toObject(), kMaxLoad), 300000);
+}
+
+TEST_F(InspectAnalyze, BadInputEndsWithAMessageAndANonZeroExit) {
+    Bytes shortData(5990, 0);
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "short.dat", std::span<const std::uint8_t>(shortData)));
+    const fs::path damagedHome = dir.path() / "damaged";
+    fs::create_directory(damagedHome);
+    ASSERT_TRUE(WriteFileAtomic(damagedHome / "SetCh.cfg", std::string_view("short")));
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "Noname.lot", std::string_view("a.dat\r\n")));
+
+    struct Case {
+        QStringList args;
+        int code;
+        const char* message;
+        int samples;  // samples in the JSON printed; -1: no JSON
+    };
+    const Case cases[] = {
+        {{"analyze", Arg(a), Arg(dir.path() / "missing.dat")}, 1, "missing.dat: no such file", -1},
+        {{"analyze", Arg(a), Arg(dir.path() / "short.dat"), Arg(b)}, 1, "short.dat: cannot be read as a sample", 2},
+        {{"analyze", Arg(a), Arg(a)}, 1, "given twice", 1},
+        {{"analyze", Arg(a), "--home", Arg(a)}, 1, "not a folder", -1},
+        {{"analyze", Arg(a), "--home", Arg(damagedHome)}, 1, "too short for a settings file", -1},
+        {{"analyze", Arg(dir.path() / "Noname.lot")}, 1, "lot lists cannot be analysed", -1},
+        {{"analyze"}, 2, "analyze takes one FILE or more", -1},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.exited) << what;
+        EXPECT_EQ(run.code, c.code) << what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << what << "\n" << run.err;
+        if (c.samples < 0) {
+            EXPECT_TRUE(run.out.isEmpty()) << what;
+        } else {
+            EXPECT_EQ(run.json["samples"].toArray().size(), c.samples) << what;
+        }
+    }
+}
