@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kInlineObject = 110;
+    static constexpr std::size_t kInlineObject = 200;
 
     std::size_t stringEnd(std::size_t i) const {  // i at the opening quote
         for (++i; i < size(); ++i) {
