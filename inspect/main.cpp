@@ -1,6 +1,7 @@
 // qirel-inspect: reads and writes the program's files from a shell, through
 // the program's own readers, writers and analysis. A test and support tool.
 #include <charconv>
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <new>
