@@ -1,0 +1,47 @@
+// The message history: one time-stamped line per event of the run (program
+// start and end, test start and end, every command sent to the indicator).
+// The lines are kept in a buffer of the last 4,096 characters, shown in the
+// main window's history box through a sink, and appended to the monthly file
+// "Message/HistoryTester(yyyymm).log" in the program folder (code page 949,
+// lines ended by CR LF). User-interface thread only.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/support_func.h"
+
+namespace qirel {
+
+// The most recent history (UTF-8), lines ended by CR LF; never longer than
+// kHistoryChars characters, so its first line may be cut in the middle.
+extern std::string sHistory;
+inline constexpr std::size_t kHistoryChars = 4096;
+
+// Receives the whole of sHistory after each event. The main window sets it
+// once it has been activated, so events before that reach the box with the
+// next event after it.
+using HistorySink = std::function<void(const std::string& history)>;
+
+// The program folder whose "Message" folder takes the monthly files; set once
+// at start-up. Without it (or without its "Message" folder) no file is
+// written.
+void SetHistoryFolder(const std::filesystem::path& folder);
+// An empty sink stops the showing.
+void SetHistorySink(HistorySink sink);
+
+// folder / "Message" / "HistoryTester(" + year + two-digit month + ").log".
+std::filesystem::path HistoryFilePath(const std::filesystem::path& folder, const DateTime& when);
+
+// Records one event at the present local time: "yyyy-mm-dd hh:mm:ss", two
+// blanks and the text (an empty text gives an empty line, without a stamp).
+// It never reports a failure and never throws: what cannot be done (the
+// folder missing, the file locked, the sink failing) is passed over quietly.
+void WriteHistory(std::string_view text);
+// The same, stamped with the given local time.
+void WriteHistoryAt(std::string_view text, const DateTime& when);
+
+}  // namespace qirel

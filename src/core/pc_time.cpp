@@ -1,0 +1,35 @@
+#include "core/pc_time.h"
+
+#include <chrono>
+
+namespace qirel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kClockFrequency =
+    static_cast<double>(Clock::period::den) / static_cast<double>(Clock::period::num);
+
+double dFrequency = kClockFrequency;  // counts per second
+Clock::rep nStartCount = 0;           // the count at the last restart
+
+}  // namespace
+
+void InitStopwatch() { dFrequency = kClockFrequency; }
+
+double ReadStopwatch(std::int16_t mode) {
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    if (mode == 0) {
+        nStartCount = now;
+        return 0;
+    }
+    return static_cast<double>(now - nStartCount) / dFrequency;
+}
+
+double ConvertCounterToDouble(std::int32_t low, std::int32_t high) {
+    const double lo = static_cast<double>(static_cast<std::uint32_t>(low));
+    const double hi = static_cast<double>(static_cast<std::uint32_t>(high));
+    return lo + hi * 4294967296.0;
+}
+
+}  // namespace qirel
