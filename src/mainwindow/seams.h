@@ -69,6 +69,8 @@ public:
     virtual void DrawAllCurves(std::int16_t surface) = 0;
     virtual void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) = 0;
     virtual void RestoreAxisRanges() = 0;
+    // The axis ranges of the current test kind from all loaded samples.
+    virtual void AutoScaleLoaded() = 0;
     // Curve colour (0x00BBGGRR) of a slot and an axis quantity.
     virtual std::int32_t GetCurveColor(std::int16_t slot, std::int16_t quantity) = 0;
     // `nSurface` = 2 before the preview window opens.
@@ -148,6 +150,7 @@ public:
     void DrawAllCurves(std::int16_t) override {}
     void LayoutTickLabels(std::int32_t, std::int32_t) override {}
     void RestoreAxisRanges() override {}
+    void AutoScaleLoaded() override {}
     std::int32_t GetCurveColor(std::int16_t, std::int16_t) override { return 0; }
     void SelectPreviewSurface() override {}
 };

@@ -84,6 +84,12 @@ public:
     // items, so that no shortcut reaches them), the toolbar, Clear, "ANA"
     // and the test-kind list from its start to its end.
     void EnableCommandsForTest(bool running);
+    // Enables or disables a command: a menu item ("mnuLotSave"), a toolbar
+    // key ("btnEdit"), or a button ("cmdQ"). During a test the command stays
+    // disabled and takes this state when the test ends.
+    void SetCommandEnabled(std::string_view name, bool enabled);
+    // The Click of `cmdAutoSize`.
+    void cmdAutoSize_Click();
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
@@ -274,6 +280,7 @@ private:
     void ApplyText(const TextTarget& target, const std::string& text);
     void ApplyTexts(int language);
     void UpdateCommandStates();
+    QObject* CommandObject(std::string_view name) const;
     void OpenDialog(Command command);
     void ExitFromMenu();
     void Shutdown();
@@ -303,6 +310,7 @@ private:
     bool testRunning_ = false;
     MainLayout layout_;
     std::map<std::string, QObject*, std::less<>> controls_;
+    std::map<std::string, bool, std::less<>> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
 };
