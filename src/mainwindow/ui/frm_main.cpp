@@ -319,14 +319,14 @@ bool FrmMain::Load() {
     SetCommandEnabled("btnEdit", false);
 
     // 14, 15. Live values.
-    lblMonitUnit[0]->setText(Q(LoadUnitName(tSettings.Units.Load)));
-    lblMonitUnit[1]->setText(Q(LengthUnitName(tSettings.Units.Length)));
-    lblMonitUnit[2]->setText(Q(LengthUnitName(tSettings.Units.Length)));
+    lblMonitUnit[0]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
+    lblMonitUnit[1]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
+    lblMonitUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
     SetTextColor(lblMonit[0], FromRecordColor(curves_->GetCurveColor(0, 0)));
     SetTextColor(lblMonit[1], FromRecordColor(curves_->GetCurveColor(0, 1)));
     SetTextColor(lblMonit[2], FromRecordColor(curves_->GetCurveColor(0, 1)));
     optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
-    lblElasticUnit->setText(Q(LoadUnitName(tSettings.Units.Load) + "/" + LengthUnitName(tSettings.Units.Length) + "²"));
+    lblElasticUnit->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load) + "/" + UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "²"));
 
     // 16. Commands that need loaded files; the test buttons.
     for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna"}) SetCommandEnabled(name, false);
@@ -550,7 +550,7 @@ void FrmMain::FormLanguage() {
 }
 
 void FrmMain::FormLanguage_Sub1() {
-    const std::string& unit = LoadUnitName(tSettings.IndUnits.Load);
+    const std::string& unit = UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load);
     for (int i = 0; i < 4; ++i) {
         if (auto text = LoadRangeCaption(tSettings.Language, i, tRangeOutput.MaxLoad[static_cast<std::size_t>(i)], unit))
             optLoad[static_cast<std::size_t>(i)]->setText(Q(*text));
@@ -563,7 +563,7 @@ void FrmMain::ShowCrossheadRange() {
     const int range = std::clamp<int>(tRangeOutput.LoadRange, 0, 3);
     lblCross->setText(Q(CrossheadRangeText(tSettings.Language, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)],
                                            range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
-                                           LoadUnitName(tSettings.IndUnits.Load))));
+                                           UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
 }
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {

@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kBoxHeight = 20;
 
-void SetTwips(QWidget* w, const TwipRect& r) {
-    w->setGeometry(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
-                   TwipsToPixels(r.height));
-}
-
 QGridLayout* TightGrid(QWidget* parent, int margin = 4, int spacing = 2) {
     auto* g = new QGridLayout(parent);
     g->setContentsMargins(margin, margin, margin, margin);
