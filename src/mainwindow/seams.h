@@ -48,8 +48,9 @@ public:
     // At exit: sends every queued command back to back while the port is
     // open, drops them when it is closed; no history lines.
     virtual void FlushQueue() = 0;
-    // One tick of the poll timer `tmrGetValue`.
-    virtual void PollTick() = 0;
+    // Starts the poll timer `tmrGetValue` at the window's first activation:
+    // its first tick after `firstIntervalMs`, then every 1 ms.
+    virtual void StartPolling(int firstIntervalMs) = 0;
     // One tick of the test run's one-shot timer `tmrAnyWork`.
     virtual void AnyWorkTick() = 0;
     // `nTestState`: 0 idle, 1 a test runs, 2 the step programme finished.
@@ -128,6 +129,9 @@ public:
 // ---------------------------------------------------------------------------
 // The Null forms.
 
+// The machine link before its subsystem is built: the port is reported as
+// not open, exactly as an absent port would be (see AbsentPortLink).
+
 class NullMachineLink : public MachineLink {
 public:
     bool Built() const override { return false; }
@@ -137,7 +141,7 @@ public:
     void SetMaxLoad() override {}
     void SetMaxDisp() override {}
     void FlushQueue() override {}
-    void PollTick() override {}
+    void StartPolling(int) override {}
     void AnyWorkTick() override {}
     std::int16_t TestState() const override { return 0; }
 };

@@ -35,6 +35,7 @@
 #include "core/result_items.h"
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "mainwindow/absent_link.h"
 #include "mainwindow/data_folders.h"
 #include "mainwindow/start_codes.h"
 #include "mainwindow/ui/dialog_launcher.h"
@@ -101,7 +102,7 @@ void Step(F&& f) {
 FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), folder_(std::move(s.folder)) {
     setObjectName("frmMain");
     if (!s.messages) ownMessages_ = std::make_unique<QtMessageBoxes>(this);
-    if (!s.link) ownLink_ = std::make_unique<NullMachineLink>();
+    if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.messages ? *s.messages : *ownMessages_);
     if (!s.curves) ownCurves_ = std::make_unique<NullCurveDisplay>();
     if (!s.results) ownResults_ = std::make_unique<NullResultAnalysis>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
@@ -126,13 +127,8 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     cmdReturn->hide();
     fraManual[0]->hide();
 
-    // The poll timer runs from the creation of the window (10 ms); its tick
-    // keeps it at 1 ms from then on.
-    connect(tmrGetValue, &QTimer::timeout, this, [this] {
-        tmrGetValue->setInterval(1);
-        link_->PollTick();
-    });
-    tmrGetValue->start(10);
+    // The poll timer `tmrGetValue` belongs to the machine link; the test
+    // run's one-shot timer is created stopped.
     tmrAnyWork->setInterval(500);
     connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(); });
 
@@ -233,7 +229,6 @@ bool FrmMain::Load() {
     if (!lock_->tryLock(0)) {
         refused_ = true;
         lock_.reset();
-        tmrGetValue->stop();
         messages_->Show(kOnlyOneText, kOnlyOneTitle, MsgIcon::Warning);
         return false;
     }
@@ -374,7 +369,7 @@ void FrmMain::Activate() {
     chkReturn->show();
     cmdReturn->show();
     fraManual[0]->show();
-    tmrGetValue->start(1000);
+    link_->StartPolling(1000);
     SetHistorySink([this](const std::string& history) {
         txtStatusBox->setPlainText(QString::fromStdString(history));
         txtStatusBox->moveCursor(QTextCursor::End);
@@ -444,7 +439,6 @@ void FrmMain::Shutdown() {
         WriteHistory("Program End");
         WriteHistory("");
     });
-    tmrGetValue->stop();
     tmrAnyWork->stop();
     if (activated_) SetHistorySink({});
     lock_.reset();

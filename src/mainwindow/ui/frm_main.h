@@ -126,7 +126,6 @@ public:
     QToolBar* tlb = nullptr;
     std::array<QAction*, 15> tlbButton{};  // positions 1..14
     QStatusBar* stbInfo = nullptr;
-    QTimer* tmrGetValue = nullptr;
     QTimer* tmrAnyWork = nullptr;
 
     // ---- The graph panel ----

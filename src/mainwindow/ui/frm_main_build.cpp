@@ -87,9 +87,6 @@ void FrmMain::BuildControls() {
     stbInfo->addWidget(stbPanel_[2], 1);
     stbInfo->addPermanentWidget(stbPanel_[3], 0);
 
-    tmrGetValue = new QTimer(this);
-    Register(tmrGetValue, "tmrGetValue");
-    tmrGetValue->setTimerType(Qt::PreciseTimer);
     tmrAnyWork = new QTimer(this);
     Register(tmrAnyWork, "tmrAnyWork");
     tmrAnyWork->setTimerType(Qt::PreciseTimer);

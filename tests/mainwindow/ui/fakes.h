@@ -63,7 +63,7 @@ public:
     void SetMaxLoad() override { log_.Add("SetMaxLoad"); }
     void SetMaxDisp() override { log_.Add("SetMaxDisp"); }
     void FlushQueue() override { log_.Add("FlushQueue"); }
-    void PollTick() override {}
+    void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
     void AnyWorkTick() override {}
     std::int16_t TestState() const override { return testState; }
     bool built = true;

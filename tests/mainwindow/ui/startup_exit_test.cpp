@@ -210,3 +210,18 @@ TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
     EXPECT_TRUE(fs::exists(rig.dir.path() / "Datainfo.cfg"));
     EXPECT_NE(ReadText(HistoryFilePath(rig.dir.path(), LocalNow())).find("Program End"), std::string::npos);
 }
+
+TEST(StartUp, WithoutASerialLinkThePortIsReportedAsAbsent) {
+    TempDir dir;
+    FakeMessages messages;
+    MainWindowServices s;
+    s.folder = dir.path();
+    s.messages = &messages;
+    FrmMain w(s);
+    ASSERT_TRUE(w.Load());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Com1 Serial Port Error     ");
+    EXPECT_EQ(messages.shown[0].title, "Port Error");
+    EXPECT_FALSE(w.cmdTestStart->isEnabled());
+    EXPECT_FALSE(w.cmdUpFast->isEnabled());
+}

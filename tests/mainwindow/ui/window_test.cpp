@@ -327,12 +327,13 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     EXPECT_FALSE(w->IsActivated());
-    EXPECT_EQ(w->tmrGetValue->interval(), 10);
+    EXPECT_EQ(rig.log.Count("StartPolling(1000)"), 0);
     w->Activate();
+    w->Activate();  // later activations do nothing
     EXPECT_TRUE(w->IsActivated());
-    EXPECT_EQ(w->tmrGetValue->interval(), 1000);
-    EXPECT_TRUE(w->tmrGetValue->isActive());
+    EXPECT_EQ(rig.log.Count("StartPolling(1000)"), 1);
     EXPECT_FALSE(w->tmrAnyWork->isActive());
+    EXPECT_EQ(w->tmrAnyWork->interval(), 500);
     EXPECT_FALSE(w->fraManual[0]->isHidden());
     EXPECT_FALSE(w->chkReturn->isHidden());
     EXPECT_TRUE(w->cmdExtTare->isHidden());
