@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QTabBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -40,6 +42,15 @@ QGridLayout* TightGrid(QWidget* parent, int margin = 4, int spacing = 2) {
     g->setVerticalSpacing(spacing);
     return g;
 }
+
+// Tabs with a narrower margin around their titles.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -468,7 +479,10 @@ void FrmMain::BuildConditionPanel(QWidget* parent) {
     sstInfo = new QTabWidget(parent);
     Register(sstInfo, "sstInfo");
     sstInfo->setUsesScrollButtons(false);
-    sstInfo->setDocumentMode(false);
+    // Six titles share the panel's fixed width in either language.
+    auto* compact = new CompactTabStyle;
+    compact->setParent(sstInfo);
+    sstInfo->tabBar()->setStyle(compact);
 
     auto box = [&](QLineEdit*& e, QWidget* p, std::string_view name, int index) {
         e = new QLineEdit(p);
