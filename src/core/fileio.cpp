@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qirel {
@@ -11,10 +12,13 @@ namespace qirel {
 std::optional<Bytes> ReadWholeFile(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     Bytes out;
-    off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size > 0) out.reserve(static_cast<std::size_t>(size));
-    ::lseek(fd, 0, SEEK_SET);
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buf[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

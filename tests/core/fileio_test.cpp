@@ -25,4 +25,5 @@ TEST(FileIo, FailureReportedAndOldFileKept) {
     auto p = dir.path() / "missing" / "a.bin";
     EXPECT_FALSE(WriteFileAtomic(p, std::string_view("x")));
     EXPECT_FALSE(ReadWholeFile(p));
+    EXPECT_FALSE(ReadWholeFile(dir.path()));  // a folder is not a file
 }

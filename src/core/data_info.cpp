@@ -1,0 +1,219 @@
+#include "core/data_info.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "core/record_file.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "core/units.h"
+
+namespace qirel {
+
+DataInfoRecord tDataInfo;
+DataInfoRecord tDataInfoBackup;
+std::array<std::int16_t, kInfoFieldCount> aInfoChanged{};
+
+namespace {
+
+constexpr std::array<const char*, kInfoTitles> kDefaultTitles{
+    "Test Date", "Title1", "Title2", "Title3", "Title4", "Title5",
+    "Title6",    "Title7", "Title8", "Title9", "Remark"};
+
+template <class Rec, class F>
+void VisitFields(Rec& s, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, SampleSegmentIndex> {
+    f(s.SampleNo);
+    f(s.Status);
+    f(s.Start);
+    f(s.End);
+    f(s.DataStart);
+    f(s.PointCount);
+    f(s.ViewFlag);
+}
+
+template <class Rec, class F>
+void VisitFields(Rec& d, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, DataInfoRecord> {
+    f(d.Signature);
+    f(d.TestKind);
+    f(d.Title);
+    f(d.Value);
+    f(d.Remark);
+    f(d.Speed);
+    f(d.Shape);
+    f(d.Width);
+    f(d.Thickness);
+    f(d.Diameter);
+    f(d.Wall);
+    f(d.Area);
+    f(d.GaugeLength);
+    f(d.LoadUnit);
+    f(d.LengthUnit);
+    f(d.StressUnit);
+    f(d.TimeUnit);
+    f(d.AreaUnit);
+    f(d.TempUnit);
+    f(d.ControlMode);
+    f(d.DiameterAfter);
+    f(d.GaugeAfter);
+    f(d.AreaAtStart);
+    f(d.Cycle);
+    f(d.CycleEnd);
+    f(d.CutBegin);
+    f(d.CutEnd);
+    f(d.Reserved);
+    f(d.Index);
+}
+
+template <class Rec>
+void WriteFields(const Rec& rec, ByteWriter& w) {
+    VisitFields(rec, [&w](const auto& v) { PutField(w, v); });
+}
+
+template <class Rec>
+bool ReadFields(Rec& rec, ByteReader& r) {
+    bool ok = true;
+    VisitFields(rec, [&](auto& v) { ok = GetField(r, v) && ok; });
+    return ok;
+}
+
+// The settings' display units.
+InfoUnits SettingsUnits() {
+    const auto& u = tSettings.Units;
+    return InfoUnits{.Load = u.Load, .Length = u.Length, .Stress = u.Stress, .Time = u.Time, .Area = u.Area, .Temp = u.Temp};
+}
+
+void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
+    rec.LoadUnit = u.Load;
+    rec.LengthUnit = u.Length;
+    rec.StressUnit = u.Stress;
+    rec.TimeUnit = u.Time;
+    rec.AreaUnit = u.Area;
+    rec.TempUnit = u.Temp;
+}
+
+}  // namespace
+
+void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(*this, w); }
+bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(*this, r); }
+
+void DataInfoRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
+bool DataInfoRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+
+Bytes DataInfoRecord::toBytes() const {
+    ByteWriter w(kFileSize);
+    write(w);
+    return w.take();
+}
+
+bool DataInfoRecord::fromBytes(std::span<const std::uint8_t> data) {
+    ByteReader r(data.first(std::min(data.size(), kFileSize)));
+    return read(r);
+}
+
+void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units) {
+    rec.Signature.assign(kDataInfoSignature);
+    rec.TestKind = 0;
+    for (std::size_t i = 0; i < rec.Title.size(); ++i) rec.Title[i].assign(kDefaultTitles[i]);
+    rec.Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
+    for (std::size_t i = 1; i < rec.Value.size(); ++i) rec.Value[i].assign("");
+    rec.Remark.assign("");
+    rec.Speed = 0;
+    rec.Shape = 0;
+    rec.Width = 0;
+    rec.Thickness = 0;
+    rec.Diameter = 0;
+    rec.Wall = 0;
+    rec.Area = 0;
+    rec.GaugeLength = 0;
+    rec.DiameterAfter = 0;
+    rec.GaugeAfter = 0;
+    SetUnits(rec, units);
+}
+
+void SetInfoDefaults(const InfoUnits& units) { SetInfoDefaults(tDataInfo, units); }
+void SetInfoDefaults() { SetInfoDefaults(tDataInfo, SettingsUnits()); }
+
+bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, const InfoUnits& units) {
+    std::optional<Bytes> data;
+    if (!ReadRecordFile(folder / kDataInfoFileName, data)) return false;
+    if (data) {
+        tDataInfo.fromBytes(*data);
+        // Ten empty field titles (blanks or zero bytes) get their defaults
+        // back; the remark's title is left as read.
+        constexpr std::size_t kFieldTitles = kInfoTitles - 1;
+        bool anyTitle = false;
+        for (std::size_t i = 0; i < kFieldTitles && !anyTitle; ++i) anyTitle = !tDataInfo.Title[i].clean().empty();
+        if (!anyTitle)
+            for (std::size_t i = 0; i < kFieldTitles; ++i) tDataInfo.Title[i].assign(kDefaultTitles[i]);
+    }
+    tDataInfo.TestKind = testKind;
+    SetUnits(tDataInfo, units);
+    return true;
+}
+
+bool LoadDataInfo(const std::filesystem::path& folder) {
+    return LoadDataInfo(folder, tSettings.TestKind, SettingsUnits());
+}
+
+bool SaveDataInfo(const std::filesystem::path& folder) {
+    Bytes bytes = tDataInfo.toBytes();
+    return ReplaceRecordFile(folder / kDataInfoFileName, bytes, DataInfoRecord::kFileSize);
+}
+
+std::int16_t IsInfoChanged() {
+    for (std::int16_t f : aInfoChanged)
+        if (f == -1) return -1;
+    return 0;
+}
+
+namespace {
+
+// Converts the record's numbers from one set of unit codes to another.
+void ConvertInfoUnits(DataInfoRecord& rec, int loadFrom, int loadTo, int lengthFrom, int lengthTo,
+                      int areaFrom, int areaTo, int timeFrom, int timeTo) {
+    auto length = [&](double& v) { v = ChangeLengthUnit(v, lengthFrom, lengthTo); };
+    auto force = [&](double& v) { v = ChangeForceUnit(v, loadFrom, loadTo); };
+    // A time code outside its table leaves the value as it is (the time
+    // conversion alone would give 0 and lose the hold times).
+    const bool timeKnown = timeFrom >= 0 && timeFrom < TimeUnit::Count && timeTo >= 0 && timeTo < TimeUnit::Count;
+    auto time = [&](double& v) {
+        if (timeKnown) v = ChangeTimeUnit(v, timeFrom, timeTo);
+    };
+
+    length(rec.Speed);  // only the length part of a speed's unit changes
+    length(rec.Width);
+    length(rec.Thickness);
+    length(rec.Diameter);
+    length(rec.Wall);
+    length(rec.GaugeLength);
+    length(rec.DiameterAfter);
+    length(rec.GaugeAfter);
+    rec.Area = ChangeAreaUnit(rec.Area, areaFrom, areaTo);
+    for (TestControlRecord& cycle : rec.Cycle) {
+        for (std::size_t s = 0; s < kSteps; ++s) {
+            length(cycle.StepSpeed[s]);
+            length(cycle.StepDispTarget[s]);
+            length(cycle.HoldDisp[s]);
+            force(cycle.StepLoadTarget[s]);
+            force(cycle.HoldLoad[s]);
+            time(cycle.StepHoldTime[s]);
+        }
+    }
+}
+
+}  // namespace
+
+void ConvertInfoToDisplay(DataInfoRecord& rec, const InfoUnits& display) {
+    ConvertInfoUnits(rec, rec.LoadUnit, display.Load, rec.LengthUnit, display.Length, rec.AreaUnit, display.Area,
+                     rec.TimeUnit, display.Time);
+}
+
+void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display) {
+    ConvertInfoUnits(rec, display.Load, rec.LoadUnit, display.Length, rec.LengthUnit, display.Area, rec.AreaUnit,
+                     display.Time, rec.TimeUnit);
+}
+
+void ConvertInfoToDisplay(DataInfoRecord& rec) { ConvertInfoToDisplay(rec, SettingsUnits()); }
+void ConvertInfoToStored(DataInfoRecord& rec) { ConvertInfoToStored(rec, SettingsUnits()); }
+
+}  // namespace qirel
