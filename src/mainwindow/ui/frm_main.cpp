@@ -80,11 +80,6 @@ void SetTwips(QWidget* w, const TwipRect& r) {
                    TwipsToPixels(r.height));
 }
 
-InfoUnits DisplayInfoUnits() {
-    return InfoUnits{tSettings.Units.Load, tSettings.Units.Length, tSettings.Units.Stress,
-                     tSettings.Units.Time,  tSettings.Units.Area,   tSettings.Units.Temp};
-}
-
 // Runs one step of the exit; a step that fails is passed over.
 template <typename F>
 void Step(F&& f) {
@@ -253,8 +248,8 @@ bool FrmMain::Load() {
     ClampSettingsCodes(tSettings);
     SetLanguageUnitNames();
     ShowCompanyText(Q(CompanyPanelText()));
-    SetInfoDefaults(DisplayInfoUnits());
-    LoadDataInfo(folder_, tSettings.TestKind, DisplayInfoUnits());
+    SetInfoDefaults();
+    LoadDataInfo(folder_);
     SetCommDefaults();
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *messages_);
