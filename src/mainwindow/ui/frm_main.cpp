@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
@@ -449,6 +450,7 @@ void FrmMain::resizeEvent(QResizeEvent* event) {
 
 void FrmMain::LayoutControls() {
     if (isMinimized()) return;
+    if (layout()) layout()->activate();  // the client area follows the window's size at once
     const int w = PixelsToTwips(width());
     const int h = PixelsToTwips(height());
     const int xunit = lblXunit->text().isEmpty() ? twips::kXunitDesignWidth

@@ -39,6 +39,10 @@ TEST(Window, LayoutOfTheStartUpSize) {
     EXPECT_EQ(w->cmdClear->geometry(), QRect(631, 535, 25, 25));
     EXPECT_EQ(w->chkGraphTry->geometry().left(), 392);
     EXPECT_EQ(w->cmdQ->geometry(), PixelRect(want.cmdQ));
+    const QWidget* client = w->centralWidget();
+    EXPECT_EQ(client->width(), 1200);
+    EXPECT_EQ(w->tlb->geometry(), QRect(0, 0, 1200, 44));
+    EXPECT_EQ(w->stbInfo->geometry(), QRect(0, client->height() - 25, 1200, 25));
 
     // A larger window stretches the graph; the right-hand column stays flush right.
     w->show();
