@@ -41,6 +41,7 @@ class QToolBar;
 
 namespace qirel {
 
+class ConditionPanel;
 class DialogLauncher;
 
 // What the window works with. Every pointer may be left empty: the window
@@ -312,6 +313,7 @@ private:
     std::map<std::string, bool, std::less<>> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
+    ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
 };
 
 }  // namespace qirel
