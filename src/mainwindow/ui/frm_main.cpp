@@ -321,7 +321,7 @@ bool FrmMain::Load() {
 
     // 16. Commands that need loaded files; the test buttons.
     for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna"}) SetCommandEnabled(name, false);
-    cmdTestStart->setEnabled(link_->Built());
+    cmdTestStart->setEnabled(link_->Has("TestRun"));
     SetBackColor(cmdTestStart, cmdTestStart->isEnabled() ? QColor(255, 255, 0) : palette().color(QPalette::Button));
     cmdTestStop->setEnabled(false);
     SetBackColor(cmdTestStop, palette().color(QPalette::Button));
@@ -685,10 +685,9 @@ void FrmMain::UpdateCommandStates() {
     cmdAutoSize->setEnabled(curves_->Built());
     chkReYield->setEnabled(false);
     cmdSaveFile->setEnabled(false);
-    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0, cmdLoadTare, cmdDispTare})
-        b->setEnabled(link_->Built());
-    for (auto* o : optSpeedUnit) o->setEnabled(true);
-    for (auto* t : txtMotor) t->setEnabled(link_->Built());
+    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has("Jog"));
+    for (auto* t : txtMotor) t->setEnabled(link_->Has("Jog"));
+    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has("Tare"));
 
     // The test-condition panel and the analysis conditions are not built
     // yet: their boxes and switches stay visible and disabled.
