@@ -38,6 +38,7 @@
 #include "core/support_func.h"
 #include "mainwindow/absent_link.h"
 #include "mainwindow/data_folders.h"
+#include "mainwindow/loaded_set.h"
 #include "mainwindow/start_codes.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/message_boxes_qt.h"
@@ -102,7 +103,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     if (!s.curves) ownCurves_ = std::make_unique<NullCurveDisplay>();
     if (!s.results) ownResults_ = std::make_unique<NullResultAnalysis>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
-    if (!s.files) ownFiles_ = std::make_unique<NullFileCommands>();
+    if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.messages ? *s.messages : *ownMessages_);
     if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
     messages_ = s.messages ? s.messages : ownMessages_.get();
     link_ = s.link ? s.link : ownLink_.get();
