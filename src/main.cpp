@@ -4,6 +4,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_folder.h"
 #include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/program_parts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,9 +12,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Qirel");
     qirel::ApplyProgramLook(app);
 
-    qirel::MainWindowServices services;
-    services.folder = qirel::ProgramFolder();
-    qirel::FrmMain window(std::move(services));
+    const std::filesystem::path folder = qirel::ProgramFolder();
+    qirel::ProgramParts parts = qirel::MakeProgramParts(folder);
+    qirel::FrmMain window(parts.Services(folder));
+    parts.AttachTo(window);
     if (!window.Load()) return 0;  // another copy runs
     window.show();
     return app.exec();

@@ -34,7 +34,9 @@ public:
 class MachineLink {
 public:
     virtual ~MachineLink() = default;
-    virtual bool Built() const = 0;
+    // Which parts are built: "Port" (the port and its commands), "TestRun"
+    // (Start, Stop and the one-shot timer), "Jog" (crosshead jog), "Tare".
+    virtual bool Has(std::string_view part) const = 0;
     // Probes the ports once at start-up (nothing shown).
     virtual void CommPortScan() = 0;
     // Opens the indicator's port with the serial settings; -1 when it
@@ -134,7 +136,7 @@ public:
 
 class NullMachineLink : public MachineLink {
 public:
-    bool Built() const override { return false; }
+    bool Has(std::string_view) const override { return false; }
     void CommPortScan() override {}
     std::int16_t CommOpen() override { return 0; }
     void CommClose() override {}

@@ -35,7 +35,8 @@ private:
     std::map<std::string, Opener, std::less<>> openers_;
 };
 
-// The dialogs of the program that are built.
-std::unique_ptr<DialogLauncher> MakeProgramDialogs();
+// The dialogs of the main window's own subsystem (the titles dialog); the
+// program adds those of the other subsystems (program_parts.h).
+std::unique_ptr<DialogTable> MakeProgramDialogs();
 
 }  // namespace qirel

@@ -38,6 +38,7 @@
 #include "core/support_func.h"
 #include "mainwindow/absent_link.h"
 #include "mainwindow/data_folders.h"
+#include "mainwindow/loaded_set.h"
 #include "mainwindow/start_codes.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/message_boxes_qt.h"
@@ -102,7 +103,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     if (!s.curves) ownCurves_ = std::make_unique<NullCurveDisplay>();
     if (!s.results) ownResults_ = std::make_unique<NullResultAnalysis>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
-    if (!s.files) ownFiles_ = std::make_unique<NullFileCommands>();
+    if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.messages ? *s.messages : *ownMessages_);
     if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
     messages_ = s.messages ? s.messages : ownMessages_.get();
     link_ = s.link ? s.link : ownLink_.get();
@@ -321,7 +322,7 @@ bool FrmMain::Load() {
 
     // 16. Commands that need loaded files; the test buttons.
     for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna"}) SetCommandEnabled(name, false);
-    cmdTestStart->setEnabled(link_->Built());
+    cmdTestStart->setEnabled(link_->Has("TestRun"));
     SetBackColor(cmdTestStart, cmdTestStart->isEnabled() ? QColor(255, 255, 0) : palette().color(QPalette::Button));
     cmdTestStop->setEnabled(false);
     SetBackColor(cmdTestStop, palette().color(QPalette::Button));
@@ -680,10 +681,9 @@ void FrmMain::UpdateCommandStates() {
     cmdAutoSize->setEnabled(curves_->Built());
     chkReYield->setEnabled(false);
     cmdSaveFile->setEnabled(false);
-    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0, cmdLoadTare, cmdDispTare})
-        b->setEnabled(link_->Built());
-    for (auto* o : optSpeedUnit) o->setEnabled(true);
-    for (auto* t : txtMotor) t->setEnabled(link_->Built());
+    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has("Jog"));
+    for (auto* t : txtMotor) t->setEnabled(link_->Has("Jog"));
+    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has("Tare"));
 }
 
 void FrmMain::EnableCommandsForTest(bool running) {

@@ -53,7 +53,7 @@ struct CallLog {
 class FakeLink : public MachineLink {
 public:
     explicit FakeLink(CallLog& log) : log_(log) {}
-    bool Built() const override { return built; }
+    bool Has(std::string_view) const override { return built; }
     void CommPortScan() override { log_.Add("CommPortScan"); }
     std::int16_t CommOpen() override {
         log_.Add("CommOpen");

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "core/calibration_records.h"
+#include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/loaded_samples.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/settings.h"
@@ -224,4 +226,37 @@ TEST(StartUp, WithoutASerialLinkThePortIsReportedAsAbsent) {
     EXPECT_EQ(messages.shown[0].title, "Port Error");
     EXPECT_FALSE(w.cmdTestStart->isEnabled());
     EXPECT_FALSE(w.cmdUpFast->isEnabled());
+}
+
+TEST(Exit, EditedInformationOfLoadedFilesIsOfferedAndTheEarlierInformationKept) {
+    WindowRig rig;
+    auto w = rig.Make(false);  // the window's own loaded set
+    ASSERT_TRUE(w->Load());
+    const std::string file = (rig.dir.path() / "Noname_001.dat").string();
+    DataInfoRecord info = tDataInfo;
+    info.Title[1].assign("Operator");
+    ASSERT_TRUE(WriteDataFile(file, info, ResultRecord{}, std::vector<CurvePoint>(3)));
+    // As the loading of a first file leaves it: the earlier information kept
+    // aside, the file's information current.
+    tDataInfo.Title[1].assign("Before");
+    tDataInfoBackup = tDataInfo;
+    const int slot = AddSampleSlot(file);
+    ASSERT_EQ(slot, 0);
+    ASSERT_TRUE(LoadCurveFile(file, slot));
+    tDataInfo = aSampleInfo[0];
+    tDataInfo.Title[1].assign("Inspector");
+    aInfoChanged.fill(0);
+    aInfoChanged[1] = -1;
+
+    rig.messages.answers = {-1, -1};  // exit, then save the edits
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(rig.messages.asked.size(), 2u);
+    EXPECT_EQ(rig.messages.asked[1].text, "Do you want to SAVE this data?");
+    EXPECT_EQ(nSampleCount, 0);
+    DataInfoRecord back;
+    auto bytes = ReadWholeFile(file);
+    ASSERT_TRUE(bytes && back.fromBytes(*bytes));
+    EXPECT_EQ(back.Title[1].clean(), "Inspector");
+    LoadDataInfo(rig.dir.path());
+    EXPECT_EQ(tDataInfo.Title[1].clean(), "Before");
 }
