@@ -11,9 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTimer>
 
 #include "core/calibration_records.h"
@@ -143,7 +141,7 @@ bool ConditionPanel::Usable(BoxGroup group, int index) const {
 bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
     // The remark's mouse moves arrive at its viewport.
     if (watched == w_.txtRemark->viewport()) {
-        if (event->type() == QEvent::MouseMove) ShowWideTextTip(w_.txtRemark, {BoxGroup::DataBuff, kRemarkBox});
+        if (event->type() == QEvent::MouseMove) ShowWideTextTip(w_.txtRemark);
         return false;
     }
     // A box being destroyed is no longer a line or text edit.
@@ -155,9 +153,13 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
     const BoxRef ref = it->second;
     switch (event->type()) {
         case QEvent::FocusIn: {
-            // Coming back from another window or a menu is not taking the focus.
+            // Coming back from another window or a menu to the box that had
+            // the focus is not taking the focus: its remembered text returns
+            // (another window's box may have used sOldText meanwhile).
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && box == focusBox_)
+                sOldText = focusText_;
+            else
                 TakeFocus(box, ref, reason == Qt::MouseFocusReason);
             break;
         }
@@ -169,7 +171,7 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             return KeyPress(box, ref, static_cast<QKeyEvent*>(event)->key());
         case QEvent::MouseMove:
-            if (ref.group == BoxGroup::DataBuff) ShowWideTextTip(box, ref);
+            if (ref.group == BoxGroup::DataBuff) ShowWideTextTip(box);
             break;
         default:
             break;
@@ -178,15 +180,16 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConditionPanel::TakeFocus(QWidget* box, BoxRef ref, bool fromMouse) {
+    focusBox_ = box;
     if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
         p->moveCursor(QTextCursor::End);
-        sOldText = S(p->toPlainText());
+        sOldText = focusText_ = S(p->toPlainText());
         return;
     }
     auto* e = qobject_cast<QLineEdit*>(box);
     if (!e) return;
     e->selectAll();
-    sOldText = S(e->text());
+    sOldText = focusText_ = S(e->text());
     // A click places the caret after the focus arrived: select again then.
     if (fromMouse) {
         QPointer<QLineEdit> guard(e);
@@ -275,7 +278,7 @@ bool ConditionPanel::KeyPress(QWidget* box, BoxRef ref, int key) {
     return true;
 }
 
-void ConditionPanel::ShowWideTextTip(QWidget* box, BoxRef ref) {
+void ConditionPanel::ShowWideTextTip(QWidget* box) {
     const QFontMetrics metrics(w_.font());
     int wide = 0;
     QString text;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -59,7 +60,7 @@ private:
     void TakeFocus(QWidget* box, BoxRef ref, bool fromMouse);
     void Commit(BoxRef ref);
     bool KeyPress(QWidget* box, BoxRef ref, int key);
-    void ShowWideTextTip(QWidget* box, BoxRef ref);
+    void ShowWideTextTip(QWidget* box);
 
     // Display states.
     void Paint(QWidget* box, const BoxState& state);
@@ -84,6 +85,9 @@ private:
     FrmMain& w_;
     PanelServices s_;
     std::map<const QObject*, BoxRef> boxes_;
+    // The box that last took the focus and the text it had then.
+    QPointer<QWidget> focusBox_;
+    std::string focusText_;
 };
 
 }  // namespace qirel

@@ -142,6 +142,25 @@ TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
     EXPECT_EQ(t.w->txtBuff[4]->selectedText(), t.w->txtBuff[4]->text());
 }
 
+TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
+    PanelRig t;
+    t.Page(kMethod);
+    QLineEdit* box = t.w->txtBuff[2];
+    t.Focus(box);
+    t.Type("33");
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    sOldText = "from another window";
+    QApplication::setActiveWindow(t.w.get());
+    QApplication::processEvents();
+    ASSERT_EQ(t.Focused(), box);
+    EXPECT_EQ(tSettings.TestCond.DispTarget, 0) << "no commit on leaving the window";
+    t.Key(Qt::Key_Escape);
+    EXPECT_EQ(Str(box->text()), "0.00");
+}
+
 TEST(PanelWindow, UpAndDownWrapAndPassDisabledBoxes) {
     PanelRig t;
     t.Page(kFilter);
