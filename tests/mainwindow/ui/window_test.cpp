@@ -5,6 +5,7 @@
 #include "core/history.h"
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/serial_machine_link.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -348,4 +349,12 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     WriteHistory("Test Begin");
     EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Test Begin"));
     EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Program Begin"));
+}
+
+TEST(SerialMachineLink, RangeCommands) {
+    EXPECT_EQ(RangeCommand('L', 0), "LA");
+    EXPECT_EQ(RangeCommand('L', 3), "LD");
+    EXPECT_EQ(RangeCommand('S', 1), "SB");
+    EXPECT_EQ(RangeCommand('S', 4), "");
+    EXPECT_EQ(RangeCommand('L', -1), "");
 }
