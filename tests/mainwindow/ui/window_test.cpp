@@ -187,7 +187,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         a->trigger();
         EXPECT_EQ(rig.log.Count(keys.at(key)), 1) << key;
     }
-    // "ANA" opens the same dialog as the spec menu item.
+    // "ANA" opens the same dialog as the result-items menu item.
     rig.log.calls.clear();
     w->cmdQ->click();
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
