@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
+#include <span>
 #include <system_error>
 
 #include "core/calibration_records.h"
@@ -40,6 +41,8 @@
 #include "mainwindow/data_folders.h"
 #include "mainwindow/loaded_set.h"
 #include "mainwindow/start_codes.h"
+#include "mainwindow/subsystem_services.h"
+#include "graph/ui/screen_graph.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/message_boxes_qt.h"
 
@@ -100,8 +103,8 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setObjectName("frmMain");
     if (!s.messages) ownMessages_ = std::make_unique<QtMessageBoxes>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.messages ? *s.messages : *ownMessages_);
-    if (!s.curves) ownCurves_ = std::make_unique<NullCurveDisplay>();
-    if (!s.results) ownResults_ = std::make_unique<NullResultAnalysis>();
+    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>();
+    if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
     if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.messages ? *s.messages : *ownMessages_);
     if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
@@ -114,6 +117,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     dialogs_ = s.dialogs ? s.dialogs : ownDialogs_.get();
 
     BuildControls();
+    BindScreenGraph(graMain, tickLabels_, this);
     for (const PlacedText& t : BuiltTexts()) ApplyText(t.target, t.text);
     for (const FixedEntry& f : MainFixedTexts()) ApplyText(f.target, std::string(f.text));
     setWindowTitle(Q(kMainWindowTitle));
@@ -206,6 +210,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
 
 FrmMain::~FrmMain() {
     if (activated_) SetHistorySink({});
+    UnbindScreenGraph();
 }
 
 QObject* FrmMain::Control(std::string_view name, int index) const {
@@ -499,6 +504,11 @@ void FrmMain::LayoutControls() {
     SetTwips(fraElonPoint, inPage(l.fraElonPoint));
     SetTwips(fraAverage, inPage(l.fraAverage));
     SetTwips(fraReMath, inPage(l.fraReMath));
+
+    // The tick labels of the first Y axis fill the margin left of the graph
+    // and end just before it; the tick layout places them vertically.
+    for (QLabel* y : std::span(lblY).first(20))
+        y->setGeometry(2, y->y(), std::max(0, graMain->x() - 5), y->height());
 
     curves_->RedrawAxes();
     curves_->DrawAllCurves(0);

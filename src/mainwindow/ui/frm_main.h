@@ -17,6 +17,7 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/seams.h"
+#include "graph/ui/screen_graph.h"
 
 class QAbstractButton;
 class QAction;
@@ -131,9 +132,11 @@ public:
 
     // ---- The graph panel ----
     QFrame* fraMain = nullptr;
-    QWidget* graMain = nullptr;
+    GraphCanvas* graMain = nullptr;
     QLabel* lblXunit = nullptr;
     std::array<QLabel*, 2> lblYunit{};
+    std::array<QLabel*, 20> lblX{};
+    std::array<QLabel*, 40> lblY{};
     QLabel* lblPointX = nullptr;
     std::array<QLabel*, 2> lblPointY{};
 
@@ -313,6 +316,7 @@ private:
     std::map<std::string, bool, std::less<>> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
+    TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
 };
 

@@ -29,6 +29,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/main_icons.h"
+#include "graph/ui/graph_canvas.h"
 
 namespace qirel {
 
@@ -162,23 +163,29 @@ void FrmMain::BuildToolbar() {
 }
 
 void FrmMain::BuildGraphPanel(QWidget* parent) {
-    auto* graph = new QFrame(parent);
-    graph->setFrameShape(QFrame::Box);
-    graph->setAutoFillBackground(true);
-    QPalette pal = graph->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    graph->setPalette(pal);
-    graMain = graph;
+    graMain = new GraphCanvas(parent);
     Register(graMain, "graMain");
+    graMain->setFrameShape(QFrame::Box);
     graMain->installEventFilter(this);
 
-    lblXunit = new QLabel(parent);
+    // Tick labels and axis captions share the graph's container.
+    tickLabels_ = CreateTickLabels(parent);
+    lblXunit = tickLabels_.lblXunit;
     Register(lblXunit, "lblXunit");
     for (int i = 0; i < 2; ++i) {
-        lblYunit[i] = new QLabel(parent);
+        lblYunit[i] = tickLabels_.lblYunit[i];
         Register(lblYunit[i], "lblYunit", i);
     }
-    lblXunit->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 20; ++i) {
+        lblX[i] = tickLabels_.lblX[i];
+        Register(lblX[i], "lblX", i);
+    }
+    for (int i = 0; i < 40; ++i) {
+        lblY[i] = tickLabels_.lblY[i];
+        Register(lblY[i], "lblY", i);
+    }
+    // The labels of the first Y axis end just left of the graph.
+    for (int i = 0; i < 20; ++i) lblY[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     lblPointX = new QLabel("X: 0.00", graMain);
     Register(lblPointX, "lblPointX");
@@ -240,6 +247,7 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
         Register(txtAnaBuff[4], "txtAnaBuff", 4);
         lblWidthUnit = new QLabel("mm", fraAverage);
         Register(lblWidthUnit, "lblWidthUnit");
+        tickLabels_.lblWidthUnit = lblWidthUnit;
         h->addWidget(txtAnaBuff[3]);
         h->addWidget(new QLabel("~", fraAverage));
         h->addWidget(txtAnaBuff[4]);

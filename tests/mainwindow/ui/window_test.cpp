@@ -5,6 +5,7 @@
 #include "core/history.h"
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/serial_machine_link.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -186,7 +187,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         a->trigger();
         EXPECT_EQ(rig.log.Count(keys.at(key)), 1) << key;
     }
-    // "ANA" opens the same dialog as the spec menu item.
+    // "ANA" opens the same dialog as the result-items menu item.
     rig.log.calls.clear();
     w->cmdQ->click();
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
@@ -348,4 +349,12 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     WriteHistory("Test Begin");
     EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Test Begin"));
     EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Program Begin"));
+}
+
+TEST(SerialMachineLink, RangeCommands) {
+    EXPECT_EQ(RangeCommand('L', 0), "LA");
+    EXPECT_EQ(RangeCommand('L', 3), "LD");
+    EXPECT_EQ(RangeCommand('S', 1), "SB");
+    EXPECT_EQ(RangeCommand('S', 4), "");
+    EXPECT_EQ(RangeCommand('L', -1), "");
 }
