@@ -16,6 +16,7 @@
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
+#include "mainwindow/start_codes.h"
 
 namespace qirel::inspect {
 
@@ -51,6 +52,7 @@ void StartRecords(const std::optional<fs::path>& home) {
             case SettingsLoad::NoFile:
             case SettingsLoad::Loaded: break;
         }
+        ClampSettingsCodes(tSettings);
     }
     SetLanguageUnitNames();
     const auto& u = tSettings.Units;
