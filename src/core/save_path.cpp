@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/loaded_samples.h"
+#include "core/recording.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -98,6 +100,28 @@ AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view ba
 
 AutoNameSearch FindNextAutoFileName() {
     return FindNextAutoFileName(AutoNameFolder(), AutoNameBase(), AutoNameLotSize());
+}
+
+std::int16_t GetNextAutoFileName() {
+    const AutoNameSearch found = FindNextAutoFileName();
+    sDataFile = found.path;
+    return found.result;
+}
+
+LotUsedUpMessage LotUsedUpText() {
+    LotUsedUpMessage m;
+    const std::string stem = GetFileStem(tSettings.AutoName.Base.clean());
+    const std::string last = stem + "_" + ThreeDigits(AutoNameLotSize());
+    if (tSettings.Language == 0) {
+        m.shown = true;
+        m.text = "마지막 파일이 '" + last + "'입니다.\r\n파일명을 새로 지정해야 합니다.";
+        m.title = "자동저장 오류";
+    } else if (tSettings.Language == 1) {
+        m.shown = true;
+        m.text = "Last Filename '" + last + "'       \r\nPlease New Filename";
+        m.title = "Error";
+    }
+    return m;
 }
 
 std::string CurrentDataFolder() {

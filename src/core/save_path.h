@@ -64,6 +64,10 @@ AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view ba
 // The same with the automatic-name settings.
 AutoNameSearch FindNextAutoFileName();
 
+// Sets sDataFile to the next automatic name and returns the highest number
+// of the lot already present (0 when none is), or -1 when the lot is used up.
+std::int16_t GetNextAutoFileName();
+
 // The message that tells the operator the lot's names are used up, by
 // tSettings.Language (none for a language other than 0 and 1): the stem of
 // the automatic base name and the lot's last number.
