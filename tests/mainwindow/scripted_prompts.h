@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "mainwindow/file_services.h"
 
 namespace qirel {
@@ -73,6 +74,7 @@ public:
     std::string fileStem;
     int busy = 0;  // hourglass depth
     int testState = 0;
+    bool switchKind = false;  // SelectTestKind makes the kind current, as the window does
     std::vector<std::int16_t> shownItems;
 
     int TestState() const override { return testState; }
@@ -83,6 +85,7 @@ public:
     void SelectScreenSurface() override {}
     void SelectTestKind(int kind) override {
         kindsSelected.push_back(kind);
+        if (switchKind) tSettings.TestKind = static_cast<std::int16_t>(kind);
         calls.push_back("SelectTestKind " + std::to_string(kind));
     }
     void KeepAxisRanges() override { calls.push_back("KeepAxisRanges"); }
