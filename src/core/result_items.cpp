@@ -2,7 +2,13 @@
 
 #include <array>
 
+#include "analysis/strength.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/result_record.h"
 #include "core/settings.h"
+#include "core/units.h"
 
 namespace qirel {
 
@@ -68,6 +74,55 @@ const char* KoreanByKind(int item, int kind) {
     return row[static_cast<std::size_t>(col)];
 }
 
+// What an item's unit is and which decimals entry formats it.
+enum class Unit { Length, Area, Speed, Load, Stress, Percent, Time, YQuantity, YTimesX };
+
+struct ItemFormat {
+    Unit unit;
+    int decimals;  // GraphSetup.Decimals entry; -1: that of the Y quantity
+};
+
+constexpr std::array<ItemFormat, kResultItemCount> kItemFormats{{
+    {Unit::Length, 1},  {Unit::Length, 1},  {Unit::Length, 1},  {Unit::Length, 1},     // 0..3
+    {Unit::Area, 1},    {Unit::Length, 1},  {Unit::Speed, 1},                          // 4..6
+    {Unit::Load, 0},    {Unit::Length, 1},  {Unit::Stress, 2},  {Unit::Percent, 3},    // 7..10
+    {Unit::Time, 4},                                                                   // 11
+    {Unit::Load, 0},    {Unit::Length, 1},  {Unit::Stress, 2},  {Unit::Percent, 3},    // 12..15
+    {Unit::Time, 4},                                                                   // 16
+    {Unit::Load, 0},    {Unit::Length, 1},  {Unit::Stress, 2},  {Unit::Percent, 3},    // 17..20
+    {Unit::Time, 4},                                                                   // 21
+    {Unit::Percent, 3}, {Unit::Stress, 2},  {Unit::Stress, 2},  {Unit::Stress, 2},     // 22..25
+    {Unit::YQuantity, -1}, {Unit::YQuantity, -1}, {Unit::YQuantity, -1},               // 26..28
+    {Unit::YTimesX, -1},                                                               // 29
+    {Unit::Load, 0},    {Unit::Stress, 2},                                             // 30, 31
+    {Unit::Stress, 2},  {Unit::Stress, 2},  {Unit::Stress, 2},                         // 32..34
+}};
+
+bool IsPerLengthKind(int kind) { return kind == kTear || kind == kPeel; }
+
+std::string StressUnitText() {
+    return GetStressUnitName(tSettings.Units.Stress, 0, IsPerLengthKind(ShownItemsKind()) ? 1 : 0,
+                             tSettings.Language);
+}
+
+// The unit of an axis quantity: 0 load, 1 length, 2 stress, 3 "%", 4 time
+// only where `withTime`; any other code "".
+std::string QuantityUnit(int quantity, bool withTime) {
+    switch (quantity) {
+        case 0: return UnitNameAt(aLoadUnitName, tSettings.Units.Load);
+        case 1: return UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+        case 2: return StressUnitText();
+        case 3: return "%";
+        case 4: return withTime ? UnitNameAt(aTimeUnitName, tSettings.Units.Time) : std::string();
+        default: return {};
+    }
+}
+
+// The name cell's language: 0 Korean, any other value English.
+int NameLanguage() { return tSettings.Language == 0 ? 0 : 1; }
+
+bool IsItem(int item) { return item >= 0 && item < kResultItemCount; }
+
 }  // namespace
 
 std::string GetTestKindName(int kind, int language) {
@@ -87,6 +142,145 @@ std::string GetDefaultItemName(int language, int kind, int item) {
 std::string GetItemCode(int item) {
     if (item < 0 || item >= 32) return {};
     return kItems[static_cast<std::size_t>(item)].code;
+}
+
+int ShownItemsKind() {
+    if (nSampleCount > 0 && !aSampleInfo.empty()) {
+        int kind = aSampleInfo[0].TestKind;
+        return IsValidTestKind(kind) ? kind : 0;
+    }
+    return CurrentTestKind();
+}
+
+std::string GetItemTitle(int item) {
+    const int kind = ShownItemsKind();
+    std::string name = tSettings.SpecNames.Name(item, kind, NameLanguage());
+    if (item >= 32 && item <= 34) {
+        const auto& graph = tSettings.Graph[static_cast<std::size_t>(kind)];
+        name += " " + FormatNumber(tSettings.ElongPoint[static_cast<std::size_t>(item - 32)],
+                                   GraphDecimalsFormat(graph, 3)) +
+                " %";
+    }
+    return name;
+}
+
+std::string GetItemUnit(int item) {
+    if (!IsItem(item)) return {};
+    const GraphSetup& graph = CurrentGraph();
+    switch (kItemFormats[static_cast<std::size_t>(item)].unit) {
+        case Unit::Length: return UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+        case Unit::Area: return UnitNameAt(aAreaUnitName, tSettings.Units.Area);
+        case Unit::Speed: return UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "/min";
+        case Unit::Load: return UnitNameAt(aLoadUnitName, tSettings.Units.Load);
+        case Unit::Stress: return StressUnitText();
+        case Unit::Percent: return "%";
+        case Unit::Time: return UnitNameAt(aTimeUnitName, tSettings.Units.Time);
+        case Unit::YQuantity: return QuantityUnit(graph.YQuantity[0], false);
+        case Unit::YTimesX: return QuantityUnit(graph.YQuantity[0], false) + "*" + QuantityUnit(graph.XQuantity, true);
+    }
+    return {};
+}
+
+std::string GetItemFormat(int item) {
+    if (!IsItem(item)) return "#0.0";
+    const GraphSetup& graph = CurrentGraph();
+    int d = kItemFormats[static_cast<std::size_t>(item)].decimals;
+    if (d < 0) {
+        d = graph.YQuantity[0];
+        if (d < 0 || d > 3) return {};
+    }
+    return GraphDecimalsFormat(graph, d);
+}
+
+double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
+    auto point = [slot](std::int32_t index) { return GetSamplePoint(slot, index); };
+    switch (item) {
+        case 7: return point(result.YieldIndex).Load;
+        case 8: return point(result.YieldIndex).Disp;
+        case 9: return point(result.YieldIndex).Strength;
+        case 10: return point(result.YieldIndex).Elong;
+        case 11: return point(result.YieldIndex).Time;
+        case 12: return result.Load[kResultMax];
+        case 13: return point(result.MaxIndex).Disp;
+        case 14: return result.Strength[kResultMax];
+        case 15: return point(result.MaxIndex).Elong;
+        case 16: return point(result.MaxIndex).Time;
+        case 17: return point(result.BreakIndex).Load;
+        case 18: return point(result.BreakIndex).Disp;
+        case 19: return point(result.BreakIndex).Strength;
+        case 20: return result.Elong[kResultBreak];
+        case 21: return point(result.BreakIndex).Time;
+        default: return GetRecordItemValue(info, result, item);
+    }
+}
+
+double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
+    if (item >= 7 && item <= 21) {
+        const auto k = static_cast<std::size_t>((item - 7) / 5);  // 0 yield, 1 maximum, 2 break
+        switch ((item - 7) % 5) {
+            case 0: return result.Load[k];
+            case 1: return result.Disp[k];
+            case 2: return result.Strength[k];
+            case 3: return result.Elong[k];
+            default: return result.Time[k];
+        }
+    }
+    switch (item) {
+        case 0: return info.Width;
+        case 1: return info.Thickness;
+        case 2: return info.Diameter;
+        case 3: return info.Wall;
+        case 4: return info.Area;
+        case 5: return info.GaugeLength;
+        case 6: return info.Speed;
+        case 22: return result.ReductionOfArea;
+        case 23: return result.BendingStrength;
+        case 24: return result.Modulus;
+        case 25: return result.YoungModulus;
+        case 26: return result.IntervalMax;
+        case 27: return result.IntervalMin;
+        case 28: return result.IntervalAvg;
+        case 29: return result.IntervalArea;
+        case 30: return result.CheckAvgLoad;
+        case 31: return result.CheckAvgStrength;
+        case 32: return result.StrengthAtElong[0];
+        case 33: return result.StrengthAtElong[1];
+        case 34: return result.StrengthAtElong[2];
+        default: return 0;
+    }
+}
+
+namespace {
+
+bool IsTimeCode(int code) { return code >= 0 && code < TimeUnit::Count; }
+
+// A time conversion that leaves the value as it is when a code lies outside
+// the time table (the table itself would give 0 and lose the value).
+double ConvertTime(double value, int from, int to) {
+    return IsTimeCode(from) && IsTimeCode(to) ? ChangeTimeUnit(value, from, to) : value;
+}
+
+}  // namespace
+
+void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result) {
+    const auto& units = tSettings.Units;
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(kResultLast); ++k) {
+        result.Load[k] = ChangeForceUnit(result.Load[k], info.LoadUnit, units.Load);
+        result.Disp[k] = ChangeLengthUnit(result.Disp[k], info.LengthUnit, units.Length);
+        result.Time[k] = ConvertTime(result.Time[k], info.TimeUnit, units.Time);
+    }
+}
+
+void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result) {
+    const auto& units = tSettings.Units;
+    const int perLength = IsPerLengthKind(info.TestKind) ? 1 : 0;
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(kResultLast); ++k) {
+        result.Load[k] = ChangeForceUnit(result.Load[k], units.Load, info.LoadUnit);
+        result.Disp[k] = ChangeLengthUnit(result.Disp[k], units.Length, info.LengthUnit);
+        result.Strength[k] = ChangeStressUnit(result.Strength[k], units.Stress, info.StressUnit, perLength);
+        result.Elong[k] = ComputePercent(result.Disp[k], info.GaugeLength);
+        result.Time[k] = ConvertTime(result.Time[k], units.Time, info.TimeUnit);
+    }
 }
 
 }  // namespace qirel

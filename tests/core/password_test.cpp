@@ -70,7 +70,7 @@ TEST(PasswordForm, StoredFormIsToldApartFromPlainText) {
         {"#" + std::string(46, 'A') + "==", false},  // padding: fewer than 36 bytes
         {"#" + std::string(47, 'A') + "-", false},
         {"$" + b48, false},
-        {"9527", false},
+        {"1234", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsStoredPasswordForm(c.text), c.stored) << c.text;
@@ -150,7 +150,7 @@ TEST(InstallationSettings, OnlyStoredFormsAreTaken) {
     InstallationSettings s{a, b, ""};
     EXPECT_EQ(FormatInstallationSettings(s), "InitialPassword=" + a + "\nMasterPassword=" + b + "\nServicePassword=\n");
 
-    const std::string text = "InitialPassword=" + a + "\r\n" + "MasterPassword = qorvix\r\n" + "Unknown=" + b +
+    const std::string text = "InitialPassword=" + a + "\r\n" + "MasterPassword = letmein\r\n" + "Unknown=" + b +
                              "\r\n" + "no line\r\n" + "ServicePassword= " + b;
     InstallationSettings got = ParseInstallationSettings(text);
     EXPECT_EQ(got.InitialPassword, a);

@@ -1,0 +1,54 @@
+// Strength of a load and elongation of a displacement: the two conversions
+// every point of a curve goes through.
+#pragma once
+
+#include <cstdint>
+
+namespace qirel {
+
+struct DataInfoRecord;
+
+// The strength of `load` (in info's LoadUnit) for the specimen of `info`, in
+// `stressUnit` (force code x 5 + area code; 35 = ksi), by the current test
+// kind tSettings.TestKind: 4-point bending F*L/(b*h^2), 3-point bending
+// 3*F*L/(2*b*h^2), tear F/thickness, peel F/width, others F/area. The sizes of
+// info are taken in the display length and area units. A size that would be
+// divided by and is 0 gives 0, as does ksi for tear and peel.
+double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
+
+// 100 * a / b, and 0 when b is 0.
+inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
+
+// ComputeStrength with the specimen sizes, units and test kind taken once,
+// for converting many loads of one sample: StrengthFormula(info, unit)(load)
+// equals ComputeStrength(load, info, unit) bit for bit.
+class StrengthFormula {
+public:
+    StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit);
+    double operator()(double load) const {
+        // The force conversion is one multiplication by the table factor, so
+        // taking the factor once gives the same value as converting each load.
+        const double f = load * forceFactor_;
+        double s;
+        switch (kind_) {
+            case Kind::Bending4: s = f * span_ / (width_ * (height_ * height_)); break;
+            case Kind::Bending3: s = 3 * f * span_ / (2 * width_ * (height_ * height_)); break;
+            case Kind::PerLength:
+            case Kind::PerArea: s = f / divisor_; break;
+            default: return 0;
+        }
+        return ksi_ ? s / 1000 : s;
+    }
+
+private:
+    enum class Kind { Zero, Bending4, Bending3, PerLength, PerArea };
+    Kind kind_ = Kind::Zero;
+    double forceFactor_ = 1;  // load unit -> force part of the stress unit
+    double span_ = 0;     // converted gauge length (bending)
+    double width_ = 0;    // converted width
+    double height_ = 0;   // converted thickness
+    double divisor_ = 0;  // tear thickness, peel width or area
+    bool ksi_ = false;
+};
+
+}  // namespace qirel

@@ -1,0 +1,271 @@
+#include "core/data_file.h"
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/codepage.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/recording.h"
+#include "core/result_items.h"
+#include "core/settings.h"
+#include "core/units.h"
+
+namespace qirel {
+
+namespace fs = std::filesystem;
+
+std::int64_t DataFilePointCount(std::int64_t length) {
+    const std::int64_t b = length - static_cast<std::int64_t>(kDataHeaderSize);
+    return b > 0 ? b / static_cast<std::int64_t>(kCurvePointSize) : 0;
+}
+
+void FillSegmentIndex(DataInfoRecord& info, std::int32_t n) {
+    info.Index.SampleNo = 1;
+    info.Index.Status = 0;
+    info.Index.Start = 0;
+    // A 32-bit field: a sample of more than ~53 million points cannot state its end.
+    const std::int64_t end = static_cast<std::int64_t>(kCurvePointSize) * n + static_cast<std::int64_t>(kDataHeaderSize);
+    info.Index.End = end <= INT32_MAX ? static_cast<std::int32_t>(end) : INT32_MAX;
+    info.Index.DataStart = static_cast<std::int32_t>(kDataHeaderSize);
+    info.Index.PointCount = n;
+}
+
+Bytes EncodeDataFile(const DataInfoRecord& info, const ResultRecord& result, std::span<const CurvePoint> points) {
+    ByteWriter w(kDataHeaderSize);
+    info.write(w);
+    WriteResultRecord(w, result);
+    Bytes out = w.take();
+    out.resize(kDataHeaderSize + kCurvePointSize * points.size());
+    std::uint8_t* p = out.data() + kDataHeaderSize;
+    for (const CurvePoint& pt : points) {
+        EncodeCurvePoint(pt, p);
+        p += kCurvePointSize;
+    }
+    return out;
+}
+
+bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
+                   std::span<const CurvePoint> points) {
+    if (path.empty()) return false;
+    try {
+        const Bytes data = EncodeDataFile(info, result, points);
+        return WriteFileAtomic(fs::path(path), std::span<const std::uint8_t>(data));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// ---- Saving a tested sample ----
+
+LocalStamp NowStamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return LocalStamp{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string MakeTimeStampName(const LocalStamp& t) {
+    std::string s;
+    for (int v : {t.year % 100, t.month, t.day, t.hour, t.minute, t.second}) s += FormatNumber(v, "#00");
+    return s;
+}
+
+std::string MakeTimeStampName() { return MakeTimeStampName(NowStamp()); }
+
+namespace {
+
+std::string NulToBlankTrimmed(std::string_view s) {
+    std::string t(s);
+    std::replace(t.begin(), t.end(), '\0', ' ');
+    return TrimBlanks(t);
+}
+
+}  // namespace
+
+std::string BuildErpLine(const DataInfoRecord& info, std::string_view dataFile, std::span<const ErpValue> values) {
+    std::string line = NulToBlankTrimmed(info.Value[0].raw());  // already code page 949
+    line += ",\"";
+    line += ToCp949(GetFileStem(NulToBlankTrimmed(dataFile)));
+    line += '"';
+    for (const ErpValue& v : values) {
+        line += ',';
+        line += FormatNumber(v.value, v.format);
+    }
+    line += "\r\n";
+    return line;
+}
+
+std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::string_view line) {
+    if (folder.empty()) return {};
+    const fs::path dir(folder);
+    const std::string stamp = MakeTimeStampName(t);
+    // The line goes to a temporary file first; it is then linked under the
+    // first free name, which never replaces an existing file.
+    const fs::path tmp = dir / (".erp-" + stamp + "-" + std::to_string(::getpid()) + ".tmp");
+    if (!WriteFileAtomic(tmp, line)) return {};
+    std::string written;
+    for (int k = 1; k <= 999 && written.empty(); ++k) {
+        const fs::path target = dir / (stamp + (k == 1 ? std::string() : "_" + std::to_string(k)) + ".csv");
+        if (::link(tmp.c_str(), target.c_str()) == 0) {
+            written = target.string();
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            // A file system without hard links: take the free name by renaming.
+            std::error_code ec;
+            if (fs::exists(target, ec) || ec) continue;
+            if (std::rename(tmp.c_str(), target.c_str()) == 0) return target.string();
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    return written;
+}
+
+namespace {
+
+// The values of the shown items for the sample just recorded. The items read
+// from a sample's curve take it from a slot, so the recorded sample is put in
+// a slot of its own for the moment (a scratch slot after the loaded ones,
+// removed again before returning).
+std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const std::int16_t> shownItems) {
+    std::vector<ErpValue> values;
+    values.reserve(shownItems.size());
+    const std::int16_t keepFormat = nLoadedFormat;
+    const int slot = AddSampleSlot(sDataFile, kFormatBinary);
+    nLoadedFormat = keepFormat;
+    if (slot < 0) {
+        for (std::int16_t item : shownItems) values.push_back({0, GetItemFormat(item)});
+        return values;
+    }
+    aSampleInfo[slot] = tDataInfo;
+    aSampleResult[slot] = tResult;
+    SampleCurve& curve = aSampleCurve[slot];
+    const auto points = RecordedPoints();
+    try {
+        curve.Stored.assign(points.begin(), points.end());
+        curve.Count = static_cast<std::int32_t>(points.size());
+        RebuildDisplayCurve(slot);
+    } catch (const std::bad_alloc&) {
+        curve = SampleCurve{};
+    }
+    for (std::int16_t item : shownItems)
+        values.push_back({GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item), GetItemFormat(item)});
+    RemoveSampleSlot(slot);
+    return values;
+}
+
+}  // namespace
+
+DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems) { return DataFileSave(shownItems, NowStamp()); }
+
+DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const LocalStamp& now) {
+    DataSaveResult out;
+    out.dataWritten = WriteDataFile(sDataFile, tDataInfo, tResult, RecordedPoints());
+    out.erpWanted = tSettings.Folders.ErpOn != 0;
+    if (!out.dataWritten || !out.erpWanted) return out;
+    const std::vector<ErpValue> values = ErpValuesOfRecordedSample(shownItems);
+    const std::string line = BuildErpLine(tDataInfo, sDataFile, values);
+    out.erpFile = WriteErpFile(tSettings.Folders.Erp.clean(), now, line);
+    out.erpWritten = !out.erpFile.empty();
+    return out;
+}
+
+// ---- Writing edited test information into the loaded files ----
+
+SaveQuestion DataCompSaveQuestion() {
+    if (tSettings.Language == 0) return {"수정된 데이터를 저장하겠습니까?", "파일저장 확인창"};
+    return {"Do you want to SAVE this data?", "FILE SAVE"};
+}
+
+void RecomputeArea(DataInfoRecord& info, std::int16_t lengthUnit, std::int16_t areaUnit) {
+    constexpr double kPi = 3.14159265358979;
+    double area;
+    switch (info.Shape) {
+        case 0: area = info.Width * info.Thickness; break;
+        case 1: {
+            const double r = info.Diameter / 2;
+            area = kPi * (r * r);
+            break;
+        }
+        case 2: {
+            const double r = info.Diameter / 2;
+            const double ri = info.Diameter / 2 - info.Wall;
+            const double outer = kPi * (r * r);
+            double inner = kPi * (ri * ri);
+            if (inner == outer) inner = 0;  // no wall: the full circle
+            area = outer - inner;
+            break;
+        }
+        default: return;  // 3 other: the area is typed, not computed
+    }
+    info.Area = ChangeAreaUnit(area, lengthUnit, areaUnit);
+}
+
+namespace {
+
+// Copies the flagged fields of `source` (display units) into `target`, whose
+// lengths are in `lengthUnit` and area in `areaUnit`, then recomputes its area.
+void ApplyEditedInfo(DataInfoRecord& target, const DataInfoRecord& source, std::int16_t lengthUnit,
+                     std::int16_t areaUnit) {
+    const auto& u = tSettings.Units;
+    auto flagged = [](int j) { return aInfoChanged[static_cast<std::size_t>(j)] == -1; };
+    auto length = [&](double v) { return ChangeLengthUnit(v, u.Length, lengthUnit); };
+    for (int j = 0; j <= 10; ++j)
+        if (flagged(j)) target.Title[static_cast<std::size_t>(j)] = source.Title[static_cast<std::size_t>(j)];
+    for (int j = 11; j <= 20; ++j)
+        if (flagged(j)) target.Value[static_cast<std::size_t>(j - 11)] = source.Value[static_cast<std::size_t>(j - 11)];
+    if (flagged(kInfoRemark)) target.Remark = source.Remark;
+    if (flagged(kInfoShape)) target.Shape = source.Shape;
+    if (flagged(kInfoWidth)) target.Width = length(source.Width);
+    if (flagged(kInfoThickness)) target.Thickness = length(source.Thickness);
+    if (flagged(kInfoDiameter)) target.Diameter = length(source.Diameter);
+    if (flagged(kInfoWall)) target.Wall = length(source.Wall);
+    if (flagged(kInfoArea)) target.Area = ChangeAreaUnit(source.Area, u.Area, areaUnit);
+    if (flagged(kInfoGaugeLength)) target.GaugeLength = length(source.GaugeLength);
+    if (flagged(kInfoDiameterAfter)) target.DiameterAfter = length(source.DiameterAfter);
+    if (flagged(kInfoGaugeAfter)) target.GaugeAfter = length(source.GaugeAfter);
+    RecomputeArea(target, lengthUnit, areaUnit);
+}
+
+// Rewrites the header of one data file in place (through a temporary file);
+// false when the file no longer exists, is no sample data file or cannot be
+// rewritten.
+bool RewriteFileHeader(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
+    std::optional<Bytes> data = ReadWholeFile(fs::path(path));
+    if (!data || data->size() < kDataHeaderSize) return false;
+    DataInfoRecord header;
+    if (!header.fromBytes(std::span<const std::uint8_t>(*data).first(DataInfoRecord::kFileSize))) return false;
+    ApplyEditedInfo(header, tDataInfo, header.LengthUnit, header.AreaUnit);
+    const Bytes bytes = header.toBytes();
+    if (bytes.size() != DataInfoRecord::kFileSize) return false;
+    std::copy(bytes.begin(), bytes.end(), data->begin());
+    return WriteFileAtomic(fs::path(path), std::span<const std::uint8_t>(*data));
+}
+
+}  // namespace
+
+CompSaveResult DataCompSave(const std::function<bool(const SaveQuestion&)>& askYes) {
+    CompSaveResult out;
+    if (!askYes || !askYes(DataCompSaveQuestion())) return out;
+    out.answeredYes = true;
+    const auto& u = tSettings.Units;
+    for (int slot = 0; slot < nSampleCount && static_cast<std::size_t>(slot) < aSampleInfo.size(); ++slot) {
+        const std::string path = static_cast<std::size_t>(slot) < aSampleFile.size() ? aSampleFile[slot] : std::string();
+        const bool binary = static_cast<std::size_t>(slot) < aSampleFormat.size() && aSampleFormat[slot] == kFormatBinary;
+        if (binary && !RewriteFileHeader(path)) out.notWritten.push_back(path);
+        ApplyEditedInfo(aSampleInfo[slot], tDataInfo, u.Length, u.Area);
+    }
+    aInfoChanged.fill(0);
+    return out;
+}
+
+}  // namespace qirel

@@ -1,0 +1,125 @@
+// The sample data file (".dat"): DataInfoRecord at offset 0 (5,000 bytes),
+// ResultRecord at offset 5000 (1,000 bytes), then n CurvePoints of 40 bytes
+// from offset 6000. There is no count field: n = (length - 6000) / 40, a
+// trailing partial record is not a point.
+//
+// Also the saving of a tested sample (DataFileSave with its ERP line) and the
+// write-back of edited test information into the loaded files (DataCompSave).
+// Every writer replaces its file through a temporary file and a rename, so a
+// data file is either the old one or the complete new one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/result_record.h"
+
+namespace qirel {
+
+struct DataInfoRecord;
+
+inline constexpr std::size_t kResultRecordOffset = 5000;
+inline constexpr std::size_t kDataHeaderSize = 6000;  // header and results; points follow
+
+// Number of whole points a data file of `length` bytes holds (0 when shorter
+// than one point past the header).
+std::int64_t DataFilePointCount(std::int64_t length);
+
+// Fills the segment index of a header for a file of n points: sample number
+// 1, status 0, start 0, end 6000 + 40 n, data start 6000, point count n; the
+// view flag is left as it is.
+void FillSegmentIndex(DataInfoRecord& info, std::int32_t n);
+
+// The bytes of a data file: exactly 6000 + 40 * points.size().
+Bytes EncodeDataFile(const DataInfoRecord& info, const ResultRecord& result, std::span<const CurvePoint> points);
+
+// Writes a data file (replacing any file of that name only once the new one
+// is complete). False when it could not be written; an existing file is then
+// unchanged.
+bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
+                   std::span<const CurvePoint> points);
+
+// ---- Saving a tested sample ----
+
+// A moment of the local clock.
+struct LocalStamp {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+LocalStamp NowStamp();
+
+// Twelve digits of a moment: year mod 100, month, day, hour, minute, second,
+// two digits each: "190704101112" for 2019-07-04 10:11:12.
+std::string MakeTimeStampName(const LocalStamp& t);
+std::string MakeTimeStampName();
+
+// One value of the ERP line and its number format ("#0.00" and so on).
+struct ErpValue {
+    double value = 0;
+    std::string format;
+};
+
+// The ERP line (code page 949 bytes, ending in CR LF): the test date of
+// `info` (Value(0), zero bytes as blanks, trimmed), ",", the file stem of
+// `dataFile` in double quotes, then "," and each value in its format.
+std::string BuildErpLine(const DataInfoRecord& info, std::string_view dataFile, std::span<const ErpValue> values);
+
+// Writes `line` as a new file in `folder` named by the twelve digits of `t`
+// + ".csv"; when a file of that name exists (a save within the same second)
+// the name gets "_2", "_3", ... before ".csv", so no ERP file is ever
+// replaced. Returns the path written, or "" on failure.
+std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::string_view line);
+
+struct DataSaveResult {
+    bool dataWritten = false;  // the data file is complete at sDataFile
+    bool erpWanted = false;    // the ERP export is switched on
+    bool erpWritten = false;   // the ERP line was written
+    std::string erpFile;       // where it went
+};
+
+// Writes the recorded sample (tDataInfo, tResult and the recorded points) to
+// sDataFile and then, when the ERP export is on, the ERP line with the shown
+// items `shownItems` (item codes in the result grid's column order), valued
+// for the sample just saved. A failed data file skips the ERP line; a failed
+// ERP line leaves the data file complete. The caller adds the sample to the
+// loaded set and erases the recording buffer only when dataWritten is true.
+DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems);
+DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const LocalStamp& now);
+
+// ---- Writing edited test information into the loaded files ----
+
+// A Yes/No question in the current language.
+struct SaveQuestion {
+    std::string text;
+    std::string title;
+};
+// "수정된 데이터를 저장하겠습니까?" / "파일저장 확인창", or in English
+// "Do you want to SAVE this data?" / "FILE SAVE".
+SaveQuestion DataCompSaveQuestion();
+
+struct CompSaveResult {
+    bool answeredYes = false;
+    std::vector<std::string> notWritten;  // files that no longer exist or could not be rewritten
+};
+
+// Asks DataCompSaveQuestion() through `askYes` (true for Yes). Unless the
+// answer is Yes nothing changes and the change flags stay set. On Yes, for
+// every loaded binary sample, the fields flagged in aInfoChanged are copied
+// from tDataInfo into the header of its file (sizes converted into the file's
+// units), the file's area is recomputed from its sizes by its shape, and the
+// header is written back (results and points untouched). A file that no
+// longer exists is not created. The loaded records receive the same edits and
+// stay in display units; text samples are edited in memory only, their files
+// are never altered. Afterwards all change flags are cleared.
+CompSaveResult DataCompSave(const std::function<bool(const SaveQuestion&)>& askYes);
+
+// The area of a header recomputed from its sizes by its shape (0 rectangle,
+// 1 rod, 2 tube), taken in the square of `lengthUnit` and converted to
+// `areaUnit`; shape 3 (and any other code) keeps the area.
+void RecomputeArea(DataInfoRecord& info, std::int16_t lengthUnit, std::int16_t areaUnit);
+
+}  // namespace qirel

@@ -1,0 +1,86 @@
+#include "core/recording.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+std::vector<CurvePoint> aLivePoints;
+std::int32_t nLiveCapacity = 0;
+std::int32_t nLiveCount = 0;
+std::int16_t bRecording = 0;
+std::array<double, 3> aCurValue{};
+double dCurTime = 0;
+std::string sDataFile;
+
+void ADsaveOpen() {
+    nLiveCount = 0;
+    nLiveCapacity = kLiveCapacityStep;
+    aLivePoints.assign(static_cast<std::size_t>(nLiveCapacity) + 1, CurvePoint{});
+}
+
+void ADsaveWrite() {
+    if (bRecording == 0) return;
+    const int loadChannel = (tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2) ? tSettings.LoadChannel : 0;
+    const int dispChannel = (tSettings.DispSource >= 0 && tSettings.DispSource <= 1) ? tSettings.DispSource + 1 : 1;
+    CurvePoint p;
+    p.Load = aCurValue[static_cast<std::size_t>(loadChannel)];
+    p.Disp = aCurValue[static_cast<std::size_t>(dispChannel)];
+    p.Time = dCurTime;
+    try {
+        // A buffer not opened by ADsaveOpen (or erased) is opened first.
+        if (aLivePoints.size() < static_cast<std::size_t>(nLiveCapacity) + 1 || nLiveCount > nLiveCapacity ||
+            nLiveCount < 0) {
+            nLiveCount = std::clamp<std::int32_t>(nLiveCount, 0, static_cast<std::int32_t>(aLivePoints.size()));
+            nLiveCapacity = std::max(nLiveCount, kLiveCapacityStep);
+            aLivePoints.resize(static_cast<std::size_t>(nLiveCapacity) + 1);
+        }
+        aLivePoints[static_cast<std::size_t>(nLiveCount)] = p;
+        ++nLiveCount;
+        if (nLiveCount > nLiveCapacity) {
+            // The last place has just been filled: grow by one step, keeping the points.
+            aLivePoints.resize(static_cast<std::size_t>(nLiveCapacity) + kLiveCapacityStep + 1);
+            nLiveCapacity += kLiveCapacityStep;
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory: this reading is not recorded; the points so far stay.
+        if (nLiveCount > nLiveCapacity) --nLiveCount;
+    }
+}
+
+std::span<const CurvePoint> RecordedPoints() {
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(nLiveCount, 0)), aLivePoints.size());
+    return {aLivePoints.data(), n};
+}
+
+bool ADsaveClose(const std::filesystem::path& folder) {
+    const auto points = RecordedPoints();
+    const auto n = static_cast<std::int32_t>(points.size());
+    FillSegmentIndex(tDataInfo, n);
+    if (n > 0) {
+        const CurvePoint& last = points[static_cast<std::size_t>(n) - 1];
+        tResult.Load[kResultLast] = last.Load;
+        tResult.Disp[kResultLast] = last.Disp;
+        tResult.Time[kResultLast] = last.Time;
+    }
+    const std::filesystem::path path = folder / kTempDataFileName;
+    sDataFile = path.string();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    const bool ok = WriteDataFile(sDataFile, tDataInfo, tResult, points);
+    std::filesystem::remove(path, ec);
+    return ok;
+}
+
+void ADsaveErase() {
+    aLivePoints.clear();
+    aLivePoints.shrink_to_fit();
+    nLiveCount = 0;
+    nLiveCapacity = 0;
+}
+
+}  // namespace qirel

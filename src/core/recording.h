@@ -1,0 +1,66 @@
+// The recording buffer of a running test and the end-of-test temporary file.
+//
+// While a test records, every reading becomes one CurvePoint appended to
+// aLivePoints (ADsaveWrite). At the end of the test ADsaveClose completes the
+// sample's records and writes the whole sample as the temporary file
+// "ANALOG.$$$" in the program folder (deleted again at once). The points stay
+// in the buffer until ADsaveErase: the end of the test erases it only once the
+// sample has been saved or the operator declined to save it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/result_record.h"
+
+namespace qirel {
+
+inline constexpr const char* kTempDataFileName = "ANALOG.$$$";
+inline constexpr std::int32_t kLiveCapacityStep = 1000;
+
+// The buffer: places 0..nLiveCapacity, points 0..nLiveCount - 1 valid;
+// 0 <= nLiveCount <= nLiveCapacity after every call.
+extern std::vector<CurvePoint> aLivePoints;
+extern std::int32_t nLiveCapacity;
+extern std::int32_t nLiveCount;
+
+// -1 while readings are recorded (set and cleared by the test run).
+extern std::int16_t bRecording;
+// Latest readings in display units by channel (0 load, 1 displacement,
+// 2 extension) and the seconds since the start of recording; set by the
+// reading handler just before it calls ADsaveWrite.
+extern std::array<double, 3> aCurValue;
+extern double dCurTime;
+
+// Path of the current data file: the temporary file from the end of a test
+// until a save names the real file.
+extern std::string sDataFile;
+
+// Empties the buffer: no point, 1001 zero places.
+void ADsaveOpen();
+
+// Appends the current reading while bRecording is set: load =
+// aCurValue(tSettings.LoadChannel), displacement = aCurValue(tSettings.DispSource
+// + 1), time = dCurTime, strength and elongation 0. A channel setting outside
+// its range records the default channel (load 0, crosshead displacement). When
+// memory runs out the reading is not recorded.
+void ADsaveWrite();
+
+// Completes the records for the file (segment index of tDataInfo for
+// nLiveCount points; result point 3 of tResult from the last recorded point),
+// writes the sample to folder/"ANALOG.$$$" and deletes it again, and sets
+// sDataFile to that path. False when the temporary file could not be written
+// (nothing else depends on it).
+bool ADsaveClose(const std::filesystem::path& folder);
+
+// Erases the buffer (after a save, or when the operator chose not to save).
+void ADsaveErase();
+
+// The recorded points 0..nLiveCount - 1.
+std::span<const CurvePoint> RecordedPoints();
+
+}  // namespace qirel

@@ -1,0 +1,179 @@
+// The computed results of one sample (ResultRecord, 1,000 bytes at offset
+// 5000 of a sample data file) and one sampled curve point (CurvePoint,
+// 40 bytes). Both are written and read field by field: the in-memory records
+// have alignment gaps that never reach a file.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <cstdint>
+#include <span>
+
+#include "core/bytes.h"
+#include "core/fixed_text.h"
+
+namespace qirel {
+
+// Axis quantity codes: the order of the five values of a point.
+enum AxisQuantity : std::int16_t {
+    kQuantityLoad = 0,
+    kQuantityDisp = 1,
+    kQuantityStrength = 2,
+    kQuantityElong = 3,
+    kQuantityTime = 4,
+};
+
+// One sampled point: load, displacement, strength, elongation (%) and the
+// time since the start of recording (s). Points recorded by a test carry
+// strength and elongation 0; readers recompute them.
+struct CurvePoint {
+    double Load = 0;
+    double Disp = 0;
+    double Strength = 0;
+    double Elong = 0;
+    double Time = 0;
+
+    // The value of an axis quantity 0..4; 0 for any other code.
+    double value(int quantity) const {
+        switch (quantity) {
+            case kQuantityLoad: return Load;
+            case kQuantityDisp: return Disp;
+            case kQuantityStrength: return Strength;
+            case kQuantityElong: return Elong;
+            case kQuantityTime: return Time;
+            default: return 0;
+        }
+    }
+    // Sets the value of an axis quantity 0..4; any other code changes nothing.
+    void setValue(int quantity, double v) {
+        switch (quantity) {
+            case kQuantityLoad: Load = v; break;
+            case kQuantityDisp: Disp = v; break;
+            case kQuantityStrength: Strength = v; break;
+            case kQuantityElong: Elong = v; break;
+            case kQuantityTime: Time = v; break;
+            default: break;
+        }
+    }
+
+    friend bool operator==(const CurvePoint&, const CurvePoint&) = default;
+};
+
+inline constexpr std::size_t kCurvePointSize = 40;
+
+// Index of the five point arrays of a ResultRecord.
+enum ResultPoint : int {
+    kResultYield = 0,
+    kResultMax = 1,
+    kResultBreak = 2,
+    kResultLast = 3,  // the last recorded point
+    kResultUnused = 4,
+};
+
+// YieldMode of a ResultRecord.
+enum YieldModeCode : std::int16_t {
+    kYieldAutomatic = 0,
+    kYieldElasticKept = 1,
+    kYieldSetByHand = 2,
+};
+
+struct ResultRecord {
+    std::array<double, 5> Load{};
+    std::array<double, 5> Disp{};
+    std::array<double, 5> Strength{};
+    std::array<double, 5> Elong{};
+    std::array<double, 5> Time{};
+    std::int16_t YieldMode = 0;
+    double OffsetFraction = 0;
+    double ElasticSlope = 0;
+    double ElasticIntercept = 0;
+    double ReducedSlope = 0;
+    double ReducedIntercept = 0;
+    double SpareValue = 0;
+    double Modulus = 0;
+    double YoungModulus = 0;
+    std::array<std::int16_t, 5> CheckOn{};
+    std::array<std::int32_t, 5> CheckIndex{};
+    double CheckAvgLoad = 0;
+    double CheckAvgStrength = 0;
+    std::array<double, 3> StrengthAtElong{};
+    double PeelAvgLoad = 0;
+    double PeelAvgStrength = 0;
+    double Speed = 0;
+    double ReductionOfArea = 0;
+    double BendingStrength = 0;
+    FixedText<542> Reserved;
+    std::int16_t ZeroShift = 0;
+    std::int32_t ZeroIndex = 0;
+    std::int32_t ElasticFrom = 0;
+    std::int32_t ElasticTo = 0;
+    std::int32_t YieldIndex = 0;
+    std::int32_t MaxIndex = 0;
+    std::int32_t SpareIndex = 0;
+    std::int32_t BreakIndex = 0;
+    std::int32_t IntervalMaxIndex = 0;
+    std::int32_t IntervalMinIndex = 0;
+    std::int32_t LastIndex = 0;
+    double IntervalMax = 0;
+    double IntervalMin = 0;
+    double IntervalAvg = 0;
+    double IntervalArea = 0;
+    double CurveArea = 0;
+
+    friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
+};
+
+inline constexpr std::size_t kResultRecordSize = 1000;
+
+// The results of the test being run (or just run).
+extern ResultRecord tResult;
+
+// Field-by-field writers and readers of the file layouts. A reader given too
+// few bytes fills what fits and reports false (the reader is then short).
+void WriteCurvePoint(ByteWriter& w, const CurvePoint& p);
+bool ReadCurvePoint(ByteReader& r, CurvePoint& p);
+void WriteResultRecord(ByteWriter& w, const ResultRecord& rec);
+bool ReadResultRecord(ByteReader& r, ResultRecord& rec);
+
+namespace detail {
+inline std::uint64_t SwapToLittle(std::uint64_t u) {
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t r = 0;
+        for (int i = 0; i < 8; ++i) r |= ((u >> (8 * i)) & 0xFF) << (8 * (7 - i));
+        return r;
+    }
+    return u;
+}
+// One little-endian double, field by field (8 bytes, never a whole record).
+inline double LoadLeDouble(const std::uint8_t* p) {
+    std::uint64_t u;
+    std::memcpy(&u, p, 8);
+    return std::bit_cast<double>(SwapToLittle(u));
+}
+inline void StoreLeDouble(double v, std::uint8_t* p) {
+    const std::uint64_t u = SwapToLittle(std::bit_cast<std::uint64_t>(v));
+    std::memcpy(p, &u, 8);
+}
+}  // namespace detail
+
+// Decodes one 40-byte point from raw little-endian bytes (at least 40).
+inline CurvePoint DecodeCurvePoint(const std::uint8_t* bytes) {
+    CurvePoint p;
+    p.Load = detail::LoadLeDouble(bytes);
+    p.Disp = detail::LoadLeDouble(bytes + 8);
+    p.Strength = detail::LoadLeDouble(bytes + 16);
+    p.Elong = detail::LoadLeDouble(bytes + 24);
+    p.Time = detail::LoadLeDouble(bytes + 32);
+    return p;
+}
+// Encodes one point into 40 raw little-endian bytes.
+inline void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out) {
+    detail::StoreLeDouble(p.Load, out);
+    detail::StoreLeDouble(p.Disp, out + 8);
+    detail::StoreLeDouble(p.Strength, out + 16);
+    detail::StoreLeDouble(p.Elong, out + 24);
+    detail::StoreLeDouble(p.Time, out + 32);
+}
+
+}  // namespace qirel

@@ -1,0 +1,53 @@
+// The smoothed copy ("_f") and the cut copy ("_c") of a loaded sample: new
+// sample data files made from the slot's stored points, to which the slot is
+// then switched. A copy is written completely or not at all: when it cannot
+// be written the slot stays on its original file with its original points.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qirel {
+
+// Progress of a long copy in percent (0 at the start, then every 100 points).
+using ProgressFn = std::function<void(double percent)>;
+
+// Pushes `value` into the smoothing ring of `channel` (0 load, 1 displacement;
+// window tMachineSetup.SmoothLen(channel), 1..100) and returns the smoothed
+// value of point i of a curve whose last index is `last`: the mean of the raw
+// values of points i - w + 1 .. i with w = min(i + 1, N, last - i).
+double StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value);
+// Empties the ring of a channel (all places 0, next place 0, count 0).
+void ResetSmoothRing(std::int16_t channel);
+
+// The name of the smoothed copy of a slot's file: "…\x.dat" gives
+// "…\x_f.dat"; a text sample "…\x.csv" gives "…\x_f.dat". A binary file that
+// already is a smoothed copy ("_f" before its extension, any case) gives its
+// own name: smoothing it again replaces it.
+std::string SmoothedCopyName(const std::string& path, std::int16_t format);
+// The same for the cut copy ("_c").
+std::string CutCopyName(const std::string& path, std::int16_t format);
+
+// Writes the smoothed copy of the slot (load and displacement smoothed, the
+// last point kept), detects the yield on the smoothed curve, and switches the
+// slot to the copy: its stored and shown points become the smoothed ones and
+// `path` and aSampleFile(slot) name the copy. False when the copy could not
+// be written; the slot and `path` are then unchanged.
+bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress = {});
+
+// Smoothed copy of every loaded sample in slot order. Returns the slots whose
+// copy could not be written. The caller recomputes the results and redraws.
+std::vector<int> SmoothAllCurves(const ProgressFn& progress = {});
+
+// Writes the cut copy of the slot: its header (signature re-stamped) and
+// results in stored units, then the stored points CutBegin..CutEnd, each less
+// the point at CutBegin on the channels ticked in tSettings.EditChannel
+// (0 load, 1 displacement, 2 time). `path` and aSampleFile(slot) then name
+// the copy; the caller re-reads the slot from it. A cut whose marks lie
+// outside the curve or whose end lies before its begin is refused (false)
+// and touches no file; false also when the copy could not be written.
+bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress = {});
+
+}  // namespace qirel

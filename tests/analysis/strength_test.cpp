@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "analysis/strength.h"
+#include "core/data_info.h"
+#include "core/settings.h"
+
+using namespace qirel;
+
+namespace {
+
+struct StrengthCase {
+    const char* name;
+    int kind;           // current test kind
+    int loadUnit;       // the record's load unit
+    int lengthUnit;     // display length unit
+    int areaUnit;       // display area unit
+    int stressUnit;
+    double width, thickness, area, gauge;
+    double load;
+    double expected;
+};
+
+class StrengthTest : public ::testing::Test {
+protected:
+    void SetUp() override { tSettings = SettingsRecord{}; }
+    void TearDown() override { tSettings = SettingsRecord{}; }
+};
+
+}  // namespace
+
+TEST_F(StrengthTest, FormulaByTestKindAndUnits) {
+    // Stress codes: 5 kgf/mm2, 6 kgf/cm2, 15 N/mm2 (MPa), 35 ksi; per length 5 kgf/mm, 6 kgf/cm.
+    const StrengthCase cases[] = {
+        {"tension per area", 0, 1, 0, 0, 5, 0, 0, 20, 0, 100, 5},
+        {"compression per area", 1, 1, 0, 0, 5, 0, 0, 20, 0, 100, 5},
+        {"step test per area", 6, 1, 0, 0, 5, 0, 0, 20, 0, 100, 5},
+        {"area 0 gives 0", 0, 1, 0, 0, 5, 0, 0, 0, 0, 100, 0},
+        // Display area cm2 (1), stress per mm2: 0.2 cm2 = 20 mm2.
+        {"area converted to the stress area", 0, 1, 0, 1, 5, 0, 0, 0.2, 0, 100, 5},
+        // kgf load in N/mm2: 100 kgf = 980.6614 N over 10 mm2.
+        {"load converted to the stress force", 0, 1, 0, 0, 15, 0, 0, 10, 0, 100, 98.06614},
+        {"tension in ksi", 0, 5, 0, 4, 35, 0, 0, 1, 0, 1000, 1.0},
+        // 4-point: F L / (b h^2) = 100 * 50 / (10 * 4)
+        {"4-point bending", 2, 1, 0, 0, 5, 10, 2, 0, 50, 100, 125},
+        // 3-point: 3 F L / (2 b h^2) = 3 * 100 * 50 / (2 * 10 * 4)
+        {"3-point bending", 3, 1, 0, 0, 5, 10, 2, 0, 50, 100, 187.5},
+        {"bending without thickness", 2, 1, 0, 0, 5, 10, 0, 0, 50, 100, 0},
+        {"bending without width", 3, 1, 0, 0, 5, 0, 2, 0, 50, 100, 0},
+        {"tear per thickness", 4, 1, 0, 0, 5, 10, 4, 0, 0, 100, 25},
+        // Display length mm, stress per cm: thickness 4 mm = 0.4 cm.
+        {"tear per thickness in cm", 4, 1, 0, 0, 6, 10, 4, 0, 0, 100, 250},
+        {"peel per width", 5, 1, 0, 0, 5, 10, 4, 0, 0, 100, 10},
+        {"tear in ksi", 4, 5, 0, 4, 35, 1, 1, 1, 0, 1000, 0},
+        {"peel in ksi", 5, 5, 0, 4, 35, 1, 1, 1, 0, 1000, 0},
+        {"peel without width", 5, 1, 0, 0, 5, 0, 4, 0, 0, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tSettings.TestKind = static_cast<std::int16_t>(c.kind);
+        tSettings.Units.Length = static_cast<std::int16_t>(c.lengthUnit);
+        tSettings.Units.Area = static_cast<std::int16_t>(c.areaUnit);
+        DataInfoRecord info;
+        info.LoadUnit = static_cast<std::int16_t>(c.loadUnit);
+        info.Width = c.width;
+        info.Thickness = c.thickness;
+        info.Area = c.area;
+        info.GaugeLength = c.gauge;
+        const double s = ComputeStrength(c.load, info, static_cast<std::int16_t>(c.stressUnit));
+        EXPECT_NEAR(s, c.expected, 1e-9 * (1 + std::abs(c.expected)));
+        // The prepared form gives the same bits.
+        EXPECT_EQ(StrengthFormula(info, static_cast<std::int16_t>(c.stressUnit))(c.load), s);
+    }
+}
+
+TEST_F(StrengthTest, UsesTheCurrentKindNotTheRecordsKind) {
+    DataInfoRecord info;
+    info.TestKind = 4;  // tear, but the current kind is tension
+    info.LoadUnit = 1;
+    info.Thickness = 4;
+    info.Area = 20;
+    tSettings.TestKind = 0;
+    tSettings.Units.Area = 0;
+    EXPECT_DOUBLE_EQ(ComputeStrength(100, info, 5), 5);
+}
+
+TEST_F(StrengthTest, OutOfRangeCodesDoNotFail) {
+    DataInfoRecord info;
+    info.LoadUnit = 99;
+    info.Area = 2;
+    tSettings.TestKind = 42;  // any other kind: per area
+    tSettings.Units.Area = -3;
+    EXPECT_DOUBLE_EQ(ComputeStrength(10, info, -7), 5);
+    EXPECT_DOUBLE_EQ(ComputeStrength(10, info, 500), 5);
+}
+
+TEST(Percent, GuardsAZeroBase) {
+    EXPECT_EQ(ComputePercent(2, 10), 20);
+    EXPECT_EQ(ComputePercent(12 - 10, 10), 20);
+    EXPECT_EQ(ComputePercent(5, 0), 0);
+    EXPECT_EQ(ComputePercent(-1, 4), -25);
+}

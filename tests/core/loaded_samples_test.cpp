@@ -1,0 +1,224 @@
+// The loaded set: point access, file stems, the text-export reader and the
+// per-slot file format.
+#include <gtest/gtest.h>
+
+#include "core/data_file.h"
+#include "sample_test_support.h"
+
+using namespace qirel;
+using namespace qirel::sampletest;
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(QIREL_SOURCE_DIR) / "tests/core/data";
+
+class LoadedSamplesTest : public SampleTest {
+protected:
+    void SetUp() override {
+        SampleTest::SetUp();
+        DisplayKgfMm();
+        tDataInfo = InfoKgfMm();
+    }
+    // A slot holding `n` points with load i and displacement 2i, straight from memory.
+    int SlotWithPoints(int n) {
+        const int slot = AddSampleSlot(file("mem.dat"));
+        aSampleInfo[slot] = InfoKgfMm();
+        SampleCurve& c = aSampleCurve[slot];
+        for (int i = 0; i < n; ++i) c.Stored.push_back({static_cast<double>(i), 2.0 * i, 0, 0, 0.5 * i});
+        c.Count = n;
+        RebuildDisplayCurve(slot);
+        return slot;
+    }
+    // Reads a text export given as its lines into a new slot.
+    int ReadText(const std::string& content) {
+        const std::string path = file("t" + std::to_string(nSampleCount) + ".csv");
+        WriteBytes(path, content);
+        const int slot = AddSampleSlot(path);
+        EXPECT_TRUE(LoadCurveFile(path, slot));
+        return slot;
+    }
+};
+
+}  // namespace
+
+TEST_F(LoadedSamplesTest, PointAccessWithZeroShiftAndBounds) {
+    tSettings.TailCut = 1;
+    const int slot = SlotWithPoints(30);
+    EXPECT_EQ(GetUsablePointCount(slot), 29);
+    EXPECT_EQ(GetSamplePoint(slot, 12).Load, 12);
+    EXPECT_EQ(GetSamplePoint(slot, -1), CurvePoint{});
+    EXPECT_EQ(GetSamplePoint(slot, 30), CurvePoint{});
+    EXPECT_EQ(GetSamplePoint(slot + 1, 0), CurvePoint{});
+    EXPECT_EQ(GetSamplePoint(-1, 0), CurvePoint{});
+    EXPECT_EQ(GetUsablePointCount(slot + 1), 0);
+
+    aSampleResult[slot].ZeroShift = -1;
+    aSampleResult[slot].ZeroIndex = 10;
+    EXPECT_EQ(GetSamplePoint(slot, 10), CurvePoint{});
+    const CurvePoint p = GetSamplePoint(slot, 15);
+    EXPECT_EQ(p.Load, 5);
+    EXPECT_EQ(p.Disp, 10);
+    EXPECT_EQ(p.Time, 2.5);
+    EXPECT_EQ(GetUsablePointCount(slot), 30 - 1 - 10);
+    aSampleResult[slot].ZeroIndex = 500;  // a zero point outside the curve reads as zeros
+    EXPECT_EQ(GetSamplePoint(slot, 15), CurvePoint{});
+    EXPECT_EQ(GetUsablePointCount(slot), 0);
+
+    const int empty = SlotWithPoints(0);
+    EXPECT_EQ(GetUsablePointCount(empty), 0);
+}
+
+TEST_F(LoadedSamplesTest, DisplayAndStoredConversionsAreInverse) {
+    const int slot = SlotWithPoints(1);
+    aSampleInfo[slot].LoadUnit = 3;    // stored in N
+    aSampleInfo[slot].LengthUnit = 1;  // and cm
+    const CurvePoint stored{10, 2, 0, 0, 4};
+    const CurvePoint shown = ConvertPointToDisplay(slot, stored);
+    EXPECT_DOUBLE_EQ(shown.Load, 1.01972);
+    EXPECT_DOUBLE_EQ(shown.Disp, 20);
+    EXPECT_DOUBLE_EQ(shown.Strength, 1.01972 / 20);
+    EXPECT_DOUBLE_EQ(shown.Elong, 40);
+    CurvePoint back = shown;
+    ConvertPointToStored(slot, back);
+    EXPECT_NEAR(back.Load, 10, 1e-6);
+    EXPECT_DOUBLE_EQ(back.Disp, 2);
+    EXPECT_EQ(back.Time, 4);
+    EXPECT_EQ(back.Strength, shown.Strength);  // left as it is
+    EXPECT_EQ(ConvertPointToDisplay(slot + 5, stored), CurvePoint{});
+}
+
+TEST(FileStem, DropsFolderAndDataExtensionsOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Data\\Noname_001.DAT", "Noname_001"},
+        {"/home/lab/data/Noname_001.dat", "Noname_001"},
+        {"a.b.csv", "a.b.csv"},
+        {"lot.Lot", "lot"},
+        {"x.mtd", "x"},
+        {"plain", "plain"},
+        {"/data/", ""},
+    };
+    for (const auto& [path, stem] : cases) EXPECT_EQ(GetFileStem(path), stem) << path;
+}
+
+TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
+    tSettings.Language = 0;
+    tDataInfo.TestKind = 3;
+    const std::string path = (kFixtures / "export_korean.csv").string();
+    const int slot = AddSampleSlot(path);
+    ASSERT_EQ(aSampleFormat[slot], kFormatText);
+    ASSERT_TRUE(LoadCurveFile(path, slot));
+    const DataInfoRecord& info = aSampleInfo[slot];
+    EXPECT_EQ(info.TestKind, 0);  // "인장시험"
+    EXPECT_EQ(info.LoadUnit, 1);
+    EXPECT_EQ(info.LengthUnit, 0);
+    EXPECT_EQ(info.StressUnit, 5);  // "kgf/mm²" in Korean spelling
+    EXPECT_EQ(info.TimeUnit, 0);
+    EXPECT_EQ(info.Area, 20);  // the rest of the header is the current test information
+    const SampleCurve& c = aSampleCurve[slot];
+    ASSERT_EQ(c.Count, 5);
+    const std::vector<CurvePoint> stored = {
+        {0, 0, 0, 0, 0}, {5, 0.1, 0, 0, 0.5}, {10, 0.2, 0, 0, 1}, {20, 0.3, 0, 0, 1.5}, {12.5, 0.4, 0, 0, 2}};
+    EXPECT_EQ(c.Stored, stored);
+    EXPECT_DOUBLE_EQ(c.Shown[3].Strength, 1.0);
+    EXPECT_DOUBLE_EQ(c.Shown[4].Elong, 0.8);
+    // Its own indices, not those of another sample.
+    const ResultRecord& r = aSampleResult[slot];
+    EXPECT_EQ(r.MaxIndex, 3);
+    EXPECT_EQ(r.BreakIndex, 3);
+    EXPECT_EQ(r.LastIndex, 4);
+    EXPECT_EQ(r.Load[kResultMax], 20);
+    EXPECT_EQ(r.Load[kResultBreak], 20);
+    EXPECT_EQ(info.CutEnd, 4);
+}
+
+TEST_F(LoadedSamplesTest, TextExportLineRules) {
+    tDataInfo.TestKind = 3;
+    tResult.MaxIndex = 77;  // the current test's results never reach a text sample
+
+    // The test kind is matched in the current language only, without regard to case.
+    tSettings.Language = 0;
+    int s = ReadText("Tension\r\nLoad\r\nkgf\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo[s].TestKind, 3);
+    tSettings.Language = 1;
+    s = ReadText("PEEL TEST\r\nLoad\r\nkgf\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo[s].TestKind, 5);
+    EXPECT_EQ(aSampleResult[s].MaxIndex, 0);
+
+    // Column titles are exact: "load" is no load column.
+    s = ReadText("Tension\r\nload,Disp\r\nkgf,mm\r\n5,1\r\n");
+    EXPECT_EQ(aSampleCurve[s].Stored[0].Load, 0);
+    EXPECT_EQ(aSampleCurve[s].Stored[0].Disp, 1);
+
+    // Units: blanks and case do not matter; the strength label follows the language.
+    s = ReadText("Tension\r\nLoad,Disp,Strength,Time\r\n KGF ,CM,kgf/mm^2,min\r\n");
+    EXPECT_EQ(aSampleInfo[s].LoadUnit, 1);
+    EXPECT_EQ(aSampleInfo[s].LengthUnit, 1);
+    EXPECT_EQ(aSampleInfo[s].StressUnit, 5);
+    EXPECT_EQ(aSampleInfo[s].TimeUnit, 1);
+    EXPECT_EQ(aSampleCurve[s].Count, 0);  // three lines: no point
+    tSettings.Language = 0;
+    tDataInfo.StressUnit = 9;
+    s = ReadText("Tension\r\nStrength\r\nkgf/mm^2\r\n");
+    EXPECT_EQ(aSampleInfo[s].StressUnit, 9);
+    s = ReadText("Tension\r\nStrength\r\nMPa\r\n");
+    EXPECT_EQ(aSampleInfo[s].StressUnit, 15);
+    tSettings.Language = 1;
+
+    // A short line keeps the previous values; text that is no number reads 0;
+    // a time column in minutes is kept in seconds.
+    s = ReadText("Tension\r\nNumber,Time,Disp,Load\r\n,min,mm,kgf\r\n1,1,2,3\r\n2,2\r\n3,x,,7abc\r\n");
+    const std::vector<CurvePoint> expected = {{3, 2, 0, 0, 60}, {3, 2, 0, 0, 120}, {7, 0, 0, 0, 0}};
+    EXPECT_EQ(aSampleCurve[s].Stored, expected);
+
+    // At most 21 fields: what follows the 21st comma is not read.
+    std::string titles, units, values;
+    for (int j = 0; j < 22; ++j) {
+        titles += (j ? "," : "") + std::string(j == 21 ? "Load" : "x");
+        units += (j ? "," : "") + std::string(j == 21 ? "kgf" : "");
+        values += (j ? "," : "") + std::string(j == 21 ? "9" : "1");
+    }
+    s = ReadText("Tension\r\n" + titles + "\r\n" + units + "\r\n" + values + "\r\n");
+    EXPECT_EQ(aSampleCurve[s].Stored[0].Load, 0);
+
+    // Lines may end in LF alone; an empty file is a sample without points.
+    s = ReadText("Tension\nLoad\nkgf\n4\n5");
+    EXPECT_EQ(aSampleCurve[s].Count, 2);
+    s = ReadText("");
+    EXPECT_EQ(aSampleCurve[s].Count, 0);
+}
+
+TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {
+    const std::string dat1 = file("a.dat");
+    const std::string dat2 = file("b.DAT");
+    ASSERT_TRUE(WriteDataFile(dat1, InfoKgfMm(), ResultRecord{}, Curve({1, 2, 3})));
+    ASSERT_TRUE(WriteDataFile(dat2, InfoKgfMm(), ResultRecord{}, Curve({4, 5})));
+    const std::string csv = file("c.csv");
+    WriteBytes(csv, "Tension\r\nLoad\r\nkgf\r\n7\r\n8\r\n9\r\n10\r\n");
+
+    const int a = AddSampleSlot(dat1);
+    const int c = AddSampleSlot(csv);
+    const int b = AddSampleSlot(dat2);
+    EXPECT_EQ(nLoadedFormat, kFormatBinary);  // the file added last
+    // Re-reading the whole set (as after removing a sample) reads each slot right.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(LoadCurveFile(aSampleFile[a], a));
+        EXPECT_TRUE(LoadCurveFile(aSampleFile[c], c));
+        EXPECT_TRUE(LoadCurveFile(aSampleFile[b], b));
+        EXPECT_EQ(aSampleCurve[a].Count, 3);
+        EXPECT_EQ(aSampleCurve[c].Count, 4);
+        EXPECT_EQ(aSampleCurve[c].Stored[3].Load, 10);
+        EXPECT_EQ(aSampleCurve[b].Count, 2);
+    }
+    // A name of another extension takes the format of the file added last.
+    EXPECT_EQ(SampleFormatOfPath("x.$$$"), kFormatBinary);
+
+    RemoveSampleSlot(c);
+    EXPECT_EQ(nSampleCount, 2);
+    EXPECT_EQ(aSampleFile[1], dat2);
+    EXPECT_EQ(aSampleFormat[1], kFormatBinary);
+    EXPECT_EQ(aSampleCurve.size(), 2u);
+    ClearSampleSlots();
+    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nLoadedFormat, kFormatNone);
+    EXPECT_EQ(SampleFormatOfPath("x.$$$"), kFormatNone);
+}

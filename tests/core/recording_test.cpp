@@ -1,0 +1,215 @@
+// The recording buffer, the end-of-test temporary file, the save of a tested
+// sample and its ERP line.
+#include <gtest/gtest.h>
+
+#include "core/codepage.h"
+#include "core/data_file.h"
+#include "core/numfmt.h"
+#include "core/result_items.h"
+#include "sample_test_support.h"
+
+using namespace qirel;
+using namespace qirel::sampletest;
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(QIREL_SOURCE_DIR) / "tests/core/data";
+
+void Record(int n, double offset = 0) {
+    for (int i = 0; i < n; ++i) {
+        aCurValue = {offset + i, offset + 0.01 * i, offset - 0.01 * i};
+        dCurTime = 0.1 * i;
+        ADsaveWrite();
+    }
+}
+
+class RecordingTest : public SampleTest {
+protected:
+    void SetUp() override {
+        SampleTest::SetUp();
+        DisplayKgfMm();
+        tDataInfo = InfoKgfMm();
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordingTest, BufferGrowsByStepsWithoutLosingPoints) {
+    ADsaveOpen();
+    EXPECT_EQ(nLiveCount, 0);
+    EXPECT_EQ(nLiveCapacity, 1000);
+    EXPECT_EQ(aLivePoints.size(), 1001u);
+
+    Record(5);  // not recording: nothing is added
+    EXPECT_EQ(nLiveCount, 0);
+
+    bRecording = -1;
+    struct Step {
+        int add;
+        std::int32_t count, capacity;
+    };
+    // The 1001st point fills the last place; the buffer grows right after it.
+    for (const Step& s : {Step{1000, 1000, 1000}, Step{1, 1001, 2000}, Step{999, 2000, 2000}, Step{1, 2001, 3000}}) {
+        for (int i = 0; i < s.add; ++i) {
+            const int k = nLiveCount;
+            aCurValue = {static_cast<double>(k), 0.5 * k, -1};
+            dCurTime = 0.01 * k;
+            ADsaveWrite();
+        }
+        EXPECT_EQ(nLiveCount, s.count);
+        EXPECT_EQ(nLiveCapacity, s.capacity);
+        EXPECT_GE(aLivePoints.size(), static_cast<std::size_t>(nLiveCapacity) + 1);
+    }
+    for (int k = 0; k < nLiveCount; ++k) {
+        const CurvePoint& p = aLivePoints[static_cast<std::size_t>(k)];
+        ASSERT_EQ(p.Load, k);
+        ASSERT_EQ(p.Disp, 0.5 * k);
+        ASSERT_EQ(p.Time, 0.01 * k);
+        ASSERT_EQ(p.Strength, 0);
+        ASSERT_EQ(p.Elong, 0);
+    }
+}
+
+TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
+    struct Case {
+        std::int16_t source;
+        double expected;
+    };
+    // 0 crosshead (reading 1), 1 extensometer (reading 2); an invalid choice
+    // from a settings file records the crosshead.
+    for (const Case& c : {Case{0, 2.0}, Case{1, 3.0}, Case{7, 2.0}, Case{-2, 2.0}}) {
+        ResetGlobals();
+        tSettings.DispSource = c.source;
+        ADsaveOpen();
+        bRecording = -1;
+        aCurValue = {1.0, 2.0, 3.0};
+        ADsaveWrite();
+        ASSERT_EQ(nLiveCount, 1);
+        EXPECT_EQ(aLivePoints[0].Disp, c.expected);
+        EXPECT_EQ(aLivePoints[0].Load, 1.0);
+    }
+}
+
+TEST_F(RecordingTest, CloseWritesAndDeletesTheTemporaryFile) {
+    tResult.Load[kResultLast] = -5;  // left by the test start
+    ADsaveOpen();
+    ASSERT_TRUE(ADsaveClose(dir.path()));
+    EXPECT_EQ(sDataFile, (dir.path() / "ANALOG.$$$").string());
+    EXPECT_FALSE(std::filesystem::exists(sDataFile));
+    EXPECT_EQ(tResult.Load[kResultLast], -5);  // no point: the result stays
+    EXPECT_EQ(tDataInfo.Index.End, 6000);
+    EXPECT_EQ(tDataInfo.Index.PointCount, 0);
+
+    ADsaveOpen();
+    bRecording = -1;
+    Record(3, 10);
+    bRecording = 0;
+    ASSERT_TRUE(ADsaveClose(dir.path()));
+    EXPECT_EQ(tResult.Load[kResultLast], 12);
+    EXPECT_DOUBLE_EQ(tResult.Disp[kResultLast], 10.02);
+    EXPECT_EQ(tResult.Time[kResultLast], 0.2);
+    EXPECT_EQ(tDataInfo.Index.SampleNo, 1);
+    EXPECT_EQ(tDataInfo.Index.End, 6120);
+    EXPECT_EQ(tDataInfo.Index.DataStart, 6000);
+    EXPECT_EQ(tDataInfo.Index.PointCount, 3);
+    EXPECT_EQ(nLiveCount, 3);  // the points stay until the buffer is erased
+
+    WriteBytes(dir.path() / "blocker", "x");
+    EXPECT_FALSE(ADsaveClose(dir.path() / "blocker"));  // reported, nothing else depends on it
+}
+
+TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
+    ADsaveOpen();
+    bRecording = -1;
+    Record(4);
+    bRecording = 0;
+    ASSERT_TRUE(ADsaveClose(dir.path()));
+    sDataFile = file("Noname_001.dat");
+    const DataSaveResult r = DataFileSave({});
+    EXPECT_TRUE(r.dataWritten);
+    EXPECT_FALSE(r.erpWanted);
+    EXPECT_EQ(FileSize(sDataFile), 6000u + 4 * 40);
+
+    const int slot = AddSampleSlot(sDataFile, kFormatBinary);
+    ASSERT_TRUE(LoadCurveFile(sDataFile, slot));
+    EXPECT_EQ(aSampleCurve[slot].Stored, std::vector<CurvePoint>(aLivePoints.begin(), aLivePoints.begin() + 4));
+    for (const CurvePoint& p : aSampleCurve[slot].Stored) EXPECT_EQ(p.Strength, 0);
+}
+
+TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {
+    ADsaveOpen();
+    bRecording = -1;
+    Record(3);
+    tSettings.Folders.ErpOn = -1;
+    tSettings.Folders.Erp.assign(dir.path().string());
+    WriteBytes(dir.path() / "blocker", "x");
+    sDataFile = file("blocker/Noname_001.dat");
+    const DataSaveResult r = DataFileSave({}, LocalStamp{2019, 7, 4, 10, 11, 12});
+    EXPECT_FALSE(r.dataWritten);
+    EXPECT_FALSE(r.erpWritten);  // no ERP line for a sample that was not saved
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "190704101112.csv"));
+    EXPECT_EQ(RecordedPoints().size(), 3u);
+}
+
+TEST(ErpLine, MatchesTheFixtureBytes) {
+    DataInfoRecord info;
+    info.Value[0].assign("2019-07-04 10:11:12");
+    const ErpValue values[] = {{12.3, "#0.00"}, {45.67, "#0.0"}};
+    EXPECT_EQ(BuildErpLine(info, "/data/Noname_001.dat", values), ReadText(kFixtures / "erp_line.csv"));
+    // No shown items: date, comma, stem in quotes; the stem in code page 949.
+    EXPECT_EQ(BuildErpLine(info, "/data/시료_001.dat", {}), ReadText(kFixtures / "erp_korean.csv"));
+    EXPECT_EQ(MakeTimeStampName(LocalStamp{2019, 7, 4, 10, 11, 12}), "190704101112");
+    EXPECT_EQ(MakeTimeStampName(LocalStamp{2000, 1, 2, 3, 4, 5}), "000102030405");
+    EXPECT_EQ(MakeTimeStampName().size(), 12u);
+}
+
+TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
+    // An earlier sample in slot 0, with quite other values.
+    const std::string earlier = file("earlier.dat");
+    ASSERT_TRUE(WriteDataFile(earlier, InfoKgfMm(), ResultRecord{}, Curve({500, 600, 700})));
+    const int s0 = AddSampleSlot(earlier);
+    ASSERT_TRUE(LoadCurveFile(earlier, s0));
+
+    ADsaveOpen();
+    bRecording = -1;
+    Record(5);
+    bRecording = 0;
+    tResult.MaxIndex = 3;
+    tResult.Load[kResultMax] = 3;
+    ASSERT_TRUE(ADsaveClose(dir.path()));
+
+    const std::filesystem::path erp = dir.path() / "ERP";
+    std::filesystem::create_directories(erp);
+    tSettings.Folders.ErpOn = -1;
+    tSettings.Folders.Erp.assign(erp.string());
+    sDataFile = file("Noname_002.dat");
+    const std::vector<std::int16_t> items = {12, 13};  // maximum load (record), maximum displacement (curve)
+    const LocalStamp t{2019, 7, 4, 10, 11, 12};
+    const DataSaveResult r = DataFileSave(items, t);
+    ASSERT_TRUE(r.dataWritten);
+    ASSERT_TRUE(r.erpWritten);
+    EXPECT_EQ(r.erpFile, (erp / "190704101112.csv").string());
+    const std::string expected = "2019-07-04 10:11:12,\"Noname_002\"," + FormatNumber(3, GetItemFormat(12)) + "," +
+                                 FormatNumber(aLivePoints[3].Disp, GetItemFormat(13)) + "\r\n";
+    EXPECT_EQ(ReadText(r.erpFile), expected);
+    // The loaded set is as it was.
+    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(aSampleFile.size(), 1u);
+
+    // A second save within the same second keeps the first ERP file.
+    sDataFile = file("Noname_003.dat");
+    const DataSaveResult r2 = DataFileSave(items, t);
+    ASSERT_TRUE(r2.erpWritten);
+    EXPECT_EQ(r2.erpFile, (erp / "190704101112_2.csv").string());
+    EXPECT_EQ(ReadText(r.erpFile), expected);
+    EXPECT_NE(ReadText(r2.erpFile).find("\"Noname_003\""), std::string::npos);
+
+    // A missing ERP folder fails the line only; the data file is complete.
+    tSettings.Folders.Erp.assign((dir.path() / "no_such_folder").string());
+    sDataFile = file("Noname_004.dat");
+    const DataSaveResult r3 = DataFileSave(items, t);
+    EXPECT_TRUE(r3.dataWritten);
+    EXPECT_TRUE(r3.erpWanted);
+    EXPECT_FALSE(r3.erpWritten);
+    EXPECT_EQ(FileSize(sDataFile), 6000u + 5 * 40);
+}
