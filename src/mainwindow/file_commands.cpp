@@ -341,7 +341,7 @@ std::int16_t DataFileCommands::ShowSaveAsDialog(std::int16_t withCsv, std::strin
 
     // The format whose rules apply: that of the loaded sample for Save As;
     // at the end of a test a data file is written whatever is loaded.
-    std::int16_t format = nSampleCount > 0 ? aSampleFormat[0] : kFormatNone;
+    std::int16_t format = nSampleCount > 0 ? aSampleFormat[0] : std::int16_t{kFormatNone};
     if (withCsv != 1 && format == kFormatText) {
         format = kFormatBinary;
     } else if (format == kFormatBinary || format == kFormatText) {
