@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-nanum fontconfig xvfb xauth
 )

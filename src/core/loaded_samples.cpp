@@ -1,11 +1,13 @@
 #include "core/loaded_samples.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <new>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,11 +112,26 @@ struct Extremes {
     }
 };
 
+// Asks the system to back a large array with huge pages (fewer page faults
+// and address translations for a long curve); a hint that may be ignored.
+void AdviseHugePages(const void* p, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 // Sizes both arrays of a curve to n points, releasing a much larger buffer
 // left from an earlier, longer curve (memory already there is reused).
 void PrepareCurve(SampleCurve& curve, std::size_t n) {
     for (auto* v : {&curve.Stored, &curve.Shown}) {
         if (v->capacity() > n + n / 8 + 1024) std::vector<CurvePoint>().swap(*v);
+        if (v->capacity() < n) {
+            v->clear();
+            v->reserve(n);  // not yet touched: the hint applies to every page
+            AdviseHugePages(v->data(), n * sizeof(CurvePoint));
+        }
         v->resize(n);
     }
 }

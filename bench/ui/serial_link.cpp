@@ -1,0 +1,192 @@
+// The link end to end against the simulated indicator on a pseudo-terminal:
+//   BM_StreamEndToEnd  the simulator streams as fast as the terminal takes the
+//                      frames; frames per second accepted, and frames lost
+//                      (sent by the simulator, not handed over).
+//   BM_PollingCpu      polling the simulator at the default settings (19200
+//                      baud pacing); the program's CPU time per wall second.
+// Run: build/bench/bench_serial_link
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "machine/comm_link.h"
+#include "machine/frame_assembler.h"
+#include "machine/reading_dispatch.h"
+#include "machine/ui/serial_link.h"
+
+namespace {
+
+using namespace qirel;
+namespace fs = std::filesystem;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_serial_link";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The simulator on a fresh folder whose port map puts COM1 on it.
+struct Rig {
+    fs::path dir;
+    QProcess sim;
+
+    explicit Rig(const QStringList& extra) {
+        std::string tmpl = (fs::temp_directory_path() / "qirel-bench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        QStringList args{"--path-file", QString::fromStdString((dir / "pty").string()), "--log",
+                         QString::fromStdString((dir / "sim.log").string()), "--time-limit", "120"};
+        sim.start(QStringLiteral(QIREL_BUILD_DIR "/qirel-indicator-sim"), args + extra);
+        for (int i = 0; i < 500 && !fs::exists(dir / "pty"); ++i) QThread::msleep(10);
+        std::string pty = ReadText(dir / "pty");
+        while (!pty.empty() && pty.back() == '\n') pty.pop_back();
+        // COM1 on the simulator, every other port on nothing: no real device is touched.
+        std::ofstream map(dir / "ports.map");
+        map << "COM1=" << pty << "\n";
+        for (int n = 2; n <= 16; ++n) map << "COM" << n << "=" << (dir / "absent").string() << "\n";
+        ::unsetenv("QIREL_PORTS_MAP");
+    }
+    ~Rig() {
+        sim.terminate();
+        sim.waitForFinished(5000);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // The simulator's "STREAMED frames=… good=N" line: N, or -1 before it.
+    long StreamedGood() const {
+        const std::string log = ReadText(dir / "sim.log");
+        const auto at = log.find("STREAMED");
+        if (at == std::string::npos) return -1;
+        const auto g = log.find("good=", at);
+        return std::stol(log.substr(g + 5));
+    }
+};
+
+// Runs the event loop as the program does (blocking in the dispatcher), for
+// `ms` milliseconds or until `done` holds (looked at every 20 ms).
+void RunLoop(int ms, const std::function<bool()>& done = nullptr) {
+    QEventLoop loop;
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
+    stop.start(ms);
+    QTimer look;
+    if (done) {
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (done()) loop.quit();
+        });
+        look.start(20);
+    }
+    loop.exec();
+}
+
+double CpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_StreamEndToEnd(benchmark::State& state) {
+    App();
+    const long count = static_cast<long>(state.range(0));
+    for (auto _ : state) {
+        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
+        ResetLinkState();
+        tFrameHandover = {};
+        gLinkServices.History = nullptr;
+        gLinkServices.CommType = [] { return kIndicatorStreams; };
+        SerialLink link(rig.dir);
+        tComm = CommSettings::Defaults();
+        if (link.CommOpen() != -1) {
+            state.SkipWithError("port did not open");
+            return;
+        }
+        link.SendOrder("LA");  // the first command starts the stream
+        link.StartPolling(1);
+        QElapsedTimer wall;
+        wall.start();
+        qint64 firstNs = -1, lastNs = 0;
+        std::int64_t seen = 0;
+        long good = -1;
+        // Time stamps of the first and the last frame, taken as they arrive.
+        QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
+            if (firstNs < 0) firstNs = wall.nsecsElapsed();
+        });
+        RunLoop(60000, [&] {
+            if (tFrameHandover.CountD != seen) {
+                seen = tFrameHandover.CountD;
+                lastNs = wall.nsecsElapsed();
+            }
+            if (good < 0) good = rig.StreamedGood();
+            return (good >= 0 && seen >= good) || (good >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
+        });
+        const double seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["frames"] = static_cast<double>(seen);
+        state.counters["sent"] = static_cast<double>(good);
+        state.counters["lost"] = static_cast<double>(good - seen);
+        state.counters["frames/s"] = seconds > 0 ? static_cast<double>(seen) / seconds : 0.0;
+        link.CommClose();
+    }
+}
+BENCHMARK(BM_StreamEndToEnd)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PollingCpu(benchmark::State& state) {
+    App();
+    const int seconds = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Rig rig({});  // polled, replies paced as on a 19200-baud line
+        ResetLinkState();
+        tFrameHandover = {};
+        gLinkServices.History = nullptr;
+        gLinkServices.CommType = [] { return kIndicatorPolled; };
+        SerialLink link(rig.dir);
+        tComm = CommSettings::Defaults();
+        link.CommPortScan();
+        if (link.CommOpen() != -1) {
+            state.SkipWithError("port did not open");
+            return;
+        }
+        link.SendOrder("LA");
+        link.StartPolling(1);
+        // Settle, then measure.
+        RunLoop(1500);  // the first tick comes after 1 ms; settle
+        QElapsedTimer wall;
+        const double cpu0 = CpuSeconds();
+        const std::int64_t frames0 = tFrameHandover.Count;
+        wall.start();
+        RunLoop(seconds * 1000);
+        const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        const double cpu = CpuSeconds() - cpu0;
+        state.SetIterationTime(wallSeconds);
+        state.counters["cpu_%"] = 100.0 * cpu / wallSeconds;
+        state.counters["replies/s"] = static_cast<double>(tFrameHandover.Count - frames0) / wallSeconds;
+        link.CommClose();
+    }
+}
+BENCHMARK(BM_PollingCpu)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

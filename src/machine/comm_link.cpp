@@ -1,0 +1,155 @@
+#include "machine/comm_link.h"
+
+#include <limits>
+#include <utility>
+
+#include "core/history.h"
+#include "core/pc_time.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr char kStx = '\x02';
+constexpr char kEtx = '\x03';
+
+// The command as readable text for a history line: framing characters left out.
+std::string Readable(std::string_view command) {
+    std::string s;
+    for (char c : command)
+        if (c != kStx && c != kEtx) s.push_back(c);
+    return s;
+}
+
+void History(std::string_view line) {
+    if (gLinkServices.History) gLinkServices.History(line);
+}
+
+std::int32_t Wrap(std::int32_t i) { return i % kCommQueueSize; }
+
+}  // namespace
+
+LinkServices gLinkServices{
+    [] { return ReadStopwatch(1); },
+    [](std::string_view text) { WriteHistory(text); },
+    [] { return tMachineSetup.CommType; },
+    nullptr,
+};
+
+std::array<std::int16_t, 16> aPortAvailable{};
+std::int16_t bReplyReceived = 0;
+std::int16_t nPollChannel = 0;
+double dLastPollTime = 0.0;
+std::int16_t bStreaming = 0;
+
+void ResetLinkState() {
+    aPortAvailable.fill(0);
+    bReplyReceived = 0;
+    nPollChannel = 0;
+    dLastPollTime = 0.0;
+    bStreaming = 0;
+    for (auto& q : tCommBuf.Queue) q.clear();
+    tCommBuf.QueueIn = tCommBuf.QueueOut = tCommBuf.QueueCount = 0;
+    tCommBuf.RecvText.clear();
+    tCommBuf.Collecting = 0;
+    tCommBuf.RecvCount = 0;
+}
+
+bool IsStopOrder(std::string_view command) {
+    if (command.size() < 4 || command.front() != kStx || command.back() != kEtx) return false;
+    std::string_view body = command.substr(1, command.size() - 2);
+    if (body == "ST") return true;
+    // The zero speed that follows every stop: "SC" and zeros only.
+    if (body.size() > 2 && body.substr(0, 2) == "SC") {
+        for (char c : body.substr(2))
+            if (c != '0') return false;
+        return true;
+    }
+    return false;
+}
+
+std::string CommandHistoryText(std::string_view command) {
+    if (command.size() <= 2) return {};
+    return std::string(command.substr(1, command.size() - 2));
+}
+
+void SendOrder(std::string_view Buffer) {
+    CommBuffer& b = tCommBuf;
+    if (b.QueueCount < 0 || b.QueueCount > kCommQueueSize || b.QueueOut < 0 ||
+        b.QueueOut >= kCommQueueSize) {
+        b.QueueIn = b.QueueOut = b.QueueCount = 0;
+    }
+    if (b.QueueCount >= kCommQueueSize) {
+        // Full: find the oldest waiting command that does not belong to a stop order.
+        std::int32_t k = 0;
+        while (k < kCommQueueSize && IsStopOrder(b.Queue[Wrap(b.QueueOut + k)])) ++k;
+        if (k == kCommQueueSize) {
+            History("Command Queue Full, Dropped: " + Readable(Buffer));
+            return;
+        }
+        History("Command Queue Full, Dropped: " + Readable(b.Queue[Wrap(b.QueueOut + k)]));
+        // Close the gap: the stop orders ahead of it move up one place.
+        for (std::int32_t j = k; j > 0; --j)
+            b.Queue[Wrap(b.QueueOut + j)] = std::move(b.Queue[Wrap(b.QueueOut + j - 1)]);
+        b.QueueOut = Wrap(b.QueueOut + 1);
+        b.QueueCount -= 1;
+    }
+    b.QueueIn = Wrap(b.QueueOut + b.QueueCount);
+    b.Queue[b.QueueIn].assign(Buffer);
+    b.QueueIn = Wrap(b.QueueIn + 1);
+    b.QueueCount += 1;
+    if (gLinkServices.Wake) gLinkServices.Wake();
+}
+
+bool TakeQueuedCommand(std::string& command) {
+    CommBuffer& b = tCommBuf;
+    if (b.QueueCount < 1 || b.QueueCount > kCommQueueSize || b.QueueOut < 0 ||
+        b.QueueOut >= kCommQueueSize) {
+        b.QueueIn = b.QueueOut = b.QueueCount = 0;
+        return false;
+    }
+    command.swap(b.Queue[b.QueueOut]);
+    b.Queue[b.QueueOut].clear();
+    b.QueueOut = Wrap(b.QueueOut + 1);
+    b.QueueCount -= 1;
+    return true;
+}
+
+void PollTick(CommandPort& port) {
+    std::string command;
+    if (!TakeQueuedCommand(command)) {
+        // Nothing waiting (the indexes are back at 0): a poll, when one is due.
+        if (bStreaming == -1) return;
+        const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
+        if (bReplyReceived == 0 && t - dLastPollTime < kPollFallbackSeconds) return;
+        dLastPollTime = t;
+        bReplyReceived = 0;
+        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
+        if (commType == kIndicatorStreams) {
+            bStreaming = -1;
+            return;
+        }
+        command = nPollChannel == 0 ? "L0" : "S0";
+        nPollChannel = static_cast<std::int16_t>((nPollChannel + 1) % 2);
+    } else {
+        History(CommandHistoryText(command));
+    }
+    if (port.IsOpen()) port.Write(command);
+}
+
+double PollTickIdleSeconds() {
+    if (tCommBuf.QueueCount > 0) return 0.0;
+    if (bStreaming == -1) return std::numeric_limits<double>::infinity();
+    if (bReplyReceived != 0) return 0.0;
+    const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
+    const double left = dLastPollTime + kPollFallbackSeconds - t;
+    return left > 0.0 ? left : 0.0;
+}
+
+void DrainCommandQueue(CommandPort& port) {
+    std::string command;
+    while (TakeQueuedCommand(command))
+        if (port.IsOpen()) port.Write(command);
+}
+
+}  // namespace qirel

@@ -1,0 +1,89 @@
+// The serial line to the indicator, without the port itself: the outgoing
+// command queue, the poll timer's decision of what to send at each tick, and
+// the link's module values. The Qt side (machine/ui/serial_link.h) owns the
+// port and the timer and calls in here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/calibration_records.h"
+#include "core/comm_settings.h"
+
+namespace qirel {
+
+// Seconds without a reply after which the next poll goes out anyway.
+inline constexpr double kPollFallbackSeconds = 0.5;
+
+// What the link takes from the rest of the program. By default ReadStopwatch(1),
+// WriteHistory and tMachineSetup.CommType; the Qt link sets Wake; tests put in
+// a fake clock and collect the history lines.
+struct LinkServices {
+    std::function<double()> Stopwatch;                    // seconds on the stopwatch
+    std::function<void(std::string_view)> History;        // one message history line
+    std::function<std::int16_t()> CommType;               // IndicatorCommType (tMachineSetup.CommType)
+    std::function<void()> Wake;                           // a tick may have work now (see below)
+};
+extern LinkServices gLinkServices;
+
+// Module values of the link.
+extern std::array<std::int16_t, 16> aPortAvailable;  // COM1..COM16: -1 opened at the start-up scan
+extern std::int16_t bReplyReceived;  // -1: a reply was handled since the last poll
+extern std::int16_t nPollChannel;    // the next poll: 0 "L0", 1 "S0"
+extern double dLastPollTime;         // stopwatch seconds of the last poll
+extern std::int16_t bStreaming;      // -1 once the indicator sends by itself
+
+// Puts the link's values and the command queue back to their start-up state
+// (services stay as they are).
+void ResetLinkState();
+
+// Where the poll timer writes what it sends.
+class CommandPort {
+public:
+    virtual ~CommandPort() = default;
+    // The port's own open state.
+    virtual bool IsOpen() const = 0;
+    virtual void Write(std::string_view bytes) = 0;
+};
+
+// A stop order, or the zero speed that goes with it: these survive a full queue.
+bool IsStopOrder(std::string_view command);
+
+// The text a sent command leaves in the message history: the command less its
+// first and last character (for a framed command the text between the framing
+// characters; for a bare two-letter command an empty line).
+std::string CommandHistoryText(std::string_view command);
+
+// Queues one command (exactly the bytes to send, framing included); sends
+// nothing. With 1000 commands waiting, the oldest waiting command that is not
+// part of a stop order is dropped to make room, and the new command goes to
+// the end of the queue; when every waiting command belongs to a stop order
+// the new command is dropped instead. Either way one history line names the
+// dropped command.
+void SendOrder(std::string_view Buffer);
+
+// Takes the oldest waiting command off the queue; false when none waits.
+bool TakeQueuedCommand(std::string& command);
+
+// One tick of the poll timer: sends the oldest queued command (and writes its
+// history line), or, with the queue empty, the poll that is due. Nothing is
+// written while the port is closed: a command taken off the queue then is
+// logged and dropped, and a due poll goes nowhere.
+void PollTick(CommandPort& port);
+
+// Seconds until a tick can next do something: 0 when one would send now
+// (commands waiting, or a poll due), else the time to the 0.5 s fallback poll,
+// or infinity while the indicator streams and nothing is queued. Nothing but
+// a queued command (SendOrder calls LinkServices::Wake) or a handled reply
+// shortens it, so the poll timer may sleep that long without changing what
+// any tick sends.
+double PollTickIdleSeconds();
+
+// At exit: every command still waiting goes to the port, back to back and
+// without history lines, while the port is open; otherwise they are dropped.
+void DrainCommandQueue(CommandPort& port);
+
+}  // namespace qirel

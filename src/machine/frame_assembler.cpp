@@ -1,0 +1,89 @@
+#include "machine/frame_assembler.h"
+
+#include <exception>
+#include <string_view>
+
+#include "machine/comm_link.h"
+
+namespace qirel {
+
+FrameStats tFrameStats;
+
+namespace {
+
+constexpr std::uint8_t kStx = 0x02;
+constexpr std::uint8_t kEtx = 0x03;
+constexpr std::uint8_t kEot = 0x04;
+constexpr std::uint8_t kAck = 0x06;
+
+void ResetCollection(CommBuffer& b) {
+    b.Collecting = 0;
+    b.RecvText.clear();
+    b.RecvCount = 0;
+}
+
+void LogFailure(std::string_view what) {
+    ++tFrameStats.HandlerFailures;
+    if (tFrameStats.FailureLogged) return;
+    tFrameStats.FailureLogged = true;
+    if (gLinkServices.History) gLinkServices.History(std::string("Frame Error: ") + std::string(what));
+}
+
+void HandOver(CommBuffer& b, FrameHandler handler) {
+    try {
+        handler(b.RecvText, b.RecvCount);
+        tFrameStats.FailureLogged = false;
+    } catch (const std::exception& e) {
+        LogFailure(e.what());
+    } catch (...) {
+        LogFailure("unknown");
+    }
+}
+
+}  // namespace
+
+std::int32_t FrameLength(std::int16_t commType) { return commType == kIndicatorStreams ? 29 : 11; }
+
+void AssembleFrames(std::span<const std::uint8_t> bytes, std::int16_t commType, FrameHandler handler) {
+    CommBuffer& b = tCommBuf;
+    const std::int32_t len = FrameLength(commType);
+    const std::int32_t cap = len + 5;
+    if (b.RecvText.capacity() < static_cast<std::size_t>(cap)) b.RecvText.reserve(static_cast<std::size_t>(cap));
+    // A collection left in an impossible state (never by this code) starts over.
+    if (b.RecvCount != static_cast<std::int32_t>(b.RecvText.size()) || b.RecvCount >= cap) ResetCollection(b);
+
+    for (const std::uint8_t c : bytes) {
+        switch (c) {
+            case 'D':
+            case 'L':
+            case 'S':
+                b.Collecting = -1;
+                b.RecvText.assign(1, static_cast<char>(c));
+                b.RecvCount = 1;
+                break;
+            case kStx:
+                break;
+            case kEtx:
+            case kEot:
+                if (b.Collecting == -1 && b.RecvCount == len) {
+                    HandOver(b, handler);
+                } else if (b.Collecting == -1) {
+                    ++tFrameStats.Discarded;
+                }
+                ResetCollection(b);
+                break;
+            default:
+                if (b.Collecting != -1) break;
+                if (c == kAck) ++tFrameStats.Acks;
+                b.RecvText.push_back(static_cast<char>(c));
+                ++b.RecvCount;
+                if (b.RecvCount >= cap) {
+                    ++tFrameStats.Discarded;
+                    ResetCollection(b);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace qirel

@@ -1,0 +1,145 @@
+#include "machine/ui/dlg_comm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "machine/comm_link.h"
+#include "machine/ui/serial_link.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr int kBaudRates[] = {2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200, 128000, 256000};
+
+QComboBox* MakeList(QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setEditable(false);
+    c->setMinimumWidth(170);
+    return c;
+}
+
+}  // namespace
+
+dlgComm::dlgComm(SerialLink& link, QWidget* parent) : QDialog(parent), link_(link) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("통신 설정"));
+
+    Frame1 = new QGroupBox(this);
+    auto* grid = new QGridLayout(Frame1);
+    static const char* const kDesignCaptions[5] = {"포트:", "속도:", "패리티비트:", "데이터비트:", "스톱비트:"};
+    cboPort = MakeList(Frame1);
+    cboBaudRate = MakeList(Frame1);
+    cboParity = MakeList(Frame1);
+    cboDataBit = MakeList(Frame1);
+    cboStopBit = MakeList(Frame1);
+    QComboBox* lists[5] = {cboPort, cboBaudRate, cboParity, cboDataBit, cboStopBit};
+    for (int i = 0; i < 5; ++i) {
+        lblTitle[i] = new QLabel(QString::fromUtf8(kDesignCaptions[i]), Frame1);
+        lblTitle[i]->setBuddy(lists[i]);
+        grid->addWidget(lblTitle[i], i, 0);
+        grid->addWidget(lists[i], i, 1);
+    }
+
+    for (int rate : kBaudRates) cboBaudRate->addItem(QString::number(rate) + QStringLiteral(" bps"), rate);
+    cboParity->addItem(QStringLiteral("EVEN"), 0);
+    cboParity->addItem(QStringLiteral("NONE"), 1);
+    cboParity->addItem(QStringLiteral("ODD"), 2);
+    cboDataBit->addItem(QStringLiteral("7"), 7);
+    cboDataBit->addItem(QStringLiteral("8"), 8);
+    cboStopBit->addItem(QStringLiteral("1"), 1);
+    cboStopBit->addItem(QStringLiteral("2"), 2);
+
+    cmdOk = new QPushButton(QStringLiteral("확인"), this);
+    cmdCancel = new QPushButton(QStringLiteral("취소"), this);
+    // Cancel is both the default and the cancel button: Enter and Esc cancel
+    // (Enter on a focused button presses that button).
+    cmdCancel->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, &dlgComm::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Form_Load();
+}
+
+void dlgComm::Form_Load() {
+    const PortDevices devices = link_.PortDeviceTable();
+    cboPort->clear();
+    for (int i = 0; i < kPortCount; ++i) {
+        QString name = QStringLiteral("COM") + QString::number(i + 1);
+        if (aPortAvailable[static_cast<std::size_t>(i)] != -1) name += QStringLiteral("_x");
+        name += QStringLiteral(" (") + QString::fromStdString(devices[static_cast<std::size_t>(i)]) + QStringLiteral(")");
+        cboPort->insertItem(i, name, i + 1);
+    }
+    cboPort->setCurrentIndex(tComm.Port >= 1 && tComm.Port <= kPortCount ? tComm.Port - 1 : 0);
+
+    int baudIndex = 1;  // "4800 bps" for 4800 and for any rate not listed
+    for (int i = 0; i < static_cast<int>(std::size(kBaudRates)); ++i)
+        if (kBaudRates[i] == tComm.Baud) baudIndex = i;
+    cboBaudRate->setCurrentIndex(baudIndex);
+
+    cboParity->setCurrentIndex(tComm.Parity == "E" ? 0 : tComm.Parity == "O" ? 2 : 1);
+    cboDataBit->setCurrentIndex(tComm.DataBits == 7 ? 0 : 1);
+    cboStopBit->setCurrentIndex(tComm.StopBits == 2 ? 1 : 0);
+
+    FormLanguage();
+}
+
+void dlgComm::FormLanguage() {
+    const std::int16_t language = link_.Language ? link_.Language() : 1;
+    if (language == 0) {
+        setWindowTitle(QStringLiteral("통신설정"));
+        const char* const t[5] = {"포토:", "속도:", "패리티 비트:", "데이터 비트:", "스톱 비트:"};
+        for (int i = 0; i < 5; ++i) lblTitle[i]->setText(QString::fromUtf8(t[i]));
+        cmdOk->setText(QStringLiteral("확인"));
+        cmdCancel->setText(QStringLiteral("취소"));
+    } else if (language == 1) {
+        setWindowTitle(QStringLiteral("Port Setup"));
+        const char* const t[5] = {"Port:", "Baudrate:", "Parity Bit:", "Data Bit:", "Stop Bit:"};
+        for (int i = 0; i < 5; ++i) lblTitle[i]->setText(QString::fromUtf8(t[i]));
+        cmdOk->setText(QStringLiteral("Ok"));
+        cmdCancel->setText(QStringLiteral("Cancel"));
+    }
+}
+
+void dlgComm::cmdOk_Click() {
+    const std::int16_t language = link_.Language ? link_.Language() : 1;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    if (language == 0) {
+        answer = QMessageBox::question(this, QStringLiteral("통신 설정 변경"),
+                                       QStringLiteral("통신 설정을 변경하시겠습니까?"),
+                                       QMessageBox::Yes | QMessageBox::No);
+    } else if (language == 1) {
+        answer = QMessageBox::question(this, QStringLiteral("Serial Port Change"),
+                                       QStringLiteral("Serial Port Change ?"), QMessageBox::Yes | QMessageBox::No);
+    }
+    if (answer != QMessageBox::Yes) return;
+
+    link_.CommClose();
+    tComm.Port = static_cast<std::int16_t>(cboPort->currentData().toInt());
+    tComm.Baud = cboBaudRate->currentData().toInt();
+    const int parity = cboParity->currentIndex();
+    tComm.Parity.assign(1, parity == 0 ? 'E' : parity == 1 ? 'N' : 'O');
+    tComm.DataBits = static_cast<std::int16_t>(cboDataBit->currentData().toInt());
+    tComm.StopBits = static_cast<std::int16_t>(cboStopBit->currentData().toInt());
+    link_.CommOpen();
+    SaveCommSettings(link_.Folder());
+    accept();
+}
+
+}  // namespace qirel

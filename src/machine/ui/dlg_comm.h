@@ -1,0 +1,41 @@
+// The serial port dialog: the indicator's port and line settings. OK asks
+// for confirmation, closes the port, takes the new settings, opens the port
+// again and writes "SetCom.cfg" (also when the port then fails to open).
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace qirel {
+
+class SerialLink;
+
+class dlgComm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgComm(SerialLink& link, QWidget* parent = nullptr);
+
+    QComboBox* cboPort = nullptr;
+    QComboBox* cboBaudRate = nullptr;
+    QComboBox* cboParity = nullptr;
+    QComboBox* cboDataBit = nullptr;
+    QComboBox* cboStopBit = nullptr;
+    QLabel* lblTitle[5] = {};
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void Form_Load();
+    void FormLanguage();
+    void cmdOk_Click();
+
+    SerialLink& link_;
+};
+
+}  // namespace qirel

@@ -1,0 +1,206 @@
+#include "machine/ui/serial_link.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "machine/frame_assembler.h"
+#include "machine/reading_dispatch.h"
+
+namespace qirel {
+
+namespace {
+
+// The poll timer's view of the port control.
+class QtCommandPort final : public CommandPort {
+public:
+    QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite) : port_(port), lastWrite_(lastWrite) {}
+    bool IsOpen() const override { return port_.isOpen(); }
+    void Write(std::string_view bytes) override {
+        if (bytes.empty()) return;
+        lastWrite_.start();
+        // Straight to the device while nothing else waits to go out: one
+        // system call, and no write notifications to wake the event loop.
+        // Whatever the device does not take at once goes through the port's
+        // own buffer.
+        if (port_.bytesToWrite() == 0 && port_.handle() >= 0) {
+            const ssize_t n = ::write(port_.handle(), bytes.data(), bytes.size());
+            if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (bytes.empty()) return;
+        }
+        port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+private:
+    QSerialPort& port_;
+    QElapsedTimer& lastWrite_;
+};
+
+bool DeviceExists(const std::string& device) {
+    std::error_code ec;
+    return !device.empty() && std::filesystem::exists(device, ec);
+}
+
+}  // namespace
+
+bool ApplyLineSettings(QSerialPort& port, std::string_view settingsText) {
+    const auto s = ParseLineSettings(settingsText);
+    if (!s) return false;
+    bool ok = port.setBaudRate(s->Baud);
+    ok = port.setParity(s->Parity == 'E'   ? QSerialPort::EvenParity
+                        : s->Parity == 'O' ? QSerialPort::OddParity
+                                           : QSerialPort::NoParity) && ok;
+    ok = port.setDataBits(static_cast<QSerialPort::DataBits>(s->DataBits)) && ok;
+    ok = port.setStopBits(s->StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
+    ok = port.setFlowControl(QSerialPort::NoFlowControl) && ok;
+    return ok;
+}
+
+SerialLink::SerialLink(std::filesystem::path folder, QObject* parent)
+    : QObject(parent), Language([] { return tSettings.Language; }), folder_(std::move(folder)) {
+    tmrGetValue_.setTimerType(Qt::PreciseTimer);
+    connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
+    connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
+    connect(&comIND_, &QSerialPort::errorOccurred, this, &SerialLink::comIND_Error);
+    gLinkServices.Wake = [this] { WakePollTimer(); };
+}
+
+SerialLink::~SerialLink() {
+    gLinkServices.Wake = nullptr;
+    tmrGetValue_.stop();
+    if (comIND_.isOpen()) comIND_.close();
+    if (comPortChk_.isOpen()) comPortChk_.close();
+}
+
+void SerialLink::CommPortScan() {
+    const PortDevices devices = PortDeviceTable();
+    for (int n = 1; n <= kPortCount; ++n) {
+        std::int16_t& available = aPortAvailable[static_cast<std::size_t>(n - 1)];
+        const std::string& device = devices[static_cast<std::size_t>(n - 1)];
+        if (!DeviceExists(device)) {
+            available = 0;
+            continue;
+        }
+        available = -1;
+        comPortChk_.setPortName(QString::fromStdString(device));
+        if (!ApplyLineSettings(comPortChk_, "9600,N,8,1")) available = 0;
+        if (!comPortChk_.open(QIODevice::ReadWrite)) {
+            available = 0;
+        } else if (!comPortChk_.setRequestToSend(false) &&
+                   comPortChk_.error() != QSerialPort::UnsupportedOperationError) {
+            // A device without modem-control lines (a pseudo-terminal) cannot
+            // switch RTS; it still opened, so it counts as available.
+            available = 0;
+        }
+        if (comPortChk_.isOpen()) comPortChk_.close();
+        comPortChk_.clearError();
+    }
+}
+
+std::int16_t SerialLink::CommOpen() {
+    bool ok = false;
+    if (comIND_.isOpen()) comIND_.close();
+    comIND_.clearError();
+    if (tComm.Port >= 1 && tComm.Port <= kPortCount) {
+        const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm.Port - 1)];
+        comIND_.setPortName(QString::fromStdString(device));
+        ok = !device.empty() && ApplyLineSettings(comIND_, LineSettingsText(tComm)) &&
+             comIND_.open(QIODevice::ReadWrite);
+    }
+    if (ok) {
+        tComm.PortOpen = -1;
+        bReplyReceived = -1;
+        WakePollTimer();
+        return -1;
+    }
+    if (comIND_.isOpen()) comIND_.close();
+    tComm.PortOpen = 0;
+    const std::int16_t language = Language ? Language() : 1;
+    const QString port = QString::number(tComm.Port);
+    if (language == 0) {
+        QMessageBox::critical(messageParent_, QStringLiteral("통신오류"),
+                              QStringLiteral("Com") + port + QStringLiteral(" 통신포트를 열수 없습니다. "));
+    } else if (language == 1) {
+        QMessageBox::critical(messageParent_, QStringLiteral("Port Error"),
+                              QStringLiteral("Com") + port + QStringLiteral(" Serial Port Error     "));
+    }
+    return 0;
+}
+
+void SerialLink::CommClose() {
+    if (tComm.PortOpen != -1) return;
+    tComm.PortOpen = 0;
+    if (comIND_.isOpen()) comIND_.close();
+    comIND_.clearError();
+}
+
+void SerialLink::SendOrder(std::string_view Buffer) { qirel::SendOrder(Buffer); }
+
+void SerialLink::StartPolling(int firstIntervalMs) {
+    started_ = false;
+    tmrGetValue_.start(firstIntervalMs);
+}
+
+void SerialLink::DrainQueue() {
+    QtCommandPort port(comIND_, lastWrite_);
+    DrainCommandQueue(port);
+    if (comIND_.isOpen()) {
+        // Give the line time to take the bytes before the port is closed.
+        for (int i = 0; i < 20 && comIND_.bytesToWrite() > 0; ++i) comIND_.waitForBytesWritten(50);
+    }
+}
+
+void SerialLink::WakePollTimer() {
+    // Only a running timer that sleeps is woken (the first tick keeps its
+    // start-up delay).
+    if (!tmrGetValue_.isActive() || tmrGetValue_.interval() <= 1 || !started_) return;
+    if (PollTickIdleSeconds() != 0.0) return;
+    // The next tick comes as soon as the event loop is free, but never within
+    // 1 ms of the last write, so that two commands stay a tick apart.
+    tmrGetValue_.start(lastWrite_.isValid() && lastWrite_.nsecsElapsed() < 1'000'000 ? 1 : 0);
+}
+
+void SerialLink::tmrGetValue_Timer() {
+    started_ = true;
+    try {
+        QtCommandPort port(comIND_, lastWrite_);
+        PollTick(port);
+    } catch (...) {
+        // A failing tick ends quietly; the next tick goes on.
+    }
+    // Every 1 ms while there is work; otherwise sleep towards the fallback poll.
+    const double idle = PollTickIdleSeconds();
+    int ms = 1;
+    if (idle > 0.0) ms = idle >= kIdleTickMs / 1000.0 ? kIdleTickMs : std::max(1, static_cast<int>(idle * 1000.0 + 0.999));
+    if (tmrGetValue_.interval() != ms) tmrGetValue_.setInterval(ms);
+}
+
+void SerialLink::comIND_OnComm() {
+    try {
+        const QByteArray data = comIND_.readAll();
+        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
+        AssembleFrames(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                                     static_cast<std::size_t>(data.size())),
+                       commType, &Change232Buff_Main);
+        WakePollTimer();  // a handled reply lets the next poll go
+    } catch (...) {
+        // A failure outside the frame handler ends this batch quietly.
+    }
+}
+
+void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
+    // The device went away (unplugged adapter, simulator ended): stop watching
+    // it, so that nothing is written to it and its notifier does not spin.
+    if (error == QSerialPort::ResourceError && comIND_.isOpen()) comIND_.close();
+}
+
+}  // namespace qirel

@@ -1,0 +1,98 @@
+// The indicator's serial port, wired to Qt: the port control `comIND`, the
+// second control `comPortChk` used only by the start-up scan, and the poll
+// timer `tmrGetValue`. The main window owns one of these and calls, at
+// start-up, CommPortScan then CommOpen (then queues the load range command),
+// at its first activation StartPolling, and at exit DrainQueue then CommClose.
+//
+// The poll timer ticks every 1 ms while a tick has something to do. While it
+// has not (waiting for a reply, or streaming with nothing queued) it sleeps
+// until the fallback poll is due, at most kIdleTickMs at a time, and a queued
+// command or a handled reply wakes it: the next tick then comes as soon as
+// the event loop is free, but at least 1 ms after the last write. The ticks
+// send what 1 ms ticks would, without a thousand idle wake-ups a second.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "machine/port_map.h"
+
+class QWidget;
+
+namespace qirel {
+
+class SerialLink : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kIdleTickMs = 20;
+
+    // `folder` is the program folder (for "ports.map").
+    explicit SerialLink(std::filesystem::path folder, QObject* parent = nullptr);
+    ~SerialLink() override;
+
+    // The language of the messages: 0 Korean, 1 English, any other value
+    // shows no message. The settings' language unless a test says otherwise.
+    std::function<std::int16_t()> Language;
+
+    // Owner window of the message boxes.
+    void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // The device of each COM port, from the default table and the port map.
+    PortDevices PortDeviceTable() const { return LoadPortDevices(folder_); }
+
+    // Probes COM1 to COM16 once at "9600,N,8,1" and fills aPortAvailable.
+    // Ports whose device does not exist are marked unavailable without trying.
+    void CommPortScan();
+
+    // Opens the indicator's port with tComm: -1 opened, 0 failed (after the
+    // message box). An open port is closed first.
+    std::int16_t CommOpen();
+
+    // Closes the indicator's port when tComm says it is open.
+    void CommClose();
+
+    // Queues one command (see SendOrder in machine/comm_link.h).
+    void SendOrder(std::string_view Buffer);
+
+    // Starts the poll timer: first tick after `firstIntervalMs`, then every 1 ms.
+    void StartPolling(int firstIntervalMs = 1000);
+
+    // At exit, before CommClose: every queued command goes out while the port
+    // is open, and the port is given a moment to write them.
+    void DrainQueue();
+
+    QSerialPort& comIND() { return comIND_; }
+    QSerialPort& comPortChk() { return comPortChk_; }
+    QTimer& tmrGetValue() { return tmrGetValue_; }
+
+private:
+    void WakePollTimer();
+    void tmrGetValue_Timer();
+    void comIND_OnComm();
+    void comIND_Error(QSerialPort::SerialPortError error);
+
+    std::filesystem::path folder_;
+    QWidget* messageParent_ = nullptr;
+    QSerialPort comIND_;
+    QSerialPort comPortChk_;
+    QTimer tmrGetValue_;
+    bool started_ = false;  // the first tick has come
+    QElapsedTimer lastWrite_;  // since the last command or poll went out
+};
+
+// Applies a settings text ("9600,N,8,1") to a port control; false when the
+// text is not valid.
+bool ApplyLineSettings(QSerialPort& port, std::string_view settingsText);
+
+}  // namespace qirel

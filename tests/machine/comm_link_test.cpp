@@ -1,0 +1,277 @@
+// Command queue and poll timer: what each tick sends, with a fake clock and a
+// fake port.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "machine/comm_link.h"
+#include "machine/reading_dispatch.h"
+
+namespace qirel {
+namespace {
+
+class FakePort : public CommandPort {
+public:
+    bool open = true;
+    std::vector<std::string> writes;
+    bool IsOpen() const override { return open; }
+    void Write(std::string_view bytes) override { writes.emplace_back(bytes); }
+};
+
+const std::string STX = "\x02";
+const std::string ETX = "\x03";
+std::string Framed(const std::string& body) { return STX + body + ETX; }
+
+class CommLinkTest : public ::testing::Test {
+protected:
+    CommLinkTest() : saved_(gLinkServices) {}
+    ~CommLinkTest() override { gLinkServices = saved_; }
+
+    void SetUp() override {
+        ResetLinkState();
+        now = 0.0;
+        commType = kIndicatorPolled;
+        history.clear();
+        gLinkServices.Stopwatch = [this] { return now; };
+        gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
+        gLinkServices.CommType = [this] { return commType; };
+    }
+    // Runs a script and returns what each tick wrote, ticks separated by
+    // blanks, "-" for a tick that wrote nothing. Script items:
+    //   "@0.25"   the clock reads 0.25 s
+    //   "t"       one tick
+    //   "r"       a reply frame is handled
+    //   "q:TEXT"  SendOrder(TEXT) ('<' and '>' stand for STX and ETX)
+    //   "closed" / "open"  the port's own state
+    std::string Run(const std::vector<std::string>& script) {
+        std::string out;
+        for (const std::string& item : script) {
+            if (item[0] == '@') {
+                now = std::stod(item.substr(1));
+            } else if (item == "t") {
+                const auto before = port.writes.size();
+                PollTick(port);
+                if (!out.empty()) out += ' ';
+                out += port.writes.size() == before ? std::string("-") : Readable(port.writes.back());
+            } else if (item == "r") {
+                std::string frame = "L0 +0000002";
+                std::int32_t n = 11;
+                Change232Buff_Main(frame, n);
+            } else if (item.rfind("q:", 0) == 0) {
+                std::string cmd;
+                for (char c : item.substr(2)) cmd += c == '<' ? '\x02' : c == '>' ? '\x03' : c;
+                SendOrder(cmd);
+            } else if (item == "closed") {
+                port.open = false;
+            } else if (item == "open") {
+                port.open = true;
+            }
+        }
+        return out;
+    }
+    static std::string Readable(const std::string& s) {
+        std::string r;
+        for (char c : s) r += c == '\x02' ? '<' : c == '\x03' ? '>' : c;
+        return r;
+    }
+
+    double now = 0.0;
+    std::int16_t commType = kIndicatorPolled;
+    std::vector<std::string> history;
+    FakePort port;
+    LinkServices saved_;
+};
+
+struct TickCase {
+    const char* name;
+    std::int16_t replyAtStart;  // bReplyReceived before the first tick (CommOpen sets -1)
+    std::int16_t commType;
+    std::vector<std::string> script;
+    const char* sent;
+};
+
+TEST_F(CommLinkTest, WhatEachTickSends) {
+    const std::vector<TickCase> cases = {
+        {"a reply allows the poll at once; without one the next waits 0.5 s", -1, kIndicatorPolled,
+         {"@0", "t", "@0.001", "t", "@0.499", "t", "@0.5", "t", "@0.9", "t", "@1.0", "t"},
+         "L0 - - S0 - L0"},
+        {"a handled reply lets the next poll go at the next tick", -1, kIndicatorPolled,
+         {"@0", "t", "@0.001", "t", "r", "@0.002", "t", "@0.003", "t", "r", "@0.004", "t"},
+         "L0 - S0 - L0"},
+        {"no reply at start: the first poll waits 0.5 s from zero", 0, kIndicatorPolled,
+         {"@0.1", "t", "@0.5", "t"},
+         "- L0"},
+        {"queued commands go before polls, one per tick, in order", -1, kIndicatorPolled,
+         {"q:<SH>", "q:<SC00100>", "@0", "t", "t", "t", "t"},
+         "<SH> <SC00100> L0 -"},
+        {"a command queued while waiting for a reply still goes at once", 0, kIndicatorPolled,
+         {"@0.2", "t", "q:LA", "t", "t"},
+         "- LA -"},
+        {"streaming: no poll ever, commands still go out", -1, kIndicatorStreams,
+         {"@0", "t", "@1", "t", "q:LA", "t", "q:<ST>", "q:<SC00000>", "t", "t", "@5", "t"},
+         "- - LA <ST> <SC00000> -"},
+        {"port closed: commands are taken and dropped, polls go nowhere", -1, kIndicatorPolled,
+         {"closed", "q:LA", "@0", "t", "t", "@0.6", "t", "open", "r", "t", "t"},
+         "- - - L0 -"},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        bReplyReceived = c.replyAtStart;
+        commType = c.commType;
+        EXPECT_EQ(Run(c.script), c.sent);
+    }
+}
+
+TEST_F(CommLinkTest, PollsAlternateWhateverComesBack) {
+    bReplyReceived = -1;
+    std::vector<std::string> script;
+    for (int i = 0; i < 6; ++i) {
+        script.push_back("@" + std::to_string(i * 0.01));
+        script.push_back("t");
+        script.push_back("r");  // always an "L0" answer
+    }
+    EXPECT_EQ(Run(script), "L0 S0 L0 S0 L0 S0");
+}
+
+TEST_F(CommLinkTest, StreamingIsLatchedAtTheFirstPollOpportunity) {
+    bReplyReceived = -1;
+    commType = kIndicatorStreams;
+    Run({"@0", "t"});
+    EXPECT_EQ(bStreaming, -1);
+    commType = kIndicatorPolled;  // the flag stays until the machine settings clear it
+    EXPECT_EQ(Run({"@2", "t", "r", "t"}), "- -");
+    bStreaming = 0;
+    EXPECT_EQ(Run({"@3", "t"}), "L0");
+}
+
+TEST_F(CommLinkTest, EverySentCommandLeavesItsHistoryLineAndPollsLeaveNone) {
+    bReplyReceived = -1;
+    Run({"q:<SH>", "q:<SC00100>", "q:LA", "q:<SU>", "@0", "t", "t", "t", "t", "t", "r", "t"});
+    EXPECT_EQ(history, (std::vector<std::string>{"SH", "SC00100", "", "SU"}));
+    // Also while the port is closed.
+    history.clear();
+    Run({"closed", "q:<ST>", "t"});
+    EXPECT_EQ(history, (std::vector<std::string>{"ST"}));
+}
+
+TEST_F(CommLinkTest, QueueIndexesReturnToZeroWhenEmpty) {
+    Run({"q:LA", "q:LB", "t", "t"});
+    EXPECT_EQ(tCommBuf.QueueOut, 2);
+    Run({"t"});
+    EXPECT_EQ(tCommBuf.QueueIn, 0);
+    EXPECT_EQ(tCommBuf.QueueOut, 0);
+    EXPECT_EQ(tCommBuf.QueueCount, 0);
+}
+
+std::string Numbered(int i) { return Framed("SC" + std::to_string(10000 + i)); }
+
+TEST_F(CommLinkTest, FullQueueDropsTheOldestCommandAndSaysSo) {
+    // The ring wraps before it fills.
+    for (int i = 0; i < 10; ++i) SendOrder("LA");
+    for (int i = 0; i < 10; ++i) Run({"t"});
+    history.clear();
+    for (int i = 0; i < 1000; ++i) SendOrder(Numbered(i));
+    EXPECT_TRUE(history.empty());
+    SendOrder("LB");
+    EXPECT_EQ(tCommBuf.QueueCount, 1000);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0], "Command Queue Full, Dropped: SC10000");
+    std::string cmd;
+    std::vector<std::string> out;
+    while (TakeQueuedCommand(cmd)) out.push_back(cmd);
+    ASSERT_EQ(out.size(), 1000u);
+    EXPECT_EQ(out.front(), Numbered(1));
+    EXPECT_EQ(out[998], Numbered(999));
+    EXPECT_EQ(out.back(), "LB");
+}
+
+TEST_F(CommLinkTest, FullQueueNeverDropsAStopOrder) {
+    SendOrder(Framed("ST"));
+    SendOrder(Framed("SC00000"));
+    for (int i = 0; i < 998; ++i) SendOrder(Numbered(i));
+    SendOrder(Framed("ST"));  // a new stop order on a full queue
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0], "Command Queue Full, Dropped: SC10000");
+    std::string cmd;
+    std::vector<std::string> out;
+    while (TakeQueuedCommand(cmd)) out.push_back(cmd);
+    ASSERT_EQ(out.size(), 1000u);
+    EXPECT_EQ(out[0], Framed("ST"));
+    EXPECT_EQ(out[1], Framed("SC00000"));
+    EXPECT_EQ(out[2], Numbered(1));
+    EXPECT_EQ(out.back(), Framed("ST"));
+
+    // Nothing but stop orders waiting: the newcomer is the one dropped.
+    history.clear();
+    for (int i = 0; i < 1000; ++i) SendOrder(Framed(i % 2 ? "SC00000" : "ST"));
+    SendOrder(Framed("SH"));
+    EXPECT_EQ(history, (std::vector<std::string>{"Command Queue Full, Dropped: SH"}));
+    int stops = 0;
+    while (TakeQueuedCommand(cmd)) stops += IsStopOrder(cmd);
+    EXPECT_EQ(stops, 1000);
+}
+
+TEST(CommandText, StopOrdersAndHistoryText) {
+    EXPECT_TRUE(IsStopOrder("\x02ST\x03"));
+    EXPECT_TRUE(IsStopOrder("\x02SC00000\x03"));
+    EXPECT_FALSE(IsStopOrder("\x02SC00100\x03"));
+    EXPECT_FALSE(IsStopOrder("ST"));
+    EXPECT_FALSE(IsStopOrder("\x02SH\x03"));
+    EXPECT_FALSE(IsStopOrder("SC"));  // bare: the displacement range command
+    EXPECT_EQ(CommandHistoryText("\x02SC00100\x03"), "SC00100");
+    EXPECT_EQ(CommandHistoryText("LA"), "");
+    EXPECT_EQ(CommandHistoryText(""), "");
+}
+
+TEST_F(CommLinkTest, IdleTimeUntilATickCanAct) {
+    int wakes = 0;
+    gLinkServices.Wake = [&] { ++wakes; };
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::int16_t reply, streaming;
+        bool queued;
+        double now, expected;
+    };
+    const Case cases[] = {
+        {"a reply is in: poll now", -1, 0, false, 0.1, 0.0},
+        {"waiting for the reply", 0, 0, false, 0.1, 0.4},
+        {"the fallback is due", 0, 0, false, 0.7, 0.0},
+        {"streaming: nothing until a command", 0, -1, false, 0.1, inf},
+        {"streaming with a command waiting", -1, -1, true, 0.1, 0.0},
+        {"waiting, with a command waiting", 0, 0, true, 0.1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLinkState();
+        bReplyReceived = c.reply;
+        bStreaming = c.streaming;
+        dLastPollTime = 0.2;
+        now = c.now + 0.2;
+        wakes = 0;
+        if (c.queued) SendOrder("LA");
+        EXPECT_EQ(wakes, c.queued ? 1 : 0);
+        if (c.expected == inf) EXPECT_EQ(PollTickIdleSeconds(), inf);
+        else EXPECT_NEAR(PollTickIdleSeconds(), c.expected, 1e-12);
+    }
+    gLinkServices.Wake = nullptr;
+}
+
+TEST_F(CommLinkTest, ExitDrainSendsEverythingWithoutHistoryWhileOpen) {
+    Run({"q:<ST>", "q:<SC00000>", "q:LA"});
+    DrainCommandQueue(port);
+    EXPECT_EQ(port.writes, (std::vector<std::string>{Framed("ST"), Framed("SC00000"), "LA"}));
+    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(tCommBuf.QueueCount, 0);
+    port.writes.clear();
+    Run({"closed", "q:LA"});
+    DrainCommandQueue(port);
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(tCommBuf.QueueCount, 0);
+}
+
+}  // namespace
+}  // namespace qirel
