@@ -183,8 +183,8 @@ bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t for
     }
 
     host_.ShowSample(slot);
-    host_.SetCommandEnabled("cmdElon0", true);
-    host_.SetCommandEnabled("cmdElon1", true);
+    host_.SetCommandEnabled("cmdElon(0)", true);
+    host_.SetCommandEnabled("cmdElon(1)", true);
     return true;
 }
 
@@ -274,8 +274,8 @@ void DataFileCommands::ResetAfterClear() {
     nLoadedFormat = 0;
     host_.SetStatusMessage("");
     ShowFileName(0, tSettings.AutoName.Base.clean());
-    host_.SetCommandEnabled("cmdElon0", false);
-    host_.SetCommandEnabled("cmdElon1", false);
+    host_.SetCommandEnabled("cmdElon(0)", false);
+    host_.SetCommandEnabled("cmdElon(1)", false);
     host_.SetElasticLabel("0.00");
 }
 

@@ -75,7 +75,7 @@ public:
     // `nTestState`: 0 while no test runs.
     virtual int TestState() const { return 0; }
     // Enables a menu item ("mnuSaveAs"), toolbar key ("btnEdit") or button
-    // ("cmdElon0", "cmdElon1").
+    // ("cmdElon(0)", "cmdElon(1)").
     virtual void SetCommandEnabled(std::string_view name, bool enabled) {}
     // The hourglass pointer on or off.
     virtual void SetBusy(bool busy) {}
