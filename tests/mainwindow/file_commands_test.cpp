@@ -154,8 +154,8 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     const std::vector<std::string> firstSample = {"enable mnuLotSave", "enable mnuSmooth", "enable mnuGraphAna",
                                                   "enable btnEdit",   "enable mnuSaveAs", "SelectTestKind 0",
                                                   "KeepAxisRanges",   "RedrawAxes",       "BuildResultGrid",
-                                                  "SampleInfoView",   "ShowSample 0",     "enable cmdElon0",
-                                                  "enable cmdElon1"};
+                                                  "SampleInfoView",   "ShowSample 0",     "enable cmdElon(0)",
+                                                  "enable cmdElon(1)"};
     EXPECT_EQ(host.calls, firstSample);
 
     host.calls.clear();
@@ -599,7 +599,7 @@ TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
     EXPECT_EQ(host.fileStem, "Noname");
     for (const char* c : {"RestoreAxisRanges", "SampleInfoView", "RedrawAxes", "BuildResultGrid", "disable mnuLotSave",
                           "disable mnuSaveAs", "disable mnuSmooth", "disable mnuGraphAna", "disable btnEdit",
-                          "disable cmdElon0", "disable cmdElon1"})
+                          "disable cmdElon(0)", "disable cmdElon(1)"})
         EXPECT_EQ(host.Count(c), 1) << c;
 
     // The start of a test clears without a question and keeps the information.
