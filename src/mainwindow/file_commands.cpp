@@ -148,19 +148,25 @@ bool DataFileCommands::LoadTestedFile() {
 }
 
 bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest) {
-    BusyScope busy(host_);
+    {
+        BusyScope busy(host_);
+        if (AddAndShow(path, format, fromTest)) return true;
+    }
+    ReportUnreadable(path);
+    return false;
+}
+
+// Reads the file into a new slot and shows it; false (the set unchanged)
+// when the file cannot be read.
+bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
     if (!fromTest) host_.SelectScreenSurface();
 
     const std::int16_t formatBefore = nLoadedFormat;
     const int slot = AddSampleSlot(path, format);
-    if (slot < 0) {
-        ReportUnreadable(path);
-        return false;
-    }
+    if (slot < 0) return false;
     if (!LoadCurveFile(path, slot)) {
         RemoveSampleSlot(slot);
         nLoadedFormat = formatBefore;
-        ReportUnreadable(path);
         return false;
     }
 
