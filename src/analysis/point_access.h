@@ -1,0 +1,70 @@
+// How the analysis reads a curve. Every algorithm of the analysis takes its
+// points through a small access type, so that the same code runs on a loaded
+// sample (SamplePoints: GetSamplePoint and GetUsablePointCount) and on points
+// held in memory (PointSpan: tests, benchmarks, tools).
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <span>
+
+#include "core/result_record.h"
+
+namespace qirel {
+
+// Count(): the points the analysis scans, indexes 0 .. Count() - 1.
+// Contains(i): whether index i names a recorded point (the points after
+//   Count(), left out at the end of a stored curve, are recorded too).
+// At(i): the point at index i; five zeros for an index outside the curve.
+template <class P>
+concept PointAccess = requires(const P& p, std::int32_t i) {
+    { p.Count() } -> std::convertible_to<std::int32_t>;
+    { p.Contains(i) } -> std::convertible_to<bool>;
+    { p.At(i) } -> std::convertible_to<CurvePoint>;
+};
+
+// Points in memory. The first `usable` of them are scanned; all of them can
+// be read.
+class PointSpan {
+public:
+    explicit PointSpan(std::span<const CurvePoint> points)
+        : points_(points), usable_(static_cast<std::int32_t>(points.size())) {}
+    PointSpan(std::span<const CurvePoint> points, std::int32_t usable)
+        : points_(points), usable_(usable < 0 ? 0 : usable) {
+        if (usable_ > static_cast<std::int32_t>(points_.size())) {
+            usable_ = static_cast<std::int32_t>(points_.size());
+        }
+    }
+
+    std::int32_t Count() const { return usable_; }
+    bool Contains(std::int32_t i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < points_.size();
+    }
+    CurvePoint At(std::int32_t i) const { return Contains(i) ? points_[i] : CurvePoint{}; }
+
+private:
+    std::span<const CurvePoint> points_;
+    std::int32_t usable_;
+};
+
+// The points of one loaded sample in display units: read through
+// GetSamplePoint, scanned up to GetUsablePointCount. A slot that is not
+// loaded has no points.
+class SamplePoints {
+public:
+    explicit SamplePoints(int slot);
+
+    std::int32_t Count() const { return usable_; }
+    bool Contains(std::int32_t i) const { return i >= 0 && i < recorded_; }
+    CurvePoint At(std::int32_t i) const;
+
+private:
+    int slot_;
+    std::int32_t usable_;
+    std::int32_t recorded_ = 0;
+};
+
+static_assert(PointAccess<PointSpan>);
+static_assert(PointAccess<SamplePoints>);
+
+}  // namespace qirel

@@ -1,0 +1,158 @@
+#include "graph/drawing.h"
+
+#include "core/numfmt.h"
+
+namespace qirel {
+
+double MatchFontSizeWith(double size, FontMeasurer* printer, FontMeasurer* picture, double previewZoom) {
+    double printerSize = 0, pictureSize = 0;
+    bool printerChanged = false, pictureChanged = false;
+    try {
+        if (!printer || !picture) throw SurfaceError("no printer");
+        printerSize = printer->FontSize();
+        printerChanged = true;
+        printer->SetFontSize(static_cast<float>(size));
+        const double target = printer->TextWidth("A");
+        printer->SetFontSize(printerSize);
+        printerChanged = false;
+
+        pictureSize = picture->FontSize();
+        pictureChanged = true;
+        double prev = 0;
+        int k = 0;
+        for (; k < 50; ++k) {
+            picture->SetFontSize(static_cast<float>(3 + 0.75 * k));
+            const double w = picture->TextWidth("A");
+            if (target > w) {
+                prev = w;
+                continue;
+            }
+            if (w - target > target - prev) --k;
+            break;
+        }
+        picture->SetFontSize(pictureSize);
+        return 3 + 0.75 * k;
+    } catch (...) {
+        // Put back what was changed before the failure, as far as that works.
+        try {
+            if (printerChanged) printer->SetFontSize(printerSize);
+        } catch (...) {
+        }
+        try {
+            if (pictureChanged) picture->SetFontSize(pictureSize);
+        } catch (...) {
+        }
+        return size * 0.66 * previewZoom;
+    }
+}
+
+double MeasureTextWidth(std::string_view text) {
+    OutputSurface* s = CurrentSurface();
+    return s ? s->TextWidth(text) : 0.0;
+}
+
+double MeasureTextHeight(std::string_view text) {
+    OutputSurface* s = CurrentSurface();
+    return s ? s->TextHeight(text) : 0.0;
+}
+
+void PrintInBox(std::int16_t alignment, double left, double right, double top, double bottom,
+                std::string_view text) {
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    const int a = alignment >= 0 && alignment <= 8 ? alignment : 0;
+    const double w = s->TextWidth(text);
+    const double h = s->TextHeight(text);
+    double x = left, y = top;
+    switch (a % 3) {
+        case 1: x = left + (right - left - w) / 2; break;
+        case 2: x = right - w; break;
+        default: break;
+    }
+    switch (a / 3) {
+        case 1: y = top + (bottom - top - h) / 2; break;
+        case 2: y = bottom - h; break;
+        default: break;
+    }
+    s->Text(static_cast<float>(x), static_cast<float>(y), text);
+}
+
+namespace {
+
+void Anchored(OutputSurface& s, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text) {
+    const double w = s.TextWidth(text);
+    double px = x;
+    if (anchor == 1) px = x - w;
+    else if (anchor == 2) px = x - w / 2;
+    s.Text(static_cast<float>(px), static_cast<float>(y), text);
+}
+
+std::int64_t CenteredX(OutputSurface& s, std::int32_t x0, std::int32_t x1, std::string_view text) {
+    const std::int64_t span = static_cast<std::int64_t>(x1) - x0;
+    const std::int64_t w = RoundHalfEven(s.TextWidth(text));
+    return RoundHalfEven(static_cast<double>(span - w) / 2 + x0);
+}
+
+// Runs `draw` in the colour and leaves the text colour black.
+template <class F>
+void InColor(OutputSurface& s, std::uint32_t color, F draw) {
+    s.SetForeColor(color);
+    draw();
+    s.SetForeColor(kBlack);
+}
+
+}  // namespace
+
+void PrintAnchored(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text) {
+    if (OutputSurface* s = CurrentSurface()) Anchored(*s, anchor, x, y, text);
+}
+
+void PrintAnchoredColor(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+                        std::uint32_t color) {
+    if (OutputSurface* s = CurrentSurface()) InColor(*s, color, [&] { Anchored(*s, anchor, x, y, text); });
+}
+
+void PrintAt(std::int32_t x, std::int32_t y, std::string_view text) {
+    if (OutputSurface* s = CurrentSurface()) s->Text(static_cast<float>(x), static_cast<float>(y), text);
+}
+
+void PrintAtColor(std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t color) {
+    if (OutputSurface* s = CurrentSurface())
+        InColor(*s, color, [&] { s->Text(static_cast<float>(x), static_cast<float>(y), text); });
+}
+
+void PrintCentered(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text) {
+    if (OutputSurface* s = CurrentSurface())
+        s->Text(static_cast<float>(CenteredX(*s, x0, x1, text)), static_cast<float>(y), text);
+}
+
+void PrintCenteredColor(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
+                        std::uint32_t color) {
+    if (OutputSurface* s = CurrentSurface()) {
+        const auto x = CenteredX(*s, x0, x1, text);
+        InColor(*s, color, [&] { s->Text(static_cast<float>(x), static_cast<float>(y), text); });
+    }
+}
+
+void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {
+    if (OutputSurface* s = CurrentSurface())
+        s->Line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                color);
+}
+
+void DrawBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    const float l = static_cast<float>(x0), t = static_cast<float>(y0);
+    const float r = static_cast<float>(x1), b = static_cast<float>(y1);
+    if (nSurface == kPrinterSurface) {
+        s->Line(l, t, r, t, color);
+        s->Line(r, t, r, b, color);
+        s->Line(r, b, l, b, color);
+        s->Line(l, b, l, t, color);
+    } else {
+        s->Box(l, t, r, b, color);
+    }
+}
+
+}  // namespace qirel

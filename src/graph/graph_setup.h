@@ -1,0 +1,43 @@
+// The graph setup of the current test kind at work: axis ranges, values to
+// coordinates on the selected surface and back, curve points, the clipped
+// screen segment, and keeping the ranges around the loading of files. The
+// setup is read afresh at each call.
+#pragma once
+
+#include <cstdint>
+
+#include "core/result_record.h"
+#include "graph/mapping.h"
+
+namespace qirel {
+
+// The X and Y values of a curve point for Y axis `axis`: the fields named by
+// XQuantity and YQuantity(axis) (0 for a quantity outside 0..4, or 0..3 on Y).
+void GetPointXY(std::int32_t axis, double& x, double& y, const CurvePoint& point);
+
+// The X range (XQuantity 0..3 its own range, 4 time's range); other
+// quantities leave max and min untouched.
+void GetXRange(double& max, double& min);
+// The range of Y axis `axis` (YQuantity 0..3); others leave them untouched.
+void GetYRange(std::int32_t axis, double& max, double& min);
+AxisSpan XSpan();                       // GetXRange from 0, 0
+AxisSpan YSpan(std::int32_t axis);      // GetYRange from 0, 0
+
+double WorldToPixelX(double x);                    // on `nSurface`
+double WorldToPixelY(std::int32_t axis, double y);  // on `nSurface`
+double WorldToPixelXOn(std::int32_t surface, double x);
+double WorldToPixelYOn(std::int32_t surface, std::int32_t axis, double y);
+// A position on the screen graph (its own scale) back to a value.
+double PixelToWorldX(double px);
+double PixelToWorldY(std::int32_t axis, double py);
+
+// A segment between two data points on the screen graph, mapped on Y axis
+// `axis` by the screen's own extent and clipped to the picture.
+void DrawScreenSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color);
+
+// Keeps the twelve range values of the current setup / puts them back (only
+// when rescaling at file open is on).
+void KeepAxisRanges();
+void RestoreAxisRanges();
+
+}  // namespace qirel

@@ -1,0 +1,45 @@
+#include "graph/grid.h"
+
+#include "core/numfmt.h"
+#include "graph/ticks.h"
+
+namespace qirel {
+
+void DrawGridOn(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines, const GridOptions& o) {
+    if (o.noGrid) return;
+    if (!IsDrawableLineCount(yLines) || !IsDrawableLineCount(xLines)) return;
+    const double w = static_cast<double>(RoundHalfEven(screen.ScaleWidth()));
+    const double h = static_cast<double>(RoundHalfEven(screen.ScaleHeight()));
+    auto horizontal = [&](double y) { screen.Line(0, static_cast<float>(y), static_cast<float>(w), static_cast<float>(y), kGridColor); };
+    auto vertical = [&](double x) { screen.Line(static_cast<float>(x), 0, static_cast<float>(x), static_cast<float>(h), kGridColor); };
+
+    screen.SetLineStyle(o.insertLineStyle);
+    if (IsInsertLineCount(o.insertLinesX)) {
+        const std::int32_t n = yLines * (o.insertLinesX + 1);
+        for (std::int32_t e = 1; e <= n; ++e) horizontal(static_cast<double>(RoundHalfEven(h * e / n)));
+    }
+    if (IsInsertLineCount(o.insertLinesY)) {
+        const std::int32_t n = xLines * (o.insertLinesY + 1);
+        for (std::int32_t e = 1; e <= n; ++e) vertical(static_cast<double>(RoundHalfEven(w * e / n)));
+    }
+    screen.SetLineStyle(kSolid);
+    for (std::int32_t e = 1; e < yLines; ++e) horizontal(static_cast<double>(RoundHalfEven(h * e / yLines)));
+    for (std::int32_t e = 1; e < xLines; ++e) vertical(static_cast<double>(RoundHalfEven(w * e / xLines)));
+
+    if (o.x.min < 0 && o.x.max > 0) DrawClippedSegment(screen, o.x, o.y, 0, o.y.min, 0, o.y.max, kAxisLineColor);
+    if (o.y.min < 0 && o.y.max > 0) DrawClippedSegment(screen, o.x, o.y, o.x.min, 0, o.x.max, 0, kAxisLineColor);
+}
+
+void DrawSectionLinesOn(OutputSurface& s, std::int16_t code, const SectionOptions& o) {
+    if (!o.on || !IsSurfaceCode(code)) return;
+    const int drawWidth = code == kPrinterSurface ? 3 : 2;
+    const int afterWidth = code == kPrinterSurface ? 2 : 1;
+    s.SetLineWidth(drawWidth);
+    for (double at : {o.from, o.to}) {
+        if (code == kScreenSurface) DrawClippedSegment(s, o.x, o.yMap, at, o.yEnds.max, at, o.yEnds.min, kAxisLineColor);
+        else DrawPageSegmentWith(s, o.x, o.yMap, at, o.yEnds.max, at, o.yEnds.min, kAxisLineColor);
+    }
+    s.SetLineWidth(afterWidth);
+}
+
+}  // namespace qirel

@@ -1,0 +1,57 @@
+// The grid of the screen graph (inserted lines, major lines, zero lines), the
+// analysis-section lines on any surface, and the two redraw entry points.
+#pragma once
+
+#include <cstdint>
+
+#include "graph/mapping.h"
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+// What the grid reads of the current setup and the view settings.
+struct GridOptions {
+    bool noGrid = false;             // tSettings.View.NoGrid is 1
+    std::int32_t insertLinesX = 0;   // splits of every Y division (horizontal lines)
+    std::int32_t insertLinesY = 0;   // splits of every X division (vertical lines)
+    std::int32_t insertLineStyle = kDot;
+    AxisSpan x;                      // X range
+    AxisSpan y;                      // range of Y axis 0
+};
+
+// Inserted-line counts the grid draws (every division in up to 6 parts).
+inline bool IsInsertLineCount(std::int32_t n) { return n >= 0 && n <= 5; }
+
+// The grid on the screen graph for the given division counts. Counts outside
+// 1..19 draw nothing; an inserted-line count outside 0..5 draws no inserted
+// lines in that direction. Leaves the line style solid.
+void DrawGridOn(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines, const GridOptions& o);
+
+// The analysis section as two vertical lines.
+struct SectionOptions {
+    bool on = false;       // tSettings.Section.On is not 0
+    double from = 0, to = 0;
+    AxisSpan x;            // X range
+    AxisSpan yEnds;        // range of the Y axis asked for: the lines run from its max to its min
+    AxisSpan yMap;         // range of Y axis 0, by which the ends are mapped
+};
+
+// The section lines on the surface `code` (0 screen, 1 printer, 2 preview,
+// 3 picture) whose object is `s`: screen segments on 0, page segments in the
+// plot area on 1..3, wider while they are drawn. Any other code draws nothing.
+void DrawSectionLinesOn(OutputSurface& s, std::int16_t code, const SectionOptions& o);
+
+// ---- On the current test kind's setup and the screen graph ----
+
+// The grid of the screen graph (surface 0).
+void DrawGrid(std::int32_t yLines, std::int32_t xLines);
+// The section lines on `surface`; every caller passes axis 0.
+void DrawSectionLines(std::int16_t axis, std::int16_t surface);
+// Full rebuild of the screen graph's frame: division counts, clear, tick
+// labels, grid, section lines; stores the counts. Selects the screen surface.
+void RedrawAxes();
+// Clears the screen graph and draws grid and section lines with the stored
+// counts. Selects the screen surface.
+void RedrawGrid();
+
+}  // namespace qirel

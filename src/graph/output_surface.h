@@ -1,0 +1,110 @@
+// The drawing surfaces of the program (screen graph, printer, preview page,
+// off-screen picture) behind one interface, the program-wide surface
+// selector and the report's plot area.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace qirel {
+
+// Colours are 0x00BBGGRR: red in the lowest byte, then green, then blue.
+inline constexpr std::uint32_t RgbColor(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+           (static_cast<std::uint32_t>(b & 0xFF) << 16);
+}
+inline constexpr int RedOf(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
+inline constexpr int GreenOf(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+inline constexpr int BlueOf(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+// Colour n (0..15) of the sixteen-colour palette; black for any other n.
+std::uint32_t PaletteColor(int n);
+
+inline constexpr std::uint32_t kBlack = RgbColor(0, 0, 0);
+inline constexpr std::uint32_t kGridColor = RgbColor(192, 192, 192);  // palette 7
+inline constexpr std::uint32_t kAxisLineColor = RgbColor(0, 128, 128);  // palette 3
+
+// Line styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot.
+enum LineStyle : int { kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4 };
+
+// The unit of a surface's own scale.
+enum class ScaleUnit { Pixels, Twips, User };
+
+// A failure of a surface (no printer, printer error). Operations let it reach
+// their caller unless they say otherwise.
+class SurfaceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What font matching needs of a surface: its font size and the width of a text.
+class FontMeasurer {
+public:
+    virtual ~FontMeasurer() = default;
+    virtual double FontSize() const = 0;
+    virtual void SetFontSize(double points) = 0;
+    // Width of the text in the current font, in the surface's units.
+    virtual double TextWidth(std::string_view utf8) = 0;
+};
+
+// One drawing surface. Positions are in the surface's own scale units; text is
+// drawn with its top-left corner at the position, in the current font and
+// text colour; lines and boxes in the current line width and style.
+class OutputSurface : public FontMeasurer {
+public:
+    // The surface's own scale: left and top edge and inner width and height.
+    virtual double ScaleLeft() const = 0;
+    virtual double ScaleTop() const = 0;
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+    virtual ScaleUnit Unit() const = 0;
+
+    // Wipes every drawing (fills with the background).
+    virtual void Clear() = 0;
+    virtual void Line(float x0, float y0, float x1, float y1, std::uint32_t color) = 0;
+    // Outline of the rectangle with corners (x0, y0) and (x1, y1), not filled.
+    virtual void Box(float x0, float y0, float x1, float y1, std::uint32_t color) = 0;
+    virtual void Text(float x, float y, std::string_view utf8) = 0;
+    virtual double TextHeight(std::string_view utf8) = 0;
+
+    virtual std::uint32_t ForeColor() const = 0;
+    virtual void SetForeColor(std::uint32_t color) = 0;
+    virtual int LineWidth() const = 0;
+    virtual void SetLineWidth(int width) = 0;
+    virtual int LineStyle() const = 0;
+    virtual void SetLineStyle(int style) = 0;
+};
+
+// The surface codes (`OutputSurface` selector values).
+inline constexpr std::int16_t kScreenSurface = 0;
+inline constexpr std::int16_t kPrinterSurface = 1;
+inline constexpr std::int16_t kPreviewSurface = 2;
+inline constexpr std::int16_t kPictureSurface = 3;
+inline bool IsSurfaceCode(std::int32_t code) { return code >= kScreenSurface && code <= kPictureSurface; }
+inline bool IsPageSurface(std::int32_t code) { return code >= kPrinterSurface && code <= kPictureSurface; }
+
+// The selected surface: every drawing operation acts on the surface it names.
+// Set by each drawing entry point; 0 (the screen graph) at start.
+extern std::int16_t nSurface;
+
+// The report's graph area in page units (written by the report's graph box
+// only): page surfaces map values into it and clip curve segments to it.
+extern std::int32_t nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, nPlotWidth, nPlotHeight;
+// Stores the four edges and the width and height derived from them.
+void SetPlotArea(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+// The objects behind the surface codes. The screen graph attaches itself as
+// surface 0 when created, the report its printer, preview page and picture.
+// A code without an object (or outside 0..3) draws nothing and measures 0.
+void AttachSurface(std::int16_t code, OutputSurface* surface);
+// Detaches `surface` wherever it is attached (called by surfaces that go away).
+void DetachSurface(const OutputSurface* surface);
+OutputSurface* SurfaceObject(std::int32_t code);
+inline OutputSurface* CurrentSurface() { return SurfaceObject(nSurface); }
+
+// The printer as font matching measures it; nullptr: no printer installed.
+void AttachPrinterMeasurer(FontMeasurer* printer);
+FontMeasurer* PrinterMeasurer();
+
+}  // namespace qirel

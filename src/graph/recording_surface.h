@@ -1,0 +1,88 @@
+// A drawing surface that keeps what is drawn on it as a list of primitives,
+// for tests of grids, curves, marks and report pages without pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+class RecordingSurface : public OutputSurface {
+public:
+    enum class Kind { Clear, Line, Box, Text };
+    struct Primitive {
+        Kind kind = Kind::Line;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Text: x0, y0
+        std::uint32_t color = 0;              // Text: the text colour
+        int width = 1;
+        int style = kSolid;
+        double fontSize = 0;
+        std::string text;
+    };
+
+    // A surface of the given inner size in its own scale units.
+    RecordingSurface(double width, double height, ScaleUnit unit = ScaleUnit::Pixels)
+        : width_(width), height_(height), unit_(unit) {}
+
+    void SetScale(double left, double top, double width, double height) {
+        left_ = left;
+        top_ = top;
+        width_ = width;
+        height_ = height;
+    }
+    void SetUnit(ScaleUnit unit) { unit_ = unit; }
+    // Text measures: every character `charWidth` units per point of font size
+    // wide, and the text `lineHeight` units per point high.
+    void SetTextMetrics(double charWidthPerPoint, double lineHeightPerPoint) {
+        charWidth_ = charWidthPerPoint;
+        lineHeight_ = lineHeightPerPoint;
+    }
+    // Makes every later operation fail with SurfaceError (a printer gone away).
+    void SetFailing(bool failing) { failing_ = failing; }
+
+    const std::vector<Primitive>& Drawn() const { return drawn_; }
+    // The primitives of one kind, in drawing order.
+    std::vector<Primitive> Drawn(Kind kind) const;
+    void Forget() { drawn_.clear(); }
+
+    double ScaleLeft() const override { return left_; }
+    double ScaleTop() const override { return top_; }
+    double ScaleWidth() const override { return width_; }
+    double ScaleHeight() const override { return height_; }
+    ScaleUnit Unit() const override { return unit_; }
+
+    void Clear() override;
+    void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    void Text(float x, float y, std::string_view utf8) override;
+    double TextWidth(std::string_view utf8) override;
+    double TextHeight(std::string_view utf8) override;
+
+    double FontSize() const override { return fontSize_; }
+    void SetFontSize(double points) override;
+    std::uint32_t ForeColor() const override { return foreColor_; }
+    void SetForeColor(std::uint32_t color) override { foreColor_ = color; }
+    int LineWidth() const override { return lineWidth_; }
+    void SetLineWidth(int width) override { lineWidth_ = width; }
+    int LineStyle() const override { return lineStyle_; }
+    void SetLineStyle(int style) override { lineStyle_ = style; }
+
+private:
+    void Check() const;
+    static std::size_t CharCount(std::string_view utf8);
+
+    double left_ = 0, top_ = 0, width_, height_;
+    ScaleUnit unit_;
+    double charWidth_ = 1, lineHeight_ = 2;
+    bool failing_ = false;
+    double fontSize_ = 9;
+    std::uint32_t foreColor_ = kBlack;
+    int lineWidth_ = 1;
+    int lineStyle_ = kSolid;
+    std::vector<Primitive> drawn_;
+};
+
+}  // namespace qirel

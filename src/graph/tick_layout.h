@@ -1,0 +1,87 @@
+// Captions, colours, visibility and places of the tick labels and axis
+// captions around the screen graph, worked out without any window: the
+// labels themselves belong to the main window, which applies the result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "graph/mapping.h"
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+inline constexpr int kXTickLabels = 20;   // lblX(0..19)
+inline constexpr int kYTickLabels = 40;   // lblY(0..19) axis 0, lblY(20..39) axis 1
+inline constexpr double kTwipsPerPixel = 15;
+
+// Where the screen graph sits in the container it shares with its labels.
+struct GraphPlacement {
+    double left = 0;         // graMain.Left, twips
+    double top = 0;          // graMain.Top, twips
+    double scaleWidth = 0;   // inner width in graMain's scale units
+    double scaleHeight = 0;  // inner height in graMain's scale units
+    ScaleUnit unit = ScaleUnit::Pixels;
+    double twipsPerPixelX = kTwipsPerPixel;
+    double twipsPerPixelY = kTwipsPerPixel;
+};
+
+// What one layout sets on one label; a field left empty stays as it is.
+struct LabelUpdate {
+    bool visible = false;
+    std::optional<std::string> caption;
+    std::optional<std::uint32_t> color;
+    std::optional<double> left;  // twips
+    std::optional<double> top;   // twips
+};
+
+struct TickLabelLayout {
+    std::array<LabelUpdate, kXTickLabels> x;
+    std::array<LabelUpdate, kYTickLabels> y;
+    std::string xUnit;                      // lblXunit
+    std::uint32_t xUnitColor = kBlack;
+    std::array<std::string, 2> yUnit;       // lblYunit(0..1)
+    std::array<std::uint32_t, 2> yUnitColor{};
+    std::optional<std::string> widthUnit;   // lblWidthUnit, when it changes
+};
+
+// The caption of an axis and the bare unit of its quantity.
+struct AxisCaption {
+    std::string caption;                 // "Load [kgf]"; empty for an unknown quantity
+    std::optional<std::string> bareUnit;  // "kgf"; none for an unknown quantity
+};
+
+// Display unit names: force, length, stress (short form, per width for tear
+// and peel) and time.
+struct UnitNameSet {
+    std::string load, length, stress, time;
+};
+
+// "Load [u]", "Displacement [u]", "Strength [u]", "Elong [％]", "Time [u]".
+AxisCaption AxisCaptionFor(std::int32_t quantity, const UnitNameSet& units);
+
+// Everything the layout reads of the current setup.
+struct TickLabelInput {
+    GraphPlacement graph;
+    AxisSpan x;
+    std::uint32_t xColor = kBlack;
+    std::array<AxisSpan, 2> y;
+    std::array<bool, 2> yShown{};
+    std::array<std::uint32_t, 2> yColor{};
+    AxisCaption xCaption;
+    std::array<AxisCaption, 2> yCaption;
+};
+
+// Width of a caption in the main window's font, in twips.
+using CaptionWidthFn = std::function<double(std::string_view)>;
+
+// The layout for yLines and xLines divisions; none when a count lies outside
+// 1..19 (there are no labels for it), in which case nothing changes.
+std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32_t xLines, const TickLabelInput& in,
+                                                 const CaptionWidthFn& captionWidth);
+
+}  // namespace qirel

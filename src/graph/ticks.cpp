@@ -1,0 +1,78 @@
+#include "graph/ticks.h"
+
+#include <cmath>
+
+#include "core/numfmt.h"
+
+namespace qirel {
+
+std::int32_t ChooseLineCount(double a, double b) {
+    double s = std::fabs(b - a);
+    if (s < 0.0006) s *= 1000;
+    else if (s < 0.006) s *= 100;
+    else if (s < 0.06) s *= 10;
+    return FindLineCount(s);
+}
+
+std::int32_t FindLineCount(double x) {
+    if (!(x >= -21474836.0 && x <= 21474836.0)) return 10;  // also NaN
+    const std::int64_t n = RoundHalfEven(x * 100);
+    if (n < 13) return static_cast<std::int32_t>(n);
+    static constexpr std::int64_t kDivisors[] = {500, 200, 100, 50, 20, 10, 30, 5, 2, 3};
+    int failedTrials = 0;
+    for (std::int64_t d : kDivisors) {
+        const std::int64_t c = RoundHalfEven(static_cast<double>(n) / static_cast<double>(d));
+        for (std::int64_t k = 1; k <= c; ++k) {
+            const std::int64_t g = k * d;
+            if (n % g == 0) {
+                const std::int64_t r = RoundHalfEven(static_cast<double>(n) / static_cast<double>(g));
+                if (r > 6 && r < 13) return static_cast<std::int32_t>(r);
+            }
+            if (++failedTrials > 1000) return 10;
+        }
+    }
+    return 10;
+}
+
+TickFormat GetTickFormat(double span, std::int16_t lines) {
+    TickFormat out;
+    if (span > 9999999) {
+        out.scale = 1000;
+        out.suffix = "K";
+        return out;
+    }
+    const double step = lines > 0 ? span / lines : span;
+    const double f = step - std::floor(step);
+    int d = 0;
+    for (int k = 6; k >= 1; --k) {
+        if (RoundHalfEven(f * std::pow(10.0, k)) % 10 != 0) {
+            d = k;
+            break;
+        }
+    }
+    int cap = 6;
+    if (f > 0.1) cap = 2;
+    else if (f > 0.01) cap = 3;
+    else if (f > 0.001) cap = 4;
+    else if (f > 0.0001) cap = 5;
+    if (d > cap) d = cap;
+    if (d > 0) out.format = "#0." + std::string(static_cast<std::size_t>(d), '0');
+    return out;
+}
+
+std::string FormatTickValue(double value, const TickFormat& format) {
+    return FormatNumber(value / format.scale, format.format) + format.suffix;
+}
+
+void TrimTrailingZeros(std::span<std::string> captions) {
+    if (captions.empty()) return;
+    for (int pass = 0; pass < 4; ++pass) {
+        if (captions.front().find('.') == std::string::npos) return;
+        for (const std::string& c : captions) {
+            if (c.empty() || (c.back() != '0' && c.back() != '.')) return;
+        }
+        for (std::string& c : captions) c.pop_back();
+    }
+}
+
+}  // namespace qirel

@@ -1,0 +1,246 @@
+#include "graph/ui/painter_surface.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+namespace qirel {
+
+Qt::PenStyle ToPenStyle(int style) {
+    switch (style) {
+        case kDash: return Qt::DashLine;
+        case kDot: return Qt::DotLine;
+        case kDashDot: return Qt::DashDotLine;
+        case kDashDotDot: return Qt::DashDotDotLine;
+        default: return Qt::SolidLine;
+    }
+}
+
+namespace {
+QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+}  // namespace
+
+PainterSurface::PainterSurface() : font_(QGuiApplication::font()) { font_.setPointSizeF(9); }
+
+PainterSurface::~PainterSurface() { DetachSurface(this); }
+
+void PainterSurface::SetScale(double left, double top, double width, double height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    UpdateFactors();
+}
+
+void PainterSurface::UpdateFactors() {
+    const QRectF area = DeviceArea();
+    ox_ = area.left();
+    oy_ = area.top();
+    sx_ = width_ != 0 ? area.width() / width_ : 1.0;
+    sy_ = height_ != 0 ? area.height() / height_ : 1.0;
+}
+
+void PainterSurface::SetFontFamily(const QString& family) {
+    font_.setFamily(family);
+    if (painter_) painter_->setFont(font_);
+}
+
+void PainterSurface::SetFontSize(double points) {
+    if (!(points > 0)) points = 1;  // a font has a positive size
+    font_.setPointSizeF(points);
+    if (painter_) painter_->setFont(font_);
+}
+
+void PainterSurface::SetLineWidth(int width) {
+    lineWidth_ = width;
+    penDirty_ = true;
+}
+
+void PainterSurface::SetLineStyle(int style) {
+    lineStyle_ = style;
+    penDirty_ = true;
+}
+
+void PainterSurface::EndPainting() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+QPainter& PainterSurface::Painter() {
+    if (painter_) return *painter_;
+    QPaintDevice* device = Device();
+    if (!device) throw SurfaceError("no drawing surface");
+    auto p = std::make_unique<QPainter>();
+    if (!p->begin(device)) throw SurfaceError("the drawing surface cannot be painted on");
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->setBrush(Qt::NoBrush);
+    p->setFont(font_);
+    painter_ = std::move(p);
+    penColor_.reset();
+    penDirty_ = true;
+    return *painter_;
+}
+
+void PainterSurface::UsePen(std::uint32_t color) {
+    if (!penDirty_ && penColor_ == color) return;
+    QPen pen(ToQColor(color));
+    pen.setWidth(lineWidth_ < 1 ? 1 : lineWidth_);
+    pen.setStyle(ToPenStyle(lineStyle_));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_->setPen(pen);
+    penColor_ = color;
+    penDirty_ = false;
+}
+
+void PainterSurface::FillBackground(QPainter& p) {
+    p.save();
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(QPoint(0, 0), QSize(p.device()->width(), p.device()->height())), Qt::white);
+    p.restore();
+}
+
+void PainterSurface::Clear() {
+    QPainter& p = Painter();
+    FillBackground(p);
+    Drawn(DeviceArea());
+}
+
+void PainterSurface::Line(float x0, float y0, float x1, float y1, std::uint32_t color) {
+    QPainter& p = Painter();
+    UsePen(color);
+    const QPointF a(ToDeviceX(x0), ToDeviceY(y0));
+    const QPointF b(ToDeviceX(x1), ToDeviceY(y1));
+    p.drawLine(a, b);
+    Drawn(QRectF(a, b).normalized().adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
+}
+
+void PainterSurface::Box(float x0, float y0, float x1, float y1, std::uint32_t color) {
+    QPainter& p = Painter();
+    UsePen(color);
+    const QRectF r = QRectF(QPointF(ToDeviceX(x0), ToDeviceY(y0)), QPointF(ToDeviceX(x1), ToDeviceY(y1))).normalized();
+    p.drawRect(r);
+    Drawn(r.adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
+}
+
+void PainterSurface::Text(float x, float y, std::string_view utf8) {
+    const QString s = ToQString(utf8);
+    QPainter& p = Painter();
+    const QFontMetricsF fm(font_, p.device());
+    p.setPen(QPen(ToQColor(foreColor_)));
+    penDirty_ = true;
+    const QPointF at(ToDeviceX(x), ToDeviceY(y));
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+    Drawn(QRectF(at, QSizeF(fm.horizontalAdvance(s) + 2, fm.height() + 2)));
+}
+
+double PainterSurface::TextWidth(std::string_view utf8) {
+    QPaintDevice* device = Device();
+    if (!device) return 0;
+    const QFontMetricsF fm(font_, device);
+    return sx_ != 0 ? fm.horizontalAdvance(ToQString(utf8)) / sx_ : 0.0;
+}
+
+double PainterSurface::TextHeight(std::string_view) {
+    QPaintDevice* device = Device();
+    if (!device) return 0;
+    const QFontMetricsF fm(font_, device);
+    return sy_ != 0 ? fm.height() / sy_ : 0.0;
+}
+
+// ---- Page pictures ----
+
+namespace {
+constexpr int kDotsPerMeter96 = 3780;  // 96 pixels per inch
+
+QImage MakePageImage(QSize pixels) {
+    QImage img(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(kDotsPerMeter96);
+    img.setDotsPerMeterY(kDotsPerMeter96);
+    img.fill(Qt::white);
+    return img;
+}
+}  // namespace
+
+ImagePageSurface::ImagePageSurface(QSize pixels) : image_(MakePageImage(pixels)) { UpdateFactors(); }
+
+ImagePageSurface::~ImagePageSurface() { EndPainting(); }
+
+void ImagePageSurface::Resize(QSize pixels, bool keepUnitSize) {
+    EndPainting();
+    const QSizeF old = QSizeF(image_.size());
+    image_ = MakePageImage(pixels);
+    if (keepUnitSize && old.width() > 0 && old.height() > 0) {
+        width_ = width_ * image_.width() / old.width();
+        height_ = height_ * image_.height() / old.height();
+    }
+    UpdateFactors();
+}
+
+const QImage& ImagePageSurface::Image() {
+    EndPainting();
+    return image_;
+}
+
+bool ImagePageSurface::SaveBitmap(const QString& path) {
+    EndPainting();
+    return image_.save(path, "BMP");
+}
+
+// ---- Printer ----
+
+PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) { UpdateFactors(); }
+
+PrinterSurface::~PrinterSurface() { EndPainting(); }
+
+QPaintDevice* PrinterSurface::Device() { return &printer_; }
+
+QRectF PrinterSurface::DeviceArea() {
+    const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
+    return QRectF(QPointF(0, 0), page.size());
+}
+
+void PrinterSurface::NewPage() {
+    Painter();
+    if (!printer_.newPage()) throw SurfaceError("the printer cannot start a new page");
+}
+
+void PrinterSurface::EndDocument() { EndPainting(); }
+
+QPrinter& SystemPrinter() {
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        // With no printer installed the printer writes PDF; the output file
+        // is chosen by whoever prints.
+        if (QPrinterInfo::availablePrinters().isEmpty()) p->setOutputFormat(QPrinter::PdfFormat);
+        return p;
+    }();
+    return *printer;
+}
+
+PrinterSurface& SystemPrinterSurface() {
+    static PrinterSurface* surface = new PrinterSurface(SystemPrinter());
+    return *surface;
+}
+
+namespace {
+class LazyPrinterMeasurer : public FontMeasurer {
+public:
+    double FontSize() const override { return SystemPrinterSurface().FontSize(); }
+    void SetFontSize(double points) override { SystemPrinterSurface().SetFontSize(points); }
+    double TextWidth(std::string_view utf8) override { return SystemPrinterSurface().TextWidth(utf8); }
+};
+}  // namespace
+
+FontMeasurer& SystemPrinterMeasurer() {
+    static LazyPrinterMeasurer measurer;
+    return measurer;
+}
+
+}  // namespace qirel

@@ -1,0 +1,157 @@
+// Drawing surfaces over QPainter: a scale of their own (pixels on the screen,
+// page units on paper and page pictures) mapped onto the device area with
+// separate x and y factors. Fonts keep their real point size on the device
+// and pens their width in device pixels, whatever the scale.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "graph/output_surface.h"
+
+class QPrinter;
+
+namespace qirel {
+
+// 0x00BBGGRR to QColor.
+inline QColor ToQColor(std::uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+// Line style 0..4 to a pen style; any other value draws solid.
+Qt::PenStyle ToPenStyle(int style);
+
+// The page scale of the report surfaces.
+inline constexpr double kPageUnitsWide = 2400;
+inline constexpr double kPageUnitsHigh = 3300;
+inline constexpr double kPageMargin = 150;
+
+class PainterSurface : public OutputSurface {
+public:
+    ~PainterSurface() override;
+
+    // The scale: (left, top) is the device area's top-left corner and
+    // width × height units span the whole device area.
+    void SetScale(double left, double top, double width, double height);
+    // The font family (the size comes from SetFontSize).
+    void SetFontFamily(const QString& family);
+    const QFont& Font() const { return font_; }
+
+    double ScaleLeft() const override { return left_; }
+    double ScaleTop() const override { return top_; }
+    double ScaleWidth() const override { return width_; }
+    double ScaleHeight() const override { return height_; }
+    ScaleUnit Unit() const override { return ScaleUnit::User; }
+
+    void Clear() override;
+    void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    void Text(float x, float y, std::string_view utf8) override;
+    double TextWidth(std::string_view utf8) override;
+    double TextHeight(std::string_view utf8) override;
+
+    double FontSize() const override { return font_.pointSizeF(); }
+    void SetFontSize(double points) override;
+    std::uint32_t ForeColor() const override { return foreColor_; }
+    void SetForeColor(std::uint32_t color) override { foreColor_ = color; }
+    int LineWidth() const override { return lineWidth_; }
+    void SetLineWidth(int width) override;
+    int LineStyle() const override { return lineStyle_; }
+    void SetLineStyle(int style) override;
+
+    // Ends the painter (flushes the drawing); the next operation begins it again.
+    void EndPainting();
+
+protected:
+    PainterSurface();
+    // The device drawn on; nullptr: nothing to draw on (the operations then
+    // do nothing and measure 0).
+    virtual QPaintDevice* Device() = 0;
+    // The area of the device the scale spans, in the painter's coordinates.
+    virtual QRectF DeviceArea() = 0;
+    // Called after drawing, with the touched device rectangle.
+    virtual void Drawn(const QRectF&) {}
+    // Fills the whole device with the background.
+    virtual void FillBackground(QPainter& p);
+    // Throws SurfaceError when the painter cannot begin.
+    QPainter& Painter();
+    // Recomputes the unit-to-device factors (after the device area changed).
+    void UpdateFactors();
+
+    double ToDeviceX(double x) const { return ox_ + (x - left_) * sx_; }
+    double ToDeviceY(double y) const { return oy_ + (y - top_) * sy_; }
+
+    double left_ = 0, top_ = 0, width_ = kPageUnitsWide, height_ = kPageUnitsHigh;
+
+private:
+    void UsePen(std::uint32_t color);
+
+    double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
+    std::unique_ptr<QPainter> painter_;
+    QFont font_;
+    std::uint32_t foreColor_ = kBlack;
+    int lineWidth_ = 1;
+    int lineStyle_ = kSolid;
+    // The pen the painter holds, to skip setting an equal one again.
+    std::optional<std::uint32_t> penColor_;
+    bool penDirty_ = true;
+};
+
+// A page picture in memory (the preview page and the off-screen picture):
+// page units over the whole image, 96 pixels per inch for its fonts.
+class ImagePageSurface : public PainterSurface {
+public:
+    explicit ImagePageSurface(QSize pixels = QSize(660, 480));
+    ~ImagePageSurface() override;
+
+    // A new size in pixels; the picture is cleared. With keepUnitSize the
+    // units keep their size in pixels (the scale width and height follow the
+    // picture), otherwise the scale keeps spanning the whole picture.
+    void Resize(QSize pixels, bool keepUnitSize = false);
+    const QImage& Image();
+    // Writes the picture as a Windows bitmap; false when it cannot be written.
+    [[nodiscard]] bool SaveBitmap(const QString& path);
+
+protected:
+    QPaintDevice* Device() override { return &image_; }
+    QRectF DeviceArea() override { return QRectF(QPointF(0, 0), QSizeF(image_.size())); }
+
+private:
+    QImage image_;
+};
+
+// The printer, current page: page units over the printable area.
+class PrinterSurface : public PainterSurface {
+public:
+    explicit PrinterSurface(QPrinter& printer);
+    ~PrinterSurface() override;
+
+    QPrinter& Printer() { return printer_; }
+    // Starts a new page of the current document.
+    void NewPage();
+    // Ends the current document (it goes to the printer or the PDF file).
+    void EndDocument();
+
+protected:
+    QPaintDevice* Device() override;
+    QRectF DeviceArea() override;
+    void FillBackground(QPainter&) override {}
+
+private:
+    QPrinter& printer_;
+};
+
+// The system printer as font matching and the report use it: the default
+// printer, or, with none installed, PDF output at the default page size.
+QPrinter& SystemPrinter();
+// A page-unit surface over SystemPrinter(), made on first use.
+PrinterSurface& SystemPrinterSurface();
+// The system printer as font matching measures it; the printer itself is
+// looked up only when something is measured.
+FontMeasurer& SystemPrinterMeasurer();
+
+}  // namespace qirel

@@ -1,0 +1,37 @@
+// Binds the main window's screen graph: the picture `graMain` becomes drawing
+// surface 0 and its tick labels and axis captions receive every layout.
+// The main window calls BindScreenGraph once after making its controls, then
+// RedrawAxes (graph/grid.h) at start-up and after every resize.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+#include "graph/ui/graph_canvas.h"
+
+namespace qirel {
+
+// The labels around graMain, children of the container that holds graMain.
+struct TickLabelControls {
+    std::array<QLabel*, 20> lblX{};    // X tick labels
+    std::array<QLabel*, 40> lblY{};    // Y tick labels: 0..19 axis 0, 20..39 axis 1
+    QLabel* lblXunit = nullptr;         // X axis caption
+    std::array<QLabel*, 2> lblYunit{};  // Y axis captions
+    QLabel* lblWidthUnit = nullptr;     // unit beside the analysis-section boxes (may stay nullptr)
+};
+
+// Makes the tick labels and captions as hidden children of `container`,
+// without border, in the container's font. The window's own layout places
+// lblY(0..19) horizontally and the captions; the tick layout does the rest.
+TickLabelControls CreateTickLabels(QWidget* container);
+
+// graMain becomes surface 0 and the labels the tick labels; `fontSource`
+// (the main window) measures the width of the X captions. graMain and the
+// labels must share one parent. The system printer becomes the printer that
+// font matching measures.
+void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource);
+// Undoes the binding (the main window going away).
+void UnbindScreenGraph();
+
+}  // namespace qirel

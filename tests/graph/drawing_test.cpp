@@ -1,0 +1,201 @@
+// Font matching and the text, line and box operations on the selected surface.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "graph/drawing.h"
+#include "graph/recording_surface.h"
+
+using namespace qirel;
+
+namespace {
+
+// A measurer whose "A" is as wide as a function of its font size gives.
+class FakeMeasurer : public FontMeasurer {
+public:
+    explicit FakeMeasurer(std::function<double(double)> widthAt, double size = 9)
+        : widthAt_(std::move(widthAt)), size_(size) {}
+    double FontSize() const override { return size_; }
+    void SetFontSize(double points) override {
+        if (failAtSize_ && points == *failAtSize_) throw SurfaceError("gone");
+        size_ = points;
+    }
+    double TextWidth(std::string_view) override { return widthAt_(size_); }
+    std::optional<double> failAtSize_;
+
+private:
+    std::function<double(double)> widthAt_;
+    double size_;
+};
+
+RecordingSurface::Primitive Only(const RecordingSurface& s) {
+    EXPECT_EQ(s.Drawn().size(), 1u);
+    return s.Drawn().empty() ? RecordingSurface::Primitive{} : s.Drawn().front();
+}
+
+// Selects `code` with a recording surface behind it for one test.
+class OnSurface : public ::testing::Test {
+protected:
+    void Select(std::int16_t code) {
+        nSurface = code;
+        AttachSurface(code, &surface);
+    }
+    void TearDown() override {
+        DetachSurface(&surface);
+        nSurface = kScreenSurface;
+    }
+    RecordingSurface surface{2400, 3300, ScaleUnit::User};
+};
+
+}  // namespace
+
+TEST(MatchFontSize, PicksTheNearestCandidate) {
+    // The printer's "A" is 10 units wide; the picture's is 2 units per point.
+    FakeMeasurer printer([](double s) { return s; }, 12);
+    {
+        FakeMeasurer picture([](double s) { return 2 * s; });
+        // Candidates 3 (6 wide) to 4.5 (9) are narrower, 5.25 (10.5) is the
+        // first not narrower and the nearer: |10.5 − 10| = 0.5 < |10 − 9| = 1.
+        EXPECT_DOUBLE_EQ(MatchFontSizeWith(10, &printer, &picture, 1), 5.25);
+        EXPECT_DOUBLE_EQ(picture.FontSize(), 9);  // put back
+        EXPECT_DOUBLE_EQ(printer.FontSize(), 12);
+    }
+    {
+        // Exactly halfway between 4.5 (9) and 5.25 (10.5) when the printer's
+        // "A" is 9.75 wide: the larger candidate wins.
+        FakeMeasurer picture([](double s) { return 2 * s; });
+        EXPECT_DOUBLE_EQ(MatchFontSizeWith(9.75, &printer, &picture, 1), 5.25);
+    }
+    {
+        // Every candidate up to 39.75 narrower than the printer's "A".
+        FakeMeasurer picture([](double s) { return s / 100; });
+        EXPECT_DOUBLE_EQ(MatchFontSizeWith(10, &printer, &picture, 1), 40.5);
+    }
+    {
+        // Already the first candidate more than twice as wide.
+        FakeMeasurer picture([](double s) { return 10 * s; });
+        EXPECT_DOUBLE_EQ(MatchFontSizeWith(10, &printer, &picture, 1), 2.25);
+        EXPECT_DOUBLE_EQ(picture.FontSize(), 9);
+    }
+}
+
+TEST(MatchFontSize, FailureGivesTheScaledSize) {
+    FakeMeasurer picture([](double s) { return s; });
+    EXPECT_DOUBLE_EQ(MatchFontSizeWith(10, nullptr, &picture, 1.5), 9.9);  // no printer installed
+    EXPECT_DOUBLE_EQ(picture.FontSize(), 9);
+
+    FakeMeasurer printer([](double s) { return s; });
+    picture.failAtSize_ = 6.0;  // fails in the middle of the search
+    EXPECT_DOUBLE_EQ(MatchFontSizeWith(20, &printer, &picture, 2), 26.4);
+    EXPECT_DOUBLE_EQ(picture.FontSize(), 9);  // what was changed is put back
+}
+
+TEST_F(OnSurface, PrintInBoxAlignments) {
+    Select(kPreviewSurface);
+    surface.SetTextMetrics(1, 2);  // 9 points: 9 wide per character, 18 high
+    struct Case {
+        int alignment;
+        float x, y;
+    } cases[] = {
+        {0, 100, 200}, {4, 100 + (300 - 27) / 2.0f, 200 + (100 - 18) / 2.0f}, {8, 400 - 27, 300 - 18},
+        {2, 400 - 27, 200}, {6, 100, 300 - 18}, {9, 100, 200},  // outside 0..8: top left
+    };
+    for (const auto& c : cases) {
+        surface.Forget();
+        PrintInBox(static_cast<std::int16_t>(c.alignment), 100, 400, 200, 300, "abc");
+        const auto p = Only(surface);
+        EXPECT_FLOAT_EQ(p.x0, c.x) << c.alignment;
+        EXPECT_FLOAT_EQ(p.y0, c.y) << c.alignment;
+        EXPECT_EQ(p.text, "abc");
+    }
+}
+
+TEST_F(OnSurface, AnchoredAndCenteredText) {
+    Select(kPictureSurface);
+    surface.SetTextMetrics(1, 2);  // "abcd" at 9 points: 36 wide
+    struct Case {
+        std::function<void()> draw;
+        float x;
+    } cases[] = {
+        {[] { PrintAnchored(0, 500, 10, "abcd"); }, 500},
+        {[] { PrintAnchored(1, 500, 10, "abcd"); }, 464},
+        {[] { PrintAnchored(2, 500, 10, "abcd"); }, 482},
+        {[] { PrintCentered(100, 201, 10, "abcd"); }, 132},  // (101 − 36) / 2 + 100 = 132.5 → 132
+        {[] { PrintCentered(100, 120, 10, "abcd"); }, 92},   // wider than the span: starts left of x0
+        {[] { PrintAt(7, 10, "abcd"); }, 7},
+    };
+    for (const auto& c : cases) {
+        surface.Forget();
+        c.draw();
+        const auto p = Only(surface);
+        EXPECT_FLOAT_EQ(p.x0, c.x);
+        EXPECT_FLOAT_EQ(p.y0, 10);
+    }
+}
+
+TEST_F(OnSurface, ColourVersionsLeaveTheTextColourBlack) {
+    Select(kPreviewSurface);
+    const std::uint32_t red = RgbColor(255, 0, 0), blue = RgbColor(0, 0, 255);
+    for (auto draw : std::initializer_list<std::function<void()>>{
+             [&] { PrintAtColor(1, 2, "x", red); },
+             [&] { PrintAnchoredColor(1, 50, 2, "x", red); },
+             [&] { PrintCenteredColor(0, 100, 2, "x", red); },
+         }) {
+        surface.Forget();
+        surface.SetForeColor(blue);
+        draw();
+        EXPECT_EQ(Only(surface).color, red);
+        EXPECT_EQ(surface.ForeColor(), kBlack);
+    }
+    surface.SetForeColor(blue);
+    PrintAt(1, 2, "y");  // the plain version leaves the colour as it is
+    EXPECT_EQ(surface.ForeColor(), blue);
+}
+
+TEST_F(OnSurface, BoxIsFourLinesOnThePrinterOnly) {
+    using K = RecordingSurface::Kind;
+    Select(kPrinterSurface);
+    DrawBox(10, 20, 110, 220, kBlack);
+    const auto lines = surface.Drawn(K::Line);
+    ASSERT_EQ(lines.size(), 4u);
+    const float want[4][4] = {{10, 20, 110, 20}, {110, 20, 110, 220}, {110, 220, 10, 220}, {10, 220, 10, 20}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].x0, want[i][0]);
+        EXPECT_EQ(lines[i].y0, want[i][1]);
+        EXPECT_EQ(lines[i].x1, want[i][2]);
+        EXPECT_EQ(lines[i].y1, want[i][3]);
+    }
+    for (std::int16_t code : {kScreenSurface, kPreviewSurface, kPictureSurface}) {
+        DetachSurface(&surface);
+        surface.Forget();
+        Select(code);
+        DrawBox(10, 20, 110, 220, kBlack);
+        EXPECT_EQ(Only(surface).kind, K::Box) << code;
+    }
+}
+
+TEST_F(OnSurface, NoSurfaceDrawsNothingAndMeasuresZero) {
+    Select(kPreviewSurface);
+    for (std::int16_t code : {std::int16_t{5}, std::int16_t{-1}, kPrinterSurface /* nothing attached */}) {
+        nSurface = code;
+        DrawLine(0, 0, 10, 10, kBlack);
+        DrawBox(0, 0, 10, 10, kBlack);
+        PrintAt(0, 0, "x");
+        PrintAtColor(0, 0, "x", kBlack);
+        PrintInBox(4, 0, 10, 0, 10, "x");
+        PrintCenteredColor(0, 10, 0, "x", kBlack);
+        PrintAnchored(1, 0, 0, "x");
+        EXPECT_EQ(MeasureTextWidth("x"), 0);
+        EXPECT_EQ(MeasureTextHeight("x"), 0);
+    }
+    EXPECT_TRUE(surface.Drawn().empty());
+}
+
+TEST_F(OnSurface, MeasuresUseTheCurrentFont) {
+    Select(kPreviewSurface);
+    surface.SetTextMetrics(0.5, 1.5);
+    surface.SetFontSize(10);
+    EXPECT_DOUBLE_EQ(MeasureTextWidth("ab"), 10);
+    EXPECT_DOUBLE_EQ(MeasureTextHeight("ab"), 15);
+}

@@ -1,0 +1,371 @@
+// The graph on the current test kind's setup: mapping, curve points, kept
+// ranges, the redraw entry points with their labels, curve colours and axis
+// captions.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "graph/axis_labels.h"
+#include "graph/drawing.h"
+#include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/recording_surface.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+using K = RecordingSurface::Kind;
+
+class FakePanel : public TickLabelPanel {
+public:
+    GraphPlacement Placement() const override {
+        GraphPlacement p;
+        p.left = 840;
+        p.top = 480;
+        return p;
+    }
+    double CaptionWidth(std::string_view s) const override { return 100.0 * static_cast<double>(s.size()); }
+    void Apply(const TickLabelLayout& l) override {
+        applied = l;
+        ++applyCount;
+    }
+    void SetWidthUnit(const std::string& t) override { widthUnit = t; }
+
+    std::optional<TickLabelLayout> applied;
+    int applyCount = 0;
+    std::string widthUnit;
+};
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        AttachSurface(kScreenSurface, &screen);
+        AttachTickLabelPanel(&panel);
+        nSurface = kScreenSurface;
+    }
+    void TearDown() override {
+        AttachTickLabelPanel(nullptr);
+        DetachSurface(&screen);
+        DetachSurface(&page);
+        nSurface = kScreenSurface;
+        SetPlotArea(0, 0, 0, 0);
+    }
+    GraphSetup& graph() { return CurrentGraph(); }
+    void SetRange(int entry, double min, double max) {
+        graph().AxisRange[static_cast<std::size_t>(2 * entry)] = min;
+        graph().AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
+    }
+    std::vector<RecordingSurface::Primitive> Coloured(std::uint32_t c) const {
+        std::vector<RecordingSurface::Primitive> out;
+        for (const auto& p : screen.Drawn(K::Line))
+            if (p.color == c) out.push_back(p);
+        return out;
+    }
+
+    TempDir dir;
+    RecordingSurface screen{6000, 4000, ScaleUnit::Twips};
+    RecordingSurface page{2400, 3300, ScaleUnit::User};
+    FakePanel panel;
+};
+
+}  // namespace
+
+TEST_F(Frame, MappingOnTheDefaultSetup) {
+    // X displacement 0..100, Y load 0..100 on a screen of 6000 × 4000 units.
+    EXPECT_DOUBLE_EQ(WorldToPixelX(25), 1500);
+    EXPECT_DOUBLE_EQ(WorldToPixelY(0, 25), 3000);
+    EXPECT_DOUBLE_EQ(WorldToPixelY(0, 100), 0);
+    EXPECT_DOUBLE_EQ(WorldToPixelX(150), 9000);  // not clamped
+    EXPECT_DOUBLE_EQ(WorldToPixelY(1, 50), 2000);  // axis 1: displacement 0..100
+
+    graph().XQuantity = kQuantityTime;  // time keeps its range in entry 5 (0..60)
+    SetRange(4, 0, 1000);
+    EXPECT_DOUBLE_EQ(WorldToPixelX(30), 3000);
+
+    graph().XQuantity = kQuantityDisp;
+    SetRange(1, 0, 0);  // an empty range maps everything to 1
+    EXPECT_DOUBLE_EQ(WorldToPixelX(37), 1.0);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(500), 0);
+
+    graph().XQuantity = 7;  // an unknown quantity reads as 0..0
+    EXPECT_DOUBLE_EQ(WorldToPixelX(50), 1.0);
+    graph().YQuantity[0] = 4;  // time is no Y quantity
+    EXPECT_DOUBLE_EQ(WorldToPixelY(0, 50), 1.0);
+    EXPECT_DOUBLE_EQ(WorldToPixelY(9, 50), 1.0);  // no such axis
+}
+
+TEST_F(Frame, MappingFollowsTheSelectedSurface) {
+    SetPlotArea(450, 500, 2050, 2950);
+    struct Case {
+        std::int16_t surface;
+        double x, y;
+    } cases[] = {{kScreenSurface, 1500, 3000}, {kPrinterSurface, 400, 1837.5}, {kPreviewSurface, 400, 1837.5},
+                 {kPictureSurface, 400, 1837.5}, {5, 0, 0}};
+    for (const auto& c : cases) {
+        nSurface = c.surface;
+        EXPECT_DOUBLE_EQ(WorldToPixelX(25), c.x) << c.surface;
+        EXPECT_DOUBLE_EQ(WorldToPixelY(0, 25), c.y) << c.surface;
+    }
+}
+
+TEST_F(Frame, PixelToWorldAtTheLastPosition) {
+    // Twips: the position 15 units short of the inner width is the maximum.
+    EXPECT_DOUBLE_EQ(PixelToWorldX(6000 - 15), 100);
+    EXPECT_DOUBLE_EQ(PixelToWorldY(0, 4000 - 15), 0);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(0), 0);
+    // Pixels: the last pixel is the maximum.
+    screen.SetScale(0, 0, 601, 401);
+    screen.SetUnit(ScaleUnit::Pixels);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(600), 100);
+    EXPECT_DOUBLE_EQ(PixelToWorldY(0, 400), 0);
+    EXPECT_DOUBLE_EQ(PixelToWorldY(0, 100), 75);
+    // A picture one pixel wide: the extent is 0.
+    screen.SetScale(0, 0, 1, 1);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(0), 1.0);
+}
+
+TEST_F(Frame, CurvePointsByQuantity) {
+    const CurvePoint p{10, 20, 30, 40, 50};
+    double x = -1, y = -1;
+    GetPointXY(0, x, y, p);
+    EXPECT_EQ(x, 20);  // displacement
+    EXPECT_EQ(y, 10);  // load
+    GetPointXY(1, x, y, p);
+    EXPECT_EQ(y, 20);
+    graph().XQuantity = kQuantityTime;
+    graph().YQuantity[0] = kQuantityElong;
+    GetPointXY(0, x, y, p);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 40);
+    graph().XQuantity = 9;
+    graph().YQuantity[0] = kQuantityTime;
+    GetPointXY(0, x, y, p);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST_F(Frame, ScreenSegmentsMapByTheScreenWhateverIsSelected) {
+    SetPlotArea(450, 500, 2050, 2950);
+    nSurface = kPreviewSurface;
+    DrawScreenSegment(0, 0, 0, 50, 50, kBlack);
+    const auto lines = screen.Drawn(K::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FLOAT_EQ(lines[0].x1, 3000);
+    EXPECT_FLOAT_EQ(lines[0].y1, 2000);
+}
+
+TEST_F(Frame, PageSegmentsDrawOnPageSurfacesOnly) {
+    SetPlotArea(100, 200, 1100, 1200);
+    AttachSurface(kPrinterSurface, &page);
+    nSurface = kPrinterSurface;
+    DrawPageSegment(0, 0, 0, 100, 100, kBlack);
+    ASSERT_EQ(page.Drawn(K::Line).size(), 1u);
+    EXPECT_FLOAT_EQ(page.Drawn(K::Line)[0].y0, 1200);
+    nSurface = kScreenSurface;
+    DrawPageSegment(0, 0, 0, 100, 100, kBlack);
+    EXPECT_TRUE(screen.Drawn().empty());
+}
+
+TEST_F(Frame, KeptRangesComeBackOnlyWithRescaleAtOpen) {
+    SetRange(0, -5, 500);
+    SetRange(5, 0, 120);
+    KeepAxisRanges();
+    SetRange(0, 0, 1);
+    SetRange(5, 0, 2);
+    RestoreAxisRanges();  // rescale at file open off: nothing changes
+    EXPECT_EQ(graph().AxisRange[1], 1);
+    tSettings.View.AutoScale[1] = -1;
+    RestoreAxisRanges();
+    EXPECT_EQ(graph().AxisRange[0], -5);
+    EXPECT_EQ(graph().AxisRange[1], 500);
+    EXPECT_EQ(graph().AxisRange[11], 120);
+}
+
+TEST_F(Frame, RedrawAxesOnTheDefaultSetup) {
+    nSurface = kPictureSurface;  // left behind by a graph picture
+    SetPlotArea(350, 350, 2050, 2950);
+    tSettings.Section.On = -1;
+    tSettings.Section.From = 20;
+    tSettings.Section.To = 40;
+    RedrawAxes();
+    EXPECT_EQ(nSurface, kScreenSurface);
+    ASSERT_FALSE(screen.Drawn().empty());
+    EXPECT_EQ(screen.Drawn().front().kind, K::Clear);
+    EXPECT_EQ(Coloured(RgbColor(192, 192, 192)).size(), 38u);
+    const auto section = Coloured(RgbColor(0, 128, 128));  // no zero lines for 0..100
+    ASSERT_EQ(section.size(), 2u);
+    EXPECT_FLOAT_EQ(section[0].x0, 1200);  // by the screen's width, not the plot area's
+    EXPECT_FLOAT_EQ(section[1].x0, 2400);
+    EXPECT_EQ(section[0].width, 2);
+    EXPECT_EQ(screen.LineWidth(), 1);
+    ASSERT_TRUE(panel.applied);
+    EXPECT_EQ(*panel.applied->y[10].caption, "100");
+    EXPECT_EQ(panel.applied->xUnit, "Displacement [mm]");
+    EXPECT_EQ(panel.applied->yUnit[0], "Load [gf]");
+    EXPECT_EQ(*panel.applied->widthUnit, "mm");
+    EXPECT_EQ(TickLabels().x[10], "100");
+    EXPECT_TRUE(TickLabels().xVisible[10]);
+    EXPECT_FALSE(TickLabels().xVisible[11]);
+}
+
+TEST_F(Frame, RedrawAxesStoresTheCountsInUse) {
+    struct Case {
+        std::int32_t fixedX, storedX;
+        double xMax, yMax;
+        std::int32_t wantX, wantY;
+    } cases[] = {
+        {-1, 7, 100, 60, 7, 12},   // a fixed count survives
+        {0, 7, 80, 45, 8, 9},      // an automatic count replaces the stored one
+        {0, 3, 0, 0, 1, 1},        // an empty range: 0 divisions become 1
+    };
+    for (const auto& c : cases) {
+        graph().XLinesFixed = c.fixedX;
+        graph().XLines = c.storedX;
+        SetRange(1, 0, c.xMax);
+        SetRange(0, 0, c.yMax);
+        RedrawAxes();
+        EXPECT_EQ(graph().XLines, c.wantX);
+        EXPECT_EQ(graph().YLines, c.wantY);
+        EXPECT_EQ(Coloured(RgbColor(192, 192, 192)).size(),
+                  static_cast<std::size_t>(2 * (c.wantX + c.wantY) - 2));
+    }
+    graph().XQuantity = kQuantityTime;  // time's count from its own range (0..60)
+    graph().XLinesFixed = 0;
+    RedrawAxes();
+    EXPECT_EQ(graph().XLines, 12);
+}
+
+TEST_F(Frame, FixedCountsWithoutLabelsDrawNoGrid) {
+    graph().YLinesFixed = 1;
+    graph().YLines = 25;  // from a damaged settings file
+    panel.applyCount = 0;
+    RedrawAxes();
+    EXPECT_EQ(panel.applyCount, 0);
+    EXPECT_TRUE(Coloured(RgbColor(192, 192, 192)).empty());
+    EXPECT_EQ(graph().YLines, 25);
+}
+
+TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
+    graph().XLines = 4;
+    graph().YLines = 5;
+    tSettings.View.NoGrid = 0;
+    SetRange(1, -50, 50);
+    SetRange(0, -10, 10);
+    nSurface = kPrinterSurface;
+    RedrawGrid();
+    EXPECT_EQ(nSurface, kScreenSurface);
+    EXPECT_EQ(panel.applyCount, 0);  // no label layout
+    EXPECT_EQ(Coloured(RgbColor(192, 192, 192)).size(), 4u + 5u + 3u + 4u);
+    const auto zero = Coloured(RgbColor(0, 128, 128));
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_FLOAT_EQ(zero[0].x0, 3000);
+    EXPECT_FLOAT_EQ(zero[1].y0, 2000);
+
+    tSettings.View.NoGrid = 1;  // no grid and no zero lines, but the section lines
+    tSettings.Section.On = -1;
+    tSettings.Section.From = 0;
+    tSettings.Section.To = 25;
+    RedrawGrid();
+    const auto lines = screen.Drawn(K::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[0].x0, 3000);
+    EXPECT_FLOAT_EQ(lines[1].x0, 4500);
+}
+
+TEST_F(Frame, SectionLinesOnAPageSurface) {
+    SetPlotArea(450, 500, 2050, 2950);
+    tSettings.Section.On = -1;
+    tSettings.Section.From = 50;
+    tSettings.Section.To = 100;
+    AttachSurface(kPrinterSurface, &page);
+    nSurface = kPrinterSurface;
+    DrawSectionLines(0, kPrinterSurface);
+    const auto lines = page.Drawn(K::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[0].x0, 1250);
+    EXPECT_FLOAT_EQ(lines[1].x0, 2050);
+    EXPECT_EQ(lines[0].width, 3);
+    EXPECT_EQ(page.LineWidth(), 2);
+    DrawSectionLines(0, 7);  // no such surface
+    EXPECT_EQ(page.Drawn(K::Line).size(), 2u);
+}
+
+TEST_F(Frame, CurveColours) {
+    for (int i = 0; i < 40; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = 1000 + i;
+    EXPECT_EQ(GetCurveColor(0, 0), 1000u);
+    EXPECT_EQ(GetCurveColor(3, 2), 1023u);  // quantity × 10 + slot
+    EXPECT_EQ(GetCurveColor(9, 3), 1039u);
+    EXPECT_EQ(GetCurveColor(0, kQuantityTime), kBlack);
+    EXPECT_EQ(GetCurveColor(0, 5), 0u);
+    EXPECT_EQ(GetCurveColor(10, 0), 0u);  // no such slot
+    EXPECT_EQ(GetCurveColor(-1, 1), 0u);
+}
+
+TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
+    tSettings.Units.Load = 1;    // kgf
+    tSettings.Units.Length = 1;  // cm
+    tSettings.Units.Time = 1;    // min
+    tSettings.Units.Stress = 5;  // kgf/mm²
+    tSettings.Language = 1;
+    EXPECT_EQ(GetAxisCaption(0, 0), "Load [kgf]");
+    EXPECT_EQ(GetAxisCaption(4, 0), "Time [min]");
+    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm^2]");
+    EXPECT_EQ(panel.widthUnit, "");  // only forX = -1 writes the width unit
+    EXPECT_EQ(GetAxisCaption(3, -1), "Elong [\uFF05]");
+    EXPECT_EQ(panel.widthUnit, "\uFF05");
+    EXPECT_EQ(GetAxisCaption(1, -1), "Displacement [cm]");
+    EXPECT_EQ(panel.widthUnit, "cm");
+    EXPECT_EQ(GetAxisCaption(6, -1), "");
+    EXPECT_EQ(panel.widthUnit, "cm");  // left as it is
+    tSettings.TestKind = 5;            // peel: force per width
+    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
+
+    // With samples loaded, the first sample's test kind decides.
+    const int slot = AddSampleSlot("tension.dat");
+    ASSERT_EQ(slot, 0);
+    aSampleInfo[0].TestKind = 0;
+    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm^2]");
+    aSampleInfo[0].TestKind = 4;  // tear
+    tSettings.TestKind = 0;
+    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
+    ClearSampleSlots();
+}
+
+TEST_F(Frame, MatchFontSizeOnThePageSurfaces) {
+    RecordingSurface printer(2400, 3300, ScaleUnit::User);
+    printer.SetTextMetrics(2, 2);  // "A" 2 units per point
+    page.SetTextMetrics(1, 1);     // "A" 1 unit per point
+    AttachPrinterMeasurer(&printer);
+    AttachSurface(kPreviewSurface, &page);
+    nSurface = kPreviewSurface;
+    EXPECT_DOUBLE_EQ(MatchFontSize(10), 20.25);  // 20.25 (20.25 wide) is nearer 20 than 19.5
+    nSurface = kScreenSurface;
+    EXPECT_DOUBLE_EQ(MatchFontSize(10), 10);
+    AttachPrinterMeasurer(nullptr);  // no printer: 10 × 0.66 × the preview zoom
+    tSettings.Print.PreviewZoom = 1.5;
+    nSurface = kPictureSurface;
+    EXPECT_DOUBLE_EQ(MatchFontSize(10), 9.9);
+}
+
+TEST_F(Frame, GraphSetupReadFromTheSettingsImage) {
+    // Distinct ranges in every entry of a stored setup: the time axis takes
+    // entry 5, never the unused entry 4.
+    SettingsRecord s = tSettings;
+    for (int i = 0; i < 12; ++i) s.Graph[2].AxisRange[static_cast<std::size_t>(i)] = 10.0 * (i + 1);
+    s.Graph[2].XQuantity = kQuantityTime;
+    s.Graph[2].YQuantity[0] = kQuantityElong;
+    const Bytes image = EncodeSettings(s);
+    ASSERT_TRUE(DecodeSettings(image, tSettings));
+    tSettings.TestKind = 2;
+    EXPECT_EQ(XSpan().min, 110);
+    EXPECT_EQ(XSpan().max, 120);
+    EXPECT_EQ(YSpan(0).min, 70);
+    EXPECT_EQ(YSpan(0).max, 80);
+    EXPECT_EQ(YSpan(1).min, 30);  // axis 1: displacement, entry 1
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graph/ticks.h"
+
+using namespace qirel;
+
+TEST(ChooseLineCount, RangesGiveTheirCounts) {
+    struct Case {
+        double a, b;
+        int want;
+    } cases[] = {
+        {0, 100, 10}, {0, 60, 12},     {0, 80, 8},     {0, 7, 7},       {0, 45, 9},       {0, 35, 7},
+        {0, 110, 11}, {0, 120, 12},    {0, 300, 12},   {0, 130, 10},    {0, 0.12, 12},    {0, 0.07, 7},
+        {0, 0.06, 6}, {0, 0.05, 10},   {0, 0.0005, 10}, {0, 0, 0},      {0, 1e9, 10},
+        {100, 0, 10},  // either order
+        {-50, 50, 10}, {0, 0.09, 9},  // below 13 hundredths: the hundredths themselves
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChooseLineCount(c.a, c.b), c.want) << c.a << ".." << c.b;
+}
+
+TEST(FindLineCount, BoundsAndDivisorSearch) {
+    EXPECT_EQ(FindLineCount(21474836), 10);   // the bound itself is searched: no divisor fits
+    EXPECT_EQ(FindLineCount(21474836.5), 10);  // beyond the bound
+    EXPECT_EQ(FindLineCount(-1e12), 10);
+    EXPECT_EQ(FindLineCount(0.12), 12);        // 12 hundredths
+    EXPECT_EQ(FindLineCount(0.125), 12);       // 12.5 hundredths round to 12 (half to even)
+    EXPECT_EQ(FindLineCount(9), 9);            // 900 = 9 × 100
+    EXPECT_EQ(FindLineCount(1.3), 10);         // 130: 13 × 10 only, no count of 7..12
+    // A prime number of hundredths finds nothing and ends on the trial limit.
+    EXPECT_EQ(FindLineCount(100.03), 10);
+}
+
+TEST(GetTickFormat, SpansAndDivisions) {
+    struct Case {
+        double span;
+        int lines;
+        const char* format;
+    } cases[] = {
+        {100, 10, "#0"},    {1, 4, "#0.00"},        {12.5, 10, "#0.00"},      {5, 10, "#0.0"},
+        {0.05, 10, "#0.000"}, {0.0005, 10, "#0.00000"}, {1000, 7, "#0.00"},  // step 142.857…: capped at two
+        {1, 10, "#0.0"},    {60, 12, "#0"},         {3, 0, "#0"},             // no divisions: the span is the step
+        {0.000001, 1, "#0.000000"},
+    };
+    for (const auto& c : cases) {
+        const TickFormat f = GetTickFormat(c.span, static_cast<std::int16_t>(c.lines));
+        EXPECT_EQ(f.format, c.format) << c.span << " / " << c.lines;
+        EXPECT_EQ(f.scale, 1);
+        EXPECT_EQ(f.suffix, "");
+    }
+}
+
+TEST(GetTickFormat, LargeSpansCountInThousands) {
+    const TickFormat f = GetTickFormat(1e9, 10);
+    EXPECT_EQ(f.format, "#0");
+    EXPECT_EQ(f.scale, 1000);
+    EXPECT_EQ(f.suffix, "K");
+    EXPECT_EQ(FormatTickValue(1.25e7, f), "12500K");
+    EXPECT_EQ(GetTickFormat(9999999, 10).suffix, "");  // the limit itself is not scaled
+}
+
+TEST(TrimTrailingZeros, Groups) {
+    using V = std::vector<std::string>;
+    struct Case {
+        V in, want;
+    } cases[] = {
+        {{"0.50", "1.00", "1.50"}, {"0.5", "1.0", "1.5"}},
+        {{"0.0", "10.0", "20.0"}, {"0", "10", "20"}},
+        {{"0.0", "0.1", "1.0"}, {"0.0", "0.1", "1.0"}},          // 0.1 ends in 1
+        {{"0", "10", "100"}, {"0", "10", "100"}},               // no point in the first
+        {{"0.000000", "1.000000"}, {"0.00", "1.00"}},           // at most four characters go
+        {{"0.00", "5K"}, {"0.00", "5K"}},                       // a caption ending in another character
+        {{"1.0", ""}, {"1.0", ""}},                             // an empty caption ends the trimming
+    };
+    for (auto& c : cases) {
+        V v = c.in;
+        TrimTrailingZeros(v);
+        EXPECT_EQ(v, c.want);
+    }
+}
+
+TEST(TickValue, DividesTheRange) {
+    EXPECT_DOUBLE_EQ(TickValue(0, 100, 3, 10), 30);
+    EXPECT_DOUBLE_EQ(TickValue(-10, 10, 0, 4), -10);
+    EXPECT_DOUBLE_EQ(TickValue(100, 0, 1, 4), 75);  // a reversed range descends
+    EXPECT_EQ(FormatTickValue(TickValue(0, 1, 3, 10), GetTickFormat(1, 10)), "0.3");
+}

@@ -1,0 +1,162 @@
+// The screen graph with its tick labels as the main window shows it: the
+// default axes are laid out, their labels sit on their grid lines without
+// overlapping, and pictures of the result are written for a look by eye
+// (build/graph-default.png, build/graph-two-axes.png).
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+
+#include "core/settings.h"
+#include "graph/axis_labels.h"
+#include "graph/grid.h"
+#include "graph/ui/screen_graph.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+// The graph corner of the main window at its start-up size: graMain at
+// (840, 480) twips, 8760 × 7080 twips, with the tick labels around it.
+class GraphPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        frame.setFont(QFont(QStringLiteral("NanumGothic"), 9));
+        frame.resize(56 + 584 + 70, 32 + 472 + 50);
+        frame.setAutoFillBackground(true);
+        graMain = new GraphCanvas(&frame);
+        graMain->setFrameShape(QFrame::Box);  // inside: 584 × 472 pixels
+        graMain->setGeometry(56, 32, 586, 474);
+        labels = CreateTickLabels(&frame);
+        // The window's own layout: the left Y labels right-aligned in the
+        // margin, the captions above the graph and under it.
+        for (QLabel* l : labels.lblY) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        for (int j = 0; j < 20; ++j) labels.lblY[static_cast<std::size_t>(j)]->setGeometry(2, 0, 50, 14);
+        for (int j = 20; j < 40; ++j) labels.lblY[static_cast<std::size_t>(j)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        labels.lblYunit[0]->move(56, 16);
+        BindScreenGraph(graMain, labels, &frame);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    }
+    void TearDown() override { UnbindScreenGraph(); }
+
+    void PlaceCaptions() {
+        QLabel* x = labels.lblXunit;
+        x->move(graMain->x() + (graMain->width() - x->width()) / 2, graMain->y() + graMain->height() + 20);
+        QLabel* y1 = labels.lblYunit[1];
+        y1->move(graMain->x() + graMain->width() - y1->width(), 16);
+        y1->setVisible(CurrentGraph().YAxisShown[1] == -1);
+    }
+
+    void Save(const char* name) {
+        const QString path = QStringLiteral(QIREL_BUILD_DIR "/") + QString::fromLatin1(name);
+        EXPECT_TRUE(frame.grab().save(path, "PNG")) << name;
+    }
+
+    // Every visible tick label of a group, in index order.
+    static std::vector<QLabel*> Visible(const QLabel* const* first, int count) {
+        std::vector<QLabel*> out;
+        for (int i = 0; i < count; ++i)
+            if (first[i]->isVisible()) out.push_back(const_cast<QLabel*>(first[i]));
+        return out;
+    }
+
+    void ExpectAlignedAndApart(int xLines, int yLines, bool secondAxis) {
+        const int w = graMain->contentsRect().width(), h = graMain->contentsRect().height();
+        const QPoint inside = graMain->pos() + graMain->contentsRect().topLeft();
+        const auto xs = Visible(labels.lblX.data(), 20);
+        ASSERT_EQ(static_cast<int>(xs.size()), xLines + 1);
+        for (int i = 0; i <= xLines; ++i) {
+            const QRect r = xs[static_cast<std::size_t>(i)]->geometry();
+            const double line = inside.x() + std::round(1.0 * w * i / xLines);
+            EXPECT_NEAR(r.center().x(), line, 2.0) << "X label " << i << " " << xs[i]->text().toStdString();
+            EXPECT_GT(r.top(), graMain->geometry().bottom());  // under the graph
+            if (i > 0) {
+                EXPECT_LT(xs[static_cast<std::size_t>(i - 1)]->geometry().right(), r.left()) << i;
+            }
+        }
+        for (int axis = 0; axis < (secondAxis ? 2 : 1); ++axis) {
+            const auto ys = Visible(labels.lblY.data() + 20 * axis, 20);
+            ASSERT_EQ(static_cast<int>(ys.size()), yLines + 1);
+            for (int j = 0; j <= yLines; ++j) {
+                const QRect r = ys[static_cast<std::size_t>(j)]->geometry();
+                const double line = inside.y() + h - std::round(1.0 * h * j / yLines);
+                // The line runs through the label, a little above its middle.
+                EXPECT_LE(r.top(), line) << "Y label " << j;
+                EXPECT_GE(r.bottom(), line) << "Y label " << j;
+                EXPECT_NEAR(r.center().y(), line, r.height() / 2.0);
+                if (axis == 0) {
+                    EXPECT_LT(r.right(), graMain->x());
+                } else {
+                    EXPECT_GT(r.left(), graMain->geometry().right());
+                }
+                if (j > 0) {
+                    EXPECT_GT(ys[static_cast<std::size_t>(j - 1)]->geometry().top(), r.bottom()) << j;
+                }
+            }
+        }
+        if (!secondAxis) {
+            for (int j = 20; j < 40; ++j) EXPECT_FALSE(labels.lblY[static_cast<std::size_t>(j)]->isVisible());
+        }
+    }
+
+    TempDir dir;
+    QWidget frame;
+    GraphCanvas* graMain = nullptr;
+    TickLabelControls labels;
+};
+
+}  // namespace
+
+TEST_F(GraphPanel, DefaultAxes) {
+    nSurface = kPreviewSurface;
+    RedrawAxes();
+    EXPECT_EQ(nSurface, kScreenSurface);
+    PlaceCaptions();
+    QTest::qWait(10);
+    EXPECT_EQ(labels.lblX[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(labels.lblX[10]->text(), QStringLiteral("100"));
+    EXPECT_EQ(labels.lblY[5]->text(), QStringLiteral("50"));
+    EXPECT_EQ(labels.lblXunit->text(), QStringLiteral("Displacement [mm]"));
+    EXPECT_EQ(labels.lblYunit[0]->text(), QStringLiteral("Load [gf]"));
+    ExpectAlignedAndApart(10, 10, false);
+
+    // The grid is on the picture: grey major lines where the labels point.
+    const QImage& img = graMain->Drawing();
+    const qreal dpr = img.devicePixelRatio();
+    const int x5 = static_cast<int>(std::lround(584 * 5 / 10.0 * dpr));
+    EXPECT_EQ(img.pixel(x5, static_cast<int>(100 * dpr)), qRgb(192, 192, 192));
+    Save("graph-default.png");
+}
+
+TEST_F(GraphPanel, TwoAxesWithZeroAndSectionLines) {
+    GraphSetup& g = CurrentGraph();
+    g.YAxisShown[1] = -1;
+    g.YQuantity[1] = 2;                        // strength on the right
+    g.AxisRange[2] = -20, g.AxisRange[3] = 80;  // displacement -20 .. 80
+    g.AxisRange[0] = -40, g.AxisRange[1] = 80;  // load -40 .. 80
+    g.AxisRange[4] = 0, g.AxisRange[5] = 0.36;  // strength 0 .. 0.36
+    g.InsertLinesY = 1;
+    tSettings.Section.On = -1;
+    tSettings.Section.From = 10;
+    tSettings.Section.To = 40;
+    for (int i = 0; i < 40; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(0, 0, 160));
+    for (int i = 0; i < 10; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(200, 0, 0));
+    RedrawAxes();
+    PlaceCaptions();
+    QTest::qWait(10);
+    EXPECT_EQ(g.XLines, 10);
+    EXPECT_EQ(g.YLines, 12);
+    EXPECT_EQ(labels.lblX[1]->text(), QStringLiteral("-10"));
+    EXPECT_EQ(labels.lblY[20 + 1]->text(), QStringLiteral("0.03"));
+    EXPECT_EQ(labels.lblY[20 + 12]->text(), QStringLiteral("0.36"));
+    ExpectAlignedAndApart(10, 12, true);
+    // Label colours follow the curve colours of slot 0.
+    EXPECT_EQ(labels.lblY[0]->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    EXPECT_EQ(labels.lblX[0]->palette().color(QPalette::WindowText), QColor(0, 0, 160));
+    Save("graph-two-axes.png");
+}
