@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/lot_statistics.h"
+#include "analysis/recalc.h"
+#include "analysis/sample_analysis.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -188,7 +191,7 @@ bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, 
         host_.SetCommandEnabled("mnuSaveAs", false);
     }
 
-    host_.ShowSample(slot);
+    ShowSample(slot);
     host_.SetCommandEnabled("cmdElon(0)", true);
     host_.SetCommandEnabled("cmdElon(1)", true);
     return true;
@@ -201,6 +204,19 @@ void DataFileCommands::FirstSampleFromFile() {
     if (tSettings.View.AutoScale[1] == -1) host_.AutoScaleLoaded();
     host_.RedrawAxes();
     host_.BuildResultGrid();
+}
+
+// A sample joins the screen: it is analysed, the lot statistics take it, its
+// result row and label are written, and its curve is drawn.
+void DataFileCommands::ShowSample(int slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    AnalyzeSample(slot);
+    ComputeLotStatistics(slot, aSampleInfo[s], aSampleResult[s]);
+    if (ResultGridSink* sink = GetResultGridSink()) {
+        sink->FillResultRow(slot);
+        sink->SetResultRowLabel(slot);
+    }
+    host_.DrawSample(slot);
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +270,7 @@ bool DataFileCommands::ReadBack(int& slot, std::vector<std::string>& unreadable)
         return false;
     }
     if (slot == 0) tDataInfo = aSampleInfo[0];
-    host_.ShowSample(slot);
+    ShowSample(slot);
     return true;
 }
 

@@ -107,6 +107,7 @@ private:
     void FirstSampleFromFile();
     void EmptySet();
     void ResetAfterClear();
+    void ShowSample(int slot);
     bool ReadBack(int& slot, std::vector<std::string>& unreadable);
     bool CopySample(const std::string& source, const std::string& target, bool withEdits);
     bool WriteTextSampleAsData(const std::string& target);

@@ -91,10 +91,9 @@ public:
     virtual void RedrawGrid() {}
     virtual void BuildResultGrid() {}
     virtual void ClearResultRows() {}
-    // A sample joins the screen: it is analysed, the lot statistics take it,
-    // its result row and label are filled, and its curve (with the yield
-    // lines and result marks when those are shown) is drawn.
-    virtual void ShowSample(int slot) {}
+    // The stored curve of an analysed sample is drawn on the screen graph,
+    // with its yield lines and result marks when those are shown.
+    virtual void DrawSample(int slot) {}
     // The manual re-selection of the yield is switched off.
     virtual void ClearReYield() {}
     virtual void SampleInfoView() {}

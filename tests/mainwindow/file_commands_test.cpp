@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "analysis/recalc.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -31,10 +32,19 @@ std::string ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
 
+// The result rows the commands write, one text each.
+class RecordingSink : public ResultGridSink {
+public:
+    std::vector<std::string> rows;
+    void FillResultRow(int slot) override { rows.push_back("row " + std::to_string(slot)); }
+    void SetResultRowLabel(int slot) override { rows.push_back("label " + std::to_string(slot)); }
+};
+
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
+        SetResultGridSink(&sink);
         SetSettingsDefaults(dir.path());
         tSettings.Language = 1;
         // Display units kgf, mm, kgf/mm2, s, mm2.
@@ -47,7 +57,10 @@ protected:
         fs::create_directories(data);
         tDataInfo.Title[1].assign("current before loading");
     }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        SetResultGridSink(nullptr);
+        Reset();
+    }
 
     static void Reset() {
         tDataInfo = DataInfoRecord{};
@@ -113,6 +126,7 @@ protected:
 
     TempDir dir;
     fs::path data;
+    RecordingSink sink;
     ScriptedPrompts prompts;
     RecordingHost host;
     TableGrid grid;
@@ -154,9 +168,13 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     const std::vector<std::string> firstSample = {"enable mnuLotSave", "enable mnuSmooth", "enable mnuGraphAna",
                                                   "enable btnEdit",   "enable mnuSaveAs", "SelectTestKind 0",
                                                   "KeepAxisRanges",   "RedrawAxes",       "BuildResultGrid",
-                                                  "SampleInfoView",   "ShowSample 0",     "enable cmdElon(0)",
+                                                  "SampleInfoView",   "DrawSample 0",     "enable cmdElon(0)",
                                                   "enable cmdElon(1)"};
     EXPECT_EQ(host.calls, firstSample);
+    // The sample was analysed and its row and label written.
+    EXPECT_EQ(aSampleResult[0].MaxIndex, 2);
+    EXPECT_DOUBLE_EQ(aSampleResult[0].Load[1], 10);
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0"}));
 
     host.calls.clear();
     OpenPaths({Sample(data / "B.dat", 3)});
@@ -230,7 +248,7 @@ TEST_F(FileCommandsTest, MissingFileEndsTheOpenAndUnreadableFilesAreReportedNotA
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot read the file.\r\n" + (data / "notes.txt").string());
     EXPECT_EQ(prompts.shown[1].text, "Cannot read the file.\r\n" + (data / "short.dat").string());
-    EXPECT_EQ(host.Count("ShowSample 0"), 0);
+    EXPECT_EQ(host.Count("DrawSample 0"), 0);
 }
 
 TEST_F(FileCommandsTest, OpenDoesNothingWhileATestRuns) {
@@ -530,6 +548,7 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     grid.current = 5;
     host.calls.clear();
     host.samplesShown.clear();
+    sink.rows.clear();
     prompts.answers = {0};
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(nSampleCount, 3);
@@ -540,6 +559,7 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A.dat").string(), (data / "C.dat").string()}));
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0", "row 1", "label 1"}));
     EXPECT_EQ(host.Count("RedrawGrid"), 1);
     EXPECT_EQ(host.Count("ClearResultRows"), 1);
     EXPECT_EQ(host.Count("enable mnuSaveAs"), 0);  // not enabled again

@@ -95,9 +95,9 @@ public:
     void RedrawGrid() override { calls.push_back("RedrawGrid"); }
     void BuildResultGrid() override { calls.push_back("BuildResultGrid"); }
     void ClearResultRows() override { calls.push_back("ClearResultRows"); }
-    void ShowSample(int slot) override {
+    void DrawSample(int slot) override {
         samplesShown.push_back(slot);
-        calls.push_back("ShowSample " + std::to_string(slot));
+        calls.push_back("DrawSample " + std::to_string(slot));
     }
     void ClearReYield() override { calls.push_back("ClearReYield"); }
     void SampleInfoView() override { calls.push_back("SampleInfoView"); }
