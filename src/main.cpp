@@ -1,14 +1,22 @@
 // Qirel: control and analysis program of a motor-driven materials testing machine.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/program_folder.h"
+#include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/program_parts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Qirel (Velbrix) (ver 2019/07/04)"));
-    w.resize(1200, 900);
-    w.show();
+    qirel::ApplyProgramLook(app);
+
+    const std::filesystem::path folder = qirel::ProgramFolder();
+    qirel::ProgramParts parts = qirel::MakeProgramParts(folder);
+    qirel::FrmMain window(parts.Services(folder));
+    parts.AttachTo(window);
+    if (!window.Load()) return 0;  // another copy runs
+    window.show();
     return app.exec();
 }

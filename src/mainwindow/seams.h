@@ -1,0 +1,192 @@
+// The services the main window calls in the other subsystems: message
+// boxes, the machine link, the curve display, the result analysis, the
+// report, and the window's own file commands. The window holds one object
+// of each; tests put recording fakes in their place.
+//
+// A service whose subsystem is not built yet is represented by its Null
+// form: it reports Built() false, the window keeps the menu items and
+// buttons that lead to it visible and disabled, and its calls do nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qirel {
+
+// ---------------------------------------------------------------------------
+// Message boxes. Yes/No questions answer -1 (Yes) or 0 (No).
+
+enum class MsgIcon { Warning, Question, Information, Critical };
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // A box with an OK button.
+    virtual void Show(std::string_view text, std::string_view title, MsgIcon icon) = 0;
+    // A Yes/No box with the question icon: -1 for Yes, 0 for No.
+    virtual std::int16_t Ask(std::string_view text, std::string_view title) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Machine link and test control.
+
+class MachineLink {
+public:
+    virtual ~MachineLink() = default;
+    // Which parts are built: "Port" (the port and its commands), "TestRun"
+    // (Start, Stop and the one-shot timer), "Jog" (crosshead jog), "Tare".
+    virtual bool Has(std::string_view part) const = 0;
+    // Probes the ports once at start-up (nothing shown).
+    virtual void CommPortScan() = 0;
+    // Opens the indicator's port with the serial settings; -1 when it
+    // opened, else 0 after telling the operator.
+    virtual std::int16_t CommOpen() = 0;
+    // Closes the port when it is open.
+    virtual void CommClose() = 0;
+    // Queue the load-range and the displacement-range command.
+    virtual void SetMaxLoad() = 0;
+    virtual void SetMaxDisp() = 0;
+    // At exit: sends every queued command back to back while the port is
+    // open, drops them when it is closed; no history lines.
+    virtual void FlushQueue() = 0;
+    // Starts the poll timer `tmrGetValue` at the window's first activation:
+    // its first tick after `firstIntervalMs`, then every 1 ms.
+    virtual void StartPolling(int firstIntervalMs) = 0;
+    // One tick of the test run's one-shot timer `tmrAnyWork`.
+    virtual void AnyWorkTick() = 0;
+    // `nTestState`: 0 idle, 1 a test runs, 2 the step programme finished.
+    virtual std::int16_t TestState() const = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Curve display.
+
+class CurveDisplay {
+public:
+    virtual ~CurveDisplay() = default;
+    virtual bool Built() const = 0;
+    virtual void RedrawAxes() = 0;
+    virtual void RedrawGrid() = 0;
+    // surface: 0 the screen graph, 1 printer, 2 preview, 3 off-screen picture.
+    virtual void DrawAllCurves(std::int16_t surface) = 0;
+    virtual void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) = 0;
+    virtual void RestoreAxisRanges() = 0;
+    // The axis ranges of the current test kind from all loaded samples.
+    virtual void AutoScaleLoaded() = 0;
+    // Curve colour (0x00BBGGRR) of a slot and an axis quantity.
+    virtual std::int32_t GetCurveColor(std::int16_t slot, std::int16_t quantity) = 0;
+    // `nSurface` = 2 before the preview window opens.
+    virtual void SelectPreviewSurface() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Result analysis and the result grid.
+
+class ResultAnalysis {
+public:
+    virtual ~ResultAnalysis() = default;
+    virtual bool Built() const = 0;
+    virtual void BuildResultGrid() = 0;
+    virtual void SetResultGridNames() = 0;
+    virtual void RecalcAllResults() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Reports.
+
+class ReportOutput {
+public:
+    virtual ~ReportOutput() = default;
+    virtual bool Built() const = 0;
+    // surface 1 printer, 2 preview.
+    virtual void MakeReport(std::int16_t surface) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The main window's file commands and the loaded samples they manage.
+
+class FileCommands {
+public:
+    virtual ~FileCommands() = default;
+    // Each command separately, so that one built command does not enable
+    // the others.
+    virtual bool Has(std::string_view command) const = 0;  // "Open", "LotSave", "SaveAs", "Clear", "Smooth", "SaveResult"
+    virtual void Open() = 0;
+    virtual void LotSave() = 0;
+    virtual void SaveAs() = 0;
+    virtual void Clear() = 0;
+    virtual void SmoothAllCurves() = 0;
+    virtual void SaveResult() = 0;
+    // `nSampleCount`.
+    virtual int SampleCount() const = 0;
+    // `RebuildDisplayCurve` of one loaded sample.
+    virtual void RebuildDisplayCurve(int slot) = 0;
+    // Exit: the edited test information is offered to the loaded files
+    // (`DataCompSave` when `IsInfoChanged`), the test information of before
+    // the loading is put back, the axis ranges restored, the set emptied.
+    virtual void ReleaseAtExit() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The Null forms.
+
+// The machine link before its subsystem is built: the port is reported as
+// not open, exactly as an absent port would be (see AbsentPortLink).
+
+class NullMachineLink : public MachineLink {
+public:
+    bool Has(std::string_view) const override { return false; }
+    void CommPortScan() override {}
+    std::int16_t CommOpen() override { return 0; }
+    void CommClose() override {}
+    void SetMaxLoad() override {}
+    void SetMaxDisp() override {}
+    void FlushQueue() override {}
+    void StartPolling(int) override {}
+    void AnyWorkTick() override {}
+    std::int16_t TestState() const override { return 0; }
+};
+
+class NullCurveDisplay : public CurveDisplay {
+public:
+    bool Built() const override { return false; }
+    void RedrawAxes() override {}
+    void RedrawGrid() override {}
+    void DrawAllCurves(std::int16_t) override {}
+    void LayoutTickLabels(std::int32_t, std::int32_t) override {}
+    void RestoreAxisRanges() override {}
+    void AutoScaleLoaded() override {}
+    std::int32_t GetCurveColor(std::int16_t, std::int16_t) override { return 0; }
+    void SelectPreviewSurface() override {}
+};
+
+class NullResultAnalysis : public ResultAnalysis {
+public:
+    bool Built() const override { return false; }
+    void BuildResultGrid() override {}
+    void SetResultGridNames() override {}
+    void RecalcAllResults() override {}
+};
+
+class NullReportOutput : public ReportOutput {
+public:
+    bool Built() const override { return false; }
+    void MakeReport(std::int16_t) override {}
+};
+
+class NullFileCommands : public FileCommands {
+public:
+    bool Has(std::string_view) const override { return false; }
+    void Open() override {}
+    void LotSave() override {}
+    void SaveAs() override {}
+    void Clear() override {}
+    void SmoothAllCurves() override {}
+    void SaveResult() override {}
+    int SampleCount() const override { return 0; }
+    void RebuildDisplayCurve(int) override {}
+    void ReleaseAtExit() override {}
+};
+
+}  // namespace qirel

@@ -1,0 +1,29 @@
+#include "mainwindow/subsystem_services.h"
+
+#include "analysis/recalc.h"
+#include "graph/axis_labels.h"
+#include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+void GraphCurveDisplay::RedrawAxes() { qirel::RedrawAxes(); }
+
+void GraphCurveDisplay::RedrawGrid() { qirel::RedrawGrid(); }
+
+void GraphCurveDisplay::LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) {
+    qirel::LayoutTickLabels(yLines, xLines);
+}
+
+void GraphCurveDisplay::RestoreAxisRanges() { qirel::RestoreAxisRanges(); }
+
+std::int32_t GraphCurveDisplay::GetCurveColor(std::int16_t slot, std::int16_t quantity) {
+    return static_cast<std::int32_t>(qirel::GetCurveColor(slot, quantity));
+}
+
+void GraphCurveDisplay::SelectPreviewSurface() { nSurface = kPreviewSurface; }
+
+void AnalysisResults::RecalcAllResults() { qirel::RecalcAllResults(); }
+
+}  // namespace qirel

@@ -1,0 +1,35 @@
+// The curve display and the result analysis behind the main window's seams,
+// as far as they are built: the frame, grid, tick labels and kept ranges of
+// the graph; the recomputation of every loaded sample. The drawing of stored
+// curves, the automatic ranges and the result grid's layout are not built
+// yet and do nothing.
+#pragma once
+
+#include "mainwindow/seams.h"
+
+namespace qirel {
+
+class GraphCurveDisplay : public CurveDisplay {
+public:
+    // The stored curves are not drawn yet (Auto Size stays disabled).
+    bool Built() const override { return false; }
+    void RedrawAxes() override;
+    void RedrawGrid() override;
+    void DrawAllCurves(std::int16_t) override {}
+    void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) override;
+    void RestoreAxisRanges() override;
+    void AutoScaleLoaded() override {}
+    std::int32_t GetCurveColor(std::int16_t slot, std::int16_t quantity) override;
+    void SelectPreviewSurface() override;
+};
+
+class AnalysisResults : public ResultAnalysis {
+public:
+    // The result grid's layout is not built yet.
+    bool Built() const override { return false; }
+    void BuildResultGrid() override {}
+    void SetResultGridNames() override {}
+    void RecalcAllResults() override;
+};
+
+}  // namespace qirel

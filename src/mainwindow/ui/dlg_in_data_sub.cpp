@@ -1,0 +1,182 @@
+#include "mainwindow/ui/dlg_in_data_sub.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data_info.h"
+#include "core/settings.h"
+#include "mainwindow/captions.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/ui/frm_main.h"
+
+namespace qirel {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
+    setObjectName("dlgInDataSub");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(TwipsToPixels(3600), TwipsToPixels(5640));
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 6, 8, 6);
+    v->setSpacing(3);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < kTitleBoxes; ++i) {
+        txtBuff[i] = new QLineEdit(this);
+        txtBuff[i]->setObjectName(QString("txtBuff(%1)").arg(i));
+        txtBuff[i]->setMaxLength(TitleBoxMaxLength(i));
+        txtBuff[i]->setFixedHeight(20);
+        txtBuff[i]->installEventFilter(this);
+        txtBuff[i]->setMouseTracking(true);
+    }
+    for (int i = 0; i < 10; ++i) {
+        chkLot[i] = new QCheckBox(this);
+        chkLot[i]->setObjectName(QString("chkLot(%1)").arg(i));
+        grid->addWidget(txtBuff[i], i, 0);
+        grid->addWidget(chkLot[i], i, 1);
+    }
+    v->addLayout(grid);
+    auto* remarkFrame = new QGroupBox(this);
+    auto* rv = new QVBoxLayout(remarkFrame);
+    rv->setContentsMargins(6, 4, 6, 4);
+    rv->addWidget(txtBuff[kRemarkTitleBox]);
+    v->addWidget(remarkFrame);
+    fraCompany = new QGroupBox(this);
+    fraCompany->setObjectName("fraCompany");
+    auto* cv = new QVBoxLayout(fraCompany);
+    cv->setContentsMargins(6, 4, 6, 4);
+    cv->addWidget(txtBuff[kCompanyBox]);
+    v->addWidget(fraCompany);
+    v->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName("cmdOk");
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName("cmdCancel");
+    for (auto* b : {cmdOk, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    v->addLayout(buttons);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    // Opening: the check boxes stay hidden; the boxes show the records.
+    for (auto* c : chkLot) c->hide();
+    for (int i = 0; i <= kRemarkTitleBox; ++i) txtBuff[i]->setText(Q(tDataInfo.Title[static_cast<std::size_t>(i)].clean()));
+    txtBuff[kCompanyBox]->setText(Q(tSettings.CompanyText.clean()));
+    for (int i = 0; i <= kRemarkTitleBox; ++i) flagsAtOpen_[static_cast<std::size_t>(i)] = aInfoChanged[static_cast<std::size_t>(i)];
+
+    // Captions: the Korean ones are the built texts.
+    const bool english = tSettings.Language == kLanguageEnglish;
+    setWindowTitle(english ? "Set Title" : "데이터 항목 설정");
+    fraCompany->setTitle(english ? "Company" : "회사명");
+    cmdOk->setText(english ? "Ok" : "확인");
+    cmdCancel->setText(english ? "Cancel" : "취소");
+}
+
+int DlgInDataSub::BoxOf(QObject* o) const {
+    for (int i = 0; i < kTitleBoxes; ++i)
+        if (txtBuff[i] == o) return i;
+    return -1;
+}
+
+void DlgInDataSub::FocusBox(int box) {
+    txtBuff[box]->selectAll();
+    oldText_ = txtBuff[box]->text().toStdString();
+}
+
+void DlgInDataSub::CommitBox(int box) {
+    if (closing_) return;
+    const std::string kept = CommitTitleBox(box, txtBuff[box]->text().toStdString());
+    if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
+    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged[static_cast<std::size_t>(box)] = -1;
+}
+
+bool DlgInDataSub::eventFilter(QObject* watched, QEvent* event) {
+    const int box = BoxOf(watched);
+    if (box < 0) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            QDialog::eventFilter(watched, event);
+            FocusBox(box);
+            return false;
+        case QEvent::FocusOut:
+            CommitBox(box);
+            return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                CommitBox(box);
+                FocusBox(box);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                txtBuff[box]->setText(Q(oldText_));
+                FocusBox(box);
+                return true;
+            }
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                txtBuff[NextTitleBox(box, key->key() == Qt::Key_Up ? -1 : 1)]->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseMove: {
+            QLineEdit* e = txtBuff[box];
+            const int textWidth = QFontMetrics(e->font()).horizontalAdvance(e->text());
+            e->setToolTip(textWidth > e->width() ? e->text() : QString());
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+void DlgInDataSub::Ok() {
+    for (int i = 0; i < kTitleBoxes; ++i)
+        if (txtBuff[i]->hasFocus()) CommitBox(i);
+    for (int i = 0; i < 10; ++i) tSettings.InfoInList[static_cast<std::size_t>(i)] = chkLot[i]->isChecked() ? -1 : 0;
+    for (int i = 0; i <= kRemarkTitleBox; ++i) {
+        const std::string text = CommitTitleBox(i, txtBuff[i]->text().toStdString());
+        tDataInfo.Title[static_cast<std::size_t>(i)].assign(text);
+        main_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(text));
+    }
+    const std::string company = CommitTitleBox(kCompanyBox, txtBuff[kCompanyBox]->text().toStdString());
+    tSettings.CompanyText.assign(company);
+    main_.ShowCompanyText(Q(company));
+    SaveDataInfo(main_.Folder());
+    SaveSettings(main_.Folder());
+    accepted_ = true;
+    closing_ = true;
+    accept();
+}
+
+void DlgInDataSub::reject() {
+    // Cancel and the close box store nothing; the title flags go back to
+    // what they were when the dialog opened, so that an earlier confirmed
+    // edit still reaches the loaded files.
+    closing_ = true;
+    if (!accepted_)
+        for (int i = 0; i <= kRemarkTitleBox; ++i)
+            aInfoChanged[static_cast<std::size_t>(i)] = flagsAtOpen_[static_cast<std::size_t>(i)];
+    QDialog::reject();
+}
+
+}  // namespace qirel

@@ -1,0 +1,809 @@
+#include "mainwindow/ui/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindowStateChangeEvent>
+#include <span>
+#include <system_error>
+
+#include "core/calibration_records.h"
+#include "core/comm_settings.h"
+#include "core/data_info.h"
+#include "core/history.h"
+#include "core/numfmt.h"
+#include "core/pc_time.h"
+#include "core/result_items.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "mainwindow/absent_link.h"
+#include "mainwindow/data_folders.h"
+#include "mainwindow/loaded_set.h"
+#include "mainwindow/start_codes.h"
+#include "mainwindow/subsystem_services.h"
+#include "graph/ui/screen_graph.h"
+#include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/message_boxes_qt.h"
+
+namespace qirel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kOnlyOneText = "Run Error (Only One Program )     ";
+constexpr std::string_view kOnlyOneTitle = "EXIT";
+constexpr const char* kLockFileName = "qirel.lock";
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool Korean() { return tSettings.Language == kLanguageKorean; }
+
+// A colour value of the records (red in the lowest byte) as a colour.
+QColor FromRecordColor(std::int32_t c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF),
+                  static_cast<int>((u >> 16) & 0xFF));
+}
+
+void SetTextColor(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::ButtonText, color);
+    w->setPalette(pal);
+}
+
+void SetBackColor(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Button, color);
+    w->setPalette(pal);
+}
+
+void SetTwips(QWidget* w, const TwipRect& r) {
+    w->setGeometry(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
+                   TwipsToPixels(r.height));
+}
+
+// Runs one step of the exit; a step that fails is passed over.
+template <typename F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), folder_(std::move(s.folder)) {
+    setObjectName("frmMain");
+    if (!s.messages) ownMessages_ = std::make_unique<QtMessageBoxes>(this);
+    if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.messages ? *s.messages : *ownMessages_);
+    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>();
+    if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
+    if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
+    if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.messages ? *s.messages : *ownMessages_);
+    if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
+    messages_ = s.messages ? s.messages : ownMessages_.get();
+    link_ = s.link ? s.link : ownLink_.get();
+    curves_ = s.curves ? s.curves : ownCurves_.get();
+    results_ = s.results ? s.results : ownResults_.get();
+    reports_ = s.reports ? s.reports : ownReports_.get();
+    files_ = s.files ? s.files : ownFiles_.get();
+    dialogs_ = s.dialogs ? s.dialogs : ownDialogs_.get();
+
+    BuildControls();
+    BindScreenGraph(graMain, tickLabels_, this);
+    for (const PlacedText& t : BuiltTexts()) ApplyText(t.target, t.text);
+    for (const FixedEntry& f : MainFixedTexts()) ApplyText(f.target, std::string(f.text));
+    setWindowTitle(Q(kMainWindowTitle));
+    setMinimumSize(TwipsToPixels(twips::kMinWidth), TwipsToPixels(twips::kMinHeight));
+
+    // Shown only by the first activation.
+    chkReturn->hide();
+    cmdReturn->hide();
+    fraManual[0]->hide();
+
+    // The poll timer `tmrGetValue` belongs to the machine link; the test
+    // run's one-shot timer is created stopped.
+    tmrAnyWork->setInterval(500);
+    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(); });
+
+    // Buttons and lists whose handlers belong to this window.
+    connect(cmdClear, &QPushButton::clicked, this, [this] { RunCommand(Command::Clear); });
+    connect(cmdQ, &QPushButton::clicked, this, [this] { RunCommand(Command::Spec); });
+    connect(cmdSaveResult, &QPushButton::clicked, this, [this] { files_->SaveResult(); });
+    connect(cmdAutoSize, &QPushButton::clicked, this, [this] { cmdAutoSize_Click(); });
+    connect(cboSetKind, &QComboBox::currentIndexChanged, this, [this](int) { cboSetKind_Click(); });
+
+    // Choices stored by their controls; an assignment from code that changes
+    // the value runs the same handler as the operator's click.
+    connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
+        tSettings.TestCond.AutoReturn = on ? -1 : 0;
+        SaveSettings(folder_);
+    });
+    connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
+        tSettings.AutoName.On = on ? -1 : 0;
+        SaveSettings(folder_);
+    });
+    connect(cboLotFile, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        tSettings.AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
+        SaveSettings(folder_);
+        SampleInfoView();
+    });
+    connect(cboSameFile, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        tSettings.CurvesPerGraph = static_cast<std::int16_t>(index);
+        SaveSettings(folder_);
+    });
+    connect(chkWidth, &QPushButton::toggled, this, [this](bool on) {
+        tSettings.Section.On = on ? -1 : 0;
+        curves_->RedrawGrid();
+        curves_->DrawAllCurves(0);
+        SaveSettings(folder_);
+    });
+    connect(chkCross, &QPushButton::toggled, this, [this](bool on) {
+        tSettings.View.CrossHair = on ? -1 : 0;
+        SaveSettings(folder_);
+    });
+    for (int i = 0; i < 4; ++i) {
+        connect(optLoad[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            tRangeOutput.LoadRange = static_cast<std::int16_t>(i);
+            link_->SetMaxLoad();
+            SaveCalibration(folder_);
+            ShowCrossheadRange();
+        });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(optDisp[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            if (tRangeOutput.ExtSelect == 0) {
+                tRangeOutput.DispRange = static_cast<std::int16_t>(i);
+                link_->SetMaxDisp();
+            } else {
+                tRangeOutput.ExtRange = static_cast<std::int16_t>(i);
+            }
+            SaveCalibration(folder_);
+        });
+        connect(optCurDisp[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            tSettings.DispSource = static_cast<std::int16_t>(i);
+            SaveSettings(folder_);
+        });
+    }
+    for (int i = 0; i < 6; ++i) {
+        connect(optSpeedUnit[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            tMachineSetup.JogPreset[i < 3 ? 0 : 1] = static_cast<std::int16_t>(i);
+            SaveCalibration(folder_);
+        });
+    }
+
+    UpdateCommandStates();
+}
+
+FrmMain::~FrmMain() {
+    if (activated_) SetHistorySink({});
+    UnbindScreenGraph();
+}
+
+QObject* FrmMain::Control(std::string_view name, int index) const {
+    std::string key(name);
+    if (index >= 0) key += "(" + std::to_string(index) + ")";
+    auto it = controls_.find(key);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool FrmMain::Load() {
+    // 1. One running copy: the lock file of a live copy refuses this one; a
+    //    lock left by a copy that no longer runs is taken over.
+    lock_ = std::make_unique<QLockFile>(QString::fromStdString((folder_ / kLockFileName).string()));
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        refused_ = true;
+        lock_.reset();
+        messages_->Show(kOnlyOneText, kOnlyOneTitle, MsgIcon::Warning);
+        return false;
+    }
+
+    // 2. The history (its "Message" folder may not exist yet on a first start).
+    SetHistoryFolder(folder_);
+    WriteHistory("Program Begin");
+
+    // 3, 4. Pages, menus and buttons of other configurations.
+    sstResult->setTabVisible(2, false);
+    mnuDrag->menuAction()->setVisible(false);
+    for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
+    cmdDemoBrake->hide();
+
+    // 5. The stopwatch.
+    InitStopwatch();
+    ReadStopwatch(0);
+
+    // 6. The records: defaults first, then their files.
+    SetSettingsDefaults(folder_);
+    LoadSettings(folder_);
+    ClampSettingsCodes(tSettings);
+    SetLanguageUnitNames();
+    ShowCompanyText(Q(CompanyPanelText()));
+    SetInfoDefaults();
+    LoadDataInfo(folder_);
+    SetCommDefaults();
+    LoadCommSettings(folder_);
+    CheckDataFolders(folder_, *messages_);
+    SetCalibrationDefaults();
+    LoadCalibration(folder_);
+    ClampCalibrationCodes(tMachineSetup, tRangeOutput);
+
+    // 7. Check boxes and lists take the stored choices.
+    chkGraphTry->setChecked(false);
+    chkReturn->setChecked(tSettings.TestCond.AutoReturn == -1);
+    cmdReturn->setEnabled(false);
+    chkAutoFilename->setChecked(tSettings.AutoName.On == -1);
+    cboLotFile->setCurrentIndex(tSettings.AutoName.MaxIndex <= 19 ? tSettings.AutoName.MaxIndex : 20);
+    cboSameFile->setCurrentIndex(tSettings.CurvesPerGraph);
+    chkWidth->setChecked(tSettings.Section.On == -1);
+    chkCross->setChecked(tSettings.View.CrossHair != 0);
+
+    // 8. Graph read-out.
+    const GraphSetup& g = CurrentGraph();
+    lblYunit[1]->setVisible(g.YAxisShown[1] == -1);
+    SetTextColor(lblPointX, FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.XQuantity))));
+    for (int i = 0; i < 2; ++i)
+        SetTextColor(lblPointY[i],
+                     FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.YQuantity[i]))));
+    tSettings.DispOffset = 0;
+
+    // 9. The test-kind list and the condition page.
+    sstInfo->setTabVisible(1, true);
+    {
+        QSignalBlocker block(cboSetKind);
+        cboSetKind->clear();
+        for (int k = 0; k < kTestKindCount; ++k) cboSetKind->addItem(Q(GetTestKindName(k)), k);
+        cboSetKind->setCurrentIndex(-1);
+    }
+    cboSetKind->setCurrentIndex(tSettings.TestKind);
+    ShowConditionTabForKind();
+    cboSetKind_Click();
+
+    // 10. Jog controls.
+    optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[0])]->setChecked(true);
+    optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[1])]->setChecked(true);
+    for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup.JogSpeed[i], "#0.0")));
+
+    // 11. Range options (their handlers queue the range commands).
+    optLoad[static_cast<std::size_t>(tRangeOutput.LoadRange)]->setChecked(true);
+    if (tRangeOutput.ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput.DispRange)]->setChecked(true);
+    else if (tRangeOutput.ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput.ExtRange)]->setChecked(true);
+
+    // 12. No extension channel in this configuration.
+    optDisp[1]->setEnabled(false);
+    lblFlter[2]->setEnabled(false);
+    chkFilter[2]->setEnabled(false);
+    txtFilter[2]->setEnabled(false);
+
+    // 13. Toolbar.
+    tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    SetCommandEnabled("btnEdit", false);
+
+    // 14, 15. Live values.
+    lblMonitUnit[0]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
+    lblMonitUnit[1]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
+    lblMonitUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
+    SetTextColor(lblMonit[0], FromRecordColor(curves_->GetCurveColor(0, 0)));
+    SetTextColor(lblMonit[1], FromRecordColor(curves_->GetCurveColor(0, 1)));
+    SetTextColor(lblMonit[2], FromRecordColor(curves_->GetCurveColor(0, 1)));
+    optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
+    lblElasticUnit->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load) + "/" + UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "²"));
+
+    // 16. Commands that need loaded files; the test buttons.
+    for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna"}) SetCommandEnabled(name, false);
+    cmdTestStart->setEnabled(link_->Has("TestRun"));
+    SetBackColor(cmdTestStart, cmdTestStart->isEnabled() ? QColor(255, 255, 0) : palette().color(QPalette::Button));
+    cmdTestStop->setEnabled(false);
+    SetBackColor(cmdTestStop, palette().color(QPalette::Button));
+
+    // 17. Result grid, axes, panel.
+    results_->BuildResultGrid();
+    curves_->RedrawAxes();
+    SampleInfoView();
+
+    // 18. The serial link: probe, open, queue the range commands once more.
+    link_->CommPortScan();
+    link_->CommOpen();
+    link_->SetMaxLoad();
+    if (tRangeOutput.ExtSelect == 0) link_->SetMaxDisp();
+
+    // 19. Window placement; the size change lays the window out.
+    move(0, 0);
+    resize(TwipsToPixels(twips::kWindowWidth), TwipsToPixels(twips::kWindowHeight));
+    LayoutControls();
+
+    // 20. All texts in the chosen language.
+    FormLanguage();
+    FormLanguage_Sub1();
+
+    loaded_ = true;
+    return true;
+}
+
+void FrmMain::Activate() {
+    if (activated_ || !loaded_) return;
+    activated_ = true;
+    move(x(), TwipsToPixels(100));
+    cmdExtTare->hide();
+    optCurDisp[0]->hide();
+    optCurDisp[1]->hide();
+    lblMonitTitle[2]->hide();
+    lblMonit[2]->hide();
+    lblMonitUnit[2]->hide();
+    fraManual[1]->hide();
+    menuItems["mnuSetClick"]->setVisible(false);
+    chkReturn->show();
+    cmdReturn->show();
+    fraManual[0]->show();
+    link_->StartPolling(1000);
+    SetHistorySink([this](const std::string& history) {
+        txtStatusBox->setPlainText(QString::fromStdString(history));
+        txtStatusBox->moveCursor(QTextCursor::End);
+    });
+}
+
+void FrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!activated_ && loaded_) QTimer::singleShot(0, this, [this] { Activate(); });
+}
+
+void FrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
+    if (event->type() == QEvent::WindowStateChange) LayoutControls();
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+bool FrmMain::AskExit() {
+    const std::int16_t answer =
+        Korean() ? messages_->Ask("작업을 종료하겠습니까?", "종료 확인창")
+                 : messages_->Ask("Do you want to EXIT this program?", "EXIT");
+    return answer == -1;
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    if (refused_ || shutDown_ || !loaded_) {
+        event->accept();
+        return;
+    }
+    if (link_->TestState() != 0 || !AskExit()) {
+        event->ignore();
+        return;
+    }
+    Shutdown();
+    event->accept();
+}
+
+void FrmMain::ExitFromMenu() {
+    if (!AskExit()) return;
+    Shutdown();
+    close();
+}
+
+void FrmMain::Shutdown() {
+    if (refused_ || shutDown_ || !loaded_) return;
+    shutDown_ = true;
+    Step([&] {
+        if (files_->SampleCount() > 0) {
+            files_->ReleaseAtExit();
+            curves_->RestoreAxisRanges();
+        }
+    });
+    Step([&] { SaveSettings(folder_); });
+    Step([&] { SaveDataInfo(folder_); });
+    Step([&] {
+        std::error_code ec;
+        const fs::path analog = folder_ / "ANALOG.$$$";
+        if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
+    });
+    Step([&] { link_->FlushQueue(); });
+    Step([&] { link_->CommClose(); });
+    Step([&] { RemoveEmptyDataFolders(); });
+    Step([&] {
+        WriteHistory("Program End");
+        WriteHistory("");
+    });
+    tmrAnyWork->stop();
+    if (activated_) SetHistorySink({});
+    lock_.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void FrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutControls();
+}
+
+void FrmMain::LayoutControls() {
+    if (isMinimized()) return;
+    if (layout()) layout()->activate();  // the client area follows the window's size at once
+    const int w = PixelsToTwips(width());
+    const int h = PixelsToTwips(height());
+    const int xunit = lblXunit->text().isEmpty() ? twips::kXunitDesignWidth
+                                                  : PixelsToTwips(lblXunit->sizeHint().width());
+    const int yunit1 = lblYunit[1]->text().isEmpty() ? twips::kYunit1DesignWidth
+                                                      : PixelsToTwips(lblYunit[1]->sizeHint().width());
+    layout_ = ComputeLayout(w, h, isMaximized() || isFullScreen(), xunit, yunit1);
+    const MainLayout& l = layout_;
+
+    const int clientW = client_->width();
+    const int clientH = client_->height();
+    tlb->setGeometry(0, 0, clientW, TwipsToPixels(twips::kToolbarHeight));
+    const int statusH = TwipsToPixels(twips::kStatusHeight);
+    stbInfo->setGeometry(0, clientH - statusH, clientW, statusH);
+
+    SetTwips(fraMain, l.fraMain);
+    SetTwips(fraAutoSave, l.fraAutoSave);
+    SetTwips(fraTest, l.fraTest);
+    SetTwips(fraStartLoad, l.fraStartLoad);
+    SetTwips(fraManual[0], l.fraManual0);
+    SetTwips(fraManual[1], l.fraManual1);
+    SetTwips(sstInfo, l.sstInfo);
+    SetTwips(fraMonit, l.fraMonit);
+    SetTwips(graMain, l.graMain);
+    SetTwips(lblXunit, l.lblXunit);
+    SetTwips(lblYunit[0], {twips::kGraLeft, twips::kYunitTop, PixelsToTwips(lblYunit[0]->sizeHint().width()),
+                           twips::kAxisCaptionHeight});
+    SetTwips(lblYunit[1], l.lblYunit1);
+    SetTwips(sstResult, l.sstResult);
+    SetTwips(cmdQ, l.cmdQ);
+    SetTwips(cmdSaveResult, l.cmdSaveResult);
+    QPushButton* row[kRowButtonCount] = {cmdClear,   cmdAutoSize, chkCross,       chkWidth,
+                                         chkReYield, cmdReturn,   cmdSavePicture, chkGraphTry};
+    for (int i = 0; i < kRowButtonCount; ++i) SetTwips(row[i], l.row[i]);
+
+    // Inside the result panel's pages (their tops are measured from the tab
+    // strip's design height of 480 twips).
+    auto inPage = [](TwipRect r) {
+        r.left -= 60;
+        r.top -= 420;
+        return r;
+    };
+    SetTwips(grdResult, inPage(l.grdResult));
+    SetTwips(txtStatusBox, inPage(l.txtStatusBox));
+    SetTwips(fraElonPoint, inPage(l.fraElonPoint));
+    SetTwips(fraAverage, inPage(l.fraAverage));
+    SetTwips(fraReMath, inPage(l.fraReMath));
+
+    // The tick labels of the first Y axis fill the margin left of the graph
+    // and end just before it; the tick layout places them vertically.
+    for (QLabel* y : std::span(lblY).first(20))
+        y->setGeometry(2, y->y(), std::max(0, graMain->x() - 5), y->height());
+
+    curves_->RedrawAxes();
+    curves_->DrawAllCurves(0);
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+void FrmMain::ApplyText(const TextTarget& target, const std::string& text) {
+    const QString q = Q(text);
+    if (target.role == TextRole::Tab) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(Control(target.control)))
+            tabs->setTabText(target.index, q);
+        return;
+    }
+    QObject* o = Control(target.control, target.index);
+    if (!o) return;
+    if (target.role == TextRole::ToolTip) {
+        if (auto* a = qobject_cast<QAction*>(o)) a->setToolTip(q);
+        else if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(q);
+        return;
+    }
+    if (auto* a = qobject_cast<QAction*>(o)) a->setText(q);
+    else if (auto* m = qobject_cast<QMenu*>(o)) m->setTitle(q);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(q);
+    else if (auto* gb = qobject_cast<QGroupBox*>(o)) gb->setTitle(q);
+    else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(Q(StripAccessKeys(text)));
+}
+
+void FrmMain::ApplyTexts(int language) {
+    for (const PlacedText& t : LanguageTexts(language)) ApplyText(t.target, t.text);
+}
+
+void FrmMain::FormLanguage() {
+    for (int k = 0; k < cboSetKind->count() && k < kTestKindCount; ++k)
+        cboSetKind->setItemText(k, Q(GetTestKindName(k)));
+    cboSetKind_Click();
+    results_->SetResultGridNames();
+    setWindowTitle(Q(kMainWindowTitle));
+    ApplyTexts(tSettings.Language);
+}
+
+void FrmMain::FormLanguage_Sub1() {
+    const std::string& unit = UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load);
+    for (int i = 0; i < 4; ++i) {
+        if (auto text = LoadRangeCaption(tSettings.Language, i, tRangeOutput.MaxLoad[static_cast<std::size_t>(i)], unit))
+            optLoad[static_cast<std::size_t>(i)]->setText(Q(*text));
+    }
+}
+
+void FrmMain::ShowCrossheadRange() {
+    int kind = cboSetKind->currentIndex();
+    if (kind < 0 || kind >= kKindPlaces) kind = CurrentTestKind();
+    const int range = std::clamp<int>(tRangeOutput.LoadRange, 0, 3);
+    lblCross->setText(Q(CrossheadRangeText(tSettings.Language, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)],
+                                           range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
+                                           UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
+}
+
+std::map<std::string, std::string> FrmMain::AllTexts() const {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, o] : controls_) {
+        auto put = [&](const std::string& suffix, const QString& text) { out[key + suffix] = text.toStdString(); };
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            put(".text", a->text());
+            put(".tip", a->toolTip());
+        } else if (auto* m = qobject_cast<QMenu*>(o)) {
+            put(".title", m->title());
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(o)) {
+            for (int i = 0; i < tabs->count(); ++i) put(".tab" + std::to_string(i), tabs->tabText(i));
+        } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+            for (int i = 0; i < c->count(); ++i) put(".item" + std::to_string(i), c->itemText(i));
+            put(".current", QString::number(c->currentIndex()));
+        } else if (auto* w = qobject_cast<QWidget*>(o)) {
+            put(".tip", w->toolTip());
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) put(".text", b->text());
+            else if (auto* gb = qobject_cast<QGroupBox*>(o)) put(".title", gb->title());
+            else if (auto* l = qobject_cast<QLabel*>(o)) put(".text", l->text());
+        }
+    }
+    out["frmMain.title"] = windowTitle().toStdString();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+void FrmMain::SetStatusPanel(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 3) stbPanel_[panel]->setText(text);
+}
+
+QString FrmMain::StatusPanel(int panel) const {
+    return panel >= 1 && panel <= 3 ? stbPanel_[panel]->text() : QString();
+}
+
+void FrmMain::ShowCompanyText(const QString& text) {
+    stbPanel_[3]->setText(text);
+    const int needed = PixelsToTwips(QFontMetrics(font()).horizontalAdvance(text)) + 200;
+    if (needed > twips::kStatusPanelMinWidth)
+        stbPanel_[3]->setMinimumWidth(std::max(stbPanel_[3]->minimumWidth(), TwipsToPixels(needed)));
+}
+
+// ---------------------------------------------------------------------------
+// Test kind
+
+void FrmMain::cboSetKind_Click() {
+    ShowCrossheadRange();
+    const int index = cboSetKind->currentIndex();
+    if (index < 0 || index >= kTestKindCount || index == tSettings.TestKind) return;
+    tSettings.TestKind = static_cast<std::int16_t>(index);
+    ShowConditionTabForKind();
+    SampleInfoView();
+    const GraphSetup& g = CurrentGraph();
+    curves_->LayoutTickLabels(g.YLines, g.XLines);
+    results_->BuildResultGrid();
+    if (files_->SampleCount() > 0) {
+        for (int slot = 0; slot < files_->SampleCount(); ++slot) files_->RebuildDisplayCurve(slot);
+        results_->RecalcAllResults();
+    } else if (tSettings.Folders.Sync == 0) {
+        tSettings.Folders.Result.assign(tSettings.Folders.Data[static_cast<std::size_t>(index)].clean());
+    }
+    SaveSettings(folder_);
+}
+
+void FrmMain::ShowConditionTabForKind() {
+    const bool step = CurrentTestKind() == 6;
+    sstInfo->hide();
+    sstInfo->setTabVisible(1, step);
+    sstInfo->setTabVisible(0, !step);
+    sstInfo->setCurrentIndex(step ? 1 : 0);
+    sstInfo->show();
+}
+
+void FrmMain::SampleInfoView() {
+    // The test-condition panel is not built yet: its boxes stay empty and
+    // disabled (see UpdateCommandStates).
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void FrmMain::SetCommandEnabled(std::string_view name, bool enabled) {
+    wanted_[std::string(name)] = enabled;
+    if (!testRunning_) {
+        if (QObject* o = CommandObject(name)) {
+            if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
+            else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
+        }
+    }
+}
+
+QObject* FrmMain::CommandObject(std::string_view name) const {
+    for (const ToolbarButton& b : MainToolbar())
+        if (!b.key.empty() && b.key == name) return tlbButton[static_cast<std::size_t>(b.position)];
+    return Control(name);
+}
+
+void FrmMain::UpdateCommandStates() {
+    auto dialogReady = [this](Command c) { return dialogs_->Has(DialogOf(c)); };
+    auto ready = [&](Command c) -> bool {
+        switch (c) {
+            case Command::Open: return files_->Has("Open");
+            case Command::LotSave: return files_->Has("LotSave");
+            case Command::SaveAs: return files_->Has("SaveAs");
+            case Command::Clear: return files_->Has("Clear");
+            case Command::Smooth: return files_->Has("Smooth");
+            case Command::Print: return reports_->Built();
+            case Command::Preview: return reports_->Built() && dialogReady(c);
+            case Command::Exit:
+            case Command::PointView:
+            case Command::DragUDLR:
+            case Command::DragUD:
+            case Command::DragLR: return true;
+            default: return dialogReady(c);
+        }
+    };
+    for (const MenuEntry& m : MainMenuTree())
+        if (!m.name.empty() && !m.submenu) SetCommandEnabled(m.name, ready(m.command));
+    for (const ToolbarButton& b : MainToolbar())
+        if (!b.key.empty()) SetCommandEnabled(b.key, ready(b.command));
+    SetCommandEnabled("cmdQ", dialogReady(Command::Spec));
+    SetCommandEnabled("cmdClear", true);
+    SetCommandEnabled("cboSetKind", true);
+    cmdSaveResult->setEnabled(files_->Has("SaveResult"));
+    cmdAutoSize->setEnabled(curves_->Built());
+    chkReYield->setEnabled(false);
+    cmdSaveFile->setEnabled(false);
+    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has("Jog"));
+    for (auto* t : txtMotor) t->setEnabled(link_->Has("Jog"));
+    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has("Tare"));
+
+    // The test-condition panel and the analysis conditions are not built
+    // yet: their boxes and switches stay visible and disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{fraTestSpeed, Frame1, fraStep0, fraDatainfo, Frame3,
+                                                     optGeometry[0], optGeometry[1], fraSampleInfo[0],
+                                                     fraSampleInfo[1], fraSampleSize[0], fraSampleSize[1],
+                                                     fraFilter[0], fraFilter[1], fraElonPoint, fraAverage,
+                                                     fraReMath})
+        w->setEnabled(false);
+}
+
+void FrmMain::EnableCommandsForTest(bool running) {
+    testRunning_ = running;
+    const bool on = !running;
+    for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
+    tlb->setEnabled(on);
+    for (const auto& [name, wanted] : wanted_) {
+        QObject* o = CommandObject(name);
+        const bool enabled = on && wanted;
+        if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
+        else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
+    }
+}
+
+void FrmMain::OpenDialog(Command command) {
+    dialogs_->Show(DialogOf(command), *this);
+    cmdClear->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMain::ToolbarButtonClick(const QString& key) {
+    const Command c = ToolbarCommand(key.toStdString());
+    if (c != Command::None) RunCommand(c);
+}
+
+void FrmMain::RunCommand(Command command) {
+    switch (command) {
+        case Command::None: return;
+        case Command::Exit: ExitFromMenu(); return;
+        case Command::Open: files_->Open(); return;
+        case Command::LotSave: files_->LotSave(); return;
+        case Command::SaveAs: files_->SaveAs(); return;
+        case Command::Clear: files_->Clear(); return;
+        case Command::Print: {
+            const std::int16_t yes = Korean() ? messages_->Ask("인쇄를 하겠습니까?", "인쇄 확인창")
+                                              : messages_->Ask("Do you want to PRINT this data?", "Notify Print");
+            if (yes == -1) reports_->MakeReport(1);
+            return;
+        }
+        case Command::Preview:
+            curves_->SelectPreviewSurface();
+            OpenDialog(command);
+            return;
+        case Command::PrintSet:
+            OpenDialog(command);
+            SetLanguageUnitNames();
+            SampleInfoView();
+            FormLanguage();
+            FormLanguage_Sub1();
+            return;
+        case Command::Smooth:
+            if (files_->SampleCount() > 0) {
+                files_->SmoothAllCurves();
+            } else if (Korean()) {
+                messages_->Show("파일열기를 선택하세요.", "파일 확인창", MsgIcon::Information);
+            } else {
+                messages_->Show("Open File     ", "FILE", MsgIcon::Information);
+            }
+            return;
+        case Command::DragUDLR:
+        case Command::DragUD:
+        case Command::DragLR: {
+            const int mode = command == Command::DragUDLR ? 0 : command == Command::DragUD ? 1 : 2;
+            const char* items[] = {"mnuDrag_UDLR", "mnuDrag_UD", "mnuDrag_LR"};
+            for (int i = 0; i < 3; ++i) menuItems[items[i]]->setChecked(i == mode);
+            tSettings.View.ZoomMode = static_cast<std::int16_t>(mode);
+            SaveSettings(folder_);
+            return;
+        }
+        case Command::PointView:
+            tSettings.ShowPoints = tlbButton[7]->isChecked() ? -1 : 0;
+            curves_->RedrawGrid();
+            curves_->DrawAllCurves(0);
+            return;
+        default:
+            if (!DialogOf(command).empty()) OpenDialog(command);
+            return;
+    }
+}
+
+void FrmMain::cmdAutoSize_Click() {
+    if (files_->SampleCount() == 0) return;
+    if (tSettings.View.AutoScale[1] == -1) curves_->AutoScaleLoaded();
+    else curves_->RestoreAxisRanges();
+    curves_->RedrawAxes();
+    curves_->DrawAllCurves(0);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == graMain && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        QAction* graph = menuItems["mnuGraph"];
+        if (graph->isEnabled()) RunCommand(Command::Graph);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace qirel

@@ -1,0 +1,32 @@
+#include "mainwindow/ui/program_parts.h"
+
+#include "machine/ui/dlg_comm.h"
+
+namespace qirel {
+
+ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
+    ProgramParts parts;
+    parts.link = std::make_unique<SerialMachineLink>(folder);
+    // Every built dialog; until a subsystem adds its dialog here, the
+    // dialog's menu item stays visible and disabled.
+    auto table = MakeProgramDialogs();
+    SerialLink* serial = &parts.link->Link();
+    table->Add("dlgComm", [serial](FrmMain& main) {
+        dlgComm dialog(*serial, &main);
+        dialog.exec();
+    });
+    parts.dialogs = std::move(table);
+    return parts;
+}
+
+MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
+    MainWindowServices s;
+    s.folder = folder;
+    s.link = link.get();
+    s.dialogs = dialogs.get();
+    return s;
+}
+
+void ProgramParts::AttachTo(FrmMain& window) { link->Link().SetMessageParent(&window); }
+
+}  // namespace qirel

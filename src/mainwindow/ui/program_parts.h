@@ -1,0 +1,26 @@
+// The parts the program's main window works with: the built subsystems
+// behind the window's seams. main() makes them once.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/serial_machine_link.h"
+
+namespace qirel {
+
+struct ProgramParts {
+    std::unique_ptr<SerialMachineLink> link;
+    std::unique_ptr<DialogLauncher> dialogs;
+
+    // The services for the window; the message boxes are the window's own.
+    MainWindowServices Services(const std::filesystem::path& folder);
+    // Once the window exists: the parts' message boxes belong to it.
+    void AttachTo(FrmMain& window);
+};
+
+ProgramParts MakeProgramParts(const std::filesystem::path& folder);
+
+}  // namespace qirel

@@ -1,0 +1,187 @@
+// Recording stand-ins for the services of the main window, and a fixture
+// that starts the window on a temporary program folder.
+#pragma once
+
+#include <QApplication>
+#include <QtWidgets>
+#include <QWidget>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "mainwindow/seams.h"
+#include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/frm_main.h"
+#include "support/temp_dir.h"
+
+namespace qirel {
+
+struct ShownBox {
+    std::string text, title;
+    MsgIcon icon;
+};
+
+class FakeMessages : public MessageBoxes {
+public:
+    void Show(std::string_view text, std::string_view title, MsgIcon icon) override {
+        shown.push_back({std::string(text), std::string(title), icon});
+    }
+    std::int16_t Ask(std::string_view text, std::string_view title) override {
+        asked.push_back({std::string(text), std::string(title), MsgIcon::Question});
+        if (answers.empty()) return defaultAnswer;
+        const std::int16_t a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::vector<ShownBox> shown, asked;
+    std::deque<std::int16_t> answers;
+    std::int16_t defaultAnswer = -1;
+};
+
+// Every call is written to one shared log, so the order across services
+// can be checked.
+struct CallLog {
+    std::vector<std::string> calls;
+    void Add(std::string c) { calls.push_back(std::move(c)); }
+    int Count(const std::string& c) const {
+        int n = 0;
+        for (const auto& x : calls) n += x == c;
+        return n;
+    }
+};
+
+class FakeLink : public MachineLink {
+public:
+    explicit FakeLink(CallLog& log) : log_(log) {}
+    bool Has(std::string_view) const override { return built; }
+    void CommPortScan() override { log_.Add("CommPortScan"); }
+    std::int16_t CommOpen() override {
+        log_.Add("CommOpen");
+        return 0;
+    }
+    void CommClose() override { log_.Add("CommClose"); }
+    void SetMaxLoad() override { log_.Add("SetMaxLoad"); }
+    void SetMaxDisp() override { log_.Add("SetMaxDisp"); }
+    void FlushQueue() override { log_.Add("FlushQueue"); }
+    void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
+    void AnyWorkTick() override {}
+    std::int16_t TestState() const override { return testState; }
+    bool built = true;
+    std::int16_t testState = 0;
+
+private:
+    CallLog& log_;
+};
+
+class FakeCurves : public CurveDisplay {
+public:
+    explicit FakeCurves(CallLog& log) : log_(log) {}
+    bool Built() const override { return true; }
+    void RedrawAxes() override { log_.Add("RedrawAxes"); }
+    void RedrawGrid() override { log_.Add("RedrawGrid"); }
+    void DrawAllCurves(std::int16_t s) override { log_.Add("DrawAllCurves(" + std::to_string(s) + ")"); }
+    void LayoutTickLabels(std::int32_t y, std::int32_t x) override {
+        log_.Add("LayoutTickLabels(" + std::to_string(y) + "," + std::to_string(x) + ")");
+    }
+    void RestoreAxisRanges() override { log_.Add("RestoreAxisRanges"); }
+    void AutoScaleLoaded() override { log_.Add("AutoScaleLoaded"); }
+    std::int32_t GetCurveColor(std::int16_t, std::int16_t) override { return 0x0000FF; }
+    void SelectPreviewSurface() override { log_.Add("nSurface=2"); }
+
+private:
+    CallLog& log_;
+};
+
+class FakeResults : public ResultAnalysis {
+public:
+    explicit FakeResults(CallLog& log) : log_(log) {}
+    bool Built() const override { return true; }
+    void BuildResultGrid() override { log_.Add("BuildResultGrid"); }
+    void SetResultGridNames() override { log_.Add("SetResultGridNames"); }
+    void RecalcAllResults() override { log_.Add("RecalcAllResults"); }
+
+private:
+    CallLog& log_;
+};
+
+class FakeReports : public ReportOutput {
+public:
+    explicit FakeReports(CallLog& log) : log_(log) {}
+    bool Built() const override { return true; }
+    void MakeReport(std::int16_t s) override { log_.Add("MakeReport(" + std::to_string(s) + ")"); }
+
+private:
+    CallLog& log_;
+};
+
+class FakeFiles : public FileCommands {
+public:
+    explicit FakeFiles(CallLog& log) : log_(log) {}
+    bool Has(std::string_view) const override { return true; }
+    void Open() override { log_.Add("Open"); }
+    void LotSave() override { log_.Add("LotSave"); }
+    void SaveAs() override { log_.Add("SaveAs"); }
+    void Clear() override { log_.Add("Clear"); }
+    void SmoothAllCurves() override { log_.Add("SmoothAllCurves"); }
+    void SaveResult() override { log_.Add("SaveResult"); }
+    int SampleCount() const override { return samples; }
+    void RebuildDisplayCurve(int slot) override { log_.Add("RebuildDisplayCurve(" + std::to_string(slot) + ")"); }
+    void ReleaseAtExit() override { log_.Add("ReleaseAtExit"); }
+    int samples = 0;
+
+private:
+    CallLog& log_;
+};
+
+// Every dialog exists; showing one logs its name and takes the focus away
+// from the window's buttons, as a real dialog would leave it.
+class FakeDialogs : public DialogLauncher {
+public:
+    explicit FakeDialogs(CallLog& log) : log_(log) {}
+    bool Has(std::string_view) const override { return true; }
+    void Show(std::string_view dialog, FrmMain& main) override;
+    std::function<void()> onShow;
+
+private:
+    CallLog& log_;
+};
+
+// A window on a fresh temporary program folder with recording services.
+struct WindowRig {
+    TempDir dir;
+    CallLog log;
+    FakeMessages messages;
+    FakeLink link{log};
+    FakeCurves curves{log};
+    FakeResults results{log};
+    FakeReports reports{log};
+    FakeFiles files{log};
+    FakeDialogs dialogs{log};
+
+    std::unique_ptr<FrmMain> Make(bool allBuilt = true) {
+        MainWindowServices s;
+        s.folder = dir.path();
+        s.messages = &messages;
+        s.link = &link;
+        s.curves = &curves;
+        s.results = &results;
+        if (allBuilt) {
+            s.reports = &reports;
+            s.files = &files;
+            s.dialogs = &dialogs;
+        }
+        return std::make_unique<FrmMain>(s);
+    }
+};
+
+}  // namespace qirel
+
+namespace qirel {
+
+inline void FakeDialogs::Show(std::string_view dialog, FrmMain& main) {
+    log_.Add(std::string(dialog));
+    main.cboSetKind->setFocus(Qt::OtherFocusReason);
+    if (onShow) onShow();
+}
+
+}  // namespace qirel

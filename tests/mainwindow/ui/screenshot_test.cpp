@@ -1,0 +1,73 @@
+// Pictures of the main window in both languages, for looking at: written
+// only when QIREL_SCREENSHOT_DIR names a folder (run under Xvfb for the real
+// window system, e.g. xvfb-run -a -s "-screen 0 1600x1200x24" with
+// QT_QPA_PLATFORM=xcb).
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QMenu>
+
+#include "core/settings.h"
+#include "mainwindow/ui/dlg_in_data_sub.h"
+#include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/program_look.h"
+
+using namespace qirel;
+
+namespace {
+
+void Save(QWidget* w, const QString& dir, const QString& name) {
+    QApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
+}
+
+}  // namespace
+
+TEST(Screenshots, MainWindowInEnglishAndKorean) {
+    const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    ApplyProgramLook(*qApp);
+    EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Korean).size() > 0) << "no Korean font installed";
+
+    TempDir folder;
+    FakeMessages messages;
+    MainWindowServices s;
+    s.folder = folder.path();
+    s.messages = &messages;
+    FrmMain w(s);
+    ASSERT_TRUE(w.Load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+
+    for (int language : {1, 0}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        SetLanguageUnitNames();
+        w.FormLanguage();
+        w.FormLanguage_Sub1();
+        const QString tag = language == 0 ? "ko" : "en";
+        w.sstInfo->setCurrentIndex(0);
+        w.sstResult->setCurrentIndex(0);
+        Save(&w, dir, "mainwindow_" + tag);
+        for (int page = 1; page <= 6; ++page) {
+            if (!w.sstInfo->isTabVisible(page)) continue;
+            w.sstInfo->setCurrentIndex(page);
+            Save(w.sstInfo, dir, QString("sstInfo%1_").arg(page) + tag);
+        }
+        w.cboSetKind->setCurrentIndex(6);
+        Save(w.sstInfo, dir, "sstInfo1_" + tag);
+        w.cboSetKind->setCurrentIndex(0);
+        w.sstResult->setCurrentIndex(1);
+        Save(w.sstResult, dir, "sstResult1_" + tag);
+        w.sstResult->setCurrentIndex(0);
+        for (QMenu* m : {w.mnuFile, w.mnuSetup, w.mnuAnalysis}) {
+            m->popup(w.mapToGlobal(QPoint(10, 10)));
+            Save(m, dir, m->objectName() + "_" + tag);
+            m->hide();
+        }
+        DlgInDataSub titles(w);
+        titles.show();
+        Save(&titles, dir, "dlgInDataSub_" + tag);
+    }
+    tSettings.Language = 1;
+}

@@ -1,0 +1,262 @@
+// Start-up and exit of the main window on a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLockFile>
+#include <QMenu>
+#include <QSysInfo>
+#include <fstream>
+
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/fileio.h"
+#include "core/history.h"
+#include "core/settings.h"
+#include "mainwindow/ui/fakes.h"
+
+using namespace qirel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    auto bytes = ReadWholeFile(p);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    const fs::path& f = rig.dir.path();
+    EXPECT_TRUE(fs::is_directory(f / "Message"));
+    EXPECT_TRUE(fs::is_directory(f / "Data"));
+    EXPECT_FALSE(fs::exists(f / "ERP"));  // the ERP export is off by default
+    ASSERT_TRUE(fs::exists(f / "SetCh.cfg"));
+    EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
+    for (int k = 0; k < kTestKindCount; ++k)
+        EXPECT_EQ(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean(), (f / "Data").string());
+    // "Program Begin" came before the "Message" folder existed: only the
+    // in-memory history has it.
+    EXPECT_NE(sHistory.find("Program Begin"), std::string::npos);
+    EXPECT_FALSE(fs::exists(HistoryFilePath(f, LocalNow())));
+    // With the extension channel chosen (the default) only the load range is
+    // queued: once by its option, once after the port was opened.
+    const std::vector<std::string> link = [&] {
+        std::vector<std::string> v;
+        for (const auto& c : rig.log.calls)
+            if (c.rfind("Comm", 0) == 0 || c.rfind("SetMax", 0) == 0) v.push_back(c);
+        return v;
+    }();
+    EXPECT_EQ(link, (std::vector<std::string>{"SetMaxLoad", "CommPortScan", "CommOpen", "SetMaxLoad"}));
+    EXPECT_EQ(w->windowTitle().toStdString(), "Qirel (Velbrix) (ver 2019/07/04)");
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
+    WindowRig rig;
+    SetCalibrationDefaults();
+    tRangeOutput.ExtSelect = 0;
+    tRangeOutput.DispRange = 1;
+    ASSERT_TRUE(SaveCalibration(rig.dir.path()));
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EXPECT_EQ(rig.log.Count("SetMaxLoad"), 2);
+    EXPECT_EQ(rig.log.Count("SetMaxDisp"), 2);
+    EXPECT_TRUE(w->optDisp[1]->isChecked());
+}
+
+TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
+    WindowRig rig;
+    SetSettingsDefaults(rig.dir.path());
+    tSettings.TestKind = 42;
+    tSettings.CurvesPerGraph = 30;
+    tSettings.AutoName.MaxIndex = 50;
+    tSettings.DispSource = -7;
+    ASSERT_TRUE(SaveSettings(rig.dir.path()));
+    SetCalibrationDefaults();
+    tMachineSetup.JogPreset = {9, -1};
+    tRangeOutput.LoadRange = 7;
+    ASSERT_TRUE(SaveCalibration(rig.dir.path()));
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EXPECT_EQ(tSettings.TestKind, 0);
+    EXPECT_EQ(w->cboSetKind->currentIndex(), 0);
+    EXPECT_EQ(w->cboSameFile->currentIndex(), 9);
+    EXPECT_EQ(w->cboLotFile->currentIndex(), 20);
+    EXPECT_TRUE(w->optSpeedUnit[2]->isChecked());
+    EXPECT_TRUE(w->optSpeedUnit[3]->isChecked());
+    EXPECT_TRUE(w->optLoad[3]->isChecked());
+    // The lot size list stores "999" as 998, and the file has it.
+    SetSettingsDefaults(rig.dir.path());
+    tSettings.AutoName.MaxIndex = 0;
+    LoadSettings(rig.dir.path());
+    EXPECT_EQ(tSettings.AutoName.MaxIndex, 998);
+    EXPECT_EQ(tSettings.CurvesPerGraph, 9);
+}
+
+TEST(StartUp, SecondCopyIsRefusedAndWritesNothing) {
+    WindowRig rig;
+    QLockFile running(QString::fromStdString((rig.dir.path() / "qirel.lock").string()));
+    ASSERT_TRUE(running.tryLock(0));
+    const std::string historyBefore = sHistory;
+    auto w = rig.Make();
+    EXPECT_FALSE(w->Load());
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].text, "Run Error (Only One Program )     ");
+    EXPECT_EQ(rig.messages.shown[0].title, "EXIT");
+    EXPECT_EQ(rig.messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
+    EXPECT_EQ(sHistory, historyBefore);
+    EXPECT_TRUE(rig.log.calls.empty());
+    // Closing the refused copy asks nothing and writes nothing.
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(rig.messages.asked.empty());
+    EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
+}
+
+TEST(StartUp, LockLeftByACopyThatNoLongerRunsDoesNotBlock) {
+    WindowRig rig;
+    {
+        std::ofstream lock(rig.dir.path() / "qirel.lock");
+        // A process number above the system's limit never runs.
+        lock << "4194305\nqirel\n" << QSysInfo::machineHostName().toStdString() << "\n";
+    }
+    auto w = rig.Make();
+    EXPECT_TRUE(w->Load());
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
+    WindowRig rig;
+    const fs::path& f = rig.dir.path();
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    // Kind 1 keeps a sample in its own folder; kind 2's own folder is empty.
+    const fs::path full = f / "full", empty = f / "empty";
+    fs::create_directories(full);
+    fs::create_directories(empty);
+    { std::ofstream(full / "Noname_001.dat") << "x"; }
+    tSettings.Folders.Data[1].assign(full.string());
+    tSettings.Folders.Data[2].assign(empty.string());
+    { std::ofstream(f / "ANALOG.$$$") << "temp"; }
+    fs::remove(f / "SetCh.cfg");
+    rig.messages.answers = {-1};
+    rig.log.calls.clear();
+
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(rig.messages.asked.size(), 1u);
+    EXPECT_EQ(rig.messages.asked[0].text, "Do you want to EXIT this program?");
+    EXPECT_EQ(rig.messages.asked[0].title, "EXIT");
+    EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
+    EXPECT_EQ(fs::file_size(f / "Datainfo.cfg"), DataInfoRecord::kFileSize);
+    EXPECT_FALSE(fs::exists(f / "ANALOG.$$$"));
+    EXPECT_TRUE(fs::exists(full / "Noname_001.dat"));
+    EXPECT_FALSE(fs::exists(empty));
+    EXPECT_FALSE(fs::exists(f / "Data"));  // the other kinds' empty default folder
+    const std::string history = ReadText(HistoryFilePath(f, LocalNow()));
+    ASSERT_GE(history.size(), 4u);
+    EXPECT_NE(history.find("  Program End\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"FlushQueue", "CommClose"}));
+}
+
+TEST(Exit, LoadedFilesAreReleasedBeforeTheFilesAreWritten) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    rig.files.samples = 2;
+    rig.log.calls.clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(rig.log.calls,
+              (std::vector<std::string>{"ReleaseAtExit", "RestoreAxisRanges", "FlushQueue", "CommClose"}));
+}
+
+TEST(Exit, NoKeepsTheWindowAndARunningTestRefusesSilently) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    fs::remove(rig.dir.path() / "SetCh.cfg");
+    rig.messages.answers = {0};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(rig.messages.asked.size(), 1u);
+    EXPECT_FALSE(fs::exists(rig.dir.path() / "SetCh.cfg"));
+
+    rig.link.testState = 1;
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(rig.messages.asked.size(), 1u);  // nothing more asked
+    rig.link.testState = 0;
+}
+
+TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    tSettings.Language = 0;
+    rig.messages.answers = {-1};
+    w->menuItems["mnuExit"]->trigger();
+    ASSERT_EQ(rig.messages.asked.size(), 1u);
+    EXPECT_EQ(rig.messages.asked[0].text, "작업을 종료하겠습니까?");
+    EXPECT_EQ(rig.messages.asked[0].title, "종료 확인창");
+    EXPECT_TRUE(fs::exists(rig.dir.path() / "Datainfo.cfg"));
+    EXPECT_NE(ReadText(HistoryFilePath(rig.dir.path(), LocalNow())).find("Program End"), std::string::npos);
+}
+
+TEST(StartUp, WithoutASerialLinkThePortIsReportedAsAbsent) {
+    TempDir dir;
+    FakeMessages messages;
+    MainWindowServices s;
+    s.folder = dir.path();
+    s.messages = &messages;
+    FrmMain w(s);
+    ASSERT_TRUE(w.Load());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Com1 Serial Port Error     ");
+    EXPECT_EQ(messages.shown[0].title, "Port Error");
+    EXPECT_FALSE(w.cmdTestStart->isEnabled());
+    EXPECT_FALSE(w.cmdUpFast->isEnabled());
+}
+
+TEST(Exit, EditedInformationOfLoadedFilesIsOfferedAndTheEarlierInformationKept) {
+    WindowRig rig;
+    auto w = rig.Make(false);  // the window's own loaded set
+    ASSERT_TRUE(w->Load());
+    const std::string file = (rig.dir.path() / "Noname_001.dat").string();
+    DataInfoRecord info = tDataInfo;
+    info.Title[1].assign("Operator");
+    ASSERT_TRUE(WriteDataFile(file, info, ResultRecord{}, std::vector<CurvePoint>(3)));
+    // As the loading of a first file leaves it: the earlier information kept
+    // aside, the file's information current.
+    tDataInfo.Title[1].assign("Before");
+    tDataInfoBackup = tDataInfo;
+    const int slot = AddSampleSlot(file);
+    ASSERT_EQ(slot, 0);
+    ASSERT_TRUE(LoadCurveFile(file, slot));
+    tDataInfo = aSampleInfo[0];
+    tDataInfo.Title[1].assign("Inspector");
+    aInfoChanged.fill(0);
+    aInfoChanged[1] = -1;
+
+    rig.messages.answers = {-1, -1};  // exit, then save the edits
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(rig.messages.asked.size(), 2u);
+    EXPECT_EQ(rig.messages.asked[1].text, "Do you want to SAVE this data?");
+    EXPECT_EQ(nSampleCount, 0);
+    DataInfoRecord back;
+    auto bytes = ReadWholeFile(file);
+    ASSERT_TRUE(bytes && back.fromBytes(*bytes));
+    EXPECT_EQ(back.Title[1].clean(), "Inspector");
+    LoadDataInfo(rig.dir.path());
+    EXPECT_EQ(tDataInfo.Title[1].clean(), "Before");
+}

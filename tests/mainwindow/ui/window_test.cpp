@@ -1,0 +1,360 @@
+// The main window's layout, captions, commands and test-kind switch.
+#include <gtest/gtest.h>
+
+#include "core/calibration_records.h"
+#include "core/history.h"
+#include "core/settings.h"
+#include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/serial_machine_link.h"
+
+using namespace qirel;
+namespace fs = std::filesystem;
+
+namespace {
+
+QRect PixelRect(const TwipRect& r) {
+    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width), TwipsToPixels(r.height));
+}
+
+void ShowActive(FrmMain& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(Window, LayoutOfTheStartUpSize) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EXPECT_EQ(w->size(), QSize(1200, 900));
+    const MainLayout want = ComputeLayout(18000, 13500, false);
+    EXPECT_EQ(w->CurrentLayout().fraMain, want.fraMain);
+    EXPECT_EQ(w->fraMain->geometry(), QRect(8, 48, 1177, 769));
+    EXPECT_EQ(w->graMain->geometry(), QRect(56, 32, 584, 472));
+    EXPECT_EQ(w->sstResult->geometry(), PixelRect(want.sstResult));
+    EXPECT_EQ(w->sstInfo->geometry(), PixelRect(want.sstInfo));
+    EXPECT_EQ(w->fraMonit->geometry(), PixelRect(want.fraMonit));
+    EXPECT_EQ(w->fraAutoSave->geometry(), PixelRect(want.fraAutoSave));
+    EXPECT_EQ(w->cmdClear->geometry(), QRect(631, 535, 25, 25));
+    EXPECT_EQ(w->chkGraphTry->geometry().left(), 392);
+    EXPECT_EQ(w->cmdQ->geometry(), PixelRect(want.cmdQ));
+    const QWidget* client = w->centralWidget();
+    EXPECT_EQ(client->width(), 1200);
+    EXPECT_EQ(w->tlb->geometry(), QRect(0, 0, 1200, 44));
+    EXPECT_EQ(w->stbInfo->geometry(), QRect(0, client->height() - 25, 1200, 25));
+
+    // A larger window stretches the graph; the right-hand column stays flush right.
+    w->show();
+    w->resize(1500, 1000);
+    QApplication::processEvents();
+    const MainLayout big = ComputeLayout(22500, 15000, false);
+    EXPECT_EQ(w->graMain->geometry(), PixelRect(big.graMain));
+    EXPECT_EQ(w->fraTest->geometry(), PixelRect(big.fraTest));
+    // Below the minimum a normal window holds its minimum size.
+    w->resize(300, 200);
+    EXPECT_GE(w->width(), 666);
+    EXPECT_GE(w->height(), 466);
+}
+
+TEST(Window, LanguageSwitchRestoresIdenticalTexts) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    w->cboSetKind->setCurrentIndex(3);
+    ASSERT_EQ(tSettings.Language, 1);
+    const auto english = w->AllTexts();
+    EXPECT_EQ(english.at("mnuFile.title"), "File(&F)");
+    EXPECT_EQ(english.at("sstInfo.tab6"), "Channel && Filtering");
+    EXPECT_EQ(english.at("optLoad(0).text"), "Class 1");
+    EXPECT_EQ(english.at("lblCross.text"), "Down (Range1)");  // 3-point bending runs down
+    EXPECT_EQ(english.at("cboSetKind.item1"), "Compression");
+
+    tSettings.Language = 0;
+    w->FormLanguage();
+    w->FormLanguage_Sub1();
+    const auto korean = w->AllTexts();
+    EXPECT_EQ(korean.at("mnuFile.title"), "파일(&F)");
+    EXPECT_EQ(korean.at("tlb(2).tip"), "불러온 파일닫기");
+    EXPECT_EQ(korean.at("fraAverage.title"), "평균값 찾기 범위설정(X축 기준)");
+    EXPECT_EQ(korean.at("lblTitle(2).text"), "시험종류:");
+    EXPECT_EQ(korean.at("optLoad(3).text"), "4단");
+    EXPECT_EQ(korean.at("cboSetKind.item0"), "인장시험");
+    EXPECT_EQ(korean.at("cboSetKind.current"), "3");
+    EXPECT_EQ(korean.at("frmMain.title"), "Qirel (Velbrix) (ver 2019/07/04)");
+    int differing = 0;
+    for (const auto& [k, v] : english) differing += korean.at(k) != v;
+    EXPECT_GT(differing, 100);
+
+    tSettings.Language = 1;
+    w->FormLanguage();
+    w->FormLanguage_Sub1();
+    EXPECT_EQ(w->AllTexts(), english);
+
+    // Any other language keeps the captions; kind names and the crosshead
+    // label come out English.
+    tSettings.Language = 0;
+    w->FormLanguage();
+    tSettings.Language = 2;
+    w->FormLanguage();
+    const auto other = w->AllTexts();
+    EXPECT_EQ(other.at("mnuFile.title"), "파일(&F)");
+    EXPECT_EQ(other.at("cboSetKind.item0"), "Tension");
+    EXPECT_EQ(other.at("lblCross.text"), "Down (Range1)");
+    tSettings.Language = 1;
+}
+
+TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
+    WindowRig rig;
+    SetCalibrationDefaults();
+    tRangeOutput.MaxLoad[3] = 2000;
+    tRangeOutput.LoadRange = 3;
+    ASSERT_TRUE(SaveCalibration(rig.dir.path()));
+    SetSettingsDefaults(rig.dir.path());
+    tSettings.IndUnits.Load = 3;  // N
+    ASSERT_TRUE(SaveSettings(rig.dir.path()));
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EXPECT_EQ(w->optLoad[3]->text().toStdString(), "2000.00 N");
+    EXPECT_EQ(w->optLoad[2]->text().toStdString(), "Class 3");
+    EXPECT_EQ(w->lblCross->text().toStdString(), "Up (2000.00 N)");
+    // Choosing another range stores it, queues it and relabels the crosshead.
+    rig.log.calls.clear();
+    w->optLoad[0]->setChecked(true);
+    EXPECT_EQ(tRangeOutput.LoadRange, 0);
+    EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SetMaxLoad"});
+    EXPECT_EQ(w->lblCross->text().toStdString(), "Up (Range1)");
+}
+
+TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ShowActive(*w);
+    // Commands that need loaded files are enabled by the loading.
+    for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna", "btnEdit"})
+        w->SetCommandEnabled(name, true);
+
+    struct Expect {
+        const char* call;  // what the handler reaches
+        bool focusToClear;
+    };
+    const std::map<std::string, Expect> items = {
+        {"mnuOpen", {"Open", false}},           {"mnuLotSave", {"LotSave", false}},
+        {"mnuSaveAs", {"SaveAs", false}},       {"mnuPreview", {"frmPreview", true}},
+        {"mnuPrint", {"MakeReport(1)", false}}, {"mnuPrintSet", {"dlgPrnUser", true}},
+        {"mnuSurrounding", {"dlgSurrounding", true}}, {"mnuGraph", {"frmSetGraph", true}},
+        {"mnuLimit", {"dlgLimit", true}},       {"mnuYield", {"dlgYield", true}},
+        {"mnuBreak", {"dlgBreak", true}},       {"mnuLineColor", {"dlgSetLineColor", true}},
+        {"mnuDataTitle", {"dlgInDataSub", true}}, {"mnuSpec", {"frmSpec", true}},
+        {"mnuSpecName", {"frmSpecName", true}}, {"mnuComm", {"dlgComm", true}},
+        {"mnuCalibration", {"dlgCalibration", true}}, {"mnuCalibrationAD", {"dlgCalibrationAD", true}},
+        {"mnuPassword", {"dlgPasswordSet", true}}, {"mnuSmooth", {"SmoothAllCurves", false}},
+        {"mnuTextAscii", {"dlgTextview", true}}, {"mnuGraphAna", {"dlgDataSearch", true}},
+    };
+    rig.files.samples = 1;
+    rig.messages.defaultAnswer = -1;
+    int reached = 0;
+    for (const auto& [name, action] : w->menuItems) {
+        if (name == "mnuExit" || !action->isVisible() || !action->isEnabled()) continue;
+        if (name.rfind("mnuDrag", 0) == 0) continue;
+        ASSERT_TRUE(items.count(name)) << name;
+        const Expect& e = items.at(name);
+        w->cboSetKind->setFocus();
+        rig.log.calls.clear();
+        action->trigger();
+        EXPECT_EQ(rig.log.Count(e.call), 1) << name;
+        if (e.focusToClear) {
+            EXPECT_TRUE(w->cmdClear->hasFocus()) << name;
+        }
+        ++reached;
+    }
+    EXPECT_EQ(reached, static_cast<int>(items.size()));
+    EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
+
+    const std::map<std::string, std::string> keys = {
+        {"btnFileOpen", "Open"},       {"btnFileClose", "Clear"},       {"btnGraph", "frmSetGraph"},
+        {"btnSetLimit", "dlgLimit"},   {"btnYield", "dlgYield"},        {"btnBreak", "dlgBreak"},
+        {"btnPointView", "RedrawGrid"}, {"btnSetColor", "dlgSetLineColor"}, {"btnPrint", "MakeReport(1)"},
+        {"btnPreview", "frmPreview"},  {"btnTextView", "dlgTextview"},  {"btnEdit", "dlgDataSearch"},
+    };
+    for (QAction* a : w->tlbButton) {
+        if (!a || a->isSeparator()) continue;
+        const std::string key = a->data().toString().toStdString();
+        ASSERT_TRUE(a->isEnabled()) << key;
+        rig.log.calls.clear();
+        a->trigger();
+        EXPECT_EQ(rig.log.Count(keys.at(key)), 1) << key;
+    }
+    // "ANA" opens the same dialog as the result-items menu item.
+    rig.log.calls.clear();
+    w->cmdQ->click();
+    EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
+    EXPECT_TRUE(w->cmdClear->hasFocus());
+}
+
+TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ShowActive(*w);
+    rig.messages.answers = {0};
+    w->cboSetKind->setFocus();
+    w->menuItems["mnuPrint"]->trigger();
+    EXPECT_EQ(rig.messages.asked.back().text, "Do you want to PRINT this data?");
+    EXPECT_EQ(rig.messages.asked.back().title, "Notify Print");
+    EXPECT_EQ(rig.log.Count("MakeReport(1)"), 0);
+    EXPECT_TRUE(w->cboSetKind->hasFocus());  // printing does not move the focus
+
+    rig.files.samples = 0;
+    w->RunCommand(Command::Smooth);
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].text, "Open File     ");
+    EXPECT_EQ(rig.messages.shown[0].title, "FILE");
+    EXPECT_EQ(rig.log.Count("SmoothAllCurves"), 0);
+
+    // The point-view key redraws with the marks; the state reaches the file at exit.
+    ASSERT_EQ(tSettings.ShowPoints, 0);
+    rig.log.calls.clear();
+    w->tlbButton[7]->trigger();
+    EXPECT_EQ(tSettings.ShowPoints, -1);
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"RedrawGrid", "DrawAllCurves(0)"}));
+    rig.messages.answers = {-1};
+    ASSERT_TRUE(w->close());
+    SetSettingsDefaults(rig.dir.path());
+    LoadSettings(rig.dir.path());
+    EXPECT_EQ(tSettings.ShowPoints, -1);
+}
+
+TEST(Window, PrintSettingsReapplyTheLanguageAfterEitherButton) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    rig.dialogs.onShow = [] { tSettings.Language = 0; };  // the dialog's OK chose Korean
+    w->menuItems["mnuPrintSet"]->trigger();
+    EXPECT_EQ(w->mnuFile->title().toStdString(), "파일(&F)");
+    EXPECT_EQ(w->cboSetKind->itemText(0).toStdString(), "인장시험");
+    rig.dialogs.onShow = nullptr;
+    tSettings.Language = 1;
+}
+
+TEST(Window, UnbuiltSubsystemsLeaveTheirCommandsVisibleAndDisabled) {
+    WindowRig rig;
+    auto w = rig.Make(false);  // no files, reports or other dialogs built
+    ASSERT_TRUE(w->Load());
+    for (const char* name : {"mnuOpen", "mnuPrint", "mnuPreview", "mnuGraph", "mnuLimit", "mnuComm"}) {
+        EXPECT_TRUE(w->menuItems[name]->isVisible()) << name;
+        EXPECT_FALSE(w->menuItems[name]->isEnabled()) << name;
+    }
+    EXPECT_TRUE(w->menuItems["mnuDataTitle"]->isEnabled());
+    EXPECT_TRUE(w->menuItems["mnuExit"]->isEnabled());
+    EXPECT_FALSE(w->cmdQ->isEnabled());
+    EXPECT_TRUE(w->cmdClear->isEnabled());
+    EXPECT_TRUE(w->tlbButton[7]->isEnabled());
+    EXPECT_FALSE(w->tlbButton[1]->isEnabled());
+}
+
+TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ASSERT_FALSE(w->menuItems["mnuLotSave"]->isEnabled());
+    w->EnableCommandsForTest(true);
+    for (QMenu* m : {w->mnuFile, w->mnuSetup, w->mnuAnalysis}) EXPECT_FALSE(m->menuAction()->isEnabled());
+    for (const auto& [name, a] : w->menuItems) EXPECT_FALSE(a->isEnabled()) << name;
+    for (QAction* a : w->tlbButton) {
+        if (a && !a->isSeparator()) {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+    EXPECT_FALSE(w->cmdClear->isEnabled());
+    EXPECT_FALSE(w->cmdQ->isEnabled());
+    EXPECT_FALSE(w->cboSetKind->isEnabled());
+    // Loading a tested file during the test asks for Save to Lot File; it
+    // comes on when the test ends.
+    w->SetCommandEnabled("mnuLotSave", true);
+    EXPECT_FALSE(w->menuItems["mnuLotSave"]->isEnabled());
+    w->EnableCommandsForTest(false);
+    EXPECT_TRUE(w->menuItems["mnuLotSave"]->isEnabled());
+    EXPECT_FALSE(w->menuItems["mnuSaveAs"]->isEnabled());
+    EXPECT_TRUE(w->menuItems["mnuOpen"]->isEnabled());
+    EXPECT_TRUE(w->cboSetKind->isEnabled());
+    EXPECT_TRUE(w->cmdClear->isEnabled());
+}
+
+TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    const fs::path setCh = rig.dir.path() / "SetCh.cfg";
+    EXPECT_TRUE(w->sstInfo->isTabVisible(0));
+    EXPECT_FALSE(w->sstInfo->isTabVisible(1));
+
+    rig.log.calls.clear();
+    w->cboSetKind->setCurrentIndex(6);
+    EXPECT_EQ(tSettings.TestKind, 6);
+    EXPECT_FALSE(w->sstInfo->isTabVisible(0));
+    EXPECT_TRUE(w->sstInfo->isTabVisible(1));
+    EXPECT_EQ(w->sstInfo->currentIndex(), 1);
+    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->sstInfo->isTabVisible(p));
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid"}));
+    // One folder per kind: the export folder follows the kind's data folder.
+    EXPECT_EQ(tSettings.Folders.Result.clean(), tSettings.Folders.Data[6].clean());
+    SetSettingsDefaults(rig.dir.path());
+    LoadSettings(rig.dir.path());
+    EXPECT_EQ(tSettings.TestKind, 6);
+
+    w->cboSetKind->setCurrentIndex(2);
+    EXPECT_TRUE(w->sstInfo->isTabVisible(0));
+    EXPECT_FALSE(w->sstInfo->isTabVisible(1));
+    EXPECT_EQ(w->sstInfo->currentIndex(), 0);
+
+    // The same kind again only relabels the crosshead: nothing is saved.
+    fs::remove(setCh);
+    w->cboSetKind_Click();
+    EXPECT_FALSE(fs::exists(setCh));
+
+    // With loaded samples they are rebuilt and recomputed, and the export
+    // folder stays.
+    rig.files.samples = 2;
+    tSettings.Folders.Result.assign("/kept");
+    rig.log.calls.clear();
+    w->cboSetKind->setCurrentIndex(4);
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid",
+                                                       "RebuildDisplayCurve(0)", "RebuildDisplayCurve(1)",
+                                                       "RecalcAllResults"}));
+    EXPECT_EQ(tSettings.Folders.Result.clean(), "/kept");
+}
+
+TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EXPECT_FALSE(w->IsActivated());
+    EXPECT_EQ(rig.log.Count("StartPolling(1000)"), 0);
+    w->Activate();
+    w->Activate();  // later activations do nothing
+    EXPECT_TRUE(w->IsActivated());
+    EXPECT_EQ(rig.log.Count("StartPolling(1000)"), 1);
+    EXPECT_FALSE(w->tmrAnyWork->isActive());
+    EXPECT_EQ(w->tmrAnyWork->interval(), 500);
+    EXPECT_FALSE(w->fraManual[0]->isHidden());
+    EXPECT_FALSE(w->chkReturn->isHidden());
+    EXPECT_TRUE(w->cmdExtTare->isHidden());
+    EXPECT_TRUE(w->lblMonit[2]->isHidden());
+    EXPECT_FALSE(w->sstResult->isTabVisible(2));
+    EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
+    // After the activation every history line reaches the box.
+    WriteHistory("Test Begin");
+    EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Test Begin"));
+    EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Program Begin"));
+}
+
+TEST(SerialMachineLink, RangeCommands) {
+    EXPECT_EQ(RangeCommand('L', 0), "LA");
+    EXPECT_EQ(RangeCommand('L', 3), "LD");
+    EXPECT_EQ(RangeCommand('S', 1), "SB");
+    EXPECT_EQ(RangeCommand('S', 4), "");
+    EXPECT_EQ(RangeCommand('L', -1), "");
+}
