@@ -314,7 +314,6 @@ void DataFileCommands::ReleaseAtExit() {
     if (nSampleCount == 0) return;
     if (IsInfoChanged() == -1) SaveEditedInfo();
     tDataInfo = tDataInfoBackup;
-    host_.RestoreAxisRanges();
     ClearSampleSlots();
 }
 

@@ -60,8 +60,8 @@ public:
     // sample; false (reported) when it cannot be read back.
     bool LoadTestedFile();
     // At exit: edited test information is offered to the loaded files, the
-    // test information of before the loading comes back, the axis ranges are
-    // restored and the set is emptied.
+    // test information of before the loading comes back and the set is
+    // emptied (the window restores the axis ranges itself).
     void ReleaseAtExit();
     // Asks whether edited test information is to be written into the loaded
     // files and writes it on Yes; files that could not be written are
