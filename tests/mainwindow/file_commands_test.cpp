@@ -332,6 +332,17 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     EXPECT_EQ(prompts.asked.back().text, "Cancel ?");
 }
 
+TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
+    tSettings.AutoName.On = -1;
+    fs::create_directories(data / "Noname.lot");  // not a file: no line can be appended
+    RecordTest(3);
+    prompts.answers.push_back(-1);
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    EXPECT_EQ(nSampleCount, 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string());
+}
+
 TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded) {
     tSettings.AutoName.On = 0;
     WriteBytes(data / "t.csv", "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n2,0.2,1\r\n3,0.3,1.5\r\n");
@@ -589,6 +600,19 @@ TEST_F(FileCommandsTest, RemovingWithUnsavedEditsAsksBeforeDiscardingThem) {
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(tDataInfo.Title[3].clean(), "kept");
     EXPECT_EQ(nSampleCount, 1);
+}
+
+TEST_F(FileCommandsTest, EditsThatCannotReachAVanishedFileAreReported) {
+    const std::string a = Sample(data / "A.dat");
+    OpenPaths({a});
+    fs::remove(a);
+    aInfoChanged[kInfoRemark] = -1;
+    prompts.answers = {-1};
+    cmd.Clear();
+    EXPECT_FALSE(fs::exists(a));  // not created again
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + a);
+    EXPECT_EQ(nSampleCount, 0);
 }
 
 TEST_F(FileCommandsTest, RemovingTheOnlySampleIsClear) {
