@@ -642,11 +642,6 @@ void FrmMain::ShowConditionTabForKind() {
     sstInfo->show();
 }
 
-void FrmMain::SampleInfoView() {
-    // The test-condition panel is not built yet: its boxes stay empty and
-    // disabled (see UpdateCommandStates).
-}
-
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -699,15 +694,6 @@ void FrmMain::UpdateCommandStates() {
     for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has("Jog"));
     for (auto* t : txtMotor) t->setEnabled(link_->Has("Jog"));
     for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has("Tare"));
-
-    // The test-condition panel and the analysis conditions are not built
-    // yet: their boxes and switches stay visible and disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{fraTestSpeed, Frame1, fraStep0, fraDatainfo, Frame3,
-                                                     optGeometry[0], optGeometry[1], fraSampleInfo[0],
-                                                     fraSampleInfo[1], fraSampleSize[0], fraSampleSize[1],
-                                                     fraFilter[0], fraFilter[1], fraElonPoint, fraAverage,
-                                                     fraReMath})
-        w->setEnabled(false);
 }
 
 void FrmMain::EnableCommandsForTest(bool running) {

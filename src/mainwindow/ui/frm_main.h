@@ -42,6 +42,7 @@ class QToolBar;
 
 namespace qirel {
 
+class ConditionPanel;
 class DialogLauncher;
 
 // What the window works with. Every pointer may be left empty: the window
@@ -316,6 +317,7 @@ private:
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;
+    ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
 };
 
 }  // namespace qirel

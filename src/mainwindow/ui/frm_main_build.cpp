@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/main_icons.h"
 #include "graph/ui/graph_canvas.h"
 
@@ -102,6 +103,8 @@ void FrmMain::BuildControls() {
     tmrAnyWork = new QTimer(this);
     Register(tmrAnyWork, "tmrAnyWork");
     tmrAnyWork->setTimerType(Qt::PreciseTimer);
+
+    panel_ = new ConditionPanel(*this, PanelServices{folder_, link_, curves_, results_});
 }
 
 void FrmMain::BuildMenus() {

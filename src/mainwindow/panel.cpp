@@ -1,0 +1,139 @@
+#include "mainwindow/panel.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/numfmt.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+std::string sOldText;
+
+// ---- Numbers ------------------------------------------------------------------
+
+int PanelDecimals(int q) {
+    if (q < 0 || q > 5) return -1;
+    const int d = CurrentGraph().Decimals[static_cast<std::size_t>(q)];
+    return d >= 0 && d <= 5 ? d : -1;
+}
+
+std::string FormatDecimals(double value, int decimals) {
+    if (decimals >= 0 && decimals <= 5) return FormatFixed(value, decimals);
+    if (!std::isfinite(value)) value = 0;
+    if (value == 0) return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string out(buf, static_cast<std::size_t>(res.ptr - buf));
+    for (char& c : out)
+        if (c == 'e') c = 'E';
+    return out;
+}
+
+std::string FormatQuantity(double value, int q) { return FormatDecimals(value, PanelDecimals(q)); }
+
+double BoxNumber(std::string_view text) { return ParseLeadingNumber(text); }
+
+std::optional<double> ReadBoxNumber(std::string_view text) {
+    // The same reading as ParseLeadingNumber (blanks are skipped wherever they
+    // stand), but a text without digits, or a number too large or too small
+    // for a double, gives no value rather than 0.
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::string clean;
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && blank(text[i])) ++i;
+    };
+    skip();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') clean.push_back('-');
+        ++i;
+    }
+    bool point = false;
+    int digits = 0;
+    for (;; ++i) {
+        skip();
+        if (i >= text.size()) break;
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            clean.push_back(c);
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+            clean.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    skip();
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        ++i;
+        skip();
+        std::string expo = "e";
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) expo.push_back(text[i++]);
+        int expDigits = 0;
+        for (;; ++i) {
+            skip();
+            if (i >= text.size() || text[i] < '0' || text[i] > '9') break;
+            expo.push_back(text[i]);
+            ++expDigits;
+        }
+        if (expDigits > 0) clean += expo;
+    }
+    double v = 0;
+    const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
+    if (res.ec != std::errc{} || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// ---- Colours -------------------------------------------------------------------
+
+std::optional<Rgb> BoxColorRgb(BoxColor c) {
+    switch (c) {
+        case BoxColor::Grey: return Rgb{224, 224, 224};
+        case BoxColor::LightYellow: return Rgb{255, 255, 128};
+        case BoxColor::Yellow: return Rgb{255, 255, 0};
+        case BoxColor::Window: break;
+    }
+    return std::nullopt;
+}
+
+// ---- Arrow keys ----------------------------------------------------------------
+
+BoxGrid GridOf(BoxGroup group) {
+    switch (group) {
+        case BoxGroup::DataBuff: return {10, 1, false, true, false};
+        case BoxGroup::Value: return {6, 1, false, true, true};
+        case BoxGroup::ValLot: return {60, 6, true, true, true};
+        case BoxGroup::Filter: return {5, 1, false, true, false};
+        case BoxGroup::Buff: return {6, 1, false, true, true};
+        case BoxGroup::CntBuff: return {1, 1, false, false, true};
+        case BoxGroup::Hold0: return {40, 4, true, true, true};
+        case BoxGroup::AnaBuff: return {7, 1, false, true, true};
+    }
+    return {};
+}
+
+std::optional<int> ArrowTarget(const BoxGrid& grid, int from, ArrowKey key,
+                               const std::function<bool(int)>& usable) {
+    if (!grid.arrows || grid.count <= 0 || grid.columns <= 0 || from < 0 || from >= grid.count) return std::nullopt;
+    if (!grid.leftRight && (key == ArrowKey::Left || key == ArrowKey::Right)) return std::nullopt;
+    const int cols = grid.columns;
+    const int rowStart = from - from % cols;
+    auto step = [&](int k) {
+        switch (key) {
+            case ArrowKey::Up: return k - cols < 0 ? k - cols + grid.count : k - cols;
+            case ArrowKey::Down: return (k + cols) % grid.count;
+            case ArrowKey::Left: return k == rowStart ? rowStart + cols - 1 : k - 1;
+            case ArrowKey::Right: return k == rowStart + cols - 1 ? rowStart : k + 1;
+        }
+        return k;
+    };
+    for (int k = step(from); k != from; k = step(k)) {
+        if (usable(k)) return k;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qirel

@@ -1,0 +1,248 @@
+#include "mainwindow/panel_conditions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "machine/comm_link.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr char kStx = '\x02';
+constexpr char kEtx = '\x03';
+
+std::string Framed(std::string_view body) {
+    std::string s(1, kStx);
+    s += body;
+    s.push_back(kEtx);
+    return s;
+}
+
+// Rounds to a whole number, ties to even, and keeps it within lo..hi in the
+// floating-point domain (so that no size of number can overflow).
+std::int32_t RoundedWithin(double v, int lo, int hi) {
+    if (std::isnan(v)) return lo;
+    const double r = std::nearbyint(v);
+    if (r < lo) return lo;
+    if (r > hi) return hi;
+    return static_cast<std::int32_t>(r);
+}
+
+std::int32_t* FilterField(int i) {
+    switch (i) {
+        case 0:
+        case 1:
+        case 2: return &tMachineSetup.FilterLen[static_cast<std::size_t>(i)];
+        case 3: return &tMachineSetup.SmoothLen[0];
+        case 4: return &tMachineSetup.SmoothLen[1];
+        default: return nullptr;
+    }
+}
+
+double* TestCondField(int i) {
+    auto& c = tSettings.TestCond;
+    switch (i) {
+        case 0: return &c.StartLoad;
+        case 1: return &tMachineSetup.TestSpeed;
+        case 2: return &c.DispTarget;
+        case 3: return &c.DispHoldTime;
+        case 4: return &c.LoadTarget;
+        case 5: return &c.LoadHoldTime;
+        default: return nullptr;
+    }
+}
+
+std::string TestCondFormat(int i, double v) {
+    switch (i) {
+        case 0:
+        case 4: return FormatQuantity(v, kQtyLoad);
+        case 3:
+        case 5: return FormatNumber(v, "#0.0");
+        default: return FormatQuantity(v, kQtyDisp);
+    }
+}
+
+std::int16_t* SwitchField(TargetSwitch which) {
+    auto& c = tSettings.TestCond;
+    switch (which) {
+        case TargetSwitch::StartLoad: return &c.StartLoadOn;
+        case TargetSwitch::DispTarget: return &c.DispTargetOn;
+        case TargetSwitch::LoadTarget: return &c.LoadTargetOn;
+    }
+    return nullptr;
+}
+
+double* AnalysisField(int i) {
+    switch (i) {
+        case 0:
+        case 1:
+        case 2: return &tSettings.ElongPoint[static_cast<std::size_t>(i)];
+        case 3: return &tSettings.Section.From;
+        case 4: return &tSettings.Section.To;
+        case 5: return &tDataInfo.DiameterAfter;
+        case 6: return &tDataInfo.GaugeAfter;
+        default: return nullptr;
+    }
+}
+
+std::string AnalysisFormat(int i, double v) {
+    if (i <= 2) return FormatQuantity(v, kQtyElong);
+    if (i <= 4) return FormatNumber(v, "#0.00");
+    return FormatQuantity(v, kQtyDisp);
+}
+
+}  // namespace
+
+// ---- Filters ---------------------------------------------------------------------
+
+std::int32_t FilterWindowFromText(std::string_view text) { return RoundedWithin(BoxNumber(text), 1, 100); }
+
+std::string FilterBoxText(int i) {
+    const std::int32_t* f = FilterField(i);
+    return f ? FormatNumber(*f, "#0") : std::string();
+}
+
+std::string CommitFilterBox(int i, std::string_view text, const std::filesystem::path& folder) {
+    std::int32_t* f = FilterField(i);
+    if (!f) return std::string(text);
+    *f = FilterWindowFromText(text);
+    SaveCalibration(folder);
+    return FormatNumber(*f, "#0");
+}
+
+void SetFilterSwitch(int i, bool ticked, const std::filesystem::path& folder) {
+    if (i < 0 || i >= kFilterSwitches) return;
+    tMachineSetup.FilterOn[static_cast<std::size_t>(i)] = ticked ? -1 : 0;
+    SaveCalibration(folder);
+}
+
+// ---- Test conditions ---------------------------------------------------------------
+
+void SetTargetSwitch(TargetSwitch which, bool ticked, const std::filesystem::path& folder) {
+    *SwitchField(which) = ticked ? -1 : 0;
+    SaveSettings(folder);
+}
+
+bool TargetSwitchOn(TargetSwitch which) { return *SwitchField(which) == -1; }
+
+std::optional<TargetSwitch> SwitchOfTestCondBox(int i) {
+    switch (i) {
+        case 0: return TargetSwitch::StartLoad;
+        case 2:
+        case 3: return TargetSwitch::DispTarget;
+        case 4:
+        case 5: return TargetSwitch::LoadTarget;
+        default: return std::nullopt;
+    }
+}
+
+void SetKeepLoad(bool ticked, const std::filesystem::path& folder) {
+    tSettings.TestCond.KeepLoad = ticked ? 1 : 0;
+    SaveSettings(folder);
+}
+
+std::string TestCondBoxText(int i) {
+    const double* f = TestCondField(i);
+    return f ? TestCondFormat(i, *f) : std::string();
+}
+
+std::array<std::string, 2> SpeedCommands(std::int32_t level, int crossheadDir) {
+    const long long direction = static_cast<long long>(level) * crossheadDir;
+    const char* move = direction > 0 ? "SH" : direction < 0 ? "SL" : "ST";
+    return {Framed(move), Framed("SC" + FormatNumber(std::llabs(level), "00000"))};
+}
+
+std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
+    const int unit = tSettings.Units.Length;
+    if (unit < 0 || unit >= LengthUnit::Count) return std::nullopt;
+    const double mmPerMin = ChangeLengthUnit(speed, unit, LengthUnit::mm);
+    const auto level = GetSpeedOutput(kSpeedControl, mmPerMin);
+    if (!level || std::llabs(*level) > 99999) return std::nullopt;
+    return level;
+}
+
+TestCondCommit CommitTestCondBox(int i, std::string_view text, bool testRunning,
+                                 const std::filesystem::path& folder) {
+    double* field = TestCondField(i);
+    if (!field) return {std::string(text), {}};
+    TestCondCommit out;
+    double v = 0;
+    if (i == kTestSpeedBox) {
+        const auto typed = ReadBoxNumber(text);
+        std::optional<std::int32_t> level;
+        bool take = typed && *typed >= 0;
+        if (take && testRunning) {
+            take = *typed != tMachineSetup.TestSpeed;
+            if (take) level = SpeedOutputOfDisplaySpeed(*typed);
+            take = take && level.has_value();
+        }
+        if (!take) return {sOldText, {}};
+        v = *typed;
+        *field = v;
+        if (level) {
+            const int kind = CurrentTestKind();
+            for (const std::string& c : SpeedCommands(*level, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)])) {
+                SendOrder(c);
+                out.commands.push_back(c);
+            }
+        }
+    } else {
+        v = BoxNumber(text);
+        *field = v;
+    }
+    out.shown = TestCondFormat(i, v);
+    if (out.shown != sOldText) {
+        SaveSettings(folder);
+        SaveCalibration(folder);
+    }
+    return out;
+}
+
+// ---- Analysis conditions -----------------------------------------------------------
+
+std::string AnalysisBoxText(int i) {
+    const double* f = AnalysisField(i);
+    return f ? AnalysisFormat(i, *f) : std::string();
+}
+
+std::string CommitAnalysisBox(int i, std::string_view text, const std::filesystem::path& folder,
+                              ResultAnalysis& results, CurveDisplay& curves) {
+    double* f = AnalysisField(i);
+    if (!f) return std::string(text);
+    *f = BoxNumber(text);
+    std::string shown = AnalysisFormat(i, *f);
+    if (shown != sOldText) {
+        if (i <= 4) {
+            results.BuildResultGrid();
+            results.RecalcAllResults();
+            curves.DrawAllCurves(0);
+        }
+        SaveDataInfo(folder);
+        SaveCalibration(folder);
+        SaveSettings(folder);
+    }
+    return shown;
+}
+
+void CalculateAfterBreak(int j, ResultAnalysis& results) {
+    if (j < 0 || j > 1) return;
+    aInfoChanged[j == 0 ? kInfoDiameterAfter : kInfoGaugeAfter] = -1;
+    results.BuildResultGrid();
+    const int count = std::min<int>(nSampleCount, static_cast<int>(aSampleInfo.size()));
+    for (int slot = 0; slot < count; ++slot) {
+        DataInfoRecord& info = aSampleInfo[static_cast<std::size_t>(slot)];
+        if (j == 0) info.DiameterAfter = tDataInfo.DiameterAfter;
+        else info.GaugeAfter = tDataInfo.GaugeAfter;
+    }
+    results.RecalcAllResults();
+}
+
+}  // namespace qirel

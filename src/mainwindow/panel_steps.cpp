@@ -1,0 +1,123 @@
+#include "mainwindow/panel_steps.h"
+
+#include <cmath>
+
+#include "core/numfmt.h"
+#include "core/units.h"
+
+namespace qirel {
+
+namespace {
+
+bool IsStep(int s) { return s >= 0 && s < kSteps; }
+
+double* StepField(int k) {
+    if (k < 0 || k >= kStepBoxes) return nullptr;
+    const auto s = static_cast<std::size_t>(k / kStepColumns);
+    TestControlRecord& t = tTestControl;
+    switch (k % kStepColumns) {
+        case 0: return &t.StepSpeed[s];
+        case 1: return &t.StepDispTarget[s];
+        case 2: return &t.StepLoadTarget[s];
+        default: return &t.StepHoldTime[s];
+    }
+}
+
+std::string StepFormat(int column, double v) {
+    static constexpr int kQuantity[kStepColumns] = {kQtyDisp, kQtyDisp, kQtyLoad, kQtyTime};
+    return FormatQuantity(v, kQuantity[column]);
+}
+
+}  // namespace
+
+std::int32_t PassCountFromText(std::string_view text) {
+    const double v = BoxNumber(text);
+    if (std::isnan(v)) return 1;
+    const double r = std::nearbyint(v);
+    if (r < 1) return 1;
+    if (r > kMaxPasses) return kMaxPasses;
+    return static_cast<std::int32_t>(r);
+}
+
+std::string CommitPassCount(std::string_view text, const std::filesystem::path& folder) {
+    tTestControl.Passes = PassCountFromText(text);
+    SaveCalibration(folder);
+    return FormatNumber(tTestControl.Passes, "#0");
+}
+
+void SetStepOn(int step, bool ticked, const std::filesystem::path& folder) {
+    if (!IsStep(step)) return;
+    tTestControl.StepOn[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
+    SaveCalibration(folder);
+}
+
+void SetStepEndMethod(int option, const std::filesystem::path& folder) {
+    if (option < 0 || option >= 2 * kSteps) return;
+    tTestControl.StepEndMethod[static_cast<std::size_t>(option / 2)] = static_cast<std::int16_t>(option % 2);
+    SaveCalibration(folder);
+}
+
+void SetStepRepeat(int step, bool ticked, const std::filesystem::path& folder) {
+    if (!IsStep(step)) return;
+    tTestControl.StepRepeat[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
+    SaveCalibration(folder);
+}
+
+std::string StepBoxText(int k) {
+    const double* f = StepField(k);
+    return f ? StepFormat(k % kStepColumns, *f) : std::string();
+}
+
+std::string CommitStepBox(int k, std::string_view text, const std::filesystem::path& folder) {
+    double* f = StepField(k);
+    if (!f) return std::string(text);
+    *f = BoxNumber(text);
+    SaveCalibration(folder);
+    return StepFormat(k % kStepColumns, *f);
+}
+
+BoxColor StepBoxColor(int k) {
+    if (k < 0 || k >= kStepBoxes) return BoxColor::Grey;
+    const auto s = static_cast<std::size_t>(k / kStepColumns);
+    const bool on = tTestControl.StepOn[s] == -1;
+    const int method = tTestControl.StepEndMethod[s];
+    bool used = false;
+    switch (k % kStepColumns) {
+        case 0:
+        case 3: used = on; break;
+        case 1: used = on && method == 0; break;
+        case 2: used = on && method == 1; break;
+    }
+    return used ? BoxColor::Window : BoxColor::Grey;
+}
+
+int StepsSwitchedOn() {
+    int n = 0;
+    for (std::int16_t on : tTestControl.StepOn) n += on == -1;
+    return n;
+}
+
+std::optional<std::array<std::string, kStepColumns>> StepHeadings(int language) {
+    const std::string length(UnitNameAt(aLengthUnitName, tSettings.Units.Length));
+    const std::string load(UnitNameAt(aLoadUnitName, tSettings.Units.Load));
+    if (language == 0) return std::array<std::string, kStepColumns>{"속도(" + length + "/min)", "변위(" + length + ")",
+                                                                    "하중(" + load + ")", "유지(s)"};
+    if (language == 1) return std::array<std::string, kStepColumns>{"Speed(" + length + "/min)", "Disp(" + length + ")",
+                                                                    "Load(" + load + ")", "Hold(s)"};
+    return std::nullopt;
+}
+
+void ConvertStepProgramUnits(TestControlRecord& program, const SettingsRecord::UnitsGroup& oldUnits,
+                             const SettingsRecord::UnitsGroup& newUnits) {
+    for (std::size_t s = 0; s < kSteps; ++s) {
+        program.StepSpeed[s] = ChangeLengthUnit(program.StepSpeed[s], oldUnits.Length, newUnits.Length);
+        program.StepDispTarget[s] = ChangeLengthUnit(program.StepDispTarget[s], oldUnits.Length, newUnits.Length);
+        program.StepLoadTarget[s] = ChangeForceUnit(program.StepLoadTarget[s], oldUnits.Load, newUnits.Load);
+    }
+}
+
+void ConvertStepProgramUnits(const SettingsRecord::UnitsGroup& oldUnits, const SettingsRecord::UnitsGroup& newUnits) {
+    ConvertStepProgramUnits(tTestControl, oldUnits, newUnits);
+}
+
+}  // namespace qirel

@@ -1,0 +1,310 @@
+// Filters, test speed and targets, analysis conditions and the step
+// programme without the window: what each commit stores, shows, writes and
+// sends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/units.h"
+#include "mainwindow/panel_conditions.h"
+#include "mainwindow/panel_steps.h"
+#include "panel_fixture.h"
+
+using namespace qirel;
+
+namespace {
+
+std::string Framed(const std::string& body) { return "\x02" + body + "\x03"; }
+
+struct LoggingResults : ResultAnalysis {
+    std::vector<std::string>& log;
+    explicit LoggingResults(std::vector<std::string>& l) : log(l) {}
+    bool Built() const override { return true; }
+    void BuildResultGrid() override { log.push_back("BuildResultGrid"); }
+    void SetResultGridNames() override {}
+    void RecalcAllResults() override { log.push_back("RecalcAllResults"); }
+};
+
+struct LoggingCurves : NullCurveDisplay {
+    std::vector<std::string>& log;
+    explicit LoggingCurves(std::vector<std::string>& l) : log(l) {}
+    void DrawAllCurves(std::int16_t s) override { log.push_back("DrawAllCurves(" + std::to_string(s) + ")"); }
+};
+
+}  // namespace
+
+// ---- Filters -------------------------------------------------------------------------
+
+using PanelFilters = PanelRecords;
+
+TEST(PanelFilterWindow, RoundedToEvenThenWithinOneToHundred) {
+    struct Case {
+        const char* text;
+        std::int32_t n;
+    } cases[] = {{"0", 1}, {"-3", 1}, {"x", 1}, {"250", 100}, {"1e10", 100}, {"1e300", 100},
+                 {"2.5", 2}, {"3.5", 4}, {"30", 30}, {"99.6", 100}};
+    for (const Case& c : cases) EXPECT_EQ(FilterWindowFromText(c.text), c.n) << c.text;
+}
+
+TEST_F(PanelFilters, EveryCommitAndSwitchWritesTheCalibration) {
+    const std::string unchanged = FilterBoxText(0);
+    sOldText = unchanged;
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, unchanged, folder()), unchanged); }),
+              Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, "7.5", folder()), "8"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(tMachineSetup.SmoothLen[1], 8);
+    CommitFilterBox(3, "12", folder());
+    EXPECT_EQ(tMachineSetup.SmoothLen[0], 12);
+    EXPECT_EQ(Writes([&] { SetFilterSwitch(1, true, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(tMachineSetup.FilterOn[1], -1);
+    SetFilterSwitch(1, false, folder());
+    EXPECT_EQ(tMachineSetup.FilterOn[1], 0);
+}
+
+// ---- Test conditions -------------------------------------------------------------------
+
+using PanelTestCond = PanelRecords;
+
+TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
+    CurrentGraph().Decimals[kQtyLoad] = 1;
+    CurrentGraph().Decimals[kQtyDisp] = 2;
+    sOldText = "0.00";
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", false, folder()).shown, "12.50"); }),
+              (Files{kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(tSettings.TestCond.DispTarget, 12.5);
+    EXPECT_EQ(CommitTestCondBox(4, "12.5", false, folder()).shown, "12.5");
+    EXPECT_EQ(CommitTestCondBox(3, "3", false, folder()).shown, "3.0");
+    EXPECT_EQ(CommitTestCondBox(0, "-4", false, folder()).shown, "-4.0") << "no range on the targets";
+    sOldText = "12.50";
+    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", false, folder()); }), Files{});
+}
+
+TEST_F(PanelTestCond, SwitchesWriteTheSettingsAndMaintainLoadStoresOne) {
+    EXPECT_EQ(Writes([&] { SetTargetSwitch(TargetSwitch::DispTarget, true, folder()); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings.TestCond.DispTargetOn, -1);
+    EXPECT_TRUE(TargetSwitchOn(TargetSwitch::DispTarget));
+    SetTargetSwitch(TargetSwitch::DispTarget, false, folder());
+    EXPECT_EQ(tSettings.TestCond.DispTargetOn, 0);
+    EXPECT_EQ(Writes([&] { SetKeepLoad(true, folder()); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings.TestCond.KeepLoad, 1);
+    SetKeepLoad(false, folder());
+    EXPECT_EQ(tSettings.TestCond.KeepLoad, 0);
+}
+
+TEST(PanelSpeedCommands, DirectionFromLevelAndCrossheadThenFiveDigits) {
+    using Pair = std::array<std::string, 2>;
+    EXPECT_EQ(SpeedCommands(100, 1), (Pair{Framed("SH"), Framed("SC00100")}));
+    EXPECT_EQ(SpeedCommands(100, -1), (Pair{Framed("SL"), Framed("SC00100")}));
+    EXPECT_EQ(SpeedCommands(-25, 1), (Pair{Framed("SL"), Framed("SC00025")}));
+    EXPECT_EQ(SpeedCommands(0, 1), (Pair{Framed("ST"), Framed("SC00000")}));
+    EXPECT_EQ(SpeedCommands(99999, 1)[1], Framed("SC99999"));
+}
+
+TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
+    ASSERT_EQ(tMachineSetup.TestSpeed, 10);
+    // Not running: stored, nothing sent.
+    sOldText = "10.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", false, folder()).shown, "10.00");
+    EXPECT_TRUE(Queued().empty());
+
+    // Running, tension (crosshead up): 20 mm/min is 200 counts of the default calibration.
+    sOldText = "10.00";
+    TestCondCommit c;
+    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", true, folder()); }),
+              (Files{kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(c.shown, "20.00");
+    EXPECT_EQ(tMachineSetup.TestSpeed, 20);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC00200")}));
+
+    // Compression runs down; a 0 stops the crosshead.
+    tSettings.TestKind = 1;
+    sOldText = "20.00";
+    CommitTestCondBox(kTestSpeedBox, "10", true, folder());
+    EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SL"), Framed("SC00100")}));
+    sOldText = "10.00";
+    CommitTestCondBox(kTestSpeedBox, "0", true, folder());
+    EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
+}
+
+TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
+    struct Case {
+        const char* typed;
+        bool running;
+    } cases[] = {
+        {"-5", true},  {"abc", true}, {"", true},  {"1e999", true},
+        {"10", true},   // the speed it already has
+        {"-5", false}, {"abc", false},
+    };
+    for (const Case& c : cases) {
+        tMachineSetup.TestSpeed = 10;
+        sOldText = "10.00";
+        TestCondCommit r;
+        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, c.running, folder()); }), Files{})
+            << c.typed;
+        EXPECT_EQ(r.shown, "10.00") << c.typed;
+        EXPECT_EQ(tMachineSetup.TestSpeed, 10) << c.typed;
+        EXPECT_TRUE(Queued().empty()) << c.typed;
+    }
+}
+
+TEST_F(PanelTestCond, SpeedGoesToTheCalibrationInMillimetresPerMinute) {
+    tSettings.Units.Length = LengthUnit::cm;
+    tMachineSetup.TestSpeed = 5;
+    sOldText = "5.00";
+    CommitTestCondBox(kTestSpeedBox, "10", true, folder());
+    EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC01000")}));
+    EXPECT_EQ(SpeedOutputOfDisplaySpeed(1), 100);  // 1 cm/min = 10 mm/min
+
+    // A calibration that gives no count keeps the old speed and sends nothing.
+    tRangeOutput.SpeedOut[0].Coefficient = 0;
+    sOldText = "10.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", true, folder()).shown, "10.00");
+    EXPECT_EQ(tMachineSetup.TestSpeed, 10);
+    EXPECT_TRUE(Queued().empty());
+
+    // Neither does an unknown display unit, nor a count of more than five digits.
+    tRangeOutput.SpeedOut[0] = SpeedOutputCal::Defaults(0);
+    tRangeOutput.SpeedOut[0].SpanOutput = 1e7;
+    tSettings.Units.Length = LengthUnit::mm;
+    EXPECT_EQ(SpeedOutputOfDisplaySpeed(9999.9), 99999);
+    EXPECT_EQ(SpeedOutputOfDisplaySpeed(1e6), std::nullopt);
+    tSettings.Units.Length = 40;
+    EXPECT_EQ(SpeedOutputOfDisplaySpeed(10), std::nullopt);
+}
+
+// ---- Analysis conditions ------------------------------------------------------------
+
+using PanelAnalysis = PanelRecords;
+
+TEST_F(PanelAnalysis, ChangedPointsRecomputeAndWriteThreeFiles) {
+    std::vector<std::string> log;
+    LoggingResults results(log);
+    LoggingCurves curves(log);
+    sOldText = AnalysisBoxText(0);
+    ASSERT_EQ(sOldText, "100.0");
+    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, "100", folder(), results, curves); }), Files{});
+    EXPECT_TRUE(log.empty());
+
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", folder(), results, curves), "150.0"); }),
+              (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(tSettings.ElongPoint[0], 150);
+    EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults", "DrawAllCurves(0)"}));
+
+    // The X range keeps two decimals whatever the kind; a start above the end is kept.
+    CurrentGraph().Decimals[kQtyDisp] = 4;
+    sOldText = "0.00";
+    EXPECT_EQ(CommitAnalysisBox(3, "7.5", folder(), results, curves), "7.50");
+    EXPECT_EQ(tSettings.Section.From, 7.5);
+
+    // The after-break values change no result by themselves.
+    log.clear();
+    sOldText = "0.0000";
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", folder(), results, curves), "8.0000"); }),
+              (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(tDataInfo.DiameterAfter, 8);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PanelAnalysis, CalculationGivesEveryLoadedSampleTheValue) {
+    std::vector<std::string> log;
+    LoggingResults results(log);
+    LoadOneSample();
+    AddSampleSlot("/data/Noname_002.dat");
+    tDataInfo.GaugeAfter = 61.5;
+    EXPECT_EQ(Writes([&] { CalculateAfterBreak(1, results); }), Files{});
+    EXPECT_EQ(aSampleInfo[0].GaugeAfter, 61.5);
+    EXPECT_EQ(aSampleInfo[1].GaugeAfter, 61.5);
+    EXPECT_EQ(aSampleInfo[1].DiameterAfter, 0);
+    EXPECT_EQ(aInfoChanged[kInfoGaugeAfter], -1);
+    EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults"}));
+}
+
+// ---- Step programme ---------------------------------------------------------------
+
+using PanelSteps = PanelRecords;
+
+TEST(PanelPassCount, RoundedToEvenThenWithinOneToTen) {
+    struct Case {
+        const char* text;
+        std::int32_t n;
+    } cases[] = {{"0", 1}, {"-2", 1}, {"x", 1}, {"11", 10}, {"1e9", 10}, {"2.5", 2}, {"3.5", 4}, {"7", 7}};
+    for (const Case& c : cases) EXPECT_EQ(PassCountFromText(c.text), c.n) << c.text;
+}
+
+TEST_F(PanelSteps, EveryEditWritesTheCalibration) {
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount("3.5", folder()), "4"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(tTestControl.Passes, 4);
+    sOldText = StepBoxText(6);
+    EXPECT_EQ(Writes([&] { CommitStepBox(6, sOldText, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, "-12.5", folder()), "-12.5"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(tTestControl.StepLoadTarget[1], -12.5) << "no range: stored as typed";
+    EXPECT_EQ(Writes([&] { SetStepOn(9, true, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { SetStepRepeat(9, true, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { SetStepEndMethod(19, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(tTestControl.StepEndMethod[9], 1);
+    EXPECT_EQ(Writes([&] { SetStepOn(10, true, folder()); SetStepEndMethod(20, folder()); }), Files{});
+}
+
+TEST_F(PanelSteps, ColoursFollowTheSwitchAndTheEndCriterion) {
+    using enum BoxColor;
+    auto row = [](int s) {
+        return std::array<BoxColor, 4>{StepBoxColor(4 * s), StepBoxColor(4 * s + 1), StepBoxColor(4 * s + 2),
+                                       StepBoxColor(4 * s + 3)};
+    };
+    tTestControl.StepOn[0] = -1;
+    tTestControl.StepEndMethod[0] = 0;
+    EXPECT_EQ(row(0), (std::array{Window, Window, Grey, Window}));
+    tTestControl.StepEndMethod[0] = 1;
+    EXPECT_EQ(row(0), (std::array{Window, Grey, Window, Window}));
+    tTestControl.StepEndMethod[0] = 5;  // from a damaged file
+    EXPECT_EQ(row(0), (std::array{Window, Grey, Grey, Window}));
+    // Off: all four grey, whatever the criterion.
+    tTestControl.StepOn[3] = 0;
+    SetStepEndMethod(7, folder());
+    EXPECT_EQ(tTestControl.StepEndMethod[3], 1);
+    EXPECT_EQ(row(3), (std::array{Grey, Grey, Grey, Grey}));
+
+    tTestControl.StepOn = {-1, 0, -1, -1, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(StepsSwitchedOn(), 3);
+}
+
+TEST_F(PanelSteps, HeadingsCarryTheDisplayUnits) {
+    tSettings.Units.Length = 0;
+    tSettings.Units.Load = 1;
+    using Four = std::array<std::string, 4>;
+    EXPECT_EQ(StepHeadings(1), (Four{"Speed(mm/min)", "Disp(mm)", "Load(kgf)", "Hold(s)"}));
+    EXPECT_EQ(StepHeadings(0), (Four{"속도(mm/min)", "변위(mm)", "하중(kgf)", "유지(s)"}));
+    tSettings.Units.Length = 1;
+    EXPECT_EQ(StepHeadings(1)->at(0), "Speed(cm/min)");
+    EXPECT_EQ(StepHeadings(2), std::nullopt);
+}
+
+TEST_F(PanelSteps, FormatsPerColumn) {
+    CurrentGraph().Decimals = {1, 2, 1, 1, 3, 0, 0, 0, 0, 0};
+    tTestControl.StepSpeed[2] = 5;
+    tTestControl.StepDispTarget[2] = 12.5;
+    tTestControl.StepLoadTarget[2] = 12.5;
+    tTestControl.StepHoldTime[2] = 2;
+    EXPECT_EQ(StepBoxText(8), "5.00");
+    EXPECT_EQ(StepBoxText(9), "12.50");
+    EXPECT_EQ(StepBoxText(10), "12.5");
+    EXPECT_EQ(StepBoxText(11), "2.000");
+}
+
+TEST_F(PanelSteps, UnitChangeConvertsTargetsAndSpeedsButNotHoldTimes) {
+    SettingsRecord::UnitsGroup mmKgf, cmN;
+    mmKgf.Length = LengthUnit::mm;
+    mmKgf.Load = ForceUnit::kgf;
+    cmN = mmKgf;
+    cmN.Length = LengthUnit::cm;
+    cmN.Load = ForceUnit::N;
+    tTestControl.StepSpeed[4] = 10;
+    tTestControl.StepDispTarget[4] = 10;
+    tTestControl.StepLoadTarget[4] = 100;
+    tTestControl.StepHoldTime[4] = 30;
+    ConvertStepProgramUnits(mmKgf, cmN);
+    EXPECT_DOUBLE_EQ(tTestControl.StepSpeed[4], 1);
+    EXPECT_DOUBLE_EQ(tTestControl.StepDispTarget[4], 1);
+    EXPECT_DOUBLE_EQ(tTestControl.StepLoadTarget[4], ChangeForceUnit(100, ForceUnit::kgf, ForceUnit::N));
+    EXPECT_EQ(tTestControl.StepHoldTime[4], 30);
+}

@@ -1,0 +1,72 @@
+// Fresh records of a fresh start on a temporary program folder, and a way to
+// see which of the three record files a piece of work writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "mainwindow/panel.h"
+#include "support/temp_dir.h"
+
+namespace qirel {
+
+class PanelRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        SetInfoDefaults();
+        SetCalibrationDefaults();
+        aInfoChanged.fill(0);
+        ClearSampleSlots();
+        ResetLinkState();
+        sOldText.clear();
+    }
+    void TearDown() override {
+        ClearSampleSlots();
+        ResetLinkState();
+    }
+
+    const std::filesystem::path& folder() const { return dir.path(); }
+
+    // The record files that `work` writes: "Datainfo.cfg", "SetCh.cfg",
+    // "Calibrat.cfg" (removed first, so that only a new write brings one back).
+    template <typename F>
+    std::set<std::string> Writes(F&& work) {
+        for (const char* f : {kDataInfoFileName, kSettingsFileName, kCalibrationFileName})
+            std::filesystem::remove(dir.path() / f);
+        work();
+        std::set<std::string> out;
+        for (const char* f : {kDataInfoFileName, kSettingsFileName, kCalibrationFileName})
+            if (std::filesystem::exists(dir.path() / f)) out.insert(f);
+        return out;
+    }
+
+    // Commands waiting in the queue, oldest first (the queue is emptied).
+    static std::vector<std::string> Queued() {
+        std::vector<std::string> out;
+        std::string c;
+        while (TakeQueuedCommand(c)) out.push_back(c);
+        return out;
+    }
+
+    // One loaded sample whose test information is the current one.
+    static void LoadOneSample() {
+        const int slot = AddSampleSlot("/data/Noname_001.dat");
+        ASSERT_EQ(slot, 0);
+        aSampleInfo[0] = tDataInfo;
+    }
+
+    TempDir dir;
+};
+
+using Files = std::set<std::string>;
+
+}  // namespace qirel

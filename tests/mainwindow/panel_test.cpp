@@ -1,0 +1,301 @@
+// The panel's rules without the window: numbers, arrow movement, the
+// sample-information limits and the specimen geometry.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "core/support_func.h"
+#include "mainwindow/panel_geometry.h"
+#include "mainwindow/panel_info.h"
+#include "panel_fixture.h"
+
+using namespace qirel;
+
+// ---- Numbers ------------------------------------------------------------------
+
+TEST(PanelNumbers, FormatsByDecimalsAndGeneralFormWithout) {
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5, 1, "12.5"},  {12.5, 3, "12.500"}, {0.2, 0, "0"},        {-0.25, 1, "-0.3"},
+        {12.5, -1, "12.5"}, {0.1 + 0.2, 6, "0.3"}, {100, 9, "100"},   {1e20, -1, "1E+20"},
+        {0, 7, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatDecimals(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+}
+
+TEST(PanelNumbers, ReadsTheLeadingNumberOrNothing) {
+    struct Case {
+        const char* text;
+        std::optional<double> v;
+    } cases[] = {
+        {"12abc", 12}, {" 3.5", 3.5}, {"-2", -2}, {".5", 0.5}, {"1 0", 10}, {"2e3x", 2000},
+        {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"-.", std::nullopt},
+        {"1e999", std::nullopt},  // too large for a number: not "0"
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadBoxNumber(c.text), c.v) << c.text;
+    // The commits of the other boxes read an unreadable text as 0.
+    EXPECT_EQ(BoxNumber("abc"), 0);
+}
+
+// ---- Arrow keys -----------------------------------------------------------------
+
+namespace {
+
+std::optional<int> Move(BoxGroup g, int from, ArrowKey key, std::set<int> unusable = {}, int rowsShown = 99) {
+    const BoxGrid grid = GridOf(g);
+    return ArrowTarget(grid, from, key,
+                       [&](int k) { return !unusable.contains(k) && k / grid.columns < rowsShown; });
+}
+
+}  // namespace
+
+TEST(PanelArrows, MoveWrapAndPassUnusableBoxes) {
+    using enum ArrowKey;
+    // One column: wrap both ways; the disabled extension window is passed.
+    EXPECT_EQ(Move(BoxGroup::DataBuff, 9, Down), 0);
+    EXPECT_EQ(Move(BoxGroup::DataBuff, 0, Up), 9);
+    EXPECT_EQ(Move(BoxGroup::Filter, 1, Down, {2}), 3);
+    EXPECT_EQ(Move(BoxGroup::Filter, 3, Up, {2}), 1);
+    EXPECT_EQ(Move(BoxGroup::AnaBuff, 6, Down), 0);
+    // Single sizes of a rod: only diameter, area and gauge length take part.
+    EXPECT_EQ(Move(BoxGroup::Value, 2, Down, {0, 1, 3}), 4);
+    EXPECT_EQ(Move(BoxGroup::Value, 5, Down, {0, 1, 3}), 2);
+    // No Left or Right outside the two tables, nothing at all in the pass count.
+    EXPECT_EQ(Move(BoxGroup::Buff, 1, Left), std::nullopt);
+    EXPECT_EQ(Move(BoxGroup::CntBuff, 0, Down), std::nullopt);
+    // No other usable box: the focus stays.
+    EXPECT_EQ(Move(BoxGroup::Buff, 3, Down, {0, 1, 2, 4, 5}), std::nullopt);
+}
+
+TEST(PanelArrows, TablesMoveInsideRowsAndBetweenRowsOfOneColumn) {
+    using enum ArrowKey;
+    const std::set<int> rodRow0 = {0, 1, 3};
+    // Lot table, rod: Right from a row's diameter stops at its area, then its
+    // gauge length, then wraps to its diameter.
+    EXPECT_EQ(Move(BoxGroup::ValLot, 2, Right, rodRow0), 4);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 4, Right, rodRow0), 5);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 5, Right, rodRow0), 2);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 2, Left, rodRow0), 5);
+    // Up from the first row reaches the same column of the last row; Down
+    // from the last row the first; rows hidden by the lot size are passed.
+    EXPECT_EQ(Move(BoxGroup::ValLot, 3, Up), 57);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 57, Down), 3);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 3, Up, {}, 3), 15);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 15, Down, {}, 3), 3);
+    EXPECT_EQ(Move(BoxGroup::ValLot, 0, Down, {}, 1), std::nullopt);
+    // Step table: Up from step 1 to step 10, Right from the hold time to the speed.
+    EXPECT_EQ(Move(BoxGroup::Hold0, 1, Up), 37);
+    EXPECT_EQ(Move(BoxGroup::Hold0, 7, Right), 4);
+    EXPECT_EQ(Move(BoxGroup::Hold0, 4, Left), 7);
+    EXPECT_EQ(Move(BoxGroup::Hold0, 39, Down), 3);
+}
+
+// ---- Sample information -----------------------------------------------------------
+
+using PanelInfo = PanelRecords;
+
+TEST_F(PanelInfo, ValuesAndRemarkKeepOneByteLessThanTheirFields) {
+    const std::string latin49(49, 'a');
+    EXPECT_EQ(CommitInfoBox(1, latin49, folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, latin49 + "b", folder()), latin49);
+
+    std::string hangul30;
+    for (int i = 0; i < 30; ++i) hangul30 += "가";
+    std::string hangul24;
+    for (int i = 0; i < 24; ++i) hangul24 += "가";
+    EXPECT_EQ(CommitInfoBox(2, hangul30, folder()), hangul24);
+    EXPECT_EQ(GetByteLength(tDataInfo.Value[2].clean()), 48);
+
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), folder()), std::string(499, 'r'));
+    EXPECT_EQ(CommitInfoBox(3, "   ", folder()), "");
+    EXPECT_EQ(CommitInfoBox(3, "  x y  ", folder()), "x y");
+}
+
+TEST_F(PanelInfo, RemarkKeepsLineBreaksAsCrLfAndNeverHalfOfOne) {
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", folder()), "line 1\nline 2\n");
+    EXPECT_EQ(tDataInfo.Remark.clean(), "line 1\r\nline 2\r\n");
+    // 498 letters and a line break: the cut falls between CR and LF.
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", folder()), std::string(498, 'r'));
+    EXPECT_EQ(RemarkInputLength("ab\n가"), 5);
+}
+
+TEST_F(PanelInfo, ChangeFlagsAndTheFileDependOnTheLoadedSet) {
+    // Nothing loaded: every leave writes "Datainfo.cfg", changed or not.
+    sOldText = InfoBoxText(4);
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, sOldText, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", folder()); }), Files{kDataInfoFileName});
+
+    // A sample loaded: the flag of the field, and no file.
+    aInfoChanged.fill(0);
+    LoadOneSample();
+    sOldText = "Lot A";
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", folder()); }), Files{});
+    EXPECT_EQ(aInfoChanged[kInfoValueFirst + 5], 0) << "blanks at the ends are no change";
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", folder()); }), Files{});
+    EXPECT_EQ(aInfoChanged[kInfoValueFirst + 5], -1) << "case counts";
+    sOldText = "";
+    CommitInfoBox(kRemarkBox, "remark", folder());
+    EXPECT_EQ(aInfoChanged[kInfoRemark], -1);
+    EXPECT_EQ(IsInfoChanged(), -1);
+}
+
+// ---- Specimen geometry --------------------------------------------------------------
+
+using PanelGeometry = PanelRecords;
+
+TEST(PanelAreas, EachShapeAndTheTubeWithoutAWall) {
+    const double circle = 3.14159265358979 * 25;
+    EXPECT_EQ(ShapeArea(kShapeRectangle, 10, 2, 0, 0), 20);
+    EXPECT_EQ(ShapeArea(kShapeRod, 0, 0, 10, 0), circle);
+    EXPECT_EQ(ShapeArea(kShapeTube, 0, 0, 10, 0), circle) << "a tube with wall 0 is a rod";
+    EXPECT_EQ(ShapeArea(kShapeTube, 0, 0, 10, 10), circle) << "a wall equal to the diameter too";
+    EXPECT_DOUBLE_EQ(*ShapeArea(kShapeTube, 0, 0, 10, 1), 3.14159265358979 * (25 - 16));
+    EXPECT_EQ(ShapeArea(kShapeOther, 10, 2, 10, 1), std::nullopt);
+    EXPECT_EQ(ShapeArea(7, 10, 2, 10, 1), std::nullopt);
+}
+
+TEST_F(PanelGeometry, AreaGoesIntoTheDisplayAreaUnit) {
+    tSettings.Units.Length = 0;  // mm
+    tSettings.Units.Area = 1;    // cm²
+    EXPECT_DOUBLE_EQ(AreaInDisplayUnit(20), 0.2);
+    tSettings.Units.Length = 5;  // um has no square: the value stays
+    EXPECT_EQ(AreaInDisplayUnit(20), 20);
+}
+
+TEST(PanelGeometryStates, BoxesByShape) {
+    const BoxState on{}, off{false, false, BoxColor::Grey}, computed{true, true, BoxColor::LightYellow};
+    struct Case {
+        int shape;
+        BoxState width, thickness, diameter, wall, area;
+    } cases[] = {
+        {0, on, on, off, off, computed}, {1, off, off, on, off, computed}, {2, off, off, on, on, computed},
+        {3, off, off, off, off, on},     {9, off, off, off, off, computed},
+    };
+    for (const Case& c : cases) {
+        const BoxState want[] = {c.width, c.thickness, c.diameter, c.wall, c.area, on};
+        for (int col = 0; col < kSizeColumns; ++col)
+            EXPECT_EQ(SizeBoxState(c.shape, col), want[col]) << "shape " << c.shape << " column " << col;
+    }
+    // The current lot row's boxes in use turn yellow, no others.
+    EXPECT_EQ(LotBoxState(1, 4, 4, kSizeDiameter).color, BoxColor::Yellow);
+    EXPECT_EQ(LotBoxState(1, 4, 4, kSizeGauge).color, BoxColor::Yellow);
+    EXPECT_EQ(LotBoxState(1, 4, 4, kSizeWidth).color, BoxColor::Grey);
+    EXPECT_EQ(LotBoxState(1, 4, 4, kSizeArea).color, BoxColor::LightYellow);
+    EXPECT_EQ(LotBoxState(1, 4, 3, kSizeDiameter).color, BoxColor::Window);
+    EXPECT_EQ(LotBoxState(1, 12, 4, kSizeDiameter).color, BoxColor::Window);
+}
+
+TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) {
+    tDataInfo.Shape = kShapeRectangle;
+    SizeTexts boxes = {"10.004", "2.00", "0.00", "0.00", "0", "50.00"};
+    sOldText = "0.00";
+    SizeCommit c;
+    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(c.shown, "10.00");
+    EXPECT_EQ(tDataInfo.Width, 10.004);
+    // The area comes from the boxes as shown (10.00 × 2.00 mm²) in cm², area decimals 0.
+    EXPECT_DOUBLE_EQ(tDataInfo.Area, 0.2);
+    EXPECT_EQ(c.areaShown, "0");
+    EXPECT_EQ(aInfoChanged[kInfoWidth], -1);
+    EXPECT_EQ(aInfoChanged[kInfoArea], -1);
+
+    // Unchanged: no flag, the file all the same.
+    aInfoChanged.fill(0);
+    sOldText = "50.00";
+    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeGauge, boxes, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(c.areaShown, std::nullopt);
+    EXPECT_EQ(IsInfoChanged(), 0);
+
+    // Diameter and wall of a shape other than the rod use the tube rule.
+    tDataInfo.Shape = kShapeTube;
+    tSettings.Units.Area = 0;
+    boxes = {"0", "0", "10", "0", "0", "0"};
+    CommitSizeBox(kSizeWall, boxes, folder());
+    EXPECT_DOUBLE_EQ(tDataInfo.Area, 3.14159265358979 * 25);
+}
+
+TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
+    tDataInfo.Area = 7;
+    const SizeTexts boxes = {"10", "2", "0", "0", "7", "0"};
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(SelectSampleShape(kShapeRectangle, boxes), "0"); }), Files{});
+    EXPECT_EQ(tDataInfo.Area, 7);
+    EXPECT_EQ(SelectSampleShape(kShapeOther, boxes), std::nullopt);
+    EXPECT_EQ(tDataInfo.Shape, kShapeOther);
+    EXPECT_EQ(IsInfoChanged(), 0) << "nothing loaded";
+
+    // Loaded: the same shape as the first sample's sets nothing, another one
+    // the shape and area flags.
+    tDataInfo.Shape = kShapeRod;
+    LoadOneSample();
+    SelectSampleShape(kShapeRod, boxes);
+    EXPECT_EQ(IsInfoChanged(), 0);
+    SelectSampleShape(kShapeTube, boxes);
+    EXPECT_EQ(aInfoChanged[kInfoShape], -1);
+    EXPECT_EQ(aInfoChanged[kInfoArea], -1);
+}
+
+TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
+    tSettings.Units.Length = 0;
+    tSettings.Units.Area = 1;
+    std::array<SizeTexts, kLotRows> rows;
+    for (auto& r : rows) r = {"0", "0", "0", "0", "3", "0"};
+    rows[0] = {"10.00", "2.00", "0", "0", "9", "0"};
+    rows[7] = {"0", "0", "10", "1", "9", "0"};  // a hidden row is computed too
+    std::array<std::optional<std::string>, kLotRows> shown;
+    EXPECT_EQ(Writes([&] { shown = SelectLotShape(kShapeRectangle, rows); }), Files{});
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(tSettings.LotGeometry.Row[0].Area), 0x3E4CCCCDu);  // 0.2f
+    EXPECT_EQ(shown[0], "0");
+    CurrentGraph().Decimals[kQtyArea] = 2;
+    shown = SelectLotShape(kShapeTube, rows);
+    EXPECT_EQ(shown[7], "0.28");
+    EXPECT_EQ(tSettings.LotGeometry.Shape, kShapeTube);
+    // Shape 3 keeps the stored areas and shows none.
+    tSettings.LotGeometry.Row[3].Area = 4.5f;
+    shown = SelectLotShape(kShapeOther, rows);
+    EXPECT_EQ(shown[3], std::nullopt);
+    EXPECT_EQ(tSettings.LotGeometry.Row[3].Area, 4.5f);
+}
+
+TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
+    tSettings.Units.Area = 0;
+    tSettings.LotGeometry.Shape = kShapeTube;
+    tDataInfo.Shape = kShapeRod;
+    const SizeTexts row = {"0", "0", "10", "0", "0", "25"};
+    SizeCommit c;
+    EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeWall, row, folder()); }), Files{kSettingsFileName});
+    EXPECT_FLOAT_EQ(tSettings.LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
+    EXPECT_EQ(c.areaShown, "79");
+    EXPECT_EQ(IsInfoChanged(), 0) << "the lot table sets no change flags";
+    sOldText = "25.00";
+    EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, row, folder()); }), Files{kSettingsFileName});
+    EXPECT_EQ(c.shown, "25.00");
+    EXPECT_EQ(Writes([&] { CommitLotBox(60, row, folder()); }), Files{});
+}
+
+TEST_F(PanelGeometry, LotModeTakesRowsUpToTheTenth) {
+    tSettings.LotGeometry.Shape = kShapeRod;
+    for (int r = 0; r < kLotRows; ++r) tSettings.LotGeometry.Row[static_cast<std::size_t>(r)].Diameter = 1.0f + r;
+    tSettings.LotGeometry.Current = 8;
+    EXPECT_EQ(TakeLotRowIntoInfo(), 9);
+    EXPECT_EQ(tDataInfo.Diameter, 9);
+    EXPECT_EQ(tDataInfo.Shape, kShapeRod);
+    EXPECT_EQ(TakeLotRowIntoInfo(), 9);
+    EXPECT_EQ(tDataInfo.Diameter, 10);
+    EXPECT_EQ(TakeLotRowIntoInfo(), 9);
+    EXPECT_EQ(tDataInfo.Diameter, 10);
+    tSettings.LotGeometry.Current = 40;  // from a damaged file
+    EXPECT_EQ(TakeLotRowIntoInfo(), 9);
+}
+
+TEST_F(PanelGeometry, ModeAndCurrentRowWriteTheSettingsAndIgnoreOtherIndexes) {
+    EXPECT_EQ(Writes([&] { SelectGeometryMode(0, folder()); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings.LotGeometry.Mode, 0);
+    EXPECT_EQ(Writes([&] { SelectLotRow(4, folder()); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings.LotGeometry.Current, 4);
+    EXPECT_EQ(Writes([&] { SelectLotRow(10, folder()); SelectGeometryMode(2, folder()); }), Files{});
+    EXPECT_EQ(tSettings.LotGeometry.Current, 4);
+}

@@ -1,0 +1,547 @@
+// The test-condition panel on the main window, driven by focus and key
+// events: the input-box convention, the arrows, the information limits, the
+// geometry, the files each commit writes, the test speed during a test, and
+// the refresh.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <set>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "mainwindow/panel.h"
+#include "mainwindow/ui/fakes.h"
+
+using namespace qirel;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum Page { kMethod = 0, kStep = 1, kInfo = 2, kRemark = 3, kGeometry = 4, kLot = 5, kFilter = 6 };
+
+const QColor kGrey(224, 224, 224);
+const QColor kLightYellow(255, 255, 128);
+const QColor kYellow(255, 255, 0);
+
+struct PanelRig {
+    WindowRig rig;
+    std::unique_ptr<FrmMain> w;
+
+    PanelRig() {
+        ClearSampleSlots();
+        ResetLinkState();
+        w = rig.Make();
+        EXPECT_TRUE(w->Load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QApplication::processEvents();
+        ResetLinkState();  // what start-up queued is not the panel's
+    }
+    ~PanelRig() {
+        ClearSampleSlots();
+        ResetLinkState();
+    }
+
+    const fs::path& folder() const { return rig.dir.path(); }
+
+    void Page(int page) {
+        w->sstInfo->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+    void Focus(QWidget* box, Qt::FocusReason reason = Qt::OtherFocusReason) {
+        box->setFocus(reason);
+        QApplication::processEvents();
+    }
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    static void Key(Qt::Key key) { QTest::keyClick(Focused(), key); }
+    // Types over the whole text, one key per character (any script).
+    static void Type(const QString& text) {
+        auto* e = qobject_cast<QLineEdit*>(Focused());
+        if (e) e->selectAll();
+        TypeKeys(text);
+    }
+    static void TypeKeys(const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Focused(), &press);
+        }
+    }
+    // Leaves the box by giving the focus to the Clear button.
+    void Leave() { Focus(w->cmdClear, Qt::MouseFocusReason); }
+    // Focus, type over the whole text, leave.
+    void Enter(QLineEdit* box, const QString& text) {
+        Focus(box);
+        Type(text);
+        Leave();
+    }
+
+    // The record files written by `work` (removed first).
+    template <typename F>
+    std::set<std::string> Writes(F&& work) {
+        for (const char* f : {kDataInfoFileName, kSettingsFileName, kCalibrationFileName}) fs::remove(folder() / f);
+        work();
+        std::set<std::string> out;
+        for (const char* f : {kDataInfoFileName, kSettingsFileName, kCalibrationFileName})
+            if (fs::exists(folder() / f)) out.insert(f);
+        return out;
+    }
+};
+
+using Files = std::set<std::string>;
+
+std::string Str(const QString& s) { return s.toStdString(); }
+QColor Base(QWidget* w) { return w->palette().color(QPalette::Base); }
+
+std::vector<std::string> Queued() {
+    std::vector<std::string> out;
+    std::string c;
+    while (TakeQueuedCommand(c)) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+// ---- The input-box convention ---------------------------------------------------
+
+TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
+    PanelRig t;
+    QLineEdit* box = t.w->txtBuff[2];  // target distance, displacement decimals 2
+    t.Page(kMethod);
+    t.Focus(box);
+    EXPECT_EQ(Str(box->text()), "0.00");
+    EXPECT_EQ(box->selectedText(), box->text());
+    EXPECT_EQ(sOldText, "0.00");
+
+    t.Type("12.5");
+    t.Key(Qt::Key_Return);
+    EXPECT_EQ(Str(box->text()), "12.50");
+    EXPECT_EQ(box->selectedText(), box->text()) << "the committed text is selected again";
+    EXPECT_EQ(sOldText, "12.50");
+    EXPECT_EQ(tSettings.TestCond.DispTarget, 12.5);
+    EXPECT_EQ(t.Focused(), box) << "Enter does not move on";
+
+    t.Type("99");
+    t.Key(Qt::Key_Escape);
+    EXPECT_EQ(Str(box->text()), "12.50");
+    EXPECT_EQ(box->selectedText(), box->text());
+    EXPECT_EQ(tSettings.TestCond.DispTarget, 12.5) << "Esc stores nothing";
+
+    // Leaving commits and shows the number in its format.
+    t.Type("7");
+    t.Leave();
+    EXPECT_EQ(Str(box->text()), "7.00");
+    EXPECT_EQ(tSettings.TestCond.DispTarget, 7);
+
+    // A click selects the whole text as well.
+    QTest::mouseClick(t.w->txtBuff[4], Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(t.Focused(), t.w->txtBuff[4]);
+    EXPECT_EQ(t.w->txtBuff[4]->selectedText(), t.w->txtBuff[4]->text());
+}
+
+TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
+    PanelRig t;
+    t.Page(kMethod);
+    QLineEdit* box = t.w->txtBuff[2];
+    t.Focus(box);
+    t.Type("33");
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    sOldText = "from another window";
+    QApplication::setActiveWindow(t.w.get());
+    QApplication::processEvents();
+    ASSERT_EQ(t.Focused(), box);
+    EXPECT_EQ(tSettings.TestCond.DispTarget, 0) << "no commit on leaving the window";
+    t.Key(Qt::Key_Escape);
+    EXPECT_EQ(Str(box->text()), "0.00");
+}
+
+TEST(PanelWindow, UpAndDownWrapAndPassDisabledBoxes) {
+    PanelRig t;
+    t.Page(kFilter);
+    ASSERT_FALSE(t.w->txtFilter[2]->isEnabled()) << "no extension channel";
+    t.Focus(t.w->txtFilter[1]);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtFilter[3]);
+    EXPECT_EQ(t.w->txtFilter[3]->selectedText(), t.w->txtFilter[3]->text());
+    t.Key(Qt::Key_Up);
+    EXPECT_EQ(t.Focused(), t.w->txtFilter[1]);
+    t.Focus(t.w->txtFilter[0]);
+    t.Key(Qt::Key_Up);
+    EXPECT_EQ(t.Focused(), t.w->txtFilter[4]);
+
+    t.Page(kInfo);
+    t.Focus(t.w->txtDataBuff[9]);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtDataBuff[0]);
+    t.Key(Qt::Key_Up);
+    EXPECT_EQ(t.Focused(), t.w->txtDataBuff[9]);
+
+    // The remark box keeps its arrows for its caret.
+    t.Page(kRemark);
+    t.Focus(t.w->txtRemark);
+    t.Key(Qt::Key_Up);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtRemark);
+
+    // Single sizes of a rod: diameter, area (read-only, still stopped at), gauge length.
+    t.Page(kGeometry);
+    t.w->optSample[1]->click();
+    t.Focus(t.w->txtValue[2]);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtValue[4]);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtValue[5]);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtValue[2]);
+    t.Key(Qt::Key_Left);
+    EXPECT_EQ(t.Focused(), t.w->txtValue[2]) << "no Left or Right outside the tables";
+
+    // Analysis conditions wrap over their seven boxes.
+    t.w->sstResult->setCurrentIndex(1);
+    t.Focus(t.w->txtAnaBuff[6]);
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), t.w->txtAnaBuff[0]);
+}
+
+TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
+    PanelRig t;
+    t.Page(kLot);
+    t.w->optSampleLot[1]->click();  // rod
+    auto lot = [&](int r, int c) { return t.w->txtValLot[static_cast<std::size_t>(6 * r + c)]; };
+    t.Focus(lot(3, 2));
+    t.Key(Qt::Key_Right);
+    EXPECT_EQ(t.Focused(), lot(3, 4));
+    t.Key(Qt::Key_Right);
+    EXPECT_EQ(t.Focused(), lot(3, 5));
+    t.Key(Qt::Key_Right);
+    EXPECT_EQ(t.Focused(), lot(3, 2));
+    t.Key(Qt::Key_Left);
+    EXPECT_EQ(t.Focused(), lot(3, 5));
+    t.Focus(lot(0, 5));
+    t.Key(Qt::Key_Up);
+    EXPECT_EQ(t.Focused(), lot(9, 5));
+    t.Key(Qt::Key_Down);
+    EXPECT_EQ(t.Focused(), lot(0, 5));
+
+    // Lot size "3": three rows shown, the arrows pass the hidden ones.
+    t.w->cboLotFile->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_FALSE(lot(2, 5)->isHidden());
+    EXPECT_TRUE(lot(3, 5)->isHidden());
+    EXPECT_TRUE(t.w->optDataCur[3]->isHidden());
+    t.Focus(lot(0, 5));
+    t.Key(Qt::Key_Up);
+    EXPECT_EQ(t.Focused(), lot(2, 5));
+
+    // The step table: Up from step 1 to step 10, Right from the hold time to the speed.
+    t.w->cboSetKind->setCurrentIndex(6);
+    t.Page(kStep);
+    t.Focus(t.w->txtHold0[1]);
+    t.Key(Qt::Key_Up);
+    EXPECT_EQ(t.Focused(), t.w->txtHold0[37]);
+    t.Focus(t.w->txtHold0[7]);
+    t.Key(Qt::Key_Right);
+    EXPECT_EQ(t.Focused(), t.w->txtHold0[4]);
+    t.Key(Qt::Key_Left);
+    EXPECT_EQ(t.Focused(), t.w->txtHold0[7]);
+}
+
+// ---- Sample information -------------------------------------------------------------
+
+TEST(PanelWindow, InformationKeepsItsByteLimits) {
+    PanelRig t;
+    t.Page(kInfo);
+    QLineEdit* value = t.w->txtDataBuff[1];
+    EXPECT_EQ(value->maxLength(), 49);
+    QString hangul30;
+    for (int i = 0; i < 30; ++i) hangul30 += QString::fromUtf8("가");
+    t.Enter(value, hangul30);
+    EXPECT_EQ(value->text(), hangul30.left(24));
+    EXPECT_EQ(tDataInfo.Value[1].clean(), Str(hangul30.left(24)));
+
+    t.Enter(t.w->txtDataBuff[2], QString(60, 'v'));
+    EXPECT_EQ(tDataInfo.Value[2].clean(), std::string(49, 'v'));
+
+    // The remark takes 500 characters as typed and keeps 499 bytes.
+    t.Page(kRemark);
+    t.Focus(t.w->txtRemark);
+    t.TypeKeys(QString(510, 'r'));
+    EXPECT_EQ(t.w->txtRemark->toPlainText().size(), 500);
+    t.Leave();
+    EXPECT_EQ(t.w->txtRemark->toPlainText(), QString(499, 'r'));
+    EXPECT_EQ(tDataInfo.Remark.clean(), std::string(499, 'r'));
+}
+
+TEST(PanelWindow, RemarkEnterStoresAndStartsANewLineAtTheEnd) {
+    PanelRig t;
+    t.Page(kRemark);
+    QPlainTextEdit* remark = t.w->txtRemark;
+    t.Focus(remark);
+    QTest::keyClicks(remark, "first line");
+    QTextCursor c = remark->textCursor();
+    c.setPosition(3);
+    remark->setTextCursor(c);
+    t.Key(Qt::Key_Return);
+    EXPECT_EQ(tDataInfo.Remark.clean(), "first line");
+    EXPECT_EQ(remark->toPlainText(), "first line\n") << "the new line starts at the end";
+    QTest::keyClicks(remark, "second");
+    t.Leave();
+    EXPECT_EQ(tDataInfo.Remark.clean(), "first line\r\nsecond");
+    // Esc puts back the text of the last Enter.
+    t.Focus(remark);
+    QTest::keyClicks(remark, " more");
+    t.Key(Qt::Key_Escape);
+    EXPECT_EQ(remark->toPlainText(), "first line\nsecond");
+}
+
+TEST(PanelWindow, WideInformationShowsItselfAsTooltip) {
+    PanelRig t;
+    t.Page(kInfo);
+    QLineEdit* box = t.w->txtDataBuff[3];
+    auto move = [&] {
+        QMouseEvent ev(QEvent::MouseMove, QPointF(4, 4), box->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &ev);
+    };
+    box->setText("short");
+    move();
+    EXPECT_TRUE(box->toolTip().isEmpty());
+    box->setText(QString(49, 'W'));
+    move();
+    EXPECT_EQ(box->toolTip(), QString(49, 'W'));
+}
+
+// ---- Geometry -----------------------------------------------------------------------
+
+TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
+    PanelRig t;
+    CurrentGraph().Decimals[5] = 2;  // area decimals
+    t.w->SampleInfoView();
+    t.Page(kGeometry);
+    t.w->optSample[0]->click();
+    t.Enter(t.w->txtValue[0], "10");
+    t.Enter(t.w->txtValue[1], "2");
+    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.20");  // 20 mm² in cm²
+    EXPECT_DOUBLE_EQ(tDataInfo.Area, 0.2);
+    EXPECT_EQ(Str(t.w->lblTempUnit[4]->text()), "cm^2");
+
+    // Rod and tube: a wall of 0 is the rod's full circle.
+    t.w->optSample[1]->click();
+    t.Enter(t.w->txtValue[2], "10");
+    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.79");
+    t.w->optSample[2]->click();
+    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.79");
+    t.Enter(t.w->txtValue[3], "1");
+    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.28");
+
+    // States: the tube's unused sizes disabled and grey, the area read-only and light yellow.
+    EXPECT_FALSE(t.w->txtValue[0]->isEnabled());
+    EXPECT_EQ(Base(t.w->txtValue[0]), kGrey);
+    EXPECT_TRUE(t.w->txtValue[3]->isEnabled());
+    EXPECT_TRUE(t.w->txtValue[4]->isReadOnly());
+    EXPECT_EQ(Base(t.w->txtValue[4]), kLightYellow);
+    t.w->optSample[3]->click();
+    EXPECT_FALSE(t.w->txtValue[4]->isReadOnly());
+    EXPECT_NE(Base(t.w->txtValue[4]), kLightYellow);
+    t.Enter(t.w->txtValue[4], "3.333");
+    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "3.33");
+    EXPECT_EQ(tDataInfo.Area, 3.333);
+
+    // Lot table, rectangle: the row's area from its boxes, stored as a single.
+    t.Page(kLot);
+    t.w->optSampleLot[0]->click();
+    t.Enter(t.w->txtValLot[6], "10");
+    t.Enter(t.w->txtValLot[7], "2");
+    EXPECT_EQ(Str(t.w->txtValLot[10]->text()), "0.20");
+    EXPECT_EQ(tSettings.LotGeometry.Row[1].Area, 0.2f);
+}
+
+TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
+    PanelRig t;
+    t.Page(kLot);
+    t.w->optSampleLot[1]->click();
+    t.w->optDataCur[4]->click();
+    EXPECT_EQ(tSettings.LotGeometry.Current, 4);
+    EXPECT_TRUE(t.w->optDataCur[4]->font().bold());
+    EXPECT_EQ(t.w->optDataCur[4]->font().pointSize(), 10);
+    EXPECT_FALSE(t.w->optDataCur[0]->font().bold());
+    EXPECT_EQ(t.w->optDataCur[4]->palette().color(QPalette::WindowText), QColor(192, 0, 192));
+    EXPECT_EQ(Base(t.w->txtValLot[6 * 4 + 2]), kYellow);   // the row's diameter
+    EXPECT_EQ(Base(t.w->txtValLot[6 * 4 + 0]), kGrey);     // its unused width
+    EXPECT_NE(Base(t.w->txtValLot[6 * 3 + 2]), kYellow);   // other rows keep the window colour
+    t.w->optGeometry[0]->click();
+    EXPECT_EQ(tSettings.LotGeometry.Mode, 0);
+    EXPECT_EQ(t.w->optGeometry[0]->palette().color(QPalette::Window), kYellow);
+    EXPECT_NE(t.w->optGeometry[1]->palette().color(QPalette::Window), kYellow);
+}
+
+// ---- Files --------------------------------------------------------------------------
+
+TEST(PanelWindow, EachCommitRewritesItsFileAndWhen) {
+    PanelRig t;
+    t.Page(kMethod);
+    QLineEdit* target = t.w->txtBuff[4];
+    EXPECT_EQ(t.Writes([&] { t.Enter(target, target->text()); }), Files{}) << "unchanged text";
+    EXPECT_EQ(t.Writes([&] { t.Enter(target, "5"); }), (Files{kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(t.Writes([&] { t.w->chkBoundLoad->click(); }), Files{kSettingsFileName});
+    EXPECT_EQ(Base(target), t.w->chkBoundLoad->isChecked() ? QApplication::palette("QLineEdit").color(QPalette::Base) : kGrey);
+    EXPECT_TRUE(target->isEnabled()) << "grey does not disable";
+
+    t.Page(kInfo);
+    QLineEdit* info = t.w->txtDataBuff[6];
+    EXPECT_EQ(t.Writes([&] { t.Enter(info, info->text()); }), Files{kDataInfoFileName}) << "every leave";
+
+    t.Page(kGeometry);
+    EXPECT_EQ(t.Writes([&] { t.w->optSample[2]->click(); }), Files{}) << "the shape waits for the next write";
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtValue[5], t.w->txtValue[5]->text()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(t.Writes([&] { t.w->optGeometry[0]->click(); }), Files{kSettingsFileName});
+
+    t.Page(kLot);
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtValLot[5], t.w->txtValLot[5]->text()); }), Files{kSettingsFileName});
+
+    t.Page(kFilter);
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtFilter[0], t.w->txtFilter[0]->text()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(t.Writes([&] { t.w->chkFilter[1]->click(); }), Files{kCalibrationFileName});
+
+    t.w->sstResult->setCurrentIndex(1);
+    QLineEdit* elong = t.w->txtAnaBuff[0];
+    EXPECT_EQ(t.Writes([&] { t.Enter(elong, elong->text()); }), Files{});
+    t.rig.log.calls.clear();
+    EXPECT_EQ(t.Writes([&] { t.Enter(elong, "150"); }),
+              (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(t.rig.log.Count("RecalcAllResults"), 1);
+
+    t.w->cboSetKind->setCurrentIndex(6);
+    t.Page(kStep);
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtHold0[0], t.w->txtHold0[0]->text()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtCntBuff0, "12"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Str(t.w->txtCntBuff0->text()), "10");
+    EXPECT_EQ(t.Writes([&] { t.w->chkHold0[2]->click(); }), Files{kCalibrationFileName});
+}
+
+TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {
+    PanelRig t;
+    t.w->cboSetKind->setCurrentIndex(6);
+    t.Page(kStep);
+    for (int s : {0, 2, 3}) t.w->chkHold0[static_cast<std::size_t>(s)]->click();
+    EXPECT_EQ(Str(t.w->lblStepSetCounter->text()), "3");
+    t.w->optMtd0Ctrl[2 * 2 + 1]->click();  // step 3 ends at the load target
+    EXPECT_EQ(Base(t.w->txtHold0[8]), QApplication::palette("QLineEdit").color(QPalette::Base));
+    EXPECT_EQ(Base(t.w->txtHold0[9]), kGrey);
+    EXPECT_NE(Base(t.w->txtHold0[10]), kGrey);
+    t.w->chkHold0[2]->click();  // off: all four grey, still editable
+    for (int k = 8; k < 12; ++k) {
+        EXPECT_EQ(Base(t.w->txtHold0[static_cast<std::size_t>(k)]), kGrey);
+        EXPECT_TRUE(t.w->txtHold0[static_cast<std::size_t>(k)]->isEnabled());
+    }
+    t.w->optMtd0Ctrl[1 * 2 + 1]->click();  // the load end for a step that is off
+    EXPECT_EQ(tTestControl.StepEndMethod[1], 1);
+    EXPECT_EQ(Base(t.w->txtHold0[6]), kGrey);
+    EXPECT_EQ(Str(t.w->lblStepSetCounter->text()), "2");
+}
+
+// ---- The test speed during a test ---------------------------------------------------
+
+TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
+    PanelRig t;
+    t.Page(kMethod);
+    QLineEdit* speed = t.w->txtBuff[1];
+    EXPECT_EQ(Str(speed->text()), "10.00");
+    EXPECT_EQ(Str(t.w->lblSpeedUnit0->text()), "mm/min");
+
+    t.Enter(speed, "15");  // no test: stored only
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(tMachineSetup.TestSpeed, 15);
+
+    t.rig.link.testState = 1;
+    t.Focus(speed);
+    t.Type("10");
+    t.Key(Qt::Key_Return);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"\x02SH\x03", "\x02SC00100\x03"}));
+    EXPECT_EQ(tMachineSetup.TestSpeed, 10);
+
+    for (const char* refused : {"-5", "fast", "10"}) {
+        t.Type(refused);
+        t.Key(Qt::Key_Return);
+        EXPECT_EQ(Str(speed->text()), "10.00") << refused;
+        EXPECT_TRUE(Queued().empty()) << refused;
+        EXPECT_EQ(tMachineSetup.TestSpeed, 10) << refused;
+    }
+    t.rig.link.testState = 0;
+}
+
+// ---- The refresh ----------------------------------------------------------------------
+
+TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
+    PanelRig t;
+    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Save Filename:");
+
+    tSettings.Graph[3].Decimals[0] = 3;  // the load of 3-point bending
+    tSettings.TestCond.StartLoad = 12.5;
+    tSettings.TestCond.LoadHoldTime = 3;
+    tSettings.Section.To = 40;
+    tTestControl.StepLoadTarget[0] = 12.5;
+    tDataInfo.Value[7].assignRaw(std::string("  a\0b  ", 7));
+    tDataInfo.Title[7].assign("  Operator ");
+    t.w->SampleInfoView();
+    EXPECT_EQ(Str(t.w->txtBuff[0]->text()), "12.5");
+    t.w->cboSetKind->setCurrentIndex(3);
+    EXPECT_EQ(Str(t.w->txtBuff[0]->text()), "12.500");
+    EXPECT_EQ(Str(t.w->txtHold0[2]->text()), "12.500");
+    EXPECT_EQ(Str(t.w->txtBuff[5]->text()), "3.0") << "hold times keep one decimal";
+    EXPECT_EQ(Str(t.w->txtAnaBuff[4]->text()), "40.00") << "the X range keeps two";
+    EXPECT_EQ(Str(t.w->txtDataBuff[7]->text()), "a b");
+    EXPECT_EQ(Str(t.w->lblDataTitle[7]->text()), "Operator");
+    EXPECT_EQ(Str(t.w->lblStepUnit[2]->text()), "Load(gf)");
+
+    // Lot size "1": only the first lot row.
+    t.w->cboLotFile->setCurrentIndex(0);
+    EXPECT_FALSE(t.w->optDataCur[0]->isHidden());
+    EXPECT_TRUE(t.w->optDataCur[1]->isHidden());
+    EXPECT_TRUE(t.w->txtValLot[6]->isHidden());
+    t.w->cboLotFile->setCurrentIndex(20);  // "999"
+    EXPECT_FALSE(t.w->optDataCur[9]->isHidden());
+
+    // A loaded sample: its information and file.
+    const int slot = AddSampleSlot("/data/Lot7_003.dat");
+    ASSERT_EQ(slot, 0);
+    tDataInfo.Value[1].assign("sample value");
+    aSampleInfo[0] = tDataInfo;
+    t.w->SampleInfoView();
+    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Open Filename:");
+    EXPECT_EQ(Str(t.w->lblFileName->text()), "Lot7_003");
+    EXPECT_EQ(Str(t.w->txtDataBuff[1]->text()), "sample value");
+
+    // Korean texts of the labels it writes.
+    tSettings.Language = 0;
+    SetLanguageUnitNames();
+    t.w->SampleInfoView();
+    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "읽은파일:");
+    EXPECT_EQ(Str(t.w->lblStepUnit[0]->text()), "속도(mm/min)");
+    tSettings.Language = 1;
+    SetLanguageUnitNames();
+}
+
+TEST(PanelWindow, UnknownCodesFromFilesLeaveTheirControls) {
+    PanelRig t;
+    tDataInfo.Shape = 9;
+    tSettings.LotGeometry.Shape = -2;
+    tSettings.LotGeometry.Current = 30;
+    tSettings.LotGeometry.Mode = 5;
+    tTestControl.StepEndMethod[0] = 7;
+    tSettings.Units.Length = 44;
+    CurrentGraph().Decimals[1] = 9;
+    tMachineSetup.TestSpeed = 12.25;
+    t.w->SampleInfoView();
+    EXPECT_EQ(Str(t.w->txtBuff[1]->text()), "12.25") << "no fixed decimals without a format";
+    EXPECT_EQ(Str(t.w->lblDispUnit[0]->text()), "mm") << "unit caption left as it was";
+    EXPECT_FALSE(t.w->txtValue[0]->isEnabled());
+    EXPECT_TRUE(t.w->txtValue[4]->isReadOnly());
+    EXPECT_TRUE(t.w->optGeometry[0]->isChecked() || t.w->optGeometry[1]->isChecked());
+}
