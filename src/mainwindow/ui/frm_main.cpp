@@ -690,7 +690,7 @@ void FrmMain::UpdateCommandStates() {
     cmdSaveResult->setEnabled(files_->Has("SaveResult"));
     cmdAutoSize->setEnabled(curves_->Built());
     chkReYield->setEnabled(false);
-    cmdSaveFile->setEnabled(false);
+    cmdSaveFile->setEnabled(files_->Has("SaveFile"));
     for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has("Jog"));
     for (auto* t : txtMotor) t->setEnabled(link_->Has("Jog"));
     for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has("Tare"));

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/frm_main_panel.h"
 
+#include "mainwindow/auto_names.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -474,9 +476,8 @@ void ConditionPanel::ShowFileLabel() {
     } else {
         name = TrimBlanks(ReplaceNulWithSpace(tSettings.AutoName.Base.text()));
     }
-    const int language = tSettings.Language;
-    if (language == 0) w_.lblFileTitle->setText(Q(mode == 0 ? "저장파일:" : "읽은파일:"));
-    if (language == 1) w_.lblFileTitle->setText(Q(mode == 0 ? "Save Filename:" : "Open Filename:"));
+    const std::string title = FileNameTitle(mode);
+    if (!title.empty()) w_.lblFileTitle->setText(Q(title));
     w_.lblFileName->setText(Q(GetFileStem(name)));
 }
 

@@ -16,6 +16,9 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     parts.dialogs = std::move(table);
+    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.results = std::make_unique<AnalysisResults>();
+    parts.files = std::make_unique<QtFileCommands>();
     return parts;
 }
 
@@ -24,9 +27,15 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     s.folder = folder;
     s.link = link.get();
     s.dialogs = dialogs.get();
+    s.curves = curves.get();
+    s.results = results.get();
+    s.files = files.get();
     return s;
 }
 
-void ProgramParts::AttachTo(FrmMain& window) { link->Link().SetMessageParent(&window); }
+void ProgramParts::AttachTo(FrmMain& window) {
+    link->Link().SetMessageParent(&window);
+    files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
+}
 
 }  // namespace qirel

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "mainwindow/subsystem_services.h"
 #include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/serial_machine_link.h"
 
@@ -14,6 +16,9 @@ namespace qirel {
 struct ProgramParts {
     std::unique_ptr<SerialMachineLink> link;
     std::unique_ptr<DialogLauncher> dialogs;
+    std::unique_ptr<GraphCurveDisplay> curves;
+    std::unique_ptr<AnalysisResults> results;
+    std::unique_ptr<QtFileCommands> files;
 
     // The services for the window; the message boxes are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);

@@ -1,0 +1,141 @@
+#include "core/save_path.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+namespace {
+
+std::filesystem::path PathOf(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string ThreeDigits(int number) {
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+    std::string digits(buf, ec == std::errc() ? end : buf);
+    if (number >= 0 && digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
+}
+
+}  // namespace
+
+std::string FolderPart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+std::string FileNamePart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string LowerTail(std::string_view text, std::size_t n) {
+    std::string tail(text.size() > n ? text.substr(text.size() - n) : text);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return tail;
+}
+
+std::string ApplySaveExtension(std::string_view path, std::int16_t format) {
+    const std::string tail = LowerTail(path, 4);
+    std::string out(path);
+    if (tail == ".dat") return out;
+    if (tail == ".csv") return format == 2 ? out : out + ".dat";
+    return out + (format == 2 ? ".csv" : ".dat");
+}
+
+std::string WithExtension(std::string_view path, std::string_view ext) {
+    const auto slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const auto dot = path.rfind('.');
+    std::string out(path);
+    if (dot != std::string_view::npos && dot >= nameStart) out.erase(dot);
+    out += ext;
+    return out;
+}
+
+std::string AutoNameFolder() { return tSettings.AutoName.Folder.clean(); }
+
+std::string AutoNameBase() {
+    std::string base = tSettings.AutoName.Base.clean();
+    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".dat") == 0) base.erase(base.size() - 4);
+    return base;
+}
+
+int AutoNameLotSize() { return std::clamp<int>(tSettings.AutoName.MaxIndex, 0, 998) + 1; }
+
+std::string AutoFileName(std::string_view folder, std::string_view base, int number) {
+    std::string out(folder);
+    out += '/';
+    out += base;
+    out += '_';
+    out += ThreeDigits(number);
+    out += ".dat";
+    return out;
+}
+
+std::string AutoLotFilePath() {
+    return AutoNameFolder() + "/" + tSettings.AutoName.Base.clean() + ".lot";
+}
+
+AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view base, int lotSize) {
+    int i = lotSize;
+    for (; i >= 1; --i) {
+        std::error_code ec;
+        if (std::filesystem::exists(PathOf(AutoFileName(folder, base, i)), ec)) break;
+    }
+    AutoNameSearch found;
+    found.path = AutoFileName(folder, base, i + 1);
+    found.result = static_cast<std::int16_t>(i == lotSize ? -1 : i);
+    return found;
+}
+
+AutoNameSearch FindNextAutoFileName() {
+    return FindNextAutoFileName(AutoNameFolder(), AutoNameBase(), AutoNameLotSize());
+}
+
+std::int16_t GetNextAutoFileName() {
+    const AutoNameSearch found = FindNextAutoFileName();
+    sDataFile = found.path;
+    return found.result;
+}
+
+LotUsedUpMessage LotUsedUpText() {
+    LotUsedUpMessage m;
+    const std::string stem = GetFileStem(tSettings.AutoName.Base.clean());
+    const std::string last = stem + "_" + ThreeDigits(AutoNameLotSize());
+    if (tSettings.Language == 0) {
+        m.shown = true;
+        m.text = "마지막 파일이 '" + last + "'입니다.\r\n파일명을 새로 지정해야 합니다.";
+        m.title = "자동저장 오류";
+    } else if (tSettings.Language == 1) {
+        m.shown = true;
+        m.text = "Last Filename '" + last + "'       \r\nPlease New Filename";
+        m.title = "Error";
+    }
+    return m;
+}
+
+std::string CurrentDataFolder() {
+    return tSettings.Folders.Data[static_cast<std::size_t>(CurrentTestKind())].clean();
+}
+
+void SetDataFolderFromPath(std::string_view path) {
+    const std::string folder = FolderPart(path);
+    if (folder.empty()) return;
+    if (tSettings.Folders.Sync != 0) {
+        for (int k = 0; k < kTestKindCount; ++k) tSettings.Folders.Data[static_cast<std::size_t>(k)].assign(folder);
+    } else {
+        tSettings.Folders.Data[static_cast<std::size_t>(CurrentTestKind())].assign(folder);
+    }
+}
+
+}  // namespace qirel

@@ -1,0 +1,64 @@
+#include "mainwindow/auto_names.h"
+
+#include <cmath>
+
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/recording.h"
+#include "core/save_path.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+std::array<std::int16_t, 2> aFilterIndex{1, 1};
+
+namespace {
+
+bool Korean() { return tSettings.Language == 0; }
+
+}  // namespace
+
+std::string FileNameTitle(int mode) {
+    if (mode == 0) return Korean() ? "저장파일:" : "Save Filename:";
+    if (mode == 1) return Korean() ? "읽은파일:" : "Open Filename:";
+    return {};
+}
+
+void ShowFileName(FileCommandHost& host, int mode, std::string_view name) {
+    host.SetFileNameLabel(FileNameTitle(mode), GetFileStem(name));
+}
+
+std::string FileNameToolTip(std::string_view caption, double textWidth, double labelWidth, double fontSize) {
+    if (!std::isfinite(textWidth) || !std::isfinite(fontSize)) return std::string(caption);
+    const double w = static_cast<double>(RoundHalfEven(textWidth));
+    const double estimate = static_cast<double>(RoundHalfEven(w + w * (fontSize - 9) * 0.2));
+    return labelWidth >= estimate ? std::string() : std::string(caption);
+}
+
+void ChooseAutoFileName(FilePrompts& prompts, FileCommandHost& host) {
+    FileDialogRequest request;
+    if (Korean()) {
+        request.title = "파일저장";
+        request.filter = "데이터 파일(*.dat)|*.dat|모든 파일 (*.*)|*.*|";
+    } else {
+        request.title = "File Save";
+        request.filter = "Data File(*.dat)|*.dat|All File(*.*)|*.*|";
+    }
+    request.folder = AutoNameFolder();
+    request.fileName = tSettings.AutoName.Base.clean();
+    request.filterIndex = aFilterIndex[1];
+    const FileDialogResult chosen = prompts.SaveFile(request);
+    aFilterIndex[1] = static_cast<std::int16_t>(chosen.filterIndex);
+    if (chosen.paths.empty() || chosen.paths.front().empty()) return;
+
+    const std::string& path = chosen.paths.front();
+    sDataFile = path;
+    std::string name = FileNamePart(path);
+    const std::string tail = LowerTail(name, 4);
+    if (tail == ".dat" || tail == ".lot") name.erase(name.size() - 4);
+    tSettings.AutoName.Base.assign(name);
+    tSettings.AutoName.Folder.assign(FolderPart(path));
+    ShowFileName(host, 0, tSettings.AutoName.Base.clean());
+}
+
+}  // namespace qirel

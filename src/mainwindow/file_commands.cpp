@@ -1,0 +1,612 @@
+#include "mainwindow/file_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/lot_statistics.h"
+#include "analysis/recalc.h"
+#include "analysis/sample_analysis.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/result_items.h"
+#include "core/save_path.h"
+#include "core/settings.h"
+#include "mainwindow/auto_names.h"
+#include "mainwindow/grid_export.h"
+#include "mainwindow/lot_list.h"
+
+namespace qirel {
+
+std::int16_t bStartClear = 0;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One Open takes at most this many files.
+constexpr std::size_t kMaxOpenFiles = 50;
+// The sample in slot s is row s + 4 of the result grid.
+constexpr int kFirstSampleRow = 4;
+
+fs::path PathOf(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+bool Exists(std::string_view path) {
+    std::error_code ec;
+    return fs::exists(PathOf(path), ec);
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    return fs::equivalent(PathOf(a), PathOf(b), ec) && !ec;
+}
+
+// The hourglass for the length of a scope.
+class BusyScope {
+public:
+    explicit BusyScope(FileCommandHost& host) : host_(host) { host_.SetBusy(true); }
+    ~BusyScope() { host_.SetBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    FileCommandHost& host_;
+};
+
+void ClearChangeFlags() { aInfoChanged.fill(0); }
+
+// The commands that need a loaded sample.
+constexpr std::string_view kSampleCommands[] = {"mnuLotSave", "mnuSmooth", "mnuGraphAna", "btnEdit"};
+
+}  // namespace
+
+DataFileCommands::DataFileCommands(FilePrompts& prompts, FileCommandHost& host, ResultGridView& grid)
+    : prompts_(prompts), host_(host), grid_(grid) {}
+
+bool DataFileCommands::Korean() const { return tSettings.Language == 0; }
+
+void DataFileCommands::ReportWriteFailure(std::string_view path) {
+    if (Korean())
+        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + std::string(path), "파일저장 확인창", PromptIcon::Warning);
+    else
+        prompts_.Show("Cannot save the file.\r\n" + std::string(path), "FILE SAVE", PromptIcon::Warning);
+}
+
+void DataFileCommands::ReportUnreadable(std::string_view path) {
+    if (Korean())
+        prompts_.Show("파일을 읽을 수 없습니다.\r\n" + std::string(path), "불러오기 오류", PromptIcon::Warning);
+    else
+        prompts_.Show("Cannot read the file.\r\n" + std::string(path), "ERROR", PromptIcon::Warning);
+}
+
+// ---------------------------------------------------------------------------
+// Open
+
+void DataFileCommands::Open() {
+    if (host_.TestState() != 0) return;
+
+    FileDialogRequest request;
+    request.multiSelect = true;
+    request.folder = CurrentDataFolder();
+    if (Korean()) {
+        request.title = "파일열기";
+        request.filter = "데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|";
+    } else {
+        request.title = "Open File";
+        request.filter = "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|Csv File(*.csv)|*.csv|All File(*.*)|*.*|";
+    }
+    request.filterIndex = aFilterIndex[0];
+    FileDialogResult chosen = prompts_.OpenFiles(request);
+    aFilterIndex[0] = static_cast<std::int16_t>(chosen.filterIndex);
+    if (chosen.paths.empty()) return;
+
+    std::vector<std::string> paths = std::move(chosen.paths);
+    if (paths.size() > kMaxOpenFiles) paths.resize(kMaxOpenFiles);
+    if (paths.size() > 1) std::sort(paths.begin(), paths.end());
+
+    bool lotAmongThem = false;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        SetDataFolderFromPath(path);
+        if (!Exists(path)) {
+            if (Korean()) prompts_.Show("파일이 존재하지 않습니다.", "불러오기 오류", PromptIcon::Information);
+            else prompts_.Show("File not found !", "ERROR", PromptIcon::Information);
+            return;
+        }
+        if (LowerTail(path, 3) == "lot") {
+            lotAmongThem = true;
+            const auto lines = ReadLotList(path);
+            if (!lines) {
+                ReportUnreadable(path);
+                return;
+            }
+            const std::string lotFolder = FolderPart(path);
+            for (const std::string& line : *lines) {
+                const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
+                if (!file.empty()) LoadDataFile(file);
+            }
+            host_.PressAutoSize();
+        } else {
+            LoadDataFile(path);
+        }
+    }
+    if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
+}
+
+bool DataFileCommands::LoadDataFile(const std::string& path) {
+    const auto loadedEnd = aSampleFile.begin() + std::clamp<std::ptrdiff_t>(nSampleCount, 0, std::ssize(aSampleFile));
+    if (std::find(aSampleFile.begin(), loadedEnd, path) != loadedEnd) {
+        if (Korean()) prompts_.Show("파일이 중복되었습니다. ", "불러오기 오류", PromptIcon::Information);
+        return false;
+    }
+    if (!Exists(path)) return false;
+    return AddLoadedSample(path, SampleFormatOfPath(path), false);
+}
+
+bool DataFileCommands::LoadTestedFile() {
+    return AddLoadedSample(sDataFile, kFormatBinary, true);
+}
+
+bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest) {
+    {
+        BusyScope busy(host_);
+        if (AddAndShow(path, format, fromTest)) return true;
+    }
+    ReportUnreadable(path);
+    return false;
+}
+
+// Reads the file into a new slot and shows it; false (the set unchanged)
+// when the file cannot be read.
+bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
+    if (!fromTest) host_.SelectScreenSurface();
+
+    const std::int16_t formatBefore = nLoadedFormat;
+    const int slot = AddSampleSlot(path, format);
+    if (slot < 0) return false;
+    if (!LoadCurveFile(path, slot)) {
+        RemoveSampleSlot(slot);
+        nLoadedFormat = formatBefore;
+        return false;
+    }
+
+    for (std::string_view name : kSampleCommands) host_.SetCommandEnabled(name, true);
+    if (nSampleCount > 1) host_.ClearReYield();
+
+    if (slot == 0) {
+        host_.SetCommandEnabled("mnuSaveAs", true);
+        ClearChangeFlags();
+        if (fromTest) {
+            host_.KeepAxisRanges();
+        } else {
+            FirstSampleFromFile();
+        }
+        tDataInfoBackup = tDataInfo;
+        tDataInfo = aSampleInfo[0];
+        host_.SampleInfoView();
+    } else {
+        host_.SetCommandEnabled("mnuSaveAs", false);
+    }
+
+    ShowSample(slot);
+    host_.SetCommandEnabled("cmdElon(0)", true);
+    host_.SetCommandEnabled("cmdElon(1)", true);
+    return true;
+}
+
+void DataFileCommands::FirstSampleFromFile() {
+    const int kind = aSampleInfo[0].TestKind;
+    if (IsValidTestKind(kind)) host_.SelectTestKind(kind);
+    host_.KeepAxisRanges();
+    if (tSettings.View.AutoScale[1] == -1) host_.AutoScaleLoaded();
+    host_.RedrawAxes();
+    host_.BuildResultGrid();
+}
+
+// A sample joins the screen: it is analysed, the lot statistics take it, its
+// result row and label are written, and its curve is drawn.
+void DataFileCommands::ShowSample(int slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    AnalyzeSample(slot);
+    ComputeLotStatistics(slot, aSampleInfo[s], aSampleResult[s]);
+    if (ResultGridSink* sink = GetResultGridSink()) {
+        sink->FillResultRow(slot);
+        sink->SetResultRowLabel(slot);
+    }
+    host_.DrawSample(slot);
+}
+
+// ---------------------------------------------------------------------------
+// Removing a sample
+
+void DataFileCommands::RemoveSampleAtCurrentRow() {
+    const int row = grid_.CurrentRow();
+    const int slot = row - kFirstSampleRow;
+    if (slot < 0 || slot >= nSampleCount) return;
+
+    const std::string label = "[ " + grid_.CellText(row, 0) + " ]";
+    const std::int16_t yes = Korean() ? prompts_.Ask(label + " 파일을 제거하겠습니까? ", "제거 확인창")
+                                      : prompts_.Ask(label + " Are you sure you want to delete ?     ", "Delete");
+    if (yes != -1) return;
+
+    if (nSampleCount == 1) {
+        Clear();
+        return;
+    }
+
+    // Slot 0's file gives the current test information again below: edits
+    // not yet written are offered first, and are gone afterwards either way.
+    if (IsInfoChanged() == -1) SaveEditedInfo();
+    ClearChangeFlags();
+
+    RemoveSampleSlot(slot);
+    host_.RedrawGrid();
+    host_.ClearResultRows();
+    std::vector<std::string> unreadable;
+    for (int s = 0; s < nSampleCount;) {
+        if (!ReadBack(s, unreadable)) continue;
+        ++s;
+    }
+    for (const std::string& path : unreadable) ReportUnreadable(path);
+    if (nSampleCount == 0) {
+        // None of the files could be read again: the set ends as Clear ends it.
+        tDataInfo = tDataInfoBackup;
+        host_.RestoreAxisRanges();
+        EmptySet();
+        ResetAfterClear();
+    }
+}
+
+// Reads slot s again from its file and shows it; a file that can no longer
+// be read leaves the set (the later slots move down) and false is returned.
+bool DataFileCommands::ReadBack(int& slot, std::vector<std::string>& unreadable) {
+    const std::string path = aSampleFile[static_cast<std::size_t>(slot)];
+    if (!LoadCurveFile(path, slot)) {
+        unreadable.push_back(path);
+        RemoveSampleSlot(slot);
+        return false;
+    }
+    if (slot == 0) tDataInfo = aSampleInfo[0];
+    ShowSample(slot);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Clear and exit
+
+void DataFileCommands::Clear() {
+    if (nSampleCount == 0) {
+        host_.RedrawGrid();
+        host_.ClearResultRows();
+    } else {
+        if (bStartClear == 0) {
+            if (IsInfoChanged() == -1) SaveEditedInfo();
+            tDataInfo = tDataInfoBackup;
+            host_.RestoreAxisRanges();
+        }
+        EmptySet();
+    }
+    ResetAfterClear();
+}
+
+void DataFileCommands::ResetAfterClear() {
+    nLoadedFormat = 0;
+    host_.SetStatusMessage("");
+    ShowFileName(0, tSettings.AutoName.Base.clean());
+    host_.SetCommandEnabled("cmdElon(0)", false);
+    host_.SetCommandEnabled("cmdElon(1)", false);
+    host_.SetElasticLabel("0.00");
+}
+
+void DataFileCommands::EmptySet() {
+    ClearSampleSlots();
+    host_.SampleInfoView();
+    host_.RedrawAxes();
+    host_.BuildResultGrid();
+    for (std::string_view name : kSampleCommands) host_.SetCommandEnabled(name, false);
+    host_.SetCommandEnabled("mnuSaveAs", false);
+}
+
+void DataFileCommands::ReleaseAtExit() {
+    if (nSampleCount == 0) return;
+    if (IsInfoChanged() == -1) SaveEditedInfo();
+    tDataInfo = tDataInfoBackup;
+    ClearSampleSlots();
+}
+
+bool DataFileCommands::SaveEditedInfo() {
+    const CompSaveResult done =
+        DataCompSave([this](const SaveQuestion& q) { return prompts_.Ask(q.text, q.title) == -1; });
+    for (const std::string& path : done.notWritten) ReportWriteFailure(path);
+    return done.answeredYes;
+}
+
+// ---------------------------------------------------------------------------
+// Save questions and the save dialog
+
+std::int16_t DataFileCommands::AskSaveData() {
+    return Korean() ? prompts_.Ask("데이터를 저장하겠습니까?     ", "파일저장 확인창")
+                    : prompts_.Ask("Do you want to SAVE this data?     ", "FILE SAVE");
+}
+
+std::int16_t DataFileCommands::AskSaveCopy() {
+    return Korean() ? prompts_.Ask("데이터를 다른 이름으로 저장하겠습니까?     ", "파일저장 확인창")
+                    : prompts_.Ask("Do you want to Copy this data?     ", "FILE SAVE");
+}
+
+bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = PathOf(path);
+    if (!fs::is_directory(fs::symlink_status(p, ec)) && fs::remove(p, ec) && !ec) return true;
+    if (Korean())
+        prompts_.Show("파일을 지울 수 없습니다.\r\n" + path, "파일저장 확인창", PromptIcon::Warning);
+    else
+        prompts_.Show("Cannot delete the file.\r\n" + path, "FILE SAVE", PromptIcon::Warning);
+    return false;
+}
+
+std::int16_t DataFileCommands::ShowSaveAsDialog(std::int16_t withCsv, std::string_view source) {
+    FileDialogRequest request;
+    if (Korean()) {
+        request.title = "파일저장";
+        request.filter = std::string("데이터 파일(*.dat)|*.dat|") + (withCsv == 1 ? "데이터 파일(*.csv)|*.csv|" : "") +
+                         "Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|";
+    } else {
+        request.title = "File Save";
+        request.filter = std::string("Data File(*.dat)|*.dat|") + (withCsv == 1 ? "Data File(*.csv)|*.csv|" : "") +
+                         "Lot File(*.lot)|*.lot|All File(*.*)|*.*|";
+    }
+
+    // The format whose rules apply: that of the loaded sample for Save As;
+    // at the end of a test a data file is written whatever is loaded.
+    std::int16_t format = nSampleCount > 0 ? aSampleFormat[0] : std::int16_t{kFormatNone};
+    if (withCsv != 1 && format == kFormatText) {
+        format = kFormatBinary;
+    } else if (format == kFormatBinary || format == kFormatText) {
+        request.fileName = aSampleFile[0];
+        request.filterIndex = format == kFormatText ? 2 : 1;
+    }
+    request.folder = CurrentDataFolder();
+
+    for (;;) {
+        const FileDialogResult chosen = prompts_.SaveFile(request);
+        request.filterIndex = chosen.filterIndex;
+        if (!chosen.paths.empty() && !chosen.paths.front().empty()) {
+            const std::string path = ApplySaveExtension(chosen.paths.front(), format);
+            request.folder = FolderPart(path);
+            request.fileName.clear();
+            if (!source.empty() && SameFile(path, source)) {
+                if (Korean())
+                    prompts_.Show("불러온 파일 자신에는 저장할 수 없습니다.\r\n" + path, "파일저장 확인창",
+                                  PromptIcon::Warning);
+                else
+                    prompts_.Show("A sample cannot be saved onto its own file.\r\n" + path, "FILE SAVE",
+                                  PromptIcon::Warning);
+                continue;
+            }
+            if (Exists(path)) {
+                const std::int16_t yes = Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
+                                                  : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
+                if (yes != -1 || !DeleteForOverwrite(path)) continue;
+            }
+            sDataFile = path;
+            SetDataFolderFromPath(path);
+            return -1;
+        }
+        const std::int16_t giveUp = Korean() ? prompts_.Ask("저장을 취소하겠습니까?", "파일저장 확인창")
+                                             : prompts_.Ask("Cancel ?", "FILE SAVE");
+        if (giveUp == -1) return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The end of a test
+
+bool DataFileCommands::LotFileAppend() {
+    const std::string lot = AutoLotFilePath();
+    if (AppendLotLine(lot, sDataFile)) return true;
+    ReportWriteFailure(lot);
+    return false;
+}
+
+TestSaveOutcome DataFileCommands::SaveTestedSample() {
+    if (AskSaveData() != -1) return TestSaveOutcome::Declined;
+    const std::vector<std::int16_t> shown = host_.ShownItems();
+    const bool automatic = tSettings.AutoName.On == -1;
+    const std::string kept = sDataFile;
+
+    auto finish = [&](TestSaveOutcome outcome) {
+        if (automatic) sDataFile = kept;
+        return outcome;
+    };
+    auto write = [&]() {
+        const DataSaveResult done = DataFileSave(shown);
+        if (!done.dataWritten) {
+            ReportWriteFailure(sDataFile);
+            return false;
+        }
+        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings.Folders.Erp.clean()
+                                                                                          : done.erpFile);
+        return true;
+    };
+
+    if (automatic) {
+        if (GetNextAutoFileName() == -1) {
+            const LotUsedUpMessage m = LotUsedUpText();
+            if (m.shown) prompts_.Show(m.text, m.title, PromptIcon::Information);
+            return finish(TestSaveOutcome::LotUsedUp);
+        }
+        if (write()) {
+            LoadTestedFile();
+            host_.SaveGraphPicture();
+            LotFileAppend();
+            return finish(TestSaveOutcome::Saved);
+        }
+    } else {
+        if (ShowSaveAsDialog(0) != -1) return finish(TestSaveOutcome::Declined);
+        if (write()) {
+            LoadTestedFile();
+            host_.SaveGraphPicture();
+            return finish(TestSaveOutcome::Saved);
+        }
+    }
+    // The data file could not be written: the recorded points are still in
+    // the buffer, so the operator may save them under another name.
+    for (;;) {
+        if (ShowSaveAsDialog(0) != -1) return finish(TestSaveOutcome::Declined);
+        if (write()) {
+            LoadTestedFile();
+            host_.SaveGraphPicture();
+            return finish(TestSaveOutcome::Saved);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lot lists, Save As and the result-grid export
+
+void DataFileCommands::LotSave() {
+    if (nSampleCount == 0) {
+        if (Korean()) prompts_.Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
+        else prompts_.Show("Open Files     ", "FILE", PromptIcon::Information);
+        return;
+    }
+    FileDialogRequest request;
+    request.fileName = WithExtension(aSampleFile[0], ".lot");
+    request.folder = FolderPart(request.fileName);
+    request.filterIndex = 2;
+    if (Korean()) {
+        request.title = "LOT파일 저장(*.lot)";
+        request.filter = "데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|";
+    } else {
+        request.title = "LOT SAVE(*.lot)";
+        request.filter = "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|";
+    }
+    const FileDialogResult chosen = prompts_.SaveFile(request);
+    if (chosen.paths.empty() || chosen.paths.front().empty()) return;
+    const std::string lot = WithExtension(chosen.paths.front(), ".lot");
+    const std::vector<std::string> files(aSampleFile.begin(), aSampleFile.begin() + nSampleCount);
+    if (!WriteLotList(lot, files)) ReportWriteFailure(lot);
+}
+
+void DataFileCommands::SaveAs() {
+    if (nSampleCount != 1) return;
+    if (AskSaveCopy() != -1) return;
+    const std::string source = aSampleFile[0];
+    if (ShowSaveAsDialog(1, source) != -1) return;
+    const std::string target = sDataFile;
+
+    switch (aSampleFormat[0]) {
+        case kFormatBinary: {
+            const bool edited = IsInfoChanged() == -1;
+            if (!CopySample(source, target, edited)) return;
+            aSampleFile[0] = target;
+            if (edited) ClearChangeFlags();
+            break;
+        }
+        case kFormatText: {
+            const std::string tail = LowerTail(target, 4);
+            if (tail == ".dat") {
+                if (!WriteTextSampleAsData(target)) return;
+                aSampleFile[0] = target;
+                aSampleFormat[0] = kFormatBinary;
+                nLoadedFormat = kFormatBinary;
+                ClearChangeFlags();
+            } else if (tail == ".csv") {
+                if (!CopySample(source, target, false)) return;
+                aSampleFile[0] = target;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+// Copies the sample's file through a temporary file and a rename; with edits
+// the copy takes the current test information and the sample's results in
+// the units of its file.
+bool DataFileCommands::CopySample(const std::string& source, const std::string& target, bool withEdits) {
+    auto bytes = ReadWholeFile(PathOf(source));
+    if (!bytes) {
+        ReportUnreadable(source);
+        return false;
+    }
+    if (withEdits) {
+        DataInfoRecord info = tDataInfo;
+        ConvertInfoToStored(info);
+        ResultRecord result = aSampleResult[0];
+        ConvertResultToStored(info, result);
+        ByteWriter w(kDataHeaderSize);
+        info.write(w);
+        WriteResultRecord(w, result);
+        const Bytes& head = w.bytes();
+        if (bytes->size() < head.size()) bytes->resize(head.size(), 0);
+        std::copy(head.begin(), head.end(), bytes->begin());
+    }
+    if (WriteFileAtomic(PathOf(target), *bytes)) return true;
+    ReportWriteFailure(target);
+    return false;
+}
+
+// A text sample written as a new data file: the current test information,
+// the sample's results and its points, each in the units the header names.
+bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
+    DataInfoRecord info = tDataInfo;
+    ConvertInfoToStored(info);
+    ResultRecord result = aSampleResult[0];
+    ConvertResultToStored(info, result);
+    const SampleCurve& curve = aSampleCurve[0];
+    const std::size_t n = std::min(curve.Shown.size(), static_cast<std::size_t>(std::max(curve.Count, 0)));
+    std::vector<CurvePoint> points(curve.Shown.begin(), curve.Shown.begin() + static_cast<std::ptrdiff_t>(n));
+    for (CurvePoint& p : points) ConvertPointToStored(0, p);
+    FillSegmentIndex(info, static_cast<std::int32_t>(n));
+    if (WriteDataFile(target, info, result, points)) return true;
+    ReportWriteFailure(target);
+    return false;
+}
+
+void DataFileCommands::SaveResult() {
+    FileDialogRequest request;
+    if (nSampleCount >= 2) request.fileName = GetFileStem(aSampleFile[0]);
+    if (Korean()) {
+        request.title = "파일 저장 (*.csv)";
+        request.filter = "CSV File(*.csv)|*.csv|모든 파일(*.*)|*.*|";
+    } else {
+        request.title = "File Save (*.csv)";
+        request.filter = "CSV File(*.csv)|*.csv|All File(*.*)|*.*|";
+    }
+    request.filterIndex = 1;
+    request.folder = tSettings.Folders.Result.clean();
+
+    for (;;) {
+        const FileDialogResult chosen = prompts_.SaveFile(request);
+        if (chosen.paths.empty() || chosen.paths.front().empty()) return;
+        const std::string folder = FolderPart(chosen.paths.front());
+        if (!folder.empty()) tSettings.Folders.Result.assign(folder);
+        const std::string path = WithExtension(chosen.paths.front(), ".csv");
+        if (Exists(path)) {
+            const std::int16_t yes = Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
+                                              : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
+            if (yes != -1) return;
+            if (!DeleteForOverwrite(path)) {
+                request.folder = folder;
+                request.fileName.clear();
+                continue;
+            }
+        }
+        if (!ExportResultGridCsv(path, grid_, host_)) ReportWriteFailure(path);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The automatic-name panel
+
+void DataFileCommands::ShowFileName(int mode, std::string_view name) { qirel::ShowFileName(host_, mode, name); }
+
+void DataFileCommands::ChooseAutoFileName() { qirel::ChooseAutoFileName(prompts_, host_); }
+
+}  // namespace qirel

@@ -1,0 +1,124 @@
+// The main window's file commands over the loaded samples: Open (data files,
+// text samples and lot lists), a tested sample joining the set, removing a
+// sample from the result grid, the lot list writers, Save As, Clear and the
+// result-grid export, with the save questions and the save dialog they share
+// with the end of a test.
+//
+// Every step that writes a file reports its failure to the operator and then
+// changes nothing else: no sample is added or switched to the new path, no lot
+// line is written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mainwindow/file_services.h"
+
+namespace qirel {
+
+// -1 while the start of a test runs Clear to empty the graph: Clear then
+// asks nothing and keeps the current test information and axis ranges.
+extern std::int16_t bStartClear;
+
+// How the save at the end of a test went.
+enum class TestSaveOutcome {
+    Declined,    // the operator chose not to save (or gave up in the dialog)
+    LotUsedUp,   // automatic naming: the lot's last name is taken; nothing saved
+    Saved,       // written and added to the loaded samples
+};
+
+class DataFileCommands {
+public:
+    DataFileCommands(FilePrompts& prompts, FileCommandHost& host, ResultGridView& grid);
+
+    // ---- Commands of the File menu, the toolbar and the buttons ----
+
+    // Open: data files (".dat"), text samples (".csv") and lot lists (".lot"),
+    // at most 50 files at a time; does nothing while a test runs.
+    void Open();
+    // Save to Lot File: the file names of the loaded samples.
+    void LotSave();
+    // Save As: the one loaded sample under another name.
+    void SaveAs();
+    // Clear: empties the loaded set (see bStartClear).
+    void Clear();
+    // The result-grid export with its dialog.
+    void SaveResult();
+    // The right mouse button on the result grid: offers to remove the sample
+    // of the grid's current row.
+    void RemoveSampleAtCurrentRow();
+
+    // ---- The loaded set ----
+
+    // Adds one data file or text sample to the set. A path already in the
+    // set, a missing file and a file that cannot be read are not added (a
+    // duplicate is told in Korean only, an unreadable file is reported).
+    bool LoadDataFile(const std::string& path);
+    // Adds the data file a test has just written (sDataFile) as a binary
+    // sample; false (reported) when it cannot be read back.
+    bool LoadTestedFile();
+    // At exit: edited test information is offered to the loaded files, the
+    // test information of before the loading comes back and the set is
+    // emptied (the window restores the axis ranges itself).
+    void ReleaseAtExit();
+    // Asks whether edited test information is to be written into the loaded
+    // files and writes it on Yes; files that could not be written are
+    // reported. True when the answer was Yes.
+    bool SaveEditedInfo();
+
+    // ---- Saving a sample ----
+
+    // "데이터를 저장하겠습니까?" after a test: -1 Yes, 0 No.
+    std::int16_t AskSaveData();
+    // "데이터를 다른 이름으로 저장하겠습니까?" before Save As: -1 Yes, 0 No.
+    std::int16_t AskSaveCopy();
+    // The save dialog of a sample: -1 when a name was accepted (sDataFile
+    // then holds it, with its extension, and the data folder follows it), 0
+    // when the operator gave up. withCsv 1 (Save As) offers the text-sample
+    // filter and keeps the rules of the loaded sample's format; withCsv 0 (end
+    // of a test) always applies the data-file rules. A path that is the same
+    // file as `source` is refused; an existing file is replaced only after the
+    // overwrite question, and one that cannot be deleted shows the dialog again.
+    std::int16_t ShowSaveAsDialog(std::int16_t withCsv, std::string_view source = {});
+    // Appends the file name of sDataFile to the automatic lot list; false
+    // (reported) when it could not be written.
+    bool LotFileAppend();
+    // The save at the end of a test, after the recording has been closed:
+    // the save question, then the automatic name (with its lot line) or the
+    // save dialog, the data file, and the sample joining the loaded set. When
+    // the data file cannot be written the operator is told and may choose
+    // another name in the save dialog. sDataFile names the temporary file
+    // again after an automatic save. The caller erases the recording buffer
+    // afterwards in every case.
+    TestSaveOutcome SaveTestedSample();
+
+    // The file-name label (mode 0 save form, 1 open form).
+    void ShowFileName(int mode, std::string_view name);
+    // The Click of `cmdSaveFile`.
+    void ChooseAutoFileName();
+
+    FilePrompts& Prompts() { return prompts_; }
+
+private:
+    bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest);
+    bool AddAndShow(const std::string& path, std::int16_t format, bool fromTest);
+    void FirstSampleFromFile();
+    void EmptySet();
+    void ResetAfterClear();
+    void ShowSample(int slot);
+    bool ReadBack(int& slot, std::vector<std::string>& unreadable);
+    bool CopySample(const std::string& source, const std::string& target, bool withEdits);
+    bool WriteTextSampleAsData(const std::string& target);
+    bool DeleteForOverwrite(const std::string& path);
+    void ReportWriteFailure(std::string_view path);
+    void ReportUnreadable(std::string_view path);
+    bool Korean() const;
+
+    FilePrompts& prompts_;
+    FileCommandHost& host_;
+    ResultGridView& grid_;
+};
+
+}  // namespace qirel

@@ -1,0 +1,105 @@
+// The file commands as the main window runs them: the window's seam for its
+// File menu, toolbar and buttons, backed by DataFileCommands with the
+// questions and dialogs on the screen and the window and its services as the
+// host. What the window's seams do not carry yet (clearing the result rows,
+// drawing a stored curve, the graph picture, the shown result items) is
+// reached through hooks that those subsystems set; an unset hook does
+// nothing.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/file_commands.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/ui/file_prompts_qt.h"
+
+namespace qirel {
+
+class DialogLauncher;
+class FrmMain;
+
+struct FileCommandHooks {
+    // The stored curve of a sample on the screen graph, with its yield lines
+    // and result marks when those are shown.
+    std::function<void(int slot)> drawSample;
+    std::function<void()> clearResultRows;
+    // The graph picture after a test's save, when that print option is on.
+    std::function<void()> saveGraphPicture;
+    // The result items of the grid's columns, in order.
+    std::function<std::vector<std::int16_t>()> shownItems;
+};
+
+class QtFileCommands : public FileCommands, private FileCommandHost {
+public:
+    QtFileCommands();
+    ~QtFileCommands() override;
+
+    // Connects to the window once it exists: questions and dialogs over it,
+    // its result grid, the right mouse button on the grid, the automatic-name
+    // button `cmdSaveFile` and the tool tip of `lblFileName`. The services
+    // may be null (nothing is then called on them; a command whose dialog is
+    // not in `dialogs` stays disabled).
+    void Attach(FrmMain& window, MachineLink* link, CurveDisplay* curves, ResultAnalysis* results,
+                DialogLauncher* dialogs);
+
+    FileCommandHooks hooks;
+    DataFileCommands& Commands() { return commands_; }
+
+    // FileCommands
+    bool Has(std::string_view command) const override;
+    void Open() override { commands_.Open(); }
+    void LotSave() override { commands_.LotSave(); }
+    void SaveAs() override { commands_.SaveAs(); }
+    void Clear() override { commands_.Clear(); }
+    void SmoothAllCurves() override {}
+    void SaveResult() override { commands_.SaveResult(); }
+    int SampleCount() const override;
+    void RebuildDisplayCurve(int slot) override;
+    void ReleaseAtExit() override { commands_.ReleaseAtExit(); }
+
+private:
+    // FileCommandHost
+    int TestState() const override;
+    void SetCommandEnabled(std::string_view name, bool enabled) override;
+    void SetBusy(bool busy) override;
+    void SelectScreenSurface() override;
+    void SelectTestKind(int kind) override;
+    void KeepAxisRanges() override;
+    void AutoScaleLoaded() override;
+    void RestoreAxisRanges() override;
+    void RedrawAxes() override;
+    void RedrawGrid() override;
+    void BuildResultGrid() override;
+    void ClearResultRows() override;
+    void DrawSample(int slot) override;
+    void ClearReYield() override;
+    void SampleInfoView() override;
+    void PressAutoSize() override;
+    void SetFileNameLabel(std::string_view title, std::string_view stem) override;
+    void SetStatusMessage(std::string_view text) override;
+    void SetElasticLabel(std::string_view text) override;
+    void SaveGraphPicture() override;
+    std::vector<std::int16_t> ShownItems() const override;
+
+    // False for a command whose part of the program is not built yet: it
+    // stays disabled when samples are loaded.
+    bool Built(std::string_view name) const;
+
+    class Watcher;
+
+    QtFilePrompts prompts_;
+    QtResultGrid grid_;
+    DataFileCommands commands_;
+    QPointer<FrmMain> window_;
+    MachineLink* link_ = nullptr;
+    CurveDisplay* curves_ = nullptr;
+    ResultAnalysis* results_ = nullptr;
+    DialogLauncher* dialogs_ = nullptr;
+    std::unique_ptr<Watcher> watcher_;
+};
+
+}  // namespace qirel

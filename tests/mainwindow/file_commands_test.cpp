@@ -1,0 +1,738 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "analysis/recalc.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/result_record.h"
+#include "core/save_path.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "mainwindow/auto_names.h"
+#include "mainwindow/file_commands.h"
+#include "scripted_prompts.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+    auto b = ReadWholeFile(p);
+    return b ? std::string(b->begin(), b->end()) : std::string("<unreadable>");
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
+
+// The result rows the commands write, one text each.
+class RecordingSink : public ResultGridSink {
+public:
+    std::vector<std::string> rows;
+    void FillResultRow(int slot) override { rows.push_back("row " + std::to_string(slot)); }
+    void SetResultRowLabel(int slot) override { rows.push_back("label " + std::to_string(slot)); }
+};
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        SetResultGridSink(&sink);
+        SetSettingsDefaults(dir.path());
+        tSettings.Language = 1;
+        // Display units kgf, mm, kgf/mm2, s, mm2.
+        tSettings.Units.Load = 1;
+        tSettings.Units.Length = 0;
+        tSettings.Units.Stress = 5;
+        tSettings.Units.Time = 0;
+        tSettings.Units.Area = 0;
+        data = dir.path() / "Data";
+        fs::create_directories(data);
+        tDataInfo.Title[1].assign("current before loading");
+    }
+    void TearDown() override {
+        SetResultGridSink(nullptr);
+        Reset();
+    }
+
+    static void Reset() {
+        tDataInfo = DataInfoRecord{};
+        tDataInfoBackup = DataInfoRecord{};
+        tResult = ResultRecord{};
+        aInfoChanged.fill(0);
+        ClearSampleSlots();
+        ADsaveErase();
+        bRecording = 0;
+        sDataFile.clear();
+        bStartClear = 0;
+        aFilterIndex = {1, 1};
+    }
+
+    // A data file of a sample of `kind` recorded in kgf and mm with the
+    // loads `loads` (displacement 0.1 i, time 0.5 i).
+    std::string Sample(const fs::path& path, int kind = 0, std::vector<double> loads = {0, 5, 10, 8, 2}) {
+        DataInfoRecord info;
+        info.Signature.assign("VYX Config File V2.50");
+        info.TestKind = static_cast<std::int16_t>(kind);
+        info.Value[0].assign("2019-07-04 10:11:12");
+        info.Title[1].assign(path.filename().string());
+        info.LoadUnit = 1;
+        info.LengthUnit = 0;
+        info.StressUnit = 5;
+        info.AreaUnit = 0;
+        info.Width = 10;
+        info.Thickness = 2;
+        info.Area = 20;
+        info.GaugeLength = 50;
+        ResultRecord result;
+        result.Load[1] = 10;
+        std::vector<CurvePoint> pts;
+        for (std::size_t i = 0; i < loads.size(); ++i) pts.push_back({loads[i], 0.1 * i, 0, 0, 0.5 * i});
+        FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
+        EXPECT_TRUE(WriteDataFile(path.string(), info, result, pts));
+        return path.string();
+    }
+
+    void OpenPaths(std::vector<std::string> paths) {
+        prompts.dialogs.push_back(FileDialogResult{std::move(paths), 1});
+        cmd.Open();
+    }
+
+    // Records a short test and closes the recording as the end of a test does.
+    void RecordTest(int points) {
+        ADsaveOpen();
+        bRecording = -1;
+        for (int i = 0; i < points; ++i) {
+            aCurValue = {1.0 * i, 0.1 * i, 0};
+            dCurTime = 0.5 * i;
+            ADsaveWrite();
+        }
+        bRecording = 0;
+        tDataInfo.Signature.assign("VYX Config File V2.50");
+        tDataInfo.LoadUnit = 1;
+        ASSERT_TRUE(ADsaveClose(dir.path()));
+    }
+
+    std::vector<std::string> Loaded() const {
+        return std::vector<std::string>(aSampleFile.begin(), aSampleFile.begin() + nSampleCount);
+    }
+
+    TempDir dir;
+    fs::path data;
+    RecordingSink sink;
+    ScriptedPrompts prompts;
+    RecordingHost host;
+    TableGrid grid;
+    DataFileCommands cmd{prompts, host, grid};
+};
+
+// ---------------------------------------------------------------------------
+// Open
+
+TEST_F(FileCommandsTest, OpenTakesTheFirstFiftyFilesSorted) {
+    std::vector<std::string> chosen;
+    for (int i = 51; i >= 1; --i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "S%02d.dat", i);
+        chosen.push_back(Sample(data / name));
+    }
+    prompts.dialogs.push_back(FileDialogResult{chosen, 3});
+    cmd.Open();
+    ASSERT_EQ(nSampleCount, 50);
+    EXPECT_EQ(aSampleFile[0], (data / "S02.dat").string());  // S01 was the 51st name
+    EXPECT_EQ(aSampleFile[49], (data / "S51.dat").string());
+    EXPECT_EQ(host.Count("PressAutoSize"), 1);
+    EXPECT_EQ(aFilterIndex[0], 3);
+    ASSERT_EQ(prompts.requests.size(), 1u);
+    EXPECT_TRUE(prompts.requests[0].multiSelect);
+    EXPECT_EQ(prompts.requests[0].title, "Open File");
+    EXPECT_EQ(prompts.requests[0].folder, data.string());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInformation) {
+    tSettings.TestKind = 1;
+    const DataInfoRecord before = tDataInfo;
+    OpenPaths({Sample(data / "A.dat", 0)});
+    EXPECT_EQ(host.kindsSelected, std::vector<int>{0});
+    EXPECT_EQ(tDataInfoBackup, before);
+    EXPECT_EQ(tDataInfo, aSampleInfo[0]);
+    EXPECT_EQ(tDataInfo.Title[1].clean(), "A.dat");
+    const std::vector<std::string> firstSample = {"enable mnuLotSave", "enable mnuSmooth", "enable mnuGraphAna",
+                                                  "enable btnEdit",   "enable mnuSaveAs", "SelectTestKind 0",
+                                                  "KeepAxisRanges",   "RedrawAxes",       "BuildResultGrid",
+                                                  "SampleInfoView",   "DrawSample 0",     "enable cmdElon(0)",
+                                                  "enable cmdElon(1)"};
+    EXPECT_EQ(host.calls, firstSample);
+    // The sample was analysed and its row and label written.
+    EXPECT_EQ(aSampleResult[0].MaxIndex, 2);
+    EXPECT_DOUBLE_EQ(aSampleResult[0].Load[1], 10);
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0"}));
+
+    host.calls.clear();
+    OpenPaths({Sample(data / "B.dat", 3)});
+    EXPECT_EQ(host.kindsSelected, std::vector<int>{0});  // a second file does not switch
+    EXPECT_EQ(tDataInfo.Title[1].clean(), "A.dat");
+    EXPECT_EQ(host.Count("disable mnuSaveAs"), 1);
+    EXPECT_EQ(host.Count("ClearReYield"), 1);
+    EXPECT_EQ(nSampleCount, 2);
+}
+
+TEST_F(FileCommandsTest, LotListLoadsItsFilesFromItsOwnFolderAndSkipsMissingLines) {
+    const fs::path lotDir = dir.path() / "lots.v2";
+    fs::create_directories(lotDir);
+    Sample(lotDir / "A.dat");
+    Sample(lotDir / "C.dat");
+    Sample(data / "C.dat");  // the same name in the data folder: the lot's folder wins
+    WriteBytes(lotDir / "lot1.lot", "A.dat\r\nB.dat\r\nC:\\old\\C.dat\r\n\r\n");
+    OpenPaths({(lotDir / "lot1.lot").string()});
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(lotDir / "A.dat").string(), (lotDir / "C.dat").string()}));
+    EXPECT_EQ(host.Count("PressAutoSize"), 2);  // after the list and at the end
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(CurrentDataFolder(), lotDir.string());  // the lot's folder became the data folder
+}
+
+TEST_F(FileCommandsTest, LotLineMissingBesideTheLotIsTakenFromTheDataFolderOfTheNewKind) {
+    const fs::path lotDir = dir.path() / "lots";
+    const fs::path bending = dir.path() / "bending";
+    fs::create_directories(lotDir);
+    fs::create_directories(bending);
+    Sample(lotDir / "A.dat", 3);
+    Sample(bending / "D.dat", 3);
+    WriteBytes(lotDir / "l.lot", "A.dat\r\nD.dat\r\n");
+    tSettings.TestKind = 0;
+    tSettings.Folders.Data[3].assign(bending.string());
+    host.switchKind = true;  // the first sample switches the window to its kind
+    OpenPaths({(lotDir / "l.lot").string()});
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(lotDir / "A.dat").string(), (bending / "D.dat").string()}));
+}
+
+TEST_F(FileCommandsTest, DuplicateIsSkippedWithAMessageInKoreanOnly) {
+    const std::string a = Sample(data / "A.dat");
+    OpenPaths({a});
+    OpenPaths({a});
+    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_TRUE(prompts.shown.empty());
+    tSettings.Language = 0;
+    OpenPaths({a});
+    EXPECT_EQ(nSampleCount, 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "파일이 중복되었습니다. ");
+    EXPECT_EQ(prompts.shown[0].title, "불러오기 오류");
+}
+
+TEST_F(FileCommandsTest, MissingFileEndsTheOpenAndUnreadableFilesAreReportedNotAdded) {
+    const std::string a = Sample(data / "A.dat");
+    const std::string c = Sample(data / "C.dat");
+    OpenPaths({c, (data / "B.dat").string(), a});
+    EXPECT_EQ(Loaded(), std::vector<std::string>{a});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "File not found !");
+    EXPECT_EQ(host.Count("PressAutoSize"), 0);
+
+    cmd.Clear();
+    prompts.shown.clear();
+    host.calls.clear();
+    WriteBytes(data / "short.dat", std::string(100, 'x'));
+    WriteBytes(data / "notes.txt", "hello");
+    OpenPaths({(data / "short.dat").string(), (data / "notes.txt").string()});
+    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nLoadedFormat, 0);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot read the file.\r\n" + (data / "notes.txt").string());
+    EXPECT_EQ(prompts.shown[1].text, "Cannot read the file.\r\n" + (data / "short.dat").string());
+    EXPECT_EQ(host.Count("DrawSample 0"), 0);
+}
+
+TEST_F(FileCommandsTest, OpenDoesNothingWhileATestRuns) {
+    host.testState = 1;
+    cmd.Open();
+    EXPECT_TRUE(prompts.requests.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The end of a test
+
+TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
+    tSettings.AutoName.On = -1;
+    const std::string temp = (dir.path() / kTempDataFileName).string();
+    for (int test = 1; test <= 3; ++test) {
+        RecordTest(4 + test);
+        prompts.answers.push_back(-1);
+        EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+        EXPECT_EQ(sDataFile, temp);
+    }
+    EXPECT_EQ(ReadBytes(data / "Noname.lot"), "Noname_001.dat\r\nNoname_002.dat\r\nNoname_003.dat\r\n");
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "Noname_001.dat").string(), (data / "Noname_002.dat").string(),
+                                                  (data / "Noname_003.dat").string()}));
+    EXPECT_EQ(fs::file_size(data / "Noname_003.dat"), 6000u + 40u * 7u);
+    EXPECT_EQ(prompts.asked[0].text, "Do you want to SAVE this data?     ");
+    EXPECT_EQ(host.Count("SaveGraphPicture"), 3);
+    // A tested sample neither switches the kind nor rebuilds the graph or grid.
+    EXPECT_TRUE(host.kindsSelected.empty());
+    EXPECT_EQ(host.Count("RedrawAxes"), 0);
+    EXPECT_EQ(host.Count("BuildResultGrid"), 0);
+    EXPECT_EQ(host.Count("KeepAxisRanges"), 1);
+    EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(prompts.Done());
+}
+
+TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
+    tSettings.AutoName.On = -1;
+    tSettings.AutoName.MaxIndex = 19;
+    Sample(data / "Noname_020.dat");
+    RecordTest(3);
+    const std::string temp = sDataFile;
+    prompts.answers.push_back(-1);
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::LotUsedUp);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Last Filename 'Noname_020'       \r\nPlease New Filename");
+    EXPECT_EQ(prompts.shown[0].title, "Error");
+    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_FALSE(fs::exists(data / "Noname_021.dat"));
+    EXPECT_FALSE(fs::exists(data / "Noname.lot"));
+    EXPECT_EQ(sDataFile, temp);
+
+    tSettings.Language = 0;
+    prompts.answers.push_back(-1);
+    cmd.SaveTestedSample();
+    EXPECT_EQ(prompts.shown[1].text, "마지막 파일이 'Noname_020'입니다.\r\n파일명을 새로 지정해야 합니다.");
+    EXPECT_EQ(prompts.shown[1].title, "자동저장 오류");
+}
+
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
+    tSettings.AutoName.On = -1;
+    tSettings.AutoName.Folder.assign((dir.path() / "gone").string());
+    RecordTest(5);
+    const std::string temp = sDataFile;
+    // Yes to save; the automatic name cannot be written; the dialog then
+    // takes another name.
+    prompts.answers.push_back(-1);
+    prompts.dialogs.push_back(ScriptedPrompts::Choose((dir.path() / "rescued").string()));
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string());
+    EXPECT_EQ(Loaded(), std::vector<std::string>{(dir.path() / "rescued.dat").string()});
+    EXPECT_FALSE(fs::exists(dir.path() / "gone" / "Noname.lot"));
+    EXPECT_EQ(sDataFile, temp);
+
+    // Giving up in the dialog after a failure saves nothing.
+    RecordTest(5);
+    prompts.answers = {-1, -1};  // save?  Cancel ?
+    prompts.dialogs.push_back(ScriptedPrompts::Cancel());
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Declined);
+    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(prompts.asked.back().text, "Cancel ?");
+}
+
+TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
+    tSettings.AutoName.On = -1;
+    fs::create_directories(data / "Noname.lot");  // not a file: no line can be appended
+    RecordTest(3);
+    prompts.answers.push_back(-1);
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    EXPECT_EQ(nSampleCount, 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string());
+}
+
+TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded) {
+    tSettings.AutoName.On = 0;
+    WriteBytes(data / "t.csv", "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n2,0.2,1\r\n3,0.3,1.5\r\n");
+    OpenPaths({(data / "t.csv").string()});
+    ASSERT_EQ(nSampleCount, 1);
+    RecordTest(5);
+    prompts.answers.push_back(-1);
+    prompts.dialogs.push_back(ScriptedPrompts::Choose((data / "next").string()));
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    const FileDialogRequest& r = prompts.requests.back();
+    EXPECT_EQ(r.filter, "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|");
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.fileName, "");
+    EXPECT_EQ(sDataFile, (data / "next.dat").string());
+    EXPECT_EQ(aSampleFile[1], (data / "next.dat").string());
+    EXPECT_EQ(aSampleFormat[1], kFormatBinary);
+    EXPECT_FALSE(fs::exists(data / "Noname.lot"));
+}
+
+TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
+    const std::string existing = Sample(data / "E.dat");
+    prompts.dialogs = {ScriptedPrompts::Cancel(),                         // Cancel ? -> No
+                       ScriptedPrompts::Choose((data / "E").string()),    // overwrite? -> No
+                       ScriptedPrompts::Choose((data / "F.DAT").string())};
+    prompts.answers = {0, 0};
+    EXPECT_EQ(cmd.ShowSaveAsDialog(0), -1);
+    EXPECT_EQ(sDataFile, (data / "F.DAT").string());
+    EXPECT_EQ(prompts.asked[0].text, "Cancel ?");
+    EXPECT_EQ(prompts.asked[1].text, "Do you want to OVERWRITE this data?");
+    EXPECT_EQ(prompts.requests[2].fileName, "");  // No to the overwrite clears the name
+    EXPECT_TRUE(fs::exists(existing));
+
+    // Yes to the overwrite deletes the old file at once.
+    prompts.dialogs = {ScriptedPrompts::Choose(existing)};
+    prompts.answers = {-1};
+    EXPECT_EQ(cmd.ShowSaveAsDialog(0), -1);
+    EXPECT_FALSE(fs::exists(existing));
+    // A file that cannot be deleted shows the dialog again.
+    fs::create_directories(data / "G.dat" / "inside");
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "G.dat").string()), ScriptedPrompts::Cancel()};
+    prompts.answers = {-1, -1};
+    EXPECT_EQ(cmd.ShowSaveAsDialog(0), 0);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot delete the file.\r\n" + (data / "G.dat").string());
+    EXPECT_TRUE(prompts.Done());
+}
+
+TEST_F(FileCommandsTest, AcceptedNameMovesTheDataFolder) {
+    const fs::path other = dir.path() / "other";
+    for (std::int16_t sync : {0, 1}) {
+        tSettings.TestKind = 4;
+        tSettings.Folders.Sync = sync;
+        for (int k = 0; k < kTestKindCount; ++k) tSettings.Folders.Data[static_cast<std::size_t>(k)].assign(data.string());
+        prompts.dialogs = {ScriptedPrompts::Choose((other / "x").string())};
+        ASSERT_EQ(cmd.ShowSaveAsDialog(0), -1);
+        EXPECT_EQ(prompts.requests.back().folder, data.string());
+        for (int k = 0; k < kTestKindCount; ++k)
+            EXPECT_EQ(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean(),
+                      (sync != 0 || k == 4) ? other.string() : data.string());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Save As
+
+TEST_F(FileCommandsTest, SaveAsOfAnUneditedSampleIsAByteIdenticalCopy) {
+    const std::string a = Sample(data / "A.dat");
+    OpenPaths({a});
+    const std::string before = ReadBytes(a);
+    prompts.answers = {-1};
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "copies" / "B").string())};
+    fs::create_directories(dir.path() / "copies");
+    cmd.SaveAs();
+    const fs::path b = dir.path() / "copies" / "B.dat";
+    EXPECT_EQ(ReadBytes(b), before);
+    EXPECT_EQ(ReadBytes(a), before);
+    EXPECT_EQ(aSampleFile[0], b.string());
+    EXPECT_EQ(prompts.asked[0].text, "Do you want to Copy this data?     ");
+    EXPECT_EQ(prompts.requests.back().fileName, a);
+    EXPECT_EQ(prompts.requests.back().filter,
+              "Data File(*.dat)|*.dat|Data File(*.csv)|*.csv|Lot File(*.lot)|*.lot|All File(*.*)|*.*|");
+}
+
+TEST_F(FileCommandsTest, SaveAsOfAnEditedSampleWritesStoredUnits) {
+    const std::string a = Sample(data / "A.dat");
+    tSettings.Units.Load = 3;    // shown in N, stored in kgf
+    tSettings.Units.Length = 1;  // shown in cm, stored in mm
+    OpenPaths({a});
+    EXPECT_DOUBLE_EQ(aSampleResult[0].Load[1], ChangeForceUnit(10, 1, 3));
+    tDataInfo.Width = 1.5;  // cm
+    tDataInfo.Title[2].assign("edited");
+    aInfoChanged[kInfoWidth] = -1;
+    aInfoChanged[kInfoTitleFirst + 2] = -1;
+    prompts.answers = {-1};
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "B.dat").string())};
+    cmd.SaveAs();
+
+    const std::string before = ReadBytes(a);
+    const std::string copy = ReadBytes(data / "B.dat");
+    ASSERT_EQ(copy.size(), before.size());
+    EXPECT_EQ(copy.substr(6000), before.substr(6000));  // points untouched
+    DataInfoRecord info;
+    ASSERT_TRUE(info.fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(copy.data()), 5000)));
+    EXPECT_DOUBLE_EQ(info.Width, 15);
+    EXPECT_EQ(info.Title[2].clean(), "edited");
+    EXPECT_EQ(info.LoadUnit, 1);
+    ResultRecord result;
+    ByteReader r(std::span(reinterpret_cast<const std::uint8_t*>(copy.data()) + 5000, 1000));
+    ASSERT_TRUE(ReadResultRecord(r, result));
+    EXPECT_DOUBLE_EQ(result.Load[1], ChangeForceUnit(ChangeForceUnit(10, 1, 3), 3, 1));
+    EXPECT_NEAR(result.Load[1], 10, 1e-5);
+    EXPECT_EQ(IsInfoChanged(), 0);
+    EXPECT_EQ(aSampleFile[0], (data / "B.dat").string());
+}
+
+TEST_F(FileCommandsTest, SaveAsRefusesTheSampleItselfAndReportsAFailedCopy) {
+    const std::string a = Sample(data / "A.dat");
+    OpenPaths({a});
+    const std::string before = ReadBytes(a);
+    aInfoChanged[kInfoRemark] = -1;
+    // Its own file (through another spelling of the path) is refused; then a
+    // folder that does not exist makes the copy fail.
+    prompts.answers = {-1};
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "." / "A.dat").string()),
+                       ScriptedPrompts::Choose((dir.path() / "nowhere" / "B.dat").string())};
+    cmd.SaveAs();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "A sample cannot be saved onto its own file.\r\n" + (data / "." / "A.dat").string());
+    EXPECT_EQ(prompts.shown[1].text, "Cannot save the file.\r\n" + (dir.path() / "nowhere" / "B.dat").string());
+    EXPECT_EQ(ReadBytes(a), before);
+    EXPECT_EQ(aSampleFile[0], a);
+    EXPECT_EQ(IsInfoChanged(), -1);
+    EXPECT_TRUE(prompts.Done());
+}
+
+TEST_F(FileCommandsTest, SaveAsOfATextSample) {
+    const std::string csv = (data / "t.csv").string();
+    const std::string text = "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n3,0.3,1.5\r\n";
+    WriteBytes(csv, text);
+    OpenPaths({csv});
+    ASSERT_EQ(nSampleCount, 1);
+    const SampleCurve shown = aSampleCurve[0];
+    aInfoChanged[kInfoRemark] = -1;
+
+    // A copy of the text file keeps the edits pending.
+    prompts.answers = {-1};
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "u").string(), 2)};
+    cmd.SaveAs();
+    EXPECT_EQ(ReadBytes(data / "u.csv"), text);
+    EXPECT_EQ(aSampleFile[0], (data / "u.csv").string());
+    EXPECT_EQ(IsInfoChanged(), -1);
+    EXPECT_EQ(prompts.requests.back().filterIndex, 2);
+
+    // A ".dat" name makes a data file of it that reads back the same curve.
+    prompts.answers = {-1};
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "v.dat").string())};
+    cmd.SaveAs();
+    EXPECT_EQ(aSampleFile[0], (data / "v.dat").string());
+    EXPECT_EQ(aSampleFormat[0], kFormatBinary);
+    EXPECT_EQ(IsInfoChanged(), 0);
+    ASSERT_EQ(fs::file_size(data / "v.dat"), 6000u + 3u * 40u);
+    const int slot = AddSampleSlot((data / "v.dat").string());
+    ASSERT_TRUE(LoadCurveFile(aSampleFile[static_cast<std::size_t>(slot)], slot));
+    ASSERT_EQ(aSampleCurve[static_cast<std::size_t>(slot)].Count, 3);
+    for (int i = 0; i < 3; ++i) {
+        const CurvePoint& p = aSampleCurve[static_cast<std::size_t>(slot)].Shown[static_cast<std::size_t>(i)];
+        const CurvePoint& q = shown.Shown[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(p.Load, q.Load, 1e-12);
+        EXPECT_NEAR(p.Disp, q.Disp, 1e-12);
+        EXPECT_NEAR(p.Time, q.Time, 1e-12);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lot lists
+
+TEST_F(FileCommandsTest, LotSaveWritesTheLoadedNamesInSlotOrder) {
+    cmd.LotSave();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Open Files     ");
+    EXPECT_TRUE(prompts.requests.empty());
+
+    OpenPaths({Sample(data / "C.dat"), Sample(data / "A.dat"), Sample(data / "B.dat")});
+    const fs::path out = dir.path() / "lots.d";
+    fs::create_directories(out);
+    prompts.dialogs = {ScriptedPrompts::Cancel(), ScriptedPrompts::Choose((out / "lot1.txt").string())};
+    cmd.LotSave();
+    EXPECT_TRUE(fs::is_empty(out));
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(out / "lot1.lot"), "A.dat\r\nB.dat\r\nC.dat\r\n");
+    const FileDialogRequest& r = prompts.requests.back();
+    EXPECT_EQ(r.fileName, (data / "A.lot").string());
+    EXPECT_EQ(r.filterIndex, 2);
+    EXPECT_EQ(r.title, "LOT SAVE(*.lot)");
+
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "none" / "x.lot").string())};
+    cmd.LotSave();
+    EXPECT_EQ(prompts.shown.back().text, "Cannot save the file.\r\n" + (dir.path() / "none" / "x.lot").string());
+}
+
+// ---------------------------------------------------------------------------
+// Removing a sample and Clear
+
+TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
+    OpenPaths({Sample(data / "A.dat"), Sample(data / "B.dat"), Sample(data / "C.dat")});
+    for (int row : {2, 7}) {  // a header row, the first statistic row
+        grid.current = row;
+        cmd.RemoveSampleAtCurrentRow();
+    }
+    EXPECT_TRUE(prompts.asked.empty());
+
+    grid.cells.assign(8, std::vector<std::string>(3));
+    grid.cells[5][0] = "B";
+    grid.current = 5;
+    host.calls.clear();
+    host.samplesShown.clear();
+    sink.rows.clear();
+    prompts.answers = {0};
+    cmd.RemoveSampleAtCurrentRow();
+    EXPECT_EQ(nSampleCount, 3);
+    EXPECT_EQ(prompts.asked[0].text, "[ B ] Are you sure you want to delete ?     ");
+    EXPECT_EQ(prompts.asked[0].title, "Delete");
+
+    prompts.answers = {-1};
+    cmd.RemoveSampleAtCurrentRow();
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A.dat").string(), (data / "C.dat").string()}));
+    EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0", "row 1", "label 1"}));
+    EXPECT_EQ(host.Count("RedrawGrid"), 1);
+    EXPECT_EQ(host.Count("ClearResultRows"), 1);
+    EXPECT_EQ(host.Count("enable mnuSaveAs"), 0);  // not enabled again
+}
+
+TEST_F(FileCommandsTest, RemovingWithUnsavedEditsAsksBeforeDiscardingThem) {
+    OpenPaths({Sample(data / "A.dat"), Sample(data / "B.dat")});
+    const std::string aBefore = ReadBytes(data / "A.dat");
+    tDataInfo.Title[3].assign("typed");
+    aInfoChanged[kInfoTitleFirst + 3] = -1;
+    grid.cells.assign(6, std::vector<std::string>(2));
+    grid.current = 5;
+    prompts.answers = {-1, 0};  // remove: Yes; save the edits: No
+    cmd.RemoveSampleAtCurrentRow();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1].text, "Do you want to SAVE this data?");
+    EXPECT_EQ(IsInfoChanged(), 0);
+    EXPECT_EQ(tDataInfo, aSampleInfo[0]);
+    EXPECT_EQ(ReadBytes(data / "A.dat"), aBefore);
+
+    // With Yes the edits reach the file before it is read again.
+    OpenPaths({Sample(data / "C.dat")});
+    tDataInfo.Title[3].assign("kept");
+    aInfoChanged[kInfoTitleFirst + 3] = -1;
+    prompts.answers = {-1, -1};
+    grid.current = 5;
+    cmd.RemoveSampleAtCurrentRow();
+    EXPECT_EQ(tDataInfo.Title[3].clean(), "kept");
+    EXPECT_EQ(nSampleCount, 1);
+}
+
+TEST_F(FileCommandsTest, EditsThatCannotReachAVanishedFileAreReported) {
+    const std::string a = Sample(data / "A.dat");
+    OpenPaths({a});
+    fs::remove(a);
+    aInfoChanged[kInfoRemark] = -1;
+    prompts.answers = {-1};
+    cmd.Clear();
+    EXPECT_FALSE(fs::exists(a));  // not created again
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + a);
+    EXPECT_EQ(nSampleCount, 0);
+}
+
+TEST_F(FileCommandsTest, RemovingTheOnlySampleIsClear) {
+    const DataInfoRecord before = tDataInfo;
+    OpenPaths({Sample(data / "A.dat")});
+    grid.cells.assign(5, std::vector<std::string>(2));
+    grid.current = 4;
+    prompts.answers = {-1};
+    cmd.RemoveSampleAtCurrentRow();
+    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(tDataInfo, before);
+    EXPECT_EQ(host.Count("disable mnuSaveAs"), 1);
+}
+
+TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
+    const DataInfoRecord before = tDataInfo;
+    OpenPaths({Sample(data / "A.dat")});
+    tDataInfo.Title[4].assign("typed");
+    aInfoChanged[kInfoTitleFirst + 4] = -1;
+    host.calls.clear();
+    prompts.answers = {0};
+    cmd.Clear();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(tDataInfo, before);
+    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nLoadedFormat, 0);
+    EXPECT_EQ(host.fileTitle, "Save Filename:");
+    EXPECT_EQ(host.fileStem, "Noname");
+    for (const char* c : {"RestoreAxisRanges", "SampleInfoView", "RedrawAxes", "BuildResultGrid", "disable mnuLotSave",
+                          "disable mnuSaveAs", "disable mnuSmooth", "disable mnuGraphAna", "disable btnEdit",
+                          "disable cmdElon(0)", "disable cmdElon(1)"})
+        EXPECT_EQ(host.Count(c), 1) << c;
+
+    // The start of a test clears without a question and keeps the information.
+    OpenPaths({Sample(data / "B.dat")});
+    aInfoChanged[kInfoRemark] = -1;
+    const DataInfoRecord loaded = tDataInfo;
+    bStartClear = -1;
+    cmd.Clear();
+    bStartClear = 0;
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(tDataInfo, loaded);
+
+    // Nothing loaded: the graph and the rows are cleared all the same.
+    host.calls.clear();
+    cmd.Clear();
+    EXPECT_EQ(host.Count("RedrawGrid"), 1);
+    EXPECT_EQ(host.Count("ClearResultRows"), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Result-grid export
+
+TEST_F(FileCommandsTest, ResultExportWithItsDialog) {
+    grid.cells = {{"", "Max"}, {"Average", " 12.5 "}};
+    OpenPaths({Sample(data / "A.dat")});
+    const fs::path out = dir.path() / "results.v1";
+    fs::create_directories(out);
+    prompts.dialogs = {ScriptedPrompts::Choose((out / "result.txt").string())};
+    cmd.SaveResult();
+    EXPECT_EQ(prompts.requests.back().fileName, "");  // one sample: no proposal
+    EXPECT_EQ(prompts.requests.back().folder, data.string());
+    EXPECT_EQ(ReadBytes(out / "result.csv"), "\"\",Max\r\n\"Average\",12.5\r\n");
+    EXPECT_EQ(tSettings.Folders.Result.clean(), out.string());
+
+    OpenPaths({Sample(data / "B.dat")});
+    grid.cells = {{"x"}};
+    prompts.dialogs = {ScriptedPrompts::Choose((out / "result").string())};
+    prompts.answers = {0};  // do not overwrite
+    cmd.SaveResult();
+    EXPECT_EQ(prompts.requests.back().fileName, "A");
+    EXPECT_EQ(prompts.requests.back().folder, out.string());
+    EXPECT_EQ(ReadBytes(out / "result.csv"), "\"\",Max\r\n\"Average\",12.5\r\n");
+
+    prompts.dialogs = {ScriptedPrompts::Choose((out / "result.csv").string())};
+    prompts.answers = {-1};
+    cmd.SaveResult();
+    EXPECT_EQ(ReadBytes(out / "result.csv"), "\"x\"\r\n");
+    EXPECT_TRUE(grid.visible);
+    EXPECT_EQ(host.busy, 0);
+
+    prompts.dialogs = {ScriptedPrompts::Cancel()};
+    cmd.SaveResult();
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The automatic-name dialog
+
+TEST_F(FileCommandsTest, AutomaticNameDialogSetsBaseAndFolder) {
+    const fs::path lab = dir.path() / "lab";
+    prompts.dialogs = {ScriptedPrompts::Cancel()};
+    prompts.dialogs.back().filterIndex = 2;
+    cmd.ChooseAutoFileName();
+    EXPECT_EQ(aFilterIndex[1], 2);
+    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Noname");
+
+    prompts.dialogs = {ScriptedPrompts::Choose((lab / "Sample.DAT").string())};
+    cmd.ChooseAutoFileName();
+    EXPECT_EQ(prompts.requests.back().fileName, "Noname");
+    EXPECT_EQ(prompts.requests.back().folder, data.string());
+    EXPECT_EQ(prompts.requests.back().filterIndex, 2);
+    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Sample");
+    EXPECT_EQ(tSettings.AutoName.Folder.clean(), lab.string());
+    EXPECT_EQ(sDataFile, (lab / "Sample.DAT").string());
+    EXPECT_EQ(host.fileTitle, "Save Filename:");
+    EXPECT_EQ(host.fileStem, "Sample");
+
+    prompts.dialogs = {ScriptedPrompts::Choose((lab / "Batch7.lot").string())};
+    tSettings.Language = 0;
+    cmd.ChooseAutoFileName();
+    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Batch7");
+    EXPECT_EQ(host.fileTitle, "저장파일:");
+}
+
+TEST(FileNameLabel, ToolTipOnlyWhenTheCaptionDoesNotFit) {
+    EXPECT_EQ(FileNameToolTip("Noname_001", 100, 100, 9), "");
+    EXPECT_EQ(FileNameToolTip("Noname_001", 100, 99, 9), "Noname_001");
+    EXPECT_EQ(FileNameToolTip("Noname_001", 100, 120, 10), "");  // 100 + 100 * 1 * 0.2
+    EXPECT_EQ(FileNameToolTip("Noname_001", 100, 119, 10), "Noname_001");
+}
+
+}  // namespace

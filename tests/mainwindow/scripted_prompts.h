@@ -1,0 +1,141 @@
+// Scripted answers for the file commands' questions and dialogs, and a host
+// that records what the commands asked of the window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "mainwindow/file_services.h"
+
+namespace qirel {
+
+class ScriptedPrompts : public FilePrompts {
+public:
+    struct Box {
+        std::string text;
+        std::string title;
+    };
+    // Answers to Ask (-1 Yes, 0 No) and to the dialogs, used in order.
+    std::deque<std::int16_t> answers;
+    std::deque<FileDialogResult> dialogs;
+    // What was shown and asked, and the dialog requests.
+    std::vector<Box> shown;
+    std::vector<Box> asked;
+    std::vector<FileDialogRequest> requests;
+
+    void Show(std::string_view text, std::string_view title, PromptIcon) override {
+        shown.push_back({std::string(text), std::string(title)});
+    }
+    std::int16_t Ask(std::string_view text, std::string_view title) override {
+        asked.push_back({std::string(text), std::string(title)});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text;
+            return 0;
+        }
+        const std::int16_t a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    FileDialogResult OpenFiles(const FileDialogRequest& r) override { return Dialog(r); }
+    FileDialogResult SaveFile(const FileDialogRequest& r) override { return Dialog(r); }
+
+    // Cancel, or one chosen path.
+    static FileDialogResult Cancel() { return {}; }
+    static FileDialogResult Choose(std::string path, int filterIndex = 1) {
+        return FileDialogResult{{std::move(path)}, filterIndex};
+    }
+
+    bool Done() const { return answers.empty() && dialogs.empty(); }
+
+private:
+    FileDialogResult Dialog(const FileDialogRequest& r) {
+        requests.push_back(r);
+        if (dialogs.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << r.title;
+            return {};
+        }
+        FileDialogResult d = dialogs.front();
+        dialogs.pop_front();
+        return d;
+    }
+};
+
+// Records the calls a command makes on the window, one text each.
+class RecordingHost : public FileCommandHost {
+public:
+    std::vector<std::string> calls;
+    std::vector<int> kindsSelected;
+    std::vector<int> samplesShown;
+    std::string fileTitle;
+    std::string fileStem;
+    int busy = 0;  // hourglass depth
+    int testState = 0;
+    bool switchKind = false;  // SelectTestKind makes the kind current, as the window does
+    std::vector<std::int16_t> shownItems;
+
+    int TestState() const override { return testState; }
+    void SetCommandEnabled(std::string_view name, bool enabled) override {
+        calls.push_back(std::string(enabled ? "enable " : "disable ") + std::string(name));
+    }
+    void SetBusy(bool on) override { busy += on ? 1 : -1; }
+    void SelectScreenSurface() override {}
+    void SelectTestKind(int kind) override {
+        kindsSelected.push_back(kind);
+        if (switchKind) tSettings.TestKind = static_cast<std::int16_t>(kind);
+        calls.push_back("SelectTestKind " + std::to_string(kind));
+    }
+    void KeepAxisRanges() override { calls.push_back("KeepAxisRanges"); }
+    void AutoScaleLoaded() override { calls.push_back("AutoScaleLoaded"); }
+    void RestoreAxisRanges() override { calls.push_back("RestoreAxisRanges"); }
+    void RedrawAxes() override { calls.push_back("RedrawAxes"); }
+    void RedrawGrid() override { calls.push_back("RedrawGrid"); }
+    void BuildResultGrid() override { calls.push_back("BuildResultGrid"); }
+    void ClearResultRows() override { calls.push_back("ClearResultRows"); }
+    void DrawSample(int slot) override {
+        samplesShown.push_back(slot);
+        calls.push_back("DrawSample " + std::to_string(slot));
+    }
+    void ClearReYield() override { calls.push_back("ClearReYield"); }
+    void SampleInfoView() override { calls.push_back("SampleInfoView"); }
+    void PressAutoSize() override { calls.push_back("PressAutoSize"); }
+    void SetFileNameLabel(std::string_view title, std::string_view stem) override {
+        if (!title.empty()) fileTitle = std::string(title);
+        fileStem = std::string(stem);
+    }
+    void SaveGraphPicture() override { calls.push_back("SaveGraphPicture"); }
+    std::vector<std::int16_t> ShownItems() const override { return shownItems; }
+
+    int Count(std::string_view call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call ? 1 : 0;
+        return n;
+    }
+};
+
+// A small grid given by its cells.
+class TableGrid : public ResultGridView {
+public:
+    std::vector<std::vector<std::string>> cells;
+    int current = -1;
+    bool visible = true;
+    int hides = 0;
+
+    int Rows() const override { return static_cast<int>(cells.size()); }
+    int Cols() const override { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
+    std::string CellText(int r, int c) const override {
+        if (r < 0 || r >= Rows() || c < 0 || c >= static_cast<int>(cells[static_cast<std::size_t>(r)].size()))
+            return {};
+        return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    }
+    int CurrentRow() const override { return current; }
+    void SetVisible(bool v) override {
+        if (!v) ++hides;
+        visible = v;
+    }
+};
+
+}  // namespace qirel

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "mainwindow/ui/file_commands_qt.h"
+#include "mainwindow/ui/frm_main.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `act` on the modal widget of type W once it is shown.
+template <typename W, typename F>
+void WhenShown(F act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+std::string Sample(const fs::path& path) {
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.LoadUnit = 1;
+    std::vector<CurvePoint> pts = {{0, 0, 0, 0, 0}, {5, 0.1, 0, 0, 0.5}, {3, 0.2, 0, 0, 1}};
+    FillSegmentIndex(info, 3);
+    EXPECT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+    return path.string();
+}
+
+// Start-up messages are not part of this test.
+class QuietMessages : public MessageBoxes {
+public:
+    void Show(std::string_view, std::string_view, MsgIcon) override {}
+    std::int16_t Ask(std::string_view, std::string_view) override { return 0; }
+};
+
+}  // namespace
+
+TEST(QtFileCommands, WindowRunsTheFileCommands) {
+    TempDir dir;
+    ClearSampleSlots();
+    QtFileCommands files;
+    QuietMessages messages;
+    NullMachineLink link;
+    MainWindowServices services;
+    services.folder = dir.path();
+    services.messages = &messages;
+    services.link = &link;
+    services.files = &files;
+    FrmMain window(services);
+    files.Attach(window, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window.Load());
+    tSettings.Language = 1;
+
+    const fs::path data = dir.path() / "Data";
+    ASSERT_TRUE(files.Commands().LoadDataFile(Sample(data / "A.dat")));
+    ASSERT_TRUE(files.Commands().LoadDataFile(Sample(data / "B.dat")));
+    EXPECT_EQ(files.SampleCount(), 2);
+    EXPECT_TRUE(window.menuItems["mnuLotSave"]->isEnabled());
+    EXPECT_FALSE(window.menuItems["mnuSaveAs"]->isEnabled());
+    EXPECT_FALSE(window.menuItems["mnuSmooth"]->isEnabled());  // smoothing is not built
+
+    // The right mouse button on B's row removes it after the question.
+    window.grdResult->setRowCount(7);
+    window.grdResult->setColumnCount(2);
+    window.grdResult->setItem(5, 0, new QTableWidgetItem("B"));
+    window.grdResult->setCurrentCell(5, 0);
+    std::string asked;
+    WhenShown<QMessageBox>([&asked](QMessageBox* box) {
+        asked = box->text().toStdString();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QWidget* viewport = window.grdResult->viewport();
+    const QRect cell = window.grdResult->visualRect(window.grdResult->model()->index(5, 0));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
+    EXPECT_EQ(asked, "[ B ] Are you sure you want to delete ?     ");
+    EXPECT_EQ(files.SampleCount(), 1);
+    EXPECT_EQ(aSampleFile[0], (data / "A.dat").string());
+
+    // The automatic-name button takes a base name from its dialog.
+    ASSERT_TRUE(window.cmdSaveFile->isEnabled());
+    const std::string chosen = (dir.path() / "lab" / "Sample.dat").string();
+    WhenShown<QFileDialog>([&chosen](QFileDialog* d) {
+        d->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    window.cmdSaveFile->click();
+    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Sample");
+    EXPECT_EQ(window.lblFileName->text(), "Sample");
+
+    // Clear empties the set and shows the automatic name again.
+    window.RunCommand(Command::Clear);
+    EXPECT_EQ(files.SampleCount(), 0);
+    EXPECT_FALSE(window.menuItems["mnuLotSave"]->isEnabled());
+    EXPECT_EQ(window.lblFileTitle->text(), "Save Filename:");
+    ClearSampleSlots();
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+
+#include "mainwindow/ui/file_prompts_qt.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+// Runs `act` on the modal widget of type W once it is shown.
+template <typename W, typename F>
+void WhenShown(F act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+TEST(QtFilePrompts, FiltersBecomeNameFilters) {
+    EXPECT_EQ(QtNameFilters("데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|"),
+              (QStringList{"데이터 파일(*.dat)", "Lot파일(*.lot)", "모든 파일 (*.*)"}));
+    EXPECT_EQ(QtNameFilters("Lots|*.lot|"), QStringList{"Lots (*.lot)"});
+    EXPECT_TRUE(QtNameFilters("").isEmpty());
+}
+
+TEST(QtFilePrompts, QuestionAnswersYesAsMinusOne) {
+    QtFilePrompts prompts;
+    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_EQ(prompts.Ask("Do you want to SAVE this data?     ", "FILE SAVE"), -1);
+    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    EXPECT_EQ(prompts.Ask("Cancel ?", "FILE SAVE"), 0);
+}
+
+TEST(QtFilePrompts, SaveDialogGivesTheTypedPathAndAsksNoOverwriteItself) {
+    TempDir dir;
+    const std::string existing = (dir.path() / "A.dat").string();
+    std::ofstream(existing) << "x";
+    QtFilePrompts prompts;
+    FileDialogRequest request;
+    request.title = "File Save";
+    request.filter = "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|";
+    request.filterIndex = 2;
+    request.folder = dir.path().string();
+    request.fileName = existing;
+    WhenShown<QFileDialog>([](QFileDialog* d) {
+        EXPECT_EQ(d->selectedNameFilter(), "Lot File(*.lot)");
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const FileDialogResult r = prompts.SaveFile(request);
+    ASSERT_EQ(r.paths.size(), 1u);
+    EXPECT_EQ(r.paths[0], existing);
+    EXPECT_EQ(r.filterIndex, 2);
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(prompts.SaveFile(request).paths.empty());
+}
