@@ -12,10 +12,12 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
+#include "core/save_path.h"
 #include "core/settings.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
+#include "mainwindow/lot_list.h"
 #include "mainwindow/start_codes.h"
 
 namespace qirel::inspect {
@@ -23,12 +25,6 @@ namespace qirel::inspect {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // The records as a start of the program leaves them: defaults, then the
 // settings and the test information of the program folder when one is given.
@@ -132,6 +128,52 @@ QJsonObject StatisticsJson() {
     return o;
 }
 
+// Adds one data file or text sample to the set and analyses it, as the open
+// command does; what keeps it out of the set goes into `problems`.
+void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems) {
+    // A file already in the set is not added again.
+    const auto loadedEnd = aSampleFile.begin() + std::clamp<std::ptrdiff_t>(nSampleCount, 0, std::ssize(aSampleFile));
+    if (std::find(aSampleFile.begin(), loadedEnd, path) != loadedEnd) {
+        problems.push_back(path + ": given twice; the program loads a file once");
+        return;
+    }
+    const std::int16_t formatBefore = nLoadedFormat;
+    const int slot = AddSampleSlot(path);
+    if (slot < 0) throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
+    if (!LoadCurveFile(path, slot)) {
+        // A file that cannot be read is not kept in the set.
+        RemoveSampleSlot(slot);
+        nLoadedFormat = formatBefore;
+        problems.push_back(path + ": cannot be read as a sample (a data file needs 6,000 bytes and at least "
+                                  "one point; a text sample a .csv name): damaged or of another kind");
+        return;
+    }
+    if (slot == 0) FirstSample();
+    AnalyzeSample(slot);
+    ComputeLotStatistics(slot, aSampleInfo[static_cast<std::size_t>(slot)],
+                         aSampleResult[static_cast<std::size_t>(slot)]);
+}
+
+// The data files a lot list names, each looked up when its turn comes (the
+// first sample may change the test kind and with it the data folder).
+void LoadLotList(const std::string& lot, std::vector<std::string>& problems) {
+    const auto lines = ReadLotList(lot);
+    if (!lines) {
+        problems.push_back(lot + ": cannot be read");
+        return;
+    }
+    const std::string lotFolder = FolderPart(lot);
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const std::string& line = (*lines)[i];
+        const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
+        if (!file.empty()) LoadAndAnalyze(file, problems);
+        else if (!LotLineFileName(line).empty())
+            problems.push_back(lot + ": line " + std::to_string(i + 1) + " names \"" + line +
+                               "\", which is neither in the list's folder nor in the data folder " +
+                               CurrentDataFolder() + "; skipped as the program skips it");
+    }
+}
+
 }  // namespace
 
 int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>& home) {
@@ -139,10 +181,6 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
     std::vector<std::string> paths;
     std::error_code ec;
     for (const fs::path& f : files) {
-        if (Lower(f.extension().string()) == ".lot")
-            throw CommandError(kExitBadFile, f.string() +
-                                                 ": lot lists cannot be analysed yet (the program has no lot "
-                                                 "list reader in this version); give the data files");
         const auto st = fs::status(f, ec);
         if (!fs::exists(st)) throw CommandError(kExitBadFile, f.string() + ": no such file");
         if (!fs::is_regular_file(st)) throw CommandError(kExitBadFile, f.string() + ": not a regular file");
@@ -153,27 +191,10 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
 
     std::vector<std::string> problems;
     for (const std::string& path : paths) {
-        // A file already in the set is not added again.
-        const auto loadedEnd = aSampleFile.begin() + std::clamp<std::ptrdiff_t>(nSampleCount, 0, std::ssize(aSampleFile));
-        if (std::find(aSampleFile.begin(), loadedEnd, path) != loadedEnd) {
-            problems.push_back(path + ": given twice; the program loads a file once");
-            continue;
-        }
-        const std::int16_t formatBefore = nLoadedFormat;
-        const int slot = AddSampleSlot(path);
-        if (slot < 0) throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
-        if (!LoadCurveFile(path, slot)) {
-            // A file that cannot be read is not kept in the set.
-            RemoveSampleSlot(slot);
-            nLoadedFormat = formatBefore;
-            problems.push_back(path + ": cannot be read as a sample (a data file needs 6,000 bytes and at least "
-                                      "one point; a text sample a .csv name): damaged or of another kind");
-            continue;
-        }
-        if (slot == 0) FirstSample();
-        AnalyzeSample(slot);
-        ComputeLotStatistics(slot, aSampleInfo[static_cast<std::size_t>(slot)],
-                             aSampleResult[static_cast<std::size_t>(slot)]);
+        // The folder of an opened file becomes the data folder (in memory).
+        SetDataFolderFromPath(path);
+        if (LowerTail(path, 4) == ".lot") LoadLotList(path, problems);
+        else LoadAndAnalyze(path, problems);
     }
 
     QJsonObject out;

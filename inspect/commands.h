@@ -66,7 +66,8 @@ DumpResult DumpCommFile(const std::filesystem::path& path, const Bytes& data);
 DumpResult DumpDataInfoFile(const std::filesystem::path& path, const Bytes& data);
 DumpResult DumpCalibrationFile(const std::filesystem::path& path, const Bytes& data);
 // A sample data file as its bytes stand (the file's units), a text sample as
-// the program reads it into the loaded set, the lines of a lot list.
+// the program reads it into the loaded set, the lines of a lot list with the
+// data file each names.
 DumpResult DumpDataFile(const std::filesystem::path& path, const Bytes& data, std::optional<std::int64_t> maxPoints);
 DumpResult DumpTextExport(const std::filesystem::path& path, const Bytes& data,
                           std::optional<std::int64_t> maxPoints);

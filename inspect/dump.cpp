@@ -7,15 +7,16 @@
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
-#include "core/codepage.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
+#include "core/save_path.h"
 #include "core/settings.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
+#include "mainwindow/lot_list.h"
 
 namespace qirel::inspect {
 
@@ -256,17 +257,20 @@ DumpResult DumpTextExport(const fs::path& path, const Bytes& data, std::optional
 DumpResult DumpLotFile(const fs::path& path, const Bytes& data) {
     DumpResult r;
     r.json = Header(path, FileKind::Lot, data.size());
-    QJsonArray lines;
-    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.append(QString::fromStdString(FromCp949(line)));
+    const auto lines = ReadLotList(path.string());
+    if (!lines) throw CommandError(kExitBadFile, path.string() + ": cannot be read");
+    // Where opening the list looks for each line's file: the list's own folder,
+    // then the data folder of the current test kind (here that of a first
+    // start in the list's folder).
+    SetSettingsDefaults(FolderOf(path));
+    const std::string lotFolder = FolderOf(path).string();
+    QJsonArray text, files;
+    for (const std::string& line : *lines) {
+        text.append(QString::fromStdString(line));
+        files.append(QString::fromStdString(ResolveLotLine(line, lotFolder, CurrentDataFolder())));
     }
-    r.json.insert("lines", lines);
+    r.json.insert("lines", text);
+    r.json.insert("files", files);
     return r;
 }
 

@@ -106,6 +106,12 @@ TEST_F(InspectAnalyze, AnalysesTheFilesAsOpeningThemInTheProgram) {
     EXPECT_EQ(stat["average"].toDouble(), 450);
     EXPECT_DOUBLE_EQ(stat["deviation"].toDouble(), std::sqrt(2 * 150.0 * 150.0));
 
+    // A lot list naming the two files gives the same samples.
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "Noname.lot", std::string_view("a.dat\r\nb.dat\r\n")));
+    const ToolRun lot = RunTool({"analyze", Arg(dir.path() / "Noname.lot"), "--home", Arg(home)});
+    ASSERT_EQ(lot.code, 0) << lot.err;
+    EXPECT_EQ(lot.json["samples"], run.json["samples"]);
+
     // The program folder is only read.
     EXPECT_EQ(FolderContents(home), before);
 
@@ -121,7 +127,7 @@ TEST_F(InspectAnalyze, BadInputEndsWithAMessageAndANonZeroExit) {
     const fs::path damagedHome = dir.path() / "damaged";
     fs::create_directory(damagedHome);
     ASSERT_TRUE(WriteFileAtomic(damagedHome / "SetCh.cfg", std::string_view("short")));
-    ASSERT_TRUE(WriteFileAtomic(dir.path() / "Noname.lot", std::string_view("a.dat\r\n")));
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "gone.lot", std::string_view("a.dat\r\ngone.dat\r\nb.dat\r\n")));
 
     struct Case {
         QStringList args;
@@ -135,7 +141,7 @@ TEST_F(InspectAnalyze, BadInputEndsWithAMessageAndANonZeroExit) {
         {{"analyze", Arg(a), Arg(a)}, 1, "given twice", 1},
         {{"analyze", Arg(a), "--home", Arg(a)}, 1, "not a folder", -1},
         {{"analyze", Arg(a), "--home", Arg(damagedHome)}, 1, "too short for a settings file", -1},
-        {{"analyze", Arg(dir.path() / "Noname.lot")}, 1, "lot lists cannot be analysed", -1},
+        {{"analyze", Arg(dir.path() / "gone.lot")}, 1, "line 2 names \"gone.dat\"", 2},
         {{"analyze"}, 2, "analyze takes one FILE or more", -1},
     };
     for (const auto& c : cases) {

@@ -227,9 +227,17 @@ TEST(InspectTextFiles, ATextSampleAndALotListShowWhatTheProgramReads) {
     EXPECT_EQ(empty.code, 1);
     EXPECT_NE(empty.err.find("holds no point line"), std::string::npos) << empty.err;
 
+    // A lot list: its lines, and the file each names in the list's folder or
+    // else in the data folder (that of a first start in the list's folder).
     PutText(dir.path() / "Noname.lot", "Noname_001.dat\r\n\xB0\xAD\xB5\xB5_002.dat\r\n\r\nC:\\Data\\x.dat\r\n");
+    PutText(dir.path() / "Noname_001.dat", "");
+    fs::create_directory(dir.path() / "Data");
+    PutText(dir.path() / "Data" / "강도_002.dat", "");
     const ToolRun lot = RunTool({"dump", Arg(dir.path() / "Noname.lot")});
     ASSERT_EQ(lot.code, 0) << lot.err;
     EXPECT_EQ(lot.json["lines"].toArray(),
               (QJsonArray{"Noname_001.dat", QString::fromUtf8("강도_002.dat"), "", "C:\\Data\\x.dat"}));
+    const QString folder = Arg(dir.path());
+    EXPECT_EQ(lot.json["files"].toArray(), (QJsonArray{folder + "/Noname_001.dat",
+                                                       folder + QString::fromUtf8("/Data/강도_002.dat"), "", ""}));
 }
