@@ -222,8 +222,8 @@ std::string FormatInstallationSettings(const InstallationSettings& s) {
     return out;
 }
 
-InstallationSettings ParseInstallationSettings(std::string_view text) {
-    InstallationSettings s;
+void ForEachSettingLine(std::string_view text,
+                        const std::function<void(std::string_view key, std::string_view value)>& fn) {
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -231,13 +231,20 @@ InstallationSettings ParseInstallationSettings(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        std::string key = TrimBlanks(line.substr(0, eq));
-        std::string value = TrimBlanks(line.substr(eq + 1));
-        if (!IsStoredPasswordForm(value)) continue;  // never a password in plain text
+        fn(line.substr(0, eq), line.substr(eq + 1));
+    }
+}
+
+InstallationSettings ParseInstallationSettings(std::string_view text) {
+    InstallationSettings s;
+    ForEachSettingLine(text, [&s](std::string_view rawKey, std::string_view rawValue) {
+        std::string key = TrimBlanks(rawKey);
+        std::string value = TrimBlanks(rawValue);
+        if (!IsStoredPasswordForm(value)) return;  // never a password in plain text
         if (key == kKeyInitial) s.InitialPassword = value;
         else if (key == kKeyMaster) s.MasterPassword = value;
         else if (key == kKeyService) s.ServicePassword = value;
-    }
+    });
     return s;
 }
 

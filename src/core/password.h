@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ bool LoadInstallationSettings(const std::filesystem::path& file);
 // The file's text ("Key=value" lines) and its reading.
 std::string FormatInstallationSettings(const InstallationSettings& s);
 InstallationSettings ParseInstallationSettings(std::string_view text);
+// Calls `fn(key, value)` for every "key=value" line of an installation
+// settings text (LF or CR LF line ends; lines without "=" are skipped).
+void ForEachSettingLine(std::string_view text,
+                        const std::function<void(std::string_view key, std::string_view value)>& fn);
 
 // The text that is protected: blanks trimmed from both ends, letters in lower
 // case (ASCII, Latin-1, Greek, Cyrillic and full-width Latin letters).

@@ -26,29 +26,23 @@ int main(int argc, char** argv) {
     }
     InstallationSettings out;
     std::string_view text(reinterpret_cast<const char*>(input->data()), input->size());
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        std::string_view key = line.substr(0, eq);
-        std::string_view plain = line.substr(eq + 1);
+    bool failed = false;
+    ForEachSettingLine(text, [&](std::string_view key, std::string_view plain) {
         std::string* target = key == "InitialPassword" ? &out.InitialPassword
                               : key == "MasterPassword" ? &out.MasterPassword
                               : key == "ServicePassword" ? &out.ServicePassword
                                                          : nullptr;
-        if (!target) continue;
+        if (!target || failed) return;
         if (NormalizePassword(plain).empty()) {
             target->clear();  // no password of this kind
-            continue;
+            return;
         }
         *target = MakeStoredPassword(plain);
-        if (target->empty()) {
-            std::fputs("cannot derive the stored form of a password\n", stderr);
-            return 1;
-        }
+        failed = target->empty();
+    });
+    if (failed) {
+        std::fputs("cannot derive the stored form of a password\n", stderr);
+        return 1;
     }
     if (!WriteFileAtomic(argv[2], FormatInstallationSettings(out))) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
