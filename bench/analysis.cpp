@@ -80,6 +80,19 @@ void BM_AnalyzeMillionPointSample(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzeMillionPointSample)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The yardstick of the analysis: one plain pass over the same points (every
+// field of every point read once and summed).
+void BM_PlainSweep(benchmark::State& state) {
+    const std::vector<CurvePoint> points = TensionCurve(static_cast<std::int32_t>(state.range(0)), 20, 50);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const CurvePoint& p : points) sum += p.Load + p.Disp + p.Strength + p.Elong + p.Time;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainSweep)->Arg(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
 // Samples of a few points each: the statistics read only the records.
 void LoadManySamples(int count) {
     ClearSampleSlots();
