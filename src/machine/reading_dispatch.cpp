@@ -27,7 +27,7 @@ void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
                 break;
         }
     }
-    bReplyReceived = -1;
+    bReplyReceived = true;
 }
 
 }  // namespace qirel

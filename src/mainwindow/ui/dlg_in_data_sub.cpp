@@ -106,7 +106,7 @@ void DlgInDataSub::CommitBox(int box) {
     if (closing_) return;
     const std::string kept = CommitTitleBox(box, txtBuff[box]->text().toStdString());
     if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
-    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged[static_cast<std::size_t>(box)] = -1;
+    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged[static_cast<std::size_t>(box)] = true;
 }
 
 bool DlgInDataSub::eventFilter(QObject* watched, QEvent* event) {

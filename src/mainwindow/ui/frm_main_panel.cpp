@@ -443,11 +443,6 @@ void ConditionPanel::Connect() {
             SetStepEndMethod(k, folder);
             PaintStep(k / 2);
         });
-    for (int j = 0; j < 2; ++j)
-        connect(w_.cmdElon[static_cast<std::size_t>(j)], &QPushButton::clicked, this, [this, j] {
-            NullResultAnalysis none;
-            CalculateAfterBreak(j, s_.results ? *s_.results : none);
-        });
     // The remark box takes at most 500 characters (a line break counting
     // two): what goes beyond is what was just typed or pasted before the caret.
     connect(w_.txtRemark, &QPlainTextEdit::textChanged, this, [this] {
@@ -470,9 +465,9 @@ void ConditionPanel::Connect() {
 void ConditionPanel::ShowFileLabel() {
     std::string name;
     int mode = 0;
-    if (nSampleCount != 0 && !aSampleFile.empty()) {
+    if (nSampleCount() != 0) {
         mode = 1;
-        name = aSampleFile[0];
+        name = aSampleFile(0);
     } else {
         name = TrimBlanks(ReplaceNulWithSpace(tSettings.AutoName.Base.text()));
     }

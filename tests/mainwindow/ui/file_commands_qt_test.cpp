@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -49,24 +50,22 @@ std::string Sample(const fs::path& path) {
     return path.string();
 }
 
-// Start-up messages are not part of this test.
-class QuietMessages : public MessageBoxes {
-public:
-    void Show(std::string_view, std::string_view, MsgIcon) override {}
-    std::int16_t Ask(std::string_view, std::string_view) override { return 0; }
+// Start-up messages are not part of this test; questions are answered No.
+struct QuietMessages : ScriptedPrompts {
+    QuietMessages() { defaultAnswer = No; }
 };
 
 }  // namespace
 
 TEST(QtFileCommands, WindowRunsTheFileCommands) {
     TempDir dir;
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     QtFileCommands files;
     QuietMessages messages;
     NullMachineLink link;
     MainWindowServices services;
     services.folder = dir.path();
-    services.messages = &messages;
+    services.prompts = &messages;
     services.link = &link;
     services.files = &files;
     FrmMain window(services);
@@ -97,7 +96,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
     EXPECT_EQ(asked, "[ B ] Are you sure you want to delete ?     ");
     EXPECT_EQ(files.SampleCount(), 1);
-    EXPECT_EQ(aSampleFile[0], (data / "A.dat").string());
+    EXPECT_EQ(aSampleFile(0), (data / "A.dat").string());
 
     // The automatic-name button takes a base name from its dialog.
     ASSERT_TRUE(window.cmdSaveFile->isEnabled());
@@ -115,5 +114,5 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     EXPECT_EQ(files.SampleCount(), 0);
     EXPECT_FALSE(window.menuItems["mnuLotSave"]->isEnabled());
     EXPECT_EQ(window.lblFileTitle->text(), "Save Filename:");
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }

@@ -30,10 +30,10 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Korean).size() > 0) << "no Korean font installed";
 
     TempDir folder;
-    FakeMessages messages;
+    WindowOperator messages;
     MainWindowServices s;
     s.folder = folder.path();
-    s.messages = &messages;
+    s.prompts = &messages;
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     w.show();

@@ -133,8 +133,8 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
     ASSERT_TRUE(w->Load());
     ShowActive(*w);
     // Commands that need loaded files are enabled by the loading.
-    for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna", "btnEdit"})
-        w->SetCommandEnabled(name, true);
+    for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna})
+        w->SetCommandEnabled(c, true);
 
     struct Expect {
         const char* call;  // what the handler reaches
@@ -154,7 +154,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         {"mnuTextAscii", {"dlgTextview", true}}, {"mnuGraphAna", {"dlgDataSearch", true}},
     };
     rig.files.samples = 1;
-    rig.messages.defaultAnswer = -1;
+    rig.messages.defaultAnswer = ScriptedPrompts::Yes;
     int reached = 0;
     for (const auto& [name, action] : w->menuItems) {
         if (name == "mnuExit" || !action->isVisible() || !action->isEnabled()) continue;
@@ -199,7 +199,7 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     ShowActive(*w);
-    rig.messages.answers = {0};
+    rig.messages.answers = {ScriptedPrompts::No};
     w->cboSetKind->setFocus();
     w->menuItems["mnuPrint"]->trigger();
     EXPECT_EQ(rig.messages.asked.back().text, "Do you want to PRINT this data?");
@@ -220,7 +220,7 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     w->tlbButton[7]->trigger();
     EXPECT_EQ(tSettings.ShowPoints, -1);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"RedrawGrid", "DrawAllCurves(0)"}));
-    rig.messages.answers = {-1};
+    rig.messages.answers = {ScriptedPrompts::Yes};
     ASSERT_TRUE(w->close());
     SetSettingsDefaults(rig.dir.path());
     LoadSettings(rig.dir.path());
@@ -273,7 +273,7 @@ TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
     EXPECT_FALSE(w->cboSetKind->isEnabled());
     // Loading a tested file during the test asks for Save to Lot File; it
     // comes on when the test ends.
-    w->SetCommandEnabled("mnuLotSave", true);
+    w->SetCommandEnabled(Command::LotSave, true);
     EXPECT_FALSE(w->menuItems["mnuLotSave"]->isEnabled());
     w->EnableCommandsForTest(false);
     EXPECT_TRUE(w->menuItems["mnuLotSave"]->isEnabled());

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "mainwindow/ui/file_prompts_qt.h"
+#include "mainwindow/ui/prompts_qt.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -32,26 +32,49 @@ void WhenShown(F act) {
 
 }  // namespace
 
-TEST(QtFilePrompts, FiltersBecomeNameFilters) {
+TEST(QtPrompts, FiltersBecomeNameFilters) {
     EXPECT_EQ(QtNameFilters("데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|"),
               (QStringList{"데이터 파일(*.dat)", "Lot파일(*.lot)", "모든 파일 (*.*)"}));
     EXPECT_EQ(QtNameFilters("Lots|*.lot|"), QStringList{"Lots (*.lot)"});
     EXPECT_TRUE(QtNameFilters("").isEmpty());
 }
 
-TEST(QtFilePrompts, QuestionAnswersYesAsMinusOne) {
-    QtFilePrompts prompts;
-    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-    EXPECT_EQ(prompts.Ask("Do you want to SAVE this data?     ", "FILE SAVE"), -1);
+TEST(QtPrompts, QuestionAnswersYesOrNo) {
+    QtPrompts prompts;
+    WhenShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(prompts.Ask("Do you want to SAVE this data?     ", "FILE SAVE"));
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
-    EXPECT_EQ(prompts.Ask("Cancel ?", "FILE SAVE"), 0);
+    EXPECT_FALSE(prompts.Ask("Cancel ?", "FILE SAVE"));
 }
 
-TEST(QtFilePrompts, SaveDialogGivesTheTypedPathAndAsksNoOverwriteItself) {
+TEST(QtPrompts, MessagesCarryTheirIcon) {
+    QtPrompts prompts;
+    const std::pair<PromptIcon, QMessageBox::Icon> icons[] = {{PromptIcon::Information, QMessageBox::Information},
+                                                              {PromptIcon::Warning, QMessageBox::Warning},
+                                                              {PromptIcon::Critical, QMessageBox::Critical}};
+    for (const auto& [icon, shown] : icons) {
+        QMessageBox::Icon seen = QMessageBox::NoIcon;
+        QString title;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            seen = box->icon();
+            title = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompts.Show("Com3 Serial Port Error     ", "Port Error", icon);
+        EXPECT_EQ(seen, shown);
+        EXPECT_EQ(title, "Port Error");
+    }
+}
+
+TEST(QtPrompts, SaveDialogGivesTheTypedPathAndAsksNoOverwriteItself) {
     TempDir dir;
     const std::string existing = (dir.path() / "A.dat").string();
     std::ofstream(existing) << "x";
-    QtFilePrompts prompts;
+    QtPrompts prompts;
     FileDialogRequest request;
     request.title = "File Save";
     request.filter = "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|";

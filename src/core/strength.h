@@ -1,5 +1,6 @@
 // Strength of a load and elongation of a displacement: the two conversions
-// every point of a curve goes through.
+// every point of a curve goes through, wherever it is read, recorded, drawn or
+// analysed.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +9,18 @@ namespace qirel {
 
 struct DataInfoRecord;
 
-// The strength of `load` (in info's LoadUnit) for the specimen of `info`, in
-// `stressUnit` (force code x 5 + area code; 35 = ksi), by the current test
-// kind tSettings.TestKind: 4-point bending F*L/(b*h^2), 3-point bending
-// 3*F*L/(2*b*h^2), tear F/thickness, peel F/width, others F/area. The sizes of
-// info are taken in the display length and area units. A size that would be
-// divided by and is 0 gives 0, as does ksi for tear and peel.
-double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
-
-// 100 * a / b, and 0 when b is 0.
-inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
-
-// ComputeStrength with the specimen sizes, units and test kind taken once,
-// for converting many loads of one sample: StrengthFormula(info, unit)(load)
-// equals ComputeStrength(load, info, unit) bit for bit.
+// The strength formula of one specimen, with its sizes and units taken once
+// for converting many loads: 4-point bending F*L/(b*h^2), 3-point bending
+// 3*F*L/(2*b*h^2), tear F/thickness, peel F/width, every other kind F/area.
+// `kind` is the test kind whose formula applies (the current kind of the
+// program, not the record's own). The load is taken in info's LoadUnit, the
+// result in `stressUnit` (force code x 5 + area code; 35 = ksi); the sizes of
+// `info` are in the display length unit `lengthUnit` and area unit
+// `areaUnit`. A size that would be divided by and is 0 gives 0, as does ksi
+// for tear and peel.
 class StrengthFormula {
 public:
-    StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit);
+    StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit, int kind, int lengthUnit, int areaUnit);
     double operator()(double load) const {
         // The force conversion is one multiplication by the table factor, so
         // taking the factor once gives the same value as converting each load.
@@ -50,5 +46,12 @@ private:
     double divisor_ = 0;  // tear thickness, peel width or area
     bool ksi_ = false;
 };
+
+// The strength of one load by the current test kind tSettings.TestKind and
+// the display units of the settings: StrengthFormula with those, bit for bit.
+double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
+
+// 100 * a / b, and 0 when b is 0.
+inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
 
 }  // namespace qirel
