@@ -19,6 +19,7 @@ SamplePoints::SamplePoints(const LoadedSample& sample, int tailCut) : usable_(Us
     if (res.ZeroShift == -1) {
         if (res.ZeroIndex >= 0 && res.ZeroIndex < recorded) {
             zero_ = curve.Shown[static_cast<std::size_t>(res.ZeroIndex)];
+            shifted_ = true;
         } else {
             // A zero point outside the curve: every point reads as zeros.
             points_ = &kNoPoint;

@@ -2,7 +2,10 @@
 // points through a small access type, so that the same code runs on a loaded
 // sample (SamplePoints) and on points held in memory (PointSpan: tests,
 // benchmarks, tools). Both resolve where the points lie once, when they are
-// made, and read each point inline.
+// made, and read each point inline. An algorithm takes a local copy of the
+// access before it scans: the results it writes as it goes cannot then
+// change where the points lie, so nothing about them is looked up again per
+// point.
 #pragma once
 
 #include <concepts>
@@ -61,19 +64,32 @@ public:
     bool Contains(std::int32_t i) const { return static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(recorded_); }
     CurvePoint At(std::int32_t i) const {
         if (!Contains(i)) return CurvePoint{};
-        const CurvePoint& p = points_[i & mask_];
-        // Without a zero shift the zero point is five zeros, and x - 0 is x.
-        return CurvePoint{p.Load - zero_.Load, p.Disp - zero_.Disp, p.Strength - zero_.Strength,
-                          p.Elong - zero_.Elong, p.Time - zero_.Time};
+        // The scans go forward through a curve far larger than the cache:
+        // the point a few dozen places ahead is asked for already (a hint;
+        // an address beyond the curve is never read).
+        const std::uintptr_t here =
+            reinterpret_cast<std::uintptr_t>(points_) + sizeof(CurvePoint) * static_cast<std::uintptr_t>(i & mask_);
+        __builtin_prefetch(reinterpret_cast<const void*>(here + kPrefetchAhead));
+        CurvePoint p = points_[i & mask_];
+        if (shifted_) {
+            p.Load -= zero_.Load;
+            p.Disp -= zero_.Disp;
+            p.Strength -= zero_.Strength;
+            p.Elong -= zero_.Elong;
+            p.Time -= zero_.Time;
+        }
+        return p;
     }
 
 private:
+    static constexpr std::uintptr_t kPrefetchAhead = sizeof(CurvePoint) * 64;  // bytes
     // Every index reads points_[i & mask_]: the curve itself, or (a zero point
     // outside the curve) one point of five zeros.
     const CurvePoint* points_ = nullptr;
     std::int32_t mask_ = -1;
     std::int32_t usable_ = 0;
     std::int32_t recorded_ = 0;
+    bool shifted_ = false;  // points are read relative to zero_
     CurvePoint zero_;
 };
 

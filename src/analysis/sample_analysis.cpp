@@ -99,8 +99,9 @@ void ComputeModuli(const P& points, const DataInfoRecord& info, ResultRecord& re
 }  // namespace
 
 template <PointAccess P>
-void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRecord& result,
+void ComputeSampleResults(const P& access, const DataInfoRecord& info, ResultRecord& result,
                           const AnalysisConditions& c) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     const std::int32_t n = points.Count();
     const double span = info.GaugeLength;
 
@@ -225,7 +226,8 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
 }
 
 template <PointAccess P>
-int FindPeelPeaks(const P& points, double threshold, std::span<CurvePoint, kPeelPeakPlaces> peaks) {
+int FindPeelPeaks(const P& access, double threshold, std::span<CurvePoint, kPeelPeakPlaces> peaks) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     const std::int32_t n = points.Count();
     if (n < 1) return 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
 #include <limits>
@@ -40,6 +41,13 @@ std::string LowerTail(std::string_view s, std::size_t n) {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
+// Whether a CurvePoint in memory is byte for byte its 40 bytes in a file.
+constexpr bool kPointHasFileLayout = std::endian::native == std::endian::little &&
+                                     sizeof(CurvePoint) == kCurvePointSize && offsetof(CurvePoint, Load) == 0 &&
+                                     offsetof(CurvePoint, Disp) == 8 && offsetof(CurvePoint, Strength) == 16 &&
+                                     offsetof(CurvePoint, Elong) == 24 && offsetof(CurvePoint, Time) == 32 &&
+                                     std::numeric_limits<double>::is_iec559;
+
 // Whether the stored point `s` can be told from its shown point `q` alone:
 // the same load, displacement and time bit for bit, strength and elongation
 // +0 as a test records them.
@@ -48,37 +56,74 @@ bool StoredFollowsShown(const CurvePoint& s, const CurvePoint& q) {
             Bits(s.Strength) | Bits(s.Elong)) == 0;
 }
 
-// Running extremes of the shown points and the index of the highest load
-// (of equal highest loads the first).
-struct Extremes {
-    std::array<double, 5> max{}, min{};
-    std::int32_t maxIndex = 0;
-    std::int32_t seen = 0;
+// A point copied field by field: the fields of a point just computed are
+// stored one by one, never read back as wider words.
+inline void CopyPoint(const CurvePoint& from, CurvePoint& to) {
+    to.Load = from.Load;
+    to.Disp = from.Disp;
+    to.Strength = from.Strength;
+    to.Elong = from.Elong;
+    to.Time = from.Time;
+}
 
-    static void Update(double v, double& hi, double& lo) {
-        if (v > hi) hi = v;
-        if (v < lo) lo = v;
-    }
-    void add(const CurvePoint& p) {
-        if (seen == 0) {
-            maxIndex = 0;
-            max = min = {p.Load, p.Disp, p.Strength, p.Elong, p.Time};
-        } else {
-            if (p.Load > max[0]) maxIndex = seen;
-            Update(p.Load, max[0], min[0]);
-            Update(p.Disp, max[1], min[1]);
-            Update(p.Strength, max[2], min[2]);
-            Update(p.Elong, max[3], min[3]);
-            Update(p.Time, max[4], min[4]);
+// The extremes of shown points and the index of the highest load (of equal
+// highest loads the first), folded in one piece of a curve after the other;
+// within a piece the running values stay in registers.
+class Extremes {
+public:
+    // Folds in points[0 .. n - 1], the points `first` .. `first + n - 1` of
+    // the curve.
+    void Fold(const CurvePoint* points, std::size_t n, std::size_t first) {
+        if (n == 0) return;
+        std::size_t k = 0;
+        if (!any_) {
+            any_ = true;
+            const CurvePoint& p = points[0];
+            max_ = min_ = {p.Load, p.Disp, p.Strength, p.Elong, p.Time};
+            top_ = first;
+            k = 1;
         }
-        ++seen;
+        double maxLoad = max_[0], minLoad = min_[0], maxDisp = max_[1], minDisp = min_[1];
+        double maxStrength = max_[2], minStrength = min_[2], maxElong = max_[3], minElong = min_[3];
+        double maxTime = max_[4], minTime = min_[4];
+        std::size_t top = top_;
+        for (; k < n; ++k) {
+            const CurvePoint& p = points[k];
+            // Without a branch: a noisy rising load would mispredict it often.
+            const bool higher = p.Load > maxLoad;
+            top = higher ? first + k : top;
+            maxLoad = higher ? p.Load : maxLoad;
+            minLoad = p.Load < minLoad ? p.Load : minLoad;
+            maxDisp = p.Disp > maxDisp ? p.Disp : maxDisp;
+            minDisp = p.Disp < minDisp ? p.Disp : minDisp;
+            maxStrength = p.Strength > maxStrength ? p.Strength : maxStrength;
+            minStrength = p.Strength < minStrength ? p.Strength : minStrength;
+            maxElong = p.Elong > maxElong ? p.Elong : maxElong;
+            minElong = p.Elong < minElong ? p.Elong : minElong;
+            maxTime = p.Time > maxTime ? p.Time : maxTime;
+            minTime = p.Time < minTime ? p.Time : minTime;
+        }
+        max_ = {maxLoad, maxDisp, maxStrength, maxElong, maxTime};
+        min_ = {minLoad, minDisp, minStrength, minElong, minTime};
+        top_ = top;
     }
-    void storeInto(SampleCurve& curve) const {
-        if (seen == 0) return;
-        curve.Max = max;
-        curve.Min = min;
+    std::int32_t MaxIndex() const { return static_cast<std::int32_t>(top_); }
+    // Max and Min of the curve; nothing when no point was folded in.
+    void StoreInto(SampleCurve& curve) const {
+        if (!any_) return;
+        curve.Max = max_;
+        curve.Min = min_;
     }
+
+private:
+    std::array<double, 5> max_{}, min_{};
+    std::size_t top_ = 0;
+    bool any_ = false;
 };
+
+// Points converted and folded into the extremes a piece at a time, so that a
+// piece is still in the processor's cache when it is read again.
+constexpr std::size_t kPiecePoints = 4096;
 
 // Asks the system to back a large array with huge pages (fewer page faults
 // and address translations for a long curve); a hint that may be ignored.
@@ -117,21 +162,24 @@ std::int32_t FillShown(SampleCurve& curve, const DisplayConverter& convert) {
         SizeArray(curve.Shown, n);
     }
     bool follows = convert.KeepsLoadDispTime();
-    Extremes ext;
     CurvePoint* shown = curve.Shown.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const CurvePoint s = curve.StoredPoint(static_cast<std::int32_t>(i));
-        const CurvePoint q = convert(s);
-        follows = follows && StoredFollowsShown(s, q);
-        shown[i] = q;
-        ext.add(q);
+    Extremes ext;
+    for (std::size_t first = 0; first < n; first += kPiecePoints) {
+        const std::size_t end = std::min(n, first + kPiecePoints);
+        for (std::size_t i = first; i < end; ++i) {
+            const CurvePoint s = curve.StoredPoint(static_cast<std::int32_t>(i));
+            CurvePoint& q = shown[i];
+            convert.Convert(s, q);
+            follows = follows && StoredFollowsShown(s, q);
+        }
+        ext.Fold(shown + first, end - first, first);
     }
-    ext.storeInto(curve);
+    ext.StoreInto(curve);
     if (follows && !curve.StoredInShown && n == static_cast<std::size_t>(std::max(curve.Count, 0))) {
         ReleaseArray(curve.Stored);
         curve.StoredInShown = true;
     }
-    return ext.maxIndex;
+    return ext.MaxIndex();
 }
 
 // Sets the indices a reader derives from the number of points.
@@ -405,57 +453,85 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     }
     curve.StoredInShown = follows;
     static_assert(sizeof(CurvePoint) == kCurvePointSize);
-    auto* raw = reinterpret_cast<std::uint8_t*>(follows ? curve.Shown.data() : curve.Stored.data());
-    const long long got = file.readFully(raw, static_cast<std::size_t>(n) * kCurvePointSize);
-    const auto whole = static_cast<std::int32_t>(got > 0 ? got / static_cast<long long>(kCurvePointSize) : 0);
 
-    // Each point is decoded from its bytes, then its places are written.
-    Extremes ext;
+    // The file is read a piece at a time straight into its place; each piece
+    // is decoded, converted and folded into the extremes while it is still in
+    // the processor's cache.
+    const auto bytesOf = [](std::size_t points) { return points * kCurvePointSize; };
+    auto* raw = reinterpret_cast<std::uint8_t*>(follows ? curve.Shown.data() : curve.Stored.data());
     CurvePoint* shown = curve.Shown.data();
-    std::int32_t i = 0;
-    if (follows) {
-        for (; i < whole; ++i) {
-            const CurvePoint p = DecodeCurvePoint(raw + static_cast<std::size_t>(i) * kCurvePointSize);
-            const CurvePoint q = convert(p);
-            if (!StoredFollowsShown(p, q)) {
-                // This point must be kept as the file holds it: from here on
-                // the stored points have an array of their own.
-                try {
-                    SizeArray(curve.Stored, static_cast<std::size_t>(n));
-                } catch (const std::bad_alloc&) {
-                    ReleaseArray(curve.Stored);
-                    ReleaseArray(curve.Shown);
-                    return false;
+    Extremes ext;
+    std::size_t done = 0;
+    bool complete = true;
+    while (done < static_cast<std::size_t>(n)) {
+        const std::size_t want = std::min(kPiecePoints, static_cast<std::size_t>(n) - done);
+        const long long got = file.readFully(raw + bytesOf(done), bytesOf(want));
+        const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / kCurvePointSize : 0;
+        const std::size_t end = done + whole;
+        std::size_t i = done;
+        if (follows) {
+            for (; i < end; ++i) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                CurvePoint q;
+                convert.Convert(p, q);
+                if (!StoredFollowsShown(p, q)) {
+                    // This point must be kept as the file holds it: from here
+                    // on the stored points have an array of their own.
+                    try {
+                        SizeArray(curve.Stored, static_cast<std::size_t>(n));
+                    } catch (const std::bad_alloc&) {
+                        ReleaseArray(curve.Stored);
+                        ReleaseArray(curve.Shown);
+                        return false;
+                    }
+                    for (std::size_t k = 0; k < i; ++k)
+                        curve.Stored[k] = curve.StoredPoint(static_cast<std::int32_t>(k));
+                    curve.StoredInShown = false;
+                    follows = false;
+                    break;
                 }
-                for (std::int32_t k = 0; k < i; ++k) curve.Stored[static_cast<std::size_t>(k)] = curve.StoredPoint(k);
-                curve.StoredInShown = false;
-                follows = false;
-                break;
+                CopyPoint(q, shown[i]);
             }
-            shown[i] = q;
-            ext.add(q);
+        }
+        if (!follows) {
+            CurvePoint* stored = curve.Stored.data();
+            // Where a point in memory has the layout of the file (five
+            // little-endian doubles, no gaps), the bytes just read into Stored
+            // already are its points: they are decoded but not written back.
+            // Otherwise each point is decoded in place.
+            const bool inPlace = raw == reinterpret_cast<const std::uint8_t*>(stored);
+            for (; i + 1 < end; i += 2) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
+                if (!(inPlace && kPointHasFileLayout)) {
+                    CopyPoint(p, stored[i]);
+                    CopyPoint(p2, stored[i + 1]);
+                }
+                convert.ConvertPair(p, p2, shown[i], shown[i + 1]);
+            }
+            for (; i < end; ++i) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                if (!(inPlace && kPointHasFileLayout)) CopyPoint(p, stored[i]);
+                convert.Convert(p, shown[i]);
+            }
+        }
+        ext.Fold(shown + done, whole, done);
+        done = end;
+        if (whole < want) {  // the file shrank or could not be read further
+            complete = false;
+            break;
         }
     }
-    if (!follows) {
-        CurvePoint* stored = curve.Stored.data();
-        for (; i < whole; ++i) {
-            const CurvePoint p = DecodeCurvePoint(raw + static_cast<std::size_t>(i) * kCurvePointSize);
-            const CurvePoint q = convert(p);
-            stored[i] = p;
-            shown[i] = q;
-            ext.add(q);
-        }
+    if (!complete) {
+        curve.Shown.resize(done);
+        if (!curve.StoredInShown) curve.Stored.resize(done);
     }
-    if (whole < n) {  // the file shrank or could not be read further
-        curve.Shown.resize(static_cast<std::size_t>(whole));
-        if (!curve.StoredInShown) curve.Stored.resize(static_cast<std::size_t>(whole));
+    curve.Count = static_cast<std::int32_t>(done);
+    if (done > 0) {
+        ext.StoreInto(curve);
+        res.MaxIndex = ext.MaxIndex();
     }
-    curve.Count = whole;
-    if (whole > 0) {
-        ext.storeInto(curve);
-        res.MaxIndex = ext.maxIndex;
-    }
-    return whole == n;
+    return complete;
 }
 
 bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c) {

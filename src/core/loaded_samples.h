@@ -186,13 +186,41 @@ public:
     DisplayConverter(const DataInfoRecord& info, const DisplayConditions& c);
     CurvePoint operator()(const CurvePoint& p) const {
         CurvePoint q;
-        // The unit conversions are one multiplication by the table factor.
-        q.Load = p.Load * loadFactor_;
-        q.Disp = p.Disp * lengthFactor_;
-        q.Strength = strength_(p.Load);
-        q.Elong = ComputePercent(q.Disp, gauge_);
-        q.Time = timeTo_ == 0 ? p.Time : ChangeTime(p.Time);
+        Convert(p, q);
         return q;
+    }
+    // The same into `q`, field by field (a long curve converts straight into
+    // its array).
+    void Convert(const CurvePoint& p, CurvePoint& q) const {
+        // The unit conversions are one multiplication by the table factor.
+        const double load = p.Load;
+        const double disp = p.Disp * lengthFactor_;
+        const double time = p.Time;
+        q.Load = load * loadFactor_;
+        q.Disp = disp;
+        q.Strength = strength_(load);
+        q.Elong = ComputePercent(disp, gauge_);
+        q.Time = timeTo_ == 0 ? time : ChangeTime(time);
+    }
+    // Two points at once, each converted exactly as Convert converts it (the
+    // divisions go two at a time).
+    void ConvertPair(const CurvePoint& a, const CurvePoint& b, CurvePoint& qa, CurvePoint& qb) const {
+        using Pair = double __attribute__((vector_size(16)));
+        const Pair load = {a.Load, b.Load};
+        const Pair disp = Pair{a.Disp, b.Disp} * lengthFactor_;
+        const Pair shownLoad = load * loadFactor_;
+        const Pair strength = strength_(load);
+        const Pair elong = ComputePercent(disp, gauge_);
+        qa.Load = shownLoad[0];
+        qb.Load = shownLoad[1];
+        qa.Disp = disp[0];
+        qb.Disp = disp[1];
+        qa.Strength = strength[0];
+        qb.Strength = strength[1];
+        qa.Elong = elong[0];
+        qb.Elong = elong[1];
+        qa.Time = timeTo_ == 0 ? a.Time : ChangeTime(a.Time);
+        qb.Time = timeTo_ == 0 ? b.Time : ChangeTime(b.Time);
     }
     // Whether load, displacement and time keep their values (units the same
     // as the file's, time in seconds).

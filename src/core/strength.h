@@ -21,17 +21,20 @@ struct DataInfoRecord;
 class StrengthFormula {
 public:
     StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit, int kind, int lengthUnit, int areaUnit);
-    double operator()(double load) const {
+    // The strength of a load, or of each load of a vector of loads (the same
+    // operations on every lane, so each gives the bits of the single form).
+    template <class T>
+    T operator()(T load) const {
         // The force conversion is one multiplication by the table factor, so
         // taking the factor once gives the same value as converting each load.
-        const double f = load * forceFactor_;
-        double s;
+        const T f = load * forceFactor_;
+        T s;
         switch (kind_) {
             case Kind::Bending4: s = f * span_ / (width_ * (height_ * height_)); break;
             case Kind::Bending3: s = 3 * f * span_ / (2 * width_ * (height_ * height_)); break;
             case Kind::PerLength:
             case Kind::PerArea: s = f / divisor_; break;
-            default: return 0;
+            default: return T{};
         }
         return ksi_ ? s / 1000 : s;
     }
@@ -51,7 +54,11 @@ private:
 // the display units of the settings: StrengthFormula with those, bit for bit.
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
 
-// 100 * a / b, and 0 when b is 0.
+// 100 * a / b, and 0 when b is 0 (for a vector a, of each lane).
+template <class T>
+T ComputePercent(T a, double b) {
+    return b == 0 ? T{} : a / b * 100;
+}
 inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
 
 }  // namespace qirel

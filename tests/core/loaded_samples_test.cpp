@@ -231,3 +231,58 @@ TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {
     EXPECT_EQ(LoadedSamples().LastFormat(), kFormatNone);
     EXPECT_EQ(LoadedSamples().FormatOfPath("x.$$$"), kFormatNone);
 }
+
+// A stored point that is its shown point with strength and elongation 0 (a
+// recorded sample shown in the units it was recorded in) is kept once; any
+// other keeps an array of its own. Either way the stored points read back as
+// the file holds them, also after the shown ones are rebuilt.
+TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
+    struct Case {
+        const char* name;
+        std::int16_t fileLoadUnit;
+        std::vector<CurvePoint> points;
+        bool keptOnce;
+    };
+    const std::vector<CurvePoint> recorded = Curve({0, 5, 10, 20, 15});
+    std::vector<CurvePoint> lateStrength = recorded;
+    lateStrength[3].Strength = 1;  // a file that carries a strength from its fourth point on
+    std::vector<CurvePoint> negativeZero = recorded;
+    negativeZero[0].Elong = -0.0;
+    const Case cases[] = {
+        {"recorded, shown in its own units", 1, recorded, true},
+        {"recorded in N, shown in kgf", 3, recorded, false},
+        {"a strength carried from the fourth point", 1, lateStrength, false},
+        {"a negative zero is not a zero bit for bit", 1, negativeZero, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataInfoRecord info = InfoKgfMm();
+        info.LoadUnit = c.fileLoadUnit;
+        const std::string path = file("kept.dat");
+        ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, c.points));
+        const int slot = LoadedSamples().Add(path);
+        ASSERT_TRUE(ReadIntoSlot(path, slot));
+        const SampleCurve& curve = aSampleCurve(slot);
+        EXPECT_EQ(curve.StoredInShown, c.keptOnce);
+        EXPECT_EQ(curve.Stored.empty(), c.keptOnce);
+        EXPECT_EQ(curve.Shown.size(), c.points.size());
+        EXPECT_EQ(curve.StoredPoints(), c.points);
+        for (std::int32_t i = 0; i < curve.Count; ++i)
+            EXPECT_EQ(curve.Shown[static_cast<std::size_t>(i)], ConvertPointToDisplay(slot, c.points[i])) << i;
+
+        // Another test kind gives other strengths; the stored points stay.
+        tSettings.TestKind = kTear;
+        RebuildDisplayCurve(slot);
+        EXPECT_EQ(curve.StoredPoints(), c.points);
+        EXPECT_EQ(curve.Shown[2], ConvertPointToDisplay(slot, c.points[2]));
+        // Other display units: the stored points are kept apart first.
+        tSettings.Units.Load = 3;
+        RebuildDisplayCurve(slot);
+        EXPECT_EQ(curve.StoredPoints(), c.points);
+        EXPECT_EQ(curve.Shown[4], ConvertPointToDisplay(slot, c.points[4]));
+        EXPECT_EQ(curve.Max[kQuantityLoad], ConvertPointToDisplay(slot, c.points[3]).Load);
+        tSettings.TestKind = kTension;
+        tSettings.Units.Load = 1;
+        LoadedSamples().Clear();
+    }
+}
