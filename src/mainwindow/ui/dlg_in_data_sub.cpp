@@ -37,6 +37,9 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
     for (int i = 0; i < kTitleBoxes; ++i) {
         txtBuff[i] = new QLineEdit(this);
         txtBuff[i]->setObjectName(QString("txtBuff(%1)").arg(i));
+        txtBuff[i]->setAccessibleName(i == kRemarkTitleBox ? QStringLiteral("Remark title")
+                                      : i == kCompanyBox   ? QStringLiteral("Company")
+                                                           : QStringLiteral("Title %1").arg(i + 1));
         txtBuff[i]->setMaxLength(TitleBoxMaxLength(i));
         txtBuff[i]->setFixedHeight(20);
         txtBuff[i]->installEventFilter(this);
@@ -45,6 +48,7 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
     for (int i = 0; i < 10; ++i) {
         chkLot[i] = new QCheckBox(this);
         chkLot[i]->setObjectName(QString("chkLot(%1)").arg(i));
+        chkLot[i]->setAccessibleName(QStringLiteral("Title %1 in the list").arg(i + 1));
         grid->addWidget(txtBuff[i], i, 0);
         grid->addWidget(chkLot[i], i, 1);
     }

@@ -46,6 +46,7 @@
 #include "mainwindow/subsystem_services.h"
 #include "graph/ui/screen_graph.h"
 #include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/prompts_qt.h"
 
 namespace qirel {
@@ -228,8 +229,8 @@ QObject* FrmMain::Control(std::string_view name, int index) const {
 // Start-up
 
 bool FrmMain::Load() {
-    // 1. One running copy: the lock file of a live copy refuses this one; a
-    //    lock left by a copy that no longer runs is taken over.
+    // One running copy per program folder: the lock file of a live copy
+    // refuses this one; a lock left by a copy that no longer runs is taken over.
     lock_ = std::make_unique<QLockFile>(QString::fromStdString((folder_ / kLockFileName).string()));
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
@@ -239,21 +240,22 @@ bool FrmMain::Load() {
         return false;
     }
 
-    // 2. The history (its "Message" folder may not exist yet on a first start).
+    // The history (its "Message" folder may not exist yet on a first start).
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
 
-    // 3, 4. Pages, menus and buttons of other configurations.
+    // Pages, menus and buttons that belong to other machine configurations
+    // are hidden, and the step rows lose their border.
     sstResult->setTabVisible(2, false);
     mnuDrag->menuAction()->setVisible(false);
     for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
     cmdDemoBrake->hide();
 
-    // 5. The stopwatch.
+    // The stopwatch.
     InitStopwatch();
     ReadStopwatch(0);
 
-    // 6. The records: defaults first, then their files.
+    // The records: defaults first, then their files.
     SetSettingsDefaults(folder_);
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings);
@@ -268,7 +270,7 @@ bool FrmMain::Load() {
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup, tRangeOutput);
 
-    // 7. Check boxes and lists take the stored choices.
+    // Check boxes and lists take the stored choices.
     chkGraphTry->setChecked(false);
     chkReturn->setChecked(tSettings.TestCond.AutoReturn == -1);
     cmdReturn->setEnabled(false);
@@ -278,7 +280,7 @@ bool FrmMain::Load() {
     chkWidth->setChecked(tSettings.Section.On == -1);
     chkCross->setChecked(tSettings.View.CrossHair != 0);
 
-    // 8. Graph read-out.
+    // The graph's read-out of the mouse position.
     const GraphSetup& g = CurrentGraph();
     lblYunit[1]->setVisible(g.YAxisShown[1] == -1);
     SetTextColor(lblPointX, FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.XQuantity))));
@@ -287,7 +289,7 @@ bool FrmMain::Load() {
                      FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.YQuantity[i]))));
     tSettings.DispOffset = 0;
 
-    // 9. The test-kind list and the condition page.
+    // The test-kind list and the condition page.
     sstInfo->setTabVisible(1, true);
     {
         QSignalBlocker block(cboSetKind);
@@ -299,26 +301,26 @@ bool FrmMain::Load() {
     ShowConditionTabForKind();
     cboSetKind_Click();
 
-    // 10. Jog controls.
+    // The jog controls.
     optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[0])]->setChecked(true);
     optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[1])]->setChecked(true);
     for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup.JogSpeed[i], "#0.0")));
 
-    // 11. Range options (their handlers queue the range commands).
+    // The range options (their handlers queue the range commands).
     optLoad[static_cast<std::size_t>(tRangeOutput.LoadRange)]->setChecked(true);
     if (tRangeOutput.ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput.DispRange)]->setChecked(true);
     else if (tRangeOutput.ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput.ExtRange)]->setChecked(true);
 
-    // 12. No extension channel in this configuration.
+    // This configuration has no extension channel.
     optDisp[1]->setEnabled(false);
     lblFlter[2]->setEnabled(false);
     chkFilter[2]->setEnabled(false);
     txtFilter[2]->setEnabled(false);
 
-    // 13. Toolbar.
+    // The point-view key of the toolbar.
     tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
 
-    // 14, 15. Live values.
+    // The live values: their units and colours, and the displacement source.
     lblMonitUnit[0]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
     lblMonitUnit[1]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
     lblMonitUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
@@ -328,7 +330,7 @@ bool FrmMain::Load() {
     optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
     lblElasticUnit->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load) + "/" + UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "²"));
 
-    // 16. Commands that need loaded files; the test buttons.
+    // Commands that need loaded files; the test buttons.
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
                       Command::AfterBreakLength})
         SetCommandEnabled(c, false);
@@ -337,23 +339,23 @@ bool FrmMain::Load() {
     cmdTestStop->setEnabled(false);
     SetBackColor(cmdTestStop, palette().color(QPalette::Button));
 
-    // 17. Result grid, axes, panel.
+    // The result grid, the axes and the test-condition panel.
     results_->BuildResultGrid();
     curves_->RedrawAxes();
     SampleInfoView();
 
-    // 18. The serial link: probe, open, queue the range commands once more.
+    // The serial link: probe, open, queue the range commands once more.
     link_->CommPortScan();
     link_->CommOpen();
     link_->SetMaxLoad();
     if (tRangeOutput.ExtSelect == 0) link_->SetMaxDisp();
 
-    // 19. Window placement; the size change lays the window out.
+    // Window placement; the size change lays the window out.
     move(0, 0);
     resize(TwipsToPixels(twips::kWindowWidth), TwipsToPixels(twips::kWindowHeight));
     LayoutControls();
 
-    // 20. All texts in the chosen language.
+    // Every text in the chosen language.
     FormLanguage();
     FormLanguage_Sub1();
 
@@ -546,6 +548,7 @@ void FrmMain::ApplyTexts(int language) {
 }
 
 void FrmMain::FormLanguage() {
+    ApplyQtLanguage(tSettings.Language);  // Qt's own buttons and dialogs follow
     for (int k = 0; k < cboSetKind->count() && k < kTestKindCount; ++k)
         cboSetKind->setItemText(k, Q(GetTestKindName(k)));
     cboSetKind_Click();
