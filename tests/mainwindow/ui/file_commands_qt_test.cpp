@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,9 +101,15 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
 
     // The automatic-name button takes a base name from its dialog.
     ASSERT_TRUE(window.cmdSaveFile->isEnabled());
-    const std::string chosen = (dir.path() / "lab" / "Sample.dat").string();
-    WhenShown<QFileDialog>([&chosen](QFileDialog* d) {
-        d->selectFile(QString::fromStdString(chosen));
+    const fs::path lab = dir.path() / "lab";
+    fs::create_directories(lab);
+    WhenShown<QFileDialog>([&lab](QFileDialog* d) {
+        // The name typed into the dialog's name box (a name chosen through
+        // selectFile may yet give way to the proposed one while the dialog
+        // lists its folder).
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString((lab / "Sample.dat").string()));
         QMetaObject::invokeMethod(d, "accept");
     });
     window.cmdSaveFile->click();
