@@ -71,13 +71,7 @@ public:
             reinterpret_cast<std::uintptr_t>(points_) + sizeof(CurvePoint) * static_cast<std::uintptr_t>(i & mask_);
         __builtin_prefetch(reinterpret_cast<const void*>(here + kPrefetchAhead));
         CurvePoint p = points_[i & mask_];
-        if (shifted_) {
-            p.Load -= zero_.Load;
-            p.Disp -= zero_.Disp;
-            p.Strength -= zero_.Strength;
-            p.Elong -= zero_.Elong;
-            p.Time -= zero_.Time;
-        }
+        if (shifted_) p.Subtract(zero_);
         return p;
     }
 

@@ -369,12 +369,7 @@ CurvePoint SamplePoint(const LoadedSample& sample, std::int32_t index) {
     const ResultRecord& res = sample.Result;
     if (res.ZeroShift == -1) {
         if (res.ZeroIndex < 0 || res.ZeroIndex >= count) return CurvePoint{};
-        const CurvePoint& z = curve.Shown[static_cast<std::size_t>(res.ZeroIndex)];
-        p.Load -= z.Load;
-        p.Disp -= z.Disp;
-        p.Strength -= z.Strength;
-        p.Elong -= z.Elong;
-        p.Time -= z.Time;
+        p.Subtract(curve.Shown[static_cast<std::size_t>(res.ZeroIndex)]);
     }
     return p;
 }

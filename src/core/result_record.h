@@ -57,6 +57,16 @@ struct CurvePoint {
         }
     }
 
+    // Each of the five values less that of `zero` (a point read relative to a
+    // zero point).
+    void Subtract(const CurvePoint& zero) {
+        Load -= zero.Load;
+        Disp -= zero.Disp;
+        Strength -= zero.Strength;
+        Elong -= zero.Elong;
+        Time -= zero.Time;
+    }
+
     friend bool operator==(const CurvePoint&, const CurvePoint&) = default;
 };
 

@@ -19,27 +19,13 @@
 #include "mainwindow/ui/frm_main.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 using namespace qirel;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `act` on the modal widget of type W once it is shown.
-template <typename W, typename F>
-void WhenShown(F act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 std::string Sample(const fs::path& path) {
     DataInfoRecord info;

@@ -10,27 +10,9 @@
 
 #include "mainwindow/ui/prompts_qt.h"
 #include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 using namespace qirel;
-
-namespace {
-
-// Runs `act` on the modal widget of type W once it is shown.
-template <typename W, typename F>
-void WhenShown(F act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-
-}  // namespace
 
 TEST(QtPrompts, FiltersBecomeNameFilters) {
     EXPECT_EQ(QtNameFilters("데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|"),
