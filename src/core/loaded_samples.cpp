@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/codepage.h"
 #include "core/data_file.h"
 #include "core/fileio.h"
@@ -41,12 +45,6 @@ std::string LowerTail(std::string_view s, std::size_t n) {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-// Whether a CurvePoint in memory is byte for byte its 40 bytes in a file.
-constexpr bool kPointHasFileLayout = std::endian::native == std::endian::little &&
-                                     sizeof(CurvePoint) == kCurvePointSize && offsetof(CurvePoint, Load) == 0 &&
-                                     offsetof(CurvePoint, Disp) == 8 && offsetof(CurvePoint, Strength) == 16 &&
-                                     offsetof(CurvePoint, Elong) == 24 && offsetof(CurvePoint, Time) == 32 &&
-                                     std::numeric_limits<double>::is_iec559;
 
 // Whether the stored point `s` can be told from its shown point `q` alone:
 // the same load, displacement and time bit for bit, strength and elongation
@@ -64,6 +62,30 @@ inline void CopyPoint(const CurvePoint& from, CurvePoint& to) {
     to.Strength = from.Strength;
     to.Elong = from.Elong;
     to.Time = from.Time;
+}
+
+// A point written where it is not read again soon: past the processor's
+// cache where the processor can do so, so that it does not push out the
+// points that are.
+inline void StreamPoint(const CurvePoint& p, CurvePoint& to) {
+#if defined(__x86_64__) && defined(__SSE2__)
+    const auto put = [](double v, double& at) {
+        _mm_stream_si64(reinterpret_cast<long long*>(&at), std::bit_cast<long long>(v));
+    };
+    put(p.Load, to.Load);
+    put(p.Disp, to.Disp);
+    put(p.Strength, to.Strength);
+    put(p.Elong, to.Elong);
+    put(p.Time, to.Time);
+#else
+    CopyPoint(p, to);
+#endif
+}
+// Makes the points written by StreamPoint visible to every later read.
+inline void StreamFence() {
+#if defined(__x86_64__) && defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 // The extremes of shown points and the index of the highest load (of equal
@@ -429,8 +451,9 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     const auto n = static_cast<std::int32_t>(nFile);
     SetReadIndices(sample, n, 0);
 
-    // The bytes of the points go straight into the array they end in: Shown
-    // while the stored points may follow from the shown ones, else Stored.
+    // The bytes of the points go straight into Shown, where each point is
+    // converted in its place; Stored, where the stored points need an array
+    // of their own, takes each point as the file holds it.
     const DisplayConverter convert(info, c);
     bool follows = convert.KeepsLoadDispTime();
     try {
@@ -453,7 +476,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     // is decoded, converted and folded into the extremes while it is still in
     // the processor's cache.
     const auto bytesOf = [](std::size_t points) { return points * kCurvePointSize; };
-    auto* raw = reinterpret_cast<std::uint8_t*>(follows ? curve.Shown.data() : curve.Stored.data());
+    auto* raw = reinterpret_cast<std::uint8_t*>(curve.Shown.data());
     CurvePoint* shown = curve.Shown.data();
     Extremes ext;
     std::size_t done = 0;
@@ -465,6 +488,18 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
         const std::size_t end = done + whole;
         std::size_t i = done;
         if (follows) {
+            // Two points at a time while both follow from their shown points;
+            // the point-by-point loop below takes over at the first pair that
+            // does not.
+            for (; i + 1 < end; i += 2) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
+                CurvePoint q, q2;
+                convert.ConvertPair(p, p2, q, q2);
+                if (!StoredFollowsShown(p, q) || !StoredFollowsShown(p2, q2)) break;
+                CopyPoint(q, shown[i]);
+                CopyPoint(q2, shown[i + 1]);
+            }
             for (; i < end; ++i) {
                 const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
                 CurvePoint q;
@@ -489,26 +524,23 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
             }
         }
         if (!follows) {
+            // Each point goes to Stored as the file holds it, past the cache
+            // (the display points are the ones read next), and is converted
+            // in its place in Shown.
             CurvePoint* stored = curve.Stored.data();
-            // Where a point in memory has the layout of the file (five
-            // little-endian doubles, no gaps), the bytes just read into Stored
-            // already are its points: they are decoded but not written back.
-            // Otherwise each point is decoded in place.
-            const bool inPlace = raw == reinterpret_cast<const std::uint8_t*>(stored);
             for (; i + 1 < end; i += 2) {
                 const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
                 const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
-                if (!(inPlace && kPointHasFileLayout)) {
-                    CopyPoint(p, stored[i]);
-                    CopyPoint(p2, stored[i + 1]);
-                }
+                StreamPoint(p, stored[i]);
+                StreamPoint(p2, stored[i + 1]);
                 convert.ConvertPair(p, p2, shown[i], shown[i + 1]);
             }
             for (; i < end; ++i) {
                 const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
-                if (!(inPlace && kPointHasFileLayout)) CopyPoint(p, stored[i]);
+                StreamPoint(p, stored[i]);
                 convert.Convert(p, shown[i]);
             }
+            StreamFence();
         }
         ext.Fold(shown + done, whole, done);
         done = end;
