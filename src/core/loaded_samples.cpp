@@ -54,6 +54,13 @@ bool StoredFollowsShown(const CurvePoint& s, const CurvePoint& q) {
             Bits(s.Strength) | Bits(s.Elong)) == 0;
 }
 
+// A stored point as a test records it, shown in its own units: strength and
+// elongation +0, load, displacement and time numbers (a conversion by the
+// factor 1 keeps every bit of a number).
+inline bool Recorded(const CurvePoint& p) {
+    return (Bits(p.Strength) | Bits(p.Elong)) == 0 && p.Load == p.Load && p.Disp == p.Disp && p.Time == p.Time;
+}
+
 // A point copied field by field: the fields of a point just computed are
 // stored one by one, never read back as wider words.
 inline void CopyPoint(const CurvePoint& from, CurvePoint& to) {
@@ -492,13 +499,16 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
             // the point-by-point loop below takes over at the first pair that
             // does not.
             for (; i + 1 < end; i += 2) {
-                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
-                const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
-                CurvePoint q, q2;
-                convert.ConvertPair(p, p2, q, q2);
-                if (!StoredFollowsShown(p, q) || !StoredFollowsShown(p2, q2)) break;
-                CopyPoint(q, shown[i]);
-                CopyPoint(q2, shown[i + 1]);
+                CurvePoint& p = shown[i];
+                CurvePoint& p2 = shown[i + 1];
+                if constexpr (std::endian::native == std::endian::little) {
+                    // The bytes in place are the points; load, displacement
+                    // and time stay, strength and elongation are derived.
+                    if (!Recorded(p) || !Recorded(p2)) break;
+                    convert.DerivePair(p, p2);
+                } else {
+                    break;
+                }
             }
             for (; i < end; ++i) {
                 const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));

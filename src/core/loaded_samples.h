@@ -222,6 +222,18 @@ public:
         qa.Time = timeTo_ == 0 ? a.Time : ChangeTime(a.Time);
         qb.Time = timeTo_ == 0 ? b.Time : ChangeTime(b.Time);
     }
+    // Where load, displacement and time keep their values (KeepsLoadDispTime)
+    // and are numbers: the strength and elongation of two points, written into
+    // them; their other values stay. Each point then is what Convert gives.
+    void DerivePair(CurvePoint& a, CurvePoint& b) const {
+        using Pair = double __attribute__((vector_size(16)));
+        const Pair strength = strength_(Pair{a.Load, b.Load});
+        const Pair elong = ComputePercent(Pair{a.Disp, b.Disp}, gauge_);
+        a.Strength = strength[0];
+        b.Strength = strength[1];
+        a.Elong = elong[0];
+        b.Elong = elong[1];
+    }
     // Whether load, displacement and time keep their values (units the same
     // as the file's, time in seconds).
     bool KeepsLoadDispTime() const { return loadFactor_ == 1 && lengthFactor_ == 1 && timeTo_ == 0; }
