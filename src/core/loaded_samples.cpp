@@ -45,7 +45,6 @@ std::string LowerTail(std::string_view s, std::size_t n) {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-
 // Whether the stored point `s` can be told from its shown point `q` alone:
 // the same load, displacement and time bit for bit, strength and elongation
 // +0 as a test records them.
@@ -54,9 +53,11 @@ bool StoredFollowsShown(const CurvePoint& s, const CurvePoint& q) {
             Bits(s.Strength) | Bits(s.Elong)) == 0;
 }
 
-// A stored point as a test records it, shown in its own units: strength and
-// elongation +0, load, displacement and time numbers (a conversion by the
-// factor 1 keeps every bit of a number).
+// Whether a point read in place, shown in the units of its file, stays as it
+// is but for its strength and elongation: a point as a test records it
+// (strength and elongation +0) whose load, displacement and time are numbers
+// (a conversion by the factor 1 keeps every bit of a number, not always those
+// of a NaN).
 inline bool Recorded(const CurvePoint& p) {
     return (Bits(p.Strength) | Bits(p.Elong)) == 0 && p.Load == p.Load && p.Disp == p.Disp && p.Time == p.Time;
 }
@@ -96,8 +97,8 @@ inline void StreamFence() {
 }
 
 // The extremes of shown points and the index of the highest load (of equal
-// highest loads the first), folded in one piece of a curve after the other;
-// within a piece the running values stay in registers.
+// highest loads the first), folded in one chunk of a curve after the other;
+// within a chunk the running values stay in registers.
 class Extremes {
 public:
     // Folds in points[0 .. n - 1], the points `first` .. `first + n - 1` of
@@ -150,9 +151,9 @@ private:
     bool any_ = false;
 };
 
-// Points converted and folded into the extremes a piece at a time, so that a
-// piece is still in the processor's cache when it is read again.
-constexpr std::size_t kPiecePoints = 4096;
+// Points converted and folded into the extremes a chunk at a time, so that a
+// chunk is still in the processor's cache when it is read again.
+constexpr std::size_t kChunkPoints = 4096;
 
 // Asks the system to back a large array with huge pages (fewer page faults
 // and address translations for a long curve); a hint that may be ignored.
@@ -193,8 +194,8 @@ std::int32_t FillShown(SampleCurve& curve, const DisplayConverter& convert) {
     bool follows = convert.KeepsLoadDispTime();
     CurvePoint* shown = curve.Shown.data();
     Extremes ext;
-    for (std::size_t first = 0; first < n; first += kPiecePoints) {
-        const std::size_t end = std::min(n, first + kPiecePoints);
+    for (std::size_t first = 0; first < n; first += kChunkPoints) {
+        const std::size_t end = std::min(n, first + kChunkPoints);
         for (std::size_t i = first; i < end; ++i) {
             const CurvePoint s = curve.StoredPoint(static_cast<std::int32_t>(i));
             CurvePoint& q = shown[i];
@@ -479,7 +480,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     curve.StoredInShown = follows;
     static_assert(sizeof(CurvePoint) == kCurvePointSize);
 
-    // The file is read a piece at a time straight into its place; each piece
+    // The file is read a chunk at a time straight into its place; each chunk
     // is decoded, converted and folded into the extremes while it is still in
     // the processor's cache.
     const auto bytesOf = [](std::size_t points) { return points * kCurvePointSize; };
@@ -489,7 +490,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     std::size_t done = 0;
     bool complete = true;
     while (done < static_cast<std::size_t>(n)) {
-        const std::size_t want = std::min(kPiecePoints, static_cast<std::size_t>(n) - done);
+        const std::size_t want = std::min(kChunkPoints, static_cast<std::size_t>(n) - done);
         const long long got = file.readFully(raw + bytesOf(done), bytesOf(want));
         const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / kCurvePointSize : 0;
         const std::size_t end = done + whole;
