@@ -18,33 +18,45 @@ std::int32_t ToInt32(std::int64_t v) {
 
 }  // namespace
 
-void DrawClippedSegment(OutputSurface& screen, const AxisSpan& x, const AxisSpan& y, double x1, double y1,
-                        double x2, double y2, std::uint32_t color) {
+ScreenClip ScreenClipOf(const OutputSurface& screen) {
     const std::int64_t l = RoundHalfEven(screen.ScaleLeft());
     const std::int64_t t = RoundHalfEven(screen.ScaleTop());
     const std::int64_t r = RoundHalfEven(screen.ScaleWidth() + static_cast<double>(l));
     const std::int64_t b = RoundHalfEven(screen.ScaleHeight() + static_cast<double>(t));
-    double px1 = MapValueX(x1, x, screen.ScaleWidth());
-    double py1 = MapValueY(y1, y, screen.ScaleHeight());
-    double px2 = MapValueX(x2, x, screen.ScaleWidth());
-    double py2 = MapValueY(y2, y, screen.ScaleHeight());
-    if (!ClipSegment(ToInt32(l), ToInt32(r), ToInt32(t), ToInt32(b), px1, py1, px2, py2)) return;
-    screen.Line(static_cast<float>(px1), static_cast<float>(py1), static_cast<float>(px2), static_cast<float>(py2),
-                color);
+    return {ToInt32(l), ToInt32(t), ToInt32(r), ToInt32(b)};
 }
 
-void DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
+bool DrawMappedScreenSegment(OutputSurface& screen, const ScreenClip& clip, double px1, double py1, double px2,
+                             double py2, std::uint32_t color) {
+    if (!ClipSegment(clip.left, clip.right, clip.top, clip.bottom, px1, py1, px2, py2)) return false;
+    // The clipped coordinates lie inside the clip rectangle, so they round
+    // into the 32-bit range.
+    screen.Line(static_cast<float>(RoundHalfEven(px1)), static_cast<float>(RoundHalfEven(py1)),
+                static_cast<float>(RoundHalfEven(px2)), static_cast<float>(RoundHalfEven(py2)), color);
+    return true;
+}
+
+bool DrawClippedSegment(OutputSurface& screen, const AxisSpan& x, const AxisSpan& y, double x1, double y1,
+                        double x2, double y2, std::uint32_t color) {
+    return DrawMappedScreenSegment(screen, ScreenClipOf(screen), MapValueX(x1, x, screen.ScaleWidth()),
+                                   MapValueY(y1, y, screen.ScaleHeight()), MapValueX(x2, x, screen.ScaleWidth()),
+                                   MapValueY(y2, y, screen.ScaleHeight()), color);
+}
+
+bool DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
                          double y2, std::uint32_t color) {
     double X1 = MapValueX(x1, x, nPlotWidth) + nPlotLeft;
     double Y1 = MapValueY(y1, y, nPlotHeight) + nPlotTop;
     double X2 = MapValueX(x2, x, nPlotWidth) + nPlotLeft;
     double Y2 = MapValueY(y2, y, nPlotHeight) + nPlotTop;
-    if (!ClipSegment(nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, X1, Y1, X2, Y2)) return;
+    if (!ClipSegment(nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, X1, Y1, X2, Y2)) return false;
     try {
         page.Line(static_cast<float>(RoundHalfEven(X1)), static_cast<float>(RoundHalfEven(Y1)),
                   static_cast<float>(RoundHalfEven(X2)), static_cast<float>(RoundHalfEven(Y2)), color);
+        return true;
     } catch (...) {
         // A page segment that cannot be drawn is skipped quietly.
+        return false;
     }
 }
 

@@ -31,6 +31,9 @@ public:
         Sync();
     }
     ScaleUnit Unit() const override { return ScaleUnit::Pixels; }
+    // The drawing is one image pixel per scale unit unless the screen is of
+    // a high density.
+    bool ScaleIsDevicePixels() const override { return image_.devicePixelRatio() == 1.0; }
 
     void Clear() override {
         Sync();
