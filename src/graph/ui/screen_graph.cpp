@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "graph/axis_labels.h"
+#include "graph/ui/graph_picture_qt.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
@@ -107,6 +108,7 @@ private:
 };
 
 std::unique_ptr<LabelPanel> gPanel;
+QtBusyPointer gBusyPointer;
 
 }  // namespace
 
@@ -134,9 +136,13 @@ void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWid
     gPanel = std::make_unique<LabelPanel>(graMain, labels, fontSource);
     AttachTickLabelPanel(gPanel.get());
     AttachPrinterMeasurer(&SystemPrinterMeasurer());
+    AttachSurface(kPictureSurface, &PictureSurface());
+    AttachBusyPointer(&gBusyPointer);
 }
 
 void UnbindScreenGraph() {
+    AttachBusyPointer(nullptr);
+    DetachSurface(&PictureSurface());
     if (PrinterMeasurer() == &SystemPrinterMeasurer()) AttachPrinterMeasurer(nullptr);
     AttachTickLabelPanel(nullptr);
     gPanel.reset();

@@ -46,6 +46,7 @@ namespace qirel {
 
 class ConditionPanel;
 class DialogLauncher;
+class GraphView;
 
 // What the window works with. Every pointer may be left empty: the window
 // then uses the Null form of that service (see seams.h).
@@ -97,6 +98,9 @@ public:
     std::vector<QObject*> CommandControls(Command command) const;
     // The Click of `cmdAutoSize`.
     void cmdAutoSize_Click();
+    // The mouse on the graph, the axis range editor, the view options and the
+    // graph picture.
+    GraphView& Graph() { return *graphView_; }
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
@@ -274,7 +278,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -324,6 +327,7 @@ private:
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
+    GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
 };
 
 }  // namespace qirel

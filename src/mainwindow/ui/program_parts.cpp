@@ -1,6 +1,8 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include "graph/stored_curves.h"
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/graph_view.h"
 
 namespace qirel {
 
@@ -36,6 +38,11 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 void ProgramParts::AttachTo(FrmMain& window) {
     link->Link().SetPrompts(&window.OperatorPrompts());
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
+    // A sample joining the set is drawn on the screen graph; the picture after
+    // a saved test is the window's.
+    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphView* graph = &window.Graph();
+    files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
 }
 
 }  // namespace qirel
