@@ -32,6 +32,7 @@ RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& la
     : fraMain_(fraMain), labels_(labels), editor_(*this) {
     fraMaster = new QGroupBox(QString::fromUtf8("종류"), fraMain);
     fraMaster->setObjectName("fraMaster");
+    fraMaster->setAutoFillBackground(true);  // the graph does not show through
     auto* grid = new QGridLayout(fraMaster);
     grid->setContentsMargins(6, 4, 6, 6);
     grid->setHorizontalSpacing(4);

@@ -36,7 +36,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    link->Link().SetPrompts(&window.OperatorPrompts());
+    if (link) link->Link().SetPrompts(&window.OperatorPrompts());
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
     // A sample joining the set is drawn on the screen graph; the picture after
     // a saved test is the window's.
