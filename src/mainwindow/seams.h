@@ -114,7 +114,8 @@ public:
     virtual void ChooseAutoFileName() = 0;
     // The number of loaded samples.
     virtual int SampleCount() const = 0;
-    // `RebuildDisplayCurve` of one loaded sample.
+    // `RebuildDisplayCurve` of one loaded sample for the current test kind
+    // and units, with its result points taken again from the rebuilt curve.
     virtual void RebuildDisplayCurve(int slot) = 0;
     // Exit: the edited test information is offered to the loaded files
     // (`DataCompSave` when `IsInfoChanged`), the test information of before

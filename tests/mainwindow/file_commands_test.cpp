@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -36,19 +36,17 @@ std::string ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
 
-// The result rows the commands write, one text each.
-class RecordingSink : public ResultGridSink {
-public:
-    std::vector<std::string> rows;
-    void FillResultRow(int slot) override { rows.push_back("row " + std::to_string(slot)); }
-    void SetResultRowLabel(int slot) override { rows.push_back("label " + std::to_string(slot)); }
-};
+// The labels of the sample rows of the program's result grid.
+std::vector<std::string> GridLabels() {
+    std::vector<std::string> labels;
+    for (int slot = 0; slot < nSampleCount(); ++slot) labels.push_back(GetResultCellText(0, slot + 4));
+    return labels;
+}
 
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        SetResultGridSink(&sink);
         SetSettingsDefaults(dir.path());
         tSettings.Language = 1;
         // Display units kgf, mm, kgf/mm2, s, mm2.
@@ -60,11 +58,9 @@ protected:
         data = dir.path() / "Data";
         fs::create_directories(data);
         tDataInfo.Title[1].assign("current before loading");
+        BuildResultGrid();
     }
-    void TearDown() override {
-        SetResultGridSink(nullptr);
-        Reset();
-    }
+    void TearDown() override { Reset(); }
 
     static void Reset() {
         tDataInfo = DataInfoRecord{};
@@ -132,7 +128,6 @@ protected:
 
     TempDir dir;
     fs::path data;
-    RecordingSink sink;
     ScriptedPrompts prompts;
     RecordingHost host;
     TableGrid grid;
@@ -180,7 +175,8 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     // The sample was analysed and its row and label written.
     EXPECT_EQ(aSampleResult(0).MaxIndex, 2);
     EXPECT_DOUBLE_EQ(aSampleResult(0).Load[1], 10);
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0"}));
+    EXPECT_EQ(GridLabels(), std::vector<std::string>{"A"});
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 1 + 2);  // with the Average and Stand.Devi. rows
 
     host.calls.clear();
     OpenPaths({Sample(data / "B.dat", 3)});
@@ -565,7 +561,6 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     grid.current = 5;
     host.calls.clear();
     host.samplesShown.clear();
-    sink.rows.clear();
     prompts.answers = {No};
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(nSampleCount(), 3);
@@ -576,7 +571,8 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A.dat").string(), (data / "C.dat").string()}));
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1}));
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0", "row 1", "label 1"}));
+    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 2 + 2);
     EXPECT_EQ(host.Count("RedrawGrid"), 1);
     EXPECT_EQ(host.Count("ClearResultRows"), 1);
     EXPECT_EQ(host.Count("enable SaveAs"), 0);  // not enabled again
@@ -705,7 +701,7 @@ TEST_F(FileCommandsTest, ResultExportWithItsDialog) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(FileCommandsTest, AnEmptyResultGridIsNotExported) {
+TEST_F(FileCommandsTest, WithoutALoadedSampleThereIsNothingToExport) {
     struct Case {
         int language;
         std::vector<std::vector<std::string>> cells;
@@ -714,6 +710,9 @@ TEST_F(FileCommandsTest, AnEmptyResultGridIsNotExported) {
     } cases[] = {
         {1, {}, "There are no results to save.", "FILE SAVE"},
         {1, {{"", " "}, {"", ""}}, "There are no results to save.", "FILE SAVE"},
+        // The layout alone (titles, captions) holds no result.
+        {1, {{" ", "Max Load"}, {"", "kgf"}, {"Spec", ""}, {"", ""}, {"Average", ""}}, "There are no results to save.",
+         "FILE SAVE"},
         {0, {}, "저장할 결과가 없습니다.", "파일저장 확인창"},
     };
     for (const Case& c : cases) {

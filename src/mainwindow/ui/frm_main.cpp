@@ -21,7 +21,6 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
@@ -29,6 +28,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"

@@ -38,7 +38,6 @@ class QRadioButton;
 class QSlider;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 class QToolBar;
 
@@ -46,6 +45,7 @@ namespace qirel {
 
 class ConditionPanel;
 class DialogLauncher;
+class ResultGridTable;
 
 // What the window works with. Every pointer may be left empty: the window
 // then uses the Null form of that service (see seams.h).
@@ -148,7 +148,7 @@ public:
 
     // ---- Result panel ----
     QTabWidget* sstResult = nullptr;
-    QTableWidget* grdResult = nullptr;
+    ResultGridTable* grdResult = nullptr;  // shows ResultGrid()
     QPlainTextEdit* txtStatusBox = nullptr;
     QGroupBox* fraElonPoint = nullptr;
     QGroupBox* fraAverage = nullptr;

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include "analysis/ui/frm_spec.h"
+#include "analysis/ui/frm_spec_name.h"
 #include "machine/ui/dlg_comm.h"
 
 namespace qirel {
@@ -13,6 +15,14 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
+        dialog.exec();
+    });
+    table->Add(Command::Spec, [](FrmMain& main) {
+        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+    table->Add(Command::SpecName, [](FrmMain& main) {
+        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
         dialog.exec();
     });
     parts.dialogs = std::move(table);

@@ -1,0 +1,186 @@
+#include "analysis/ui/frm_spec_name.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "analysis/ui/setup_dialogs.h"
+#include "core/settings.h"
+#include "core/test_kinds.h"
+
+namespace qirel {
+
+FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), folder_(folder), prompts_(prompts), language_(tSettings.Language == 0 ? 0 : 1) {
+    setObjectName("frmSpecName");
+    SetFixedDialogFlags(*this);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 6, 8, 8);
+    v->setSpacing(6);
+    auto* frames = new QHBoxLayout;
+    frames->setSpacing(8);
+    v->addLayout(frames);
+
+    // The test kinds, 360 twips apart.
+    auto* kinds = new QGroupBox(this);
+    kinds->setObjectName("fraKind");
+    auto* kv = new QVBoxLayout(kinds);
+    kv->setContentsMargins(8, 8, 8, 8);
+    kv->setSpacing(4);
+    auto* group = new QButtonGroup(this);
+    for (int k = 0; k < kSetupKinds; ++k) {
+        optKind[k] = new QRadioButton(kinds);
+        optKind[k]->setObjectName(QString("optKind(%1)").arg(k));
+        group->addButton(optKind[k], k);
+        kv->addWidget(optKind[k]);
+    }
+    kv->addStretch(1);
+    frames->addWidget(kinds, 0, Qt::AlignTop);
+
+    // The item rows.
+    auto* items = new QGroupBox(this);
+    items->setObjectName("fraItem");
+    auto* g = new QGridLayout(items);
+    g->setContentsMargins(8, 6, 8, 6);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(1);
+    int row = 0;
+    for (int i = 0; i < kSetupItems; ++i) {
+        if (StartsItemGroup(i)) g->addItem(GroupGap(), row++, 0);
+        lblItem[i] = new QLabel(items);
+        lblItem[i]->setObjectName(QString("lblItem(%1)").arg(i));
+        lblItem[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        txtBuff[i] = new QLineEdit(items);
+        txtBuff[i]->setObjectName(QString("txtBuff(%1)").arg(i));
+        txtBuff[i]->setMaxLength(kSetupBoxChars);
+        txtBuff[i]->setAlignment(Qt::AlignCenter);
+        txtBuff[i]->setFixedWidth(170);
+        txtBuff[i]->installEventFilter(this);
+        lblItem[i]->setFixedHeight(kSetupRowHeight);
+        txtBuff[i]->setFixedHeight(kSetupRowHeight);
+        lblItem[i]->setBuddy(txtBuff[i]);
+        g->addWidget(lblItem[i], row, 0);
+        g->addWidget(txtBuff[i], row, 1);
+        ++row;
+    }
+    frames->addWidget(items);
+
+    auto* buttons = new QHBoxLayout;
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName("cmdOk");
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdAdapt = new QPushButton(this);
+    cmdAdapt->setObjectName("cmdAdapt");
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdOk, cmdCancel, cmdAdapt}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    v->addLayout(buttons);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Opening: the working copy (made by aEditNames_), the kind in use, the
+    // captions; Adapt waits for a change.
+    nEditKind_ = IsValidTestKind(tSettings.TestKind) ? tSettings.TestKind : 0;
+    optKind[nEditKind_]->setChecked(true);
+    ShowKind(nEditKind_);
+    FormLanguage();
+    cmdAdapt->setEnabled(false);
+
+    connect(group, &QButtonGroup::idClicked, this, [this](int k) { ShowKind(k); });
+    connect(cmdAdapt, &QPushButton::clicked, this, [this] { Adapt(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        Adapt();
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void FrmSpecName::ShowKind(int kind) {
+    nEditKind_ = kind;
+    for (int i = 0; i < kSetupItems; ++i) txtBuff[i]->setText(Q(aEditNames_.Name(i, kind, language_)));
+}
+
+void FrmSpecName::FormLanguage() {
+    const ItemNameCaptions c = ItemNameDialogCaptions(tSettings.Language);
+    setWindowTitle(Q(c.title));
+    for (int k = 0; k < kSetupKinds; ++k) optKind[k]->setText(Q(GetTestKindName(k)));
+    for (int i = 0; i < kSetupItems; ++i) {
+        lblItem[i]->setText(Q(ItemDescription(i, tSettings.Language)));
+        txtBuff[i]->setAccessibleName(QString("Name of item %1").arg(i + 1));
+    }
+    cmdOk->setText(Q(c.ok));
+    cmdCancel->setText(Q(c.cancel));
+    cmdAdapt->setText(Q(c.adapt));
+}
+
+void FrmSpecName::Adapt() {
+    for (int b = 0; b < kSetupItems; ++b)
+        if (txtBuff[b]->hasFocus()) LeaveBox(b);
+    if (!cmdAdapt->isEnabled()) return;
+    cmdAdapt->setEnabled(false);
+    if (!AdaptItemNames(folder_, aEditNames_)) ReportSettingsNotSaved(prompts_, folder_);
+}
+
+int FrmSpecName::BoxOf(QObject* o) const {
+    for (int b = 0; b < kSetupItems; ++b)
+        if (txtBuff[b] == o) return b;
+    return -1;
+}
+
+void FrmSpecName::FocusBox(int box) {
+    txtBuff[box]->selectAll();
+    oldText_ = txtBuff[box]->text().toStdString();
+}
+
+void FrmSpecName::LeaveBox(int box) {
+    aEditNames_.SetName(box, nEditKind_, language_, txtBuff[box]->text().toStdString());
+    const std::string& kept = aEditNames_.Name(box, nEditKind_, language_);
+    if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
+    if (kept != oldText_) cmdAdapt->setEnabled(true);
+}
+
+bool FrmSpecName::eventFilter(QObject* watched, QEvent* event) {
+    const int box = BoxOf(watched);
+    if (box < 0) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            FocusBox(box);
+            return false;
+        case QEvent::FocusOut:
+            LeaveBox(box);
+            return false;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                LeaveBox(box);
+                FocusBox(box);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                txtBuff[box]->setText(Q(oldText_));
+                txtBuff[box]->selectAll();
+                return true;
+            }
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                txtBuff[NextNameBox(box, key == Qt::Key_Up ? -1 : 1)]->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace qirel
