@@ -6,6 +6,17 @@
 
 namespace qirel {
 
+void AddResultItemDialogs(DialogTable& table) {
+    table.Add(Command::Spec, [](FrmMain& main) {
+        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+    table.Add(Command::SpecName, [](FrmMain& main) {
+        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
+
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     ProgramParts parts;
     parts.link = std::make_unique<SerialMachineLink>(folder);
@@ -17,14 +28,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dlgComm dialog(*serial, &main);
         dialog.exec();
     });
-    table->Add(Command::Spec, [](FrmMain& main) {
-        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
-        dialog.exec();
-    });
-    table->Add(Command::SpecName, [](FrmMain& main) {
-        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
-        dialog.exec();
-    });
+    AddResultItemDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
