@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cmath>
 
 #include "analysis/result_grid.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
@@ -26,7 +30,9 @@
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "support/screenshots.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
@@ -222,4 +228,84 @@ TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
                   FormatNumber(12.5, GetItemFormat(0)) + "\r\n");
     EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
     ADsaveErase();
+}
+
+// Five tension samples of one lot: elastic to about 40 % of the test, then
+// hardening to a maximum and a fall to the break; sizes and strengths vary a
+// little from sample to sample.
+std::string TensionFile(const fs::path& path, int k) {
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.TestKind = kTension;
+    info.Value[0].assign("2024-03-05 10:1" + std::to_string(k) + ":00");
+    info.LoadUnit = 1;
+    info.LengthUnit = 0;
+    info.StressUnit = 5;
+    info.AreaUnit = 0;
+    info.Shape = 0;
+    info.Width = 10 + 0.02 * k;
+    info.Thickness = 4 - 0.01 * k;
+    info.Area = info.Width * info.Thickness;
+    info.GaugeLength = 50;
+    info.Speed = 5;
+    std::vector<CurvePoint> pts;
+    const int n = 1500 + 40 * k;
+    const double top = 2000 + 35 * k;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        double load = t < 0.4 ? top * 0.8 * t / 0.4 : top * (0.8 + 0.2 * std::sin((t - 0.4) / 0.5 * 1.5707963267948966));
+        if (t > 0.9) load -= top * 3 * (t - 0.9);
+        pts.push_back({load, 12.0 * t + 0.05 * k * t, 0, 0, 0.06 * i});
+    }
+    FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
+    EXPECT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+    return path.string();
+}
+
+TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
+    const QString dir = ScreenshotDir();
+    if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    ApplyProgramLook(*qApp);
+    ResultsRig rig;
+    rig.window->show();
+    rig.window->resize(1600, 1180);  // the whole screen: the grid grows with the window
+    QApplication::setActiveWindow(rig.window.get());
+    // Display units kgf, mm, kgf/mm², mm².
+    tSettings.Units.Load = 1;
+    tSettings.Units.Length = 0;
+    tSettings.Units.Stress = 5;
+    tSettings.Units.Area = 0;
+    // Load, displacement and strength in their colours for the first slots;
+    // the Differance row besides Average and Stand.Devi.
+    const std::int32_t colours[] = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
+    for (int s = 0; s < 5; ++s) tSettings.Colors.Curve[static_cast<std::size_t>(s)] = colours[s];
+    tSettings.ResultRows.MaxMin = 1;
+    tSettings.Spec[0].Show[0] = 1;
+    tSettings.Spec[0].Show[1] = 1;
+    tSettings.Spec[0].Show[24] = 1;
+    tSettings.Spec[0].SpecA[14].assign("min 45");
+    tSettings.Spec[0].SpecB[14].assign("max 60");
+    rig.window->cboSetKind->setCurrentIndex(1);
+    rig.window->cboSetKind->setCurrentIndex(0);
+    for (int k = 0; k < 5; ++k)
+        ASSERT_TRUE(rig.files.Commands().LoadDataFile(TensionFile(rig.Data() / ("PA66-GF30_00" + std::to_string(k + 1) + ".dat"), k)));
+
+    for (int language : {1, 0}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        SetLanguageUnitNames();
+        rig.window->FormLanguage();
+        const QString tag = language == 0 ? "ko" : "en";
+        Save(rig.window.get(), dir, "results_window_" + tag);
+        // The whole grid at once: its box made as tall as its rows need.
+        ResultGridTable* grid = rig.window->grdResult;
+        int height = grid->horizontalHeader()->height() + grid->horizontalScrollBar()->sizeHint().height() +
+                     2 * grid->frameWidth() + 4;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) height += grid->rowHeight(r);
+        grid->resize(grid->width(), height);
+        Save(grid, dir, "grdResult_" + tag);
+        rig.window->LayoutControls();
+        SaveModal(dir, "frmSpec_" + tag, [&] { rig.window->RunCommand(Command::Spec); });
+        SaveModal(dir, "frmSpecName_" + tag, [&] { rig.window->RunCommand(Command::SpecName); });
+    }
+    tSettings.Language = 1;
 }
