@@ -50,7 +50,17 @@ struct Lot {
     ResultGridTable view;
 };
 
+// The application of the benchmarks, made before the first widget.
+void MakeApplication() {
+    static int argc = 1;
+    static char name[] = "bench_result_grid";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
 Lot& TheLot() {
+    MakeApplication();
     static Lot* lot = new Lot;
     return *lot;
 }
@@ -82,13 +92,3 @@ void BM_ScrollThroughTheGrid(benchmark::State& state) {
 BENCHMARK(BM_ScrollThroughTheGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

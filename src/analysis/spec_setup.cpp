@@ -12,6 +12,10 @@ namespace {
 
 bool Korean(int language) { return language == 0; }
 
+bool IsNameCell(int item, int kind, int language) {
+    return item >= 0 && item < kSetupItems && kind >= 0 && kind < kSetupKinds && language >= 0 && language <= 1;
+}
+
 std::string Kept(std::string_view text, int bytes) {
     return CutToBytes(TrimBlanks(text), static_cast<std::int16_t>(bytes));
 }
@@ -168,14 +172,11 @@ std::size_t ItemNameEditor::At(int item, int kind, int language) {
 
 const std::string& ItemNameEditor::Name(int item, int kind, int language) const {
     static const std::string kNone;
-    if (item < 0 || item >= kSetupItems || kind < 0 || kind >= kSetupKinds || language < 0 || language > 1)
-        return kNone;
-    return names_[At(item, kind, language)];
+    return IsNameCell(item, kind, language) ? names_[At(item, kind, language)] : kNone;
 }
 
 void ItemNameEditor::SetName(int item, int kind, int language, std::string_view text) {
-    if (item < 0 || item >= kSetupItems || kind < 0 || kind >= kSetupKinds || language < 0 || language > 1) return;
-    names_[At(item, kind, language)] = CommitItemName(text);
+    if (IsNameCell(item, kind, language)) names_[At(item, kind, language)] = CommitItemName(text);
 }
 
 void ItemNameEditor::Store() const {

@@ -2,11 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,9 +17,8 @@
 namespace qirel {
 
 FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts), kind_(std::clamp<int>(tSettings.TestKind, 0, 9)) {
+    : SetupDialog(folder, prompts, parent), kind_(std::clamp<int>(tSettings.TestKind, 0, 9)) {
     setObjectName("frmSpec");
-    SetFixedDialogFlags(*this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(8, 6, 8, 8);
@@ -64,7 +61,6 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
             box->setMaxLength(kSetupBoxChars);
             box->setAlignment(Qt::AlignCenter);
             box->setFixedWidth(110);
-            box->installEventFilter(this);
         }
         lblUnit[i] = new QLabel(frame);
         lblUnit[i]->setObjectName(QString("lblUnit(%1)").arg(i));
@@ -85,20 +81,8 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
     lblMsg->setPalette(red);
     g->addWidget(lblMsg, row, 0, 1, 5);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdAdapt = new QPushButton(this);
-    cmdAdapt->setObjectName("cmdAdapt");
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdOk, cmdCancel, cmdAdapt}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    v->addLayout(buttons);
+    AddButtons(v);
+    WatchBoxes({txtBuff.begin(), txtBuff.end()});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening: the lists, the rows of the current kind, the captions; what
@@ -121,12 +105,6 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
         connect(chkSpec[i], &QCheckBox::clicked, this, [this] { cmdAdapt->setEnabled(true); });
         connect(cboSpec[i], &QComboBox::currentIndexChanged, this, [this] { cmdAdapt->setEnabled(true); });
     }
-    connect(cmdAdapt, &QPushButton::clicked, this, [this] { Adapt(); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        Adapt();
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void FrmSpec::FillOrderCombos() {
@@ -166,66 +144,18 @@ SpecChoice FrmSpec::Choice() const {
     return rows;
 }
 
-void FrmSpec::Adapt() {
-    for (int b = 0; b < 2 * kSetupItems; ++b)
-        if (txtBuff[b]->hasFocus()) LeaveBox(b);
-    if (!cmdAdapt->isEnabled()) return;
-    cmdAdapt->setEnabled(false);
-    if (!AdaptSpecChoice(folder_, kind_, Choice())) ReportSettingsNotSaved(prompts_, folder_);
-}
+std::string FrmSpec::CommitBox(int, const std::string& text) { return CommitSpecText(text); }
 
-int FrmSpec::BoxOf(QObject* o) const {
-    for (int b = 0; b < 2 * kSetupItems; ++b)
-        if (txtBuff[b] == o) return b;
-    return -1;
-}
-
-void FrmSpec::FocusBox(int box) {
-    txtBuff[box]->selectAll();
-    oldText_ = txtBuff[box]->text().toStdString();
-}
-
-void FrmSpec::LeaveBox(int box) {
-    const std::string kept = CommitSpecText(txtBuff[box]->text().toStdString());
-    if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
-    if (kept != oldText_) cmdAdapt->setEnabled(true);
-}
-
-bool FrmSpec::eventFilter(QObject* watched, QEvent* event) {
-    const int box = BoxOf(watched);
-    if (box < 0) return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            FocusBox(box);
-            return false;
-        case QEvent::FocusOut:
-            LeaveBox(box);
-            return false;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                LeaveBox(box);
-                FocusBox(box);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                txtBuff[box]->setText(Q(oldText_));
-                txtBuff[box]->selectAll();
-                return true;
-            }
-            const ArrowKey arrows[] = {ArrowKey::Up, ArrowKey::Down, ArrowKey::Left, ArrowKey::Right};
-            const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
-            for (int k = 0; k < 4; ++k) {
-                if (key == keys[k]) {
-                    txtBuff[NextSpecBox(box, arrows[k])]->setFocus(Qt::TabFocusReason);
-                    return true;
-                }
-            }
-            return false;
-        }
-        default:
-            return false;
+int FrmSpec::BoxForKey(int box, int key) const {
+    switch (key) {
+        case Qt::Key_Up: return NextSpecBox(box, ArrowKey::Up);
+        case Qt::Key_Down: return NextSpecBox(box, ArrowKey::Down);
+        case Qt::Key_Left: return NextSpecBox(box, ArrowKey::Left);
+        case Qt::Key_Right: return NextSpecBox(box, ArrowKey::Right);
+        default: return -1;
     }
 }
+
+bool FrmSpec::Store(const std::filesystem::path& folder) { return AdaptSpecChoice(folder, kind_, Choice()); }
 
 }  // namespace qirel

@@ -4,23 +4,20 @@
 // out again; OK is Adapt and close; Cancel and the close box only close.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <filesystem>
-#include <string>
 
 #include "analysis/spec_setup.h"
-#include "core/prompts.h"
+#include "analysis/ui/setup_dialogs.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace qirel {
 
-class FrmSpec : public QDialog {
+class FrmSpec : public SetupDialog {
     Q_OBJECT
 
 public:
@@ -33,28 +30,18 @@ public:
     std::array<QLabel*, kSetupItems> lblUnit{};
     std::array<QLabel*, 6> lblTitle{};
     QLabel* lblMsg = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdAdapt = nullptr;
-
-    // The Click of cmdAdapt (nothing while it is disabled).
-    void Adapt();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::string CommitBox(int box, const std::string& text) override;
+    int BoxForKey(int box, int key) const override;
+    bool Store(const std::filesystem::path& folder) override;
 
 private:
     void FillOrderCombos();
     void FormLanguage();
-    void FocusBox(int box);
-    void LeaveBox(int box);
-    int BoxOf(QObject* o) const;
     SpecChoice Choice() const;
 
-    std::filesystem::path folder_;
-    Prompts& prompts_;
     int kind_ = 0;
-    std::string oldText_;  // the text of the focused box when it took the focus
 };
 
 }  // namespace qirel

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,9 +17,8 @@
 namespace qirel {
 
 FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts), language_(tSettings.Language == 0 ? 0 : 1) {
+    : SetupDialog(folder, prompts, parent), language_(tSettings.Language == 0 ? 0 : 1) {
     setObjectName("frmSpecName");
-    SetFixedDialogFlags(*this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(8, 6, 8, 8);
@@ -63,7 +61,6 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
         txtBuff[i]->setMaxLength(kSetupBoxChars);
         txtBuff[i]->setAlignment(Qt::AlignCenter);
         txtBuff[i]->setFixedWidth(170);
-        txtBuff[i]->installEventFilter(this);
         lblItem[i]->setFixedHeight(kSetupRowHeight);
         txtBuff[i]->setFixedHeight(kSetupRowHeight);
         lblItem[i]->setBuddy(txtBuff[i]);
@@ -73,20 +70,8 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
     }
     frames->addWidget(items);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdAdapt = new QPushButton(this);
-    cmdAdapt->setObjectName("cmdAdapt");
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdOk, cmdCancel, cmdAdapt}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    v->addLayout(buttons);
+    AddButtons(v);
+    WatchBoxes({txtBuff.begin(), txtBuff.end()});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening: the working copy (made by aEditNames_), the kind in use, the
@@ -98,12 +83,6 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
     cmdAdapt->setEnabled(false);
 
     connect(group, &QButtonGroup::idClicked, this, [this](int k) { ShowKind(k); });
-    connect(cmdAdapt, &QPushButton::clicked, this, [this] { Adapt(); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        Adapt();
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void FrmSpecName::ShowKind(int kind) {
@@ -124,63 +103,17 @@ void FrmSpecName::FormLanguage() {
     cmdAdapt->setText(Q(c.adapt));
 }
 
-void FrmSpecName::Adapt() {
-    for (int b = 0; b < kSetupItems; ++b)
-        if (txtBuff[b]->hasFocus()) LeaveBox(b);
-    if (!cmdAdapt->isEnabled()) return;
-    cmdAdapt->setEnabled(false);
-    if (!AdaptItemNames(folder_, aEditNames_)) ReportSettingsNotSaved(prompts_, folder_);
+std::string FrmSpecName::CommitBox(int box, const std::string& text) {
+    aEditNames_.SetName(box, nEditKind_, language_, text);
+    return aEditNames_.Name(box, nEditKind_, language_);
 }
 
-int FrmSpecName::BoxOf(QObject* o) const {
-    for (int b = 0; b < kSetupItems; ++b)
-        if (txtBuff[b] == o) return b;
+int FrmSpecName::BoxForKey(int box, int key) const {
+    if (key == Qt::Key_Up) return NextNameBox(box, -1);
+    if (key == Qt::Key_Down) return NextNameBox(box, 1);
     return -1;
 }
 
-void FrmSpecName::FocusBox(int box) {
-    txtBuff[box]->selectAll();
-    oldText_ = txtBuff[box]->text().toStdString();
-}
-
-void FrmSpecName::LeaveBox(int box) {
-    aEditNames_.SetName(box, nEditKind_, language_, txtBuff[box]->text().toStdString());
-    const std::string& kept = aEditNames_.Name(box, nEditKind_, language_);
-    if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
-    if (kept != oldText_) cmdAdapt->setEnabled(true);
-}
-
-bool FrmSpecName::eventFilter(QObject* watched, QEvent* event) {
-    const int box = BoxOf(watched);
-    if (box < 0) return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            FocusBox(box);
-            return false;
-        case QEvent::FocusOut:
-            LeaveBox(box);
-            return false;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                LeaveBox(box);
-                FocusBox(box);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                txtBuff[box]->setText(Q(oldText_));
-                txtBuff[box]->selectAll();
-                return true;
-            }
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                txtBuff[NextNameBox(box, key == Qt::Key_Up ? -1 : 1)]->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            return false;
-        }
-        default:
-            return false;
-    }
-}
+bool FrmSpecName::Store(const std::filesystem::path& folder) { return AdaptItemNames(folder, aEditNames_); }
 
 }  // namespace qirel

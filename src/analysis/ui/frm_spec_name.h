@@ -5,22 +5,19 @@
 // close; Cancel and the close box drop the working copy.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <filesystem>
-#include <string>
 
 #include "analysis/spec_setup.h"
-#include "core/prompts.h"
+#include "analysis/ui/setup_dialogs.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace qirel {
 
-class FrmSpecName : public QDialog {
+class FrmSpecName : public SetupDialog {
     Q_OBJECT
 
 public:
@@ -29,31 +26,22 @@ public:
     std::array<QRadioButton*, kSetupKinds> optKind{};
     std::array<QLabel*, kSetupItems> lblItem{};
     std::array<QLineEdit*, kSetupItems> txtBuff{};
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdAdapt = nullptr;
 
     // The kind whose names the boxes show.
     int EditKind() const { return nEditKind_; }
-    // The Click of cmdAdapt (nothing while it is disabled).
-    void Adapt();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::string CommitBox(int box, const std::string& text) override;
+    int BoxForKey(int box, int key) const override;
+    bool Store(const std::filesystem::path& folder) override;
 
 private:
     void ShowKind(int kind);
     void FormLanguage();
-    void FocusBox(int box);
-    void LeaveBox(int box);
-    int BoxOf(QObject* o) const;
 
-    std::filesystem::path folder_;
-    Prompts& prompts_;
     ItemNameEditor aEditNames_;
     int nEditKind_ = 0;
     int language_ = 1;
-    std::string oldText_;
 };
 
 }  // namespace qirel

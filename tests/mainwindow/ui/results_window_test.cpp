@@ -32,6 +32,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "core/sample_test_support.h"
 #include "support/screenshots.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -81,17 +82,8 @@ struct ResultsRig {
 // A sample of `kind` in kgf and mm whose load rises steeply, then slowly,
 // with a peak of three points before the break.
 std::string BendingFile(const fs::path& path, int kind) {
-    DataInfoRecord info;
-    info.Signature.assign("VYX Config File V2.50");
+    DataInfoRecord info = sampletest::InfoKgfMm();
     info.TestKind = static_cast<std::int16_t>(kind);
-    info.LoadUnit = 1;
-    info.LengthUnit = 0;
-    info.StressUnit = 5;
-    info.AreaUnit = 0;
-    info.Width = 10;
-    info.Thickness = 2;
-    info.Area = 20;
-    info.GaugeLength = 50;
     std::vector<CurvePoint> pts;
     for (int i = 0; i <= 120; ++i) {
         double load = i <= 60 ? 2.0 * i : 120 + 0.5 * (i - 60);
@@ -234,15 +226,8 @@ TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
 // hardening to a maximum and a fall to the break; sizes and strengths vary a
 // little from sample to sample.
 std::string TensionFile(const fs::path& path, int k) {
-    DataInfoRecord info;
-    info.Signature.assign("VYX Config File V2.50");
-    info.TestKind = kTension;
+    DataInfoRecord info = sampletest::InfoKgfMm();
     info.Value[0].assign("2024-03-05 10:1" + std::to_string(k) + ":00");
-    info.LoadUnit = 1;
-    info.LengthUnit = 0;
-    info.StressUnit = 5;
-    info.AreaUnit = 0;
-    info.Shape = 0;
     info.Width = 10 + 0.02 * k;
     info.Thickness = 4 - 0.01 * k;
     info.Area = info.Width * info.Thickness;
