@@ -1,5 +1,7 @@
 #include "analysis/ui/frm_spec.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,7 +49,6 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
     int row = 1;
     for (int i = 0; i < kSetupItems; ++i) {
         if (StartsItemGroup(i)) g->addItem(GroupGap(), row++, 0);
-        const QString n = QString::number(i);
         chkSpec[i] = new QCheckBox(frame);
         chkSpec[i]->setObjectName(QString("chkSpec(%1)").arg(i));
         chkSpec[i]->setCursor(Qt::PointingHandCursor);
@@ -64,6 +65,11 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
         }
         lblUnit[i] = new QLabel(frame);
         lblUnit[i]->setObjectName(QString("lblUnit(%1)").arg(i));
+        // The lists, boxes and units are named by their item.
+        cboSpec[i]->setAccessibleName(QString("Order of item %1").arg(i + 1));
+        txtBuff[2 * i]->setAccessibleName(QString("First spec of item %1").arg(i + 1));
+        txtBuff[2 * i + 1]->setAccessibleName(QString("Second spec of item %1").arg(i + 1));
+        lblUnit[i]->setAccessibleName(QString("Unit of item %1").arg(i + 1));
         lblUnit[i]->setMinimumWidth(70);
         for (QWidget* w : std::initializer_list<QWidget*>{chkSpec[i], cboSpec[i], txtBuff[2 * i], txtBuff[2 * i + 1], lblUnit[i]})
             w->setFixedHeight(kSetupRowHeight);
@@ -122,14 +128,6 @@ void FrmSpec::FormLanguage() {
     cmdOk->setText(Q(c.ok));
     cmdCancel->setText(Q(c.cancel));
     cmdAdapt->setText(Q(c.adapt));
-    // The boxes and lists are named by their item; the same names in both
-    // languages.
-    for (int i = 0; i < kSetupItems; ++i) {
-        cboSpec[i]->setAccessibleName(QString("Order of item %1").arg(i + 1));
-        txtBuff[2 * i]->setAccessibleName(QString("First spec of item %1").arg(i + 1));
-        txtBuff[2 * i + 1]->setAccessibleName(QString("Second spec of item %1").arg(i + 1));
-        lblUnit[i]->setAccessibleName(QString("Unit of item %1").arg(i + 1));
-    }
 }
 
 SpecChoice FrmSpec::Choice() const {

@@ -61,6 +61,7 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
         txtBuff[i]->setMaxLength(kSetupBoxChars);
         txtBuff[i]->setAlignment(Qt::AlignCenter);
         txtBuff[i]->setFixedWidth(170);
+        txtBuff[i]->setAccessibleName(QString("Name of item %1").arg(i + 1));
         lblItem[i]->setFixedHeight(kSetupRowHeight);
         txtBuff[i]->setFixedHeight(kSetupRowHeight);
         lblItem[i]->setBuddy(txtBuff[i]);
@@ -94,10 +95,7 @@ void FrmSpecName::FormLanguage() {
     const ItemNameCaptions c = ItemNameDialogCaptions(tSettings.Language);
     setWindowTitle(Q(c.title));
     for (int k = 0; k < kSetupKinds; ++k) optKind[k]->setText(Q(GetTestKindName(k)));
-    for (int i = 0; i < kSetupItems; ++i) {
-        lblItem[i]->setText(Q(ItemDescription(i, tSettings.Language)));
-        txtBuff[i]->setAccessibleName(QString("Name of item %1").arg(i + 1));
-    }
+    for (int i = 0; i < kSetupItems; ++i) lblItem[i]->setText(Q(ItemDescription(i, tSettings.Language)));
     cmdOk->setText(Q(c.ok));
     cmdCancel->setText(Q(c.cancel));
     cmdAdapt->setText(Q(c.adapt));
