@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
 
 #include "analysis/result_grid.h"
@@ -170,9 +171,8 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
     EXPECT_TRUE(rig.window->cmdClear->hasFocus() || !rig.window->isActiveWindow());
 
     WhenShown<FrmSpecName>([](FrmSpecName* d) {
-        d->txtBuff[5]->setFocus();
         d->txtBuff[5]->setText("GL");
-        d->cmdOk->setFocus();  // leaving the box keeps the name
+        QTest::keyClick(d->txtBuff[5], Qt::Key_Return);  // Enter keeps the name
         d->cmdOk->click();
     });
     rig.window->RunCommand(Command::SpecName);
