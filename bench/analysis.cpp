@@ -41,12 +41,12 @@ std::vector<CurvePoint> TensionCurve(std::int32_t n, double area, double gauge) 
 }
 
 int LoadSample(const std::vector<CurvePoint>& points, double area, double gauge) {
-    const int slot = AddSampleSlot("bench.dat");
-    DataInfoRecord& info = aSampleInfo[slot];
+    const int slot = LoadedSamples().Add("bench.dat");
+    DataInfoRecord& info = aSampleInfo(slot);
     info.Area = area;
     info.GaugeLength = gauge;
     info.GaugeAfter = gauge * 1.2;
-    ResultRecord& result = aSampleResult[slot];
+    ResultRecord& result = aSampleResult(slot);
     std::int32_t maxIndex = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
         if (points[i].Load > points[maxIndex].Load) maxIndex = static_cast<std::int32_t>(i);
@@ -54,43 +54,56 @@ int LoadSample(const std::vector<CurvePoint>& points, double area, double gauge)
     result.MaxIndex = maxIndex;
     result.BreakIndex = static_cast<std::int32_t>(points.size()) - 2;
     result.LastIndex = static_cast<std::int32_t>(points.size()) - 1;
-    aSampleCurve[slot].Shown = points;
-    aSampleCurve[slot].Count = static_cast<std::int32_t>(points.size());
+    aSampleCurve(slot).Shown.assign(points.begin(), points.end());
+    aSampleCurve(slot).Count = static_cast<std::int32_t>(points.size());
     return slot;
 }
 
 void BM_AnalyzeMillionPointSample(benchmark::State& state) {
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     tSettings.TestKind = 0;
     tSettings.TailCut = 1;
     tSettings.Section.From = 2;
     tSettings.Section.To = 8;
     const int slot = LoadSample(TensionCurve(static_cast<std::int32_t>(state.range(0)), 20, 50), 20, 50);
     for (auto _ : state) {
-        aSampleResult[slot].YieldMode = 0;
-        DetectYield(slot, aSampleResult[slot], aSampleInfo[slot], tSettings.Yield.LowerRatio,
+        aSampleResult(slot).YieldMode = 0;
+        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio,
                     tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
-                    tSettings.Yield.Offset * aSampleInfo[slot].GaugeLength);
+                    tSettings.Yield.Offset * aSampleInfo(slot).GaugeLength);
         AnalyzeSample(slot);
-        benchmark::DoNotOptimize(aSampleResult[slot]);
+        benchmark::DoNotOptimize(aSampleResult(slot));
     }
-    state.counters["yield"] = aSampleResult[slot].YieldIndex;
+    state.counters["yield"] = aSampleResult(slot).YieldIndex;
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 BENCHMARK(BM_AnalyzeMillionPointSample)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The yardstick of the analysis: one plain pass over the same points (every
+// field of every point read once and summed).
+void BM_PlainSweep(benchmark::State& state) {
+    const std::vector<CurvePoint> points = TensionCurve(static_cast<std::int32_t>(state.range(0)), 20, 50);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const CurvePoint& p : points) sum += p.Load + p.Disp + p.Strength + p.Elong + p.Time;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainSweep)->Arg(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
 // Samples of a few points each: the statistics read only the records.
 void LoadManySamples(int count) {
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     const std::vector<CurvePoint> points = TensionCurve(10, 20, 50);
     for (int s = 0; s < count; ++s) {
         const int slot = LoadSample(points, 20 + 0.01 * s, 50);
         ItemValues values;
         for (int item = 0; item < kStatisticItems; ++item) values[item] = 100.0 + (s * 37 + item * 11) % 97;
-        SetStatisticValues(aSampleInfo[slot], aSampleResult[slot], values);
-        aSampleResult[slot].CheckOn[0] = -1;
-        aSampleResult[slot].CheckIndex[0] = 3;
+        SetStatisticValues(aSampleInfo(slot), aSampleResult(slot), values);
+        aSampleResult(slot).CheckOn[0] = -1;
+        aSampleResult(slot).CheckIndex[0] = 3;
     }
 }
 
@@ -101,10 +114,10 @@ void BM_LotStatistics(benchmark::State& state) {
     LoadManySamples(count);
     const int last = count - 1;
     for (auto _ : state) {
-        ComputeLotStatistics(last, aSampleInfo[last], aSampleResult[last]);
+        ComputeLotStatistics(last, aSampleInfo(last), aSampleResult(last));
         benchmark::DoNotOptimize(tResultStd);
     }
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 BENCHMARK(BM_LotStatistics)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
 
@@ -114,10 +127,10 @@ void BM_LotStatisticsFold(benchmark::State& state) {
     tSettings.ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
     LoadManySamples(count);
     for (auto _ : state) {
-        for (int s = 0; s < count; ++s) ComputeLotStatistics(s, aSampleInfo[s], aSampleResult[s]);
+        for (int s = 0; s < count; ++s) ComputeLotStatistics(s, aSampleInfo(s), aSampleResult(s));
         benchmark::DoNotOptimize(tResultStd);
     }
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 BENCHMARK(BM_LotStatisticsFold)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
 

@@ -155,7 +155,7 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         gLinkServices.CommType = [] { return kIndicatorStreams; };
         SerialLink link(rig.dir);
         tComm = CommSettings::Defaults();
-        if (link.CommOpen() != -1) {
+        if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }
@@ -206,7 +206,7 @@ void BM_PollingCpu(benchmark::State& state) {
         SerialLink link(rig.dir);
         tComm = CommSettings::Defaults();
         link.CommPortScan();
-        if (link.CommOpen() != -1) {
+        if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }

@@ -19,15 +19,14 @@ void SetResultGridSink(ResultGridSink* sink) { gGrid = sink; }
 ResultGridSink* GetResultGridSink() { return gGrid; }
 
 void RecalcAllResults() {
-    if (nSampleCount <= 0) return;
+    if (nSampleCount() <= 0) return;
     ResultGridSink& grid = Grid();
     grid.ShowBusy(true);
-    for (int slot = 0; slot < nSampleCount; ++slot) {
-        AnalyzeSample(slot);
-        if (static_cast<std::size_t>(slot) < aSampleInfo.size() &&
-            static_cast<std::size_t>(slot) < aSampleResult.size()) {
-            ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
-        }
+    const AnalysisConditions c = CurrentAnalysisConditions();
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        LoadedSample& sample = LoadedSamples()[slot];
+        AnalyzeSample(sample, c);
+        ComputeLotStatistics(slot, sample.Info, sample.Result);
         grid.FillResultRow(slot);
         grid.SetResultRowLabel(slot);
     }

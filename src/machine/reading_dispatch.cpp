@@ -37,7 +37,7 @@ void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
     }
     const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
     if (!Conditioner::Live().Take(Change232Buff_T5(rs232Buff, commType), gLiveLabels)) return;
-    bReplyReceived = -1;
+    bReplyReceived = true;
 }
 
 }  // namespace qirel

@@ -6,6 +6,7 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/sample_analysis.h"
+#include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/units.h"
 #include "curves.h"
@@ -63,12 +64,12 @@ private:
 
 TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
     const std::string path = WritePlasticSample();
-    const int slot = AddSampleSlot(path);
+    const int slot = LoadedSamples().Add(path);
     ASSERT_TRUE(LoadCurveFile(path, slot));
 
     // Found while reading: maximum at the last point, break before it, the
     // yield at the first point right of the 2 mm offset line.
-    const ResultRecord& r = aSampleResult[slot];
+    const ResultRecord& r = aSampleResult(slot);
     EXPECT_EQ(r.MaxIndex, 200);
     EXPECT_EQ(r.BreakIndex, 199);
     EXPECT_EQ(r.ElasticFrom, 11);
@@ -89,7 +90,7 @@ TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
     EXPECT_NEAR(r.YoungModulus, 1000, 1e-9);
     EXPECT_DOUBLE_EQ(r.Elong[kResultBreak], 19.9);
 
-    ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
+    ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
     EXPECT_EQ(tResultAvg, r);
     EXPECT_EQ(GetStatisticValues(tDataInfoStd, tResultStd), ItemValues{});
 }

@@ -49,7 +49,7 @@ TEST_F(Recalc, EverySlotIsAnalysedFoldedAndShownInOrder) {
     const std::vector<std::string> expected = {"busy",         "fill 0 avg 10", "label 0",
                                                "fill 1 avg 15", "label 1",       "idle"};
     EXPECT_EQ(grid.calls, expected);
-    EXPECT_EQ(aSampleResult[1].StrengthAtElong[0], 0);
+    EXPECT_EQ(aSampleResult(1).StrengthAtElong[0], 0);
 }
 
 TEST_F(Recalc, NothingWithoutSamplesAndNoGridNeeded) {

@@ -420,7 +420,7 @@ protected:
         aRawValue = aCurValue = {};
         gLinkServices.CommType = [this] { return commType; };
         SetLiveLabels(&labels);
-        bReplyReceived = 0;
+        bReplyReceived = false;
     }
     void TearDown() override {
         SetLiveLabels(nullptr);
@@ -442,7 +442,7 @@ TEST_F(ReadingDispatchTest, FramesReachTheLiveValuesAndLabels) {
     // The load's window of 30 fills up from zero.
     Frame("L0 +0030002");
     EXPECT_DOUBLE_EQ(aCurValue[0], 1.0);
-    EXPECT_EQ(bReplyReceived, -1);
+    EXPECT_TRUE(bReplyReceived);
     Frame("S0 -0012503");
     EXPECT_DOUBLE_EQ(aCurValue[1], -1.25);
     EXPECT_EQ(labels.shown, (std::vector<std::pair<int, std::string>>{{0, "1.00 "}, {1, "-1.250 "}}));
@@ -454,17 +454,17 @@ TEST_F(ReadingDispatchTest, FramesReachTheLiveValuesAndLabels) {
     EXPECT_EQ(Conditioner::Live().FramesTaken(), 3);
 
     // A damaged delay length: the frame is not taken, and not counted as a reply.
-    bReplyReceived = 0;
+    bReplyReceived = false;
     tMachineSetup.DispDelay = 0;
     Frame("D0 +0030002 +0005003 -0001251");
-    EXPECT_EQ(bReplyReceived, 0);
+    EXPECT_FALSE(bReplyReceived);
     EXPECT_EQ(Conditioner::Live().FramesEnded(), 1);
     EXPECT_EQ(labels.shown.size(), 5u);
 
     // An indicator mode the program does not know: nothing read, still a reply.
     commType = 7;
     Frame("L0 +0030002");
-    EXPECT_EQ(bReplyReceived, -1);
+    EXPECT_TRUE(bReplyReceived);
     EXPECT_EQ(labels.shown.size(), 5u);
 }
 

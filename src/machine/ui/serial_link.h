@@ -23,9 +23,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/prompts.h"
 #include "machine/port_map.h"
-
-class QWidget;
 
 namespace qirel {
 
@@ -43,8 +42,8 @@ public:
     // shows no message. The settings' language unless a test says otherwise.
     std::function<std::int16_t()> Language;
 
-    // Owner window of the message boxes.
-    void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
+    // Where the link tells the operator what went wrong (none: nowhere).
+    void SetPrompts(Prompts* prompts) { prompts_ = prompts; }
 
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -55,9 +54,9 @@ public:
     // Ports whose device does not exist are marked unavailable without trying.
     void CommPortScan();
 
-    // Opens the indicator's port with tComm: -1 opened, 0 failed (after the
-    // message box). An open port is closed first.
-    std::int16_t CommOpen();
+    // Opens the indicator's port with tComm: true when it opened, false after
+    // telling the operator. An open port is closed first.
+    bool CommOpen();
 
     // Closes the indicator's port when tComm says it is open.
     void CommClose();
@@ -83,7 +82,7 @@ private:
     void comIND_Error(QSerialPort::SerialPortError error);
 
     std::filesystem::path folder_;
-    QWidget* messageParent_ = nullptr;
+    Prompts* prompts_ = nullptr;
     QSerialPort comIND_;
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;

@@ -70,16 +70,23 @@ void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* cu
     window.grdResult->viewport()->installEventFilter(watcher_.get());
     window.lblFileName->setMouseTracking(true);
     window.lblFileName->installEventFilter(watcher_.get());
-    QObject::connect(window.cmdSaveFile, &QPushButton::clicked, watcher_.get(),
-                     [this] { commands_.ChooseAutoFileName(); });
 }
 
-bool QtFileCommands::Has(std::string_view command) const {
-    return command == "Open" || command == "LotSave" || command == "SaveAs" || command == "Clear" ||
-           command == "SaveResult" || command == "SaveFile";
+bool QtFileCommands::Has(Command command) const {
+    switch (command) {
+        case Command::Open:
+        case Command::LotSave:
+        case Command::SaveAs:
+        case Command::Clear:
+        case Command::SaveResult:
+        case Command::AutoName:
+            return true;
+        default:
+            return false;
+    }
 }
 
-int QtFileCommands::SampleCount() const { return nSampleCount; }
+int QtFileCommands::SampleCount() const { return nSampleCount(); }
 
 void QtFileCommands::RebuildDisplayCurve(int slot) { qirel::RebuildDisplayCurve(slot); }
 
@@ -87,15 +94,15 @@ void QtFileCommands::RebuildDisplayCurve(int slot) { qirel::RebuildDisplayCurve(
 
 int QtFileCommands::TestState() const { return link_ ? link_->TestState() : 0; }
 
-bool QtFileCommands::Built(std::string_view name) const {
-    if (name == "mnuSmooth") return Has("Smooth");
-    if (name == "mnuGraphAna" || name == "btnEdit") return dialogs_ && dialogs_->Has(DialogOf(Command::GraphAna));
+bool QtFileCommands::Built(Command command) const {
+    if (command == Command::Smooth) return Has(Command::Smooth);
+    if (command == Command::GraphAna) return dialogs_ && dialogs_->Has(Command::GraphAna);
     return true;
 }
 
-void QtFileCommands::SetCommandEnabled(std::string_view name, bool enabled) {
-    if (!window_ || (enabled && !Built(name))) return;
-    window_->SetCommandEnabled(name, enabled);
+void QtFileCommands::SetCommandEnabled(Command command, bool enabled) {
+    if (!window_ || (enabled && !Built(command))) return;
+    window_->SetCommandEnabled(command, enabled);
 }
 
 void QtFileCommands::SetBusy(bool busy) {
@@ -172,5 +179,22 @@ void QtFileCommands::SaveGraphPicture() {
 std::vector<std::int16_t> QtFileCommands::ShownItems() const {
     return hooks.shownItems ? hooks.shownItems() : std::vector<std::int16_t>{};
 }
+
+int QtResultGrid::Rows() const { return table_ ? table_->rowCount() : 0; }
+
+int QtResultGrid::Cols() const { return table_ ? table_->columnCount() : 0; }
+
+std::string QtResultGrid::CellText(int row, int col) const {
+    if (!table_) return {};
+    const QTableWidgetItem* item = table_->item(row, col);
+    return item ? item->text().toUtf8().toStdString() : std::string();
+}
+
+int QtResultGrid::CurrentRow() const { return table_ ? table_->currentRow() : -1; }
+
+void QtResultGrid::SetVisible(bool visible) {
+    if (table_) table_->setVisible(visible);
+}
+
 
 }  // namespace qirel

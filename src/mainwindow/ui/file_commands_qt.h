@@ -13,14 +13,32 @@
 #include <memory>
 #include <vector>
 
+#include <QTableWidget>
+
 #include "mainwindow/file_commands.h"
 #include "mainwindow/seams.h"
-#include "mainwindow/ui/file_prompts_qt.h"
+#include "mainwindow/ui/prompts_qt.h"
 
 namespace qirel {
 
 class DialogLauncher;
 class FrmMain;
+
+// The result grid as it stands on the screen.
+class QtResultGrid : public ResultGridView {
+public:
+    explicit QtResultGrid(QTableWidget* table = nullptr) : table_(table) {}
+    void SetTable(QTableWidget* table) { table_ = table; }
+
+    int Rows() const override;
+    int Cols() const override;
+    std::string CellText(int row, int col) const override;
+    int CurrentRow() const override;
+    void SetVisible(bool visible) override;
+
+private:
+    QPointer<QTableWidget> table_;
+};
 
 struct FileCommandHooks {
     // The stored curve of a sample on the screen graph, with its yield lines
@@ -39,8 +57,8 @@ public:
     ~QtFileCommands() override;
 
     // Connects to the window once it exists: questions and dialogs over it,
-    // its result grid, the right mouse button on the grid, the automatic-name
-    // button `cmdSaveFile` and the tool tip of `lblFileName`. The services
+    // its result grid, the right mouse button on the grid and the tool tip of
+    // `lblFileName`. The services
     // may be null (nothing is then called on them; a command whose dialog is
     // not in `dialogs` stays disabled).
     void Attach(FrmMain& window, MachineLink* link, CurveDisplay* curves, ResultAnalysis* results,
@@ -50,13 +68,14 @@ public:
     DataFileCommands& Commands() { return commands_; }
 
     // FileCommands
-    bool Has(std::string_view command) const override;
+    bool Has(Command command) const override;
     void Open() override { commands_.Open(); }
     void LotSave() override { commands_.LotSave(); }
     void SaveAs() override { commands_.SaveAs(); }
     void Clear() override { commands_.Clear(); }
     void SmoothAllCurves() override {}
     void SaveResult() override { commands_.SaveResult(); }
+    void ChooseAutoFileName() override { commands_.ChooseAutoFileName(); }
     int SampleCount() const override;
     void RebuildDisplayCurve(int slot) override;
     void ReleaseAtExit() override { commands_.ReleaseAtExit(); }
@@ -64,7 +83,7 @@ public:
 private:
     // FileCommandHost
     int TestState() const override;
-    void SetCommandEnabled(std::string_view name, bool enabled) override;
+    void SetCommandEnabled(Command command, bool enabled) override;
     void SetBusy(bool busy) override;
     void SelectScreenSurface() override;
     void SelectTestKind(int kind) override;
@@ -87,11 +106,11 @@ private:
 
     // False for a command whose part of the program is not built yet: it
     // stays disabled when samples are loaded.
-    bool Built(std::string_view name) const;
+    bool Built(Command command) const;
 
     class Watcher;
 
-    QtFilePrompts prompts_;
+    QtPrompts prompts_;
     QtResultGrid grid_;
     DataFileCommands commands_;
     QPointer<FrmMain> window_;

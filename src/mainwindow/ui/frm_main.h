@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/prompts.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/layout.h"
@@ -49,7 +51,7 @@ class DialogLauncher;
 // then uses the Null form of that service (see seams.h).
 struct MainWindowServices {
     std::filesystem::path folder;  // the program folder
-    MessageBoxes* messages = nullptr;
+    Prompts* prompts = nullptr;
     MachineLink* link = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
@@ -86,10 +88,13 @@ public:
     // items, so that no shortcut reaches them), the toolbar, Clear, "ANA"
     // and the test-kind list from its start to its end.
     void EnableCommandsForTest(bool running);
-    // Enables or disables a command: a menu item ("mnuLotSave"), a toolbar
-    // key ("btnEdit"), or a button ("cmdQ"). During a test the command stays
-    // disabled and takes this state when the test ends.
-    void SetCommandEnabled(std::string_view name, bool enabled);
+    // Enables or disables every control of a command: its menu item, its
+    // toolbar button, its buttons. During a test the command stays disabled
+    // and takes this state when the test ends.
+    void SetCommandEnabled(Command command, bool enabled);
+    // The controls of a command (menu item, toolbar button, buttons); a
+    // command without any is a programming error (std::logic_error).
+    std::vector<QObject*> CommandControls(Command command) const;
     // The Click of `cmdAutoSize`.
     void cmdAutoSize_Click();
     // The text of status-bar panel 1..3.
@@ -115,7 +120,8 @@ public:
     std::map<std::string, std::string> AllTexts() const;
 
     const std::filesystem::path& Folder() const { return folder_; }
-    MessageBoxes& Messages() { return *messages_; }
+    // Where the window and its parts ask the operator.
+    Prompts& OperatorPrompts() { return *prompts_; }
 
     // ---- Menus (top menus are QMenu; their items QAction) ----
     QMenu* mnuFile = nullptr;
@@ -283,21 +289,21 @@ private:
     void ApplyText(const TextTarget& target, const std::string& text);
     void ApplyTexts(int language);
     void UpdateCommandStates();
-    QObject* CommandObject(std::string_view name) const;
+    void ApplyCommandState(Command command);
     void OpenDialog(Command command);
     void ExitFromMenu();
     void Shutdown();
     bool AskExit();
 
     std::filesystem::path folder_;
-    MessageBoxes* messages_;
+    Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;
     ResultAnalysis* results_;
     ReportOutput* reports_;
     FileCommands* files_;
     DialogLauncher* dialogs_;
-    std::unique_ptr<MessageBoxes> ownMessages_;
+    std::unique_ptr<Prompts> ownPrompts_;
     std::unique_ptr<MachineLink> ownLink_;
     std::unique_ptr<CurveDisplay> ownCurves_;
     std::unique_ptr<ResultAnalysis> ownResults_;
@@ -313,7 +319,7 @@ private:
     bool testRunning_ = false;
     MainLayout layout_;
     std::map<std::string, QObject*, std::less<>> controls_;
-    std::map<std::string, bool, std::less<>> wanted_;  // enabled state of each command outside a test
+    std::map<Command, bool> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;

@@ -11,7 +11,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
     SerialLink* serial = &parts.link->Link();
-    table->Add("dlgComm", [serial](FrmMain& main) {
+    table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
         dialog.exec();
     });
@@ -34,7 +34,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    link->Link().SetMessageParent(&window);
+    link->Link().SetPrompts(&window.OperatorPrompts());
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
 }
 

@@ -14,9 +14,9 @@ class SerialMachineLink : public MachineLink {
 public:
     explicit SerialMachineLink(std::filesystem::path folder) : link_(std::move(folder)) {}
 
-    bool Has(std::string_view part) const override { return part == "Port"; }
+    bool Has(LinkPart part) const override { return part == LinkPart::Port; }
     void CommPortScan() override { link_.CommPortScan(); }
-    std::int16_t CommOpen() override { return link_.CommOpen(); }
+    bool CommOpen() override { return link_.CommOpen(); }
     void CommClose() override { link_.CommClose(); }
     // "LA".."LD" by tRangeOutput.LoadRange, bare.
     void SetMaxLoad() override;

@@ -85,7 +85,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     tMachineSetup.JogPreset[0] = 0;  // 500 mm/min
 
     SerialLink link(dir.path());
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
 
     // The labels show what the simulator reads: nothing moved yet.

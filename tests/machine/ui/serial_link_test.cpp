@@ -14,6 +14,7 @@
 #include "machine/ui/serial_link.h"
 #include "modal_answerer.h"
 #include "sim_process.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -58,12 +59,12 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
 
     SerialLink link(dir.path());
     link.CommPortScan();
-    EXPECT_EQ(aPortAvailable[0], -1);
-    for (int i = 1; i < 16; ++i) EXPECT_EQ(aPortAvailable[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_TRUE(aPortAvailable[0]);
+    for (int i = 1; i < 16; ++i) EXPECT_FALSE(aPortAvailable[static_cast<std::size_t>(i)]) << i;
 
     // Start-up: the load range command is queued before and after the open.
     link.SendOrder("LA");
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     EXPECT_EQ(tComm.PortOpen, -1);
     link.SendOrder("LA");
     link.StartPolling(20);
@@ -116,7 +117,7 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
                                 "2", "--drop-every", "13"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
     // A malformed or dropped reply holds the next poll back 0.5 s.
     ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 25; }, 8000)) << tFrameHandover.Count;
@@ -137,7 +138,7 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
                                 "--malformed-every", "13", "--split-every", "5"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.SendOrder("LA");  // the first command starts the stream
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
@@ -149,7 +150,7 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     EXPECT_EQ(tFrameHandover.CountL + tFrameHandover.CountS, 0);
     // Streaming: only the command went out, never a poll.
     EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
-    EXPECT_EQ(bStreaming, -1);
+    EXPECT_TRUE(bStreaming);
 }
 
 TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
@@ -170,22 +171,26 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no message");
         ModalAnswerer boxes(QMessageBox::Ok);
+        ScriptedPrompts prompts;
         SerialLink link(dir.path());
+        link.SetPrompts(&prompts);
         link.Language = [&] { return c.language; };
         tComm.Port = c.port;
         tComm.PortOpen = -1;
-        bReplyReceived = 0;
-        EXPECT_EQ(link.CommOpen(), 0);
+        bReplyReceived = false;
+        EXPECT_FALSE(link.CommOpen());
         EXPECT_EQ(tComm.PortOpen, 0);
-        EXPECT_EQ(bReplyReceived, 0);
+        EXPECT_FALSE(bReplyReceived);
+        // The link never opens a message box of its own.
+        EXPECT_TRUE(boxes.Seen().empty());
         if (!c.text) {
-            EXPECT_TRUE(boxes.Seen().empty());
+            EXPECT_TRUE(prompts.shown.empty());
             continue;
         }
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].title, QString::fromUtf8(c.title));
-        EXPECT_EQ(boxes.Seen()[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::Critical);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].title, c.title);
+        EXPECT_EQ(prompts.shown[0].text, c.text);
+        EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
     }
 }
 
@@ -193,7 +198,7 @@ TEST_F(SerialLinkQtTest, ClosedPortTakesCommandsOffAndSendsNothing) {
     SimProcess sim(dir.path(), {"--baud", "0"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    bReplyReceived = -1;
+    bReplyReceived = true;
     link.SendOrder("\x02SH\x03");
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }, 2000));

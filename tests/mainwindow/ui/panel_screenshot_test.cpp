@@ -64,10 +64,10 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
     ApplyProgramLook(*qApp);
 
     TempDir folder;
-    FakeMessages messages;
+    WindowOperator messages;
     MainWindowServices s;
     s.folder = folder.path();
-    s.messages = &messages;
+    s.prompts = &messages;
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     FillRecords();

@@ -1,4 +1,4 @@
-#include "analysis/strength.h"
+#include "core/strength.h"
 
 #include "core/data_info.h"
 #include "core/settings.h"
@@ -13,9 +13,9 @@ constexpr std::int16_t kPsi = 29;
 
 }  // namespace
 
-StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit) {
-    const int kind = tSettings.TestKind;
-    const bool perLength = kind == 4 || kind == 5;
+StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit, int kind, int lengthUnit,
+                                 int areaUnit) {
+    const bool perLength = kind == kTear || kind == kPeel;
     std::int16_t code = stressUnit;
     if (code == kKsi) {
         // ksi is psi / 1000; tear and peel have no ksi.
@@ -25,27 +25,26 @@ StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stress
     }
     const int force = code / 5;
     const int part = code % 5;  // length or area code
-    const int dispLength = tSettings.Units.Length;
-    auto length = [&](double v) { return ChangeLengthUnit(v, dispLength, part); };
+    auto length = [&](double v) { return ChangeLengthUnit(v, lengthUnit, part); };
 
     switch (kind) {
-        case 2:
-        case 3:
+        case kBending4Point:
+        case kBending3Point:
             span_ = length(info.GaugeLength);
             width_ = length(info.Width);
             height_ = length(info.Thickness);
-            if (width_ != 0 && height_ != 0) kind_ = kind == 2 ? Kind::Bending4 : Kind::Bending3;
+            if (width_ != 0 && height_ != 0) kind_ = kind == kBending4Point ? Kind::Bending4 : Kind::Bending3;
             break;
-        case 4:
+        case kTear:
             divisor_ = length(info.Thickness);
             if (divisor_ != 0) kind_ = Kind::PerLength;
             break;
-        case 5:
+        case kPeel:
             divisor_ = length(info.Width);
             if (divisor_ != 0) kind_ = Kind::PerLength;
             break;
         default:
-            divisor_ = ChangeAreaUnit(info.Area, tSettings.Units.Area, part);
+            divisor_ = ChangeAreaUnit(info.Area, areaUnit, part);
             if (divisor_ != 0) kind_ = Kind::PerArea;
             break;
     }
@@ -53,7 +52,7 @@ StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stress
 }
 
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit) {
-    return StrengthFormula(info, stressUnit)(load);
+    return StrengthFormula(info, stressUnit, tSettings.TestKind, tSettings.Units.Length, tSettings.Units.Area)(load);
 }
 
 }  // namespace qirel

@@ -1,4 +1,4 @@
-#include "mainwindow/lot_list.h"
+#include "core/lot_list.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/file_prompts_qt.h"
+#include "mainwindow/ui/prompts_qt.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -10,6 +10,16 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string U(const QString& s) { return s.toUtf8().toStdString(); }
+
+QMessageBox::Icon ToQt(PromptIcon icon) {
+    switch (icon) {
+        case PromptIcon::Warning: return QMessageBox::Warning;
+        case PromptIcon::Question: return QMessageBox::Question;
+        case PromptIcon::Information: return QMessageBox::Information;
+        case PromptIcon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
 
 }  // namespace
 
@@ -28,23 +38,22 @@ QStringList QtNameFilters(std::string_view filter) {
     return out;
 }
 
-void QtFilePrompts::Show(std::string_view text, std::string_view title, PromptIcon icon) {
-    QMessageBox box(icon == PromptIcon::Warning ? QMessageBox::Warning : QMessageBox::Information, Q(title), Q(text),
-                    QMessageBox::Ok, parent_);
+void QtPrompts::Show(std::string_view text, std::string_view title, PromptIcon icon) {
+    QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
-std::int16_t QtFilePrompts::Ask(std::string_view text, std::string_view title) {
+bool QtPrompts::Ask(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes ? -1 : 0;
+    return box.exec() == QMessageBox::Yes;
 }
 
-FileDialogResult QtFilePrompts::OpenFiles(const FileDialogRequest& request) { return Run(request, false); }
+FileDialogResult QtPrompts::OpenFiles(const FileDialogRequest& request) { return Run(request, false); }
 
-FileDialogResult QtFilePrompts::SaveFile(const FileDialogRequest& request) { return Run(request, true); }
+FileDialogResult QtPrompts::SaveFile(const FileDialogRequest& request) { return Run(request, true); }
 
-FileDialogResult QtFilePrompts::Run(const FileDialogRequest& request, bool save) {
+FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_, Q(request.title), Q(request.folder));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
@@ -66,22 +75,6 @@ FileDialogResult QtFilePrompts::Run(const FileDialogRequest& request, bool save)
     for (const QString& f : dialog.selectedFiles())
         if (!f.isEmpty()) result.paths.push_back(U(f));
     return result;
-}
-
-int QtResultGrid::Rows() const { return table_ ? table_->rowCount() : 0; }
-
-int QtResultGrid::Cols() const { return table_ ? table_->columnCount() : 0; }
-
-std::string QtResultGrid::CellText(int row, int col) const {
-    if (!table_) return {};
-    const QTableWidgetItem* item = table_->item(row, col);
-    return item ? U(item->text()) : std::string();
-}
-
-int QtResultGrid::CurrentRow() const { return table_ ? table_->currentRow() : -1; }
-
-void QtResultGrid::SetVisible(bool visible) {
-    if (table_) table_->setVisible(visible);
 }
 
 }  // namespace qirel

@@ -1,4 +1,4 @@
-#include "mainwindow/start_codes.h"
+#include "core/start_codes.h"
 
 #include <algorithm>
 

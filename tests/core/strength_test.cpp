@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "analysis/strength.h"
 #include "core/data_info.h"
 #include "core/settings.h"
+#include "core/strength.h"
 
 using namespace qirel;
 
@@ -67,8 +67,9 @@ TEST_F(StrengthTest, FormulaByTestKindAndUnits) {
         info.GaugeLength = c.gauge;
         const double s = ComputeStrength(c.load, info, static_cast<std::int16_t>(c.stressUnit));
         EXPECT_NEAR(s, c.expected, 1e-9 * (1 + std::abs(c.expected)));
-        // The prepared form gives the same bits.
-        EXPECT_EQ(StrengthFormula(info, static_cast<std::int16_t>(c.stressUnit))(c.load), s);
+        // The prepared form, given the kind and units, gives the same bits.
+        EXPECT_EQ(StrengthFormula(info, static_cast<std::int16_t>(c.stressUnit), c.kind, c.lengthUnit, c.areaUnit)(c.load),
+                  s);
     }
 }
 

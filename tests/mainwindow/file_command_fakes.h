@@ -1,68 +1,15 @@
-// Scripted answers for the file commands' questions and dialogs, and a host
-// that records what the commands asked of the window.
+// A host that records what the file commands asked of the window, and a
+// result grid given by its cells.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "mainwindow/file_services.h"
+#include "support/scripted_prompts.h"
 
 namespace qirel {
-
-class ScriptedPrompts : public FilePrompts {
-public:
-    struct Box {
-        std::string text;
-        std::string title;
-    };
-    // Answers to Ask (-1 Yes, 0 No) and to the dialogs, used in order.
-    std::deque<std::int16_t> answers;
-    std::deque<FileDialogResult> dialogs;
-    // What was shown and asked, and the dialog requests.
-    std::vector<Box> shown;
-    std::vector<Box> asked;
-    std::vector<FileDialogRequest> requests;
-
-    void Show(std::string_view text, std::string_view title, PromptIcon) override {
-        shown.push_back({std::string(text), std::string(title)});
-    }
-    std::int16_t Ask(std::string_view text, std::string_view title) override {
-        asked.push_back({std::string(text), std::string(title)});
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text;
-            return 0;
-        }
-        const std::int16_t a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    FileDialogResult OpenFiles(const FileDialogRequest& r) override { return Dialog(r); }
-    FileDialogResult SaveFile(const FileDialogRequest& r) override { return Dialog(r); }
-
-    // Cancel, or one chosen path.
-    static FileDialogResult Cancel() { return {}; }
-    static FileDialogResult Choose(std::string path, int filterIndex = 1) {
-        return FileDialogResult{{std::move(path)}, filterIndex};
-    }
-
-    bool Done() const { return answers.empty() && dialogs.empty(); }
-
-private:
-    FileDialogResult Dialog(const FileDialogRequest& r) {
-        requests.push_back(r);
-        if (dialogs.empty()) {
-            ADD_FAILURE() << "unexpected dialog: " << r.title;
-            return {};
-        }
-        FileDialogResult d = dialogs.front();
-        dialogs.pop_front();
-        return d;
-    }
-};
 
 // Records the calls a command makes on the window, one text each.
 class RecordingHost : public FileCommandHost {
@@ -78,8 +25,8 @@ public:
     std::vector<std::int16_t> shownItems;
 
     int TestState() const override { return testState; }
-    void SetCommandEnabled(std::string_view name, bool enabled) override {
-        calls.push_back(std::string(enabled ? "enable " : "disable ") + std::string(name));
+    void SetCommandEnabled(Command command, bool enabled) override {
+        calls.push_back(std::string(enabled ? "enable " : "disable ") + std::string(CommandName(command)));
     }
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
     void SelectScreenSurface() override {}

@@ -1,4 +1,4 @@
-#include "core/sample_copies.h"
+#include "analysis/sample_copies.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,6 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/result_items.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -45,28 +44,23 @@ std::string CopyName(const std::string& path, std::int16_t format, const char* m
     return head + mark + tail;
 }
 
-bool SlotExists(int slot) {
-    return slot >= 0 && slot < nSampleCount && static_cast<std::size_t>(slot) < aSampleCurve.size() &&
-           static_cast<std::size_t>(slot) < aSampleInfo.size() && static_cast<std::size_t>(slot) < aSampleResult.size() &&
-           static_cast<std::size_t>(slot) < aSampleFile.size() && static_cast<std::size_t>(slot) < aSampleFormat.size();
-}
-
 std::int32_t PointCount(const SampleCurve& c) {
-    return static_cast<std::int32_t>(std::min<std::size_t>(c.Stored.size(), static_cast<std::size_t>(std::max(c.Count, 0))));
+    const std::size_t held = c.StoredInShown ? c.Shown.size() : c.Stored.size();
+    return static_cast<std::int32_t>(std::min<std::size_t>(held, static_cast<std::size_t>(std::max(c.Count, 0))));
 }
 
-// The slot's records in its stored units, ready for a file.
-void StoredRecords(int slot, DataInfoRecord& info, ResultRecord& result) {
-    info = aSampleInfo[slot];
-    result = aSampleResult[slot];
+// The sample's records in its stored units, ready for a file.
+void StoredRecords(const LoadedSample& sample, DataInfoRecord& info, ResultRecord& result) {
+    info = sample.Info;
+    result = sample.Result;
     ConvertInfoToStored(info);
     ConvertResultToStored(info, result);
 }
 
-void SwitchSlotToCopy(int slot, std::string& path, const std::string& copy) {
+void SwitchToCopy(LoadedSample& sample, std::string& path, const std::string& copy) {
     path = copy;
-    aSampleFile[slot] = copy;
-    aSampleFormat[slot] = kFormatBinary;
+    sample.File = copy;
+    sample.Format = kFormatBinary;
 }
 
 }  // namespace
@@ -105,19 +99,20 @@ std::string SmoothedCopyName(const std::string& path, std::int16_t format) { ret
 std::string CutCopyName(const std::string& path, std::int16_t format) { return CopyName(path, format, "_c"); }
 
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) {
-    if (!SlotExists(slot)) return false;
-    SampleCurve& curve = aSampleCurve[slot];
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return false;
+    SampleCurve& curve = sample->Curve;
     const std::int32_t n = PointCount(curve);
     ResetSmoothRing(0);
     ResetSmoothRing(1);
     if (progress) progress(0);
-    const std::string copy = SmoothedCopyName(path, aSampleFormat[slot]);
+    const std::string copy = SmoothedCopyName(path, sample->Format);
 
     std::vector<CurvePoint> smoothed;
     try {
         smoothed.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
-            CurvePoint p = curve.Stored[static_cast<std::size_t>(i)];
+            CurvePoint p = curve.StoredPoint(i);
             if (progress && i % 100 == 0) progress(static_cast<double>(i) / n * 100);
             if (i < n - 1) {
                 p.Load = StepMovingAverage(n - 1, i, 0, p.Load);
@@ -129,74 +124,64 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
         return false;
     }
 
-    // The smoothed points go into the slot so that the yield is detected on
-    // the smoothed curve in display units; the originals are kept aside until
-    // the copy is on disk.
-    std::vector<CurvePoint> keepStored = std::move(curve.Stored);
-    std::vector<CurvePoint> keepShown = std::move(curve.Shown);
-    const std::array<double, 5> keepMax = curve.Max, keepMin = curve.Min;
-    const std::int32_t keepCount = curve.Count;
-    const ResultRecord keepResult = aSampleResult[slot];
+    // The smoothed points go into the sample so that the yield is detected on
+    // the smoothed curve in display units; the original curve is kept aside
+    // until the copy is on disk.
+    SampleCurve kept = std::move(curve);
+    const ResultRecord keptResult = sample->Result;
     bool ok = false;
     try {
-        curve.Stored = std::move(smoothed);
-        curve.Count = n;
-        RebuildDisplayCurve(slot);
-        curve.Max = keepMax;  // the extremes stay as they were
-        curve.Min = keepMin;
+        curve = SampleCurve{};
+        curve.SetStoredPoints(smoothed);
+        RebuildDisplayCurve(*sample, CurrentDisplayConditions());
+        curve.Max = kept.Max;  // the extremes stay as they were
+        curve.Min = kept.Min;
 
-        ResultRecord& res = aSampleResult[slot];
-        const DataInfoRecord& info = aSampleInfo[slot];
-        const double base =
-            tSettings.Yield.OffsetBasis != 0 ? info.GaugeLength : GetSamplePoint(slot, res.BreakIndex).Disp;
-        DetectYield(slot, res, info, tSettings.Yield.LowerRatio, tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
-                    tSettings.Yield.Offset * base);
+        const YieldSettings y = CurrentYieldSettings();
+        DetectYield(*sample, y, YieldOffset(*sample, y));
 
         DataInfoRecord fileInfo;
         ResultRecord fileResult;
-        StoredRecords(slot, fileInfo, fileResult);
-        ok = WriteDataFile(copy, fileInfo, fileResult, curve.Stored);
+        StoredRecords(*sample, fileInfo, fileResult);
+        ok = WriteDataFile(copy, fileInfo, fileResult, smoothed);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
     if (!ok) {
-        curve.Stored = std::move(keepStored);
-        curve.Shown = std::move(keepShown);
-        curve.Max = keepMax;
-        curve.Min = keepMin;
-        curve.Count = keepCount;
-        aSampleResult[slot] = keepResult;
+        curve = std::move(kept);
+        sample->Result = keptResult;
         return false;
     }
-    SwitchSlotToCopy(slot, path, copy);
+    SwitchToCopy(*sample, path, copy);
     return true;
 }
 
 std::vector<int> SmoothAllCurves(const ProgressFn& progress) {
     std::vector<int> failed;
-    for (int slot = 0; slot < nSampleCount && static_cast<std::size_t>(slot) < aSampleFile.size(); ++slot) {
-        std::string path = aSampleFile[slot];
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        std::string path = aSampleFile(slot);
         if (!WriteSmoothedCopy(slot, path, progress)) failed.push_back(slot);
     }
     return failed;
 }
 
 bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
-    if (!SlotExists(slot)) return false;
-    const SampleCurve& curve = aSampleCurve[slot];
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return false;
+    const SampleCurve& curve = sample->Curve;
     const std::int32_t n = PointCount(curve);
-    const std::int32_t begin = aSampleInfo[slot].CutBegin;
-    const std::int32_t end = aSampleInfo[slot].CutEnd;
+    const std::int32_t begin = sample->Info.CutBegin;
+    const std::int32_t end = sample->Info.CutEnd;
     if (begin < 0 || end < begin || end >= n) return false;
     if (progress) progress(0);
-    const std::string copy = CutCopyName(path, aSampleFormat[slot]);
+    const std::string copy = CutCopyName(path, sample->Format);
 
     DataInfoRecord fileInfo;
     ResultRecord fileResult;
-    StoredRecords(slot, fileInfo, fileResult);
+    StoredRecords(*sample, fileInfo, fileResult);
     fileInfo.Signature.assign(kDataInfoSignature);
 
-    const CurvePoint zero = curve.Stored[static_cast<std::size_t>(begin)];
+    const CurvePoint zero = curve.StoredPoint(begin);
     const bool zeroLoad = tSettings.EditChannel[0] != 0;
     const bool zeroDisp = tSettings.EditChannel[1] != 0;
     const bool zeroTime = tSettings.EditChannel[2] != 0;
@@ -206,7 +191,7 @@ bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
         std::vector<CurvePoint> points;
         points.reserve(static_cast<std::size_t>(end - begin) + 1);
         for (std::int32_t i = begin; i <= end; ++i) {
-            CurvePoint p = curve.Stored[static_cast<std::size_t>(i)];
+            CurvePoint p = curve.StoredPoint(i);
             if (zeroLoad) p.Load -= zero.Load;
             if (zeroDisp) p.Disp -= zero.Disp;
             if (zeroTime) p.Time -= zero.Time;
@@ -218,7 +203,7 @@ bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
         ok = false;
     }
     if (!ok) return false;
-    SwitchSlotToCopy(slot, path, copy);
+    SwitchToCopy(*sample, path, copy);
     return true;
 }
 

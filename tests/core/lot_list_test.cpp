@@ -1,11 +1,11 @@
+// The lot list: writing, appending, reading its lines and finding the data
+// file a line names.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/fileio.h"
-#include "mainwindow/grid_export.h"
-#include "mainwindow/lot_list.h"
-#include "scripted_prompts.h"
+#include "core/lot_list.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -66,38 +66,4 @@ TEST(LotList, LinesResolveInTheLotFolderThenTheDataFolder) {
     EXPECT_EQ(ResolveLotLine("", l, d), "");
     EXPECT_EQ(ResolveLotLine("..", l, d), "");
     EXPECT_EQ(ResolveLotLine("sub", l, d), "");  // a folder is no data file
-}
-
-TEST(GridExport, BytesOfASmallGrid) {
-    TableGrid grid;
-    grid.cells = {
-        {"", " Max Load ", "Elong"},
-        {"Sample", "kgf", "%"},
-        {" Noname_001 ", "12.50", "3.25"},
-        {"a,b", "1\"2", "x"},
-        {"압축", "", " 7 "},
-        {"Average", "12.5", "3.25"},
-    };
-    EXPECT_EQ(EncodeResultGridCsv(grid),
-              "\"\",Max Load,Elong\r\n"
-              "\"Sample\",kgf,%\r\n"
-              "\"Noname_001\",12.50,3.25\r\n"
-              "\"a,b\",\"1\"\"2\",x\r\n"
-              "\"\xbe\xd0\xc3\xe0\",,7\r\n"
-              "\"Average\",12.5,3.25\r\n");
-    TableGrid empty;
-    EXPECT_EQ(EncodeResultGridCsv(empty), "");
-}
-
-TEST(GridExport, GridAndPointerComeBackAlsoAfterAFailure) {
-    TempDir dir;
-    TableGrid grid;
-    grid.cells = {{"Average", "12.5", "3.25"}};
-    RecordingHost host;
-    ASSERT_TRUE(ExportResultGridCsv((dir.path() / "r.csv").string(), grid, host));
-    EXPECT_EQ(ReadText(dir.path() / "r.csv"), "\"Average\",12.5,3.25\r\n");
-    EXPECT_FALSE(ExportResultGridCsv((dir.path() / "no" / "r.csv").string(), grid, host));
-    EXPECT_EQ(grid.hides, 2);
-    EXPECT_TRUE(grid.visible);
-    EXPECT_EQ(host.busy, 0);
 }
