@@ -72,7 +72,7 @@ std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text) {
 
 void ManualMotion::LoadRangeClick(int index) {
     r_.ranges->LoadRange = static_cast<std::int16_t>(index);
-    SetMaxLoad(Sources(), host_);
+    qirel::SetMaxLoad(Sources(), host_);
     host_.SaveCalibration();
     host_.ShowCrossheadRange();
 }
@@ -80,12 +80,15 @@ void ManualMotion::LoadRangeClick(int index) {
 void ManualMotion::DispRangeClick(int index) {
     if (r_.ranges->ExtSelect == 0) {
         r_.ranges->DispRange = static_cast<std::int16_t>(index);
-        SetMaxDisp(Sources(), host_);
+        qirel::SetMaxDisp(Sources(), host_);
     } else if (r_.ranges->ExtSelect == 1) {
         r_.ranges->ExtRange = static_cast<std::int16_t>(index);
     }
     host_.SaveCalibration();
 }
+
+void ManualMotion::SetMaxLoad() { qirel::SetMaxLoad(Sources(), host_); }
+void ManualMotion::SetMaxDisp() { qirel::SetMaxDisp(Sources(), host_); }
 
 void ManualMotion::LoadTareClick() { LoadTare(*r_.conditioner, *r_.prevValue, host_); }
 void ManualMotion::DispTareClick() { DispTare(*r_.conditioner, *r_.prevValue, host_); }

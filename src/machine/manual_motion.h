@@ -109,6 +109,11 @@ public:
     // ExtSelect; "Calibrat.cfg" rewritten.
     void DispRangeClick(int index);
 
+    // The range commands of the stored load and displacement range, as the
+    // start-up queues them once the port is open.
+    void SetMaxLoad();
+    void SetMaxDisp();
+
     // The tare buttons.
     void LoadTareClick();
     void DispTareClick();

@@ -49,6 +49,7 @@ MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineContr
     }
     if (w_.cmdLoadTare) connect(w_.cmdLoadTare, &QAbstractButton::clicked, this, [this] { motion_.LoadTareClick(); });
     if (w_.cmdDispTare) connect(w_.cmdDispTare, &QAbstractButton::clicked, this, [this] { motion_.DispTareClick(); });
+    if (w_.cmdExtTare) connect(w_.cmdExtTare, &QAbstractButton::clicked, this, [this] { motion_.ExtTareClick(); });
     if (w_.chkReturn)
         connect(w_.chkReturn, &QCheckBox::toggled, this, [this](bool on) { motion_.AutoReturnClick(on); });
     if (w_.cmdReturn) connect(w_.cmdReturn, &QAbstractButton::clicked, this, [this] { motion_.ReturnClick(); });

@@ -39,6 +39,7 @@ struct MachineControlWidgets {
     std::array<QRadioButton*, 2> optDisp{};
     QAbstractButton* cmdLoadTare = nullptr;
     QAbstractButton* cmdDispTare = nullptr;
+    QAbstractButton* cmdExtTare = nullptr;  // never shown; pressed by the test run
     QCheckBox* chkReturn = nullptr;
     QAbstractButton* cmdReturn = nullptr;
     std::array<QRadioButton*, 2> optCurDisp{};
@@ -62,8 +63,6 @@ public:
 
     ManualMotion& Motion() { return motion_; }
 
-    // The hidden extension tare, pressed by the test run at the start load.
-    void cmdExtTare_Click() { motion_.ExtTareClick(); }
 
 private:
     // ManualMotionHost
