@@ -6,9 +6,31 @@
 
 namespace qirel {
 
+namespace {
+bool MovesFocus(int key) { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
+}  // namespace
+
 JogButtonEvents::JogButtonEvents(QAbstractButton* button, std::function<void()> press, std::function<void()> release)
     : QObject(button), press_(std::move(press)), release_(std::move(release)) {
+    keyRelease_.setSingleShot(true);
+    keyRelease_.setInterval(kRepeatWaitMs);
+    connect(&keyRelease_, &QTimer::timeout, this, [this] { KeyReleaseNow(); });
     button->installEventFilter(this);
+}
+
+void JogButtonEvents::Press() {
+    if (press_) press_();
+}
+
+void JogButtonEvents::Release() {
+    if (release_) release_();
+}
+
+void JogButtonEvents::KeyReleaseNow() {
+    keyRelease_.stop();
+    if (!keyHeld_) return;
+    keyHeld_ = false;
+    Release();
 }
 
 bool JogButtonEvents::eventFilter(QObject* watched, QEvent* event) {
@@ -17,8 +39,9 @@ bool JogButtonEvents::eventFilter(QObject* watched, QEvent* event) {
     if (!button->isEnabled()) {
         // Disabled while held: its release would never come.
         if (event->type() == QEvent::EnabledChange && Held()) {
+            keyRelease_.stop();
             keyHeld_ = mouseHeld_ = false;
-            if (release_) release_();
+            Release();
         }
         return false;
     }
@@ -26,31 +49,36 @@ bool JogButtonEvents::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             mouseHeld_ = true;
-            if (press_) press_();
+            Press();
             break;
         case QEvent::MouseButtonRelease:
             mouseHeld_ = false;
-            if (release_) release_();
+            Release();
             break;
         case QEvent::KeyPress: {
             const auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) break;
+            if (MovesFocus(k->key())) break;
+            if (keyRelease_.isActive()) {
+                if (k->key() == releasedKey_ && k->timestamp() == releasedAt_) {
+                    keyRelease_.stop();  // the release was the first half of a repetition
+                } else {
+                    KeyReleaseNow();
+                }
+            }
             keyHeld_ = true;
-            if (press_) press_();
+            Press();
             break;
         }
         case QEvent::KeyRelease: {
             const auto* k = static_cast<QKeyEvent*>(event);
-            if (k->isAutoRepeat() || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) break;
-            keyHeld_ = false;
-            if (release_) release_();
+            if (k->isAutoRepeat() || MovesFocus(k->key()) || !keyHeld_) break;
+            releasedKey_ = k->key();
+            releasedAt_ = k->timestamp();
+            keyRelease_.start();
             break;
         }
         case QEvent::FocusOut:
-            if (keyHeld_) {
-                keyHeld_ = false;
-                if (release_) release_();
-            }
+            KeyReleaseNow();
             break;
         default:
             break;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <string>
 
@@ -25,10 +26,13 @@ protected:
                       Qt::NoModifier);
         QCoreApplication::sendEvent(&button, &e);
     }
-    void Key(QEvent::Type type, int key, bool repeat = false) {
+    void Key(QEvent::Type type, int key, bool repeat = false, quint64 time = 0) {
         QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+        e.setTimestamp(time);
         QCoreApplication::sendEvent(&button, &e);
     }
+    // A key's release takes effect once no repeated press has followed it.
+    static void Settle() { QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs); }
 
     QPushButton button;
     std::string log;
@@ -47,20 +51,44 @@ TEST_F(JogButtonTest, AnyMouseButtonHoldsIt) {
 }
 
 TEST_F(JogButtonTest, AHeldKeyGivesOnePressPerRepetitionAndOneRelease) {
+    // Repetitions marked as such.
     Key(QEvent::KeyPress, Qt::Key_Space);
     for (int i = 0; i < 3; ++i) {
-        Key(QEvent::KeyRelease, Qt::Key_Space, true);  // the server's repeated release
+        Key(QEvent::KeyRelease, Qt::Key_Space, true);
         Key(QEvent::KeyPress, Qt::Key_Space, true);
     }
     Key(QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(log, "PPPP");
+    Settle();
     EXPECT_EQ(log, "PPPPR");
-    // Any key counts; Tab only moves the focus.
+
+    // Repetitions as the X server sends them: unmarked pairs of a release
+    // and a press with one time stamp.
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_A);
-    Key(QEvent::KeyRelease, Qt::Key_A);
+    Key(QEvent::KeyPress, Qt::Key_Down, false, 1000);
+    for (quint64 t = 1500; t <= 1580; t += 40) {
+        Key(QEvent::KeyRelease, Qt::Key_Down, false, t);
+        Key(QEvent::KeyPress, Qt::Key_Down, false, t);
+    }
+    Key(QEvent::KeyRelease, Qt::Key_Down, false, 1700);
+    Settle();
+    EXPECT_EQ(log, "PPPPR");
+
+    // A real release and a new press (another time stamp): both count.
+    log.clear();
+    Key(QEvent::KeyPress, Qt::Key_A, false, 2000);
+    Key(QEvent::KeyRelease, Qt::Key_A, false, 2100);
+    Key(QEvent::KeyPress, Qt::Key_A, false, 2105);
+    Key(QEvent::KeyRelease, Qt::Key_A, false, 2200);
+    Settle();
+    EXPECT_EQ(log, "PRPR");
+
+    // Tab only moves the focus.
+    log.clear();
     Key(QEvent::KeyPress, Qt::Key_Tab);
     Key(QEvent::KeyRelease, Qt::Key_Tab);
-    EXPECT_EQ(log, "PR");
+    Settle();
+    EXPECT_EQ(log, "");
 }
 
 TEST_F(JogButtonTest, LosingTheFocusOrBeingDisabledWhileHeldReleases) {
@@ -68,6 +96,15 @@ TEST_F(JogButtonTest, LosingTheFocusOrBeingDisabledWhileHeldReleases) {
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     QCoreApplication::sendEvent(&button, &out);
     EXPECT_EQ(log, "PR");
+    // Also while a release waits for a repetition.
+    log.clear();
+    Key(QEvent::KeyPress, Qt::Key_Down);
+    Key(QEvent::KeyRelease, Qt::Key_Down);
+    QCoreApplication::sendEvent(&button, &out);
+    EXPECT_EQ(log, "PR");
+    Settle();
+    EXPECT_EQ(log, "PR");
+    log = "PR";
     QCoreApplication::sendEvent(&button, &out);  // not held: nothing more
     EXPECT_EQ(log, "PR");
 

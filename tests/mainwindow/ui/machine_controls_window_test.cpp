@@ -38,8 +38,10 @@ std::vector<std::string> Orders(const CallLog& log) {
     return v;
 }
 
-void Key(QWidget* w, QEvent::Type type, bool repeat) {
-    QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
+// A key event with an X server time stamp.
+void Key(QWidget* w, QEvent::Type type, quint64 time) {
+    QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    e.setTimestamp(time);
     QCoreApplication::sendEvent(w, &e);
 }
 
@@ -73,16 +75,18 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
     EXPECT_FALSE(w.cmdReturn->isEnabled());
 
-    // A key held on the slow down button (10 mm/min): one order per repeated
-    // press, one stop at the real release.
+    // A key held on the slow down button (10 mm/min), repeated by the X
+    // server as pairs of a release and a press with one time stamp: one order
+    // per repeated press, one stop at the real release.
     r.rig.log.calls.clear();
     w.cmdDown0->setFocus();
-    Key(w.cmdDown0, QEvent::KeyPress, false);
-    for (int i = 0; i < 2; ++i) {
-        Key(w.cmdDown0, QEvent::KeyRelease, true);
-        Key(w.cmdDown0, QEvent::KeyPress, true);
+    Key(w.cmdDown0, QEvent::KeyPress, 100);
+    for (quint64 t : {600, 640}) {
+        Key(w.cmdDown0, QEvent::KeyRelease, t);
+        Key(w.cmdDown0, QEvent::KeyPress, t);
     }
-    Key(w.cmdDown0, QEvent::KeyRelease, false);
+    Key(w.cmdDown0, QEvent::KeyRelease, 700);
+    QTest::qWait(100);
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<SL>", "<SC00100>", "<SL>",
                                                            "<SC00100>", "<ST>", "<SC00000>"}));
 
