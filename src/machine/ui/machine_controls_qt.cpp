@@ -35,7 +35,8 @@ MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineContr
     for (std::size_t i = 0; i < w_.jog.size(); ++i) {
         if (!w_.jog[i]) continue;
         const JogButton b = kJogButtons[i];
-        new JogButtonEvents(w_.jog[i], [this, b] { motion_.JogPress(b); }, [this, b] { motion_.JogRelease(b); });
+        jogEvents_[i] =
+            new JogButtonEvents(w_.jog[i], [this, b] { motion_.JogPress(b); }, [this, b] { motion_.JogRelease(b); });
     }
     for (int i = 0; i < 6; ++i)
         OnSelected(w_.optSpeedUnit[static_cast<std::size_t>(i)], this, [this, i] { motion_.SpeedOptionClick(i); });
@@ -56,8 +57,11 @@ MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineContr
 }
 
 MachineControlsQt::~MachineControlsQt() {
+    // The controls may outlive this object (the window deletes its children
+    // later): nothing of theirs may call in here any more.
     for (QLineEdit* box : w_.txtMotor)
         if (box) box->removeEventFilter(this);
+    for (auto& e : jogEvents_) delete e.data();
 }
 
 void MachineControlsQt::SendOrder(std::string_view Buffer) {

@@ -81,6 +81,7 @@ private:
 
     MachineControlWidgets w_;
     MachineControlServices s_;
+    std::array<QPointer<JogButtonEvents>, 4> jogEvents_;
     ManualMotion motion_;
     std::array<QString, 2> oldText_;  // the custom box's text when it took the focus
 };
