@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
@@ -105,24 +106,14 @@ void AutoScaleLoaded() {
 }
 
 // ---------------------------------------------------------------------------
-// Overlay and busy pointer
+// What is drawn with each curve
 
 namespace {
 CurveOverlay* gOverlay = nullptr;
-BusyPointer* gBusy = nullptr;
 }  // namespace
 
 void AttachCurveOverlay(CurveOverlay* overlay) { gOverlay = overlay; }
 CurveOverlay* AttachedCurveOverlay() { return gOverlay; }
-void AttachBusyPointer(BusyPointer* pointer) { gBusy = pointer; }
-
-BusyPointerScope::BusyPointerScope() : pointer_(gBusy) {
-    if (pointer_) pointer_->SetBusy(true);
-}
-
-BusyPointerScope::~BusyPointerScope() {
-    if (pointer_) pointer_->SetBusy(false);
-}
 
 // ---------------------------------------------------------------------------
 // One sample
@@ -310,7 +301,7 @@ void DrawLoadedSample(std::int16_t surface, int slot) {
 }
 
 void DrawAllCurves(std::int16_t surface) {
-    BusyPointerScope busy;
+    BusyPointer busy;
     nSurface = surface;
     for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(surface, slot);
 }

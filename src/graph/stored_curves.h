@@ -55,27 +55,6 @@ public:
 void AttachCurveOverlay(CurveOverlay* overlay);
 CurveOverlay* AttachedCurveOverlay();
 
-// The program's busy mouse pointer, shown while all curves are drawn.
-class BusyPointer {
-public:
-    virtual ~BusyPointer() = default;
-    virtual void SetBusy(bool busy) = 0;
-};
-void AttachBusyPointer(BusyPointer* pointer);
-
-// The busy pointer for the life of a scope: it goes back to normal however
-// the scope is left.
-class BusyPointerScope {
-public:
-    BusyPointerScope();
-    ~BusyPointerScope();
-    BusyPointerScope(const BusyPointerScope&) = delete;
-    BusyPointerScope& operator=(const BusyPointerScope&) = delete;
-
-private:
-    BusyPointer* pointer_;
-};
-
 // ---- Drawing ----
 
 // One loaded sample's curve on `surface` (0 screen, 1 printer, 2 preview,
@@ -92,7 +71,7 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot);
 void DrawLoadedSample(std::int16_t surface, int slot);
 
 // Every loaded sample in slot order with DrawLoadedSample, under the busy
-// pointer. Neither clears nor frames the surface.
+// pointer (core/busy_pointer.h). Neither clears nor frames the surface.
 void DrawAllCurves(std::int16_t surface);
 
 }  // namespace qirel

@@ -1,7 +1,7 @@
 // The curve display and the result analysis behind the main window's seams,
 // as far as they are built: the frame, grid, tick labels, kept and automatic
-// ranges of the graph and the stored curves; the recomputation of every
-// loaded sample. The result grid's layout is not built yet and does nothing.
+// ranges of the graph and the stored curves; the result grid and the
+// recomputation of every loaded sample.
 #pragma once
 
 #include "mainwindow/seams.h"
@@ -23,10 +23,9 @@ public:
 
 class AnalysisResults : public ResultAnalysis {
 public:
-    // The result grid's layout is not built yet.
-    bool Built() const override { return false; }
-    void BuildResultGrid() override {}
-    void SetResultGridNames() override {}
+    bool Built() const override { return true; }
+    void BuildResultGrid() override;
+    void SetResultGridNames() override;
     void RecalcAllResults() override;
 };
 

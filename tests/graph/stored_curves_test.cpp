@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "graph/graph_setup.h"
@@ -99,7 +100,7 @@ protected:
         DetachSurface(&screen);
         DetachSurface(&page);
         AttachCurveOverlay(nullptr);
-        AttachBusyPointer(nullptr);
+        SetBusyPointer({});
         LoadedSamples().Clear();
         nSurface = kScreenSurface;
         SetPlotArea(0, 0, 0, 0);
@@ -307,9 +308,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-class CountingBusy : public BusyPointer {
-public:
-    void SetBusy(bool busy) override { (busy ? on : off)++; }
+struct CountingBusy {
     int on = 0, off = 0;
 };
 
@@ -318,7 +317,7 @@ TEST_F(StoredCurves, AllCurvesSelectTheirSurfaceAndDrawLinesAndMarksPerSample) {
     RecordingOverlay overlay(log);
     CountingBusy busy;
     AttachCurveOverlay(&overlay);
-    AttachBusyPointer(&busy);
+    SetBusyPointer([&busy](bool b) { (b ? busy.on : busy.off)++; });
     AddSample("a.dat", Line(3));
     AddSample("b.dat", Line(3));
 

@@ -1,6 +1,5 @@
 #include "graph/ui/graph_picture_qt.h"
 
-#include <QApplication>
 #include <QSaveFile>
 
 #include "graph/graph_picture.h"
@@ -31,11 +30,6 @@ bool SaveGraphPicture(const std::string& path) {
         return false;
     }
     return file.commit();
-}
-
-void QtBusyPointer::SetBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
 }
 
 }  // namespace qirel

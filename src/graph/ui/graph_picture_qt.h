@@ -1,5 +1,5 @@
-// The off-screen picture `picSave` (drawing surface 3), the graph picture
-// written from it, and the program's busy mouse pointer.
+// The off-screen picture `picSave` (drawing surface 3) and the graph picture
+// written from it.
 #pragma once
 
 #include <string>
@@ -17,11 +17,5 @@ ImagePageSurface& PictureSurface();
 // a bitmap at `path`; an existing file of that name is replaced only once the
 // new one is complete. False when it could not be written.
 bool SaveGraphPicture(const std::string& path);
-
-// The hourglass while all curves are drawn (QApplication's override cursor).
-class QtBusyPointer : public BusyPointer {
-public:
-    void SetBusy(bool busy) override;
-};
 
 }  // namespace qirel

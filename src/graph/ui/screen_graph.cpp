@@ -108,7 +108,6 @@ private:
 };
 
 std::unique_ptr<LabelPanel> gPanel;
-QtBusyPointer gBusyPointer;
 
 }  // namespace
 
@@ -137,11 +136,9 @@ void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWid
     AttachTickLabelPanel(gPanel.get());
     AttachPrinterMeasurer(&SystemPrinterMeasurer());
     AttachSurface(kPictureSurface, &PictureSurface());
-    AttachBusyPointer(&gBusyPointer);
 }
 
 void UnbindScreenGraph() {
-    AttachBusyPointer(nullptr);
     DetachSurface(&PictureSurface());
     if (PrinterMeasurer() == &SystemPrinterMeasurer()) AttachPrinterMeasurer(nullptr);
     AttachTickLabelPanel(nullptr);

@@ -1,10 +1,23 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include "analysis/ui/frm_spec.h"
+#include "analysis/ui/frm_spec_name.h"
 #include "graph/stored_curves.h"
 #include "machine/ui/dlg_comm.h"
 #include "mainwindow/ui/graph_view.h"
 
 namespace qirel {
+
+void AddResultItemDialogs(DialogTable& table) {
+    table.Add(Command::Spec, [](FrmMain& main) {
+        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+    table.Add(Command::SpecName, [](FrmMain& main) {
+        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     ProgramParts parts;
@@ -17,6 +30,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dlgComm dialog(*serial, &main);
         dialog.exec();
     });
+    AddResultItemDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
