@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -16,11 +15,6 @@
 namespace qirel {
 
 namespace {
-
-std::int32_t Whole(double v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(RoundHalfEven(v), std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 // The range entry of a quantity (time keeps its range in entry 5); -1 for a
 // quantity without one on that axis.
@@ -86,9 +80,9 @@ void GraphMouse::ShowCrossHair(double x, double y) {
 void GraphMouse::Move(double x, double y) {
     if (tSettings.View.CrossHair == -1) ShowCrossHair(x, y);
     if (dragging_ && nSampleCount() > 0) {
-        window_.ShowDragFigure(reYield_, x0_, y0_, Whole(x), Whole(y));
-        x1_ = Whole(x);
-        y1_ = Whole(y);
+        window_.ShowDragFigure(reYield_, x0_, y0_, RoundHalfEven32(x), RoundHalfEven32(y));
+        x1_ = RoundHalfEven32(x);
+        y1_ = RoundHalfEven32(y);
     }
 }
 
@@ -106,8 +100,8 @@ void GraphMouse::Press(int button, double x, double y) {
     }
     if (nSampleCount() == 0) return;
     dragging_ = true;
-    x0_ = x1_ = Whole(x);
-    y0_ = y1_ = Whole(y);
+    x0_ = x1_ = RoundHalfEven32(x);
+    y0_ = y1_ = RoundHalfEven32(y);
 }
 
 void GraphMouse::Release(int, double x, double y) {

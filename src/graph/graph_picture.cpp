@@ -8,6 +8,7 @@
 #include "core/recording.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/support_func.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"
@@ -69,8 +70,6 @@ void AutoSaveGraphPicture(GraphPictureHost& host) {
 
 namespace {
 
-std::int32_t Round(double v) { return static_cast<std::int32_t>(RoundHalfEven(v)); }
-
 // The font of the selected page surface in points (matched to the printer's
 // letters on the page pictures).
 void PageFont(double points) {
@@ -79,40 +78,31 @@ void PageFont(double points) {
     s->SetFontSize(nSurface == kPrinterSurface ? points : MatchFontSize(points));
 }
 
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        // A step that fails leaves its texts or lines out; the next one follows.
-    }
-}
-
 void BoxAxisTexts(std::int32_t nY, std::int32_t nX) {
     if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     const GraphSetup& g = CurrentGraph();
     const TickLabelState& labels = TickLabels();
-    const std::int32_t th = Round(MeasureTextHeight("1"));
+    const std::int32_t th = RoundHalfEven32(MeasureTextHeight("1"));
     const std::int32_t x0 = nPlotLeft + 6;
-    const std::int32_t y0 = Round(nPlotTop - th / 2.0);
+    const std::int32_t y0 = RoundHalfEven32(nPlotTop - th / 2.0);
     const double w = nPlotWidth, h = nPlotHeight;
-    const std::int32_t x1 = Round(x0 + w);
-    const std::int32_t y1 = Round(y0 + h);
+    const std::int32_t x1 = RoundHalfEven32(x0 + w);
+    const std::int32_t y1 = RoundHalfEven32(y0 + h);
     for (int a = 0; a < 2; ++a) {
         if (g.YAxisShown[static_cast<std::size_t>(a)] != -1) continue;
         const std::uint32_t color = GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(a)]);
         for (std::int32_t i = 0; i <= nY; ++i) {
             const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
-            const std::int32_t y = Round(y1 - h * i / nY);
+            const std::int32_t y = RoundHalfEven32(y1 - h * i / nY);
             if (a == 0) PrintAnchoredColor(1, x0 - 30, y, text, color);
             else PrintAnchoredColor(0, x1 + 30, y, text, color);
         }
     }
     const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
     for (std::int32_t i = 0; i <= nX; ++i)
-        PrintAnchoredColor(2, Round(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], xColor);
+        PrintAnchoredColor(2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], xColor);
 
-    const std::int32_t titleTop = Round(y1 + 2.2 * th);
+    const std::int32_t titleTop = RoundHalfEven32(y1 + 2.2 * th);
     if (g.YAxisShown[1] == 0) PrintAtColor(x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xColor);
     else PrintCenteredColor(x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xColor);
     PrintAtColor(x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), GetCurveColor(0, g.YQuantity[0]));
@@ -134,16 +124,16 @@ void BoxGrid(std::int32_t nY, std::int32_t nX) {
     s->SetLineStyle(g.InsertLineStyle);
     if (g.InsertLinesX != 0 && IsInsertLineCount(g.InsertLinesX)) {
         const std::int32_t n = nY * (g.InsertLinesX + 1);
-        for (std::int32_t i = 1; i < n; ++i) across(Round(nPlotBottom - h * i / n));
+        for (std::int32_t i = 1; i < n; ++i) across(RoundHalfEven32(nPlotBottom - h * i / n));
     }
     if (g.InsertLinesY != 0 && IsInsertLineCount(g.InsertLinesY)) {
         const std::int32_t n = nX * (g.InsertLinesY + 1);
-        for (std::int32_t i = 1; i < n; ++i) down(Round(nPlotRight - w * i / n));
+        for (std::int32_t i = 1; i < n; ++i) down(RoundHalfEven32(nPlotRight - w * i / n));
     }
     s->SetLineStyle(kSolid);
     if (printer) s->SetLineWidth(2);
-    for (std::int32_t i = 1; i < nY; ++i) across(Round(nPlotBottom - h * i / nY));
-    for (std::int32_t i = 1; i < nX; ++i) down(Round(nPlotRight - w * i / nX));
+    for (std::int32_t i = 1; i < nY; ++i) across(RoundHalfEven32(nPlotBottom - h * i / nY));
+    for (std::int32_t i = 1; i < nX; ++i) down(RoundHalfEven32(nPlotRight - w * i / nX));
 
     const AxisSpan x = XSpan(), y = YSpan(0);
     if (printer) s->SetLineWidth(3);
@@ -159,8 +149,9 @@ void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::
     SetPlotArea(left, top, right, bottom);
     PageFont(8);
     const GraphSetup& g = CurrentGraph();
-    Step([&] { BoxAxisTexts(g.YLines, g.XLines); });
-    Step([&] { BoxGrid(g.YLines, g.XLines); });
+    // A step that fails leaves its texts or lines out; the next one follows.
+    SkipFailure([&] { BoxAxisTexts(g.YLines, g.XLines); });
+    SkipFailure([&] { BoxGrid(g.YLines, g.XLines); });
     DrawSectionLines(0, nSurface);
     PageFont(9);
 }

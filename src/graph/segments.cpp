@@ -1,29 +1,15 @@
 // Curve segments mapped onto a surface and clipped: to the screen graph's
 // picture, or to the report's plot area on a page.
-#include <algorithm>
-#include <limits>
-
 #include "core/numfmt.h"
 #include "core/support_func.h"
 #include "graph/mapping.h"
 
 namespace qirel {
 
-namespace {
-
-std::int32_t ToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
-
 ScreenClip ScreenClipOf(const OutputSurface& screen) {
-    const std::int64_t l = RoundHalfEven(screen.ScaleLeft());
-    const std::int64_t t = RoundHalfEven(screen.ScaleTop());
-    const std::int64_t r = RoundHalfEven(screen.ScaleWidth() + static_cast<double>(l));
-    const std::int64_t b = RoundHalfEven(screen.ScaleHeight() + static_cast<double>(t));
-    return {ToInt32(l), ToInt32(t), ToInt32(r), ToInt32(b)};
+    const std::int32_t l = RoundHalfEven32(screen.ScaleLeft());
+    const std::int32_t t = RoundHalfEven32(screen.ScaleTop());
+    return {l, t, RoundHalfEven32(screen.ScaleWidth() + l), RoundHalfEven32(screen.ScaleHeight() + t)};
 }
 
 bool DrawMappedScreenSegment(OutputSurface& screen, const ScreenClip& clip, double px1, double py1, double px2,

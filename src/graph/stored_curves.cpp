@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/support_func.h"
 #include "graph/axis_labels.h"
 #include "graph/curve_runs.h"
 #include "graph/drawing.h"
@@ -168,20 +168,6 @@ private:
     CurvePoint zero_{};
 };
 
-std::int32_t ToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        // A step that fails is skipped; drawing goes on with the next one.
-    }
-}
-
 }  // namespace
 
 void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
@@ -206,7 +192,7 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
 
     int widthBefore = 1;
     bool widthSet = false;
-    Step([&] {
+    SkipFailure([&] {
         widthBefore = out->LineWidth();
         out->SetLineWidth(surface == kPrinterSurface ? tSettings.Colors.PrintWidth[0] : tSettings.Colors.LineWidth[0]);
         widthSet = true;
@@ -266,10 +252,10 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
         }
     }
 
-    if (widthSet) Step([&] { out->SetLineWidth(widthBefore); });
+    if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
 
     if (tSettings.Print.CurveLabels == 0 || !drewSegments) return;
-    Step([&] {
+    SkipFailure([&] {
         // The label stands by the last point read, on Y axis 0.
         const double x = points.Value(xField, last);
         const std::int32_t q0 = g.YQuantity[0];
@@ -286,7 +272,7 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
         } else {
             return;
         }
-        PrintAtColor(ToInt32(RoundHalfEven(px)), ToInt32(RoundHalfEven(py)), label, color);
+        PrintAtColor(RoundHalfEven32(px), RoundHalfEven32(py), label, color);
     });
 }
 

@@ -8,18 +8,14 @@
 
 namespace qirel {
 
-namespace {
-
-int ButtonCode(Qt::MouseButton b) {
-    switch (b) {
+int MouseButtonCode(Qt::MouseButton button) {
+    switch (button) {
         case Qt::LeftButton: return kLeftButton;
         case Qt::RightButton: return kRightButton;
         case Qt::MiddleButton: return kMiddleButton;
         default: return 0;
     }
 }
-
-}  // namespace
 
 GraphMouseControls::GraphMouseControls(GraphCanvas* graMain, QLabel* lblPointX, std::array<QLabel*, 2> lblPointY,
                                        GraphMouseHooks hooks)
@@ -49,8 +45,8 @@ bool GraphMouseControls::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF at = graMain_->ToScale(e->position());
             if (event->type() == QEvent::MouseMove) mouse_.Move(at.x(), at.y());
-            else if (event->type() == QEvent::MouseButtonPress) mouse_.Press(ButtonCode(e->button()), at.x(), at.y());
-            else mouse_.Release(ButtonCode(e->button()), at.x(), at.y());
+            else if (event->type() == QEvent::MouseButtonPress) mouse_.Press(MouseButtonCode(e->button()), at.x(), at.y());
+            else mouse_.Release(MouseButtonCode(e->button()), at.x(), at.y());
             return true;
         }
         case QEvent::MouseButtonDblClick:

@@ -17,6 +17,10 @@
 
 namespace qirel {
 
+// A Qt mouse button as the graph's handlers number it: 1 left, 2 right,
+// 4 middle, 0 any other.
+int MouseButtonCode(Qt::MouseButton button);
+
 // What the window around the graph does for the mouse.
 struct GraphMouseHooks {
     std::function<bool()> testRunning;

@@ -7,20 +7,12 @@
 #include <cmath>
 
 #include "graph/tick_layout.h"
+#include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
 
 namespace {
-
-int Button(const QMouseEvent* e) {
-    switch (e->button()) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
-    }
-}
 
 std::uint32_t RecordColor(const QColor& c) { return RgbColor(c.red(), c.green(), c.blue()); }
 
@@ -91,17 +83,17 @@ bool RangeEditorFrame::eventFilter(QObject* watched, QEvent* event) {
         const auto* e = static_cast<QMouseEvent*>(event);
         for (std::size_t i = 0; i < labels_.lblX.size(); ++i) {
             if (watched == labels_.lblX[i]) {
-                editor_.XLabelReleased(Button(e), ClickOn(labels_.lblX[i], labels_.lblXunit));
+                editor_.XLabelReleased(MouseButtonCode(e->button()), ClickOn(labels_.lblX[i], labels_.lblXunit));
                 return true;
             }
         }
         for (std::size_t i = 0; i < labels_.lblY.size(); ++i) {
             if (watched == labels_.lblY[i]) {
-                editor_.YLabelReleased(static_cast<int>(i), Button(e), ClickOn(labels_.lblY[i], labels_.lblYunit[i / 20]));
+                editor_.YLabelReleased(static_cast<int>(i), MouseButtonCode(e->button()), ClickOn(labels_.lblY[i], labels_.lblYunit[i / 20]));
                 return true;
             }
         }
-        if (watched == fraMain_) editor_.PanelReleased(Button(e));
+        if (watched == fraMain_) editor_.PanelReleased(MouseButtonCode(e->button()));
         return false;
     }
     // A tick label takes the press, so that the release comes back to it.

@@ -94,15 +94,6 @@ void SetTwips(QWidget* w, const TwipRect& r) {
                    TwipsToPixels(r.height));
 }
 
-// Runs one step of the exit; a step that fails is passed over.
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -430,23 +421,23 @@ void FrmMain::ExitFromMenu() {
 void FrmMain::Shutdown() {
     if (refused_ || shutDown_ || !loaded_) return;
     shutDown_ = true;
-    Step([&] {
+    SkipFailure([&] {
         if (files_->SampleCount() > 0) {
             files_->ReleaseAtExit();
             curves_->RestoreAxisRanges();
         }
     });
-    Step([&] { SaveSettings(folder_); });
-    Step([&] { SaveDataInfo(folder_); });
-    Step([&] {
+    SkipFailure([&] { SaveSettings(folder_); });
+    SkipFailure([&] { SaveDataInfo(folder_); });
+    SkipFailure([&] {
         std::error_code ec;
         const fs::path analog = folder_ / "ANALOG.$$$";
         if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
     });
-    Step([&] { link_->FlushQueue(); });
-    Step([&] { link_->CommClose(); });
-    Step([&] { RemoveEmptyDataFolders(); });
-    Step([&] {
+    SkipFailure([&] { link_->FlushQueue(); });
+    SkipFailure([&] { link_->CommClose(); });
+    SkipFailure([&] { RemoveEmptyDataFolders(); });
+    SkipFailure([&] {
         WriteHistory("Program End");
         WriteHistory("");
     });
