@@ -19,7 +19,7 @@ int MouseButtonCode(Qt::MouseButton button) {
 
 GraphMouseControls::GraphMouseControls(GraphCanvas* graMain, QLabel* lblPointX, std::array<QLabel*, 2> lblPointY,
                                        GraphMouseHooks hooks)
-    : graMain_(graMain), lblPointX_(lblPointX), hooks_(std::move(hooks)), mouse_(*this) {
+    : graMain_(graMain), graph_(graMain), lblPointX_(lblPointX), hooks_(std::move(hooks)), mouse_(*this) {
     for (std::size_t i = 0; i < 2; ++i) lblPointY_[i] = lblPointY[i];
     graMain->setMouseTracking(true);
     graMain->installEventFilter(this);
@@ -37,7 +37,8 @@ GraphMouseControls::~GraphMouseControls() {
 }
 
 bool GraphMouseControls::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != graMain_) return false;
+    // A graph in the middle of its destruction is a GraphCanvas no longer.
+    if (watched != graph_ || !qobject_cast<GraphCanvas*>(watched)) return false;
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -74,6 +74,7 @@ private:
     void Repaint(const QRect& scaleRect);
 
     QPointer<GraphCanvas> graMain_;
+    const QObject* graph_;  // graMain, as the events name it
     QPointer<QLabel> lblPointX_;
     std::array<QPointer<QLabel>, 2> lblPointY_;
     GraphMouseHooks hooks_;
