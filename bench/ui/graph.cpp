@@ -2,12 +2,15 @@
 // segments mapped, clipped and drawn through the screen surface, and ten
 // loaded samples of a million points each drawn on it beside one analysis
 // pass over the same samples (its yardstick: the drawing is to take at most
-// three times as long).
+// three times as long); the cross-hair moving over them.
 //   build/bench/bench_graph
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QWidget>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"
+#include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/screen_graph.h"
 
 using namespace qirel;
@@ -180,6 +184,30 @@ void BM_AnalyzeTenMillionPointSamples(benchmark::State& state) {
     LoadedSamples().Clear();
 }
 BENCHMARK(BM_AnalyzeTenMillionPointSamples)->Unit(benchmark::kMillisecond);
+
+// The cross-hair following the pointer over those ten curves: one move of the
+// pointer and the repaint it causes (the lines are painted over the drawing;
+// no curve is drawn again).
+void BM_CrossHairMoveOverTenMillionPoints(benchmark::State& state) {
+    Panel& p = ThePanel();
+    LoadTenTensionSamples(1'000'000);
+    RedrawAxes();
+    DrawAllCurves(kScreenSurface);
+    std::array<QLabel*, 2> pointY = {new QLabel(p.graMain), new QLabel(p.graMain)};
+    GraphMouseControls mouse(p.graMain, new QLabel(p.graMain), pointY, {});
+    tSettings.View.CrossHair = -1;
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF at(100 + step % 1700, 100 + step % 900);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, at, p.graMain->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(p.graMain, &move);
+        QApplication::processEvents();  // the repaint of what the move changed
+    }
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_CrossHairMoveOverTenMillionPoints)->Unit(benchmark::kMicrosecond);
 
 // The floor of both: one plain pass reading every value of every point once.
 void BM_SweepTenMillionPointSamples(benchmark::State& state) {
