@@ -91,6 +91,44 @@ std::string FormatNumber(double value, std::string_view pattern) {
 
 std::string FormatFixed(double value, int decimals) { return Compose(value, 1, decimals); }
 
+void AppendFixed(std::string& out, double value, int decimals) {
+    static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kIntPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                                  100000000, 1000000000};
+    if (decimals < 0) decimals = 0;
+    if (std::isfinite(value) && decimals <= 9) {
+        // x is |value| scaled to the last decimal. The 15-digit form differs
+        // from |value| by at most 5e-15 of it and the product adds 1.2e-16 of
+        // it: when the fraction of x lies farther from one half than that, the
+        // 15-digit form rounds to the same whole number as x itself.
+        const double x = std::fabs(value) * kPow10[decimals];
+        if (x < 4e15) {
+            const double whole = std::floor(x);
+            const double fraction = x - whole;  // exact below 2^52
+            if (std::fabs(fraction - 0.5) > x * 6e-15 + 1e-300) {
+                const std::uint64_t n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+                const std::uint64_t scale = kIntPow10[decimals];
+                char buf[40];
+                char* p = buf;
+                if (std::signbit(value) && value != 0.0) *p++ = '-';
+                p = std::to_chars(p, buf + sizeof buf, n / scale).ptr;
+                if (decimals > 0) {
+                    *p++ = '.';
+                    std::uint64_t f = n % scale;
+                    for (int i = decimals - 1; i >= 0; --i) {
+                        p[i] = static_cast<char>('0' + f % 10);
+                        f /= 10;
+                    }
+                    p += decimals;
+                }
+                out.append(buf, static_cast<std::size_t>(p - buf));
+                return;
+            }
+        }
+    }
+    out += Compose(value, 1, decimals);
+}
+
 std::string DecimalsPattern(int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 5) decimals = 5;

@@ -18,6 +18,12 @@ std::string FormatNumber(double value, std::string_view pattern);
 // "#0" with `decimals` decimals (0 to 5 and beyond): FormatFixed(2.5, 0) = "3".
 std::string FormatFixed(double value, int decimals);
 
+// Appends FormatFixed(value, decimals) to `out`, the same text to the byte.
+// Made for long runs of numbers (a text export writes millions): a value whose
+// rounding cannot depend on its 15-digit form is written straight from its
+// scaled integer, with no allocation beyond the growth of `out`.
+void AppendFixed(std::string& out, double value, int decimals);
+
 // The pattern of `decimals` decimals: 0 "#0", 1 "#0.0", … 5 "#0.00000".
 // Out-of-range values are clamped to 0..5.
 std::string DecimalsPattern(int decimals);

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/program_parts.h"
 
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 
@@ -13,6 +15,13 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
+        dialog.exec();
+    });
+    table->Add(Command::TextAscii, [](FrmMain& main) {
+        // The dialog's questions and messages stand over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgTextview dialog(prompts, main.Folder(), &main);
+        prompts.SetParent(&dialog);
         dialog.exec();
     });
     parts.dialogs = std::move(table);
