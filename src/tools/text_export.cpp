@@ -1,6 +1,8 @@
 #include "tools/text_export.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "core/codepage.h"
@@ -30,47 +32,86 @@ std::string HeaderLine(const std::vector<std::string>& fields, bool fixedWidth) 
     return ToCp949(line);
 }
 
-// Emits the file a piece at a time: `flush(buffer)` takes what has gathered
-// whenever it passes `chunk` bytes, and once more at the end; false from it
-// ends the emission.
+// What one cell of a row line is made of.
+struct CellPlan {
+    bool number = false;   // the row's number
+    int quantity = 0;      // else the point's value of this quantity ...
+    int decimals = 0;      // ... with these decimals
+};
+
+// The text of one cell at `out`; its end. At most kFixedFastBytes bytes, or
+// the length of FormatFixed's text for a value that needs it.
+char* WriteCell(char* out, const CellPlan& c, std::int64_t rowIndex, const CurvePoint& p, std::string& slow) {
+    if (c.number) return WriteDigits(out, static_cast<std::uint64_t>(rowIndex + 1));
+    const double v = p.value(c.quantity);
+    if (char* end = WriteFixedFast(out, v, c.decimals)) return end;
+    slow = FormatFixed(v, c.decimals);
+    std::memcpy(out, slow.data(), slow.size());
+    return out + slow.size();
+}
+
+// Emits the file a piece at a time: `flush(data, size)` takes what has
+// gathered whenever it passes `chunk` bytes, and once more at the end; false
+// from it ends the emission.
 template <typename Flush>
 bool EmitTextExport(const TextExportLayout& layout, int fileKind, std::span<const CurvePoint> rows,
                     ProgressThrottle* progress, std::size_t chunk, Flush flush) {
     const bool fixedWidth = IsFixedWidthKind(fileKind);
-    std::string out;
-    out.reserve(chunk + 4096);
-    out += ToCp949(layout.kindName);
-    out += kCrLf;
-    out += HeaderLine(layout.titles, fixedWidth);
-    out += kCrLf;
-    out += HeaderLine(layout.units, fixedWidth);
-    out += kCrLf;
+    std::string header = ToCp949(layout.kindName);
+    header += kCrLf;
+    header += HeaderLine(layout.titles, fixedWidth);
+    header += kCrLf;
+    header += HeaderLine(layout.units, fixedWidth);
+    header += kCrLf;
+
+    std::vector<CellPlan> plan;
+    for (int column : layout.columns) {
+        CellPlan c;
+        c.number = column == kTextNumber;
+        if (!c.number && column > 0 && column < kTextColumnCount) {
+            c.quantity = ChannelQuantity(column - 1);
+            c.decimals = layout.decimals[static_cast<std::size_t>(column)];
+        }
+        plan.push_back(c);
+    }
+    // A value FormatFixed writes in full (a huge one) may take this many
+    // bytes; any other cell far fewer.
+    constexpr std::size_t kLongestCell = 400;
+    const std::size_t longestLine = plan.size() * (kLongestCell + 1) + 2;
+    std::vector<char> buffer(std::max(chunk, header.size()) + longestLine);
+    std::memcpy(buffer.data(), header.data(), header.size());
+    char* const begin = buffer.data();
+    char* out = begin + header.size();
+    std::string slow;
+    char cell[kLongestCell];
 
     // The cells are numbers: one byte per character.
-    std::string cell;
     const auto total = static_cast<std::int64_t>(rows.size());
     for (std::int64_t i = 0; i < total; ++i) {
         const CurvePoint& p = rows[static_cast<std::size_t>(i)];
-        for (std::size_t j = 0; j < layout.columns.size(); ++j) {
+        for (std::size_t j = 0; j < plan.size(); ++j) {
             if (fixedWidth) {
-                cell.clear();
-                AppendTextCell(cell, layout, layout.columns[j], i, p);
-                if (cell.size() < static_cast<std::size_t>(kTextFieldBytes))
-                    out.append(static_cast<std::size_t>(kTextFieldBytes) - cell.size(), ' ');
-                out += cell;
+                const auto len = static_cast<std::size_t>(WriteCell(cell, plan[j], i, p, slow) - cell);
+                if (len < static_cast<std::size_t>(kTextFieldBytes)) {
+                    std::memset(out, ' ', static_cast<std::size_t>(kTextFieldBytes) - len);
+                    out += static_cast<std::size_t>(kTextFieldBytes) - len;
+                }
+                std::memcpy(out, cell, len);
+                out += len;
             } else {
-                if (j > 0) out += ',';
-                AppendTextCell(out, layout, layout.columns[j], i, p);
+                if (j > 0) *out++ = ',';
+                out = WriteCell(out, plan[j], i, p, slow);
             }
         }
-        out += kCrLf;
-        if (out.size() >= chunk) {
-            if (!flush(out)) return false;
-            out.clear();
+        *out++ = '\r';
+        *out++ = '\n';
+        if (static_cast<std::size_t>(out - begin) >= chunk) {
+            if (!flush(begin, static_cast<std::size_t>(out - begin))) return false;
+            out = begin;
         }
         if (progress) progress->At(i, total);
     }
-    return flush(out);
+    return flush(begin, static_cast<std::size_t>(out - begin));
 }
 
 }  // namespace
@@ -131,8 +172,8 @@ std::string TextCellText(const TextExportLayout& layout, int column, std::int64_
 
 std::string EncodeTextExport(const TextExportLayout& layout, int fileKind, std::span<const CurvePoint> rows) {
     std::string all;
-    EmitTextExport(layout, fileKind, rows, nullptr, std::size_t{1} << 20, [&all](const std::string& piece) {
-        all += piece;
+    EmitTextExport(layout, fileKind, rows, nullptr, std::size_t{1} << 20, [&all](const char* data, std::size_t size) {
+        all.append(data, size);
         return true;
     });
     return all;
@@ -143,8 +184,9 @@ bool WriteTextExportFile(const std::string& path, const TextExportLayout& layout
     try {
         AtomicFileWriter file(std::filesystem::path(std::u8string(path.begin(), path.end())));
         if (!file.ok()) return false;
-        const bool written = EmitTextExport(layout, fileKind, rows, progress, std::size_t{1} << 20,
-                                            [&file](const std::string& piece) { return file.Write(piece); });
+        const bool written =
+            EmitTextExport(layout, fileKind, rows, progress, std::size_t{1} << 20,
+                           [&file](const char* data, std::size_t size) { return file.Write(std::string_view(data, size)); });
         return written && file.Commit();
     } catch (const std::exception&) {
         // Out of memory for a line: the temporary file is gone with the writer.

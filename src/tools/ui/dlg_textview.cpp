@@ -379,10 +379,15 @@ bool dlgTextview::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* box = txtBuff[static_cast<std::size_t>(k)];
     switch (event->type()) {
         case QEvent::FocusIn: {
+            // Coming back from another window or a menu to the box that had
+            // the focus is not taking the focus: its remembered text stays.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && k == focusBox_) break;
+            focusBox_ = k;
             oldText_ = S(box->text());
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+            box->selectAll();
+            // A click places the caret after the focus arrived: select again then.
+            if (reason == Qt::MouseFocusReason) QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
             break;
         }
         case QEvent::FocusOut: {

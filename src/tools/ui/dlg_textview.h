@@ -93,7 +93,8 @@ private:
     QButtonGroup* kindGroup_ = nullptr;
     QButtonGroup* extGroup_ = nullptr;
     QButtonGroup* itemGroup_ = nullptr;
-    std::string oldText_;  // the focused box's text when it got the focus
+    int focusBox_ = -1;    // the box that took the focus last
+    std::string oldText_;  // its text when it took the focus
 };
 
 }  // namespace qirel

@@ -10,6 +10,7 @@
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 namespace {
@@ -105,6 +106,13 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         const auto unnamed = Unnamed(&comm);
         EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     }
+    for (int language : {1, 0}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        dlgTextview text(rig.messages, rig.dir.path(), w.get());
+        const auto unnamed = Unnamed(&text);
+        EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
+    }
+    tSettings.Language = 1;
 }
 
 }  // namespace
