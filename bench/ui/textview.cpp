@@ -33,8 +33,26 @@ struct NoPrompts : Prompts {
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
 };
 
+// The rig's folder goes with the program.
+struct RemoveFolderAtExit {
+    ~RemoveFolderAtExit() {
+        if (folder.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+} atExit;
+
 struct Rig {
     Rig() {
+        // The window system of the benchmark: offscreen unless chosen.
+        if (!qApp) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "bench_textview";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
         std::string tmpl = (std::filesystem::temp_directory_path() / "qirel-bench-XXXXXX").string();
         folder = ::mkdtemp(tmpl.data());
         SetSettingsDefaults(folder);
@@ -48,6 +66,7 @@ struct Rig {
             s.Curve.Shown[static_cast<std::size_t>(i)] = {load, x, load / 20, 2 * x, 0.01 * i};
         }
         s.Curve.Count = kPoints;
+        atExit.folder = folder;
         dialog = std::make_unique<dlgTextview>(prompts, folder);
         dialog->show();
         QApplication::processEvents();
@@ -57,12 +76,11 @@ struct Rig {
     std::unique_ptr<dlgTextview> dialog;
 };
 
-Rig* rig = nullptr;
-
 Rig& TheRig() {
-    if (!rig) rig = new Rig;
+    static Rig* rig = new Rig;
     return *rig;
 }
+
 
 void BM_ApplyAndPaint(benchmark::State& state) {
     Rig& r = TheRig();
@@ -89,17 +107,3 @@ void BM_ScrollAndPaint(benchmark::State& state) {
 BENCHMARK(BM_ScrollAndPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (rig) {
-        std::error_code ec;
-        std::filesystem::remove_all(rig->folder, ec);
-    }
-    return 0;
-}
