@@ -3,8 +3,9 @@
 #
 # By default the program gets the simulated indicator as COM1, so that its
 # serial link works without a machine: the simulator runs on a pseudo-terminal,
-# answers the program's polls with the readings of a simulated specimen and
-# writes every command it receives to build/indicator-sim.log. The program
+# answers the program's polls with the readings of a simulated specimen (shown
+# as the live load and displacement), moves its crosshead as the jog buttons
+# command it and writes every command it receives to build/indicator-sim.log. The program
 # reads a port map naming it (QIREL_PORTS_MAP); the user's own "ports.map" is
 # left alone. QIREL_SIM=0 ./run.sh starts the program with the real ports
 # instead (or when QIREL_PORTS_MAP is already set).

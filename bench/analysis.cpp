@@ -1,4 +1,6 @@
-// Analysis of one long loaded sample, and the statistics over many samples.
+// Analysis of one long loaded sample, the statistics over many samples, and
+// the recomputation of a lot of long samples with its result grid beside the
+// analyses alone.
 //   build/bench/bench_analysis
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,8 @@
 #include <vector>
 
 #include "analysis/lot_statistics.h"
+#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/yield.h"
 #include "core/data_info.h"
@@ -133,6 +137,51 @@ void BM_LotStatisticsFold(benchmark::State& state) {
     LoadedSamples().Clear();
 }
 BENCHMARK(BM_LotStatisticsFold)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
+
+// A lot of `count` samples of `points` points each, every item of the grid shown.
+void LoadLot(int count, std::int32_t points) {
+    LoadedSamples().Clear();
+    tSettings.TestKind = 0;
+    tSettings.TailCut = 1;
+    tSettings.Section.From = 2;
+    tSettings.Section.To = 8;
+    tSettings.ResultRows = {1, 0, 1, 1};
+    for (int item = 0; item < kShownItemPlaces; ++item) tSettings.Spec[0].Show[static_cast<std::size_t>(item)] = 1;
+    for (int s = 0; s < count; ++s) {
+        const double area = 20 + 0.01 * s;
+        const int slot = LoadSample(TensionCurve(points, area, 50), area, 50);
+        aSampleFile(slot) = "lot_" + std::to_string(s) + ".dat";
+        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio, tSettings.Yield.UpperRatio,
+                    tSettings.Yield.MaxRatio, tSettings.Yield.Offset * 50);
+    }
+    BuildResultGrid();
+}
+
+// The yardstick of the recomputation: the analyses of the lot alone.
+void BM_AnalyzeLot(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    LoadLot(count, static_cast<std::int32_t>(state.range(1)));
+    for (auto _ : state) {
+        for (int slot = 0; slot < count; ++slot) AnalyzeSample(slot);
+        benchmark::DoNotOptimize(aSampleResult(count - 1));
+    }
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_AnalyzeLot)->Args({50, 100000})->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// The analyses, the statistics over the lot and every row of the grid.
+void BM_RecalcAllResults(benchmark::State& state) {
+    LoadLot(static_cast<int>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    for (auto _ : state) {
+        RecalcAllResults();
+        benchmark::DoNotOptimize(ResultGrid().Text(4, 1));
+    }
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_RecalcAllResults)->Args({50, 100000})->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// Many short samples: the statistics and the grid rows carry the weight.
+BENCHMARK(BM_RecalcAllResults)->Args({500, 100})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qirel

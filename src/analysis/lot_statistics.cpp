@@ -14,6 +14,8 @@ DataInfoRecord tDataInfoAvg;
 ResultRecord tResultAvg;
 DataInfoRecord tDataInfoStd;
 ResultRecord tResultStd;
+DataInfoRecord tDataInfoRange;
+ResultRecord tResultRange;
 
 namespace {
 
@@ -145,6 +147,7 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
         ClearSpecimenValues(tDataInfoStd);
         ClearResultRecord(tResultStd);
         SetStatisticValues(tDataInfoStd, tResultStd, zero);
+        SetStatisticValues(tDataInfoRange, tResultRange, zero);
         return;
     }
 
@@ -179,6 +182,18 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
         deviations[item] = FiniteOrZero(std::sqrt(squares / (count - 1)));
     }
     SetStatisticValues(tDataInfoStd, tResultStd, deviations);
+
+    ItemValues ranges{};
+    for (int item = 0; item < kStatisticItems; ++item) {
+        double lo = rows[0][item];
+        double hi = lo;
+        for (const ItemValues& row : rows) {
+            lo = std::min(lo, row[item]);
+            hi = std::max(hi, row[item]);
+        }
+        ranges[item] = FiniteOrZero(hi - lo);
+    }
+    SetStatisticValues(tDataInfoRange, tResultRange, ranges);
 }
 
 void ClearSpecimenValues(DataInfoRecord& info) {

@@ -6,7 +6,10 @@ SampleReading CurrentSampleReading(int slot) { return SampleReading{CurrentReadC
 
 void FinishReadSample(LoadedSample& sample, bool fromCurveOnly, const YieldSettings& y) {
     DetectYield(sample, y, YieldOffset(sample, y));
+    TakeResultPointsFromCurve(sample, fromCurveOnly);
+}
 
+void TakeResultPointsFromCurve(LoadedSample& sample, bool fromCurveOnly) {
     ResultRecord& res = sample.Result;
     const CurvePoint yp = SamplePoint(sample, res.YieldIndex);
     res.Load[kResultYield] = yp.Load;
@@ -28,6 +31,13 @@ void FinishReadSample(LoadedSample& sample, bool fromCurveOnly, const YieldSetti
         res.Strength[kResultMax] = m.Strength;
         res.Elong[kResultBreak] = b.Elong;
     }
+}
+
+void RebuildShownSample(int slot) {
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return;
+    RebuildDisplayCurve(*sample, CurrentDisplayConditions());
+    TakeResultPointsFromCurve(*sample, sample->Format == kFormatText);
 }
 
 namespace {

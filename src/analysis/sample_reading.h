@@ -27,6 +27,19 @@ SampleReading CurrentSampleReading(int slot);
 // curve.
 void FinishReadSample(LoadedSample& sample, bool fromCurveOnly, const YieldSettings& y);
 
+// The result points of FinishReadSample without the yield detection: point 0
+// from the curve at YieldIndex, the maximum's displacement, elongation and
+// time, the break's load, displacement, strength and time (with
+// `fromCurveOnly` also the maximum's load and strength and the break
+// elongation).
+void TakeResultPointsFromCurve(LoadedSample& sample, bool fromCurveOnly);
+
+// Rebuilds the shown points of loaded-sample `slot` for the current test kind
+// and display units and takes its result points from them again, so that the
+// strengths of the yield and the break follow the formula of the kind in use
+// (the test kind switch). Nothing for a slot that is not loaded.
+void RebuildShownSample(int slot);
+
 // Reads the file at `path` into the sample with the reader of its format and
 // finishes it; false for a file that cannot be read (see ReadSample).
 bool ReadSampleFile(const std::string& path, LoadedSample& sample, const SampleReading& c);

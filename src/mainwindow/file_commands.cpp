@@ -6,6 +6,8 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "analysis/sample_copies.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
@@ -216,10 +218,8 @@ void DataFileCommands::ShowSample(int slot) {
     LoadedSample& sample = LoadedSamples()[slot];
     AnalyzeSample(sample, CurrentAnalysisConditions());
     ComputeLotStatistics(slot, sample.Info, sample.Result);
-    if (ResultGridSink* sink = GetResultGridSink()) {
-        sink->FillResultRow(slot);
-        sink->SetResultRowLabel(slot);
-    }
+    FillResultRow(slot);
+    SetResultRowLabel(slot);
     host_.DrawSample(slot);
 }
 
@@ -575,15 +575,9 @@ bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
     return false;
 }
 
-bool DataFileCommands::GridHoldsText() const {
-    for (int r = 0; r < grid_.Rows(); ++r)
-        for (int c = 0; c < grid_.Cols(); ++c)
-            if (!TrimBlanks(grid_.CellText(r, c)).empty()) return true;
-    return false;
-}
-
 void DataFileCommands::SaveResult() {
-    if (!GridHoldsText()) {
+    // Without a loaded sample the grid holds no result, only its layout.
+    if (nSampleCount() == 0) {
         if (Korean()) prompts_.Show("저장할 결과가 없습니다.", "파일저장 확인창", PromptIcon::Information);
         else prompts_.Show("There are no results to save.", "FILE SAVE", PromptIcon::Information);
         return;
@@ -617,6 +611,30 @@ void DataFileCommands::SaveResult() {
         if (!ExportResultGridCsv(path, grid_, host_)) ReportWriteFailure(path);
         return;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Smoothing
+
+void DataFileCommands::SmoothAllCurves() {
+    if (nSampleCount() == 0) return;
+    std::vector<std::string> notWritten;
+    {
+        BusyScope busy(host_);
+        host_.ShowProgress(0);
+        std::vector<std::string> copies;
+        for (const LoadedSample& s : LoadedSamples()) copies.push_back(SmoothedCopyName(s.File, s.Format));
+        const std::vector<int> failed = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
+        host_.HideProgress();
+        for (int slot : failed) notWritten.push_back(copies[static_cast<std::size_t>(slot)]);
+        // The break point of a smoothed sample is read from its smoothed curve,
+        // as its yield point already is.
+        for (LoadedSample& s : LoadedSamples()) TakeResultPointsFromCurve(s, s.Format == kFormatText);
+        RecalcAllResults();
+        host_.RedrawGrid();
+        host_.DrawAllCurves();
+    }
+    for (const std::string& path : notWritten) ReportWriteFailure(path);
 }
 
 // ---------------------------------------------------------------------------

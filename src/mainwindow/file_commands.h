@@ -44,10 +44,13 @@ public:
     void SaveAs();
     // Clear: empties the loaded set (see bStartClear).
     void Clear();
-    // The result-grid export with its dialog; while the grid holds no text
-    // the operator is told that there is nothing to save, and no file is
-    // written.
+    // The result-grid export with its dialog; while no sample is loaded the
+    // operator is told that there is nothing to save, and no file is written.
     void SaveResult();
+    // Smoothing: the smoothed copy of every loaded sample, to which its slot
+    // switches; then the results, the grid and the curves. A copy that could
+    // not be written is reported (its sample stays on its file).
+    void SmoothAllCurves();
     // The right mouse button on the result grid: offers to remove the sample
     // of the grid's current row.
     void RemoveSampleAtCurrentRow();
@@ -114,7 +117,6 @@ private:
     bool WriteTextSampleAsData(const std::string& target);
     bool DeleteForOverwrite(const std::string& path);
     bool AskOverwrite();
-    bool GridHoldsText() const;
     void ReportWriteFailure(std::string_view path);
     void ReportUnreadable(std::string_view path);
     bool Korean() const;

@@ -64,6 +64,11 @@ public:
     // The stored curve of an analysed sample is drawn on the screen graph,
     // with its yield lines and result marks when those are shown.
     virtual void DrawSample(int slot) {}
+    // Every loaded sample's curve on the screen graph.
+    virtual void DrawAllCurves() {}
+    // The progress bar of a long run at `percent` (shown), and hidden.
+    virtual void ShowProgress(double percent) {}
+    virtual void HideProgress() {}
     // The manual re-selection of the yield is switched off.
     virtual void ClearReYield() {}
     virtual void SampleInfoView() {}

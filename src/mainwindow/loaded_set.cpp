@@ -1,5 +1,6 @@
 #include "mainwindow/loaded_set.h"
 
+#include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -9,7 +10,7 @@ namespace qirel {
 
 int LoadedSetCommands::SampleCount() const { return nSampleCount(); }
 
-void LoadedSetCommands::RebuildDisplayCurve(int slot) { qirel::RebuildDisplayCurve(slot); }
+void LoadedSetCommands::RebuildDisplayCurve(int slot) { RebuildShownSample(slot); }
 
 void LoadedSetCommands::ReleaseAtExit() {
     if (IsInfoChanged()) {

@@ -12,9 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "machine/any_work.h"
 #include "mainwindow/commands.h"
 
 namespace qirel {
+
+class LiveLabels;
 
 // ---------------------------------------------------------------------------
 // Machine link and test control.
@@ -35,17 +38,18 @@ public:
     virtual bool CommOpen() = 0;
     // Closes the port when it is open.
     virtual void CommClose() = 0;
-    // Queue the load-range and the displacement-range command.
-    virtual void SetMaxLoad() = 0;
-    virtual void SetMaxDisp() = 0;
+    // Queues one command for the indicator (exactly the bytes to send).
+    virtual void SendOrder(std::string_view Buffer) = 0;
+    // Where the live values are shown from now on (none: nowhere).
+    virtual void AttachLiveLabels(LiveLabels* labels) = 0;
     // At exit: sends every queued command back to back while the port is
     // open, drops them when it is closed; no history lines.
     virtual void FlushQueue() = 0;
     // Starts the poll timer `tmrGetValue` at the window's first activation:
     // its first tick after `firstIntervalMs`, then every 1 ms.
     virtual void StartPolling(int firstIntervalMs) = 0;
-    // One tick of the test run's one-shot timer `tmrAnyWork`.
-    virtual void AnyWorkTick() = 0;
+    // The test run's one-shot timer `tmrAnyWork` has come to its job.
+    virtual void AnyWorkTick(AnyWorkJob job) = 0;
     // `nTestState`: 0 idle, 1 a test runs, 2 the step programme finished.
     virtual std::int16_t TestState() const = 0;
 };
@@ -114,7 +118,8 @@ public:
     virtual void ChooseAutoFileName() = 0;
     // The number of loaded samples.
     virtual int SampleCount() const = 0;
-    // `RebuildDisplayCurve` of one loaded sample.
+    // `RebuildDisplayCurve` of one loaded sample for the current test kind
+    // and units, with its result points taken again from the rebuilt curve.
     virtual void RebuildDisplayCurve(int slot) = 0;
     // Exit: the edited test information is offered to the loaded files
     // (`DataCompSave` when `IsInfoChanged`), the test information of before
@@ -134,11 +139,11 @@ public:
     void CommPortScan() override {}
     bool CommOpen() override { return false; }
     void CommClose() override {}
-    void SetMaxLoad() override {}
-    void SetMaxDisp() override {}
+    void SendOrder(std::string_view) override {}
+    void AttachLiveLabels(LiveLabels*) override {}
     void FlushQueue() override {}
     void StartPolling(int) override {}
-    void AnyWorkTick() override {}
+    void AnyWorkTick(AnyWorkJob) override {}
     std::int16_t TestState() const override { return 0; }
 };
 

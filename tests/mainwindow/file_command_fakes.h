@@ -23,6 +23,7 @@ public:
     int testState = 0;
     bool switchKind = false;  // SelectTestKind makes the kind current, as the window does
     std::vector<std::int16_t> shownItems;
+    std::vector<double> progress;  // what the progress bar showed
 
     int TestState() const override { return testState; }
     void SetCommandEnabled(Command command, bool enabled) override {
@@ -46,6 +47,9 @@ public:
         samplesShown.push_back(slot);
         calls.push_back("DrawSample " + std::to_string(slot));
     }
+    void DrawAllCurves() override { calls.push_back("DrawAllCurves"); }
+    void ShowProgress(double percent) override { progress.push_back(percent); }
+    void HideProgress() override { calls.push_back("HideProgress"); }
     void ClearReYield() override { calls.push_back("ClearReYield"); }
     void SampleInfoView() override { calls.push_back("SampleInfoView"); }
     void PressAutoSize() override { calls.push_back("PressAutoSize"); }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
-#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
+#include "core/numfmt.h"
 #include "core/recording.h"
+#include "core/result_items.h"
 #include "core/result_record.h"
 #include "core/save_path.h"
 #include "core/settings.h"
@@ -17,6 +21,7 @@
 #include "analysis/sample_reading.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/file_commands.h"
+#include "mainwindow/grid_export.h"
 #include "file_command_fakes.h"
 #include "support/temp_dir.h"
 
@@ -36,19 +41,17 @@ std::string ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
 
-// The result rows the commands write, one text each.
-class RecordingSink : public ResultGridSink {
-public:
-    std::vector<std::string> rows;
-    void FillResultRow(int slot) override { rows.push_back("row " + std::to_string(slot)); }
-    void SetResultRowLabel(int slot) override { rows.push_back("label " + std::to_string(slot)); }
-};
+// The labels of the sample rows of the program's result grid.
+std::vector<std::string> GridLabels() {
+    std::vector<std::string> labels;
+    for (int slot = 0; slot < nSampleCount(); ++slot) labels.push_back(GetResultCellText(0, slot + 4));
+    return labels;
+}
 
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        SetResultGridSink(&sink);
         SetSettingsDefaults(dir.path());
         tSettings.Language = 1;
         // Display units kgf, mm, kgf/mm2, s, mm2.
@@ -60,11 +63,9 @@ protected:
         data = dir.path() / "Data";
         fs::create_directories(data);
         tDataInfo.Title[1].assign("current before loading");
+        BuildResultGrid();
     }
-    void TearDown() override {
-        SetResultGridSink(nullptr);
-        Reset();
-    }
+    void TearDown() override { Reset(); }
 
     static void Reset() {
         tDataInfo = DataInfoRecord{};
@@ -132,7 +133,6 @@ protected:
 
     TempDir dir;
     fs::path data;
-    RecordingSink sink;
     ScriptedPrompts prompts;
     RecordingHost host;
     TableGrid grid;
@@ -180,7 +180,8 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     // The sample was analysed and its row and label written.
     EXPECT_EQ(aSampleResult(0).MaxIndex, 2);
     EXPECT_DOUBLE_EQ(aSampleResult(0).Load[1], 10);
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0"}));
+    EXPECT_EQ(GridLabels(), std::vector<std::string>{"A"});
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 1 + 2);  // with the Average and Stand.Devi. rows
 
     host.calls.clear();
     OpenPaths({Sample(data / "B.dat", 3)});
@@ -565,7 +566,6 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     grid.current = 5;
     host.calls.clear();
     host.samplesShown.clear();
-    sink.rows.clear();
     prompts.answers = {No};
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(nSampleCount(), 3);
@@ -576,7 +576,8 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A.dat").string(), (data / "C.dat").string()}));
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1}));
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0", "row 1", "label 1"}));
+    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 2 + 2);
     EXPECT_EQ(host.Count("RedrawGrid"), 1);
     EXPECT_EQ(host.Count("ClearResultRows"), 1);
     EXPECT_EQ(host.Count("enable SaveAs"), 0);  // not enabled again
@@ -705,7 +706,7 @@ TEST_F(FileCommandsTest, ResultExportWithItsDialog) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(FileCommandsTest, AnEmptyResultGridIsNotExported) {
+TEST_F(FileCommandsTest, WithoutALoadedSampleThereIsNothingToExport) {
     struct Case {
         int language;
         std::vector<std::vector<std::string>> cells;
@@ -714,6 +715,9 @@ TEST_F(FileCommandsTest, AnEmptyResultGridIsNotExported) {
     } cases[] = {
         {1, {}, "There are no results to save.", "FILE SAVE"},
         {1, {{"", " "}, {"", ""}}, "There are no results to save.", "FILE SAVE"},
+        // The layout alone (titles, captions) holds no result.
+        {1, {{" ", "Max Load"}, {"", "kgf"}, {"Spec", ""}, {"", ""}, {"Average", ""}}, "There are no results to save.",
+         "FILE SAVE"},
         {0, {}, "저장할 결과가 없습니다.", "파일저장 확인창"},
     };
     for (const Case& c : cases) {
@@ -728,6 +732,90 @@ TEST_F(FileCommandsTest, AnEmptyResultGridIsNotExported) {
         EXPECT_TRUE(prompts.requests.empty());
     }
     tSettings.Language = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Smoothing
+
+TEST_F(FileCommandsTest, SmoothingSwitchesEverySampleToItsCopyAndShowsItsResults) {
+    tMachineSetup.SmoothLen[0] = 3;
+    tMachineSetup.SmoothLen[1] = 1;
+    std::vector<double> loads;
+    for (int i = 0; i < 250; ++i) loads.push_back(i < 150 ? 2.0 * i + (i % 2) * 20 : 300.0 - (i - 150));  // a saw
+    OpenPaths({Sample(data / "A.dat", 0, loads), Sample(data / "B.dat", 0, loads)});
+    const std::string aBytes = ReadBytes(data / "A.dat");
+    const std::string maxBefore = GetResultCellText(5, 4);  // the maximum load
+    host.calls.clear();
+
+    cmd.SmoothAllCurves();
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A_f.dat").string(), (data / "B_f.dat").string()}));
+    EXPECT_EQ(ReadBytes(data / "A.dat"), aBytes);  // the source stays
+    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A_f", "B_f"}));
+    EXPECT_EQ(maxBefore, FormatNumber(318, GetItemFormat(12)));
+    EXPECT_EQ(GetResultCellText(5, 4), FormatNumber((314.0 + 296 + 318) / 3, GetItemFormat(12)));
+    // The smoothed loads: the mean of the last three raw loads.
+    EXPECT_DOUBLE_EQ(aSampleCurve(0).Shown[10].Load, (loads[8] + loads[9] + loads[10]) / 3);
+    EXPECT_EQ(host.Count("RedrawGrid"), 1);
+    EXPECT_EQ(host.Count("DrawAllCurves"), 1);
+    EXPECT_EQ(host.Count("HideProgress"), 1);
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.front(), 0);
+    EXPECT_EQ(host.busy, 0);
+    EXPECT_TRUE(prompts.shown.empty());
+    // One sample is its own average after smoothing too: its break values
+    // come from the smoothed curve.
+    cmd.Clear();
+    OpenPaths({Sample(data / "C.dat", 0, loads)});
+    cmd.SmoothAllCurves();
+    const ResultGridModel& g = ResultGrid();
+    for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.Text(5, c), g.Text(4, c)) << c;
+}
+
+TEST_F(FileCommandsTest, ACopyThatCannotBeWrittenIsReportedAndItsSampleStays) {
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directories(gone);
+    OpenPaths({Sample(data / "A.dat"), Sample(gone / "B.dat")});
+    fs::remove_all(gone);  // the folder of B's copy is gone
+    cmd.SmoothAllCurves();
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A_f.dat").string(), (gone / "B.dat").string()}));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (gone / "B_f.dat").string());
+    EXPECT_EQ(host.busy, 0);
+
+    // Nothing loaded: nothing happens.
+    cmd.Clear();
+    host.calls.clear();
+    cmd.SmoothAllCurves();
+    EXPECT_TRUE(host.calls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The result grid as the export writes it
+
+TEST_F(FileCommandsTest, TheExportWritesTheProgramsGrid) {
+    tSettings.Spec[0].Show.fill(0);
+    tSettings.Spec[0].Show[0] = 1;  // width
+    tSettings.Spec[0].Show[12] = 1;  // maximum load
+    tSettings.Spec[0].SpecA[0].assign("10 +- 1");
+    BuildResultGrid();
+    ModelResultGrid model(ResultGrid());
+    DataFileCommands commands(prompts, host, model);
+    OpenPaths({Sample(data / "A.dat", 0, {0, 5, 10, 8, 2}), Sample(data / "B.dat", 0, {0, 6, 12, 9, 3})});
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "grid").string())};
+    commands.SaveResult();
+    const std::string w = FormatNumber(10, GetItemFormat(0));
+    const std::string zero = FormatNumber(0, GetItemFormat(0));
+    const std::string f = GetItemFormat(12);
+    EXPECT_EQ(ReadBytes(dir.path() / "grid.csv"),
+              "\"\",Width,Max Load\r\n"
+              "\"\"," + GetItemUnit(0) + "," + GetItemUnit(12) + "\r\n"
+              "\"Spec\",10 +- 1,\r\n"
+              "\"\",,\r\n"
+              "\"A\"," + w + "," + FormatNumber(10, f) + "\r\n"
+              "\"B\"," + w + "," + FormatNumber(12, f) + "\r\n"
+              "\"Average\"," + w + "," + FormatNumber(11, f) + "\r\n"
+              "\"Stand.Devi.\"," + zero + "," + FormatNumber(std::sqrt(2.0), f) + "\r\n");
+    EXPECT_TRUE(ResultGrid().Visible());
 }
 
 // ---------------------------------------------------------------------------

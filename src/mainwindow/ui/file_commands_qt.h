@@ -1,21 +1,20 @@
 // The file commands as the main window runs them: the window's seam for its
 // File menu, toolbar and buttons, backed by DataFileCommands with the
 // questions and dialogs on the screen and the window and its services as the
-// host. What the window's seams do not carry yet (clearing the result rows,
-// drawing a stored curve, the graph picture, the shown result items) is
-// reached through hooks that those subsystems set; an unset hook does
-// nothing.
+// host. What the window's seams do not carry yet (drawing a stored curve,
+// the graph picture) is reached through hooks that those subsystems set; an
+// unset hook does nothing. The result grid is the program's (ResultGrid()).
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include <QTableWidget>
-
 #include "mainwindow/file_commands.h"
+#include "mainwindow/grid_export.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/prompts_qt.h"
 
@@ -24,31 +23,12 @@ namespace qirel {
 class DialogLauncher;
 class FrmMain;
 
-// The result grid as it stands on the screen.
-class QtResultGrid : public ResultGridView {
-public:
-    explicit QtResultGrid(QTableWidget* table = nullptr) : table_(table) {}
-    void SetTable(QTableWidget* table) { table_ = table; }
-
-    int Rows() const override;
-    int Cols() const override;
-    std::string CellText(int row, int col) const override;
-    int CurrentRow() const override;
-    void SetVisible(bool visible) override;
-
-private:
-    QPointer<QTableWidget> table_;
-};
-
 struct FileCommandHooks {
     // The stored curve of a sample on the screen graph, with its yield lines
     // and result marks when those are shown.
     std::function<void(int slot)> drawSample;
-    std::function<void()> clearResultRows;
     // The graph picture after a test's save, when that print option is on.
     std::function<void()> saveGraphPicture;
-    // The result items of the grid's columns, in order.
-    std::function<std::vector<std::int16_t>()> shownItems;
 };
 
 class QtFileCommands : public FileCommands, private FileCommandHost {
@@ -57,8 +37,8 @@ public:
     ~QtFileCommands() override;
 
     // Connects to the window once it exists: questions and dialogs over it,
-    // its result grid, the right mouse button on the grid and the tool tip of
-    // `lblFileName`. The services
+    // the right mouse button on its result grid, the tool tip of
+    // `lblFileName`, the busy pointer of the recomputation. The services
     // may be null (nothing is then called on them; a command whose dialog is
     // not in `dialogs` stays disabled).
     void Attach(FrmMain& window, MachineLink* link, CurveDisplay* curves, ResultAnalysis* results,
@@ -73,7 +53,7 @@ public:
     void LotSave() override { commands_.LotSave(); }
     void SaveAs() override { commands_.SaveAs(); }
     void Clear() override { commands_.Clear(); }
-    void SmoothAllCurves() override {}
+    void SmoothAllCurves() override { commands_.SmoothAllCurves(); }
     void SaveResult() override { commands_.SaveResult(); }
     void ChooseAutoFileName() override { commands_.ChooseAutoFileName(); }
     int SampleCount() const override;
@@ -95,6 +75,9 @@ private:
     void BuildResultGrid() override;
     void ClearResultRows() override;
     void DrawSample(int slot) override;
+    void DrawAllCurves() override;
+    void ShowProgress(double percent) override;
+    void HideProgress() override;
     void ClearReYield() override;
     void SampleInfoView() override;
     void PressAutoSize() override;
@@ -111,7 +94,7 @@ private:
     class Watcher;
 
     QtPrompts prompts_;
-    QtResultGrid grid_;
+    ModelResultGrid grid_;
     DataFileCommands commands_;
     QPointer<FrmMain> window_;
     MachineLink* link_ = nullptr;
@@ -119,6 +102,8 @@ private:
     ResultAnalysis* results_ = nullptr;
     DialogLauncher* dialogs_ = nullptr;
     std::unique_ptr<Watcher> watcher_;
+    QPointer<QProgressBar> progress_;
+    bool attached_ = false;
 };
 
 }  // namespace qirel

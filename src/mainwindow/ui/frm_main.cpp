@@ -21,7 +21,6 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
@@ -29,6 +28,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
@@ -45,6 +45,10 @@
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/subsystem_services.h"
 #include "graph/ui/screen_graph.h"
+#include "machine/conditioning.h"
+#include "machine/manual_motion.h"
+#include "machine/ui/live_labels_qt.h"
+#include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/prompts_qt.h"
@@ -134,7 +138,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // The poll timer `tmrGetValue` belongs to the machine link; the test
     // run's one-shot timer is created stopped.
     tmrAnyWork->setInterval(500);
-    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(); });
+    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(anyWorkJob_); });
 
     // Buttons and lists whose handlers belong to this window.
     for (const CommandButton& b : MainCommandButtons()) {
@@ -147,10 +151,6 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
 
     // Choices stored by their controls; an assignment from code that changes
     // the value runs the same handler as the operator's click.
-    connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
-        tSettings.TestCond.AutoReturn = on ? -1 : 0;
-        SaveSettings(folder_);
-    });
     connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
         tSettings.AutoName.On = on ? -1 : 0;
         SaveSettings(folder_);
@@ -176,44 +176,38 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         tSettings.View.CrossHair = on ? -1 : 0;
         SaveSettings(folder_);
     });
-    for (int i = 0; i < 4; ++i) {
-        connect(optLoad[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            tRangeOutput.LoadRange = static_cast<std::int16_t>(i);
-            link_->SetMaxLoad();
-            SaveCalibration(folder_);
-            ShowCrossheadRange();
-        });
-    }
-    for (int i = 0; i < 2; ++i) {
-        connect(optDisp[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            if (tRangeOutput.ExtSelect == 0) {
-                tRangeOutput.DispRange = static_cast<std::int16_t>(i);
-                link_->SetMaxDisp();
-            } else {
-                tRangeOutput.ExtRange = static_cast<std::int16_t>(i);
-            }
-            SaveCalibration(folder_);
-        });
-        connect(optCurDisp[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            tSettings.DispSource = static_cast<std::int16_t>(i);
-            SaveSettings(folder_);
-        });
-    }
-    for (int i = 0; i < 6; ++i) {
-        connect(optSpeedUnit[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            tMachineSetup.JogPreset[i < 3 ? 0 : 1] = static_cast<std::int16_t>(i);
-            SaveCalibration(folder_);
-        });
-    }
+
+    // The crosshead jog, the speed options and custom speeds, the range
+    // options, the tares, the return and the displacement source; and the
+    // live values on their labels.
+    MachineControlWidgets machine;
+    machine.jog = {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0};
+    machine.optSpeedUnit = optSpeedUnit;
+    machine.txtMotor = txtMotor;
+    machine.sliMControl = sliMControl;
+    machine.optLoad = optLoad;
+    machine.optDisp = optDisp;
+    machine.cmdLoadTare = cmdLoadTare;
+    machine.cmdDispTare = cmdDispTare;
+    machine.cmdExtTare = cmdExtTare;
+    machine.chkReturn = chkReturn;
+    machine.cmdReturn = cmdReturn;
+    machine.optCurDisp = optCurDisp;
+    MachineControlServices services;
+    services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
+    services.saveCalibration = [this] { SaveCalibration(folder_); };
+    services.saveSettings = [this] { SaveSettings(folder_); };
+    services.showCrossheadRange = [this] { ShowCrossheadRange(); };
+    services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
+    machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords());
+    liveLabels_ = std::make_unique<QtLiveLabels>(lblMonit);
+    link_->AttachLiveLabels(liveLabels_.get());
 
     UpdateCommandStates();
 }
 
 FrmMain::~FrmMain() {
+    link_->AttachLiveLabels(nullptr);
     if (activated_) SetHistorySink({});
     UnbindScreenGraph();
 }
@@ -347,8 +341,8 @@ bool FrmMain::Load() {
     // The serial link: probe, open, queue the range commands once more.
     link_->CommPortScan();
     link_->CommOpen();
-    link_->SetMaxLoad();
-    if (tRangeOutput.ExtSelect == 0) link_->SetMaxDisp();
+    machineControls_->Motion().SetMaxLoad();
+    if (tRangeOutput.ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
 
     // Window placement; the size change lays the window out.
     move(0, 0);
@@ -573,6 +567,19 @@ void FrmMain::ShowCrossheadRange() {
                                            range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
                                            UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
 }
+
+void FrmMain::StartAnyWork(AnyWorkJob job, int ms) {
+    anyWorkJob_ = job;
+    tmrAnyWork->start(ms);
+}
+
+AnyWorkJob FrmMain::PendingAnyWork() const { return tmrAnyWork->isActive() ? anyWorkJob_ : AnyWorkJob::None; }
+
+void FrmMain::CancelPendingAutoReturn() {
+    if (tmrAnyWork->isActive() && JogDropsJob(anyWorkJob_)) tmrAnyWork->stop();
+}
+
+ManualMotion& FrmMain::Motion() { return machineControls_->Motion(); }
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;

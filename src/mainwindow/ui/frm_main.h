@@ -38,7 +38,6 @@ class QRadioButton;
 class QSlider;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 class QToolBar;
 
@@ -46,6 +45,10 @@ namespace qirel {
 
 class ConditionPanel;
 class DialogLauncher;
+class MachineControlsQt;
+class ManualMotion;
+class QtLiveLabels;
+class ResultGridTable;
 
 // What the window works with. Every pointer may be left empty: the window
 // then uses the Null form of that service (see seams.h).
@@ -84,6 +87,16 @@ public:
     void FormLanguage();
     void FormLanguage_Sub1();
     void ShowCrossheadRange();
+    // The one-shot timer `tmrAnyWork`: starts it for a job of the test run
+    // (after `ms` milliseconds), and the job it still has to do (None when
+    // it is not running).
+    void StartAnyWork(AnyWorkJob job, int ms);
+    AnyWorkJob PendingAnyWork() const;
+    // A jog press or release: drops a pending automatic return, never the
+    // pending end of a test.
+    void CancelPendingAutoReturn();
+    // The logic behind the machine controls (jog, ranges, tares, return).
+    ManualMotion& Motion();
     // The test run disables the File, Setup and Analysis menus (and their
     // items, so that no shortcut reaches them), the toolbar, Clear, "ANA"
     // and the test-kind list from its start to its end.
@@ -148,7 +161,7 @@ public:
 
     // ---- Result panel ----
     QTabWidget* sstResult = nullptr;
-    QTableWidget* grdResult = nullptr;
+    ResultGridTable* grdResult = nullptr;  // shows ResultGrid()
     QPlainTextEdit* txtStatusBox = nullptr;
     QGroupBox* fraElonPoint = nullptr;
     QGroupBox* fraAverage = nullptr;
@@ -324,6 +337,9 @@ private:
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
+    std::unique_ptr<MachineControlsQt> machineControls_;
+    std::unique_ptr<QtLiveLabels> liveLabels_;
+    AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
 };
 
 }  // namespace qirel

@@ -21,11 +21,11 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "analysis/ui/result_grid_view.h"
 #include "mainwindow/accessible_names.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
@@ -217,13 +217,8 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
 
     // Page 0: the result grid.
     auto* page0 = new QWidget;
-    grdResult = new QTableWidget(page0);
+    grdResult = new ResultGridTable(page0);
     Register(grdResult, "grdResult");
-    grdResult->horizontalHeader()->hide();
-    grdResult->verticalHeader()->hide();
-    grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdResult->setColumnCount(1);
-    grdResult->setRowCount(4);
     sstResult->addTab(page0, QString());
 
     // Page 1: the analysis conditions.

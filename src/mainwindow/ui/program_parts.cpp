@@ -1,10 +1,23 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include "analysis/ui/frm_spec.h"
+#include "analysis/ui/frm_spec_name.h"
 #include "machine/ui/dlg_comm.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
+
+void AddResultItemDialogs(DialogTable& table) {
+    table.Add(Command::Spec, [](FrmMain& main) {
+        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+    table.Add(Command::SpecName, [](FrmMain& main) {
+        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     ProgramParts parts;
@@ -17,6 +30,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dlgComm dialog(*serial, &main);
         dialog.exec();
     });
+    AddResultItemDialogs(*table);
     table->Add(Command::TextAscii, [](FrmMain& main) {
         // The dialog's questions and messages stand over the dialog itself.
         QtPrompts prompts(&main);

@@ -28,4 +28,7 @@ struct ProgramParts {
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 
+// The result view and spec setup and the result item names dialogs.
+void AddResultItemDialogs(DialogTable& table);
+
 }  // namespace qirel

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
@@ -270,7 +271,7 @@ void dlgTextview::Form_Load() {
     cboFilename->clear();
     const int count = nSampleCount();
     cboFilename->setEnabled(count >= 1);
-    for (int slot = 0; slot < count; ++slot) cboFilename->addItem(Q(GetFileStem(aSampleFile(slot))), slot);
+    for (int slot = 0; slot < count; ++slot) cboFilename->addItem(Q(GetSampleLabel(slot)), slot);
     if (count >= 1) cboFilename->setCurrentIndex(0);
 
     if (o.Sampling == 0 || o.Sampling == 1) optKind[static_cast<std::size_t>(o.Sampling)]->setChecked(true);

@@ -7,6 +7,8 @@
 #include <QtWidgets>
 
 #include "fakes.h"
+#include "analysis/ui/frm_spec.h"
+#include "analysis/ui/frm_spec_name.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
@@ -108,6 +110,10 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
     }
     for (int language : {1, 0}) {
         tSettings.Language = static_cast<std::int16_t>(language);
+        FrmSpec spec(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
+        FrmSpecName names(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);

@@ -44,14 +44,20 @@ public:
         return false;
     }
     void CommClose() override { log_.Add("CommClose"); }
-    void SetMaxLoad() override { log_.Add("SetMaxLoad"); }
-    void SetMaxDisp() override { log_.Add("SetMaxDisp"); }
+    // "SendOrder(LA)"; STX and ETX written as '<' and '>'.
+    void SendOrder(std::string_view b) override {
+        std::string t;
+        for (char c : b) t += c == '\x02' ? '<' : c == '\x03' ? '>' : c;
+        log_.Add("SendOrder(" + t + ")");
+    }
+    void AttachLiveLabels(LiveLabels* l) override { labels = l; }
     void FlushQueue() override { log_.Add("FlushQueue"); }
     void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
-    void AnyWorkTick() override {}
+    void AnyWorkTick(AnyWorkJob job) override { log_.Add("AnyWorkTick(" + std::to_string(static_cast<int>(job)) + ")"); }
     std::int16_t TestState() const override { return testState; }
     bool built = true;
     std::int16_t testState = 0;
+    LiveLabels* labels = nullptr;
 
 private:
     CallLog& log_;

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
+#include "analysis/result_grid.h"
+#include "analysis/ui/result_grid_view.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -66,20 +68,23 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     EXPECT_EQ(files.SampleCount(), 2);
     EXPECT_TRUE(window.menuItems["mnuLotSave"]->isEnabled());
     EXPECT_FALSE(window.menuItems["mnuSaveAs"]->isEnabled());
-    EXPECT_FALSE(window.menuItems["mnuSmooth"]->isEnabled());  // smoothing is not built
+    EXPECT_TRUE(window.menuItems["mnuSmooth"]->isEnabled());
+    EXPECT_EQ(GetResultCellText(0, 5), "B");
 
-    // The right mouse button on B's row removes it after the question.
-    window.grdResult->setRowCount(7);
-    window.grdResult->setColumnCount(2);
-    window.grdResult->setItem(5, 0, new QTableWidgetItem("B"));
-    window.grdResult->setCurrentCell(5, 0);
+    // The right mouse button on B's row removes it after the question; on a
+    // statistic row it does nothing.
+    window.show();
+    QTest::mouseClick(window.grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
+                      window.grdResult->RowHeaderRect(6).center());
+    EXPECT_EQ(ResultGrid().CurrentRow(), 6);
+    EXPECT_EQ(files.SampleCount(), 2);
     std::string asked;
     WhenShown<QMessageBox>([&asked](QMessageBox* box) {
         asked = box->text().toStdString();
         box->button(QMessageBox::Yes)->click();
     });
     QWidget* viewport = window.grdResult->viewport();
-    const QRect cell = window.grdResult->visualRect(window.grdResult->model()->index(5, 0));
+    const QRect cell = window.grdResult->visualRect(window.grdResult->IndexOf(5, 2));
     QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
     EXPECT_EQ(asked, "[ B ] Are you sure you want to delete ?     ");
     EXPECT_EQ(files.SampleCount(), 1);

@@ -9,15 +9,11 @@
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
+#include "support/screenshots.h"
 
 using namespace qirel;
 
 namespace {
-
-void Save(QWidget* w, const QString& dir, const QString& name) {
-    QApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
-}
 
 // A panel as an operator leaves it: information, a lot of five rods, a
 // three-step programme, switches on.

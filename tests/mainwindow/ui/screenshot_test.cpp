@@ -14,36 +14,9 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/prompts_qt.h"
+#include "support/screenshots.h"
 
 using namespace qirel;
-
-namespace {
-
-void Save(QWidget* w, const QString& dir, const QString& name) {
-    QApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
-}
-
-// Saves the modal dialog that `open` shows, then closes it.
-template <typename F>
-void SaveModal(const QString& dir, const QString& name, F open) {
-    bool saved = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || saved) return;
-        saved = true;
-        QTimer::singleShot(300, modal, [modal, dir, name] {
-            Save(modal, dir, name);
-            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-        });
-    });
-    poll.start(50);
-    open();
-    EXPECT_TRUE(saved) << name.toStdString();
-}
-
-}  // namespace
 
 TEST(Screenshots, MainWindowInEnglishAndKorean) {
     const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");

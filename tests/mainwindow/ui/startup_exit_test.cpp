@@ -57,10 +57,10 @@ TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
     const std::vector<std::string> link = [&] {
         std::vector<std::string> v;
         for (const auto& c : rig.log.calls)
-            if (c.rfind("Comm", 0) == 0 || c.rfind("SetMax", 0) == 0) v.push_back(c);
+            if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0) v.push_back(c);
         return v;
     }();
-    EXPECT_EQ(link, (std::vector<std::string>{"SetMaxLoad", "CommPortScan", "CommOpen", "SetMaxLoad"}));
+    EXPECT_EQ(link, (std::vector<std::string>{"SendOrder(LA)", "CommPortScan", "CommOpen", "SendOrder(LA)"}));
     EXPECT_EQ(w->windowTitle().toStdString(), "Qirel (Velbrix) (ver 2019/07/04)");
     EXPECT_TRUE(rig.messages.shown.empty());
 }
@@ -73,8 +73,8 @@ TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    EXPECT_EQ(rig.log.Count("SetMaxLoad"), 2);
-    EXPECT_EQ(rig.log.Count("SetMaxDisp"), 2);
+    EXPECT_EQ(rig.log.Count("SendOrder(LA)"), 2);
+    EXPECT_EQ(rig.log.Count("SendOrder(SB)"), 2);
     EXPECT_TRUE(w->optDisp[1]->isChecked());
 }
 

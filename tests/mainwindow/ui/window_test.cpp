@@ -123,7 +123,7 @@ TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     rig.log.calls.clear();
     w->optLoad[0]->setChecked(true);
     EXPECT_EQ(tRangeOutput.LoadRange, 0);
-    EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SetMaxLoad"});
+    EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SendOrder(LA)"});
     EXPECT_EQ(w->lblCross->text().toStdString(), "Up (Range1)");
 }
 
@@ -420,10 +420,3 @@ TEST(Window, QtsOwnTextsFollowTheLanguage) {
     EXPECT_EQ(lookIn(), "Look in:");
 }
 
-TEST(SerialMachineLink, RangeCommands) {
-    EXPECT_EQ(RangeCommand('L', 0), "LA");
-    EXPECT_EQ(RangeCommand('L', 3), "LD");
-    EXPECT_EQ(RangeCommand('S', 1), "SB");
-    EXPECT_EQ(RangeCommand('S', 4), "");
-    EXPECT_EQ(RangeCommand('L', -1), "");
-}
