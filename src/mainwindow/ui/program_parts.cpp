@@ -5,6 +5,8 @@
 #include "graph/stored_curves.h"
 #include "machine/ui/dlg_comm.h"
 #include "mainwindow/ui/graph_view.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 
@@ -31,6 +33,13 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddResultItemDialogs(*table);
+    table->Add(Command::TextAscii, [](FrmMain& main) {
+        // The dialog's questions and messages stand over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgTextview dialog(prompts, main.Folder(), &main);
+        prompts.SetParent(&dialog);
+        dialog.exec();
+    });
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
