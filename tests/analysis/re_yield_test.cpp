@@ -17,6 +17,7 @@
 #include "core/result_writeback.h"
 #include "core/units.h"
 #include "curves.h"
+#include "support/result_record_file.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -49,25 +50,11 @@ protected:
         LoadedSamplesTest::TearDown();
     }
 
-    // The linear-then-plastic curve of a 10 mm² specimen, gauge length
-    // 1000 mm, stored in N and mm, or in kgf and cm.
+    // The linear-then-plastic curve (10 mm², gauge length 1000 mm) stored in
+    // N and mm, or in kgf and cm.
     std::string WritePlastic(const std::string& name, bool kgfCm) {
-        DataInfoRecord info;
-        info.Signature.assign("VYX Config File V2.50");
-        info.LoadUnit = kgfCm ? ForceUnit::kgf : ForceUnit::N;
-        info.LengthUnit = kgfCm ? LengthUnit::cm : LengthUnit::mm;
-        info.StressUnit = StressUnit::MPa;
-        info.AreaUnit = kgfCm ? AreaUnit::cm2 : AreaUnit::mm2;
-        info.Area = kgfCm ? 0.1 : 10;
-        info.GaugeLength = kgfCm ? 100 : 1000;
-        std::vector<CurvePoint> points;
-        const std::vector<double> loads = LinearThenPlasticLoads();
-        for (std::size_t i = 0; i < loads.size(); ++i) {
-            const double d = static_cast<double>(i);
-            points.push_back({kgfCm ? loads[i] / 9.80665 : loads[i], kgfCm ? d / 10 : d, 0, 0, 0.5 * d});
-        }
         const std::string path = (dir.path() / name).string();
-        EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+        testing::WriteLinearThenPlasticFile(path, kgfCm);
         return path;
     }
     // The same curve as a comma-separated text export.
@@ -85,21 +72,7 @@ protected:
         EXPECT_TRUE(LoadCurveFile(path, slot)) << path;
         return slot;
     }
-    static ResultRecord FileResult(const std::string& path) {
-        DataInfoRecord info;
-        ResultRecord r;
-        std::vector<CurvePoint> pts;
-        EXPECT_TRUE(DecodeDataFile(*ReadWholeFile(path), info, r, pts)) << path;
-        return r;
-    }
-    // Every byte outside the result record is as before.
-    static void ExpectOnlyTheResultRecordChanged(const Bytes& before, const Bytes& after) {
-        ASSERT_EQ(after.size(), before.size());
-        for (std::size_t i = 0; i < after.size(); ++i)
-            if (i < kResultRecordOffset || i >= kResultRecordOffset + kResultRecordSize) {
-                ASSERT_EQ(after[i], before[i]) << "byte " << i;
-            }
-    }
+    static ResultRecord FileResult(const std::string& path) { return ResultRecordOfFile(path); }
 
     TempDir dir;
 

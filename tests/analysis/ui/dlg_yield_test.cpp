@@ -13,6 +13,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "analysis/curves.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_reading.h"
 #include "analysis/ui/dlg_yield.h"
@@ -26,6 +27,8 @@
 #include "core/units.h"
 #include "graph/output_surface.h"
 #include "graph/recording_surface.h"
+#include "support/dialog_typing.h"
+#include "support/result_record_file.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -57,53 +60,16 @@ protected:
 
     std::optional<Bytes> SettingsFile() const { return ReadWholeFile(dir.path() / kSettingsFileName); }
 
-    static void Show(QDialog& d) {
-        if (d.isVisible()) return;
-        d.show();
-        QApplication::setActiveWindow(&d);
-        QApplication::processEvents();
-    }
-    static void Focus(QDialog& d, QLineEdit* box) {
-        Show(d);
-        box->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-    // Types into a box (replacing its text) and leaves it by the Tab key.
-    static void TypeAndLeave(QDialog& d, QLineEdit* box, const QString& text) {
-        Focus(d, box);
-        box->selectAll();
-        box->insert(text);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-
-    // A tension sample (load 10 i up to point 100, then 1000 + (i − 100);
-    // displacement i mm; 10 mm², gauge length 1000 mm) in a data file, loaded.
+    // The linear-then-plastic curve (10 mm², gauge length 1000 mm, stored in
+    // N and mm) in a data file, loaded.
     std::string LoadPlasticSample(const std::string& name) {
-        DataInfoRecord info;
-        info.Signature.assign("VYX Config File V2.50");
-        info.LoadUnit = ForceUnit::N;
-        info.LengthUnit = LengthUnit::mm;
-        info.StressUnit = StressUnit::MPa;
-        info.AreaUnit = AreaUnit::mm2;
-        info.Area = 10;
-        info.GaugeLength = 1000;
-        std::vector<CurvePoint> points;
-        for (int i = 0; i <= 200; ++i)
-            points.push_back({i <= 100 ? 10.0 * i : 1000.0 + (i - 100), 1.0 * i, 0, 0, 0.5 * i});
         const std::string path = (dir.path() / name).string();
-        EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+        qirel::testing::WriteLinearThenPlasticFile(path);
         const int slot = LoadedSamples().Add(path);
         EXPECT_TRUE(LoadCurveFile(path, slot));
         return path;
     }
-    static ResultRecord FileResult(const std::string& path) {
-        DataInfoRecord info;
-        ResultRecord r;
-        std::vector<CurvePoint> pts;
-        EXPECT_TRUE(DecodeDataFile(*ReadWholeFile(path), info, r, pts));
-        return r;
-    }
+    static ResultRecord FileResult(const std::string& path) { return ResultRecordOfFile(path); }
 
     TempDir dir;
     ScriptedPrompts prompts;
@@ -279,7 +245,7 @@ TEST_F(YieldDialog, ReYieldReturnsAHandSetSampleToTheAutomaticYield) {
     const Bytes before = *ReadWholeFile(path);
 
     DlgYield d(dir.path(), prompts);
-    Show(d);
+    ShowDialog(d);
     TypeAndLeave(d, d.txtBuff[3], "0.3");  // stored by the re-yield's Adapt
     ASSERT_TRUE(d.cmdReYield->isEnabled());
     d.cmdReYield->click();
@@ -293,12 +259,7 @@ TEST_F(YieldDialog, ReYieldReturnsAHandSetSampleToTheAutomaticYield) {
     const ResultRecord stored = FileResult(path);
     EXPECT_EQ(stored.YieldMode, kYieldAutomatic);
     EXPECT_EQ(stored.YieldIndex, 104);
-    const Bytes after = *ReadWholeFile(path);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (i < kResultRecordOffset || i >= kResultRecordOffset + kResultRecordSize) {
-            ASSERT_EQ(after[i], before[i]) << i;
-        }
+    ExpectOnlyTheResultRecordChanged(before, *ReadWholeFile(path));
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(prompts.asked.empty());
 }

@@ -21,6 +21,7 @@
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/result_record_file.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
@@ -86,20 +87,7 @@ protected:
         QTest::mouseRelease(w->graMain, Qt::LeftButton, {}, to);
         QApplication::processEvents();
     }
-    static ResultRecord FileResult(const std::string& path) {
-        DataInfoRecord info;
-        ResultRecord r;
-        std::vector<CurvePoint> pts;
-        EXPECT_TRUE(DecodeDataFile(*ReadWholeFile(path), info, r, pts));
-        return r;
-    }
-    static void ExpectOnlyTheResultRecordChanged(const Bytes& before, const Bytes& after) {
-        ASSERT_EQ(after.size(), before.size());
-        for (std::size_t i = 0; i < after.size(); ++i)
-            if (i < kResultRecordOffset || i >= kResultRecordOffset + kResultRecordSize) {
-                ASSERT_EQ(after[i], before[i]) << "byte " << i;
-            }
-    }
+    static ResultRecord FileResult(const std::string& path) { return ResultRecordOfFile(path); }
 
     TempDir folder;
     fs::path data;
