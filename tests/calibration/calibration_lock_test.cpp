@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calibration/calibration_lock.h"
+#include "calibration/fast_passwords.h"
 #include "core/fileio.h"
 #include "core/password.h"
 #include "core/settings.h"
@@ -16,26 +17,6 @@
 
 namespace qirel {
 namespace {
-
-const unsigned char kSalt[12] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
-constexpr int kFastRounds = 1000;
-
-// Checks by forms of few rounds, so that a table of entries stays quick.
-struct FastPasswords {
-    std::string stored = detail::MakeStoredPassword("Stored9", kFastRounds, kSalt);
-    std::string master = detail::MakeStoredPassword("Master1", kFastRounds, kSalt);
-    std::string service = detail::MakeStoredPassword("Service2", kFastRounds, kSalt);
-    std::vector<std::string> storedAs;  // what the change stored
-    PasswordChecks Checks() {
-        PasswordChecks c;
-        c.stored = [this](std::string_view e) { return detail::StoredPasswordMatches(stored, e, kFastRounds); };
-        c.master = [this](std::string_view e) { return detail::StoredPasswordMatches(master, e, kFastRounds); };
-        c.service = [this](std::string_view e) { return detail::StoredPasswordMatches(service, e, kFastRounds); };
-        c.storedIsPlain = [] { return false; };
-        c.storeStored = [](std::string_view) { return true; };
-        return c;
-    }
-};
 
 class CalibrationLock : public ::testing::Test {
 protected:

@@ -29,6 +29,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddResultItemDialogs(*table);
+    AddCalibrationDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
