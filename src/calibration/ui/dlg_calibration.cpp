@@ -65,6 +65,7 @@ void DlgCalibration::Build() {
     fraSpeed = BlueFrame("fraSpeed", this);
     auto* speed = new QGridLayout(fraSpeed);
     for (int i = 0; i < 14; ++i) {
+        if (i == 7) continue;  // the caption of the interval, which is never shown
         lblTitle[U(i)] = new QLabel(this);
         lblTitle[U(i)]->setObjectName(Indexed("lblTitle", i));
     }

@@ -47,7 +47,7 @@ public:
     QGroupBox* fraDirection = nullptr;
     QGroupBox* fraUnit = nullptr;
     QGroupBox* fraComType = nullptr;
-    std::array<QLabel*, 14> lblTitle{};
+    std::array<QLabel*, 14> lblTitle{};  // (7) is not made
     std::array<QLineEdit*, kSpeedBoxes> txtDA{};
     std::array<QLabel*, 3> lblUnit{};
     std::array<QLabel*, 2> lblDummy{};
