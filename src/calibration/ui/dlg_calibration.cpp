@@ -55,7 +55,12 @@ DlgCalibration::DlgCalibration(const std::filesystem::path& folder, Prompts& pro
     FixAndCentre(this);
 }
 
-DlgCalibration::~DlgCalibration() = default;
+DlgCalibration::~DlgCalibration() {
+    // The box rules go first: no box left while the controls are taken down
+    // may call back into the dialog.
+    delete boxes_;
+    delete password_;
+}
 
 void DlgCalibration::Build() {
     auto* root = new QVBoxLayout(this);

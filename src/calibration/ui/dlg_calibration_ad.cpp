@@ -40,7 +40,12 @@ DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts&
     FixAndCentre(this);
 }
 
-DlgCalibrationAD::~DlgCalibrationAD() = default;
+DlgCalibrationAD::~DlgCalibrationAD() {
+    // The box rules go first: no box left while the controls are taken down
+    // may call back into the dialog.
+    delete boxes_;
+    delete password_;
+}
 
 void DlgCalibrationAD::Build() {
     auto* root = new QVBoxLayout(this);

@@ -73,6 +73,7 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
 }
 
 DlgPasswordSet::~DlgPasswordSet() {
+    delete boxes_;
     for (QLineEdit* b : txtBuff) b->clear();
 }
 

@@ -37,7 +37,7 @@ void PasswordBox::Open() {
 }
 
 void PasswordBox::Give() {
-    if (giving_ || c_.txtPassword->isHidden()) return;
+    if (giving_ || !c_.txtPassword->isVisible()) return;
     giving_ = true;
     // Taken out of the box at once: a message shown below moves the focus,
     // and the box must not give the same entry twice.
