@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 #include "core/settings.h"
@@ -38,6 +41,39 @@ void SetTextColour(QWidget* w, unsigned rgb) {
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
     w->setPalette(p);
+}
+
+void MakeCalibrationButtons(QDialog* dialog, QPushButton*& cmdPassword, QLabel*& lblPassword,
+                            QLineEdit*& txtPassword, QPushButton*& cmdOk, QPushButton*& cmdCancel) {
+    cmdPassword = new QPushButton(dialog);
+    cmdPassword->setObjectName("cmdPassword");
+    lblPassword = new QLabel(dialog);
+    lblPassword->setObjectName("lblPassword");
+    txtPassword = new QLineEdit(dialog);
+    txtPassword->setObjectName("txtPassword");
+    txtPassword->setAccessibleName("Password");
+    txtPassword->setFixedWidth(110);
+    cmdOk = new QPushButton(dialog);
+    cmdOk->setObjectName("cmdOk");
+    cmdCancel = new QPushButton(dialog);
+    cmdCancel->setObjectName("cmdCancel");
+}
+
+void PlainButton(QPushButton* b, int width) {
+    b->setAutoDefault(false);
+    b->setMinimumWidth(width);
+}
+
+void ConnectAdaptButtons(QDialog* dialog, QPushButton* cmdOk, QPushButton* cmdCancel, QPushButton* cmdAdapt,
+                         std::function<bool()> adapt) {
+    QObject::connect(cmdAdapt, &QPushButton::clicked, dialog, [dialog, adapt] {
+        if (!adapt()) dialog->reject();
+    });
+    QObject::connect(cmdOk, &QPushButton::clicked, dialog, [dialog, adapt] {
+        adapt();
+        dialog->accept();
+    });
+    QObject::connect(cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
 }
 
 void ShowNotSaved(Prompts& prompts, const std::filesystem::path& file) {

@@ -21,10 +21,6 @@ namespace qirel {
 
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
-
-QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 constexpr unsigned kRed = 0xFF0000;
 constexpr int kBoxWidth = 72;
 
@@ -220,39 +216,19 @@ void DlgCalibration::Build() {
     root->addWidget(fraComType);
 
     // The password box and the buttons.
-    auto* buttons = new QHBoxLayout;
-    lblPassword = new QLabel(this);
-    lblPassword->setObjectName("lblPassword");
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName("txtPassword");
-    txtPassword->setFixedWidth(110);
-    txtPassword->setAccessibleName("Password");
-    cmdPassword = new QPushButton(this);
-    cmdPassword->setObjectName("cmdPassword");
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName("cmdCancel");
+    MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
     cmdAdapt = new QPushButton(this);
     cmdAdapt->setObjectName("cmdAdapt");
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblPassword);
     buttons->addWidget(txtPassword);
     buttons->addStretch(1);
-    for (QPushButton* b : {cmdPassword, cmdOk, cmdCancel, cmdAdapt}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(80);
-        buttons->addWidget(b);
+    for (QPushButton* button : {cmdPassword, cmdOk, cmdCancel, cmdAdapt}) {
+        PlainButton(button, 80);
+        buttons->addWidget(button);
     }
     root->addLayout(buttons);
-
-    connect(cmdAdapt, &QPushButton::clicked, this, [this] {
-        if (!Adapt()) reject();
-    });
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        Adapt();
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    ConnectAdaptButtons(this, cmdOk, cmdCancel, cmdAdapt, [this] { return Adapt(); });
 
     std::vector<QLineEdit*> boxes(txtDA.begin(), txtDA.end());
     boxes.insert(boxes.end(), txtBuff.begin(), txtBuff.end());

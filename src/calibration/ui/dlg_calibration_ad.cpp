@@ -21,10 +21,6 @@ namespace qirel {
 
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
-
-QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 }  // namespace
 
 DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent,
@@ -75,7 +71,7 @@ void DlgCalibrationAD::Build() {
         cmdGetVolt[U(k)] = new QPushButton("..", this);
         cmdGetVolt[U(k)]->setObjectName(Indexed("cmdGetVolt", k));
         cmdGetVolt[U(k)]->setAccessibleName(QStringLiteral("Capture point %1").arg(k));
-        cmdGetVolt[U(k)]->setAutoDefault(false);
+        PlainButton(cmdGetVolt[U(k)], 28);
         cmdGetVolt[U(k)]->setFixedWidth(28);
         grid->addWidget(cmdGetVolt[U(k)], k + 1, 1);
         for (int c = 0; c < 2; ++c) {
@@ -120,7 +116,7 @@ void DlgCalibrationAD::Build() {
     });
     cmdAdapt = new QPushButton(this);
     cmdAdapt->setObjectName("cmdAdapt");
-    cmdAdapt->setAutoDefault(false);
+    PlainButton(cmdAdapt, 70);
     auto* below = new QHBoxLayout;
     below->addWidget(chkEnable);
     below->addStretch(1);
@@ -128,21 +124,10 @@ void DlgCalibrationAD::Build() {
     grid->addLayout(below, kAdPoints + 1, 0, 1, 5);
     root->addWidget(fraTable);
 
-    auto* buttons = new QHBoxLayout;
+    MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
     cmdEven = new QPushButton(this);
     cmdEven->setObjectName("cmdEven");
-    cmdPassword = new QPushButton(this);
-    cmdPassword->setObjectName("cmdPassword");
-    lblPassword = new QLabel(this);
-    lblPassword->setObjectName("lblPassword");
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName("txtPassword");
-    txtPassword->setAccessibleName("Password");
-    txtPassword->setFixedWidth(100);
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName("cmdCancel");
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdEven);
     buttons->addWidget(cmdPassword);
     buttons->addStretch(1);
@@ -150,11 +135,9 @@ void DlgCalibrationAD::Build() {
     buttons->addWidget(txtPassword);
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
-    for (QPushButton* b : {cmdEven, cmdPassword, cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(70);
-    }
+    for (QPushButton* button : {cmdEven, cmdPassword, cmdOk, cmdCancel}) PlainButton(button, 70);
     root->addLayout(buttons);
+    ConnectAdaptButtons(this, cmdOk, cmdCancel, cmdAdapt, [this] { return Adapt(); });
 
     connect(sstADch, &QTabBar::currentChanged, this, [this](int tab) { LoadChannel(tab); });
     connect(cmdEven, &QPushButton::clicked, this, [this] {
@@ -162,15 +145,6 @@ void DlgCalibrationAD::Build() {
         editor_.EvenDistribution();
         ShowEditor();
     });
-    connect(cmdAdapt, &QPushButton::clicked, this, [this] {
-        if (!Adapt()) reject();
-    });
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        Adapt();
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-
     boxes_ = new InputBoxes(
         std::vector<QLineEdit*>(txtAD.begin(), txtAD.end()), [this](int box) { CommitBox(box); },
         [this](int box, int key) {

@@ -18,8 +18,6 @@ namespace qirel {
 
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int kPasswordBytes = 30;
 
 }  // namespace
@@ -39,9 +37,9 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
     const char* names[] = {"Current password", "New password", "New password again"};
     for (int i = 0; i < 3; ++i) {
         lblTitle[U(i)] = new QLabel(Q(ko ? ko0[i] : en0[i]), this);
-        lblTitle[U(i)]->setObjectName(QStringLiteral("lblTitle(%1)").arg(i));
+        lblTitle[U(i)]->setObjectName(Indexed("lblTitle", i));
         txtBuff[U(i)] = new QLineEdit(this);
-        txtBuff[U(i)]->setObjectName(QStringLiteral("txtBuff(%1)").arg(i));
+        txtBuff[U(i)]->setObjectName(Indexed("txtBuff", i));
         txtBuff[U(i)]->setAccessibleName(names[i]);
         txtBuff[U(i)]->setEchoMode(QLineEdit::Password);
         txtBuff[U(i)]->setMaxLength(kPasswordBytes);
@@ -58,8 +56,7 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
     cmdCancel->setObjectName("cmdCancel");
     buttons->addStretch(1);
     for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
+        PlainButton(b, 90);
         buttons->addWidget(b);
     }
     root->addLayout(buttons);
