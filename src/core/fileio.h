@@ -21,6 +21,35 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path);
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
 
+// A file written piece by piece and put in place whole: the pieces go to a
+// temporary file beside `path`; Commit flushes it to disk and renames it over
+// the target. Until Commit succeeds the target stays as it was, and a writer
+// given up (destroyed before Commit, or after a failed step) removes its
+// temporary file, so that no partial file is ever left.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const fs::path& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once any step failed (the temporary file could not be made or
+    // written).
+    bool ok() const { return fd_ >= 0; }
+    // Appends bytes; false (and the writer given up) on failure.
+    bool Write(std::string_view data);
+    bool Write(std::span<const std::uint8_t> data);
+    // Flushes, closes and renames the temporary file over the target; false
+    // when any step failed, the target then being unchanged.
+    bool Commit();
+
+private:
+    void Discard();
+    fs::path path_;
+    fs::path tmp_;
+    int fd_ = -1;
+};
+
 // Appends bytes to a file (creating it); false on any failure.
 bool AppendToFile(const fs::path& path, std::string_view data);
 

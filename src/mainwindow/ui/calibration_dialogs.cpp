@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/prompts_qt.h"
 
 #include <QRadioButton>
 
@@ -31,22 +32,27 @@ private:
     FrmMain& main_;
 };
 
+// Each dialog's messages stand over the dialog itself; the window's own
+// prompts (a test's scripted operator) are used when they are not the screen's.
+template <typename Dialog, typename... Args>
+void ShowDialog(FrmMain& main, Args&&... args) {
+    QtPrompts own(&main);
+    auto* onScreen = dynamic_cast<QtPrompts*>(&main.OperatorPrompts());
+    Prompts& prompts = onScreen ? static_cast<Prompts&>(own) : main.OperatorPrompts();
+    Dialog dialog(main.Folder(), prompts, std::forward<Args>(args)...);
+    own.SetParent(&dialog);
+    dialog.exec();
+}
+
 }  // namespace
 
 void AddCalibrationDialogs(DialogTable& table) {
     table.Add(Command::Calibration, [](FrmMain& main) {
         MainWindowCalibrationHost host(main);
-        DlgCalibration dialog(main.Folder(), main.OperatorPrompts(), host, &main);
-        dialog.exec();
+        ShowDialog<DlgCalibration>(main, host, &main);
     });
-    table.Add(Command::CalibrationAD, [](FrmMain& main) {
-        DlgCalibrationAD dialog(main.Folder(), main.OperatorPrompts(), &main);
-        dialog.exec();
-    });
-    table.Add(Command::Password, [](FrmMain& main) {
-        DlgPasswordSet dialog(main.Folder(), main.OperatorPrompts(), &main);
-        dialog.exec();
-    });
+    table.Add(Command::CalibrationAD, [](FrmMain& main) { ShowDialog<DlgCalibrationAD>(main, &main); });
+    table.Add(Command::Password, [](FrmMain& main) { ShowDialog<DlgPasswordSet>(main, &main); });
 }
 
 }  // namespace qirel

@@ -3,6 +3,8 @@
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 
@@ -29,6 +31,13 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddResultItemDialogs(*table);
+    table->Add(Command::TextAscii, [](FrmMain& main) {
+        // The dialog's questions and messages stand over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgTextview dialog(prompts, main.Folder(), &main);
+        prompts.SetParent(&dialog);
+        dialog.exec();
+    });
     AddCalibrationDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
