@@ -50,10 +50,17 @@ PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_v
                                          const std::function<bool()>& saveSettings) {
     const std::string typed = TrimBlanks(current);
     if (typed.empty()) return PasswordChange::NoEntry;
-    if (!checks.master(typed) && !checks.stored(typed)) return PasswordChange::CurrentRefused;
+    const bool master = checks.master(typed);
+    const bool stored = !master && checks.stored(typed);
+    if (!master && !stored) return PasswordChange::CurrentRefused;
     const std::string a = TrimBlanks(fresh);
     const std::string b = TrimBlanks(repeat);
-    if (a != b) return PasswordChange::NewMismatch;
+    if (a != b) {
+        // The current password was used all the same: one still in plain
+        // text is kept in its stored form from now on.
+        if (stored && checks.storedIsPlain && checks.storedIsPlain() && checks.storeStored(typed)) saveSettings();
+        return PasswordChange::NewMismatch;
+    }
     if (!store(a)) return PasswordChange::NotStored;
     return saveSettings() ? PasswordChange::Changed : PasswordChange::NotSaved;
 }

@@ -71,6 +71,8 @@ enum class PasswordChange {
 // current entry is accepted when it is the master password or the stored
 // password; new password and repetition are trimmed and must be equal
 // exactly, letter case included. An empty new password empties the field.
+// A stored password still in plain text that was given as the current one is
+// replaced by its stored form even when the new entries differ.
 PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_view fresh,
                                          std::string_view repeat, const PasswordChecks& checks,
                                          const std::function<bool(std::string_view)>& store,

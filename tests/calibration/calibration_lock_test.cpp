@@ -18,6 +18,12 @@
 namespace qirel {
 namespace {
 
+// The 50-byte password field of a settings file.
+std::string PasswordFieldOf(const std::filesystem::path& file) {
+    const auto b = ReadWholeFile(file);
+    return b && b->size() >= 7224 ? std::string(b->begin() + 7174, b->begin() + 7224) : std::string("-");
+}
+
 class CalibrationLock : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,10 +109,9 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
         const std::string field = tSettings.Password.clean();
         EXPECT_TRUE(IsStoredPasswordForm(field)) << field;
         // The file holds the stored form at the field's place, never the plain text.
+        EXPECT_EQ(TrimBlanks(PasswordFieldOf(dir.path() / kSettingsFileName)), field);
         const auto bytes = ReadWholeFile(dir.path() / kSettingsFileName);
         ASSERT_TRUE(bytes.has_value());
-        const std::string written(bytes->begin() + 7174, bytes->begin() + 7224);
-        EXPECT_EQ(TrimBlanks(written), field);
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()).find("AbC"), std::string::npos);
         // Still the same password, now by its stored form: no second upgrade.
         const PasswordEntryOutcome again =
@@ -114,6 +119,15 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
         EXPECT_TRUE(again.accepted);
         EXPECT_FALSE(again.upgraded);
     }
+}
+
+TEST_F(CalibrationLock, PlainPasswordGivenAsTheCurrentOneIsUpgradedToo) {
+    tSettings.Password.assign("AbC");
+    const auto save = [&] { return SaveSettings(dir.path()); };
+    EXPECT_EQ(ChangeCalibrationPassword(" abc", "new1", "New1", save), PasswordChange::NewMismatch);
+    EXPECT_TRUE(IsStoredPasswordForm(tSettings.Password.clean()));
+    EXPECT_EQ(TrimBlanks(PasswordFieldOf(dir.path() / kSettingsFileName)), tSettings.Password.clean());
+    EXPECT_TRUE(CheckCalibrationPassword("ABC"));
 }
 
 TEST_F(CalibrationLock, StoredFormIsAcceptedBlindToCaseAndBlanks) {
