@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "core/numfmt.h"
 
 #include <algorithm>
@@ -254,6 +255,12 @@ std::int16_t RoundHalfEven16(double value) {
     if (v > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
     if (v < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
     return static_cast<std::int16_t>(v);
+}
+
+std::int32_t RoundHalfEven32(double value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(RoundHalfEven(value),
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 double RoundDecimalHalfAway(double value, int decimals) {

@@ -52,6 +52,8 @@ double ParseLeadingNumber(std::string_view text);
 std::int64_t RoundHalfEven(double value);
 // The same, clamped into the 16-bit range the records use.
 std::int16_t RoundHalfEven16(double value);
+// The same, clamped into the 32-bit range of coordinates.
+std::int32_t RoundHalfEven32(double value);
 
 // A decimal rounding of the value to `decimals` places, half away from zero on
 // the 15-significant-digit decimal form (what FormatFixed shows, as a number).

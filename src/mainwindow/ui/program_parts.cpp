@@ -2,7 +2,9 @@
 
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "graph/stored_curves.h"
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "tools/ui/dlg_textview.h"
 
@@ -58,8 +60,13 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    link->Link().SetPrompts(&window.OperatorPrompts());
+    if (link) link->Link().SetPrompts(&window.OperatorPrompts());
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
+    // A sample joining the set is drawn on the screen graph; the picture after
+    // a saved test is the window's.
+    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphView* graph = &window.Graph();
+    files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
 }
 
 }  // namespace qirel
