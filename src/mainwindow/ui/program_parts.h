@@ -40,5 +40,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 void AddResultItemDialogs(DialogTable& table);
 // The yield setup dialog.
 void AddYieldDialog(DialogTable& table);
+// The machine settings, A/D linearisation and password dialogs.
+void AddCalibrationDialogs(DialogTable& table);
 
 }  // namespace qirel
