@@ -54,6 +54,8 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
     parts.files = std::make_unique<QtFileCommands>();
+    parts.marks = std::make_unique<ResultMarksOverlay>();
+    parts.handYield = std::make_unique<HandYieldSelection>();
     parts.dialogs = MakeProgramDialogs();
     MainWindowServices s = parts.Services(folder.path());
     s.prompts = &messages;

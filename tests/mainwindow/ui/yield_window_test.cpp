@@ -237,6 +237,24 @@ TEST(Screenshots, TensionSampleWithYieldLinesAndMarks) {
     parts.curves->RedrawAxes();
     parts.curves->DrawAllCurves(kScreenSurface);
     Save(w.fraMain, dir, "yield_lines_zoomed_ko");
+
+    // The elastic range dragged by hand over the start of the curve: the
+    // lines follow the chosen window; then a yield point clicked by hand:
+    // its mark alone.
+    auto at = [&w](double x, double y) {
+        return w.graMain->contentsRect().topLeft() +
+               QPoint(static_cast<int>(std::lround(WorldToPixelXOn(kScreenSurface, x))),
+                      static_cast<int>(std::lround(WorldToPixelYOn(kScreenSurface, 0, y))));
+    };
+    w.chkReYield->click();
+    QTest::mousePress(w.graMain, Qt::LeftButton, {}, at(0.05, 150));
+    QTest::mouseMove(w.graMain, at(0.3, 60));
+    Save(w.fraMain, dir, "yield_range_being_dragged_ko");
+    QTest::mouseRelease(w.graMain, Qt::LeftButton, {}, at(0.3, 60));
+    Save(w.fraMain, dir, "yield_range_by_hand_ko");
+    w.chkReYield->click();
+    QTest::mouseClick(w.graMain, Qt::LeftButton, {}, at(0.5, 430));
+    Save(w.fraMain, dir, "yield_point_by_hand_ko");
     LoadedSamples().Clear();
 }
 
