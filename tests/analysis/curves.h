@@ -88,6 +88,20 @@ protected:
         return slot;
     }
 
+    // The linear-then-plastic curve of a 10 mm² specimen with a gauge length
+    // of 1000 (strength and elongation computed), its maximum at the last
+    // point and its break before it; no yield detected yet.
+    int AddLinearThenPlasticSample() {
+        DataInfoRecord info;
+        info.Area = 10;
+        info.GaugeLength = 1000;
+        ResultRecord result;
+        result.MaxIndex = 200;
+        result.BreakIndex = 199;
+        result.Load[kResultMax] = 1100;
+        return AddSample(CurveFromLoads(LinearThenPlasticLoads(), 10, 1000), info, result);
+    }
+
 private:
     SettingsRecord savedSettings_;
 };

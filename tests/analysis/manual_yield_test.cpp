@@ -14,7 +14,6 @@ namespace qirel {
 namespace {
 
 using testing::CurveFromLoads;
-using testing::LinearThenPlasticLoads;
 
 class ManualYieldTest : public testing::LoadedSamplesTest {
 protected:
@@ -35,14 +34,7 @@ protected:
     // The linear-then-plastic curve (gauge length 1000: offset 2) with its
     // automatic yield: window 11..44, yield at point 103.
     int AddPlasticSample() {
-        DataInfoRecord info;
-        info.Area = 10;
-        info.GaugeLength = 1000;
-        ResultRecord r;
-        r.MaxIndex = 200;
-        r.BreakIndex = 199;
-        r.Load[kResultMax] = 1100;
-        const int slot = AddSample(CurveFromLoads(LinearThenPlasticLoads(), 10, 1000), info, r);
+        const int slot = AddLinearThenPlasticSample();
         LoadedSample& s = LoadedSamples()[slot];
         const YieldSettings y = CurrentYieldSettings();
         DetectYield(s, y, YieldOffset(s, y));

@@ -26,7 +26,6 @@ namespace {
 
 using K = RecordingSurface::Kind;
 using testing::CurveFromLoads;
-using testing::LinearThenPlasticLoads;
 
 // The two colours of the lines (no curve colour).
 constexpr std::uint32_t kElasticColor = 0x123456;
@@ -71,13 +70,7 @@ protected:
     // of 1000 (offset 2), its yield detected by `method`.
     int AddPlasticSample(int method) {
         tSettings.Yield.Method = static_cast<std::int16_t>(method);
-        DataInfoRecord info;
-        info.Area = 10;
-        info.GaugeLength = 1000;
-        ResultRecord r;
-        r.MaxIndex = 200;
-        r.BreakIndex = 199;
-        const int slot = AddSample(CurveFromLoads(LinearThenPlasticLoads(), 10, 1000), info, r);
+        const int slot = AddLinearThenPlasticSample();
         LoadedSample& s = LoadedSamples()[slot];
         const YieldSettings y = CurrentYieldSettings();
         DetectYield(s, y, YieldOffset(s, y));
