@@ -99,7 +99,7 @@ protected:
             WriteTensionSample(files.back(), 300 + 20 * i);
         }
     }
-    void WriteHome(int language) {
+    void WriteHome(int language, bool landscape = false) {
         SetSettingsDefaults(home);
         tSettings.Units.Load = 1;
         tSettings.Units.Length = 0;
@@ -109,6 +109,8 @@ protected:
         tSettings.Language = static_cast<std::int16_t>(language);
         tSettings.Print.DivisionGraph = 1;
         tSettings.Print.CurveLabels = 1;
+        tSettings.Print.Landscape = landscape ? 1 : 0;
+        tSettings.Print.ApprovalOn = -1;
         tSettings.View.AutoScale[1] = -1;  // ranges from the loaded samples
         tSettings.ShowPoints = -1;
         tSettings.CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
@@ -144,16 +146,20 @@ protected:
 TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
     const struct {
         int language;
+        bool landscape;
         const char* title;
-    } cases[] = {{1, "Tension Test Reporter"}, {0, "인장시험 성적서"}};
+        const char* name;
+    } cases[] = {{1, false, "Tension Test Reporter", "report-english"},
+                 {0, false, "인장시험 성적서", "report-korean"},
+                 {1, true, "Tension Test Reporter", "report-landscape"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.language);
-        WriteHome(c.language);
-        const fs::path pdf = dir.path() / ("report" + std::to_string(c.language) + ".pdf");
+        SCOPED_TRACE(c.name);
+        WriteHome(c.language, c.landscape);
+        const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
         const ToolRun run = RunTool(Args(pdf));
         ASSERT_TRUE(run.exited);
         ASSERT_EQ(run.code, 0) << run.err;
-        KeepForLooking(pdf, c.language == 0 ? "report-korean" : "report-english");
+        KeepForLooking(pdf, c.name);
         const Pdf read = ReadPdf(pdf);
         ASSERT_TRUE(read.ok) << "pdftotext and pdfinfo (poppler-utils) are needed";
         EXPECT_EQ(read.pages, 2);
