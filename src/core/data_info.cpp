@@ -221,6 +221,10 @@ void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display) {
                      display.Time, rec.TimeUnit);
 }
 
+void ConvertInfoBetween(DataInfoRecord& rec, const InfoUnits& from, const InfoUnits& to) {
+    ConvertInfoUnits(rec, from.Load, to.Load, from.Length, to.Length, from.Area, to.Area, from.Time, to.Time);
+}
+
 void ConvertInfoToDisplay(DataInfoRecord& rec) { ConvertInfoToDisplay(rec, SettingsUnits()); }
 void ConvertInfoToStored(DataInfoRecord& rec) { ConvertInfoToStored(rec, SettingsUnits()); }
 

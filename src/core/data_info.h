@@ -160,6 +160,9 @@ void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display);
 // Both with the display units of the settings (tSettings.Units).
 void ConvertInfoToDisplay(DataInfoRecord& rec);
 void ConvertInfoToStored(DataInfoRecord& rec);
+// The same numbers from the units `from` to the units `to`, whatever the
+// record's unit fields name (which stay as they are).
+void ConvertInfoBetween(DataInfoRecord& rec, const InfoUnits& from, const InfoUnits& to);
 
 // The display units of the settings (tSettings.Units).
 InfoUnits SettingsUnits();

@@ -35,6 +35,11 @@ double PixelToWorldY(std::int32_t axis, double py);
 // `axis` by the screen's own extent and clipped to the picture.
 void DrawScreenSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color);
 
+// Whether the strengths are a force per length: the test kind of the first
+// loaded sample, or the current test kind while nothing is loaded, is tear or
+// peel.
+bool StrengthPerLength();
+
 // Keeps the twelve range values of the current setup / puts them back (only
 // when rescaling at file open is on).
 void KeepAxisRanges();
