@@ -38,14 +38,11 @@ void Blue(QGroupBox* g) { g->setStyleSheet("QGroupBox::title { color: rgb(0, 0, 
 QLabel* ColorLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
+    // The border stays black whatever colour the text takes.
+    l->setStyleSheet("QLabel { background-color: white; border: 1px solid black; }");
     QFont f(QString::fromUtf8("굴림"));
     f.setPointSizeF(9.75);
     l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    l->setPalette(pal);
     l->setCursor(Qt::PointingHandCursor);
     return l;
 }

@@ -9,9 +9,12 @@
 #include "fakes.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "graph/ui/dlg_set_line_color.h"
+#include "graph/ui/frm_set_graph.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
+#include "mainwindow/ui/graph_dialogs.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
@@ -117,6 +120,11 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
+        MainGraphSetupHost host(*w, rig.curves, rig.results);
+        FrmSetGraph graph(rig.dir.path(), host, w.get());
+        EXPECT_TRUE(Unnamed(&graph).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&graph));
+        dlgSetLineColor colors(rig.dir.path(), {}, w.get());
+        EXPECT_TRUE(Unnamed(&colors).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&colors));
     }
     tSettings.Language = 1;
 }
