@@ -77,6 +77,8 @@ bool ReadFields(Rec& rec, ByteReader& r) {
     return ok;
 }
 
+}  // namespace
+
 void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.LoadUnit = u.Load;
     rec.LengthUnit = u.Length;
@@ -85,8 +87,6 @@ void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.AreaUnit = u.Area;
     rec.TempUnit = u.Temp;
 }
-
-}  // namespace
 
 void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(*this, w); }
 bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(*this, r); }

@@ -124,6 +124,9 @@ extern DataInfoRecord tDataInfoBackup;
 // Whether each field was edited since the loaded files were opened.
 extern std::array<bool, kInfoFieldCount> aInfoChanged;
 
+// The six unit fields of the record.
+void SetUnits(DataInfoRecord& rec, const InfoUnits& units);
+
 // Gives the record the defaults of a fresh start: signature, test kind 0, the
 // eleven titles, value 0 = the present date and time "yyyy-mm-dd hh:mm:ss",
 // values 1..9, remark, speed, shape, sizes and after-break values blank or 0,

@@ -85,15 +85,6 @@ void ConvertCurrentInfo(DataInfoRecord& info, const Units& from, const Units& to
     ConvertInfoBetween(info, a, b);
 }
 
-// The record names the display units as its own (the next test's information).
-void TakeUnits(DataInfoRecord& info, const Units& u) {
-    info.LoadUnit = u.Load;
-    info.LengthUnit = u.Length;
-    info.StressUnit = u.Stress;
-    info.TimeUnit = u.Time;
-    info.AreaUnit = u.Area;
-}
-
 void ConvertMachineAndTestValues(SettingsRecord& s, MachineSetupRecord& m, const Units& from, const Units& to) {
     const auto force = [&](double& v) { v = ChangeForceUnit(v, from.Load, to.Load); };
     const auto length = [&](double& v) { v = ChangeLengthUnit(v, from.Length, to.Length); };
@@ -185,7 +176,8 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
         ConvertResultToStored(sample.Info, sample.Result, oldDisplay);
     }
     s.Units = to;
-    TakeUnits(loaded ? r.infoBackup : r.info, to);
+    // The next test's information names the display units as its own.
+    SetUnits(loaded ? r.infoBackup : r.info, InfoUnitsOf(to));
     const DisplayConditions display{InfoUnitsOf(to), IsValidTestKind(s.TestKind) ? s.TestKind : 0};
     for (LoadedSample& sample : r.samples) {
         ConvertInfoToDisplay(sample.Info, display.units);

@@ -2,15 +2,11 @@
 
 #include <QColorDialog>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <cmath>
 
 #include "core/settings.h"
@@ -124,8 +120,14 @@ void dlgSetLineColor::BuildControls() {
         e->setAccessibleName(i == 0 ? "Screen line width" : "Print line width");
         e->setAlignment(Qt::AlignCenter);
         Place(e, 1680, 240 + 360 * i, 735, 300);
-        e->installEventFilter(this);
     }
+    // Either arrow moves to the other box, when it can take the focus.
+    boxes_ = new InputBoxes(this, {[this](QLineEdit* box) { WidthLeft(box); },
+                                   [this](QLineEdit* box, bool) {
+                                       QLineEdit* other = box == txtLineW[0] ? txtLineW[1] : txtLineW[0];
+                                       if (other->isEnabled() && other->isVisible()) other->setFocus(Qt::OtherFocusReason);
+                                   }});
+    for (QLineEdit* e : txtLineW) boxes_->Watch(e);
 
     cmdOk = new QPushButton(QString::fromUtf8("확인"), this);
     cmdCancel = new QPushButton(QString::fromUtf8("취소"), this);
@@ -191,15 +193,8 @@ void dlgSetLineColor::cmdOk_Click() {
 // ---------------------------------------------------------------------------
 // The width boxes
 
-void dlgSetLineColor::WidthFocused(int box) {
-    QLineEdit* e = txtLineW[static_cast<std::size_t>(box)];
-    e->selectAll();
-    oldText_ = e->text().toStdString();
-}
-
-void dlgSetLineColor::WidthLeft(int box) {
-    QLineEdit* e = txtLineW[static_cast<std::size_t>(box)];
-    e->setText(Q(LineWidthText(e->text().toStdString(), box)));
+void dlgSetLineColor::WidthLeft(QLineEdit* box) {
+    box->setText(Q(LineWidthText(box->text().toStdString(), box == txtLineW[0] ? 0 : 1)));
 }
 
 bool dlgSetLineColor::eventFilter(QObject* watched, QEvent* event) {
@@ -219,52 +214,6 @@ bool dlgSetLineColor::eventFilter(QObject* watched, QEvent* event) {
         if (m->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))
             PickColor(yield, label);
         return true;
-    }
-    int box = -1;
-    for (int i = 0; i < 2; ++i)
-        if (watched == txtLineW[static_cast<std::size_t>(i)]) box = i;
-    if (box < 0) return QDialog::eventFilter(watched, event);
-    QLineEdit* e = txtLineW[static_cast<std::size_t>(box)];
-    switch (event->type()) {
-        case QEvent::FocusIn: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            WidthFocused(box);
-            if (reason == Qt::MouseFocusReason) {
-                QPointer<QLineEdit> guard(e);
-                QTimer::singleShot(0, e, [guard] {
-                    if (guard && guard->hasFocus()) guard->selectAll();
-                });
-            }
-            break;
-        }
-        case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) WidthLeft(box);
-            break;
-        }
-        case QEvent::KeyPress:
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    WidthLeft(box);
-                    WidthFocused(box);
-                    return true;
-                case Qt::Key_Escape:
-                    e->setText(Q(oldText_));
-                    WidthFocused(box);
-                    return true;
-                case Qt::Key_Up:
-                case Qt::Key_Down: {
-                    // Either arrow moves to the other box, when it can take the focus.
-                    QLineEdit* other = txtLineW[static_cast<std::size_t>(1 - box)];
-                    if (other->isEnabled() && other->isVisible()) other->setFocus(Qt::OtherFocusReason);
-                    return true;
-                }
-                default: break;
-            }
-            break;
-        default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "graph/line_colors.h"
+#include "graph/ui/input_boxes.h"
 
 class QGroupBox;
 class QLabel;
@@ -56,12 +57,11 @@ private:
     void Form_Load();
     void FormLanguage();
     void cmdOk_Click();
-    void WidthFocused(int box);
-    void WidthLeft(int box);
+    void WidthLeft(QLineEdit* box);
 
     std::filesystem::path folder_;
     std::function<void()> recolorGraphLabels_;
-    std::string oldText_;  // the text of the focused width box when it took the focus
+    InputBoxes* boxes_ = nullptr;
 };
 
 }  // namespace qirel

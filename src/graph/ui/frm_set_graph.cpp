@@ -3,19 +3,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/test_kinds.h"
@@ -329,9 +324,11 @@ void FrmSetGraph::BuildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (auto* boxes : {&txtLine[0], &txtLine[1]}) (*boxes)->installEventFilter(this);
-    for (QLineEdit* b : txtBuff) b->installEventFilter(this);
-    for (QLineEdit* b : txtPoint) b->installEventFilter(this);
+    boxes_ = new InputBoxes(this, {[this](QLineEdit* box) { BoxLeft(box); },
+                                   [this](QLineEdit* box, bool up) { MoveFocus(box, up); }});
+    for (QLineEdit* b : txtLine) boxes_->Watch(b);
+    for (QLineEdit* b : txtBuff) boxes_->Watch(b);
+    for (QLineEdit* b : txtPoint) boxes_->Watch(b);
 }
 
 void FrmSetGraph::Connect() {
@@ -565,12 +562,9 @@ bool FrmSetGraph::BoxOf(QObject* o, BoxRef& ref) const {
     return false;
 }
 
-void FrmSetGraph::BoxFocused(QLineEdit* box) {
-    box->selectAll();
-    oldText_ = S(box->text());
-}
-
-void FrmSetGraph::BoxLeft(QLineEdit* box, BoxRef ref) {
+void FrmSetGraph::BoxLeft(QLineEdit* box) {
+    BoxRef ref{};
+    if (!BoxOf(box, ref)) return;
     const std::string text = S(box->text());
     std::string shown;
     switch (ref.array) {
@@ -579,10 +573,12 @@ void FrmSetGraph::BoxLeft(QLineEdit* box, BoxRef ref) {
         case BoxArray::Buff: shown = RangeBoxText(text, Stored(), ref.index); break;
     }
     box->setText(Q(shown));
-    EnableApplyWhen(shown != oldText_);
+    EnableApplyWhen(shown != boxes_->OldText());
 }
 
-void FrmSetGraph::MoveFocus(BoxRef ref, bool up) {
+void FrmSetGraph::MoveFocus(QLineEdit* box, bool up) {
+    BoxRef ref{};
+    if (!BoxOf(box, ref)) return;
     const int n = BoxCount(ref.array);
     for (int step = 1; step < n; ++step) {
         const int i = ((ref.index + (up ? -step : step)) % n + n) % n;
@@ -592,54 +588,6 @@ void FrmSetGraph::MoveFocus(BoxRef ref, bool up) {
             return;
         }
     }
-}
-
-bool FrmSetGraph::eventFilter(QObject* watched, QEvent* event) {
-    BoxRef ref{};
-    if (!BoxOf(watched, ref)) return QDialog::eventFilter(watched, event);
-    auto* box = static_cast<QLineEdit*>(watched);
-    switch (event->type()) {
-        case QEvent::FocusIn: {
-            // Coming back from another window to the box that had the focus
-            // is not taking the focus: the remembered text stays.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            BoxFocused(box);
-            // A click places the caret after the focus arrived: select again then.
-            if (reason == Qt::MouseFocusReason) {
-                QPointer<QLineEdit> guard(box);
-                QTimer::singleShot(0, box, [guard] {
-                    if (guard && guard->hasFocus()) guard->selectAll();
-                });
-            }
-            break;
-        }
-        case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) BoxLeft(box, ref);
-            break;
-        }
-        case QEvent::KeyPress:
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    BoxLeft(box, ref);
-                    BoxFocused(box);
-                    return true;
-                case Qt::Key_Escape:
-                    box->setText(Q(oldText_));
-                    BoxFocused(box);
-                    return true;
-                case Qt::Key_Up:
-                case Qt::Key_Down:
-                    MoveFocus(ref, static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up);
-                    return true;
-                default: break;
-            }
-            break;
-        default: break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace qirel

@@ -12,6 +12,7 @@
 
 #include "graph/apply_setup.h"
 #include "graph/set_graph.h"
+#include "graph/ui/input_boxes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -82,9 +83,6 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdAdapt = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class BoxArray { Line, Buff, Point };
     struct BoxRef {
@@ -107,16 +105,15 @@ private:
     bool BoxOf(QObject* o, BoxRef& ref) const;
     QLineEdit* Box(BoxArray array, int index) const;
     int BoxCount(BoxArray array) const;
-    void BoxFocused(QLineEdit* box);
-    void BoxLeft(QLineEdit* box, BoxRef ref);
-    void MoveFocus(BoxRef ref, bool up);
+    void BoxLeft(QLineEdit* box);
+    void MoveFocus(QLineEdit* box, bool up);
 
     std::filesystem::path folder_;
     GraphSetupHost& host_;
     int nGraphKind = 0;
     std::int32_t nXChoice = 1;
     std::array<std::int32_t, 2> aYChoice{0, 1};
-    std::string oldText_;  // the text of the focused box when it took the focus
+    InputBoxes* boxes_ = nullptr;
     QButtonGroup* xGroup_ = nullptr;
     QButtonGroup* yGroup_ = nullptr;
     QButtonGroup* y1Group_ = nullptr;

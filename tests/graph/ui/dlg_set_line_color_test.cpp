@@ -99,8 +99,9 @@ TEST_F(LineColorDialog, APickedColourIsStoredAtItsEntryOnOk) {
         EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(c.entry)], 0x010101 * c.entry) << "not before OK";
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
         EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(c.entry)], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
-        for (int e = 0; e < 40; ++e)
+        for (int e = 0; e < 40; ++e) {
             if (e != c.entry) EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(e)], 0x010101 * e) << e;
+        }
     }
     EXPECT_TRUE(fs::exists(dir.path() / kSettingsFileName));
     EXPECT_GT(recolored, 0);
