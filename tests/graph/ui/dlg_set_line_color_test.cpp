@@ -100,7 +100,8 @@ TEST_F(LineColorDialog, APickedColourIsStoredAtItsEntryOnOk) {
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
         EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(c.entry)], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
         for (int e = 0; e < 40; ++e) {
-            if (e != c.entry) EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(e)], 0x010101 * e) << e;
+            if (e == c.entry) continue;
+            EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(e)], 0x010101 * e) << e;
         }
     }
     EXPECT_TRUE(fs::exists(dir.path() / kSettingsFileName));
