@@ -122,7 +122,7 @@ void dlgSetLineColor::BuildControls() {
         Place(e, 1680, 240 + 360 * i, 735, 300);
     }
     // Either arrow moves to the other box, when it can take the focus.
-    boxes_ = new InputBoxes(this, {[this](QLineEdit* box) { WidthLeft(box); },
+    boxes_ = new GraphInputBoxes(this, {[this](QLineEdit* box) { WidthLeft(box); },
                                    [this](QLineEdit* box, bool) {
                                        QLineEdit* other = box == txtLineW[0] ? txtLineW[1] : txtLineW[0];
                                        if (other->isEnabled() && other->isVisible()) other->setFocus(Qt::OtherFocusReason);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "graph/line_colors.h"
-#include "graph/ui/input_boxes.h"
+#include "graph/ui/graph_input_boxes.h"
 
 class QGroupBox;
 class QLabel;
@@ -61,7 +61,7 @@ private:
 
     std::filesystem::path folder_;
     std::function<void()> recolorGraphLabels_;
-    InputBoxes* boxes_ = nullptr;
+    GraphInputBoxes* boxes_ = nullptr;
 };
 
 }  // namespace qirel

@@ -324,7 +324,7 @@ void FrmSetGraph::BuildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    boxes_ = new InputBoxes(this, {[this](QLineEdit* box) { BoxLeft(box); },
+    boxes_ = new GraphInputBoxes(this, {[this](QLineEdit* box) { BoxLeft(box); },
                                    [this](QLineEdit* box, bool up) { MoveFocus(box, up); }});
     for (QLineEdit* b : txtLine) boxes_->Watch(b);
     for (QLineEdit* b : txtBuff) boxes_->Watch(b);

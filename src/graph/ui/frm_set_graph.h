@@ -12,7 +12,7 @@
 
 #include "graph/apply_setup.h"
 #include "graph/set_graph.h"
-#include "graph/ui/input_boxes.h"
+#include "graph/ui/graph_input_boxes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -113,7 +113,7 @@ private:
     int nGraphKind = 0;
     std::int32_t nXChoice = 1;
     std::array<std::int32_t, 2> aYChoice{0, 1};
-    InputBoxes* boxes_ = nullptr;
+    GraphInputBoxes* boxes_ = nullptr;
     QButtonGroup* xGroup_ = nullptr;
     QButtonGroup* yGroup_ = nullptr;
     QButtonGroup* y1Group_ = nullptr;

@@ -41,6 +41,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         prompts.SetParent(&dialog);
         dialog.exec();
     });
+    AddCalibrationDialogs(*table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);

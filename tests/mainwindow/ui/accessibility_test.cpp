@@ -11,6 +11,10 @@
 #include "analysis/ui/frm_spec_name.h"
 #include "graph/ui/dlg_set_line_color.h"
 #include "graph/ui/frm_set_graph.h"
+#include "calibration/calibration_lock.h"
+#include "calibration/ui/dlg_calibration.h"
+#include "calibration/ui/dlg_calibration_ad.h"
+#include "calibration/ui/dlg_password_set.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
@@ -120,11 +124,27 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
-        MainGraphSetupHost host(*w, rig.curves, rig.results);
-        FrmSetGraph graph(rig.dir.path(), host, w.get());
+        MainGraphSetupHost graphHost(*w, rig.curves, rig.results);
+        FrmSetGraph graph(rig.dir.path(), graphHost, w.get());
         EXPECT_TRUE(Unnamed(&graph).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&graph));
         dlgSetLineColor colors(rig.dir.path(), {}, w.get());
         EXPECT_TRUE(Unnamed(&colors).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&colors));
+        struct NoHost : MachineSettingsHost {
+            void SelectLoadRange(int) override {}
+            bool SaveCalibration() override { return true; }
+            bool SaveSettings() override { return true; }
+            void RefreshMainWindow() override {}
+        } host;
+        for (bool unlocked : {false, true}) {
+            bCalibrationUnlocked = unlocked;
+            DlgCalibration machine(rig.dir.path(), rig.messages, host, w.get());
+            EXPECT_TRUE(Unnamed(&machine).empty()) << ::testing::PrintToString(Unnamed(&machine));
+            DlgCalibrationAD ad(rig.dir.path(), rig.messages, w.get());
+            EXPECT_TRUE(Unnamed(&ad).empty()) << ::testing::PrintToString(Unnamed(&ad));
+        }
+        bCalibrationUnlocked = false;
+        DlgPasswordSet password(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&password).empty()) << ::testing::PrintToString(Unnamed(&password));
     }
     tSettings.Language = 1;
 }

@@ -1,4 +1,4 @@
-#include "graph/ui/input_boxes.h"
+#include "graph/ui/graph_input_boxes.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -20,16 +20,16 @@ bool WindowSwitch(const QEvent* event) {
 
 }  // namespace
 
-InputBoxes::InputBoxes(QObject* owner, Hooks hooks) : QObject(owner), hooks_(std::move(hooks)) {}
+GraphInputBoxes::GraphInputBoxes(QObject* owner, Hooks hooks) : QObject(owner), hooks_(std::move(hooks)) {}
 
-void InputBoxes::Watch(QLineEdit* box) { box->installEventFilter(this); }
+void GraphInputBoxes::Watch(QLineEdit* box) { box->installEventFilter(this); }
 
-void InputBoxes::Focused(QLineEdit* box) {
+void GraphInputBoxes::Focused(QLineEdit* box) {
     box->selectAll();
     oldText_ = box->text().toStdString();
 }
 
-bool InputBoxes::eventFilter(QObject* watched, QEvent* event) {
+bool GraphInputBoxes::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return false;
     switch (event->type()) {
