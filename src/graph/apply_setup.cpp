@@ -5,6 +5,7 @@
 #include "core/test_kinds.h"
 #include "core/unit_change.h"
 #include "core/units.h"
+#include "graph/graph_setup.h"
 
 namespace qirel {
 
@@ -43,26 +44,35 @@ bool SameUnits(const Units& a, const Units& b) {
     return a.Load == b.Load && a.Length == b.Length && a.Stress == b.Stress && a.Area == b.Area && a.Time == b.Time;
 }
 
+// A value of axis range entry `entry` in the new units: load, displacement,
+// strength and time by their units; elongation (in %) and the unused entry 4
+// as they are.
+double ConvertRangeValue(int entry, double v, const Units& from, const Units& to, bool perLength) {
+    switch (entry) {
+        case 0: return ChangeForceUnit(v, from.Load, to.Load);
+        case 1: return ChangeLengthUnit(v, from.Length, to.Length);
+        case 2: return ChangeStressUnit(v, from.Stress, to.Stress, perLength ? 1 : 0);
+        case 5: return from.Time == to.Time ? v : ChangeTimeUnit(v, from.Time, to.Time);
+        default: return v;
+    }
+}
+
+// The strengths are per length: by the first loaded sample's kind, or the
+// current kind with nothing loaded.
+bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
+    return IsPerLengthKind(samples.Count() > 0 ? samples[0].Info.TestKind : s.TestKind);
+}
+
 // The ranges of the boxes, converted by the quantity of their row and ordered.
 void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
     for (int row = 0; row < kSetGraphQuantities; ++row) {
-        double lo = ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row)]);
-        double hi = ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row + 1)]);
-        const auto convert = [&](double v) {
-            switch (row) {
-                case 0: return ChangeForceUnit(v, from.Load, to.Load);
-                case 1: return ChangeLengthUnit(v, from.Length, to.Length);
-                case 2: return ChangeStressUnit(v, from.Stress, to.Stress, perLength ? 1 : 0);
-                case 4: return from.Time == to.Time ? v : ChangeTimeUnit(v, from.Time, to.Time);
-                default: return v;  // elongation, in %
-            }
-        };
-        lo = convert(lo);
-        hi = convert(hi);
+        const int entry = RangeEntryOfRow(row);
+        double lo = ConvertRangeValue(entry, ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row)]), from, to, perLength);
+        double hi =
+            ConvertRangeValue(entry, ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row + 1)]), from, to, perLength);
         OrderRange(lo, hi, 1);
-        const auto entry = static_cast<std::size_t>(RangeEntryOfRow(row));
-        g.AxisRange[2 * entry] = lo;
-        g.AxisRange[2 * entry + 1] = hi;
+        g.AxisRange[2 * static_cast<std::size_t>(entry)] = lo;
+        g.AxisRange[2 * static_cast<std::size_t>(entry) + 1] = hi;
     }
 }
 
@@ -158,8 +168,7 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
 
     const Units from = s.Units;
     const Units to = NewUnits(form, from);
-    const bool perLength = IsPerLengthKind(r.samples.Count() > 0 ? r.samples[0].Info.TestKind : s.TestKind);
-    StoreRanges(form, g, from, to, perLength);
+    StoreRanges(form, g, from, to, PerLength(s, r.samples));
     out.range = RangeTexts(g);
 
     const bool loaded = r.samples.Count() > 0;
@@ -194,8 +203,12 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
 
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
                                           GraphSetupHost& host) {
+    const Units from = tSettings.Units;
+    const Units to = NewUnits(form, from);
+    const bool perLength = PerLength(tSettings, LoadedSamples());
     const GraphApplyResult out = ApplyGraphSetup(form, ProgramRecords());
     if (!out.applied) return out;
+    ConvertKeptAxisRanges([&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
     host.TakeResultPointsFromCurves();
     host.SampleInfoView();
     SaveSettings(folder);

@@ -86,7 +86,8 @@ public:
     virtual void ShowUnitCaptions() = 0;
 };
 
-// Apply on the program's records: ApplyGraphSetup; the result points from
+// Apply on the program's records: ApplyGraphSetup, with the axis ranges kept
+// while samples are loaded converted too; the result points from
 // the rebuilt curves; the test-condition panel; "SetCh.cfg", and
 // "Calibrat.cfg" when one of its values was converted, and "Datainfo.cfg"
 // when the units changed while no sample is loaded (the current test

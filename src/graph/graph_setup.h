@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/result_record.h"
 #include "graph/mapping.h"
@@ -44,5 +45,9 @@ bool StrengthPerLength();
 // when rescaling at file open is on).
 void KeepAxisRanges();
 void RestoreAxisRanges();
+// Converts each kept value by its range entry (0 load, 1 displacement,
+// 2 strength, 3 elongation, 4 unused, 5 time), as the display units change:
+// a restore then puts back ranges in the units shown.
+void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert);
 
 }  // namespace qirel

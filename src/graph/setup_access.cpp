@@ -108,6 +108,11 @@ void RestoreAxisRanges() {
     if (tSettings.View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
 }
 
+void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert) {
+    for (std::size_t i = 0; i < gKeptRanges.size(); ++i)
+        gKeptRanges[i] = convert(static_cast<int>(i / 2), gKeptRanges[i]);
+}
+
 double MatchFontSize(double size) {
     if (nSurface == kPreviewSurface || nSurface == kPictureSurface)
         return MatchFontSizeWith(size, PrinterMeasurer(), CurrentSurface(), tSettings.Print.PreviewZoom);

@@ -16,6 +16,7 @@
 #include "core/unit_change.h"
 #include "core/units.h"
 #include "graph/apply_setup.h"
+#include "graph/graph_setup.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -552,6 +553,27 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     EXPECT_EQ(CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl), calibration);
     EXPECT_DOUBLE_EQ(tDataInfo.Width, 1);
     EXPECT_EQ(tDataInfo.toBytes(), info.toBytes());
+}
+
+TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewUnits) {
+    TempDir dir;
+    LoadedSamples().Clear();
+    SetSettingsDefaults(dir.path());
+    SetCalibrationDefaults();
+    SetInfoDefaults();
+    tSettings.Units.Load = ForceUnit::kgf;
+    tSettings.View.AutoScale[1] = -1;
+    CurrentGraph().AxisRange = {0, 100, 0, 50, 0, 40, 0, 30, 0, 100, 0, 60};
+    KeepAxisRanges();
+    CurrentGraph().AxisRange[1] = 7;  // as fitted to the loaded samples
+    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    f.loadUnit = ForceUnit::N;
+    f.lengthUnit = LengthUnit::cm;
+    RecordingHost host;
+    ApplyGraphSetupToProgram(f, dir.path(), host);
+    RestoreAxisRanges();
+    const std::array<double, 12> expected{0, 100 * kKgfToN, 0, 5, 0, 40, 0, 30, 0, 100, 0, 60};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(CurrentGraph().AxisRange[i], expected[i], 1e-9) << i;
 }
 
 TEST(ApplySetupOnTheProgram, WithoutAUnitChangeOnlyTheSettingsAreWritten) {
