@@ -15,6 +15,8 @@ std::int32_t nLiveCount = 0;
 bool bRecording = false;
 std::array<double, 3> aCurValue{};
 double dCurTime = 0;
+double dStartTime = 0;
+double dPrevTime = 0;
 std::string sDataFile;
 
 void ADsaveOpen() {

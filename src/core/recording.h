@@ -35,6 +35,10 @@ extern bool bRecording;
 // reading handler just before it calls ADsaveWrite.
 extern std::array<double, 3> aCurValue;
 extern double dCurTime;
+// The time origin of the recording (stopwatch seconds) and the elapsed time
+// of the reading before the latest one.
+extern double dStartTime;
+extern double dPrevTime;
 
 // Path of the current data file: the temporary file from the end of a test
 // until a save names the real file.

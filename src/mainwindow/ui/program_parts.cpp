@@ -50,6 +50,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 void ProgramParts::AttachTo(FrmMain& window) {
     link->Link().SetPrompts(&window.OperatorPrompts());
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
+    testRun = std::make_unique<WindowTestRun>(window, *files, *link);
 }
 
 }  // namespace qirel

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/window_test_run.h"
 
 namespace qirel {
 
@@ -19,6 +20,8 @@ struct ProgramParts {
     std::unique_ptr<GraphCurveDisplay> curves;
     std::unique_ptr<AnalysisResults> results;
     std::unique_ptr<QtFileCommands> files;
+    // Made by AttachTo; goes first (it is attached to the link).
+    std::unique_ptr<WindowTestRun> testRun;
 
     // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);
