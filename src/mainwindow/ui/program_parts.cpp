@@ -2,6 +2,7 @@
 
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
 
 namespace qirel {
@@ -26,6 +27,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
+        dialog.exec();
+    });
+    table->Add(Command::Break, [](FrmMain& main) {
+        dlgBreak dialog(main.Folder(), &main);
         dialog.exec();
     });
     AddResultItemDialogs(*table);

@@ -20,7 +20,7 @@ struct ProgramParts {
     std::unique_ptr<GraphCurveDisplay> curves;
     std::unique_ptr<AnalysisResults> results;
     std::unique_ptr<QtFileCommands> files;
-    // Made by AttachTo; goes first (it is attached to the link).
+    // Made by AttachTo; destroyed first (it is attached to the link).
     std::unique_ptr<WindowTestRun> testRun;
 
     // The services for the window; the prompts are the window's own.
