@@ -1,0 +1,262 @@
+// Tests run from the program's window against the simulated indicator on a
+// pseudo-terminal: a tension specimen to its break (live curve, data file,
+// lot line, loaded sample, automatic return), a compression specimen, and
+// the simulator killed in the middle of a test. With QIREL_SCREENSHOT_DIR set
+// the window is pictured during and after the tension test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "analysis/result_grid.h"
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "machine/conditioning.h"
+#include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
+#include "machine/ui/modal_answerer.h"
+#include "machine/ui/sim_process.h"
+#include "mainwindow/ui/program_parts.h"
+#include "support/screenshots.h"
+#include "support/temp_dir.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SimProcess;
+using test::WaitFor;
+
+// The simulator's specimen (its defaults): yield 2000 N at 2 mm, 100 N/mm
+// beyond, broken at 6 mm of deformation: its peak is 2400 N.
+constexpr double kSimPeak = 2000 + 100 * (6 - 2);
+constexpr std::uint32_t kLoadCurveColor = 0x0000FF;  // red
+
+struct StoredSample {
+    ResultRecord result;
+    std::vector<CurvePoint> points;
+};
+
+std::optional<StoredSample> ReadSample(const fs::path& path) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return std::nullopt;
+    DataInfoRecord info;
+    StoredSample s;
+    if (!DecodeDataFile(*bytes, info, s.result, s.points)) return std::nullopt;
+    return s;
+}
+
+// Pixels of the live load curve's colour on the screen graph.
+int CurvePixels(GraphCanvas* graph) {
+    const QImage img = graph->Drawing().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) n += line[x] == qRgb(255, 0, 0);
+    }
+    return n;
+}
+
+// The program's window and parts on a fresh folder, with the simulator as COM1.
+class SimWindow {
+public:
+    SimWindow(const QStringList& simArgs, int testKind) {
+        ::unsetenv("QIREL_PORTS_MAP");
+        sim = std::make_unique<SimProcess>(dir.path(), simArgs);
+        std::string map = "COM1=" + sim->Path() + "\n";
+        for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (dir.path() / "absent").string() + "\n";
+        EXPECT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
+
+        SetSettingsDefaults(dir.path());
+        tSettings.Language = 1;
+        tSettings.TestKind = static_cast<std::int16_t>(testKind);
+        // The indicator's units shown as they are.
+        tSettings.Units.Load = tSettings.IndUnits.Load;
+        tSettings.Units.Length = tSettings.IndUnits.Length;
+        tSettings.TestCond.AutoReturn = -1;
+        tSettings.LotGeometry.Mode = 0;
+        auto& b = tSettings.Break;
+        b.LoadOn[static_cast<std::size_t>(testKind)] = 1;
+        b.LoadDrop[static_cast<std::size_t>(testKind)] = 1000;
+        b.DropRatio[static_cast<std::size_t>(testKind)] = 0.2;
+        b.ArmLoad[static_cast<std::size_t>(testKind)] = 100;
+        tSettings.Colors.Curve[0] = static_cast<std::int32_t>(kLoadCurveColor);
+        GraphSetup& g = tSettings.Graph[static_cast<std::size_t>(testKind)];
+        g.AxisRange[0] = 0;
+        g.AxisRange[1] = 3000;  // load
+        g.AxisRange[2] = 0;
+        g.AxisRange[3] = 10;  // displacement
+        EXPECT_TRUE(SaveSettings(dir.path()));
+        SetCalibrationDefaults();
+        tMachineSetup.TestSpeed = 200;
+        tMachineSetup.FilterOn[0] = 0;  // each reading as the indicator gave it
+        EXPECT_TRUE(SaveCalibration(dir.path()));
+
+        ResetLinkState();
+        Conditioner::Live().Reset();
+        aRawValue = aCurValue = aPrevValue = {};
+        LoadedSamples().Clear();
+        ADsaveErase();
+
+        parts = MakeProgramParts(dir.path());
+        window = std::make_unique<FrmMain>(parts.Services(dir.path()));
+        parts.AttachTo(*window);
+        EXPECT_TRUE(window->Load());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->Activate();
+    }
+    ~SimWindow() {
+        window.reset();
+        parts.testRun.reset();  // before the link it is attached to
+        parts = ProgramParts{};
+        LoadedSamples().Clear();
+        tSettings = SettingsRecord{};
+        SetCalibrationDefaults();
+    }
+
+    TestRun& Run() { return parts.testRun->Run(); }
+    fs::path Data() const { return dir.path() / "Data"; }
+    // Waits for the live values to come, then presses Start.
+    bool Start() {
+        if (!WaitFor([&] { return tFrameHandover.Count > 5; }, 6000)) return false;
+        QTest::mouseClick(window->cmdTestStart, Qt::LeftButton);
+        return Run().TestState() == kTestRunning;
+    }
+    // The commands the simulator received, in its log's escaped form.
+    std::vector<std::string> Commands() const { return sim->Lines("CMD"); }
+
+    TempDir dir;
+    std::unique_ptr<SimProcess> sim;
+    test::ModalAnswerer answerer;
+    ProgramParts parts;
+    std::unique_ptr<FrmMain> window;
+};
+
+TEST(TestRunWindow, TensionSpecimenToItsBreak) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(w.Start());
+    EXPECT_FALSE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.cmdTestStop->isEnabled());
+    EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(f.cmdClear->isEnabled());
+
+    // The live curve grows while the test records.
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
+    const int early = CurvePixels(f.graMain);
+    ASSERT_TRUE(WaitFor([&] { return aCurValue[0] > 1500; }, 5000));
+    const int later = CurvePixels(f.graMain);
+    EXPECT_GT(early, 0);
+    EXPECT_GT(later, early);
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-recording");
+
+    // The break stops the test; the end of the test saves the sample.
+    std::int32_t recorded = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (w.Run().TestState() != kTestIdle) recorded = nLiveCount;
+            return w.Run().TestState() == kTestIdle;
+        },
+        15000));
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    EXPECT_GT(tResult.Load[kResultMax], 0);
+    const fs::path file = w.Data() / "Noname_001.dat";
+    const auto stored = ReadSample(file);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    double peak = 0;
+    for (const CurvePoint& p : stored->points) peak = std::max(peak, p.Load);
+    EXPECT_NEAR(peak, kSimPeak, 10);
+    EXPECT_EQ(stored->result.Load[kResultMax], peak);
+    // The break point: the reading before the one that broke, below the peak.
+    EXPECT_LT(stored->result.Load[kResultBreak], peak);
+    EXPECT_GT(stored->result.Load[kResultBreak], 0.8 * peak - 10);
+
+    // The lot line, the loaded sample and its row in the result grid.
+    const auto lot = ReadWholeFile(w.Data() / "Noname.lot");
+    ASSERT_TRUE(lot.has_value());
+    EXPECT_EQ(std::string(lot->begin(), lot->end()), "Noname_001.dat\r\n");
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleFile(0), file.string());
+    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(w.answerer.Seen().front().text.toStdString(), "Do you want to SAVE this data?     ");
+    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.cmdReturn->isEnabled());
+    EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
+
+    // The automatic return one second after the end.
+    auto returned = [&] {
+        const auto c = w.Commands();
+        return std::find(c.begin(), c.end(), "\\x02SU\\x03") != c.end();
+    };
+    ASSERT_TRUE(WaitFor(returned, 3000));
+    EXPECT_GE(sinceEnd.elapsed(), 900);
+    EXPECT_LE(sinceEnd.elapsed(), 1600);
+    const auto c = w.Commands();
+    EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
+    EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SC02000\\x03"), c.end());
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-after");
+}
+
+TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0", "--compression"}, 1);
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20 && aRawValue[0] < -500; }, 6000));
+    // The indicator reports the compression as negative loads; the test
+    // records them with the compression sign.
+    EXPECT_GT(aCurValue[0], 500);
+    QTest::mouseClick(w.window->cmdTestStop, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 5000));
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_FALSE(stored->points.empty());
+    EXPECT_GT(stored->points.back().Load, 500);
+    EXPECT_GT(stored->points.back().Disp, 0);
+    const auto c = w.Commands();
+    EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());
+    EXPECT_EQ(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
+}
+
+TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0);
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }, 5000));
+    w.sim->Process().kill();
+    std::int32_t recorded = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (w.Run().TestState() != kTestIdle) recorded = nLiveCount;
+            return w.Run().TestState() == kTestIdle;
+        },
+        5000));
+    EXPECT_GT(recorded, 30);
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    EXPECT_EQ(nSampleCount(), 1);
+    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
+    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Test End"));
+    EXPECT_TRUE(w.window->cmdTestStart->isEnabled());
+}
+
+}  // namespace
+}  // namespace qirel
