@@ -227,6 +227,13 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
         unit->setGeometry(at.x() + kBoxSize.width() + 4, at.y(), 60, kBoxSize.height());
         lblUnit[static_cast<std::size_t>(i)] = unit;
     }
+    // Only the frames' captions are blue.
+    for (QGroupBox* g : frames)
+        for (QWidget* child : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QPalette pal = child->palette();
+            pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+            child->setPalette(pal);
+        }
     lblUnit[0]->setText(QStringLiteral("kgf"));
     lblUnit[1]->setText(QStringLiteral("%"));
     lblUnit[2]->setText(QStringLiteral("kgf"));

@@ -12,6 +12,7 @@
 
 #include "core/settings.h"
 #include "machine/ui/dlg_break.h"
+#include "support/screenshots.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -87,6 +88,18 @@ TEST_F(DlgBreakTest, KoreanCaptionsAndPictures) {
     EXPECT_TRUE(d.imgInfo[0]->isVisible());
     EXPECT_TRUE(d.imgInfo[1]->isVisible());
     EXPECT_FALSE(d.imgInfo[2]->isVisible());
+}
+
+TEST_F(DlgBreakTest, Screenshots) {
+    const QString shots = ScreenshotDir();
+    if (shots.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    for (int language : {1, 0}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        dlgBreak d(dir.path());
+        d.show();
+        QTest::qWait(100);
+        Save(&d, shots, language == 0 ? "dlg-break-korean" : "dlg-break-english");
+    }
 }
 
 TEST_F(DlgBreakTest, PercentBoxAndOkWriteTheSettingsFile) {
