@@ -8,6 +8,11 @@
 //                      stays).
 //   BM_PollingCpu      polling the simulator at the default settings (19200
 //                      baud pacing); the program's CPU time per wall second.
+//   BM_TestRunStream   a test records while the simulator streams as fast as
+//                      the terminal takes the frames, its live curve drawn on
+//                      a screen graph: frames sent, points recorded (every
+//                      frame but the one that starts the recording, which is
+//                      not recorded), frames per second.
 // Run: build/bench/bench_serial_link
 #include <benchmark/benchmark.h>
 
@@ -35,9 +40,15 @@
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/frame_assembler.h"
+#include "core/pc_time.h"
+#include "core/recording.h"
+#include "graph/grid.h"
+#include "graph/ui/screen_graph.h"
 #include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
+#include "mainwindow/ui/window_test_run.h"
 
 namespace {
 
@@ -193,6 +204,96 @@ void BM_StreamEndToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StreamEndToEnd)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The test run of the benchmark: its commands to the link, its live curve
+// on the screen graph; nothing else.
+class StreamRunHost : public TestRunHost {
+public:
+    explicit StreamRunHost(SerialLink& link) : link_(link) {}
+    void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
+    double Stopwatch() override { return ReadStopwatch(1); }
+    void DrawLiveSegment() override { DrawRunningTestSegment(); }
+
+private:
+    SerialLink& link_;
+};
+
+class NoPrompts : public Prompts {
+public:
+    void Show(std::string_view, std::string_view, PromptIcon) override {}
+    bool Ask(std::string_view, std::string_view) override { return false; }
+    FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
+    FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
+};
+
+void BM_TestRunStream(benchmark::State& state) {
+    App();
+    const long count = static_cast<long>(state.range(0));
+    for (auto _ : state) {
+        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
+        ResetLinkState();
+        tFrameHandover = {};
+        tSettings = SettingsRecord{};
+        tSettings.AutoName.On = 0;
+        tSettings.Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
+        tSettings.Units.Load = tSettings.IndUnits.Load;
+        SetCalibrationDefaults();
+        tMachineSetup.CommType = kIndicatorStreams;
+        tMachineSetup.TestSpeed = 200;
+        Conditioner::Live().Reset();
+        InitStopwatch();
+        QWidget window;
+        window.resize(1100, 700);
+        auto* graph = new GraphCanvas(&window);
+        graph->setGeometry(60, 40, 1000, 600);
+        BindScreenGraph(graph, CreateTickLabels(&window), &window);
+        window.show();
+        RedrawAxes();
+        gLinkServices.History = nullptr;
+        gLinkServices.CommType = [] { return kIndicatorStreams; };
+        SerialLink link(rig.dir);
+        tComm = CommSettings::Defaults();
+        if (!link.CommOpen()) {
+            state.SkipWithError("port did not open");
+            return;
+        }
+        NoPrompts prompts;
+        StreamRunHost host(link);
+        TestRun run(rig.dir, prompts, host);
+        SetTestRun(&run);
+        // Start queues the motion order, whose first command starts the stream.
+        run.cmdTestStart_Click();
+        link.StartPolling(1);
+        QElapsedTimer wall;
+        wall.start();
+        qint64 firstNs = -1, lastNs = 0;
+        std::int64_t seen = 0;
+        long good = -1;
+        QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
+            if (firstNs < 0) firstNs = wall.nsecsElapsed();
+        });
+        RunLoop(60000, [&] {
+            if (tFrameHandover.CountD != seen) {
+                seen = tFrameHandover.CountD;
+                lastNs = wall.nsecsElapsed();
+            }
+            if (good < 0) good = rig.StreamedGood();
+            return (good >= 0 && seen >= good) || (good >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
+        });
+        const double seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["sent"] = static_cast<double>(good);
+        state.counters["recorded"] = static_cast<double>(nLiveCount);
+        state.counters["frames/s"] = seconds > 0 ? static_cast<double>(seen) / seconds : 0.0;
+        if (nLiveCount + 1 != good) state.SkipWithError("a frame sent was not recorded");
+        SetTestRun(nullptr);
+        bRecording = false;
+        ADsaveErase();
+        link.CommClose();
+        UnbindScreenGraph();
+    }
+}
+BENCHMARK(BM_TestRunStream)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PollingCpu(benchmark::State& state) {
     App();

@@ -51,21 +51,44 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+bool WriteFileAtomicWith(const fs::path& path, const FileFiller& fill) {
     thread_local std::mt19937_64 rng{std::random_device{}()};
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rng() % 1000000);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    bool ok = false;
+    try {
+        ok = fill([fd](std::span<const std::uint8_t> piece) { return WriteAll(fd, piece.data(), piece.size()); });
+    } catch (...) {
+        ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    return WriteFileAtomicWith(path, [data](const ByteWriterFn& write) { return write(data); });
+}
+
 bool WriteFileAtomic(const fs::path& path, std::string_view data) {
     return WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+}
+
+bool WriteFileTransient(const fs::path& path, const FileFiller& fill) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = false;
+    try {
+        ok = fill([fd](std::span<const std::uint8_t> piece) { return WriteAll(fd, piece.data(), piece.size()); });
+    } catch (...) {
+        ok = false;
+    }
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 
 bool AppendToFile(const fs::path& path, std::string_view data) {

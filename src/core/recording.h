@@ -40,6 +40,12 @@ extern double dCurTime;
 extern double dStartTime;
 extern double dPrevTime;
 
+// The readings recorded as the load (tSettings.LoadChannel) and as the
+// displacement (tSettings.DispSource + 1); a setting outside its range gives
+// the default channel (load 0, crosshead displacement 1).
+std::size_t RecordedLoadChannel();
+std::size_t RecordedDispChannel();
+
 // Path of the current data file: the temporary file from the end of a test
 // until a save names the real file.
 extern std::string sDataFile;

@@ -41,24 +41,14 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
     return broken;
 }
 
-namespace {
-
-std::size_t LoadIndex() {
-    return tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2 ? static_cast<std::size_t>(tSettings.LoadChannel)
-                                                                    : 0;
+void TrackMaximum() {
+    TrackMaximum(tResult, tDataInfo, aCurValue[RecordedLoadChannel()], aCurValue[RecordedDispChannel()], dCurTime);
 }
-std::size_t DispIndex() {
-    return tSettings.DispSource >= 0 && tSettings.DispSource <= 1 ? static_cast<std::size_t>(tSettings.DispSource + 1)
-                                                                  : 1;
-}
-
-}  // namespace
-
-void TrackMaximum() { TrackMaximum(tResult, tDataInfo, aCurValue[LoadIndex()], aCurValue[DispIndex()], dCurTime); }
 
 bool DetectBreak() {
-    const BreakReadings r{aPrevValue[LoadIndex()], aCurValue[LoadIndex()], aPrevValue[DispIndex()],
-                          aCurValue[DispIndex()], dPrevTime};
+    const std::size_t load = RecordedLoadChannel();
+    const std::size_t disp = RecordedDispChannel();
+    const BreakReadings r{aPrevValue[load], aCurValue[load], aPrevValue[disp], aCurValue[disp], dPrevTime};
     return DetectBreak(BreakRuleOf(tSettings, tSettings.TestKind), r, tResult, tDataInfo, bBreakArmed);
 }
 

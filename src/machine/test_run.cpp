@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kStepTestKind = 6;
 
-// The displacement the test records and checks: reading DispSource + 1.
-std::size_t DispIndex() {
-    return tSettings.DispSource >= 0 && tSettings.DispSource <= 1 ? static_cast<std::size_t>(tSettings.DispSource + 1)
-                                                                  : 1;
-}
-
 CommandSources Sources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
 
 }  // namespace
@@ -192,7 +186,7 @@ void TestRun::StartLoadCheck() {
     if (cond.StartLoadOn != 0 && std::fabs(aCurValue[0]) < cond.StartLoad) return;
     // Displacements count from here; the reading that met the condition is
     // not recorded, and the crosshead keeps moving.
-    tSettings.DispOffset = aCurValue[DispIndex()];
+    tSettings.DispOffset = aCurValue[RecordedDispChannel()];
     aPrevValue[0] = aCurValue[0];
     aCurValue[1] = aCurValue[2] = 0;
     aPrevValue[1] = aPrevValue[2] = 0;
@@ -222,7 +216,7 @@ void TestRun::RecordReading(double t) {
                 nTargetHold = kHoldingLoad;
                 dHoldStartTime = t;
             }
-            if (cond.DispTargetOn == -1 && aCurValue[DispIndex()] >= cond.DispTarget) {
+            if (cond.DispTargetOn == -1 && aCurValue[RecordedDispChannel()] >= cond.DispTarget) {
                 Moving_Stop();
                 nTargetHold = kHoldingDisp;
                 dHoldStartTime = t;

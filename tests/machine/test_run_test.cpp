@@ -41,7 +41,6 @@ public:
     std::int32_t pointsAtSave = -1;
 
     void SendOrder(std::string_view b) override { log.push_back(Readable(b)); }
-    void ShowMotionSlider(int) override {}
     double Stopwatch() override { return now; }
     void History(std::string_view t) override { log.push_back("history:" + std::string(t)); }
     int SampleCount() const override { return samples; }
@@ -56,15 +55,12 @@ public:
     void ShowStartFields(std::string_view, std::string_view diameter, std::string_view gauge) override {
         log.push_back("after:" + std::string(diameter) + "/" + std::string(gauge));
     }
-    void SelectScreenSurface() override {}
-    void ClearResultRecord(ResultRecord& r) override { r = ResultRecord{}; }
     void StartAnyWork(AnyWorkJob j, int ms) override {
         job = j;
         due = now + ms / 1000.0;
         log.push_back("timer:" + std::string(j == AnyWorkJob::EndTest ? "end" : "return") + "+" + std::to_string(ms));
     }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void FocusStop() override {}
     void DrawLiveSegment() override { ++drawn; }
     void SelectLotRow(int row) override { log.push_back("row:" + std::to_string(row)); }
     void SaveTestedSample() override {

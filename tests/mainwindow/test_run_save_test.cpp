@@ -31,25 +31,11 @@ public:
     double now = 0;
     AnyWorkJob job = AnyWorkJob::None;
 
-    void SendOrder(std::string_view) override {}
-    void ShowMotionSlider(int) override {}
     double Stopwatch() override { return now; }
-    void History(std::string_view) override {}
     int SampleCount() const override { return nSampleCount(); }
-    void PressClear(bool) override {}
-    void ShowTestRunning(bool) override {}
-    void ShowStepCounters(std::string_view, std::string_view) override {}
-    void ShowStartFields(std::string_view, std::string_view, std::string_view) override {}
-    void SelectScreenSurface() override {}
-    void ClearResultRecord(ResultRecord& r) override { r = ResultRecord{}; }
     void StartAnyWork(AnyWorkJob j, int) override { job = j; }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void FocusStop() override {}
-    void DrawLiveSegment() override {}
-    void SelectLotRow(int) override {}
     void SaveTestedSample() override { files_.SaveTestedSample(); }
-    bool AutoReturnTicked() const override { return false; }
-    void PressReturn() override {}
 
 private:
     DataFileCommands& files_;

@@ -40,15 +40,6 @@ void SetButtonColor(QPushButton* b, bool lit) {
     b->setPalette(pal);
 }
 
-std::size_t LoadIndex() {
-    return tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2 ? static_cast<std::size_t>(tSettings.LoadChannel)
-                                                                    : 0;
-}
-std::size_t DispIndex() {
-    return tSettings.DispSource >= 0 && tSettings.DispSource <= 1 ? static_cast<std::size_t>(tSettings.DispSource + 1)
-                                                                  : 1;
-}
-
 }  // namespace
 
 WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link)
@@ -126,11 +117,15 @@ void WindowTestRun::FocusStop() {
     if (window_) window_->cmdTestStop->setFocus(Qt::OtherFocusReason);
 }
 
-void WindowTestRun::DrawLiveSegment() {
-    const LiveReading prev{aPrevValue[LoadIndex()], aPrevValue[DispIndex()], dPrevTime};
-    const LiveReading cur{aCurValue[LoadIndex()], aCurValue[DispIndex()], dCurTime};
-    qirel::DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
+void DrawRunningTestSegment() {
+    const std::size_t load = RecordedLoadChannel();
+    const std::size_t disp = RecordedDispChannel();
+    const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
+    const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
+    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
 }
+
+void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
 
 void WindowTestRun::SelectLotRow(int row) {
     if (!window_ || row < 0 || row >= static_cast<int>(window_->optDataCur.size())) return;

@@ -18,6 +18,12 @@ class FrmMain;
 class QtFileCommands;
 class SerialMachineLink;
 
+// The newest segment of the running test on the screen graph: from the
+// previous to the current reading (aPrevValue / aCurValue of the recorded
+// load and displacement, dPrevTime / dCurTime) over the points recorded so
+// far, in the colours of the slot the test will take.
+void DrawRunningTestSegment();
+
 class WindowTestRun : public QObject, private TestRunHost {
     Q_OBJECT
 
