@@ -75,9 +75,10 @@ bool WriteDataFileBytes(const DataInfoRecord& info, const ResultRecord& result, 
 bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
                    std::span<const CurvePoint> points) {
     if (path.empty()) return false;
-    return WriteFileAtomicWith(fs::path(path), [&](const ByteWriterFn& write) {
-        return WriteDataFileBytes(info, result, points, write);
-    });
+    AtomicFileWriter file{fs::path(path)};
+    return WriteDataFileBytes(info, result, points,
+                              [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
+           file.Commit();
 }
 
 bool DecodeDataFile(std::span<const std::uint8_t> data, DataInfoRecord& info, ResultRecord& result,

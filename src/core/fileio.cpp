@@ -51,44 +51,52 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-bool WriteFileAtomicWith(const fs::path& path, const FileFiller& fill) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& path) : path_(path) {
     thread_local std::mt19937_64 rng{std::random_device{}()};
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rng() % 1000000);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = false;
-    try {
-        ok = fill([fd](std::span<const std::uint8_t> piece) { return WriteAll(fd, piece.data(), piece.size()); });
-    } catch (...) {
-        ok = false;
+    tmp_ = path;
+    tmp_ += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rng() % 1000000);
+    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(tmp_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
+    if (fd_ < 0) return false;
+    if (!WriteAll(fd_, data.data(), data.size())) {
+        Discard();
+        return false;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
+    return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view data) {
+    return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+}
+
+bool AtomicFileWriter::Commit(FileFlush flush) {
+    if (fd_ < 0) return false;
+    bool ok = flush == FileFlush::None || ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = std::rename(tmp_.c_str(), path_.c_str()) == 0;
+    if (!ok) ::unlink(tmp_.c_str());
     return ok;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
-    return WriteFileAtomicWith(path, [data](const ByteWriterFn& write) { return write(data); });
+    AtomicFileWriter file(path);
+    return file.Write(data) && file.Commit();
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view data) {
     return WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
-}
-
-bool WriteFileTransient(const fs::path& path, const FileFiller& fill) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = false;
-    try {
-        ok = fill([fd](std::span<const std::uint8_t> piece) { return WriteAll(fd, piece.data(), piece.size()); });
-    } catch (...) {
-        ok = false;
-    }
-    ok = (::close(fd) == 0) && ok;
-    return ok;
 }
 
 bool AppendToFile(const fs::path& path, std::string_view data) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,19 +22,38 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path);
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
 
-// The bytes of a file handed over piece by piece: `fill` calls the writer it
-// is given with each piece in order (false from the writer: the write
-// failed, stop) and returns false to give up.
-using ByteWriterFn = std::function<bool(std::span<const std::uint8_t>)>;
-using FileFiller = std::function<bool(const ByteWriterFn&)>;
+// Whether a file's bytes are flushed to disk before it is put in place.
+enum class FileFlush { ToDisk, None };
 
-// WriteFileAtomic with the bytes that `fill` produces.
-bool WriteFileAtomicWith(const fs::path& path, const FileFiller& fill);
+// A file written piece by piece and put in place whole: the pieces go to a
+// temporary file beside `path`; Commit flushes it to disk and renames it over
+// the target. Until Commit succeeds the target stays as it was, and a writer
+// given up (destroyed before Commit, or after a failed step) removes its
+// temporary file, so that no partial file is ever left.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const fs::path& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-// Writes (creates or truncates) `path` with the bytes that `fill` produces,
-// without flushing them to disk: for a file that is deleted again at once.
-// False on any failure.
-bool WriteFileTransient(const fs::path& path, const FileFiller& fill);
+    // False once any step failed (the temporary file could not be made or
+    // written).
+    bool ok() const { return fd_ >= 0; }
+    // Appends bytes; false (and the writer given up) on failure.
+    bool Write(std::string_view data);
+    bool Write(std::span<const std::uint8_t> data);
+    // Flushes (unless told not to: for a file that is deleted again at once),
+    // closes and renames the temporary file over the target; false when any
+    // step failed, the target then being unchanged.
+    bool Commit(FileFlush flush = FileFlush::ToDisk);
+
+private:
+    void Discard();
+    fs::path path_;
+    fs::path tmp_;
+    int fd_ = -1;
+};
 
 // Appends bytes to a file (creating it); false on any failure.
 bool AppendToFile(const fs::path& path, std::string_view data);

@@ -6,6 +6,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/pc_time.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -18,7 +19,19 @@ std::array<double, 3> aCurValue{};
 double dCurTime = 0;
 double dStartTime = 0;
 double dPrevTime = 0;
+std::int16_t bGraphTry = 0;
 std::string sDataFile;
+
+void GraphTryClicked(int value) {
+    if (value == 0) {
+        bGraphTry = 0;
+    } else if (value == 1) {
+        bGraphTry = -1;
+        dStartTime = ReadStopwatch(1);
+        dCurTime = 0;
+        dPrevTime = 0;
+    }
+}
 
 void ADsaveOpen() {
     nLiveCount = 0;
@@ -83,9 +96,10 @@ bool ADsaveClose(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     // Deleted again at once: written without waiting for the disk.
-    const bool ok = WriteFileTransient(path, [&](const ByteWriterFn& write) {
-        return WriteDataFileBytes(tDataInfo, tResult, points, write);
-    });
+    AtomicFileWriter file(path);
+    const bool ok = WriteDataFileBytes(tDataInfo, tResult, points,
+                                       [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
+                    file.Commit(FileFlush::None);
     std::filesystem::remove(path, ec);
     return ok;
 }

@@ -39,6 +39,14 @@ extern double dCurTime;
 // of the reading before the latest one.
 extern double dStartTime;
 extern double dPrevTime;
+// -1 while the Graph Try box restarts the live time count (0 at every start).
+extern std::int16_t bGraphTry;
+
+// The Graph Try box: ticked (value 1), the live time counts again from 0 from
+// this moment (dStartTime the stopwatch's present reading, dCurTime and
+// dPrevTime 0); unticked (0), only the flag is cleared; any other value
+// changes nothing.
+void GraphTryClicked(int value);
 
 // The readings recorded as the load (tSettings.LoadChannel) and as the
 // displacement (tSettings.DispSource + 1); a setting outside its range gives

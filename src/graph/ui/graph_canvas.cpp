@@ -31,6 +31,9 @@ public:
         Sync();
     }
     ScaleUnit Unit() const override { return ScaleUnit::Pixels; }
+    // The drawing is one image pixel per scale unit unless the screen is of
+    // a high density.
+    bool ScaleIsDevicePixels() const override { return image_.devicePixelRatio() == 1.0; }
 
     void Clear() override {
         Sync();
@@ -62,17 +65,15 @@ public:
         return image_;
     }
 
-    // The widget area of everything drawn since the last update was asked
-    // for; the update itself is asked once per turn of the event loop, for
-    // that area only.
-    void PaintDone() {}
-
 protected:
     QPaintDevice* Device() override {
         Sync();
         return &image_;
     }
     QRectF DeviceArea() override { return QRectF(0, 0, ScaleWidth(), ScaleHeight()); }
+    // Everything drawn since the last update was asked for is gathered into
+    // one widget area; the update is asked once per turn of the event loop,
+    // for that area only.
     void Drawn(const QRectF& device) override {
         // The painter works in the widget's pixels over the image; the
         // contents start inside the frame.
@@ -115,7 +116,6 @@ void GraphCanvas::SetOverlay(std::function<void(QPainter&)> overlay) {
 }
 
 void GraphCanvas::paintEvent(QPaintEvent* event) {
-    surface_->PaintDone();
     const QImage& img = surface_->Image();
     QPainter p(this);
     const QRect contents = contentsRect();
@@ -123,9 +123,12 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
         p.fillRect(rect(), palette().window());
         drawFrame(&p);
     }
-    const QRect r = event->rect().intersected(contents);
-    if (!r.isEmpty()) {
-        const qreal dpr = img.devicePixelRatio();
+    // Only the parts asked for: the cross-hair's two thin strips are far
+    // less than their bounding rectangle.
+    const qreal dpr = img.devicePixelRatio();
+    for (const QRect& part : event->region()) {
+        const QRect r = part.intersected(contents);
+        if (r.isEmpty()) continue;
         const QPointF from = QPointF(r.topLeft() - contents.topLeft()) * dpr;
         p.drawImage(QRectF(r), img, QRectF(from, QSizeF(r.size()) * dpr));
     }

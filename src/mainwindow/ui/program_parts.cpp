@@ -2,8 +2,12 @@
 
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "graph/stored_curves.h"
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/graph_view.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 
@@ -34,6 +38,13 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddResultItemDialogs(*table);
+    table->Add(Command::TextAscii, [](FrmMain& main) {
+        // The dialog's questions and messages stand over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgTextview dialog(prompts, main.Folder(), &main);
+        prompts.SetParent(&dialog);
+        dialog.exec();
+    });
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
@@ -53,9 +64,14 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    link->Link().SetPrompts(&window.OperatorPrompts());
+    if (link) link->Link().SetPrompts(&window.OperatorPrompts());
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
-    testRun = std::make_unique<WindowTestRun>(window, *files, *link);
+    // A sample joining the set is drawn on the screen graph; the picture after
+    // a saved test is the window's.
+    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphView* graph = &window.Graph();
+    files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
+    if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
 }
 
 }  // namespace qirel
