@@ -42,13 +42,12 @@
 #include "machine/frame_assembler.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
-#include "graph/grid.h"
-#include "graph/ui/screen_graph.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/window_test_run.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -125,6 +124,51 @@ void RunLoop(int ms, const std::function<bool()>& done = nullptr) {
     loop.exec();
 }
 
+// The link, the settings and the conditioning as a fresh program has them,
+// the indicator set to stream.
+void StreamingDefaults() {
+    ResetLinkState();
+    tFrameHandover = {};
+    tSettings = SettingsRecord{};
+    SetCalibrationDefaults();
+    tMachineSetup.CommType = kIndicatorStreams;
+    Conditioner::Live().Reset();
+    gLinkServices.History = nullptr;
+    gLinkServices.CommType = [] { return kIndicatorStreams; };
+    tComm = CommSettings::Defaults();
+}
+
+// Polls the link while the simulator streams, until every frame it sent has
+// been handed over (or none came for 2 s): the frames handed over, the frames
+// sent, and the seconds from the first frame's arrival to the last's.
+struct StreamTally {
+    std::int64_t seen = 0;
+    long sent = -1;
+    double seconds = 0;
+};
+StreamTally RunStream(const Rig& rig, SerialLink& link) {
+    link.StartPolling(1);
+    QElapsedTimer wall;
+    wall.start();
+    qint64 firstNs = -1, lastNs = 0;
+    StreamTally t;
+    // Time stamps of the first and the last frame, taken as they arrive.
+    const auto arrival = QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
+        if (firstNs < 0) firstNs = wall.nsecsElapsed();
+    });
+    RunLoop(60000, [&] {
+        if (tFrameHandover.CountD != t.seen) {
+            t.seen = tFrameHandover.CountD;
+            lastNs = wall.nsecsElapsed();
+        }
+        if (t.sent < 0) t.sent = rig.StreamedGood();
+        return (t.sent >= 0 && t.seen >= t.sent) || (t.sent >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
+    });
+    QObject::disconnect(arrival);
+    t.seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+    return t;
+}
+
 double CpuSeconds() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
@@ -136,14 +180,9 @@ void BM_StreamEndToEnd(benchmark::State& state) {
     App();
     const long count = static_cast<long>(state.range(0));
     for (auto _ : state) {
-        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
-        ResetLinkState();
-        tFrameHandover = {};
         // The default settings: the load averaged over 30 readings and shown in gf.
-        tSettings = SettingsRecord{};
-        SetCalibrationDefaults();
-        tMachineSetup.CommType = kIndicatorStreams;
-        Conditioner::Live().Reset();
+        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
+        StreamingDefaults();
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         std::array<QLabel*, 3> monit{};
@@ -162,34 +201,13 @@ void BM_StreamEndToEnd(benchmark::State& state) {
             since.start();
         });
         heartbeat.start(5);
-        gLinkServices.History = nullptr;
-        gLinkServices.CommType = [] { return kIndicatorStreams; };
         SerialLink link(rig.dir);
-        tComm = CommSettings::Defaults();
         if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }
         link.SendOrder("LA");  // the first command starts the stream
-        link.StartPolling(1);
-        QElapsedTimer wall;
-        wall.start();
-        qint64 firstNs = -1, lastNs = 0;
-        std::int64_t seen = 0;
-        long good = -1;
-        // Time stamps of the first and the last frame, taken as they arrive.
-        QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
-            if (firstNs < 0) firstNs = wall.nsecsElapsed();
-        });
-        RunLoop(60000, [&] {
-            if (tFrameHandover.CountD != seen) {
-                seen = tFrameHandover.CountD;
-                lastNs = wall.nsecsElapsed();
-            }
-            if (good < 0) good = rig.StreamedGood();
-            return (good >= 0 && seen >= good) || (good >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
-        });
-        const double seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+        const auto [seen, good, seconds] = RunStream(rig, link);
         state.SetIterationTime(seconds);
         state.counters["frames"] = static_cast<double>(seen);
         state.counters["sent"] = static_cast<double>(good);
@@ -218,69 +236,30 @@ private:
     SerialLink& link_;
 };
 
-class NoPrompts : public Prompts {
-public:
-    void Show(std::string_view, std::string_view, PromptIcon) override {}
-    bool Ask(std::string_view, std::string_view) override { return false; }
-    FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
-    FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
-};
-
 void BM_TestRunStream(benchmark::State& state) {
     App();
     const long count = static_cast<long>(state.range(0));
     for (auto _ : state) {
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
-        ResetLinkState();
-        tFrameHandover = {};
-        tSettings = SettingsRecord{};
+        StreamingDefaults();
         tSettings.AutoName.On = 0;
         tSettings.Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
         tSettings.Units.Load = tSettings.IndUnits.Load;
-        SetCalibrationDefaults();
-        tMachineSetup.CommType = kIndicatorStreams;
         tMachineSetup.TestSpeed = 200;
-        Conditioner::Live().Reset();
         InitStopwatch();
-        QWidget window;
-        window.resize(1100, 700);
-        auto* graph = new GraphCanvas(&window);
-        graph->setGeometry(60, 40, 1000, 600);
-        BindScreenGraph(graph, CreateTickLabels(&window), &window);
-        window.show();
-        RedrawAxes();
-        gLinkServices.History = nullptr;
-        gLinkServices.CommType = [] { return kIndicatorStreams; };
+        bench::GraphWindow window;
         SerialLink link(rig.dir);
-        tComm = CommSettings::Defaults();
         if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }
-        NoPrompts prompts;
+        bench::AnsweringPrompts prompts(false);
         StreamRunHost host(link);
         TestRun run(rig.dir, prompts, host);
         SetTestRun(&run);
         // Start queues the motion order, whose first command starts the stream.
         run.cmdTestStart_Click();
-        link.StartPolling(1);
-        QElapsedTimer wall;
-        wall.start();
-        qint64 firstNs = -1, lastNs = 0;
-        std::int64_t seen = 0;
-        long good = -1;
-        QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
-            if (firstNs < 0) firstNs = wall.nsecsElapsed();
-        });
-        RunLoop(60000, [&] {
-            if (tFrameHandover.CountD != seen) {
-                seen = tFrameHandover.CountD;
-                lastNs = wall.nsecsElapsed();
-            }
-            if (good < 0) good = rig.StreamedGood();
-            return (good >= 0 && seen >= good) || (good >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
-        });
-        const double seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+        const auto [seen, good, seconds] = RunStream(rig, link);
         state.SetIterationTime(seconds);
         state.counters["sent"] = static_cast<double>(good);
         state.counters["recorded"] = static_cast<double>(nLiveCount);
@@ -290,7 +269,6 @@ void BM_TestRunStream(benchmark::State& state) {
         bRecording = false;
         ADsaveErase();
         link.CommClose();
-        UnbindScreenGraph();
     }
 }
 BENCHMARK(BM_TestRunStream)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

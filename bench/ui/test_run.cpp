@@ -31,11 +31,10 @@
 #include "core/pc_time.h"
 #include "core/recording.h"
 #include "core/settings.h"
-#include "graph/grid.h"
 #include "graph/live_curve.h"
-#include "graph/ui/screen_graph.h"
 #include "machine/test_run.h"
 #include "mainwindow/file_commands.h"
+#include "bench_support.h"
 
 using namespace qirel;
 
@@ -57,14 +56,7 @@ CurvePoint PointAt(std::int64_t i, std::int64_t n) {
 void BM_LiveSegment(benchmark::State& state) {
     const auto n = static_cast<std::int64_t>(state.range(0));
     SetSettingsDefaults(fs::temp_directory_path());
-    QWidget frame;
-    frame.resize(1100, 700);
-    auto* graMain = new GraphCanvas(&frame);
-    graMain->setGeometry(60, 40, 1000, 600);
-    BindScreenGraph(graMain, CreateTickLabels(&frame), &frame);
-    frame.show();
-    QApplication::processEvents();
-    RedrawAxes();
+    bench::GraphWindow window;
     std::vector<CurvePoint> recorded;
     recorded.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) recorded.push_back(PointAt(i, n));
@@ -80,18 +72,8 @@ void BM_LiveSegment(benchmark::State& state) {
         QApplication::processEvents();
     }
     state.counters["recorded"] = static_cast<double>(recorded.size());
-    UnbindScreenGraph();
 }
 BENCHMARK(BM_LiveSegment)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
-
-// The operator answers Yes to every question.
-class YesPrompts : public Prompts {
-public:
-    void Show(std::string_view, std::string_view, PromptIcon) override {}
-    bool Ask(std::string_view, std::string_view) override { return true; }
-    FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
-    FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
-};
 
 class SavingHost : public TestRunHost {
 public:
@@ -110,7 +92,7 @@ void BM_EndOfTest(benchmark::State& state) {
     SetCalibrationDefaults();
     InitStopwatch();
     BuildResultGrid();
-    YesPrompts prompts;
+    bench::AnsweringPrompts prompts(true);  // Yes to the save
     FileCommandHost fileHost;
     EmptyResultGrid grid;
     DataFileCommands files(prompts, fileHost, grid);

@@ -141,23 +141,6 @@ void TestRun::AnyWorkTimer(AnyWorkJob job) {
     }
 }
 
-void TestRun::TakeLotRowSpecimen() {
-    auto& lot = tSettings.LotGeometry;
-    if (lot.Mode != 1) return;
-    tDataInfo.Shape = lot.Shape;
-    if (lot.Current >= 0 && lot.Current < static_cast<std::int16_t>(lot.Row.size())) {
-        const LotGeometryRow& row = lot.Row[static_cast<std::size_t>(lot.Current)];
-        tDataInfo.Width = row.Width;
-        tDataInfo.Thickness = row.Thickness;
-        tDataInfo.Diameter = row.Diameter;
-        tDataInfo.Wall = row.Wall;
-        tDataInfo.Area = row.Area;
-        tDataInfo.GaugeLength = row.GaugeLength;
-    }
-    lot.Current = static_cast<std::int16_t>(std::min<int>(lot.Current + 1, 9));
-    host_.SelectLotRow(lot.Current);
-}
-
 void TestRun::TestStop() {
     host_.History(kHistoryTestEnd);
     if (nTestState != kTestIdle) {
@@ -169,7 +152,7 @@ void TestRun::TestStop() {
         bRecording = false;
         dPrevTime = 0;
         tSettings.DispOffset = 0;
-        TakeLotRowSpecimen();
+        if (tSettings.LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
         ADsaveClose(folder_);
         host_.SaveTestedSample();
     }

@@ -80,8 +80,10 @@ public:
     // The newest segment of the running test on the screen graph (from the
     // current and previous readings, before this reading is recorded).
     virtual void DrawLiveSegment() {}
-    // The specimen-table row `row` becomes the current one, as if clicked.
-    virtual void SelectLotRow(int /*row*/) {}
+    // With the specimen table in use: the current row's specimen (and the
+    // table's shape) becomes the sample's, and the next row, the tenth at
+    // most, becomes the current one, as if clicked.
+    virtual void TakeLotRowSpecimen() {}
     // The save of the recorded sample once the recording is closed (the
     // temporary file written, sDataFile naming it): the save question, the
     // automatic or chosen name, the data file, the lot line, the sample
@@ -144,7 +146,6 @@ public:
 private:
     void StartLoadCheck();
     void RecordReading(double t);
-    void TakeLotRowSpecimen();
 
     std::filesystem::path folder_;
     Prompts& prompts_;

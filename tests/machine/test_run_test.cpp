@@ -62,7 +62,7 @@ public:
     }
     void StopAnyWork() override { job = AnyWorkJob::None; }
     void DrawLiveSegment() override { ++drawn; }
-    void SelectLotRow(int row) override { log.push_back("row:" + std::to_string(row)); }
+    void TakeLotRowSpecimen() override { log.push_back("lot row"); }
     void SaveTestedSample() override {
         pointsAtSave = nLiveCount;
         log.push_back("save(" + std::to_string(nLiveCount) + ")");
@@ -384,21 +384,13 @@ TEST_F(TestRunTest, UsedUpAutomaticNamesStartNoTest) {
 }
 
 TEST_F(TestRunTest, TheSpecimenTableGivesTheSpecimenAtTheEnd) {
-    auto& lot = tSettings.LotGeometry;
-    lot.Mode = 1;
-    lot.Shape = 1;
-    lot.Current = 8;
-    lot.Row[8] = {1, 2, 3, 4, 5, 6};
-    lot.Row[9] = {7, 8, 9, 10, 11, 12};
+    tSettings.LotGeometry.Mode = 1;
     Run({"@0", "start", "0,0", "stop"});
-    EXPECT_EQ(Run({"@1"}).at(1), "row:9");
-    EXPECT_EQ(tDataInfo.Shape, 1);
-    EXPECT_EQ(tDataInfo.Diameter, 3);
-    EXPECT_EQ(tDataInfo.GaugeLength, 6);
-    // The last row stays the current one.
+    EXPECT_EQ(Run({"@1"}), (Log{"history:Test End", "lot row", "save(0)", "idle", "timer:return+1000"}));
+    // Not in use: the sample keeps its own specimen.
+    tSettings.LotGeometry.Mode = 0;
     Run({"@2", "start", "0,0", "stop"});
-    EXPECT_EQ(Run({"@3"}).at(1), "row:9");
-    EXPECT_EQ(tDataInfo.Diameter, 9);
+    EXPECT_EQ(Run({"@3"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "machine/manual_motion.h"
 #include "machine/reading_dispatch.h"
 #include "mainwindow/file_commands.h"
+#include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/serial_machine_link.h"
@@ -127,9 +128,9 @@ void DrawRunningTestSegment() {
 
 void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
 
-void WindowTestRun::SelectLotRow(int row) {
-    if (!window_ || row < 0 || row >= static_cast<int>(window_->optDataCur.size())) return;
-    window_->optDataCur[static_cast<std::size_t>(row)]->setChecked(true);
+void WindowTestRun::TakeLotRowSpecimen() {
+    const int row = TakeLotRowIntoInfo();
+    if (window_) window_->optDataCur[static_cast<std::size_t>(row)]->setChecked(true);
 }
 
 void WindowTestRun::SaveTestedSample() { files_.Commands().SaveTestedSample(); }

@@ -54,7 +54,7 @@ private:
     void StopAnyWork() override;
     void FocusStop() override;
     void DrawLiveSegment() override;
-    void SelectLotRow(int row) override;
+    void TakeLotRowSpecimen() override;
     void SaveTestedSample() override;
     bool AutoReturnTicked() const override;
     void PressReturn() override;

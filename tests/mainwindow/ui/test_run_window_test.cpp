@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -46,6 +47,7 @@ constexpr double kSimPeak = 2000 + 100 * (6 - 2);
 constexpr std::uint32_t kLoadCurveColor = 0x0000FF;  // red
 
 struct StoredSample {
+    DataInfoRecord info;
     ResultRecord result;
     std::vector<CurvePoint> points;
 };
@@ -53,9 +55,8 @@ struct StoredSample {
 std::optional<StoredSample> ReadSample(const fs::path& path) {
     const auto bytes = ReadWholeFile(path);
     if (!bytes) return std::nullopt;
-    DataInfoRecord info;
     StoredSample s;
-    if (!DecodeDataFile(*bytes, info, s.result, s.points)) return std::nullopt;
+    if (!DecodeDataFile(*bytes, s.info, s.result, s.points)) return std::nullopt;
     return s;
 }
 
@@ -73,7 +74,7 @@ int CurvePixels(GraphCanvas* graph) {
 // The program's window and parts on a fresh folder, with the simulator as COM1.
 class SimWindow {
 public:
-    SimWindow(const QStringList& simArgs, int testKind) {
+    SimWindow(const QStringList& simArgs, int testKind, const std::function<void()>& adjust = {}) {
         ::unsetenv("QIREL_PORTS_MAP");
         sim = std::make_unique<SimProcess>(dir.path(), simArgs);
         std::string map = "COM1=" + sim->Path() + "\n";
@@ -94,11 +95,13 @@ public:
         b.DropRatio[static_cast<std::size_t>(testKind)] = 0.2;
         b.ArmLoad[static_cast<std::size_t>(testKind)] = 100;
         tSettings.Colors.Curve[0] = static_cast<std::int32_t>(kLoadCurveColor);
+        tSettings.Print.SaveGraphBmp = -1;  // the graph picture after each saved test
         GraphSetup& g = tSettings.Graph[static_cast<std::size_t>(testKind)];
         g.AxisRange[0] = 0;
         g.AxisRange[1] = 3000;  // load
         g.AxisRange[2] = 0;
         g.AxisRange[3] = 10;  // displacement
+        if (adjust) adjust();
         EXPECT_TRUE(SaveSettings(dir.path()));
         SetCalibrationDefaults();
         tMachineSetup.TestSpeed = 200;
@@ -136,6 +139,19 @@ public:
         QTest::mouseClick(window->cmdTestStart, Qt::LeftButton);
         return Run().TestState() == kTestRunning;
     }
+    // Waits for the end of the test: the number of points it recorded (as
+    // the buffer held them before the end erased it), or -1 when it did not
+    // end within `ms`.
+    std::int32_t WaitForTheEnd(int ms) {
+        std::int32_t recorded = 0;
+        const bool ended = WaitFor(
+            [&] {
+                if (Run().TestState() != kTestIdle) recorded = nLiveCount;
+                return Run().TestState() == kTestIdle;
+            },
+            ms);
+        return ended ? recorded : -1;
+    }
     // The commands the simulator received, in its log's escaped form.
     std::vector<std::string> Commands() const { return sim->Lines("CMD"); }
 
@@ -166,13 +182,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-recording");
 
     // The break stops the test; the end of the test saves the sample.
-    std::int32_t recorded = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (w.Run().TestState() != kTestIdle) recorded = nLiveCount;
-            return w.Run().TestState() == kTestIdle;
-        },
-        15000));
+    const std::int32_t recorded = w.WaitForTheEnd(15000);
+    ASSERT_GE(recorded, 0);
     QElapsedTimer sinceEnd;
     sinceEnd.start();
     EXPECT_GT(tResult.Load[kResultMax], 0);
@@ -200,6 +211,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_TRUE(f.cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
+    EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.bmp"));
 
     // The automatic return one second after the end.
     auto returned = [&] {
@@ -217,7 +229,14 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
 
 TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
     tFrameHandover = {};
-    SimWindow w({"--noise", "0", "--compression"}, 1);
+    // The specimen of the test comes from the specimen table's current row.
+    SimWindow w({"--noise", "0", "--compression"}, 1, [] {
+        auto& lot = tSettings.LotGeometry;
+        lot.Mode = 1;
+        lot.Shape = 1;
+        lot.Current = 2;
+        lot.Row[2] = {0, 0, 8, 0, 50.25f, 30};
+    });
     ASSERT_TRUE(w.Start());
     ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20 && aRawValue[0] < -500; }, 6000));
     // The indicator reports the compression as negative loads; the test
@@ -230,6 +249,12 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     ASSERT_FALSE(stored->points.empty());
     EXPECT_GT(stored->points.back().Load, 500);
     EXPECT_GT(stored->points.back().Disp, 0);
+    EXPECT_EQ(stored->info.Shape, 1);
+    EXPECT_EQ(stored->info.Diameter, 8);
+    EXPECT_NEAR(stored->info.Area, 3.14159265 * 4 * 4 / 100, 1e-5);  // the table's rod, in cm²
+    EXPECT_EQ(stored->info.GaugeLength, 30);
+    EXPECT_TRUE(w.window->optDataCur[3]->isChecked());
+    EXPECT_EQ(tSettings.LotGeometry.Current, 3);
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());
     EXPECT_EQ(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
@@ -241,13 +266,7 @@ TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     ASSERT_TRUE(w.Start());
     ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }, 5000));
     w.sim->Process().kill();
-    std::int32_t recorded = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (w.Run().TestState() != kTestIdle) recorded = nLiveCount;
-            return w.Run().TestState() == kTestIdle;
-        },
-        5000));
+    const std::int32_t recorded = w.WaitForTheEnd(5000);
     EXPECT_GT(recorded, 30);
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
