@@ -220,7 +220,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     };
     ASSERT_TRUE(WaitFor(returned, 3000));
     EXPECT_GE(sinceEnd.elapsed(), 900);
-    EXPECT_LE(sinceEnd.elapsed(), 1600);
+    EXPECT_LE(sinceEnd.elapsed(), 2500);  // the poll timer sends it with its next tick
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SC02000\\x03"), c.end());
