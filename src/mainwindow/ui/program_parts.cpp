@@ -45,6 +45,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         prompts.SetParent(&dialog);
         dialog.exec();
     });
+    AddCalibrationDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();

@@ -34,5 +34,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 
 // The result view and spec setup and the result item names dialogs.
 void AddResultItemDialogs(DialogTable& table);
+// The machine settings, A/D linearisation and password dialogs.
+void AddCalibrationDialogs(DialogTable& table);
 
 }  // namespace qirel

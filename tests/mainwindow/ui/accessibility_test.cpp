@@ -9,6 +9,10 @@
 #include "fakes.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "calibration/calibration_lock.h"
+#include "calibration/ui/dlg_calibration.h"
+#include "calibration/ui/dlg_calibration_ad.h"
+#include "calibration/ui/dlg_password_set.h"
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
@@ -120,6 +124,22 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
+        struct NoHost : MachineSettingsHost {
+            void SelectLoadRange(int) override {}
+            bool SaveCalibration() override { return true; }
+            bool SaveSettings() override { return true; }
+            void RefreshMainWindow() override {}
+        } host;
+        for (bool unlocked : {false, true}) {
+            bCalibrationUnlocked = unlocked;
+            DlgCalibration machine(rig.dir.path(), rig.messages, host, w.get());
+            EXPECT_TRUE(Unnamed(&machine).empty()) << ::testing::PrintToString(Unnamed(&machine));
+            DlgCalibrationAD ad(rig.dir.path(), rig.messages, w.get());
+            EXPECT_TRUE(Unnamed(&ad).empty()) << ::testing::PrintToString(Unnamed(&ad));
+        }
+        bCalibrationUnlocked = false;
+        DlgPasswordSet password(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&password).empty()) << ::testing::PrintToString(Unnamed(&password));
     }
     tSettings.Language = 1;
 }
