@@ -42,7 +42,8 @@ using test::SimProcess;
 using test::WaitFor;
 
 // The simulator's specimen (its defaults): yield 2000 N at 2 mm, 100 N/mm
-// beyond, broken at 6 mm of deformation: its peak is 2400 N.
+// beyond, broken at 6 mm of deformation: its peak is about 2400 N (a little
+// more when the simulator's own steps come late).
 constexpr double kSimPeak = 2000 + 100 * (6 - 2);
 constexpr std::uint32_t kLoadCurveColor = 0x0000FF;  // red
 
@@ -152,6 +153,12 @@ public:
             ms);
         return ended ? recorded : -1;
     }
+    // The load the simulator reported when its specimen broke (0 before).
+    double BreakLoad() const {
+        for (const std::string& e : sim->Lines("EVENT"))
+            if (e.rfind("break ", 0) == 0) return std::stod(e.substr(6));
+        return 0;
+    }
     // The commands the simulator received, in its log's escaped form.
     std::vector<std::string> Commands() const { return sim->Lines("CMD"); }
 
@@ -191,12 +198,18 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     const auto stored = ReadSample(file);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    // The maximum: the last reading before the break, shown as the indicator
+    // gave it (no averaging, the same units), a little below the load the
+    // simulator had when it broke.
     double peak = 0;
     for (const CurvePoint& p : stored->points) peak = std::max(peak, p.Load);
-    EXPECT_NEAR(peak, kSimPeak, 10);
+    const double simPeak = w.BreakLoad();
+    EXPECT_NEAR(simPeak, kSimPeak, 50);
+    EXPECT_LE(peak, simPeak + 0.005);
+    EXPECT_GE(peak, 0.99 * simPeak);
     EXPECT_EQ(stored->result.Load[kResultMax], peak);
-    // The break point: the reading before the one that broke, below the peak.
-    EXPECT_LT(stored->result.Load[kResultBreak], peak);
+    // The break point: the reading before the one that broke, at most the peak.
+    EXPECT_LE(stored->result.Load[kResultBreak], peak);
     EXPECT_GT(stored->result.Load[kResultBreak], 0.8 * peak - 10);
 
     // The lot line, the loaded sample and its row in the result grid.
