@@ -7,6 +7,7 @@
 #include <QtWidgets>
 
 #include "fakes.h"
+#include "analysis/ui/dlg_yield.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "calibration/calibration_lock.h"
@@ -121,6 +122,8 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
         FrmSpecName names(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
+        DlgYield yield(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
