@@ -179,10 +179,12 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(f.cmdClear->isEnabled());
 
-    // The live curve grows while the test records.
+    // The live curve grows while the test records: half a millimetre further
+    // (some 30 pixels to the right, however late a busy machine looks).
     ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
     const int early = CurvePixels(f.graMain);
-    ASSERT_TRUE(WaitFor([&] { return aCurValue[0] > 1500; }, 5000));
+    const double earlyDisp = aCurValue[1];
+    ASSERT_TRUE(WaitFor([&] { return aCurValue[1] > earlyDisp + 0.5 && aCurValue[0] > 1000; }, 5000));
     const int later = CurvePixels(f.graMain);
     EXPECT_GT(early, 0);
     EXPECT_GT(later, early);
