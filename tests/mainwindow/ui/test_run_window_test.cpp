@@ -171,7 +171,13 @@ public:
 
 TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     tFrameHandover = {};
-    SimWindow w({"--noise", "0"}, 0);
+    // The ERP line of each saved test, into a folder of its own.
+    TempDir erpDir;
+    const fs::path erp = erpDir.path();
+    SimWindow w({"--noise", "0"}, 0, [&] {
+        tSettings.Folders.ErpOn = -1;
+        tSettings.Folders.Erp.assign(erp.string());
+    });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
     EXPECT_FALSE(f.cmdTestStart->isEnabled());
@@ -226,6 +232,13 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_TRUE(f.cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
+    // One ERP line, naming the sample.
+    std::vector<fs::path> erpFiles;
+    for (const auto& e : fs::directory_iterator(erp)) erpFiles.push_back(e.path());
+    ASSERT_EQ(erpFiles.size(), 1u);
+    const auto erpLine = ReadWholeFile(erpFiles.front());
+    ASSERT_TRUE(erpLine.has_value());
+    EXPECT_NE(std::string(erpLine->begin(), erpLine->end()).find(",\"Noname_001\""), std::string::npos);
     EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.bmp"));
 
     // The automatic return one second after the end.
