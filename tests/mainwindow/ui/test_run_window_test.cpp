@@ -255,6 +255,32 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-after");
 }
 
+TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0, [] {
+        tSettings.View.AutoScale[0] = -1;
+        GraphSetup& g = tSettings.Graph[0];
+        g.AxisRange[1] = 1000;  // load
+        g.AxisRange[3] = 2;     // displacement
+    });
+    ASSERT_TRUE(w.Start());
+    const GraphSetup& g = CurrentGraph();
+    // The elastic rise passes 1000 N before 2 mm: the load axis doubles first.
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[1] == 2000; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && aCurValue[0] > 2050; }, 8000));
+    // The curve drawn again at the new scale stays on the graph.
+    EXPECT_GT(CurvePixels(w.window->graMain), 100);
+    // The tick labels follow the new load range.
+    const auto& ticks = w.window->lblY;
+    EXPECT_TRUE(std::any_of(ticks.begin(), ticks.begin() + 20,
+                            [](const QLabel* l) { return l && l->isVisible() && l->text().toDouble() == 2000; }));
+    if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "test-run-rescaled");
+    ASSERT_GE(w.WaitForTheEnd(15000), 0);
+    // The peak (some 2400 N) and the break beyond 6 mm doubled them once more.
+    EXPECT_EQ(g.AxisRange[1], 4000);
+    EXPECT_EQ(g.AxisRange[3], 8);
+}
+
 TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
     tFrameHandover = {};
     // The specimen of the test comes from the specimen table's current row.
