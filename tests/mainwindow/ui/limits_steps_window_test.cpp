@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QLineEdit>
+#include <QAction>
 
 #include <algorithm>
 #include <string>
@@ -19,6 +22,7 @@
 #include "core/recording.h"
 #include "core/settings.h"
 #include "machine/limit_checks.h"
+#include "machine/ui/dlg_limit.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
@@ -49,6 +53,18 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     FrmMain& f = *w.window;
     ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
     EXPECT_FALSE(Red(f.lblMonit[0]));
+
+    // The Setup menu opens the limit dialog with the limit of the range in force.
+    QString shown;
+    QTimer::singleShot(200, [&] {
+        if (auto* d = qobject_cast<dlgLimit*>(QApplication::activeModalWidget())) {
+            shown = d->txtLimit[0]->text();
+            d->reject();
+        }
+    });
+    ASSERT_TRUE(f.menuItems["mnuLimit"]->isEnabled());
+    f.menuItems["mnuLimit"]->trigger();
+    EXPECT_EQ(shown, "300.0");
 
     // Counts the readings at or beyond the limit up to the one that trips it.
     TestRun& run = w.Run();
