@@ -12,6 +12,7 @@
 #include "machine/conditioning.h"
 #include "machine/limit_checks.h"
 #include "machine/manual_motion.h"
+#include "machine/run_script.h"
 #include "machine/test_run.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -19,14 +20,7 @@
 namespace qirel {
 namespace {
 
-std::string Readable(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if (c != '\x02' && c != '\x03') r += c;
-    return r;
-}
-
-using Log = std::vector<std::string>;
+using test::Log;
 
 // The trip actions and the status bar as one log; the alarm colours as the
 // last state of each label.
@@ -209,32 +203,14 @@ TEST_F(LimitChecksTest, TheLoadRangeInForceChoosesTheLoadLimits) {
 // ---------------------------------------------------------------------------
 // With the jog controls and the test run
 
-// Commands, the one-shot timer and the save of the test run as one log.
-class RunHost : public TestRunHost {
-public:
-    double now = 0;
-    Log log;
-    AnyWorkJob job = AnyWorkJob::None;
-    double due = 0;
-    void SendOrder(std::string_view b) override { log.push_back(Readable(b)); }
-    double Stopwatch() override { return now; }
-    void StartAnyWork(AnyWorkJob j, int ms) override {
-        job = j;
-        due = now + ms / 1000.0;
-        if (j == AnyWorkJob::EndTest) log.push_back("stop pressed");
-    }
-    void StopAnyWork() override { job = AnyWorkJob::None; }
-    void SaveTestedSample() override { log.push_back("save"); }
-};
-
 // The jog controls' commands into the same log; the return button's state.
 class JogHost : public ManualMotionHost, public LimitHost {
 public:
-    explicit JogHost(Log& log) : log_(log) {}
+    explicit JogHost(test::ScriptedRunHost& host) : host_(host) {}
     ManualMotion* motion = nullptr;
     bool returnEnabled = true;
     std::string status;
-    void SendOrder(std::string_view b) override { log_.push_back(Readable(b)); }
+    void SendOrder(std::string_view b) override { host_.Order(b); }
     void ShowMotionSlider(int) override {}
     void CancelPendingAutoReturn() override {}
     void SetReturnEnabled(bool enabled) override { returnEnabled = enabled; }
@@ -248,14 +224,14 @@ public:
     void ShowLimitColors(int, bool) override {}
 
 private:
-    Log& log_;
+    test::ScriptedRunHost& host_;
 };
 
 class LimitsInTheRunTest : public ::testing::Test {
 protected:
     LimitsInTheRunTest()
         : run(dir.path(), prompts, host),
-          jog(host.log),
+          jog(host),
           motion(ProgramManualMotionRecords(), jog),
           checks(ProgramLimitSources(), jog) {
         jog.motion = &motion;
@@ -263,47 +239,16 @@ protected:
         run.checks.ShowLimitAlarm = [this] { checks.ShowLimitAlarm(); };
     }
     void SetUp() override {
-        tSettings = SettingsRecord{};
-        tSettings.Language = 1;
-        tSettings.AutoName.On = 0;
-        tSettings.LotGeometry.Mode = 0;
-        for (auto& on : tSettings.Break.LoadOn) on = 0;
+        test::ResetRunRecords(0);
         tSettings.Limit[0].Enable[kLoadMaxCheck] = 1;
         tSettings.Limit[0].LoadMax[0] = 100;
-        SetCalibrationDefaults();
-        aCurValue = aPrevValue = aRawValue = {};
-        bRecording = false;
-        ADsaveErase();
-        Conditioner::Live().Reset();
     }
-    void TearDown() override {
-        ADsaveErase();
-        tSettings = SettingsRecord{};
-        bRecording = false;
-    }
-    // "@t" the clock (due timer jobs run first), "L,D" a reading.
-    Log Run(const std::vector<std::string>& script) {
-        host.log.clear();
-        for (const std::string& item : script) {
-            if (item[0] == '@') {
-                const double t = std::stod(item.substr(1));
-                while (host.job != AnyWorkJob::None && host.due <= t) {
-                    host.now = host.due;
-                    run.AnyWorkTimer(host.job);
-                }
-                host.now = t;
-            } else {
-                const auto comma = item.find(',');
-                aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
-                run.OnReading(host.now);
-            }
-        }
-        return host.log;
-    }
+    void TearDown() override { test::ResetRunRecords(0); }
+    Log Run(const std::vector<std::string>& script) { return test::RunScript(run, host, script); }
 
     TempDir dir;
     ScriptedPrompts prompts;
-    RunHost host;
+    test::ScriptedRunHost host;
     TestRun run;
     JogHost jog;
     ManualMotion motion;
@@ -312,11 +257,11 @@ protected:
 
 TEST_F(LimitsInTheRunTest, ALoadTripDuringAJogStopsTheJogWithoutPressingStop) {
     motion.JogPress(JogButton::UpFast);
-    EXPECT_EQ(host.log, (Log{"SH", "SC02000"}));
+    EXPECT_EQ(host.log, (Log{"SH SC02000"}));
     EXPECT_EQ(Run({"@0", "50,1", "120,2", "130,3", "140,4"}), Log{});
     // The fourth reading beyond stops the crosshead; no test runs, so
     // nothing presses Stop.
-    EXPECT_EQ(Run({"@0.1", "150,5"}), (Log{"ST", "SC00000"}));
+    EXPECT_EQ(Run({"@0.1", "150,5"}), (Log{"ST SC00000"}));
     EXPECT_FALSE(jog.returnEnabled);
     EXPECT_EQ(jog.status, "LOAD MAX. LIMIT");
     EXPECT_EQ(Run({"@0.2", "160,5", "@5"}), Log{});
@@ -330,13 +275,13 @@ TEST_F(LimitsInTheRunTest, AStayingTripStopsTheTestOnceAndTheTestStillEnds) {
     // stay beyond the limit do not start the end timer again, so the test
     // ends and is saved half a second after the trip.
     EXPECT_EQ(Run({"@1.2", "110,2", "@1.3", "120,3", "@1.4", "130,4"}), Log{});
-    EXPECT_EQ(Run({"@1.5", "140,5"}), (Log{"ST", "SC00000", "ST", "SC00000", "stop pressed"}));
+    EXPECT_EQ(Run({"@1.5", "140,5"}), (Log{"ST SC00000", "ST SC00000", "stop pressed"}));
     Log stopping = Run({"@1.6", "150,5", "@1.7", "150,5", "@1.8", "150,5", "@1.9", "150,5", "@2.0"});
-    EXPECT_EQ(stopping, (Log{"save"}));
+    EXPECT_EQ(stopping, (Log{"save(5)"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
     // A new test while the load is still beyond stops at its first reading.
     run.cmdTestStart_Click();
-    EXPECT_EQ(Run({"@3", "150,5"}), (Log{"ST", "SC00000", "stop pressed"}));
+    EXPECT_EQ(Run({"@3", "150,5"}), (Log{"ST SC00000", "stop pressed"}));
 }
 
 }  // namespace

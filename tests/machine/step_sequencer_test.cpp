@@ -13,6 +13,7 @@
 #include "core/recording.h"
 #include "core/settings.h"
 #include "machine/conditioning.h"
+#include "machine/run_script.h"
 #include "machine/step_sequencer.h"
 #include "machine/test_run.h"
 #include "support/scripted_prompts.h"
@@ -21,49 +22,11 @@
 namespace qirel {
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::string Readable(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if (c != '\x02' && c != '\x03') r += c;
-    return r;
-}
-
-// The run's and the sequencer's commands, counters, graph and end timer in
-// one log ("SH SC00100" for a motion order).
-struct Shared {
-    double now = 0;
-    Log log;
-    AnyWorkJob job = AnyWorkJob::None;
-    double due = 0;
-    void Order(std::string_view b) {
-        const std::string r = Readable(b);
-        if (r.rfind("SC", 0) == 0 && !log.empty()) log.back() += " " + r;
-        else log.push_back(r);
-    }
-};
-
-class RunHost : public TestRunHost {
-public:
-    explicit RunHost(Shared& s) : s_(s) {}
-    void SendOrder(std::string_view b) override { s_.Order(b); }
-    double Stopwatch() override { return s_.now; }
-    void StartAnyWork(AnyWorkJob j, int ms) override {
-        s_.job = j;
-        s_.due = s_.now + ms / 1000.0;
-        if (j == AnyWorkJob::EndTest) s_.log.push_back("stop pressed");
-    }
-    void StopAnyWork() override { s_.job = AnyWorkJob::None; }
-    void SaveTestedSample() override { s_.log.push_back("save(" + std::to_string(nLiveCount) + ")"); }
-
-private:
-    Shared& s_;
-};
+using test::Log;
 
 class StepHost : public StepSequencerHost {
 public:
-    explicit StepHost(Shared& s) : s_(s) {}
+    explicit StepHost(test::ScriptedRunHost& s) : s_(s) {}
     void SendOrder(std::string_view b) override { s_.Order(b); }
     void ShowMotionSlider(int) override {}
     double Stopwatch() override { return s_.now; }
@@ -73,33 +36,16 @@ public:
     }
 
 private:
-    Shared& s_;
+    test::ScriptedRunHost& s_;
 };
 
 class StepSequencerTest : public ::testing::Test {
 protected:
-    StepSequencerTest() : runHost(shared), stepHost(shared), run(dir.path(), prompts, runHost), steps(run, stepHost) {
+    StepSequencerTest() : stepHost(shared), run(dir.path(), prompts, shared), steps(run, stepHost) {
         run.checks.GetStepGenerator = [this] { steps.GetStepGenerator(); };
     }
-    void SetUp() override {
-        tSettings = SettingsRecord{};
-        tSettings.TestKind = 6;
-        tSettings.AutoName.On = 0;
-        tSettings.LotGeometry.Mode = 0;
-        for (auto& on : tSettings.Break.LoadOn) on = 0;
-        SetCalibrationDefaults();
-        tDataInfo = DataInfoRecord{};
-        aCurValue = aPrevValue = aRawValue = {};
-        bRecording = false;
-        ADsaveErase();
-        Conditioner::Live().Reset();
-    }
-    void TearDown() override {
-        ADsaveErase();
-        tSettings = SettingsRecord{};
-        SetCalibrationDefaults();
-        bRecording = false;
-    }
+    void SetUp() override { test::ResetRunRecords(6); }
+    void TearDown() override { test::ResetRunRecords(0); }
 
     // Step s: on (and repeated), moving at `speed` to a displacement
     // (method 0) or load (method 1) target, then holding.
@@ -114,33 +60,11 @@ protected:
         c.StepHoldTime[i] = hold;
     }
 
-    // "start", "@t" (due timer jobs run first), "L,D" a reading. Returns the
-    // log of the script.
-    Log Run(const std::vector<std::string>& script) {
-        shared.log.clear();
-        for (const std::string& item : script) {
-            if (item == "start") {
-                run.cmdTestStart_Click();
-            } else if (item[0] == '@') {
-                const double t = std::stod(item.substr(1));
-                while (shared.job != AnyWorkJob::None && shared.due <= t) {
-                    shared.now = shared.due;
-                    run.AnyWorkTimer(shared.job);
-                }
-                shared.now = t;
-            } else {
-                const auto comma = item.find(',');
-                aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
-                run.OnReading(shared.now);
-            }
-        }
-        return shared.log;
-    }
+    Log Run(const std::vector<std::string>& script) { return test::RunScript(run, shared, script); }
 
     TempDir dir;
     ScriptedPrompts prompts;
-    Shared shared;
-    RunHost runHost;
+    test::ScriptedRunHost shared;
     StepHost stepHost;
     TestRun run;
     StepSequencer steps;
