@@ -119,6 +119,19 @@ TEST_F(DlgLimitTest, OkStoresOnlyTheRangeInForceAndWritesTheSettingsFile) {
     EXPECT_EQ(tSettings.Limit[0].Enable, (std::array<std::int16_t, 4>{}));
 }
 
+TEST_F(DlgLimitTest, ALoadRangeOutsideItsPlacesShowsAndStoresNoLoadLimit) {
+    tRangeOutput.LoadRange = 9;  // only a damaged calibration file holds one
+    dlgLimit d(dir.path());
+    d.show();
+    EXPECT_EQ(Boxes(d), (QStringList{"0.00", "0.00", "10.000", "-5.000"}));
+    Type(d.txtLimit[0], "5");
+    Type(d.txtLimit[3], "-1");
+    QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    const LimitSetup& l = tSettings.Limit[1];
+    EXPECT_EQ(l.LoadMax, (std::array<double, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(l.DispMin, -1);
+}
+
 TEST_F(DlgLimitTest, CancelKeepsTheSettings) {
     const SettingsRecord before = tSettings;
     {
