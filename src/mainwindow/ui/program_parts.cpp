@@ -9,6 +9,7 @@
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/dlg_limit.h"
+#include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "tools/ui/dlg_textview.h"
@@ -62,9 +63,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
-    parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
+    AddGraphDialogs(*table, *parts.curves, *parts.results);
+    parts.dialogs = std::move(table);
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
