@@ -1,34 +1,24 @@
 #include "machine/ui/dlg_limit.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/calibration_records.h"
 #include "core/settings.h"
 #include "core/test_kinds.h"
 #include "machine/limit_setup.h"
+#include "machine/ui/dialog_layout.h"
+#include "machine/ui/input_boxes.h"
 
 namespace qirel {
 
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The frame's and boxes' font.
-QFont LimitFont() {
-    QFont f(QStringLiteral("굴림"));
-    f.setPointSizeF(9.75);
-    return f;
-}
 
 struct RowDesign {
     const char* check;     // the check box's caption
@@ -53,7 +43,7 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
     fraLimit = new QFrame(this);
     fraLimit->setFrameShape(QFrame::Box);
     fraLimit->setFrameShadow(QFrame::Sunken);
-    fraLimit->setFont(LimitFont());
+    fraLimit->setFont(DialogFont());
     fraLimit->setAccessibleName(QStringLiteral("Limits"));
     auto* grid = new QGridLayout(fraLimit);
     grid->setHorizontalSpacing(8);
@@ -67,12 +57,11 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
         check->setToolTip(QString::fromUtf8(kRows[i].checkTip));
         chkLimit[b] = check;
         auto* box = new QLineEdit(QStringLiteral("0.0"), fraLimit);
-        box->setFont(LimitFont());
+        box->setFont(DialogFont());
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setToolTip(QString::fromUtf8(kRows[i].boxTip));
         box->setAccessibleName(QString::fromUtf8(kRows[i].boxName));
         box->setFixedWidth(100);
-        box->installEventFilter(this);
         txtLimit[b] = box;
         auto* unit = new QLabel(i < 2 ? QStringLiteral("tf") : QStringLiteral("mm"), fraLimit);
         unit->setAccessibleName(QString::fromUtf8(unitNames[i]));
@@ -83,21 +72,20 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
         grid->addWidget(unit, i, 2);
     }
 
-    cmdOk = new QPushButton(QStringLiteral("확인"), this);
-    cmdCancel = new QPushButton(QStringLiteral("취소"), this);
-    cmdOk->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
-    connect(cmdOk, &QPushButton::clicked, this, &dlgLimit::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Up and Down go round the enabled boxes.
+    auto* boxes = new InputBoxes(
+        {txtLimit.begin(), txtLimit.end()}, [this](int box) { BoxLeave(box); },
+        [this](int box, int key) {
+            return NextBox(box, key, kLimitBoxes,
+                           [this](int b) { return txtLimit[static_cast<std::size_t>(b)]->isEnabled(); });
+        },
+        this);
+    boxes->SetEnterKeepsText(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraLimit);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    MakeOkCancel(this, cmdOk, cmdCancel);
+    connect(cmdOk, &QPushButton::clicked, this, &dlgLimit::cmdOk_Click);
+
+    LayOutWithButtons(this, fraLimit, {cmdOk, cmdCancel});
 
     Form_Load();
 }
@@ -126,49 +114,6 @@ void dlgLimit::FormLanguage() {
 void dlgLimit::BoxLeave(int index) {
     QLineEdit* box = txtLimit[static_cast<std::size_t>(index)];
     box->setText(Q(LimitBoxText(tSettings, kind_, index, box->text().toStdString())));
-}
-
-bool dlgLimit::eventFilter(QObject* watched, QEvent* event) {
-    const auto it = std::find(txtLimit.begin(), txtLimit.end(), watched);
-    if (it == txtLimit.end()) return QDialog::eventFilter(watched, event);
-    const int index = static_cast<int>(it - txtLimit.begin());
-    QLineEdit* box = *it;
-    if (event->type() == QEvent::FocusIn) {
-        sOldText = box->text();
-        // Once the click that gave the focus has placed the cursor.
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
-        BoxLeave(index);
-    } else if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                BoxLeave(index);
-                box->selectAll();
-                sOldText = box->text();
-                return true;
-            case Qt::Key_Escape:
-                box->setText(sOldText);
-                box->selectAll();
-                return true;
-            case Qt::Key_Up:
-            case Qt::Key_Down: {
-                // To the previous or next enabled box, round from the last to
-                // the first and back.
-                const int step = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up ? kLimitBoxes - 1 : 1;
-                for (int i = (index + step) % kLimitBoxes; i != index; i = (i + step) % kLimitBoxes) {
-                    if (txtLimit[static_cast<std::size_t>(i)]->isEnabled()) {
-                        txtLimit[static_cast<std::size_t>(i)]->setFocus(Qt::OtherFocusReason);
-                        break;
-                    }
-                }
-                return true;
-            }
-            default:
-                break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void dlgLimit::cmdOk_Click() {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
 
 #include <array>
 #include <filesystem>
@@ -33,9 +32,6 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Form_Load();
     void FormLanguage();
@@ -45,7 +41,6 @@ private:
     std::filesystem::path folder_;
     int kind_ = 0;   // the test kind being set up
     int range_ = 0;  // the load range whose load limits are edited
-    QString sOldText;  // the focused box's text when it took the focus
 };
 
 }  // namespace qirel
