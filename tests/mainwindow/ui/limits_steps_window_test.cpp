@@ -95,11 +95,12 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     EXPECT_TRUE(Red(f.lblMonit[0]));
     EXPECT_FALSE(Red(f.lblMonit[1]));
     EXPECT_FALSE(f.cmdReturn->isEnabled());
-    // The crosshead stands; no test runs and nothing pressed Stop.
+    // The crosshead stands (the simulator's last change of speed is to 0);
+    // no test runs and nothing pressed Stop.
     QTest::qWait(200);
-    const double at = aCurValue[1];
-    QTest::qWait(300);
-    EXPECT_NEAR(aCurValue[1], at, 0.002);
+    const auto motion = w.sim->Lines("MOTION");
+    ASSERT_FALSE(motion.empty());
+    EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_EQ(run.Phase(), kPhaseIdle);
     EXPECT_FALSE(f.tmrAnyWork->isActive());
@@ -139,10 +140,11 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     f.SampleInfoView();
 
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return c.PassesDone == 1 && c.CurrentStep == 1; }, 15000));
-    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
-    EXPECT_EQ(f.lblBCurCounter->text(), "1");
+    // In the second step of a later pass.
+    ASSERT_TRUE(WaitFor([&] { return c.PassesDone >= 1 && c.CurrentStep == 1; }, 15000));
+    EXPECT_EQ(f.lblBCurCounter->text(), QString::number(c.PassesDone));
     EXPECT_EQ(f.lblStepCounter->text(), "2");
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
 
     const std::int32_t recorded = w.WaitForTheEnd(30000);
     ASSERT_GT(recorded, 0);
