@@ -2,6 +2,8 @@
 // everything, and a 1000 × 600 screen graph on a shown window.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -44,5 +46,17 @@ public:
 private:
     QWidget frame_;
 };
+
+// The main of a window benchmark: an offscreen application (unless a
+// platform is chosen) around the benchmarks.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace qirel::bench

@@ -51,7 +51,13 @@ constexpr double kSimPeak = 2000 + 100 * (6 - 2);
 
 TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     tFrameHandover = {};
-    SimWindow w({"--noise", "0"}, 0);
+    // The ERP line of each saved test, into a folder of its own.
+    TempDir erpDir;
+    const fs::path erp = erpDir.path();
+    SimWindow w({"--noise", "0"}, 0, [&] {
+        tSettings.Folders.ErpOn = -1;
+        tSettings.Folders.Erp.assign(erp.string());
+    });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
     EXPECT_FALSE(f.cmdTestStart->isEnabled());
@@ -59,10 +65,12 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(f.cmdClear->isEnabled());
 
-    // The live curve grows while the test records.
+    // The live curve grows while the test records: half a millimetre further
+    // (some 30 pixels to the right, however late a busy machine looks).
     ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
     const int early = CurvePixels(f.graMain);
-    ASSERT_TRUE(WaitFor([&] { return aCurValue[0] > 1500; }, 5000));
+    const double earlyDisp = aCurValue[1];
+    ASSERT_TRUE(WaitFor([&] { return aCurValue[1] > earlyDisp + 0.5 && aCurValue[0] > 1000; }, 5000));
     const int later = CurvePixels(f.graMain);
     EXPECT_GT(early, 0);
     EXPECT_GT(later, early);
@@ -104,6 +112,13 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_TRUE(f.cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
+    // One ERP line, naming the sample.
+    std::vector<fs::path> erpFiles;
+    for (const auto& e : fs::directory_iterator(erp)) erpFiles.push_back(e.path());
+    ASSERT_EQ(erpFiles.size(), 1u);
+    const auto erpLine = ReadWholeFile(erpFiles.front());
+    ASSERT_TRUE(erpLine.has_value());
+    EXPECT_NE(std::string(erpLine->begin(), erpLine->end()).find(",\"Noname_001\""), std::string::npos);
     EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.bmp"));
 
     // The automatic return one second after the end.
@@ -118,6 +133,32 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SC02000\\x03"), c.end());
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-after");
+}
+
+TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0, [] {
+        tSettings.View.AutoScale[0] = -1;
+        GraphSetup& g = tSettings.Graph[0];
+        g.AxisRange[1] = 1000;  // load
+        g.AxisRange[3] = 2;     // displacement
+    });
+    ASSERT_TRUE(w.Start());
+    const GraphSetup& g = CurrentGraph();
+    // The elastic rise passes 1000 N before 2 mm: the load axis doubles first.
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[1] == 2000; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && aCurValue[0] > 2050; }, 8000));
+    // The curve drawn again at the new scale stays on the graph.
+    EXPECT_GT(CurvePixels(w.window->graMain), 100);
+    // The tick labels follow the new load range.
+    const auto& ticks = w.window->lblY;
+    EXPECT_TRUE(std::any_of(ticks.begin(), ticks.begin() + 20,
+                            [](const QLabel* l) { return l && l->isVisible() && l->text().toDouble() == 2000; }));
+    if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "test-run-rescaled");
+    ASSERT_GE(w.WaitForTheEnd(15000), 0);
+    // The peak (some 2400 N) and the break beyond 6 mm doubled them once more.
+    EXPECT_EQ(g.AxisRange[1], 4000);
+    EXPECT_EQ(g.AxisRange[3], 8);
 }
 
 TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
