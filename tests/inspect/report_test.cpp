@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A tension specimen of the lot with two fields of test information.
+// A tension specimen of the lot with two fields of test information, with
+// enough points on its straight start for the elastic search.
 void WriteLotSample(const fs::path& file, double scale, unsigned seed) {
-    WriteTensionSample(file, 400, scale, seed, [](DataInfoRecord& info) {
+    WriteTensionSample(file, 2000, scale, seed, [](DataInfoRecord& info) {
         info.Title[0].assign("Test Date");
         info.Title[1].assign("Operator");
         info.Value[1].assign("Kim");
