@@ -157,8 +157,9 @@ TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
             EXPECT_NE(read.text.find(grid[0][col]), std::string::npos) << "title " << grid[0][col];
         for (std::size_t row = 4; row < grid.size(); ++row)
             for (std::size_t col = 0; col < grid[row].size(); ++col)
-                if (!grid[row][col].empty())
+                if (!grid[row][col].empty()) {
                     EXPECT_NE(read.text.find(grid[row][col]), std::string::npos) << row << "," << col << " " << grid[row][col];
+                }
     }
 }
 

@@ -189,7 +189,9 @@ TEST_F(Report, TheHeaderBandAndTheApprovalBoxStandWhereThePageSaysInBothOrientat
         EXPECT_TRUE(HasBox(150, 150, 2250, 3150));  // the frame
         EXPECT_TRUE(HasLine(150, c.headerLine, 2250, c.headerLine));
         EXPECT_EQ(VerticalsBetween(150, 350), c.edges);
-        if (c.approval) EXPECT_TRUE(HasLine(c.edges[static_cast<std::size_t>(c.count)], 200, 2250, 200));
+        if (c.approval) {
+            EXPECT_TRUE(HasLine(c.edges[static_cast<std::size_t>(c.count)], 200, 2250, 200));
+        }
     }
 }
 
