@@ -42,5 +42,7 @@ void AddResultItemDialogs(DialogTable& table);
 void AddYieldDialog(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs.
 void AddCalibrationDialogs(DialogTable& table);
+// The print setup and the folder settings dialogs.
+void AddPrintSettingsDialogs(DialogTable& table);
 
 }  // namespace qirel

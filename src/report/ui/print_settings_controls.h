@@ -1,0 +1,34 @@
+// What the print setup and folder settings dialogs share: the fixed dialog
+// frame, control names of arrays, text boxes that grey out while unusable,
+// and the message when the settings file cannot be written.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string_view>
+
+#include "core/prompts.h"
+
+class QDialog;
+class QLineEdit;
+
+namespace qirel::settings_dialogs {
+
+inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::size_t Ui(int i) { return static_cast<std::size_t>(i); }
+// "txtBuff(3)".
+inline QString IndexedName(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+// Twips at 15 to the pixel.
+inline int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+
+// A title and a close box, no minimise or maximise button, no task-bar entry.
+void MakeSettingsDialogFrame(QDialog* dialog);
+// A usable box has the window background; an unusable one is disabled and
+// grey (224, 224, 224).
+void SetBoxUsable(QLineEdit* box, bool usable);
+// Tells the operator that the settings file in `folder` could not be written.
+void ShowSettingsNotSaved(Prompts& prompts, const std::filesystem::path& folder);
+
+}  // namespace qirel::settings_dialogs
