@@ -155,6 +155,13 @@ void PainterSurface::Arc(float x, float y, float radius, double from, double to,
     Drawn(box.adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
 }
 
+void PainterSurface::Picture(const QImage& image, float x0, float y0, float x1, float y1) {
+    QPainter& p = Painter();
+    const QRectF r = QRectF(QPointF(ToDeviceX(x0), ToDeviceY(y0)), QPointF(ToDeviceX(x1), ToDeviceY(y1))).normalized();
+    p.drawImage(r, image);
+    Drawn(r.adjusted(-1, -1, 1, 1));
+}
+
 void PainterSurface::Text(float x, float y, std::string_view utf8) {
     const QString s = ToQString(utf8);
     QPainter& p = Painter();

@@ -65,6 +65,9 @@ public:
     int LineStyle() const override { return lineStyle_; }
     void SetLineStyle(int style) override;
 
+    // A picture stretched into the rectangle with corners (x0, y0), (x1, y1).
+    void Picture(const QImage& image, float x0, float y0, float x1, float y1);
+
     // Ends the painter (flushes the drawing); the next operation begins it again.
     void EndPainting();
 

@@ -59,6 +59,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
+    parts.reports = std::make_unique<ReportOutputQt>();
+    parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
 
@@ -70,6 +72,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     s.curves = curves.get();
     s.results = results.get();
     s.files = files.get();
+    s.reports = reports.get();
     return s;
 }
 
@@ -84,6 +87,10 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (marks) AttachCurveOverlay(marks.get());
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    // The report's messages stand over the window.
+    AttachReportPrompts(&window.OperatorPrompts());
+    if (reports) reports->SetParent(&window);
+    if (logo) AttachLogoPainter(logo.get());
 }
 
 }  // namespace qirel

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/report_output.h"
 #include "mainwindow/ui/serial_machine_link.h"
 
 namespace qirel {
@@ -25,6 +26,9 @@ struct ProgramParts {
     // chosen by hand on the graph.
     std::unique_ptr<ResultMarksOverlay> marks;
     std::unique_ptr<HandYieldSelection> handYield;
+    // The Print command's report and the logo of the report's header.
+    std::unique_ptr<ReportOutputQt> reports;
+    std::unique_ptr<QtLogoPainter> logo;
 
     // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);

@@ -1,0 +1,179 @@
+// qirel-inspect report: a lot of five samples written by the program's
+// writer, loaded as the Print command's report sees them, written as PDF and
+// read back through its text layer (pdftotext) in English and Korean.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fixed_text.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "inspect/commands.h"
+#include "support/temp_dir.h"
+#include "tool.h"
+
+using namespace qirel;
+using namespace qirel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tension sample in kgf and mm: a straight rise to `peak`, a short plateau
+// and a fall to the break.
+void WriteTensionSample(const fs::path& file, double peak) {
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.TestKind = 0;
+    info.LoadUnit = 1;
+    info.LengthUnit = 0;
+    info.StressUnit = 5;
+    info.AreaUnit = 0;
+    info.Width = 10;
+    info.Thickness = 2;
+    info.Area = 20;
+    info.GaugeLength = 50;
+    info.Title[0].assign("Test Date");
+    info.Value[0].assign("2026-12-14");
+    info.Title[1].assign("Operator");
+    info.Value[1].assign("Kim");
+    std::vector<CurvePoint> points;
+    for (int i = 0; i <= 200; ++i) {
+        const double d = 0.05 * i;
+        const double load = i <= 100 ? peak * i / 100.0 : i <= 160 ? peak * (1.0 + 0.001 * (i - 100)) : peak * (1.06 - 0.02 * (i - 160));
+        points.push_back({load, d, 0, 0, 0.1 * i});
+    }
+    FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
+    ASSERT_TRUE(WriteDataFile(file.string(), info, ResultRecord{}, points));
+}
+
+struct Pdf {
+    bool ok = false;
+    std::string text;
+    int pages = 0;
+};
+
+Pdf ReadPdf(const fs::path& pdf) {
+    Pdf r;
+    QProcess text;
+    text.start("pdftotext", {"-layout", Arg(pdf), "-"});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0) return r;
+    r.text = text.readAllStandardOutput().toStdString();
+    QProcess info;
+    info.start("pdfinfo", {Arg(pdf)});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0) return r;
+    const std::string out = info.readAllStandardOutput().toStdString();
+    const auto at = out.find("Pages:");
+    if (at != std::string::npos) r.pages = std::stoi(out.substr(at + 6));
+    r.ok = true;
+    return r;
+}
+
+class InspectReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = dir.path() / "home";
+        fs::create_directory(home);
+        for (int i = 0; i < 5; ++i) {
+            files.push_back(dir.path() / ("T0" + std::to_string(i + 1) + ".dat"));
+            WriteTensionSample(files.back(), 300 + 20 * i);
+        }
+    }
+    void WriteHome(int language) {
+        SetSettingsDefaults(home);
+        tSettings.Units.Load = 1;
+        tSettings.Units.Length = 0;
+        tSettings.Units.Stress = 5;
+        tSettings.Units.Area = 0;
+        tSettings.TestKind = 0;
+        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings.Print.DivisionGraph = 1;
+        tSettings.CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
+        ASSERT_TRUE(SaveSettings(home));
+    }
+    // The result grid as the report copies it, worked out in this process
+    // from the same files and settings.
+    std::vector<std::vector<std::string>> Grid() {
+        std::vector<std::string> problems;
+        inspect::LoadFiles(files, home, problems);
+        BuildResultGrid();
+        RecalcAllResults();
+        std::vector<std::vector<std::string>> g;
+        const ResultGridModel& grid = ResultGrid();
+        for (int r = 0; r < grid.Rows(); ++r) {
+            g.emplace_back();
+            for (int c = 0; c < grid.Cols(); ++c) g.back().push_back(TrimBlanks(grid.Text(r, c)));
+        }
+        LoadedSamples().Clear();
+        return g;
+    }
+    QStringList Args(const fs::path& pdf) {
+        QStringList a{"report"};
+        for (const auto& f : files) a << Arg(f);
+        a << "--pdf" << Arg(pdf) << "--home" << Arg(home);
+        return a;
+    }
+    TempDir dir;
+    fs::path home;
+    std::vector<fs::path> files;
+};
+
+TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
+    const struct {
+        int language;
+        const char* title;
+    } cases[] = {{1, "Tension Test Reporter"}, {0, "인장시험 성적서"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        WriteHome(c.language);
+        const fs::path pdf = dir.path() / ("report" + std::to_string(c.language) + ".pdf");
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const Pdf read = ReadPdf(pdf);
+        ASSERT_TRUE(read.ok) << "pdftotext and pdfinfo (poppler-utils) are needed";
+        EXPECT_EQ(read.pages, 2);
+        EXPECT_NE(read.text.find(c.title), std::string::npos) << read.text;
+        EXPECT_NE(read.text.find(c.language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab"), std::string::npos);
+        EXPECT_NE(read.text.find("Page: 1 of 2"), std::string::npos);
+        EXPECT_NE(read.text.find("Page: 2 of 2"), std::string::npos);
+        EXPECT_NE(read.text.find("Operator"), std::string::npos);
+
+        const auto grid = Grid();
+        ASSERT_GE(grid.size(), 4u + 5u);
+        for (std::size_t col = 1; col < grid[0].size(); ++col)
+            EXPECT_NE(read.text.find(grid[0][col]), std::string::npos) << "title " << grid[0][col];
+        for (std::size_t row = 4; row < grid.size(); ++row)
+            for (std::size_t col = 0; col < grid[row].size(); ++col)
+                if (!grid[row][col].empty())
+                    EXPECT_NE(read.text.find(grid[row][col]), std::string::npos) << row << "," << col << " " << grid[row][col];
+    }
+}
+
+TEST_F(InspectReport, BadCommandLinesEndWithAMessage) {
+    WriteHome(1);
+    const struct {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{"report", "--pdf", Arg(dir.path() / "x.pdf")}, 2},
+        {{"report", Arg(files[0])}, 2},
+        {{"report", Arg(dir.path() / "missing.dat"), "--pdf", Arg(dir.path() / "x.pdf")}, 1},
+        {{"report", Arg(files[0]), "--pdf", Arg(dir.path() / "no" / "such" / "x.pdf")}, 1},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.args);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString() << "\n" << run.err;
+        EXPECT_FALSE(run.err.empty());
+    }
+}
+
+}  // namespace
