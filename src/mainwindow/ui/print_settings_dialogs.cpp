@@ -1,11 +1,13 @@
-// The print setup and the folder settings dialogs, opened from the File menu
-// over the main window (the window re-applies the language after the print
-// setup itself).
+// The preview window, the print setup and the folder settings dialogs,
+// opened from the File menu over the main window (the window selects the
+// preview surface before the preview and re-applies the language after the
+// print setup itself).
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "report/ui/dlg_prn_user.h"
 #include "report/ui/dlg_surrounding.h"
+#include "report/ui/preview_window.h"
 
 namespace qirel {
 
@@ -25,9 +27,10 @@ void ShowSettingsDialog(FrmMain& main) {
 
 }  // namespace
 
-void AddPrintSettingsDialogs(DialogTable& table) {
+void AddReportWindows(DialogTable& table) {
     table.Add(Command::PrintSet, [](FrmMain& main) { ShowSettingsDialog<DlgPrnUser>(main); });
     table.Add(Command::Surrounding, [](FrmMain& main) { ShowSettingsDialog<DlgSurrounding>(main); });
+    table.Add(Command::Preview, [](FrmMain& main) { ShowSettingsDialog<FrmPreview>(main); });
 }
 
 }  // namespace qirel

@@ -52,7 +52,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
-    AddPrintSettingsDialogs(*table);
+    AddReportWindows(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();

@@ -46,7 +46,7 @@ void AddResultItemDialogs(DialogTable& table);
 void AddYieldDialog(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs.
 void AddCalibrationDialogs(DialogTable& table);
-// The print setup and the folder settings dialogs.
-void AddPrintSettingsDialogs(DialogTable& table);
+// The preview window, the print setup and the folder settings dialogs.
+void AddReportWindows(DialogTable& table);
 
 }  // namespace qirel

@@ -26,7 +26,11 @@ void SetBoxUsable(QLineEdit* box, bool usable) {
 }
 
 void ShowSettingsNotSaved(Prompts& prompts, const std::filesystem::path& folder) {
-    const std::string path = (folder / kSettingsFileName).string();
+    ShowFileNotSaved(prompts, folder / kSettingsFileName);
+}
+
+void ShowFileNotSaved(Prompts& prompts, const std::filesystem::path& file) {
+    const std::string path = file.string();
     if (tSettings.Language == 0)
         prompts.Show("파일을 저장할 수 없습니다.\r\n" + path, "파일저장 확인창", PromptIcon::Warning);
     else

@@ -1,4 +1,4 @@
-// What the print setup and folder settings dialogs share: the fixed dialog
+// What the print setup, folder settings and preview windows share: the fixed dialog
 // frame, control names of arrays, text boxes that grey out while unusable,
 // and the message when the settings file cannot be written.
 #pragma once
@@ -28,7 +28,9 @@ void MakeSettingsDialogFrame(QDialog* dialog);
 // A usable box has the window background; an unusable one is disabled and
 // grey (224, 224, 224).
 void SetBoxUsable(QLineEdit* box, bool usable);
-// Tells the operator that the settings file in `folder` could not be written.
+// Tells the operator that a file could not be written.
+void ShowFileNotSaved(Prompts& prompts, const std::filesystem::path& file);
+// … the settings file in `folder`.
 void ShowSettingsNotSaved(Prompts& prompts, const std::filesystem::path& folder);
 
 }  // namespace qirel::settings_dialogs

@@ -1,5 +1,5 @@
-// The print setup and folder settings on the main window: their File menu
-// items open them, and the language chosen in the print setup re-captions
+// The preview, the print setup and the folder settings on the main window:
+// their File menu items open them, and the language chosen in the print setup re-captions
 // the window at once (after Cancel too, with the language unchanged) and is
 // the language of the next start.
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "mainwindow/ui/program_parts.h"
 #include "report/ui/dlg_prn_user.h"
 #include "report/ui/dlg_surrounding.h"
+#include "report/ui/preview_window.h"
+#include "graph/output_surface.h"
 #include "support/when_shown.h"
 
 namespace qirel {
@@ -21,9 +23,10 @@ namespace {
 struct SettingsWindowRig {
     WindowRig rig;
     std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
-    SettingsWindowRig() { AddPrintSettingsDialogs(*dialogs); }
+    SettingsWindowRig() { AddReportWindows(*dialogs); }
     std::unique_ptr<FrmMain> Make() {
         MainWindowServices s;
+        s.reports = &rig.reports;
         s.folder = rig.dir.path();
         s.prompts = &rig.messages;
         s.link = &rig.link;
@@ -90,6 +93,24 @@ TEST(PrintSettingsWindow, FolderSettingsOpenFromTheFileMenu) {
     });
     w->menuItems["mnuSurrounding"]->trigger();
     EXPECT_TRUE(shown);
+}
+
+TEST(PrintSettingsWindow, PreviewOpensOnThePreviewSurface) {
+    SettingsWindowRig r;
+    auto w = r.Make();
+    ASSERT_TRUE(w->Load());
+    ASSERT_TRUE(w->menuItems["mnuPreview"]->isEnabled());
+    int renders = -1;
+    std::int16_t surface = -1;
+    WhenShown<FrmPreview>([&](FrmPreview* p) {
+        renders = p->RenderCount();
+        surface = nSurface;
+        p->reject();
+    });
+    w->menuItems["mnuPreview"]->trigger();
+    EXPECT_GE(renders, 1);
+    EXPECT_EQ(surface, kPreviewSurface);
+    nSurface = kScreenSurface;
 }
 
 }  // namespace
