@@ -84,14 +84,7 @@ void DlgPrnUser::Build() {
     check(chkKS_Aver, "chkKS_Aver");
     check(chkRstDiff, "chkRstDiff");
     check(chkRstStan, "chkRstStan");
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName("cmdCancel");
-    for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        b->setFixedSize(TwipsToPixels(1335), TwipsToPixels(375));
-    }
+    MakeOkCancel(this, cmdOk, cmdCancel);
 
     // The upper frame: the report options on the left, the title size and
     // the language on the right.

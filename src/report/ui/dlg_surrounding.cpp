@@ -85,14 +85,7 @@ void DlgSurrounding::Build() {
     chkERP_Folder->setObjectName("chkERP_Folder");
     chkCommFolder = new QCheckBox(this);
     chkCommFolder->setObjectName("chkCommFolder");
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName("cmdCancel");
-    for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        b->setFixedSize(TwipsToPixels(1335), TwipsToPixels(375));
-    }
+    MakeOkCancel(this, cmdOk, cmdCancel);
 
     auto frame = [this](const char* name) {
         auto* f = new QFrame(this);

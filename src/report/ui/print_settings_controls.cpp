@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyle>
 
 #include "core/settings.h"
@@ -12,6 +13,17 @@ namespace qirel::settings_dialogs {
 void MakeSettingsDialogFrame(QDialog* dialog) {
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+}
+
+void MakeOkCancel(QDialog* dialog, QPushButton*& cmdOk, QPushButton*& cmdCancel) {
+    cmdOk = new QPushButton(dialog);
+    cmdOk->setObjectName("cmdOk");
+    cmdCancel = new QPushButton(dialog);
+    cmdCancel->setObjectName("cmdCancel");
+    for (QPushButton* b : {cmdOk, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setFixedSize(TwipsToPixels(1335), TwipsToPixels(375));
+    }
 }
 
 void SetBoxUsable(QLineEdit* box, bool usable) {

@@ -11,6 +11,7 @@
 
 class QDialog;
 class QLineEdit;
+class QPushButton;
 
 namespace qirel::settings_dialogs {
 
@@ -25,6 +26,9 @@ inline int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 
 // A title and a close box, no minimise or maximise button, no task-bar entry.
 void MakeSettingsDialogFrame(QDialog* dialog);
+// The dialog's OK and Cancel buttons (1335 × 375 twips, never the default
+// button; the dialog places them and connects their clicks).
+void MakeOkCancel(QDialog* dialog, QPushButton*& cmdOk, QPushButton*& cmdCancel);
 // A usable box has the window background; an unusable one is disabled and
 // grey (224, 224, 224).
 void SetBoxUsable(QLineEdit* box, bool usable);
