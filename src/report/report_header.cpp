@@ -1,6 +1,7 @@
 // The header of page 1 and the marks around a page: frame, header band,
 // approval box, logo, title, company text and page number.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "core/loaded_samples.h"
@@ -32,8 +33,11 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
     if (path.empty() || !painter) return;
     double w = 0, h = 0;
     if (!painter->Measure(path, w, h) || !(w > 0) || !(h > 0)) {
-        // An unreadable logo draws nothing; the operator hears of it once.
-        if (ReportedLogos().insert(path).second)
+        // A logo that is not there draws nothing, as before any logo was
+        // chosen; one in a form that cannot be read draws nothing either,
+        // and the operator hears of it once.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
             ReportFailure((tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
                           path);
         return;

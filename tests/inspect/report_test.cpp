@@ -76,6 +76,19 @@ Pdf ReadPdf(const fs::path& pdf) {
     return r;
 }
 
+// With QIREL_SCREENSHOT_DIR set, the PDF and its pages as PNG (pdftoppm, 100
+// dots per inch) for looking at.
+void KeepForLooking(const fs::path& pdf, const std::string& name) {
+    const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    const fs::path kept = fs::path(dir.toStdString()) / (name + ".pdf");
+    std::error_code ec;
+    fs::copy_file(pdf, kept, fs::copy_options::overwrite_existing, ec);
+    QProcess png;
+    png.start("pdftoppm", {"-png", "-r", "100", Arg(kept), Arg(fs::path(dir.toStdString()) / name)});
+    EXPECT_TRUE(png.waitForFinished(60000) && png.exitCode() == 0) << name;
+}
+
 class InspectReport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,6 +108,9 @@ protected:
         tSettings.TestKind = 0;
         tSettings.Language = static_cast<std::int16_t>(language);
         tSettings.Print.DivisionGraph = 1;
+        tSettings.Print.CurveLabels = 1;
+        tSettings.View.AutoScale[1] = -1;  // ranges from the loaded samples
+        tSettings.ShowPoints = -1;
         tSettings.CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
         ASSERT_TRUE(SaveSettings(home));
     }
@@ -137,6 +153,7 @@ TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
         const ToolRun run = RunTool(Args(pdf));
         ASSERT_TRUE(run.exited);
         ASSERT_EQ(run.code, 0) << run.err;
+        KeepForLooking(pdf, c.language == 0 ? "report-korean" : "report-english");
         const Pdf read = ReadPdf(pdf);
         ASSERT_TRUE(read.ok) << "pdftotext and pdfinfo (poppler-utils) are needed";
         EXPECT_EQ(read.pages, 2);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -233,12 +234,19 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     EXPECT_DOUBLE_EQ(logo.painted[1].y, 172.5);
     EXPECT_DOUBLE_EQ(logo.painted[1].h, 105);
 
-    tSettings.Folders.Logo.assign("/logos/broken.wmf");
+    // A file that is there but cannot be read is reported once; a missing
+    // one (the default logo never put there) quietly draws nothing.
+    const std::string broken = (dir.path() / "broken.wmf").string();
+    std::ofstream(broken) << "not a picture";
+    tSettings.Folders.Logo.assign(broken);
     DrawPage(0);
     DrawPage(0);
     EXPECT_EQ(logo.painted.size(), 2u);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find("/logos/broken.wmf"), std::string::npos);
+    EXPECT_NE(prompts.shown[0].text.find(broken), std::string::npos);
+    tSettings.Folders.Logo.assign((dir.path() / "missing_broken.bmp").string());
+    DrawPage(0);
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 TEST_F(Report, TheTitleAndCompanyText) {

@@ -25,6 +25,9 @@ void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex) {
 }
 
 bool PrintReport(QPrinter& printer) {
+    // Line widths are printer dots: at 600 dots per inch the frame (5) and
+    // the grid lines (2) read on paper as they are meant to.
+    printer.setResolution(600);
     printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     BusyPointer busy;
     PrinterSurface surface(printer);

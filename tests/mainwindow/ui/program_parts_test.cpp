@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/settings.h"
 #include "graph/graph_mouse.h"
@@ -51,6 +56,52 @@ TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {
     parts.handYield.reset();
     EXPECT_EQ(AttachedCurveOverlay(), nullptr);
     EXPECT_EQ(AttachedManualYield(), nullptr);
+}
+
+// Print: the question, then with no printer installed the printer error;
+// with one, the printer the operator chose gets the report as one document.
+TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
+    TempDir dir;
+    SetSettingsDefaults(dir.path());
+    tSettings.Language = 1;
+    ProgramParts parts = MakeProgramParts(dir.path());
+    FrmMain w(parts.Services(dir.path()));
+    parts.AttachTo(w);
+    EXPECT_TRUE(w.menuItems.at("mnuPrint")->isEnabled());
+
+    // Every message box that comes up is answered Yes (or OK) and its text kept.
+    std::vector<std::string> boxes;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool()) return;
+        box->setProperty("answered", true);
+        boxes.push_back(box->text().toStdString());
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        QTimer::singleShot(0, box, [yes, ok] { (yes ? yes : ok)->click(); });
+    });
+    answering.start(10);
+    parts.reports->Printing().printersAvailable = [] { return false; };
+    w.RunCommand(Command::Print);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Do you want to PRINT this data?");
+    EXPECT_EQ(boxes[1], "PRINT ERROR !!!");
+
+    const QString pdf = QString::fromStdString((dir.path() / "printed.pdf").string());
+    QWidget* dialogParent = nullptr;
+    parts.reports->Printing().printersAvailable = [] { return true; };
+    parts.reports->Printing().choosePrinter = [&](QPrinter& printer, QWidget* parent) {
+        dialogParent = parent;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    boxes.clear();
+    w.RunCommand(Command::Print);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to PRINT this data?"});
+    EXPECT_EQ(dialogParent, &w);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 }  // namespace
