@@ -44,7 +44,6 @@ void DlgPrnUser::Build() {
         box = new QCheckBox(this);
         box->setObjectName(name);
     };
-    chkPrnUserTitle = nullptr;
     check(chkPrnUserTitle, "chkPrnUserTitle");
     for (int i = 0; i < 7; ++i) {
         txtBuff[Ui(i)] = new QLineEdit(this);

@@ -148,10 +148,11 @@ void FrmPreview::Render() {
         }
     }
     nSurface = kPreviewSurface;
+    // Each composition puts the picture back at the window's corner.
     picPrint->SetPicture(std::move(picture));
+    picPrint->move(0, 0);
     ++renders_;
     FitWindow();
-    Pan(QPoint(0, 0));
 }
 
 void FrmPreview::FitWindow() {
@@ -176,7 +177,6 @@ void FrmPreview::Pan(QPoint delta) {
 void FrmPreview::ZoomStep(int step) {
     tSettings.Print.PreviewZoom = kPreviewZoomSteps[Ui(step)];
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
-    picPrint->move(0, 0);
     Render();
 }
 

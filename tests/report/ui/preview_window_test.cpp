@@ -59,12 +59,13 @@ struct PreviewTest : ::testing::Test {
     std::string P(const std::string& rel) const { return (dir.path() / rel).string(); }
 };
 
+QString PdfText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
 // The pages of a PDF file (Qt writes one page object per page).
 int PdfPages(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page(?!s)")));
+    return static_cast<int>(PdfText(path).count(QRegularExpression("/Type\\s*/Page(?!s)")));
 }
 
 TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
@@ -114,6 +115,9 @@ TEST_F(PreviewTest, PictureFollowsThePointerWhileAButtonIsHeld) {
     // Without a button held nothing moves.
     send(QEvent::MouseMove, {0, 0}, Qt::NoButton);
     EXPECT_EQ(w.picPrint->pos(), QPoint(500 - 1180, 600 - 1535));
+    // Drawing the pages anew (an activation) puts the picture back at the corner.
+    w.Render();
+    EXPECT_EQ(w.picPrint->pos(), QPoint(0, 0));
 }
 
 TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
@@ -184,6 +188,8 @@ TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
     w.FilePrint_Click();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(PdfPages(pdf), 2);
+    // Drawn as lines and text, not as a picture of the preview.
+    EXPECT_FALSE(PdfText(pdf).contains("/Subtype /Image"));
     EXPECT_EQ(nSurface, kPreviewSurface);
     EXPECT_TRUE(prompts.shown.empty());
 }
