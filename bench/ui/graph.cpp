@@ -26,27 +26,12 @@
 #include "graph/stored_curves.h"
 #include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/screen_graph.h"
+#include "graph_panel.h"
 #include "ten_samples.h"
 
 using namespace qirel;
 
 namespace {
-
-// The main window's graph corner with a 1920 × 1080 graph and its labels.
-struct Panel {
-    Panel() {
-        SetSettingsDefaults(std::filesystem::temp_directory_path());
-        frame.resize(2100, 1200);
-        graMain = new GraphCanvas(&frame);
-        graMain->setGeometry(60, 40, 1920, 1080);
-        BindScreenGraph(graMain, CreateTickLabels(&frame), &frame);
-        frame.show();
-        QApplication::processEvents();
-    }
-    ~Panel() { UnbindScreenGraph(); }
-    QWidget frame;
-    GraphCanvas* graMain = nullptr;
-};
 
 Panel& ThePanel() {
     static Panel* p = new Panel;

@@ -18,6 +18,7 @@
 #include "graph/ui/screen_graph.h"
 #include "report/report.h"
 #include "report/ui/report_pages.h"
+#include "graph_panel.h"
 #include "ten_samples.h"
 
 using namespace qirel;
@@ -26,28 +27,21 @@ namespace {
 
 constexpr std::int32_t kPoints = 100'000;
 
-struct Panel {
-    Panel() {
-        SetSettingsDefaults(std::filesystem::temp_directory_path());
-        frame.resize(2100, 1200);
-        graMain = new GraphCanvas(&frame);
-        graMain->setGeometry(60, 40, 1920, 1080);
-        BindScreenGraph(graMain, CreateTickLabels(&frame), &frame);
-        frame.show();
-        QApplication::processEvents();
+// The screen graph with the ten samples loaded, their result rows and the
+// division graphs on.
+struct ReportPanel {
+    ReportPanel() {
         LoadTenTensionSamples(kPoints);
         BuildResultGrid();
         for (int slot = 0; slot < 10; ++slot) FillResultRow(slot);
         RedrawAxes();
         tSettings.Print.DivisionGraph = 1;
     }
-    ~Panel() { UnbindScreenGraph(); }
-    QWidget frame;
-    GraphCanvas* graMain = nullptr;
+    Panel panel;
 };
 
-Panel& ThePanel() {
-    static Panel* p = new Panel;
+ReportPanel& ThePanel() {
+    static ReportPanel* p = new ReportPanel;
     return *p;
 }
 

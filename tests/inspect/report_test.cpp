@@ -11,12 +11,12 @@
 
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
-#include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "inspect/commands.h"
+#include "mainwindow/ui/tension_samples.h"
 #include "support/temp_dir.h"
 #include "tool.h"
 
@@ -26,32 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A tension sample in kgf and mm: a straight rise to `peak`, a short plateau
-// and a fall to the break.
-void WriteTensionSample(const fs::path& file, double peak) {
-    DataInfoRecord info;
-    info.Signature.assign("VYX Config File V2.50");
-    info.TestKind = 0;
-    info.LoadUnit = 1;
-    info.LengthUnit = 0;
-    info.StressUnit = 5;
-    info.AreaUnit = 0;
-    info.Width = 10;
-    info.Thickness = 2;
-    info.Area = 20;
-    info.GaugeLength = 50;
-    info.Title[0].assign("Test Date");
-    info.Value[0].assign("2026-12-14");
-    info.Title[1].assign("Operator");
-    info.Value[1].assign("Kim");
-    std::vector<CurvePoint> points;
-    for (int i = 0; i <= 200; ++i) {
-        const double d = 0.05 * i;
-        const double load = i <= 100 ? peak * i / 100.0 : i <= 160 ? peak * (1.0 + 0.001 * (i - 100)) : peak * (1.06 - 0.02 * (i - 160));
-        points.push_back({load, d, 0, 0, 0.1 * i});
-    }
-    FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
-    ASSERT_TRUE(WriteDataFile(file.string(), info, ResultRecord{}, points));
+// A tension specimen of the lot with two fields of test information.
+void WriteLotSample(const fs::path& file, double scale, unsigned seed) {
+    WriteTensionSample(file, 400, scale, seed, [](DataInfoRecord& info) {
+        info.Title[0].assign("Test Date");
+        info.Title[1].assign("Operator");
+        info.Value[1].assign("Kim");
+    });
 }
 
 struct Pdf {
@@ -96,10 +77,10 @@ protected:
         fs::create_directory(home);
         for (int i = 0; i < 5; ++i) {
             files.push_back(dir.path() / ("T0" + std::to_string(i + 1) + ".dat"));
-            WriteTensionSample(files.back(), 300 + 20 * i);
+            WriteLotSample(files.back(), 1.0 + 0.03 * i, 7u + static_cast<unsigned>(i));
         }
     }
-    void WriteHome(int language) {
+    void WriteHome(int language, bool landscape = false) {
         SetSettingsDefaults(home);
         tSettings.Units.Load = 1;
         tSettings.Units.Length = 0;
@@ -109,6 +90,8 @@ protected:
         tSettings.Language = static_cast<std::int16_t>(language);
         tSettings.Print.DivisionGraph = 1;
         tSettings.Print.CurveLabels = 1;
+        tSettings.Print.Landscape = landscape ? 1 : 0;
+        tSettings.Print.ApprovalOn = -1;
         tSettings.View.AutoScale[1] = -1;  // ranges from the loaded samples
         tSettings.ShowPoints = -1;
         tSettings.CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
@@ -144,16 +127,20 @@ protected:
 TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
     const struct {
         int language;
+        bool landscape;
         const char* title;
-    } cases[] = {{1, "Tension Test Reporter"}, {0, "인장시험 성적서"}};
+        const char* name;
+    } cases[] = {{1, false, "Tension Test Reporter", "report-english"},
+                 {0, false, "인장시험 성적서", "report-korean"},
+                 {1, true, "Tension Test Reporter", "report-landscape"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.language);
-        WriteHome(c.language);
-        const fs::path pdf = dir.path() / ("report" + std::to_string(c.language) + ".pdf");
+        SCOPED_TRACE(c.name);
+        WriteHome(c.language, c.landscape);
+        const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
         const ToolRun run = RunTool(Args(pdf));
         ASSERT_TRUE(run.exited);
         ASSERT_EQ(run.code, 0) << run.err;
-        KeepForLooking(pdf, c.language == 0 ? "report-korean" : "report-english");
+        KeepForLooking(pdf, c.name);
         const Pdf read = ReadPdf(pdf);
         ASSERT_TRUE(read.ok) << "pdftotext and pdfinfo (poppler-utils) are needed";
         EXPECT_EQ(read.pages, 2);

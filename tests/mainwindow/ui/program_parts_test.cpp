@@ -14,6 +14,7 @@
 #include "graph/graph_mouse.h"
 #include "graph/stored_curves.h"
 #include "mainwindow/ui/program_parts.h"
+#include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
 
@@ -69,7 +70,8 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
     parts.AttachTo(w);
     EXPECT_TRUE(w.menuItems.at("mnuPrint")->isEnabled());
 
-    // Every message box that comes up is answered Yes (or OK) and its text kept.
+    // Every message box that comes up is answered Yes (or OK) and its text
+    // kept (and its picture, when pictures are wanted).
     std::vector<std::string> boxes;
     QTimer answering;
     QObject::connect(&answering, &QTimer::timeout, [&boxes] {
@@ -77,6 +79,8 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
         if (!box || box->property("answered").toBool()) return;
         box->setProperty("answered", true);
         boxes.push_back(box->text().toStdString());
+        if (const QString dir = ScreenshotDir(); !dir.isEmpty())
+            box->grab().save(dir + QString("/print_%1_%2.png").arg(tSettings.Language == 0 ? "ko" : "en").arg(boxes.size()));
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         QTimer::singleShot(0, box, [yes, ok] { (yes ? yes : ok)->click(); });
@@ -84,9 +88,12 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
     answering.start(10);
     parts.reports->Printing().printersAvailable = [] { return false; };
     w.RunCommand(Command::Print);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "Do you want to PRINT this data?");
-    EXPECT_EQ(boxes[1], "PRINT ERROR !!!");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Do you want to PRINT this data?", "PRINT ERROR !!!"}));
+    tSettings.Language = 0;
+    boxes.clear();
+    w.RunCommand(Command::Print);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"인쇄를 하겠습니까?", "프린터 오류입니다."}));
+    tSettings.Language = 1;
 
     const QString pdf = QString::fromStdString((dir.path() / "printed.pdf").string());
     QWidget* dialogParent = nullptr;
