@@ -6,6 +6,7 @@
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "graph/stored_curves.h"
+#include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
@@ -41,6 +42,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
+        dialog.exec();
+    });
+    table->Add(Command::Break, [](FrmMain& main) {
+        dlgBreak dialog(main.Folder(), &main);
         dialog.exec();
     });
     AddResultItemDialogs(*table);
@@ -93,6 +98,7 @@ void ProgramParts::AttachTo(FrmMain& window) {
     AttachReportPrompts(&window.OperatorPrompts());
     if (reports) reports->SetParent(&window);
     if (logo) AttachLogoPainter(logo.get());
+    if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
 }
 
 }  // namespace qirel

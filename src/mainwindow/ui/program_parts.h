@@ -13,6 +13,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/report_output.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/window_test_run.h"
 
 namespace qirel {
 
@@ -29,6 +30,8 @@ struct ProgramParts {
     // The Print command's report and the logo of the report's header.
     std::unique_ptr<ReportOutputQt> reports;
     std::unique_ptr<QtLogoPainter> logo;
+    // Made by AttachTo; destroyed first (it is attached to the link).
+    std::unique_ptr<WindowTestRun> testRun;
 
     // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);
