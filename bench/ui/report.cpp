@@ -18,6 +18,7 @@
 #include "graph/ui/screen_graph.h"
 #include "report/report.h"
 #include "report/ui/report_pages.h"
+#include "bench_support.h"
 #include "graph_panel.h"
 #include "ten_samples.h"
 
@@ -68,10 +69,4 @@ BENCHMARK(BM_ReportPdfTenSamples100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirel::bench::RunWindowBenchmarks(argc, argv); }

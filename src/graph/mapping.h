@@ -90,7 +90,8 @@ private:
     OutputSurface& page_;
     AxisSpan x_, y_;
     std::uint32_t color_;
-    double px_ = 0, py_ = 0;  // the point before, mapped
+    double kx_ = 0, ky_ = 0, x0_ = 0, y0_ = 0;  // units per value, and the place of a zero span
+    double px_ = 0, py_ = 0;                    // the point before, mapped
     bool open_ = false;       // a column is held
     double column_ = 0, low_ = 0, high_ = 0, last_ = 0;
 };

@@ -70,16 +70,24 @@ bool DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan&
 }
 
 PageCurveWriter::PageCurveWriter(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, std::uint32_t color)
-    : page_(page), x_(x), y_(y), color_(color) {}
+    : page_(page), x_(x), y_(y), color_(color) {
+    // MapValueX and MapValueY with their division done once (a zero span
+    // maps every value to 1.0, as they do).
+    const double xs = x.max - x.min, ys = y.max - y.min;
+    kx_ = xs != 0 ? nPlotWidth / xs : 0;
+    ky_ = ys != 0 ? nPlotHeight / ys : 0;
+    x0_ = xs != 0 ? 0 : 1.0;
+    y0_ = ys != 0 ? 0 : 1.0;
+}
 
 void PageCurveWriter::Start(double x, double y) {
-    px_ = MapValueX(x, x_, nPlotWidth) + nPlotLeft;
-    py_ = MapValueY(y, y_, nPlotHeight) + nPlotTop;
+    px_ = x0_ + (x - x_.min) * kx_ + nPlotLeft;
+    py_ = y0_ + (y_.max - y) * ky_ + nPlotTop;
 }
 
 void PageCurveWriter::To(double x, double y) {
-    const double X = MapValueX(x, x_, nPlotWidth) + nPlotLeft;
-    const double Y = MapValueY(y, y_, nPlotHeight) + nPlotTop;
+    const double X = x0_ + (x - x_.min) * kx_ + nPlotLeft;
+    const double Y = y0_ + (y_.max - y) * ky_ + nPlotTop;
     double X1 = px_, Y1 = py_, X2 = X, Y2 = Y;
     px_ = X;
     py_ = Y;

@@ -94,11 +94,11 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (marks) AttachCurveOverlay(marks.get());
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     // The report's messages stand over the window.
     AttachReportPrompts(&window.OperatorPrompts());
     if (reports) reports->SetParent(&window);
     if (logo) AttachLogoPainter(logo.get());
-    if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
 }
 
 }  // namespace qirel

@@ -98,4 +98,61 @@ TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(WriteReportPdf(QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string())));
 }
 
+// Text keeps its real point size whatever the scale: on two pages whose
+// units differ in shape (portrait and landscape over the same picture) the
+// same text covers the same pixels.
+TEST_F(ReportPages, TextIsNeverStretchedByTheScale) {
+    auto inkBox = [](ImagePageSurface& page) {
+        page.Clear();
+        page.SetFontSize(12);
+        page.Text(100, 100, "WWW Hg");
+        const QImage& image = page.Image();
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+        return box.size();
+    };
+    ImagePageSurface tall(QSize(600, 600)), wide(QSize(600, 600));
+    tall.SetScale(0, 0, 2400, 3300);
+    wide.SetScale(0, 0, 3300, 2400);
+    const QSize a = inkBox(tall), b = inkBox(wide);
+    EXPECT_GT(a.width(), 20);
+    EXPECT_EQ(a, b);
+}
+
+// The logo is read by Qt's picture readers: its natural size, or false for
+// a file that is no picture (or no file).
+TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefused) {
+    const std::string good = (dir.path() / "Company.png").string();
+    const std::string bad = (dir.path() / "Company.bmp").string();
+    QImage image(120, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(good)));
+    QFile f(QString::fromStdString(bad));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QtLogoPainter logo;
+    double w = 0, h = 0;
+    EXPECT_TRUE(logo.Measure(good, w, h));
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 40);
+    EXPECT_FALSE(logo.Measure(bad, w, h));
+    EXPECT_FALSE(logo.Measure((dir.path() / "none.bmp").string(), w, h));
+
+    // Painted on a page picture in page units: red where the logo stands.
+    ImagePageSurface page(QSize(480, 660));
+    page.SetScale(0, 0, 2400, 3300);
+    AttachSurface(kPreviewSurface, &page);
+    nSurface = kPreviewSurface;
+    page.Clear();
+    logo.Paint(good, 200, 200, 600, 200, false);
+    EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::red));  // (400, 300) in page units
+    logo.Paint(good, 200, 200, 600, 200, true);
+    const QColor grey = page.Image().pixelColor(80, 60);
+    EXPECT_EQ(grey.red(), grey.green());
+    DetachSurface(&page);
+}
+
 }  // namespace
