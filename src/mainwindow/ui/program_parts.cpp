@@ -8,6 +8,7 @@
 #include "graph/stored_curves.h"
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
+#include "machine/ui/dlg_limit.h"
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
@@ -46,6 +47,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     });
     table->Add(Command::Break, [](FrmMain& main) {
         dlgBreak dialog(main.Folder(), &main);
+        dialog.exec();
+    });
+    table->Add(Command::Limit, [](FrmMain& main) {
+        dlgLimit dialog(main.Folder(), &main);
         dialog.exec();
     });
     AddResultItemDialogs(*table);
@@ -95,10 +100,14 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
+<<<<<<< HEAD
     // The report's messages stand over the window.
     AttachReportPrompts(&window.OperatorPrompts());
     if (reports) reports->SetParent(&window);
     if (logo) AttachLogoPainter(logo.get());
+=======
+    if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
+>>>>>>> main
 }
 
 }  // namespace qirel

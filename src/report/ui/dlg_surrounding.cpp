@@ -127,6 +127,7 @@ void DlgSurrounding::Build() {
     boxes_ = new InputBoxes(
         boxes, [this](int box) { CommitBox(box); },
         [](int box, int key) { return NextBox(box, key, kFolderBoxes, nullptr); }, this);
+    boxes_->SetEnterKeepsText(true);
     for (int i = 0; i < 8; ++i) connect(cmdGetFolder[Ui(i)], &QPushButton::clicked, this, [this, i] { cmdGetFolder_Click(i); });
     connect(cmdGetLogo, &QPushButton::clicked, this, [this] { cmdGetLogo_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
