@@ -100,14 +100,11 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
-<<<<<<< HEAD
+    if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
     // The report's messages stand over the window.
     AttachReportPrompts(&window.OperatorPrompts());
     if (reports) reports->SetParent(&window);
     if (logo) AttachLogoPainter(logo.get());
-=======
-    if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
->>>>>>> main
 }
 
 }  // namespace qirel
