@@ -217,6 +217,22 @@ TEST_F(SettingsDialogTest, LongFolderTextsShowInFullAsTooltipAndAreCutTo99Bytes)
     EXPECT_EQ(d.txtBuff[3]->text(), Hangul(49));
 }
 
+TEST_F(SettingsDialogTest, FolderBoxEnterCommitsAndKeepsTheTextForEsc) {
+    DlgSurrounding d(dir.path(), prompts);
+    Focus(d, d.txtBuff[5]);
+    d.txtBuff[5]->setText("  /lab/peel  ");
+    QTest::keyClick(d.txtBuff[5], Qt::Key_Return);
+    EXPECT_EQ(d.txtBuff[5]->text(), "/lab/peel");
+    EXPECT_EQ(d.txtBuff[5]->selectedText(), "/lab/peel");
+    d.txtBuff[5]->setText("/lab/other");
+    QTest::keyClick(d.txtBuff[5], Qt::Key_Escape);
+    EXPECT_EQ(d.txtBuff[5]->text(), "/lab/peel");
+    // Down from the logo box wraps to the first box.
+    Focus(d, d.txtBuff[8]);
+    QTest::keyClick(d.txtBuff[8], Qt::Key_Down);
+    EXPECT_TRUE(d.txtBuff[0]->hasFocus());
+}
+
 TEST_F(SettingsDialogTest, LogoCancelPutsTheStoredLogoBack) {
     DlgSurrounding d(dir.path(), prompts);
     TypeAndLeave(d, d.txtBuff[8], "/somewhere/else.bmp");
