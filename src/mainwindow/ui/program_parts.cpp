@@ -63,6 +63,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
+    AddReportWindows(*table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);

@@ -53,5 +53,7 @@ void AddResultItemDialogs(DialogTable& table);
 void AddYieldDialog(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs.
 void AddCalibrationDialogs(DialogTable& table);
+// The preview window, the print setup and the folder settings dialogs.
+void AddReportWindows(DialogTable& table);
 
 }  // namespace qirel
