@@ -9,6 +9,7 @@
 #include "machine/ui/dlg_comm.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_data_search.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
@@ -27,6 +28,15 @@ void AddResultItemDialogs(DialogTable& table) {
 void AddYieldDialog(DialogTable& table) {
     table.Add(Command::Yield, [](FrmMain& main) {
         DlgYield dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
+
+void AddCurveTracer(DialogTable& table) {
+    table.Add(Command::GraphAna, [](FrmMain& main) {
+        QtPrompts prompts(&main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.graMain, [&main] { main.SampleInfoView(); }, &main);
+        prompts.SetParent(&dialog);
         dialog.exec();
     });
 }
@@ -52,6 +62,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
+    AddCurveTracer(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
