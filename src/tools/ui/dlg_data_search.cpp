@@ -153,6 +153,7 @@ void dlgDataSearch::Build() {
     hsbCnt->setSingleStep(TraceScroll::kSmallChange);
     hsbCnt->setPageStep(TraceScroll::kLargeChange);
     hsbCnt->setFocusPolicy(Qt::StrongFocus);
+    hsbCnt->installEventFilter(this);
     hsbCnt->setMinimumWidth(260);
     grid->addWidget(lblTitle[2], 2, 0);
     grid->addWidget(hsbCnt, 2, 1, 1, 2);
@@ -338,6 +339,24 @@ void dlgDataSearch::Commit(int k) {
 }
 
 bool dlgDataSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hsbCnt && event->type() == QEvent::KeyPress) {
+        // The arrows step one point to the left or right, Page Up and Page
+        // Down twenty, Home and End go to the first and the last position.
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left: action = QAbstractSlider::SliderSingleStepSub; break;
+            case Qt::Key_Right: action = QAbstractSlider::SliderSingleStepAdd; break;
+            case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+            case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+            case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+            case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+            default: break;
+        }
+        if (action != QAbstractSlider::SliderNoAction) {
+            hsbCnt->triggerAction(action);
+            return true;
+        }
+    }
     int k = -1;
     for (int i = 0; i < 5; ++i)
         if (watched == txtMonit[static_cast<std::size_t>(i)]) k = i;
