@@ -181,6 +181,7 @@ void dlgDataSearch::Build() {
     chkUpdate = new QCheckBox(this);
     chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
     grid->addWidget(chkUpdate, 8, 1);
+    grid->setRowStretch(9, 1);
 
     // The data cutting.
     fraEdit = new QGroupBox(this);

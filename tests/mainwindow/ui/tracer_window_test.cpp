@@ -250,7 +250,7 @@ TEST(Screenshots, CurveTracerOverATensionSample) {
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
     for (const char* name : {"Noname_001.dat", "Noname_002.dat"}) {
-        WriteTensionSample(data / name, 3000, name[10] == '1' ? 1.0 : 0.93, 11);
+        WriteTensionSample(data / name, 3000, name[9] == '1' ? 1.0 : 0.93, 11);
         ASSERT_TRUE(parts.files->Commands().LoadDataFile((data / name).string()));
     }
     for (const int language : {1, 0}) {
