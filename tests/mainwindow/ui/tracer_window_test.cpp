@@ -28,6 +28,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
@@ -63,58 +64,16 @@ QPixmap WindowWithDialog(QWidget& main, QWidget& dialog) {
     return shot;
 }
 
-class TracerOnTheWindow : public ::testing::Test {
+class TracerOnTheWindow : public ProgramWindowTest {
 protected:
-    void SetUp() override {
-        LoadedSamples().Clear();
-        data = folder.path() / "Data";
-        fs::create_directories(data);
-        parts.curves = std::make_unique<GraphCurveDisplay>();
-        parts.results = std::make_unique<AnalysisResults>();
-        parts.files = std::make_unique<QtFileCommands>();
-        parts.marks = std::make_unique<ResultMarksOverlay>();
-        auto table = MakeProgramDialogs();
-        AddCurveTracer(*table);
-        parts.dialogs = std::move(table);
-        MainWindowServices s = parts.Services(folder.path());
-        s.prompts = &messages;
-        w = std::make_unique<FrmMain>(s);
-        parts.AttachTo(*w);
-        ASSERT_TRUE(w->Load());
-        messages.shown.clear();  // no indicator here: the port error of the start
-        tSettings.Language = 1;
-        tSettings.Units.Load = 1;    // kgf
-        tSettings.Units.Stress = 5;  // kgf/mm²
-        tSettings.Units.Area = 0;    // mm²
-        tSettings.View.AutoScale[1] = -1;
-        SetLanguageUnitNames();
-        w->FormLanguage();
-        w->resize(1280, 960);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        w.reset();
-        LoadedSamples().Clear();
-    }
-    void Open(const std::string& path) {
-        ASSERT_TRUE(parts.files->Commands().LoadDataFile(path));
-        w->cmdAutoSize_Click();
-        QApplication::processEvents();
-    }
+    void AddDialogs(DialogTable& table) override { AddCurveTracer(table); }
+
     static std::string Shown(double v, int q) { return FormatNumber(v, GraphDecimalsFormat(CurrentGraph(), q)); }
     static double PixelX(const CurvePoint& p) {
         double x = 0, y = 0;
         GetPointXY(0, x, y, p);
         return WorldToPixelXOn(kScreenSurface, x);
     }
-
-    TempDir folder;
-    fs::path data;
-    WindowOperator messages;
-    ProgramParts parts;
-    std::unique_ptr<FrmMain> w;
 };
 
 TEST_F(TracerOnTheWindow, OpensOnlyWithASampleLoaded) {
@@ -131,16 +90,9 @@ TEST_F(TracerOnTheWindow, OpensOnlyWithASampleLoaded) {
     ASSERT_EQ(w->CommandControls(Command::GraphAna).size(), 2u);  // the menu item and the toolbar key
 
     // The toolbar key opens it, standing beside the graph over the window.
-    QString shown;
-    QWidget* parent = nullptr;
-    WhenShown<QDialog>([&](QDialog* d) {
-        shown = d->objectName();
-        parent = d->parentWidget();
-        d->reject();
-    });
-    w->ToolbarButtonClick("btnEdit");
-    EXPECT_EQ(shown, "dlgDataSearch");
-    EXPECT_EQ(parent, w.get());
+    const ShownDialog shown = DialogShownBy([&] { w->ToolbarButtonClick("btnEdit"); });
+    EXPECT_EQ(shown.name, "dlgDataSearch");
+    EXPECT_EQ(shown.parent, w.get());
     EXPECT_EQ(w->focusWidget(), w->cmdClear);
 }
 
@@ -230,28 +182,16 @@ TEST(Screenshots, CurveTracerOverATensionSample) {
     const QString dir = ScreenshotDir();
     if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
     ApplyProgramLook(*qApp);
-    LoadedSamples().Clear();
-    TempDir folder;
-    const fs::path data = folder.path() / "Data";
-    fs::create_directories(data);
-    WindowOperator messages;
-    ProgramParts parts = MakeProgramParts(folder.path());
-    MainWindowServices s = parts.Services(folder.path());
-    s.prompts = &messages;
-    FrmMain w(s);
-    parts.AttachTo(w);
-    ASSERT_TRUE(w.Load());
-    tSettings.Units.Load = 1;
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Area = 0;
-    tSettings.View.AutoScale[1] = -1;
-    tSettings.Colors.Curve[0] = static_cast<std::int32_t>(RgbColor(220, 0, 0));
+    PictureWindow picture;
+    ASSERT_TRUE(picture.loaded);
+    FrmMain& w = *picture.w;
+    const fs::path& data = picture.data;
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
     for (const char* name : {"Noname_001.dat", "Noname_002.dat"}) {
         WriteTensionSample(data / name, 3000, name[9] == '1' ? 1.0 : 0.93, 11);
-        ASSERT_TRUE(parts.files->Commands().LoadDataFile((data / name).string()));
+        ASSERT_TRUE(picture.parts.files->Commands().LoadDataFile((data / name).string()));
     }
     for (const int language : {1, 0}) {
         tSettings.Language = static_cast<std::int16_t>(language);
@@ -277,7 +217,6 @@ TEST(Screenshots, CurveTracerOverATensionSample) {
         w.RunCommand(Command::GraphAna);
         EXPECT_TRUE(saved);
     }
-    LoadedSamples().Clear();
 }
 
 }  // namespace
