@@ -112,7 +112,12 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     hsbCnt->setFocus(Qt::OtherFocusReason);
 }
 
-dlgDataSearch::~dlgDataSearch() { HideCrossLines(); }
+dlgDataSearch::~dlgDataSearch() {
+    // The boxes lose their focus as they go: no commit from them then.
+    for (QLineEdit* box : txtMonit) box->removeEventFilter(this);
+    hsbCnt->removeEventFilter(this);
+    HideCrossLines();
+}
 
 void dlgDataSearch::Build() {
     auto* grid = new QGridLayout;
