@@ -97,9 +97,9 @@ bool AtomicFileWriter::Write(std::string_view data) {
     return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Commit(FileFlush flush) {
     if (fd_ < 0) return false;
-    bool ok = ::fsync(fd_) == 0;
+    bool ok = flush == FileFlush::None || ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
     if (ok) ok = std::rename(tmp_.c_str(), path_.c_str()) == 0;

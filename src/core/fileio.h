@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -20,6 +21,9 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path);
 // returns false.
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
+
+// Whether a file's bytes are flushed to disk before it is put in place.
+enum class FileFlush { ToDisk, None };
 
 // A file written piece by piece and put in place whole: the pieces go to a
 // temporary file beside `path`; Commit flushes it to disk and renames it over
@@ -39,9 +43,10 @@ public:
     // Appends bytes; false (and the writer given up) on failure.
     bool Write(std::string_view data);
     bool Write(std::span<const std::uint8_t> data);
-    // Flushes, closes and renames the temporary file over the target; false
-    // when any step failed, the target then being unchanged.
-    bool Commit();
+    // Flushes (unless told not to: for a file that is deleted again at once),
+    // closes and renames the temporary file over the target; false when any
+    // step failed, the target then being unchanged.
+    bool Commit(FileFlush flush = FileFlush::ToDisk);
 
 private:
     void Discard();

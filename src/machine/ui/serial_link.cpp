@@ -192,7 +192,10 @@ void SerialLink::comIND_OnComm() {
 void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     // The device went away (unplugged adapter, simulator ended): stop watching
     // it, so that nothing is written to it and its notifier does not spin.
-    if (error == QSerialPort::ResourceError && comIND_.isOpen()) comIND_.close();
+    if (error == QSerialPort::ResourceError && comIND_.isOpen()) {
+        comIND_.close();
+        if (PortLost) PortLost();
+    }
 }
 
 }  // namespace qirel

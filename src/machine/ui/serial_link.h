@@ -45,6 +45,10 @@ public:
     // Where the link tells the operator what went wrong (none: nowhere).
     void SetPrompts(Prompts* prompts) { prompts_ = prompts; }
 
+    // Called once the indicator's device has gone away while its port was
+    // open (unplugged adapter, simulator ended), after the port was closed.
+    std::function<void()> PortLost;
+
     const std::filesystem::path& Folder() const { return folder_; }
 
     // The device of each COM port, from the default table and the port map.

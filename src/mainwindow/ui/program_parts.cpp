@@ -6,6 +6,7 @@
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "graph/stored_curves.h"
+#include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
@@ -53,6 +54,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dlgComm dialog(*serial, &main);
         dialog.exec();
     });
+    table->Add(Command::Break, [](FrmMain& main) {
+        dlgBreak dialog(main.Folder(), &main);
+        dialog.exec();
+    });
     AddResultItemDialogs(*table);
     AddYieldDialog(*table);
     table->Add(Command::TextAscii, [](FrmMain& main) {
@@ -96,6 +101,7 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (marks) AttachCurveOverlay(marks.get());
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
 }
 
 }  // namespace qirel
