@@ -357,7 +357,7 @@ TEST_F(CurveTracerTest, TheCutCopyHoldsTheMarkedPointsShiftedOnTheTickedChannels
     const auto points = PointsOf(copy);
     ASSERT_EQ(points.size(), 5u);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const CurvePoint& from = TenPoints()[i + 2];
+        const CurvePoint from = TenPoints()[i + 2];
         EXPECT_DOUBLE_EQ(points[i].Load, from.Load - 20);
         EXPECT_DOUBLE_EQ(points[i].Disp, from.Disp);
         EXPECT_DOUBLE_EQ(points[i].Time, from.Time - 1.0);
