@@ -142,6 +142,9 @@ public:
     // The sequencer after its last pass: the step programme is finished (it
     // then presses Stop).
     void StepProgrammeDone() { nTestState = kStepProgrammeDone; }
+    // The sequencer's own state (`nStepState`): Start sets it to 1 and Stop
+    // to 0; the sequencer moves it on in between.
+    void SetStepState(std::int16_t state) { nStepState = state; }
 
 private:
     void StartLoadCheck();

@@ -1,34 +1,25 @@
 #include "machine/ui/dlg_break.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/settings.h"
 #include "core/test_kinds.h"
 #include "machine/break_setup.h"
+#include "machine/ui/dialog_layout.h"
+#include "machine/ui/input_boxes.h"
 
 namespace qirel {
 
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The frames' and boxes' font.
-QFont DialogFont() {
-    QFont f(QStringLiteral("굴림"));
-    f.setPointSizeF(9.75);
-    return f;
-}
 
 // Where the pictures start inside their frames (240, 720 twips).
 constexpr QPoint kPictureAt(16, 48);
@@ -220,7 +211,6 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
         box->setMaxLength(8);
         box->setGeometry(QRect(at, kBoxSize));
         box->setAccessibleName(QString::fromUtf8(boxNames[i]));
-        box->installEventFilter(this);
         txtBrk[static_cast<std::size_t>(i)] = box;
         auto* unit = new QLabel(owner);
         unit->setAccessibleName(QString::fromUtf8(unitNames[i]));
@@ -239,24 +229,25 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
     lblUnit[2]->setText(QStringLiteral("kgf"));
     lblUnit[3]->setText(QStringLiteral("mm"));
 
-    cmdOk = new QPushButton(QStringLiteral("확인"), this);
-    cmdCancel = new QPushButton(QStringLiteral("취소"), this);
-    cmdOk->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    // Up and Down go round the boxes that are on and shown.
+    auto* boxes = new InputBoxes(
+        {txtBrk.begin(), txtBrk.end()}, [this](int box) { BoxLeave(box); },
+        [this](int box, int key) {
+            return NextBox(box, key, kBreakBoxes, [this](int b) {
+                const QLineEdit* e = txtBrk[static_cast<std::size_t>(b)];
+                return e->isEnabled() && e->isVisible();
+            });
+        },
+        this);
+    boxes->SetEnterKeepsText(true);
+
+    MakeOkCancel(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &dlgBreak::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
     top->addWidget(fraLoad);
     top->addWidget(fraDisp);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithButtons(this, top, {cmdOk, cmdCancel});
 
     Form_Load();
 }
@@ -314,53 +305,6 @@ void dlgBreak::chkBrk_Click(int index) {
 void dlgBreak::BoxLeave(int index) {
     QLineEdit* box = txtBrk[static_cast<std::size_t>(index)];
     box->setText(Q(BreakBoxText(tSettings, kind_, index, box->text().toStdString())));
-}
-
-bool dlgBreak::eventFilter(QObject* watched, QEvent* event) {
-    int index = -1;
-    for (int i = 0; i < kBreakBoxes; ++i)
-        if (watched == txtBrk[static_cast<std::size_t>(i)]) index = i;
-    if (index < 0) return QDialog::eventFilter(watched, event);
-    QLineEdit* box = txtBrk[static_cast<std::size_t>(index)];
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            oldText_ = box->text();
-            // After the click that gave the focus has placed the cursor.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-            break;
-        case QEvent::FocusOut:
-            BoxLeave(index);
-            break;
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                BoxLeave(index);
-                box->selectAll();
-                oldText_ = box->text();
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                box->setText(oldText_);
-                box->selectAll();
-                return true;
-            }
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                const int step = key->key() == Qt::Key_Up ? kBreakBoxes - 1 : 1;
-                for (int n = 1, i = (index + step) % kBreakBoxes; n < kBreakBoxes; ++n, i = (i + step) % kBreakBoxes) {
-                    QLineEdit* next = txtBrk[static_cast<std::size_t>(i)];
-                    if (next->isEnabled() && next->isVisible()) {
-                        next->setFocus(Qt::OtherFocusReason);
-                        break;
-                    }
-                }
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void dlgBreak::cmdOk_Click() {

@@ -52,9 +52,6 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Form_Load();
     void FormLanguage();
@@ -64,7 +61,6 @@ private:
 
     std::filesystem::path folder_;
     int kind_ = 0;              // the test kind being set up
-    QString oldText_;           // the focused box's text when it took the focus
 };
 
 }  // namespace qirel

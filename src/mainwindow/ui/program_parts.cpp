@@ -8,6 +8,7 @@
 #include "graph/stored_curves.h"
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
+#include "machine/ui/dlg_limit.h"
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
@@ -58,6 +59,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dlgBreak dialog(main.Folder(), &main);
         dialog.exec();
     });
+    table->Add(Command::Limit, [](FrmMain& main) {
+        dlgLimit dialog(main.Folder(), &main);
+        dialog.exec();
+    });
     AddResultItemDialogs(*table);
     AddYieldDialog(*table);
     table->Add(Command::TextAscii, [](FrmMain& main) {
@@ -102,6 +107,7 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
+    if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
 }
 
 }  // namespace qirel
