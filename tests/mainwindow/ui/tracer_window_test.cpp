@@ -105,6 +105,9 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
 
     WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
         walked = true;
+        // Keys and focus changes reach the dialog once it is the active window.
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_EQ(d->windowTitle(), "CURVE TRACER");
         EXPECT_EQ(d->cboFilename->currentText(), "copy");
         EXPECT_EQ(d->lblCounter[1]->text(), "1");
