@@ -51,6 +51,23 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
+bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
+                  std::uint64_t minLength) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) >= minLength;
+    if (ok) {
+        ssize_t n;
+        do {
+            n = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
+        } while (n < 0 && errno == EINTR);
+        ok = n == static_cast<ssize_t>(data.size());
+    }
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
 AtomicFileWriter::AtomicFileWriter(const fs::path& path) : path_(path) {
     thread_local std::mt19937_64 rng{std::random_device{}()};
     tmp_ = path;

@@ -55,6 +55,13 @@ private:
     int fd_ = -1;
 };
 
+// Writes `data` into an existing regular file at byte `offset`, in one
+// positioned write: nothing is created, truncated or moved, and every other
+// byte keeps its value. A file shorter than `minLength` is not written. False
+// when the file cannot be opened or written, or the write falls short.
+bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
+                  std::uint64_t minLength);
+
 // Appends bytes to a file (creating it); false on any failure.
 bool AppendToFile(const fs::path& path, std::string_view data);
 

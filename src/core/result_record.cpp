@@ -21,6 +21,11 @@ bool ReadCurvePoint(ByteReader& r, CurvePoint& p) {
     return ok;
 }
 
+void WriteCheckPoints(ByteWriter& w, const ResultRecord& rec) {
+    for (auto v : rec.CheckOn) w.i16(v);
+    for (auto v : rec.CheckIndex) w.i32(v);
+}
+
 void WriteResultRecord(ByteWriter& w, const ResultRecord& rec) {
     for (const auto* arr : {&rec.Load, &rec.Disp, &rec.Strength, &rec.Elong, &rec.Time})
         for (double v : *arr) w.f64(v);
@@ -33,8 +38,7 @@ void WriteResultRecord(ByteWriter& w, const ResultRecord& rec) {
     w.f64(rec.SpareValue);
     w.f64(rec.Modulus);
     w.f64(rec.YoungModulus);
-    for (auto v : rec.CheckOn) w.i16(v);
-    for (auto v : rec.CheckIndex) w.i32(v);
+    WriteCheckPoints(w, rec);
     w.f64(rec.CheckAvgLoad);
     w.f64(rec.CheckAvgStrength);
     for (double v : rec.StrengthAtElong) w.f64(v);

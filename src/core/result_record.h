@@ -136,6 +136,14 @@ struct ResultRecord {
 
 inline constexpr std::size_t kResultRecordSize = 1000;
 
+// The check points inside a result record: CheckOn(0..4) (i16) followed at
+// once by CheckIndex(0..4) (i32), after the five point arrays, the yield mode
+// and eight reals.
+inline constexpr std::size_t kCheckPointsOffset = 5 * 5 * 8 + 2 + 8 * 8;
+inline constexpr std::size_t kCheckPointsSize = 5 * 2 + 5 * 4;
+// The bytes of those fields as a result record holds them.
+void WriteCheckPoints(ByteWriter& w, const ResultRecord& rec);
+
 // The results of the test being run (or just run).
 extern ResultRecord tResult;
 

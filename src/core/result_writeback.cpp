@@ -1,13 +1,8 @@
 #include "core/result_writeback.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "core/bytes.h"
 #include "core/data_file.h"
+#include "core/fileio.h"
 
 namespace qirel {
 
@@ -21,34 +16,37 @@ ResultRecord StoredResultOf(const LoadedSample& sample, const InfoUnits& display
 
 namespace {
 
-// One positioned write of all of `bytes` at `offset`; an interrupted write is
-// asked again, a short one is a failure.
-bool WriteAt(int fd, const Bytes& bytes, off_t offset) {
-    ssize_t n;
-    do {
-        n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    } while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(bytes.size());
+// Writes `bytes` at `offset` of the sample's data file, when it has one that
+// reaches `minLength`.
+ResultWriteBack WriteIntoDataFile(const LoadedSample& sample, std::uint64_t offset, const Bytes& bytes,
+                                  std::uint64_t minLength) {
+    if (sample.Format == kFormatText) return ResultWriteBack::InMemoryOnly;
+    if (sample.Format != kFormatBinary || sample.File.empty()) return ResultWriteBack::Failed;
+    return WriteInPlace(sample.File, offset, bytes, minLength) ? ResultWriteBack::Written : ResultWriteBack::Failed;
 }
 
 }  // namespace
 
 ResultWriteBack WriteBackResult(const LoadedSample& sample, const InfoUnits& display) {
     if (sample.Format == kFormatText) return ResultWriteBack::InMemoryOnly;
-    if (sample.Format != kFormatBinary || sample.File.empty()) return ResultWriteBack::Failed;
-
     ByteWriter w(kResultRecordSize);
     WriteResultRecord(w, StoredResultOf(sample, display));
     if (w.size() != kResultRecordSize) return ResultWriteBack::Failed;
+    return WriteIntoDataFile(sample, kResultRecordOffset, w.bytes(), kResultRecordOffset + kResultRecordSize);
+}
 
-    const int fd = ::open(sample.File.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return ResultWriteBack::Failed;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              st.st_size >= static_cast<off_t>(kResultRecordOffset + kResultRecordSize);
-    ok = ok && WriteAt(fd, w.bytes(), static_cast<off_t>(kResultRecordOffset));
-    if (::close(fd) != 0) ok = false;
-    return ok ? ResultWriteBack::Written : ResultWriteBack::Failed;
+ResultWriteBack WriteBackCheckPoints(const LoadedSample& sample, const ResultRecord& result) {
+    ByteWriter w(kCheckPointsSize);
+    WriteCheckPoints(w, result);
+    return WriteIntoDataFile(sample, kResultRecordOffset + kCheckPointsOffset, w.bytes(), kDataHeaderSize);
+}
+
+ResultWriteBack WriteBackPoint(const LoadedSample& sample, std::int32_t index, const CurvePoint& stored) {
+    if (index < 0) return sample.Format == kFormatText ? ResultWriteBack::InMemoryOnly : ResultWriteBack::Failed;
+    ByteWriter w(kCurvePointSize);
+    WriteCurvePoint(w, stored);
+    const std::uint64_t offset = kDataHeaderSize + kCurvePointSize * static_cast<std::uint64_t>(index);
+    return WriteIntoDataFile(sample, offset, w.bytes(), offset + kCurvePointSize);
 }
 
 ResultWriteBack WriteBackResult(const LoadedSample& sample) { return WriteBackResult(sample, SettingsUnits()); }

@@ -1,6 +1,7 @@
-// Writing a loaded sample's result record back into its data file, after the
-// record was changed in memory (a yield chosen by hand, a new yield
-// detection).
+// Writing a loaded sample's changes back into its data file: its result
+// record after the record was changed in memory (a yield chosen by hand, a new
+// yield detection), its check points, or one edited point. Each is one
+// positioned write into the existing file.
 #pragma once
 
 #include "core/data_info.h"
@@ -28,5 +29,15 @@ ResultRecord StoredResultOf(const LoadedSample& sample, const InfoUnits& display
 ResultWriteBack WriteBackResult(const LoadedSample& sample, const InfoUnits& display);
 // The same with the display units of the settings.
 ResultWriteBack WriteBackResult(const LoadedSample& sample);
+
+// Writes the check points of `result` (CheckOn and CheckIndex, see
+// kCheckPointsOffset) into the sample's data file, in one positioned write of
+// those 30 bytes; every other byte of the stored record keeps its value.
+ResultWriteBack WriteBackCheckPoints(const LoadedSample& sample, const ResultRecord& result);
+
+// Writes `stored` (a point in the units of the sample's file) as the 40 bytes
+// of point `index` of the sample's data file, in one positioned write. A file
+// that does not reach that point is not written.
+ResultWriteBack WriteBackPoint(const LoadedSample& sample, std::int32_t index, const CurvePoint& stored);
 
 }  // namespace qirel

@@ -112,3 +112,48 @@ TEST_F(WriteBack, ATextExportIsNeverWrittenAsBinary) {
 }
 
 }  // namespace
+
+TEST_F(WriteBack, CheckPointsAndAPointAreWrittenIntoJustTheirBytes) {
+    const std::string path = file("x.dat");
+    const int slot = LoadNewtonCentimetreSample(path);
+    const Bytes before = *ReadWholeFile(path);
+    LoadedSample& s = LoadedSamples()[slot];
+
+    ResultRecord marks = s.Result;
+    marks.CheckOn = {-1, 0, -1, 0, 0};
+    marks.CheckIndex = {2, 0, 0x01020304, 0, 0};
+    marks.Load[kResultMax] = 999;  // not a check-point field: stays as stored
+    ASSERT_EQ(WriteBackCheckPoints(s, marks), ResultWriteBack::Written);
+    Bytes after = *ReadWholeFile(path);
+    const std::size_t at = kResultRecordOffset + kCheckPointsOffset;
+    const Bytes expected = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0,  // CheckOn
+                            2, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1,        // CheckIndex 0..2
+                            0, 0, 0, 0, 0, 0, 0, 0};                   // CheckIndex 3, 4
+    EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(at),
+                    after.begin() + static_cast<std::ptrdiff_t>(at + kCheckPointsSize)),
+              expected);
+    std::copy(before.begin() + static_cast<std::ptrdiff_t>(at),
+              before.begin() + static_cast<std::ptrdiff_t>(at + kCheckPointsSize),
+              after.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_EQ(after, before);
+
+    // Point 3 (the last): its 40 bytes; a point past the end is not written.
+    const CurvePoint q{1.5, 2.5, 0, 0, 3.5};
+    ASSERT_EQ(WriteBackPoint(s, 3, q), ResultWriteBack::Written);
+    after = *ReadWholeFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(DecodeCurvePoint(after.data() + kDataHeaderSize + 3 * kCurvePointSize), q);
+    EXPECT_EQ(WriteBackPoint(s, 4, q), ResultWriteBack::Failed);
+    EXPECT_EQ(WriteBackPoint(s, -1, q), ResultWriteBack::Failed);
+    EXPECT_EQ(ReadWholeFile(path)->size(), before.size());
+
+    // A text export is never written; a file gone is not made again.
+    s.Format = kFormatText;
+    EXPECT_EQ(WriteBackCheckPoints(s, marks), ResultWriteBack::InMemoryOnly);
+    EXPECT_EQ(WriteBackPoint(s, 0, q), ResultWriteBack::InMemoryOnly);
+    s.Format = kFormatBinary;
+    std::filesystem::remove(path);
+    EXPECT_EQ(WriteBackCheckPoints(s, marks), ResultWriteBack::Failed);
+    EXPECT_EQ(WriteBackPoint(s, 0, q), ResultWriteBack::Failed);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}

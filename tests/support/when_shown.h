@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 namespace qirel {
@@ -19,6 +20,24 @@ void WhenShown(F act) {
         }
     });
     timer->start();
+}
+
+// The object name and the parent of the modal dialog that `open` shows; the
+// dialog is closed at once.
+struct ShownDialog {
+    QString name;
+    QWidget* parent = nullptr;
+};
+template <typename F>
+ShownDialog DialogShownBy(F open) {
+    ShownDialog shown;
+    WhenShown<QDialog>([&shown](QDialog* d) {
+        shown.name = d->objectName();
+        shown.parent = d->parentWidget();
+        d->reject();
+    });
+    open();
+    return shown;
 }
 
 }  // namespace qirel

@@ -115,6 +115,12 @@ void GraphCanvas::SetOverlay(std::function<void(QPainter&)> overlay) {
     update();
 }
 
+void GraphCanvas::SetOwnedOverlay(const void* owner, std::function<void(QPainter&)> overlay) {
+    std::erase_if(owned_, [owner](const auto& o) { return o.first == owner; });
+    if (overlay) owned_.emplace_back(owner, std::move(overlay));
+    update();
+}
+
 void GraphCanvas::paintEvent(QPaintEvent* event) {
     const QImage& img = surface_->Image();
     QPainter p(this);
@@ -132,10 +138,15 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
         const QPointF from = QPointF(r.topLeft() - contents.topLeft()) * dpr;
         p.drawImage(QRectF(r), img, QRectF(from, QSizeF(r.size()) * dpr));
     }
-    if (overlay_) {
+    if (overlay_ || !owned_.empty()) {
         p.setClipRect(contents);
         p.translate(contents.topLeft());
-        overlay_(p);
+        if (overlay_) overlay_(p);
+        for (const auto& o : owned_) {
+            p.save();
+            o.second(p);
+            p.restore();
+        }
     }
 }
 

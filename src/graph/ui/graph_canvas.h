@@ -9,6 +9,8 @@
 #include <QImage>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "graph/output_surface.h"
 
@@ -32,6 +34,9 @@ public:
     QPointF ToScale(QPointF widgetPos) const { return widgetPos - QPointF(contentsRect().topLeft()); }
     // Painted over the drawing on every repaint, in the graph's own scale.
     void SetOverlay(std::function<void(QPainter&)> overlay);
+    // A further overlay, painted after the first, kept under its owner until
+    // the owner sets an empty one (e.g. the curve tracer's cross lines).
+    void SetOwnedOverlay(const void* owner, std::function<void(QPainter&)> overlay);
 
     QSize sizeHint() const override { return {600, 400}; }
 
@@ -44,6 +49,7 @@ private:
     friend class ScreenSurface;
     std::unique_ptr<ScreenSurface> surface_;
     std::function<void(QPainter&)> overlay_;
+    std::vector<std::pair<const void*, std::function<void(QPainter&)>>> owned_;
 };
 
 }  // namespace qirel

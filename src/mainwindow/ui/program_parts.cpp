@@ -12,6 +12,7 @@
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_data_search.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
@@ -30,6 +31,15 @@ void AddResultItemDialogs(DialogTable& table) {
 void AddYieldDialog(DialogTable& table) {
     table.Add(Command::Yield, [](FrmMain& main) {
         DlgYield dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
+
+void AddCurveTracer(DialogTable& table) {
+    table.Add(Command::GraphAna, [](FrmMain& main) {
+        QtPrompts prompts(&main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.graMain, [&main] { main.SampleInfoView(); }, &main);
+        prompts.SetParent(&dialog);
         dialog.exec();
     });
 }
@@ -64,6 +74,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     });
     AddCalibrationDialogs(*table);
     AddReportWindows(*table);
+    AddCurveTracer(*table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);

@@ -51,6 +51,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 void AddResultItemDialogs(DialogTable& table);
 // The yield setup dialog.
 void AddYieldDialog(DialogTable& table);
+// The curve tracer.
+void AddCurveTracer(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs.
 void AddCalibrationDialogs(DialogTable& table);
 // The preview window, the print setup and the folder settings dialogs.

@@ -25,6 +25,7 @@
 #include "report/ui/dlg_prn_user.h"
 #include "report/ui/dlg_surrounding.h"
 #include "report/ui/preview_window.h"
+#include "tools/ui/dlg_data_search.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
@@ -133,6 +134,8 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
         DlgYield yield(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->graMain, {}, w.get());
+        EXPECT_TRUE(Unnamed(&tracer).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&tracer));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);

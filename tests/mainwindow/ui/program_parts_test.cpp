@@ -21,6 +21,12 @@
 namespace qirel {
 namespace {
 
+TEST(ProgramParts, TheCurveTracerIsThePrograms) {
+    TempDir dir;
+    SetSettingsDefaults(dir.path());
+    EXPECT_TRUE(MakeProgramParts(dir.path()).dialogs->Has(Command::GraphAna));
+}
+
 TEST(ProgramParts, TheAsciiConversionOpensOverTheWindow) {
     TempDir dir;
     SetSettingsDefaults(dir.path());
@@ -28,16 +34,9 @@ TEST(ProgramParts, TheAsciiConversionOpensOverTheWindow) {
     ASSERT_TRUE(parts.dialogs->Has(Command::TextAscii));
     FrmMain w(parts.Services(dir.path()));
     parts.AttachTo(w);
-    QString shown;
-    QWidget* parent = nullptr;
-    WhenShown<QDialog>([&](QDialog* d) {
-        shown = d->objectName();
-        parent = d->parentWidget();
-        d->reject();
-    });
-    w.RunCommand(Command::TextAscii);
-    EXPECT_EQ(shown.toStdString(), "dlgTextview");
-    EXPECT_EQ(parent, &w);
+    const ShownDialog shown = DialogShownBy([&] { w.RunCommand(Command::TextAscii); });
+    EXPECT_EQ(shown.name.toStdString(), "dlgTextview");
+    EXPECT_EQ(shown.parent, &w);
 }
 
 TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/result_record_file.h"
 #include "support/screenshots.h"
@@ -32,48 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class YieldOnTheWindow : public ::testing::Test {
+class YieldOnTheWindow : public ProgramWindowTest {
 protected:
-    void SetUp() override {
-        LoadedSamples().Clear();
-        data = folder.path() / "Data";
-        fs::create_directories(data);
-        parts.curves = std::make_unique<GraphCurveDisplay>();
-        parts.results = std::make_unique<AnalysisResults>();
-        parts.files = std::make_unique<QtFileCommands>();
-        parts.marks = std::make_unique<ResultMarksOverlay>();
-        parts.handYield = std::make_unique<HandYieldSelection>();
-        auto table = MakeProgramDialogs();
-        AddYieldDialog(*table);
-        parts.dialogs = std::move(table);
-        MainWindowServices s = parts.Services(folder.path());
-        s.prompts = &messages;
-        w = std::make_unique<FrmMain>(s);
-        parts.AttachTo(*w);
-        ASSERT_TRUE(w->Load());
-        messages.shown.clear();  // no indicator here: the port error of the start
-        tSettings.Language = 1;
-        tSettings.Units.Load = 1;    // kgf
-        tSettings.Units.Stress = 5;  // kgf/mm²
-        tSettings.Units.Area = 0;    // mm²
-        tSettings.View.AutoScale[1] = -1;
-        SetLanguageUnitNames();
-        w->FormLanguage();
-        w->resize(1280, 960);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        w.reset();
-        LoadedSamples().Clear();
-    }
+    void AddDialogs(DialogTable& table) override { AddYieldDialog(table); }
 
-    void Open(const std::string& path) {
-        ASSERT_TRUE(parts.files->Commands().LoadDataFile(path));
-        w->cmdAutoSize_Click();
-        QApplication::processEvents();
-    }
     // The graph position of a data point (X quantity, Y axis 0), in the
     // graph widget's coordinates.
     QPoint At(double x, double y) const {
@@ -88,12 +51,6 @@ protected:
         QApplication::processEvents();
     }
     static ResultRecord FileResult(const std::string& path) { return ResultRecordOfFile(path); }
-
-    TempDir folder;
-    fs::path data;
-    WindowOperator messages;
-    ProgramParts parts;
-    std::unique_ptr<FrmMain> w;
 };
 
 TEST_F(YieldOnTheWindow, ReIsEnabledWithTheProgramsRoutinesAndArmsOnlyWithOneSample) {
@@ -165,16 +122,9 @@ TEST_F(YieldOnTheWindow, ATextExportKeepsItsFileByteForByte) {
 }
 
 TEST_F(YieldOnTheWindow, TheYieldSetupOpensFromItsCommandOverTheWindow) {
-    QString shown;
-    QWidget* parent = nullptr;
-    WhenShown<QDialog>([&](QDialog* d) {
-        shown = d->objectName();
-        parent = d->parentWidget();
-        d->reject();
-    });
-    w->RunCommand(Command::Yield);
-    EXPECT_EQ(shown.toStdString(), "dlgYield");
-    EXPECT_EQ(parent, w.get());
+    const ShownDialog shown = DialogShownBy([&] { w->RunCommand(Command::Yield); });
+    EXPECT_EQ(shown.name.toStdString(), "dlgYield");
+    EXPECT_EQ(shown.parent, w.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -184,25 +134,12 @@ TEST(Screenshots, TensionSampleWithYieldLinesAndMarks) {
     const QString dir = ScreenshotDir();
     if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
     ApplyProgramLook(*qApp);
-    LoadedSamples().Clear();
-    TempDir folder;
-    const fs::path data = folder.path() / "Data";
-    fs::create_directories(data);
-    const fs::path path = data / "Noname_001.dat";
+    PictureWindow picture;
+    ASSERT_TRUE(picture.loaded);
+    FrmMain& w = *picture.w;
+    ProgramParts& parts = picture.parts;
+    const fs::path path = picture.data / "Noname_001.dat";
     WriteTensionSample(path, 3000, 1.0, 11);
-
-    WindowOperator messages;
-    ProgramParts parts = MakeProgramParts(folder.path());
-    MainWindowServices s = parts.Services(folder.path());
-    s.prompts = &messages;
-    FrmMain w(s);
-    parts.AttachTo(w);
-    ASSERT_TRUE(w.Load());
-    tSettings.Units.Load = 1;
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Area = 0;
-    tSettings.View.AutoScale[1] = -1;
-    tSettings.Colors.Curve[0] = static_cast<std::int32_t>(RgbColor(220, 0, 0));
     tSettings.Print.CurveLabels = -1;
     tSettings.Yield.ShowLines = -1;
     for (const int language : {1, 0}) {

@@ -1,0 +1,308 @@
+#include "tools/curve_tracer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "analysis/recalc.h"
+#include "analysis/sample_copies.h"
+#include "analysis/sample_reading.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/result_writeback.h"
+#include "core/settings.h"
+#include "core/test_kinds.h"
+#include "core/units.h"
+#include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/output_surface.h"
+#include "graph/stored_curves.h"
+
+namespace qirel {
+
+// ---- The scroll bar ----
+
+void TraceScroll::Start(std::int32_t pointCount) {
+    pointCount_ = std::max<std::int32_t>(pointCount, 0);
+    curPoint_ = 0;
+    scrollMax_ = std::min(pointCount_, kPositions);
+    scrollPos_ = 0;
+}
+
+bool TraceScroll::Change(std::int32_t value) {
+    if (pointCount_ <= 0) return false;
+    const std::int32_t d = value - scrollPos_;
+    if (d == 0) return false;
+    if (d == kSmallChange || d == -kSmallChange || d == kLargeChange || d == -kLargeChange) {
+        curPoint_ += d;
+    } else {
+        // The thumb was dragged (or moved by another step): the position maps
+        // proportionally onto the points.
+        curPoint_ = RoundHalfEven32(static_cast<double>(pointCount_) / scrollMax_ * value);
+    }
+    curPoint_ = std::clamp<std::int32_t>(curPoint_, 0, pointCount_ - 1);
+    scrollPos_ = RoundHalfEven32(static_cast<double>(scrollMax_) / pointCount_ * curPoint_);
+    // With more points than positions the thumb never rests on the last
+    // position, so that the right arrow can still reach the last points.
+    if (scrollPos_ >= scrollMax_ - 1 && scrollMax_ < pointCount_) scrollPos_ -= 2;
+    return true;
+}
+
+// ---- The tracer ----
+
+namespace {
+
+std::string Counter(std::int64_t n) { return FormatNumber(static_cast<double>(n), "#0"); }
+
+std::int32_t ZeroIndexOf(int slot) {
+    const LoadedSample* s = LoadedSamples().Find(slot);
+    return s ? s->Result.ZeroIndex : 0;
+}
+
+double& Field(CurvePoint& p, int k) {
+    switch (k) {
+        case 0: return p.Load;
+        case 1: return p.Disp;
+        case 2: return p.Strength;
+        case 3: return p.Elong;
+        default: return p.Time;
+    }
+}
+
+// The extremes of a curve widened to take in point p.
+void TakeIntoExtremes(SampleCurve& c, const CurvePoint& p) {
+    const std::array<double, 5> v{p.Load, p.Disp, p.Strength, p.Elong, p.Time};
+    for (std::size_t q = 0; q < v.size(); ++q) {
+        c.Max[q] = std::max(c.Max[q], v[q]);
+        c.Min[q] = std::min(c.Min[q], v[q]);
+    }
+}
+
+// A text sample holds its points in the display units only; a cut copy of it
+// needs them in the units of its test information, as a data file keeps them.
+bool GiveStoredPoints(int slot, LoadedSample& s) {
+    SampleCurve& c = s.Curve;
+    if (s.Format != kFormatText || c.StoredInShown || c.Stored.size() >= static_cast<std::size_t>(c.Count))
+        return false;
+    std::vector<CurvePoint> stored;
+    stored.reserve(static_cast<std::size_t>(c.Count));
+    for (std::int32_t i = 0; i < c.Count; ++i) {
+        const CurvePoint& shown = c.Shown[static_cast<std::size_t>(i)];
+        CurvePoint q{shown.Load, shown.Disp, 0, 0, shown.Time};
+        ConvertPointToStored(slot, q);
+        stored.push_back(q);
+    }
+    c.SetStoredPoints(stored);
+    return true;
+}
+
+}  // namespace
+
+CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, std::filesystem::path folder)
+    : window_(window), prompts_(prompts), folder_(std::move(folder)) {}
+
+bool CurveTracer::Korean() const { return tSettings.Language == 0; }
+
+void CurveTracer::Open() {
+    selSlot_ = 0;
+    editPending_ = false;
+    // The time channel always starts ticked for the cut copy.
+    tSettings.EditChannel[2] = 1;
+    StartOnSlot();
+}
+
+void CurveTracer::StartOnSlot() {
+    scroll_.Start(GetUsablePointCount(selSlot_));
+    window_.ShowCounters(Counter(scroll_.CurPoint() + 1), Counter(scroll_.PointCount()));
+    window_.SetScrollBar(scroll_.BarMax(), scroll_.Position());
+    ShowTracePoint(selSlot_, scroll_.CurPoint() + ZeroIndexOf(selSlot_));
+    ShowMarks();
+}
+
+void CurveTracer::ChooseSample(int slot) {
+    if (slot == selSlot_ || !LoadedSamples().Has(slot)) return;
+    selSlot_ = slot;
+    StartOnSlot();
+}
+
+void CurveTracer::ScrollChanged(std::int32_t value) {
+    if (!scroll_.Change(value)) return;
+    ShowTracePoint(selSlot_, scroll_.CurPoint() + ZeroIndexOf(selSlot_));
+    window_.ShowCounters(Counter(scroll_.CurPoint() + 1), Counter(scroll_.PointCount()));
+    window_.SetScrollBar(scroll_.BarMax(), scroll_.Position());
+}
+
+void CurveTracer::ShowTracePoint(int slot, std::int32_t index) {
+    curPoint_ = GetSamplePoint(slot, index);
+    const GraphSetup& g = CurrentGraph();
+    std::array<std::string, 5> texts;
+    for (int q = 0; q < 5; ++q) texts[static_cast<std::size_t>(q)] = FormatNumber(Field(curPoint_, q), GraphDecimalsFormat(g, q));
+    window_.ShowReadout(texts);
+    double x = 0, y = 0;
+    GetPointXY(0, x, y, curPoint_);
+    window_.ShowCrossLines(WorldToPixelXOn(kScreenSurface, x), WorldToPixelYOn(kScreenSurface, 0, y));
+}
+
+void CurveTracer::ShowMarks() {
+    std::array<bool, 5> checks{};
+    bool begin = false, end = false;
+    if (const LoadedSample* s = LoadedSamples().Find(selSlot_)) {
+        for (std::size_t k = 0; k < checks.size(); ++k) checks[k] = s->Result.CheckOn[k] == -1;
+        begin = s->Info.CutBegin != 0;
+        // The end mark is set when it is not on the last point: the usable
+        // points and the tail cut after them.
+        end = static_cast<std::int64_t>(s->Info.CutEnd) !=
+              static_cast<std::int64_t>(GetUsablePointCount(selSlot_)) - 1 + tSettings.TailCut;
+    }
+    window_.ShowMarks(checks, begin, end);
+}
+
+std::array<std::string, 5> CurveTracer::UnitLabels() const {
+    const LoadedSample* first = LoadedSamples().Find(0);
+    const bool perLength = first && IsPerLengthKind(first->Info.TestKind);
+    return {UnitNameAt(aLoadUnitName, tSettings.Units.Load), UnitNameAt(aLengthUnitName, tSettings.Units.Length),
+            GetStressUnitName(tSettings.Units.Stress, 0, perLength ? -1 : 0, tSettings.Language), "％",
+            UnitNameAt(aTimeUnitName, tSettings.Units.Time)};
+}
+
+void CurveTracer::Redraw() {
+    RedrawGrid();
+    DrawAllCurves(kScreenSurface);
+}
+
+void CurveTracer::ReportNotWritten(const std::string& file) {
+    if (Korean())
+        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + file, "파일저장 확인창", PromptIcon::Warning);
+    else
+        prompts_.Show("Cannot save the file.\r\n" + file, "FILE SAVE", PromptIcon::Warning);
+}
+
+// ---- Check points ----
+
+bool CurveTracer::ToggleCheckPoint(int k) {
+    LoadedSample* s = LoadedSamples().Find(selSlot_);
+    if (!s || k < 0 || k > 5) return false;
+    ResultRecord changed = s->Result;
+    if (k == 5) {
+        changed.CheckOn.fill(0);
+        changed.CheckIndex.fill(0);
+    } else {
+        const auto i = static_cast<std::size_t>(k);
+        const bool on = changed.CheckOn[i] != 0;
+        changed.CheckOn[i] = on ? 0 : -1;
+        changed.CheckIndex[i] = on ? 0 : scroll_.CurPoint();
+    }
+    if (WriteBackCheckPoints(*s, changed) == ResultWriteBack::Failed) {
+        ReportNotWritten(s->File);
+        return false;
+    }
+    s->Result.CheckOn = changed.CheckOn;
+    s->Result.CheckIndex = changed.CheckIndex;
+    ShowMarks();
+    RecalcAllResults();
+    Redraw();
+    return true;
+}
+
+// ---- Point edit ----
+
+std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, const std::string& text,
+                                                        const std::string& oldText) {
+    if (locked || !editPending_) return std::nullopt;
+    editPending_ = false;
+    if (k < 0 || k > 1) return std::nullopt;  // only load and displacement are edited
+    const double v = ParseLeadingNumber(text);
+    const std::string shown = FormatNumber(v, GraphDecimalsFormat(CurrentGraph(), k));
+    if (shown == oldText) return shown;
+
+    LoadedSample* s = LoadedSamples().Find(selSlot_);
+    const std::int64_t p = static_cast<std::int64_t>(scroll_.CurPoint()) + ZeroIndexOf(selSlot_);
+    if (!s || p < 0 || p >= s->Curve.Count) return oldText;  // no such point
+
+    // The point in the file's units: load and displacement as typed (not as
+    // rounded for the box), strength and elongation 0, the time it had.
+    CurvePoint edited = curPoint_;
+    Field(edited, k) = v;
+    CurvePoint q{edited.Load, edited.Disp, 0, 0, edited.Time};
+    ConvertPointToStored(selSlot_, q);
+    if (WriteBackPoint(*s, static_cast<std::int32_t>(p), q) == ResultWriteBack::Failed) {
+        ReportNotWritten(s->File);
+        return oldText;
+    }
+
+    SampleCurve& c = s->Curve;
+    curPoint_ = ConvertPointToDisplay(selSlot_, q);
+    const auto i = static_cast<std::size_t>(p);
+    if (s->Format != kFormatText) {
+        c.KeepStoredApart();
+        if (i < c.Stored.size()) c.Stored[i] = q;
+    }
+    if (i < c.Shown.size()) c.Shown[i] = curPoint_;
+    TakeIntoExtremes(c, curPoint_);
+
+    // The results follow the edited curve.
+    RecalcAllResults();
+    Redraw();
+    return shown;
+}
+
+// ---- Cutting ----
+
+void CurveTracer::SetCutBegin() {
+    if (!LoadedSamples().Has(selSlot_)) return;
+    aSampleInfo(selSlot_).CutBegin = scroll_.CurPoint();
+    ShowMarks();
+}
+
+void CurveTracer::SetCutEnd() {
+    if (!LoadedSamples().Has(selSlot_)) return;
+    aSampleInfo(selSlot_).CutEnd = scroll_.CurPoint();
+    ShowMarks();
+}
+
+void CurveTracer::CancelCut() {
+    if (!LoadedSamples().Has(selSlot_)) return;
+    aSampleInfo(selSlot_).CutBegin = 0;
+    aSampleInfo(selSlot_).CutEnd = scroll_.PointCount() - 1;
+    ShowMarks();
+}
+
+bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
+    for (std::size_t i = 0; i < channels.size(); ++i) tSettings.EditChannel[i] = channels[i] ? 1 : 0;
+    SaveSettings(folder_);
+    LoadedSample* s = LoadedSamples().Find(selSlot_);
+    if (!s) return false;
+    const DataInfoRecord& info = s->Info;
+    if (info.CutBegin == 0 && info.CutEnd == scroll_.PointCount() - 1) return true;  // nothing to cut
+    if (info.CutBegin < 0 || info.CutEnd < info.CutBegin || info.CutEnd >= s->Curve.Count) {
+        if (Korean())
+            prompts_.Show("종료 위치가 시작 위치보다 앞에 있거나 데이터 범위를 벗어났습니다.", "데이터 편집",
+                          PromptIcon::Warning);
+        else
+            prompts_.Show("The end mark lies before the begin mark or outside the curve.", "Data Cutting",
+                          PromptIcon::Warning);
+        return false;
+    }
+    if (IsInfoChanged()) DataCompSave(prompts_);
+
+    s = LoadedSamples().Find(selSlot_);
+    if (!s) return false;
+    const bool gaveStored = GiveStoredPoints(selSlot_, *s);
+    const std::string copy = CutCopyName(s->File, s->Format);
+    if (!WriteCutCopy(selSlot_, aSampleFile(selSlot_))) {
+        if (gaveStored) s->Curve.Stored.clear();
+        ReportNotWritten(copy);
+        return false;
+    }
+    LoadCurveFile(aSampleFile(selSlot_), selSlot_);
+    if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
+    RedrawAxes();
+    window_.SampleInfoView();
+    RecalcAllResults();
+    DrawAllCurves(kScreenSurface);
+    StartOnSlot();
+    return true;
+}
+
+}  // namespace qirel

@@ -1,0 +1,410 @@
+#include "tools/ui/dlg_data_search.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "analysis/result_grid.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor FromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// A button marking a state: light green while the state is set, the button
+// face otherwise.
+void ColourMark(QPushButton* b, bool set) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, set ? FromBgr(kMarkSetColor) : QApplication::palette().color(QPalette::Button));
+    b->setPalette(p);
+    b->setAutoFillBackground(set);
+}
+
+void ColourBox(QLineEdit* box, bool locked) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, locked ? FromBgr(kLockedBoxColor) : QApplication::palette().color(QPalette::Base));
+    box->setPalette(p);
+}
+
+// The captions of the dialog: Korean, English.
+struct Caption {
+    const char* ko;
+    const char* en;
+};
+constexpr Caption kTitles[8] = {{"데이터파일 선택:", "Data File:"}, {"총데이터 개수:", "Total Record:"},
+                                {"위치선택:", "Record:"},           {"하중:", "Load:"},
+                                {"변위:", "Displacement:"},         {"강도:", "Strength:"},
+                                {"신율:", "Elong:"},                {"시간:", "Time:"}};
+constexpr Caption kEditButtons[4] = {{"시작", "Begin"}, {"종료", "End"}, {"적용", "Accept"}, {"취소", "Cancel"}};
+constexpr Caption kChannels[3] = {{"하중", "Load"}, {"변위", "Displacement"}, {"시간", "Time"}};
+constexpr Caption kDummies[2] = {{"강도", "Strength"}, {"신율", "Elong"}};
+constexpr const char* kValueNames[5] = {"Load value", "Displacement value", "Strength value", "Elongation value",
+                                        "Time value"};
+constexpr const char* kUnitNames[5] = {"Load unit", "Displacement unit", "Strength unit", "Elongation unit",
+                                       "Time unit"};
+
+QString Text(const Caption& c) { return QString::fromUtf8(tSettings.Language == 0 ? c.ko : c.en); }
+
+}  // namespace
+
+dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphCanvas* graMain,
+                             std::function<void()> sampleInfoView, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      tracer_(*this, prompts, std::move(folder)),
+      graMain_(graMain),
+      sampleInfoView_(std::move(sampleInfoView)) {
+    setObjectName(QStringLiteral("dlgDataSearch"));
+    Build();
+
+    // The opening: the sample list, the first sample at its first point, the
+    // fixed unit labels and the channel ticks (time always ticked).
+    for (int slot = 0; slot < nSampleCount(); ++slot) cboFilename->addItem(Q(GetSampleLabel(slot)), slot);
+    cboFilename->setCurrentIndex(nSampleCount() > 0 ? 0 : -1);
+    tracer_.Open();
+    const auto units = tracer_.UnitLabels();
+    for (std::size_t q = 0; q < units.size(); ++q) lblUnit[q]->setText(Q(units[q]));
+    chkEditCh[0]->setChecked(tSettings.EditChannel[0] != 0);
+    chkEditCh[1]->setChecked(tSettings.EditChannel[1] != 0);
+    chkEditCh[2]->setChecked(true);
+    FormLanguage();
+    layout()->activate();
+    setFixedSize(sizeHint());
+    PlaceBesideGraph();
+
+    connect(cboFilename, &QComboBox::activated, this, [this](int index) {
+        tracer_.ChooseSample(cboFilename->itemData(index).toInt());
+    });
+    connect(hsbCnt, &QScrollBar::valueChanged, this, [this](int v) { tracer_.ScrollChanged(v); });
+    for (int k = 0; k < 6; ++k)
+        connect(cmdUserPoint[static_cast<std::size_t>(k)], &QPushButton::clicked, this,
+                [this, k] { tracer_.ToggleCheckPoint(k); });
+    connect(chkUpdate, &QCheckBox::clicked, this, [this] { EditModeClicked(); });
+    connect(cmdEdit[0], &QPushButton::clicked, this, [this] { tracer_.SetCutBegin(); });
+    connect(cmdEdit[1], &QPushButton::clicked, this, [this] { tracer_.SetCutEnd(); });
+    connect(cmdEdit[2], &QPushButton::clicked, this, [this] {
+        tracer_.AcceptCut({chkEditCh[0]->isChecked(), chkEditCh[1]->isChecked(), chkEditCh[2]->isChecked()});
+    });
+    connect(cmdEdit[3], &QPushButton::clicked, this, [this] { tracer_.CancelCut(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        // The ticks stay in memory; they reach the settings file with its
+        // next write.
+        for (std::size_t i = 0; i < chkEditCh.size(); ++i) tSettings.EditChannel[i] = chkEditCh[i]->isChecked() ? 1 : 0;
+        accept();
+    });
+    hsbCnt->setFocus(Qt::OtherFocusReason);
+}
+
+dlgDataSearch::~dlgDataSearch() {
+    // The boxes lose their focus as they go: no commit from them then.
+    for (QLineEdit* box : txtMonit) box->removeEventFilter(this);
+    hsbCnt->removeEventFilter(this);
+    HideCrossLines();
+}
+
+void dlgDataSearch::Build() {
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        lblTitle[static_cast<std::size_t>(i)] = new QLabel(this);
+        lblTitle[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblTitle(%1)").arg(i));
+    }
+    cboFilename = new QComboBox(this);
+    cboFilename->setObjectName(QStringLiteral("cboFilename"));
+    cboFilename->setAccessibleName(QStringLiteral("Data file"));
+    grid->addWidget(lblTitle[0], 0, 0);
+    grid->addWidget(cboFilename, 0, 1, 1, 2);
+
+    auto* counter = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        auto*& l = lblCounter[static_cast<std::size_t>(i)];
+        l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblCounter(%1)").arg(i));
+        l->setAlignment(i == 1 ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+        l->setMinimumWidth(60);
+    }
+    lblCounter[1]->setAccessibleName(QStringLiteral("Current record"));
+    lblCounter[0]->setAccessibleName(QStringLiteral("Total records"));
+    Line1 = new QLabel(QStringLiteral("/"), this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setAccessibleName(QStringLiteral("of"));
+    counter->addWidget(lblCounter[1]);
+    counter->addWidget(Line1);
+    counter->addWidget(lblCounter[0]);
+    counter->addStretch();
+    grid->addWidget(lblTitle[1], 1, 0);
+    grid->addLayout(counter, 1, 1, 1, 2);
+
+    hsbCnt = new QScrollBar(Qt::Horizontal, this);
+    hsbCnt->setObjectName(QStringLiteral("hsbCnt"));
+    hsbCnt->setAccessibleName(QStringLiteral("Record position"));
+    hsbCnt->setMinimum(0);
+    hsbCnt->setSingleStep(TraceScroll::kSmallChange);
+    hsbCnt->setPageStep(TraceScroll::kLargeChange);
+    hsbCnt->setFocusPolicy(Qt::StrongFocus);
+    hsbCnt->installEventFilter(this);
+    hsbCnt->setMinimumWidth(260);
+    grid->addWidget(lblTitle[2], 2, 0);
+    grid->addWidget(hsbCnt, 2, 1, 1, 2);
+
+    QFont bold = font();
+    bold.setBold(true);
+    for (int q = 0; q < 5; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        txtMonit[i] = new QLineEdit(this);
+        txtMonit[i]->setObjectName(QStringLiteral("txtMonit(%1)").arg(q));
+        txtMonit[i]->setAccessibleName(QString::fromLatin1(kValueNames[q]));
+        txtMonit[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        txtMonit[i]->setFont(bold);
+        txtMonit[i]->setReadOnly(true);
+        ColourBox(txtMonit[i], true);
+        txtMonit[i]->installEventFilter(this);
+        lblUnit[i] = new QLabel(this);
+        lblUnit[i]->setObjectName(QStringLiteral("lblUnit(%1)").arg(q));
+        lblUnit[i]->setAccessibleName(QString::fromLatin1(kUnitNames[q]));
+        lblUnit[i]->setMinimumWidth(70);
+        grid->addWidget(lblTitle[i + 3], 3 + q, 0);
+        grid->addWidget(txtMonit[i], 3 + q, 1);
+        grid->addWidget(lblUnit[i], 3 + q, 2);
+    }
+    chkUpdate = new QCheckBox(this);
+    chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
+    grid->addWidget(chkUpdate, 8, 1);
+    grid->setRowStretch(9, 1);
+
+    // The data cutting.
+    fraEdit = new QGroupBox(this);
+    fraEdit->setObjectName(QStringLiteral("fraEdit"));
+    auto* cut = new QGridLayout(fraEdit);
+    for (int k = 0; k < 4; ++k) {
+        auto*& b = cmdEdit[static_cast<std::size_t>(k)];
+        b = new QPushButton(fraEdit);
+        b->setObjectName(QStringLiteral("cmdEdit(%1)").arg(k));
+        b->setAutoDefault(false);
+        cut->addWidget(b, k / 2, k % 2);
+    }
+    Label2 = new QLabel(QStringLiteral("Zero:"), fraEdit);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cut->addWidget(Label2, 2, 0, 1, 2);
+    for (int c = 0; c < 3; ++c) {
+        chkEditCh[static_cast<std::size_t>(c)] = new QCheckBox(fraEdit);
+        chkEditCh[static_cast<std::size_t>(c)]->setObjectName(QStringLiteral("chkEditCh(%1)").arg(c));
+    }
+    for (int c = 0; c < 2; ++c) {
+        chkDummCh[static_cast<std::size_t>(c)] = new QCheckBox(fraEdit);
+        chkDummCh[static_cast<std::size_t>(c)]->setObjectName(QStringLiteral("chkDummCh(%1)").arg(c));
+        chkDummCh[static_cast<std::size_t>(c)]->setEnabled(false);
+    }
+    cut->addWidget(chkEditCh[0], 3, 0);
+    cut->addWidget(chkEditCh[1], 3, 1);
+    cut->addWidget(chkDummCh[0], 4, 0);
+    cut->addWidget(chkDummCh[1], 4, 1);
+    cut->addWidget(chkEditCh[2], 5, 0);
+
+    // The check points.
+    fraMset = new QGroupBox(this);
+    fraMset->setObjectName(QStringLiteral("fraMset"));
+    auto* marks = new QGridLayout(fraMset);
+    for (int k = 0; k < 6; ++k) {
+        auto*& b = cmdUserPoint[static_cast<std::size_t>(k)];
+        b = new QPushButton(k < 5 ? QStringLiteral("P%1").arg(k + 1) : QStringLiteral("Clear"), fraMset);
+        b->setObjectName(QStringLiteral("cmdUserPoint(%1)").arg(k));
+        b->setAutoDefault(false);
+        marks->addWidget(b, k / 3, k % 3);
+    }
+
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setAutoDefault(false);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(fraEdit);
+    right->addWidget(fraMset);
+    right->addStretch();
+    right->addWidget(cmdOk, 0, Qt::AlignRight);
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(grid, 3);
+    top->addLayout(right, 2);
+}
+
+void dlgDataSearch::FormLanguage() {
+    const bool ko = tSettings.Language == 0;
+    setWindowTitle(ko ? QStringLiteral("그래프 분석") : QStringLiteral("CURVE TRACER"));
+    for (std::size_t i = 0; i < lblTitle.size(); ++i) lblTitle[i]->setText(Text(kTitles[i]));
+    fraEdit->setTitle(ko ? QStringLiteral("데이터 편집") : QStringLiteral("Data Cutting"));
+    for (std::size_t k = 0; k < cmdEdit.size(); ++k) cmdEdit[k]->setText(Text(kEditButtons[k]));
+    for (std::size_t c = 0; c < chkEditCh.size(); ++c) chkEditCh[c]->setText(Text(kChannels[c]));
+    for (std::size_t c = 0; c < chkDummCh.size(); ++c) chkDummCh[c]->setText(Text(kDummies[c]));
+    chkUpdate->setText(ko ? QStringLiteral("편집모드") : QStringLiteral("Edit"));
+    fraMset->setTitle(ko ? QStringLiteral("위치지정") : QStringLiteral("Check Point"));
+    cmdUserPoint[5]->setToolTip(ko ? QStringLiteral("지정위치 모두 지움") : QStringLiteral("Check Point Clear"));
+    cmdOk->setText(ko ? QStringLiteral("확인") : QStringLiteral("Ok"));
+}
+
+void dlgDataSearch::PlaceBesideGraph() {
+    QWidget* main = parentWidget();
+    if (!main || !graMain_) return;
+    // Right of the graph and a little below its top edge, kept on the screen.
+    const QPoint graphTopRight = graMain_->mapToGlobal(QPoint(graMain_->width(), 0));
+    QPoint at(graphTopRight.x() + 67, graphTopRight.y() + 100);
+    if (const QScreen* screen = main->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(at);
+}
+
+// ---- TracerWindow ----
+
+void dlgDataSearch::ShowReadout(const std::array<std::string, 5>& texts) {
+    for (std::size_t q = 0; q < texts.size(); ++q) txtMonit[q]->setText(Q(texts[q]));
+}
+
+void dlgDataSearch::ShowCounters(const std::string& current, const std::string& total) {
+    lblCounter[1]->setText(Q(current));
+    lblCounter[0]->setText(Q(total));
+}
+
+void dlgDataSearch::SetScrollBar(std::int32_t max, std::int32_t value) {
+    const QSignalBlocker quiet(hsbCnt);
+    hsbCnt->setMaximum(max);
+    hsbCnt->setValue(value);
+}
+
+void dlgDataSearch::ShowCrossLines(double x, double y) {
+    if (!graMain_) return;
+    cross_ = QPointF(x, y);
+    GraphCanvas* graph = graMain_;
+    graMain_->SetOwnedOverlay(this, [graph, at = *cross_](QPainter& p) {
+        const OutputSurface& s = graph->Surface();
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(at.x(), s.ScaleTop()), QPointF(at.x(), s.ScaleHeight()));
+        p.drawLine(QPointF(s.ScaleLeft(), at.y()), QPointF(s.ScaleWidth(), at.y()));
+    });
+}
+
+void dlgDataSearch::HideCrossLines() {
+    cross_.reset();
+    if (graMain_) graMain_->SetOwnedOverlay(this, {});
+}
+
+void dlgDataSearch::ShowMarks(const std::array<bool, 5>& checkPoints, bool cutBegin, bool cutEnd) {
+    for (std::size_t k = 0; k < checkPoints.size(); ++k) ColourMark(cmdUserPoint[k], checkPoints[k]);
+    ColourMark(cmdEdit[0], cutBegin);
+    ColourMark(cmdEdit[1], cutEnd);
+}
+
+void dlgDataSearch::SampleInfoView() {
+    if (sampleInfoView_) sampleInfoView_();
+}
+
+void dlgDataSearch::done(int result) {
+    HideCrossLines();
+    QDialog::done(result);
+}
+
+// ---- Edit mode and the read-out boxes ----
+
+void dlgDataSearch::EditModeClicked() {
+    const bool on = chkUpdate->isChecked();
+    for (int k = 0; k < 2; ++k) {
+        txtMonit[static_cast<std::size_t>(k)]->setReadOnly(!on);
+        ColourBox(txtMonit[static_cast<std::size_t>(k)], !on);
+    }
+    tracer_.DropCommit();
+}
+
+void dlgDataSearch::BoxGotFocus(int k) {
+    QLineEdit* box = txtMonit[static_cast<std::size_t>(k)];
+    box->selectAll();
+    oldText_ = box->text().toStdString();
+}
+
+void dlgDataSearch::Commit(int k) {
+    QLineEdit* box = txtMonit[static_cast<std::size_t>(k)];
+    const auto shown = tracer_.CommitPointEdit(k, box->isReadOnly(), box->text().toStdString(), oldText_);
+    if (shown) box->setText(Q(*shown));
+}
+
+bool dlgDataSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hsbCnt && event->type() == QEvent::KeyPress) {
+        // The arrows step one point to the left or right, Page Up and Page
+        // Down twenty, Home and End go to the first and the last position.
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left: action = QAbstractSlider::SliderSingleStepSub; break;
+            case Qt::Key_Right: action = QAbstractSlider::SliderSingleStepAdd; break;
+            case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+            case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+            case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+            case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+            default: break;
+        }
+        if (action != QAbstractSlider::SliderNoAction) {
+            hsbCnt->triggerAction(action);
+            return true;
+        }
+    }
+    int k = -1;
+    for (int i = 0; i < 5; ++i)
+        if (watched == txtMonit[static_cast<std::size_t>(i)]) k = i;
+    if (k < 0) return QDialog::eventFilter(watched, event);
+    QLineEdit* box = txtMonit[static_cast<std::size_t>(k)];
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // After Qt has placed the cursor for the focus change.
+            QMetaObject::invokeMethod(this, [this, k] { BoxGotFocus(k); }, Qt::QueuedConnection);
+            break;
+        case QEvent::FocusOut:
+            Commit(k);
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    // A locked box leaves no request behind.
+                    if (!box->isReadOnly()) tracer_.RequestCommit();
+                    Commit(k);
+                    BoxGotFocus(k);
+                    return true;
+                case Qt::Key_Escape:
+                    box->setText(Q(oldText_));
+                    BoxGotFocus(k);
+                    return true;
+                case Qt::Key_Up:
+                    txtMonit[static_cast<std::size_t>(k == 0 ? 1 : k - 1)]->setFocus(Qt::OtherFocusReason);
+                    return true;
+                case Qt::Key_Down:
+                    txtMonit[static_cast<std::size_t>((k + 1) % 2)]->setFocus(Qt::OtherFocusReason);
+                    return true;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace qirel

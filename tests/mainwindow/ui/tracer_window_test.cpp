@@ -1,0 +1,225 @@
+// The curve tracer on the main window, with the program's own parts: its menu
+// item and toolbar key are enabled once a sample is loaded; over a copy of a
+// data file the arrow keys move the trace point, the read-out and the cross
+// lines follow, a check point, the cut marks and an edited point are shown and
+// written; OK closes it, the cross lines go and the focus lands on Clear.
+// With QIREL_SCREENSHOT_DIR set, pictures of the tracer over a tension sample.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <filesystem>
+
+#include "core/data_file.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/settings.h"
+#include "graph/graph_setup.h"
+#include "graph/output_surface.h"
+#include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/program_window.h"
+#include "mainwindow/ui/tension_samples.h"
+#include "support/screenshots.h"
+#include "support/temp_dir.h"
+#include "support/when_shown.h"
+#include "tools/ui/dlg_data_search.h"
+
+using namespace qirel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QColor kLightGreen(192, 255, 192);
+
+bool Marked(const QPushButton* b) { return b->palette().color(QPalette::Button) == kLightGreen; }
+
+// The window and the tracer dialog over it in one picture: the screen where
+// there is one, else the two drawn where they stand.
+QPixmap WindowWithDialog(QWidget& main, QWidget& dialog) {
+    QApplication::processEvents();
+    if (QGuiApplication::platformName() == "xcb") {
+        const QRect both = main.frameGeometry().united(dialog.frameGeometry());
+        return main.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
+    }
+    const QPoint origin = main.mapToGlobal(QPoint());
+    const QRect dialogRect(dialog.mapToGlobal(QPoint()) - origin, dialog.size());
+    const QRect all = QRect(QPoint(), main.size()).united(dialogRect);
+    QPixmap shot(all.size());
+    shot.fill(Qt::darkGray);
+    QPainter p(&shot);
+    p.drawPixmap(-all.topLeft(), main.grab());
+    p.drawPixmap(dialogRect.topLeft() - all.topLeft(), dialog.grab());
+    return shot;
+}
+
+class TracerOnTheWindow : public ProgramWindowTest {
+protected:
+    void AddDialogs(DialogTable& table) override { AddCurveTracer(table); }
+
+    static std::string Shown(double v, int q) { return FormatNumber(v, GraphDecimalsFormat(CurrentGraph(), q)); }
+    static double PixelX(const CurvePoint& p) {
+        double x = 0, y = 0;
+        GetPointXY(0, x, y, p);
+        return WorldToPixelXOn(kScreenSurface, x);
+    }
+};
+
+TEST_F(TracerOnTheWindow, OpensOnlyWithASampleLoaded) {
+    auto enabled = [&] {
+        for (QObject* c : w->CommandControls(Command::GraphAna))
+            if (auto* a = qobject_cast<QAction*>(c); a && !a->isEnabled()) return false;
+        return true;
+    };
+    EXPECT_FALSE(enabled());
+    const fs::path path = data / "a.dat";
+    WriteTensionSample(path, 400, 1.0, 3);
+    Open(path.string());
+    EXPECT_TRUE(enabled());
+    ASSERT_EQ(w->CommandControls(Command::GraphAna).size(), 2u);  // the menu item and the toolbar key
+
+    // The toolbar key opens it, standing beside the graph over the window.
+    const ShownDialog shown = DialogShownBy([&] { w->ToolbarButtonClick("btnEdit"); });
+    EXPECT_EQ(shown.name, "dlgDataSearch");
+    EXPECT_EQ(shown.parent, w.get());
+    EXPECT_EQ(w->focusWidget(), w->cmdClear);
+}
+
+TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
+    const fs::path path = data / "copy.dat";
+    WriteTensionSample(path, 400, 1.0, 5);  // and the break point
+    Open(path.string());
+    const Bytes original = *ReadWholeFile(path);
+    bool walked = false;
+
+    WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+        walked = true;
+        // Keys and focus changes reach the dialog once it is the active window.
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->windowTitle(), "CURVE TRACER");
+        EXPECT_EQ(d->cboFilename->currentText(), "copy");
+        EXPECT_EQ(d->lblCounter[1]->text(), "1");
+        EXPECT_EQ(d->lblCounter[0]->text(), "400");  // 400 points, the break point and the tail cut
+        EXPECT_EQ(d->lblUnit[0]->text(), "kgf");
+        EXPECT_TRUE(d->chkEditCh[2]->isChecked());
+        ASSERT_TRUE(d->CrossLines().has_value());
+        EXPECT_EQ(QApplication::focusWidget(), d->hsbCnt);
+
+        // The arrow keys step the trace point; the read-out and the cross
+        // lines follow.
+        for (int i = 0; i < 3; ++i) QTest::keyClick(d->hsbCnt, Qt::Key_Right);
+        const CurvePoint p3 = GetSamplePoint(0, 3);
+        EXPECT_EQ(d->lblCounter[1]->text(), "4");
+        EXPECT_EQ(d->txtMonit[0]->text().toStdString(), Shown(p3.Load, 0));
+        EXPECT_EQ(d->txtMonit[1]->text().toStdString(), Shown(p3.Disp, 1));
+        EXPECT_DOUBLE_EQ(d->CrossLines()->x(), PixelX(p3));
+        QTest::keyClick(d->hsbCnt, Qt::Key_Left);
+        EXPECT_EQ(d->lblCounter[1]->text(), "3");
+        QTest::keyClick(d->hsbCnt, Qt::Key_PageDown);
+        EXPECT_EQ(d->lblCounter[1]->text(), "23");
+        EXPECT_EQ(d->hsbCnt->value(), 22);
+
+        // A check point at the current point: its button turns light green
+        // and the data file holds it.
+        d->cmdUserPoint[0]->click();
+        EXPECT_TRUE(Marked(d->cmdUserPoint[0]));
+        EXPECT_EQ(aSampleResult(0).CheckIndex[0], 22);
+        EXPECT_NE(*ReadWholeFile(path), original);
+
+        // The cut marks.
+        EXPECT_FALSE(Marked(d->cmdEdit[0]));
+        d->cmdEdit[0]->click();
+        EXPECT_TRUE(Marked(d->cmdEdit[0]));
+        QTest::keyClick(d->hsbCnt, Qt::Key_PageDown);
+        d->cmdEdit[1]->click();
+        EXPECT_TRUE(Marked(d->cmdEdit[1]));
+        EXPECT_EQ(aSampleInfo(0).CutBegin, 22);
+        EXPECT_EQ(aSampleInfo(0).CutEnd, 42);
+        d->cmdEdit[3]->click();
+        EXPECT_FALSE(Marked(d->cmdEdit[0]));
+
+        // Edit mode: the load box opens; typed text commits on Enter only,
+        // Esc does not close the dialog.
+        EXPECT_TRUE(d->txtMonit[0]->isReadOnly());
+        d->chkUpdate->click();
+        EXPECT_FALSE(d->txtMonit[0]->isReadOnly());
+        EXPECT_TRUE(d->txtMonit[2]->isReadOnly());
+        d->txtMonit[0]->setFocus();
+        QApplication::processEvents();
+        const Bytes beforeEdit = *ReadWholeFile(path);
+        d->txtMonit[0]->setText("500");
+        QTest::keyClick(d->txtMonit[0], Qt::Key_Down);  // the focus moves on: nothing committed
+        EXPECT_EQ(QApplication::focusWidget(), d->txtMonit[1]);
+        EXPECT_EQ(*ReadWholeFile(path), beforeEdit);
+        QTest::keyClick(d->txtMonit[1], Qt::Key_Up);
+        QApplication::processEvents();
+        d->txtMonit[0]->setText("321.25");
+        QTest::keyClick(d->txtMonit[0], Qt::Key_Return);
+        EXPECT_EQ(d->txtMonit[0]->text(), "321.3");
+        EXPECT_EQ(aSampleCurve(0).StoredPoint(42).Load, 321.25);
+        EXPECT_NE(*ReadWholeFile(path), beforeEdit);
+        QTest::keyClick(d->txtMonit[0], Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+
+        d->cmdOk->click();
+    });
+    w->RunCommand(Command::GraphAna);
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(w->focusWidget(), w->cmdClear);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(Screenshots, CurveTracerOverATensionSample) {
+    const QString dir = ScreenshotDir();
+    if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    ApplyProgramLook(*qApp);
+    PictureWindow picture;
+    ASSERT_TRUE(picture.loaded);
+    FrmMain& w = *picture.w;
+    const fs::path& data = picture.data;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    for (const char* name : {"Noname_001.dat", "Noname_002.dat"}) {
+        WriteTensionSample(data / name, 3000, name[9] == '1' ? 1.0 : 0.93, 11);
+        ASSERT_TRUE(picture.parts.files->Commands().LoadDataFile((data / name).string()));
+    }
+    for (const int language : {1, 0}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        SetLanguageUnitNames();
+        w.FormLanguage();
+        w.cmdAutoSize_Click();
+        bool saved = false;
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            QTimer::singleShot(300, d, [&, d] {
+                if (language == 1) {
+                    d->Tracer().ScrollChanged(700);  // on the plateau: P1 there
+                    d->cmdUserPoint[0]->click();
+                    d->cmdEdit[0]->click();
+                    d->Tracer().ScrollChanged(1650);  // at the maximum
+                }
+                const QString suffix = language == 1 ? "_en" : "_ko";
+                EXPECT_TRUE(WindowWithDialog(w, *d).save(dir + "/curve_tracer" + suffix + ".png"));
+                Save(d, dir, "dlg_data_search" + suffix);
+                saved = true;
+                d->cmdOk->click();
+            });
+        });
+        w.RunCommand(Command::GraphAna);
+        EXPECT_TRUE(saved);
+    }
+}
+
+}  // namespace

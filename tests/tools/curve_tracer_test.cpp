@@ -1,0 +1,472 @@
+// The curve tracer over loaded copies of data files: the scroll bar's mapping
+// onto the points, the read-out, the check points and the point edit written
+// into just their bytes of the data file (results recomputed), the cut copy
+// "_c" with its refusals and failures, and a text export that keeps its file
+// byte for byte through every tool.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/sample_reading.h"
+#include "core/data_file.h"
+#include "core/sample_test_support.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "support/result_record_file.h"
+#include "support/scripted_prompts.h"
+#include "support/write_failures.h"
+#include "tools/curve_tracer.h"
+
+using namespace qirel;
+using namespace qirel::sampletest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- The scroll mapping ----
+
+struct ScrollStep {
+    std::int32_t value;      // the bar moved to
+    std::int32_t point;      // the current point then
+    std::int32_t position;   // where the bar is put
+};
+
+struct ScrollCase {
+    const char* name;
+    std::int32_t count;
+    std::int32_t barMax;
+    std::vector<ScrollStep> steps;
+};
+
+TEST(TraceScroll, MapsThePositionsOntoThePoints) {
+    const std::vector<ScrollCase> cases = {
+        {"a few points: arrows, trough and drag, held at the last point", 50, 49,
+         {{1, 1, 1}, {21, 21, 21}, {40, 40, 40}, {60, 49, 49}, {48, 48, 48}}},
+        {"exactly 32767 points: position v is point v", 32767, 32766, {{32766, 32766, 32766}, {100, 100, 100}}},
+        {"40000 points: the thumb dragged to the end, then the arrows", 40000, 32766,
+         {{32766, 39999, 32764}, {32765, 39999, 32764}, {32763, 39998, 32765}}},
+        {"a drag of exactly 20 positions is a step of 20 points", 40000, 32766,
+         {{10000, 12207, 10000}, {10020, 12227, 10016}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TraceScroll s;
+        s.Start(c.count);
+        EXPECT_EQ(s.BarMax(), c.barMax);
+        for (const auto& step : c.steps) {
+            SCOPED_TRACE(step.value);
+            EXPECT_TRUE(s.Change(step.value));
+            EXPECT_EQ(s.CurPoint(), step.point);
+            EXPECT_EQ(s.Position(), step.position);
+        }
+        // The bar put where it already stands changes nothing.
+        EXPECT_FALSE(s.Change(s.Position()));
+    }
+    TraceScroll none;
+    none.Start(0);
+    EXPECT_EQ(none.BarMax(), 0);
+    EXPECT_FALSE(none.Change(3));
+    EXPECT_EQ(none.CurPoint(), 0);
+}
+
+// ---- The tracer over loaded samples ----
+
+struct FakeTracerWindow : TracerWindow {
+    std::array<std::string, 5> readout;
+    std::string current, total;
+    std::int32_t barMax = -1, barValue = -1;
+    int crossShown = 0;
+    std::array<bool, 5> checks{};
+    bool cutBegin = false, cutEnd = false;
+    int infoViews = 0;
+
+    void ShowReadout(const std::array<std::string, 5>& t) override { readout = t; }
+    void ShowCounters(const std::string& c, const std::string& t) override {
+        current = c;
+        total = t;
+    }
+    void SetScrollBar(std::int32_t max, std::int32_t value) override {
+        barMax = max;
+        barValue = value;
+    }
+    void ShowCrossLines(double, double) override { ++crossShown; }
+    void ShowMarks(const std::array<bool, 5>& c, bool b, bool e) override {
+        checks = c;
+        cutBegin = b;
+        cutEnd = e;
+    }
+    void SampleInfoView() override { ++infoViews; }
+};
+
+// Loads 10·i, displacement 0.1·i, time 0.5·i; the maximum at point 6.
+std::vector<CurvePoint> TenPoints() {
+    return Curve({0, 10, 20, 30, 40, 50, 60, 55, 45, 5});
+}
+
+class CurveTracerTest : public SampleTest {
+protected:
+    void SetUp() override {
+        SampleTest::SetUp();
+        SetSettingsDefaults(dir.path());
+        SetLanguageUnitNames();
+        DisplayKgfMm();
+        tSettings.Language = 1;
+        tSettings.TailCut = 1;
+        tDataInfo = InfoKgfMm();
+    }
+    // A data file `name` with `points`, loaded as the next sample.
+    int LoadDat(const std::string& name, const std::vector<CurvePoint>& points) {
+        const std::string path = file(name);
+        DataInfoRecord info = InfoKgfMm();
+        FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
+        EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+        return LoadPath(path);
+    }
+    int LoadPath(const std::string& path) {
+        const int slot = LoadedSamples().Add(path);
+        EXPECT_TRUE(LoadCurveFile(path, slot));
+        return slot;
+    }
+    // A text export of the same loads, loaded as the next sample.
+    int LoadCsv(const std::string& name) {
+        std::string text = "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n";
+        for (const CurvePoint& p : TenPoints())
+            text += std::to_string(p.Load) + "," + std::to_string(p.Disp) + "," + std::to_string(p.Time) + "\r\n";
+        WriteBytes(dir.path() / name, text);
+        const int slot = LoadPath(file(name));
+        EXPECT_EQ(LoadedSamples()[slot].Format, kFormatText);
+        return slot;
+    }
+    static Bytes BytesOf(const std::string& path) { return ReadWholeFile(path).value_or(Bytes{}); }
+    // The byte offsets at which two files differ (the lengths must agree).
+    static std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b) {
+        EXPECT_EQ(a.size(), b.size());
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) out.push_back(i);
+        return out;
+    }
+    static std::vector<CurvePoint> PointsOf(const std::string& path) {
+        DataInfoRecord info;
+        ResultRecord result;
+        std::vector<CurvePoint> points;
+        const Bytes b = BytesOf(path);
+        EXPECT_TRUE(DecodeDataFile(b, info, result, points)) << path;
+        return points;
+    }
+    void StepTo(CurveTracer& t, std::int32_t point) {
+        while (t.Scroll().CurPoint() < point) t.ScrollChanged(t.Scroll().Position() + 1);
+    }
+
+    FakeTracerWindow window;
+    ScriptedPrompts prompts;
+};
+
+}  // namespace
+
+TEST_F(CurveTracerTest, OpensOnTheFirstSampleAndFollowsTheBarAndTheChoice) {
+    LoadDat("a.dat", TenPoints());
+    LoadDat("b.dat", Curve({0, 1, 2, 3}));
+    tSettings.EditChannel[0] = 0;
+    tSettings.EditChannel[1] = 1;
+    tSettings.EditChannel[2] = 0;
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    EXPECT_EQ(tSettings.EditChannel[2], 1);  // time always starts ticked
+    EXPECT_EQ(tSettings.EditChannel[1], 1);
+    EXPECT_EQ(window.current, "1");
+    EXPECT_EQ(window.total, "9");  // ten points less the tail cut
+    EXPECT_EQ(window.barMax, 8);
+    EXPECT_EQ(window.readout[0], "0.0");
+
+    t.ScrollChanged(1);
+    EXPECT_EQ(window.current, "2");
+    EXPECT_EQ(window.readout[0], "10.0");
+    EXPECT_EQ(window.readout[1], "0.10");
+    EXPECT_EQ(window.readout[4], "0.50");
+    EXPECT_EQ(t.CurPoint().Load, 10);
+
+    // The sample shown already: nothing changes, not even the point.
+    t.ChooseSample(0);
+    EXPECT_EQ(t.Scroll().CurPoint(), 1);
+    t.ChooseSample(1);
+    EXPECT_EQ(t.SelSlot(), 1);
+    EXPECT_EQ(window.current, "1");
+    EXPECT_EQ(window.total, "3");
+    EXPECT_EQ(window.barMax, 2);
+    EXPECT_EQ(window.readout[0], "0.0");
+    EXPECT_EQ(t.UnitLabels(), (std::array<std::string, 5>{"kgf", "mm", "kgf/mm^2", "％", "sec"}));
+}
+
+TEST_F(CurveTracerTest, ASampleWithoutUsablePointsShowsItsOnlyPoint) {
+    LoadDat("one.dat", Curve({7}));
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    EXPECT_EQ(window.current, "1");
+    EXPECT_EQ(window.total, "0");
+    EXPECT_EQ(window.barMax, 0);
+    EXPECT_EQ(window.readout[0], "7.0");
+    t.ScrollChanged(1);
+    EXPECT_EQ(t.Scroll().CurPoint(), 0);
+}
+
+TEST_F(CurveTracerTest, CheckPointsChangeOnlyTheirBytesAndTheResultsFollow) {
+    const int slot = LoadDat("a.dat", TenPoints());
+    const std::string path = aSampleFile(slot);
+    const Bytes original = BytesOf(path);
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+
+    StepTo(t, 3);
+    ASSERT_TRUE(t.ToggleCheckPoint(2));  // P3
+    EXPECT_EQ(aSampleResult(slot).CheckOn[2], -1);
+    EXPECT_EQ(aSampleResult(slot).CheckIndex[2], 3);
+    EXPECT_TRUE(window.checks[2]);
+    for (std::size_t at : Differences(original, BytesOf(path))) {
+        EXPECT_GE(at, kResultRecordOffset + kCheckPointsOffset);
+        EXPECT_LT(at, kResultRecordOffset + kCheckPointsOffset + kCheckPointsSize);
+    }
+    const ResultRecord stored = ResultRecordOfFile(path);
+    EXPECT_EQ(stored.CheckOn[2], -1);
+    EXPECT_EQ(stored.CheckIndex[2], 3);
+    EXPECT_EQ(aSampleResult(slot).CheckAvgLoad, 30);
+
+    // P1 on another point and P2 on the same one: all average in.
+    StepTo(t, 5);
+    ASSERT_TRUE(t.ToggleCheckPoint(0));
+    ASSERT_TRUE(t.ToggleCheckPoint(1));
+    EXPECT_DOUBLE_EQ(aSampleResult(slot).CheckAvgLoad, (30.0 + 50 + 50) / 3);
+
+    // P3 twice and Clear: the file is as it was, byte for byte.
+    ASSERT_TRUE(t.ToggleCheckPoint(2));
+    EXPECT_EQ(aSampleResult(slot).CheckOn[2], 0);
+    EXPECT_EQ(aSampleResult(slot).CheckIndex[2], 0);
+    ASSERT_TRUE(t.ToggleCheckPoint(5));
+    EXPECT_EQ(BytesOf(path), original);
+    EXPECT_EQ(window.checks, (std::array<bool, 5>{}));
+    EXPECT_EQ(aSampleResult(slot).CheckAvgLoad, 0);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(CurveTracerTest, ACheckPointThatCannotBeWrittenIsReportedAndChangesNothing) {
+    const int slot = LoadDat("a.dat", TenPoints());
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    fs::remove(aSampleFile(slot));  // the file went away since it was loaded
+    const ResultRecord before = aSampleResult(slot);
+    EXPECT_FALSE(t.ToggleCheckPoint(0));
+    EXPECT_FALSE(t.ToggleCheckPoint(5));  // Clear writes too, even with nothing set
+    EXPECT_EQ(aSampleResult(slot), before);
+    EXPECT_FALSE(fs::exists(aSampleFile(slot)));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_NE(prompts.shown[0].text.find("Cannot save the file."), std::string::npos);
+}
+
+TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResultsFollow) {
+    tSettings.Units.Load = 3;  // shown in N, the file holds kgf
+    CurrentGraph().Decimals[0] = 1;
+    const int slot = LoadDat("a.dat", TenPoints());
+    const std::string path = aSampleFile(slot);
+    const Bytes original = BytesOf(path);
+    const std::int32_t maxIndex = aSampleResult(slot).MaxIndex;
+    ASSERT_EQ(maxIndex, 6);
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    StepTo(t, maxIndex);
+    const std::string old = window.readout[0];
+
+    // Typing and leaving the box commits nothing; a locked box never does.
+    EXPECT_FALSE(t.CommitPointEdit(0, false, "999", old));
+    t.RequestCommit();
+    EXPECT_FALSE(t.CommitPointEdit(0, true, "999", old));
+    // Enter with a number that shows as before writes nothing.
+    t.RequestCommit();
+    EXPECT_EQ(t.CommitPointEdit(0, false, old + "0001", old), old);
+    EXPECT_EQ(BytesOf(path), original);
+
+    // Enter with 1234.5678: the box shows it in one decimal, the point keeps
+    // the value as typed.
+    t.RequestCommit();
+    EXPECT_EQ(t.CommitPointEdit(0, false, "1234.5678abc", old), "1234.6");
+    EXPECT_FALSE(t.CommitPending());
+    const auto changed = Differences(original, BytesOf(path));
+    ASSERT_FALSE(changed.empty());
+    for (std::size_t at : changed) {
+        EXPECT_GE(at, kDataHeaderSize + kCurvePointSize * 6);
+        EXPECT_LT(at, kDataHeaderSize + kCurvePointSize * 7);
+    }
+    const CurvePoint inFile = PointsOf(path)[6];
+    EXPECT_DOUBLE_EQ(inFile.Load, ChangeForceUnit(1234.5678, 3, 1));
+    EXPECT_EQ(inFile.Disp, TenPoints()[6].Disp);
+    EXPECT_EQ(inFile.Strength, 0);
+    EXPECT_EQ(inFile.Elong, 0);
+    EXPECT_EQ(inFile.Time, TenPoints()[6].Time);
+    // In memory: the stored point as in the file, the shown one with its
+    // strength from the new load, and the results of the new curve.
+    EXPECT_EQ(aSampleCurve(slot).StoredPoint(6), inFile);
+    const CurvePoint shown = ConvertPointToDisplay(slot, inFile);
+    EXPECT_NEAR(shown.Load, 1234.5678, 1e-3);
+    EXPECT_EQ(GetSamplePoint(slot, 6), shown);
+    EXPECT_DOUBLE_EQ(shown.Strength, inFile.Load / 20);  // kgf/mm² over 20 mm²
+    EXPECT_EQ(aSampleResult(slot).Load[kResultMax], shown.Load);
+
+    // The displacement box the same way.
+    t.RequestCommit();
+    EXPECT_EQ(t.CommitPointEdit(1, false, "2.5", window.readout[1]), "2.50");
+    EXPECT_EQ(PointsOf(path)[6].Disp, 2.5);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(CurveTracerTest, APointEditThatCannotBeWrittenIsReportedAndMemoryStays) {
+    const int slot = LoadDat("a.dat", TenPoints());
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    StepTo(t, 2);
+    fs::remove(aSampleFile(slot));
+    const CurvePoint before = GetSamplePoint(slot, 2);
+    t.RequestCommit();
+    EXPECT_EQ(t.CommitPointEdit(0, false, "77", window.readout[0]), window.readout[0]);
+    EXPECT_EQ(GetSamplePoint(slot, 2), before);
+    EXPECT_EQ(aSampleCurve(slot).StoredPoint(2).Load, 20);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_FALSE(fs::exists(aSampleFile(slot)));
+}
+
+TEST_F(CurveTracerTest, TheCutCopyHoldsTheMarkedPointsShiftedOnTheTickedChannels) {
+    const int slot = LoadDat("x.dat", TenPoints());
+    const std::string source = aSampleFile(slot);
+    const Bytes original = BytesOf(source);
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    StepTo(t, 2);
+    t.SetCutBegin();
+    EXPECT_TRUE(window.cutBegin);
+    StepTo(t, 6);
+    t.SetCutEnd();
+    EXPECT_TRUE(window.cutEnd);
+    ASSERT_TRUE(t.AcceptCut({true, false, true}));
+    EXPECT_EQ(tSettings.EditChannel[0], 1);
+    EXPECT_EQ(tSettings.EditChannel[1], 0);
+    EXPECT_EQ(tSettings.EditChannel[2], 1);
+
+    const std::string copy = file("x_c.dat");
+    EXPECT_EQ(aSampleFile(slot), copy);
+    EXPECT_EQ(BytesOf(source), original);
+    const auto points = PointsOf(copy);
+    ASSERT_EQ(points.size(), 5u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CurvePoint from = TenPoints()[i + 2];
+        EXPECT_DOUBLE_EQ(points[i].Load, from.Load - 20);
+        EXPECT_DOUBLE_EQ(points[i].Disp, from.Disp);
+        EXPECT_DOUBLE_EQ(points[i].Time, from.Time - 1.0);
+    }
+    // The slot holds the copy and the tracer starts on it again.
+    EXPECT_EQ(aSampleCurve(slot).Count, 5);
+    EXPECT_EQ(window.total, "4");
+    EXPECT_EQ(window.current, "1");
+    EXPECT_FALSE(window.cutBegin);
+    EXPECT_FALSE(window.cutEnd);
+    EXPECT_EQ(window.infoViews, 1);
+
+    // The copy cut again replaces itself: no "_c_c" file.
+    t.ScrollChanged(1);
+    t.SetCutBegin();
+    ASSERT_TRUE(t.AcceptCut({true, true, true}));
+    EXPECT_EQ(aSampleFile(slot), copy);
+    EXPECT_FALSE(fs::exists(file("x_c_c.dat")));
+    EXPECT_EQ(PointsOf(copy).size(), 4u);
+    EXPECT_EQ(PointsOf(copy)[0].Load, 0);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(CurveTracerTest, NothingToCutAfterCancelButAFreshSampleIsCopiedWhole) {
+    const int slot = LoadDat("x.dat", TenPoints());
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    EXPECT_FALSE(window.cutEnd);  // the end mark lies on the last point
+    t.CancelCut();
+    EXPECT_TRUE(window.cutEnd);   // now on the last usable point, before the tail cut
+    EXPECT_TRUE(t.AcceptCut({true, true, true}));
+    EXPECT_FALSE(fs::exists(file("x_c.dat")));
+
+    // Read again, the marks span every point: the copy holds all of them.
+    ASSERT_TRUE(LoadCurveFile(aSampleFile(slot), slot));
+    ASSERT_TRUE(t.AcceptCut({true, true, true}));
+    EXPECT_EQ(PointsOf(file("x_c.dat")).size(), 10u);
+}
+
+TEST_F(CurveTracerTest, RefusedAndFailedCutsLeaveEveryFileAsItWas) {
+    const int slot = LoadDat("x.dat", TenPoints());
+    const std::string source = aSampleFile(slot);
+    const Bytes original = BytesOf(source);
+    WriteBytes(dir.path() / "x_c.dat", "an earlier copy");
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+
+    struct Marks {
+        const char* name;
+        std::int32_t begin, end;
+    };
+    for (const Marks& m : {Marks{"end before begin", 6, 2}, Marks{"end past the curve", 0, 10},
+                           Marks{"begin before the curve", -1, 5}}) {
+        SCOPED_TRACE(m.name);
+        aSampleInfo(slot).CutBegin = m.begin;
+        aSampleInfo(slot).CutEnd = m.end;
+        prompts.shown.clear();
+        EXPECT_FALSE(t.AcceptCut({true, true, true}));
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "The end mark lies before the begin mark or outside the curve.");
+        EXPECT_EQ(aSampleFile(slot), source);
+        EXPECT_EQ(BytesOf(source), original);
+        EXPECT_EQ(ReadText(dir.path() / "x_c.dat"), "an earlier copy");
+    }
+
+    // A folder that takes no file: the copy cannot be written.
+    aSampleInfo(slot).CutBegin = 1;
+    aSampleInfo(slot).CutEnd = 5;
+    prompts.shown.clear();
+    {
+        ReadOnlyFolder locked(dir.path());
+        EXPECT_FALSE(t.AcceptCut({true, true, true}));
+    }
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("x_c.dat"), std::string::npos);
+    EXPECT_EQ(aSampleFile(slot), source);
+    EXPECT_EQ(BytesOf(source), original);
+    EXPECT_EQ(ReadText(dir.path() / "x_c.dat"), "an earlier copy");
+    EXPECT_EQ(aSampleCurve(slot).Count, 10);
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
+    EXPECT_EQ(left.size(), 3u) << ::testing::PrintToString(left);  // x.dat, x_c.dat, the settings file
+}
+
+TEST_F(CurveTracerTest, ATextExportKeepsItsFileThroughEveryTool) {
+    const int slot = LoadCsv("export.csv");
+    const std::string path = aSampleFile(slot);
+    const Bytes original = BytesOf(path);
+    CurveTracer t(window, prompts, dir.path());
+    t.Open();
+    StepTo(t, 3);
+
+    ASSERT_TRUE(t.ToggleCheckPoint(0));
+    EXPECT_EQ(aSampleResult(slot).CheckOn[0], -1);
+    t.RequestCommit();
+    EXPECT_EQ(t.CommitPointEdit(0, false, "33", window.readout[0]), "33.0");
+    EXPECT_EQ(GetSamplePoint(slot, 3).Load, 33);
+    EXPECT_EQ(aSampleResult(slot).CheckAvgLoad, 33);
+    EXPECT_EQ(BytesOf(path), original);
+
+    // The cut copy is a data file of its own beside the export.
+    t.SetCutBegin();
+    StepTo(t, 6);
+    t.SetCutEnd();
+    ASSERT_TRUE(t.AcceptCut({true, false, false}));
+    EXPECT_EQ(BytesOf(path), original);
+    EXPECT_EQ(aSampleFile(slot), file("export_c.dat"));
+    const auto points = PointsOf(file("export_c.dat"));
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NEAR(points[3].Load, 60 - 33, 1e-9);
+    EXPECT_TRUE(prompts.shown.empty());
+}
