@@ -72,6 +72,11 @@ void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* cu
     window.lblFileName->installEventFilter(watcher_.get());
     QObject::connect(window.cmdSaveFile, &QPushButton::clicked, watcher_.get(),
                      [this] { commands_.ChooseAutoFileName(); });
+    // The filters go before the window's controls do.
+    QObject::connect(&window, &FrmMain::ControlsAboutToGo, watcher_.get(), [this, &window] {
+        window.grdResult->viewport()->removeEventFilter(watcher_.get());
+        window.lblFileName->removeEventFilter(watcher_.get());
+    });
 }
 
 bool QtFileCommands::Has(std::string_view command) const {

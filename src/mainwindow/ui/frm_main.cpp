@@ -44,6 +44,7 @@
 #include "mainwindow/subsystem_services.h"
 #include "graph/ui/screen_graph.h"
 #include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/message_boxes_qt.h"
 
 namespace qirel {
@@ -209,6 +210,12 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
 }
 
 FrmMain::~FrmMain() {
+    // While the children are deleted Qt still sends them focus and hide
+    // events: every filter that reads this window's members goes first.
+    emit ControlsAboutToGo();
+    delete panel_;
+    panel_ = nullptr;
+    if (graMain) graMain->removeEventFilter(this);
     if (activated_) SetHistorySink({});
     UnbindScreenGraph();
 }
@@ -570,7 +577,9 @@ void FrmMain::ShowCrossheadRange() {
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;
-    for (const auto& [key, o] : controls_) {
+    for (const auto& entry : controls_) {
+        const std::string& key = entry.first;
+        const auto& o = entry.second;
         auto put = [&](const std::string& suffix, const QString& text) { out[key + suffix] = text.toStdString(); };
         if (auto* a = qobject_cast<QAction*>(o)) {
             put(".text", a->text());
