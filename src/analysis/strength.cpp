@@ -1,5 +1,7 @@
 #include "analysis/strength.h"
 
+#include <cmath>
+
 #include "core/data_info.h"
 #include "core/settings.h"
 #include "core/units.h"
@@ -30,25 +32,29 @@ StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stress
 
     switch (kind) {
         case 2:
-        case 3:
+        case 3: {
             span_ = length(info.GaugeLength);
-            width_ = length(info.Width);
-            height_ = length(info.Thickness);
-            if (width_ != 0 && height_ != 0) kind_ = kind == 2 ? Kind::Bending4 : Kind::Bending3;
+            const double width = length(info.Width);
+            const double height = length(info.Thickness);
+            divisor_ = (kind == 2 ? width : 2 * width) * (height * height);
+            kind_ = kind == 2 ? Kind::Bending4 : Kind::Bending3;
             break;
+        }
         case 4:
             divisor_ = length(info.Thickness);
-            if (divisor_ != 0) kind_ = Kind::PerLength;
+            kind_ = Kind::PerLength;
             break;
         case 5:
             divisor_ = length(info.Width);
-            if (divisor_ != 0) kind_ = Kind::PerLength;
+            kind_ = Kind::PerLength;
             break;
         default:
             divisor_ = ChangeAreaUnit(info.Area, tSettings.Units.Area, part);
-            if (divisor_ != 0) kind_ = Kind::PerArea;
+            kind_ = Kind::PerArea;
             break;
     }
+    // Nothing to divide by: the strength is 0.
+    if (divisor_ == 0 || !std::isfinite(divisor_)) kind_ = Kind::Zero;
     forceFactor_ = ChangeForceUnit(1, info.LoadUnit, force);
 }
 

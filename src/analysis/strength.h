@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "analysis/finite.h"
+
 namespace qirel {
 
 struct DataInfoRecord;
@@ -12,12 +14,15 @@ struct DataInfoRecord;
 // `stressUnit` (force code x 5 + area code; 35 = ksi), by the current test
 // kind tSettings.TestKind: 4-point bending F*L/(b*h^2), 3-point bending
 // 3*F*L/(2*b*h^2), tear F/thickness, peel F/width, others F/area. The sizes of
-// info are taken in the display length and area units. A size that would be
-// divided by and is 0 gives 0, as does ksi for tear and peel.
+// info are taken in the display length and area units. When what would be
+// divided by is 0 (also when the product of the sizes comes out 0) or not a
+// finite number, the strength is 0 and nothing is divided, as it is for ksi
+// in tear and peel; a quotient beyond the range of a double gives 0 too.
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
 
-// 100 * a / b, and 0 when b is 0.
-inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
+// 100 * a / b; 0 when b is 0 (nothing is divided then) and when the
+// quotient is not a finite number.
+inline double ComputePercent(double a, double b) { return b == 0 ? 0 : FiniteOrZero(a / b * 100); }
 
 // ComputeStrength with the specimen sizes, units and test kind taken once,
 // for converting many loads of one sample: StrengthFormula(info, unit)(load)
@@ -31,13 +36,13 @@ public:
         const double f = load * forceFactor_;
         double s;
         switch (kind_) {
-            case Kind::Bending4: s = f * span_ / (width_ * (height_ * height_)); break;
-            case Kind::Bending3: s = 3 * f * span_ / (2 * width_ * (height_ * height_)); break;
+            case Kind::Bending4: s = f * span_ / divisor_; break;
+            case Kind::Bending3: s = 3 * f * span_ / divisor_; break;
             case Kind::PerLength:
             case Kind::PerArea: s = f / divisor_; break;
             default: return 0;
         }
-        return ksi_ ? s / 1000 : s;
+        return FiniteOrZero(ksi_ ? s / 1000 : s);
     }
 
 private:
@@ -45,9 +50,7 @@ private:
     Kind kind_ = Kind::Zero;
     double forceFactor_ = 1;  // load unit -> force part of the stress unit
     double span_ = 0;     // converted gauge length (bending)
-    double width_ = 0;    // converted width
-    double height_ = 0;   // converted thickness
-    double divisor_ = 0;  // tear thickness, peel width or area
+    double divisor_ = 0;  // b*h^2 (4-point), 2*b*h^2 (3-point), tear thickness, peel width or area; never 0
     bool ksi_ = false;
 };
 
