@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -14,14 +15,41 @@ namespace fs = std::filesystem;
 // The whole file, or nothing when it cannot be read.
 std::optional<Bytes> ReadWholeFile(const fs::path& path);
 
-// Replaces (or creates) `path` with exactly `data`: the bytes go to a
-// temporary file beside it, are flushed to disk, and the temporary file is
-// renamed over the target. A failure leaves the old file as it was and
-// returns false.
+// Replaces (or creates) `path` with exactly `data`. The bytes go to a
+// temporary file in the same folder (one without a name where the file system
+// offers it), are flushed to disk and take the place of the old file in one
+// rename; the folder is then flushed too, so that the new name survives a
+// power cut. A replaced file keeps its permissions; a new one gets 0666 less
+// the umask. When `path` is a symbolic link, the file it points to is
+// replaced and the link stays. On failure the old file is left as it was, no
+// temporary file remains, and false is returned with the reason in
+// LastFileError().
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
 
+// Writes `data` as the new file `path`, all of it or nothing, as
+// WriteFileAtomic does; but an existing file (or link) of that name is never
+// replaced: false with LastFileErrorCode() == EEXIST.
+bool CreateNewFile(const fs::path& path, std::string_view data);
+
 // Appends bytes to a file (creating it); false on any failure.
 bool AppendToFile(const fs::path& path, std::string_view data);
+
+// Why the last failed call above failed in this thread: the system's error
+// number and its text ("No space left on device", "Permission denied").
+int LastFileErrorCode();
+std::string LastFileError();
+
+// Removes the temporary files that writes of this program left in `folder`
+// when they were killed before finishing (only those of processes no longer
+// running; nothing else is touched). Returns how many were removed.
+int SweepTemporaryFiles(const fs::path& folder);
+
+// Whether a file name is one of the temporary names WriteFileAtomic uses.
+bool IsTemporaryFileName(std::string_view name);
+
+// For tests: false makes every write go through a named temporary file, as
+// on file systems without unnamed files. True by default.
+void AllowUnnamedTemporaryFiles(bool allowed);
 
 }  // namespace qirel

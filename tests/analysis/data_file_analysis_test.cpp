@@ -143,7 +143,9 @@ TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
         SCOPED_TRACE(files[slot]);
         for (const CurvePoint& p : aSampleCurve[slot].Shown) {
             ASSERT_TRUE(std::isfinite(p.Strength));
-            if (slot < 3) ASSERT_EQ(p.Strength, 0.0);
+            if (slot < 3) {
+                ASSERT_EQ(p.Strength, 0.0);
+            }
         }
         for (int item = 0; item < kStatisticItems; ++item) {
             const double v = GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item);

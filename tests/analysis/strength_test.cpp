@@ -141,7 +141,9 @@ TEST_F(StrengthTest, DegenerateSizesGiveZeroOrAFiniteValue) {
                                                         << which << " unit " << unit << " load " << load);
                         const double s = ComputeStrength(load, info, unit);
                         EXPECT_TRUE(std::isfinite(s)) << s;
-                        if (used && size.zero) EXPECT_EQ(s, 0.0);
+                        if (used && size.zero) {
+                            EXPECT_EQ(s, 0.0);
+                        }
                         const double t = formula(load);
                         EXPECT_TRUE(s == t || (std::isnan(s) && std::isnan(t)));
                     }

@@ -32,6 +32,7 @@
 #include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/leftover_files.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
 #include "core/result_items.h"
@@ -267,6 +268,7 @@ bool FrmMain::Load() {
     SetCommDefaults();
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *messages_);
+    SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
     SetCalibrationDefaults();
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup, tRangeOutput);
