@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "machine/port_map.h"
@@ -45,6 +46,10 @@ public:
 
     // Owner window of the message boxes.
     void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
+
+    // Shows the state of a port that went away in the status bar: the text
+    // when the device was lost, an empty text when the port opened again.
+    std::function<void(const std::string&)> ShowPortState;
 
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -81,6 +86,8 @@ private:
     void tmrGetValue_Timer();
     void comIND_OnComm();
     void comIND_Error(QSerialPort::SerialPortError error);
+    // "Com1 (/dev/ttyUSB0)" for the history.
+    std::string PortName() const;
 
     std::filesystem::path folder_;
     QWidget* messageParent_ = nullptr;
@@ -88,6 +95,8 @@ private:
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;
     bool started_ = false;  // the first tick has come
+    bool lost_ = false;     // the device went away while the port was open
+    std::string device_;    // the device of the port last opened
     QElapsedTimer lastWrite_;  // since the last command or poll went out
 };
 

@@ -35,6 +35,9 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 
 void ProgramParts::AttachTo(FrmMain& window) {
     link->Link().SetMessageParent(&window);
+    link->Link().ShowPortState = [&window](const std::string& text) {
+        window.SetStatusPanel(1, QString::fromStdString(text));
+    };
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
 }
 
