@@ -1,6 +1,7 @@
 #include "core/result_items.h"
 
 #include <array>
+#include <cmath>
 
 #include "analysis/strength.h"
 #include "core/data_info.h"
@@ -192,7 +193,13 @@ std::string GetItemFormat(int item) {
     return GraphDecimalsFormat(graph, d);
 }
 
-double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
+namespace {
+
+// A value that is no finite number (a damaged or foreign file) shows and
+// counts as 0.
+double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+double SampleItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
     auto point = [slot](std::int32_t index) { return GetSamplePoint(slot, index); };
     switch (item) {
         case 7: return point(result.YieldIndex).Load;
@@ -214,7 +221,7 @@ double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& re
     }
 }
 
-double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
+double RecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
     if (item >= 7 && item <= 21) {
         const auto k = static_cast<std::size_t>((item - 7) / 5);  // 0 yield, 1 maximum, 2 break
         switch ((item - 7) % 5) {
@@ -248,6 +255,16 @@ double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result
         case 34: return result.StrengthAtElong[2];
         default: return 0;
     }
+}
+
+}  // namespace
+
+double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
+    return Finite(SampleItemValue(slot, info, result, item));
+}
+
+double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
+    return Finite(RecordItemValue(info, result, item));
 }
 
 namespace {

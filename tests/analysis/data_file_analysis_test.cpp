@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "analysis/lot_statistics.h"
@@ -81,7 +82,7 @@ protected:
         return path;
     }
 
-private:
+protected:
     TempDir dir_;
 };
 
@@ -165,6 +166,51 @@ TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
     }
     // The average strength: a quarter of the whole specimen's.
     EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 14), 3 * 1100.0 * 50 / (2 * 10 * 4) / 4);
+}
+
+// A damaged or foreign file with values that are no numbers in its points
+// and its header: every grid value and every statistic is a finite number
+// (such a value shows and counts as 0).
+TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.LoadUnit = ForceUnit::N;
+    info.LengthUnit = LengthUnit::mm;
+    info.StressUnit = StressUnit::MPa;
+    info.AreaUnit = AreaUnit::mm2;
+    info.Area = 10;
+    info.Width = nan;
+    info.Speed = inf;
+    info.GaugeLength = 1000;
+    std::vector<CurvePoint> points;
+    const std::vector<double> loads = LinearThenPlasticLoads();
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        points.push_back({loads[i], static_cast<double>(i), 0, 0, 0.5 * static_cast<double>(i)});
+    points[0].Load = nan;  // the first point, where a curve without a yield has it
+    points[199].Time = nan;
+    points[200].Disp = -inf;
+    const std::string path = (dir_.path() / "damaged.dat").string();
+    ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+    for (int copy = 0; copy < 2; ++copy) {
+        const int slot = AddSampleSlot(path);
+        ASSERT_TRUE(LoadCurveFile(path, slot));
+        AnalyzeSample(slot);
+        ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        aSampleResult[slot].YieldIndex = 0;  // as a yield found at the first point
+        for (int item = 0; item < kStatisticItems; ++item)
+            EXPECT_TRUE(std::isfinite(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item))) << item;
+        EXPECT_EQ(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], 7), 0.0);  // yield load
+        EXPECT_EQ(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], 0), 0.0);  // width
+    }
+    for (int item = 0; item < kStatisticItems; ++item) {
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << item;
+    }
+    EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 4), 10);  // the area, untouched
 }
 
 }  // namespace
