@@ -2,9 +2,8 @@
 // every point of a curve goes through.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
-
-#include "analysis/finite.h"
 
 namespace qirel {
 
@@ -22,7 +21,11 @@ double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t str
 
 // 100 * a / b; 0 when b is 0 (nothing is divided then) and when the
 // quotient is not a finite number.
-inline double ComputePercent(double a, double b) { return b == 0 ? 0 : FiniteOrZero(a / b * 100); }
+inline double ComputePercent(double a, double b) {
+    if (b == 0) return 0;
+    const double p = a / b * 100;
+    return std::isfinite(p) ? p : 0;
+}
 
 // ComputeStrength with the specimen sizes, units and test kind taken once,
 // for converting many loads of one sample: StrengthFormula(info, unit)(load)
@@ -42,7 +45,8 @@ public:
             case Kind::PerArea: s = f / divisor_; break;
             default: return 0;
         }
-        return FiniteOrZero(ksi_ ? s / 1000 : s);
+        if (ksi_) s /= 1000;
+        return std::isfinite(s) ? s : 0;
     }
 
 private:
