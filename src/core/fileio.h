@@ -21,9 +21,10 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path);
 // rename; the folder is then flushed too, so that the new name survives a
 // power cut. A replaced file keeps its permissions; a new one gets 0666 less
 // the umask. When `path` is a symbolic link, the file it points to is
-// replaced and the link stays. On failure the old file is left as it was, no
-// temporary file remains, and false is returned with the reason in
-// LastFileError().
+// replaced and the link stays. On failure no temporary file remains and
+// false is returned with the reason in LastFileError(); the old file is left
+// as it was, except when only the final sync of the folder failed (the new
+// contents are then in place but may not survive a power cut).
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
 
