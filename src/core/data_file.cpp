@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/codepage.h"
 #include "core/data_info.h"

@@ -6,9 +6,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <span>
 #include <string>
 #include <system_error>
