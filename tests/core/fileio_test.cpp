@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -187,21 +188,38 @@ TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
     const std::string a(116820, 'a'), b(116820, 'b');
     ASSERT_TRUE(WriteFileAtomic(p, std::string_view(a)));
     std::mt19937 rng(15);
+    int sawB = 0, leftBehind = 0;
     for (int round = 0; round < 40; ++round) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i) WriteFileAtomic(p, std::string_view(i % 2 ? a : b));
+            // Writes b, a, b, ... and tells the parent after each whole write.
+            ::close(done[0]);
+            for (int i = 0;; ++i) {
+                WriteFileAtomic(p, std::string_view(i % 2 ? a : b));
+                [[maybe_unused]] auto n = ::write(done[1], "w", 1);
+            }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 3000));
+        ::close(done[1]);
+        // Some whole writes first, then the kill at a moment within the next.
+        char c;
+        for (unsigned k = 1 + rng() % 3; k > 0; --k) ASSERT_EQ(::read(done[0], &c, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 1500));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(done[0]);
         const std::string now = Text(p);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+        sawB += now == b;
+        leftBehind += Names(dir.path()).size() > 1;
         SweepTemporaryFiles(dir.path());
         ASSERT_EQ(Names(dir.path()), std::vector<std::string>{"SetCh.cfg"}) << "round " << round;
     }
+    EXPECT_GT(sawB, 0);
+    std::printf("killed writes: %d of 40 left the new contents, %d left a temporary file\n", sawB, leftBehind);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileIo, ::testing::Bool(),
