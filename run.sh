@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program.
 #
-# By default the program gets the simulated indicator as COM1, so that live
-# values show without a machine: the simulator runs on a pseudo-terminal and
-# the program reads a port map naming it (QIREL_PORTS_MAP); the user's own
-# "ports.map" is left alone. QIREL_SIM=0 ./run.sh starts the program with the
-# real ports instead (or when QIREL_PORTS_MAP is already set).
+# By default the program gets the simulated indicator as COM1, so that its
+# serial link works without a machine: the simulator runs on a pseudo-terminal,
+# answers the program's polls with the readings of a simulated specimen (shown
+# as the live load and displacement), moves its crosshead as the jog buttons
+# command it and writes every command it receives to build/indicator-sim.log. The program
+# reads a port map naming it (QIREL_PORTS_MAP); the user's own "ports.map" is
+# left alone. QIREL_SIM=0 ./run.sh starts the program with the real ports
+# instead (or when QIREL_PORTS_MAP is already set).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"

@@ -1,6 +1,9 @@
 // Writing a 1,000,000-point sample data file and reading it into a slot
-// (stored and shown points, strength and elongation computed), against
-// reading the same bytes with a single read call.
+// (stored and shown points, strength and elongation computed, the yield
+// detected), against reading the same bytes with a single read call. The file
+// is stored in N and shown in kgf, so that every point is converted; the
+// "SameUnits" variants show it in the units it was recorded in, where the
+// stored points need no array of their own.
 //   build/bench/bench_datafile
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -100,24 +104,29 @@ void BM_ReadBytesOneCallFreshBuffer(benchmark::State& state) {
 }
 
 double SlotBytesPerPoint(int slot) {
-    const SampleCurve& c = aSampleCurve[slot];
-    const double bytes = static_cast<double>(sizeof(SampleCurve) + sizeof(DataInfoRecord) + sizeof(ResultRecord) +
-                                             sizeof(PeelPeakSet) + aSampleFile[slot].capacity()) +
+    const LoadedSample& s = LoadedSamples()[slot];
+    const SampleCurve& c = s.Curve;
+    const double bytes = static_cast<double>(sizeof(LoadedSample) + s.File.capacity()) +
                          static_cast<double>(c.Stored.capacity() + c.Shown.capacity()) * sizeof(CurvePoint);
     return bytes / c.Count;
 }
 
+// The display units of the bench: kgf (the file's points are in N), or the
+// file's own N.
+void ShowIn(std::int16_t loadUnit) { tSettings.Units.Load = loadUnit; }
+
 // Re-reading a slot (the file read again into the slot it already fills).
 void BM_ReadIntoSlot(benchmark::State& state) {
     BenchFile& f = File();
-    ClearSampleSlots();
-    const int slot = AddSampleSlot(f.path);
+    ShowIn(static_cast<std::int16_t>(state.range(0)));
+    LoadedSamples().Clear();
+    const int slot = LoadedSamples().Add(f.path);
     LoadCurveFile(f.path, slot);  // the slot's memory is in place before timing
     for (auto _ : state) {
         if (!LoadCurveFile(f.path, slot)) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(aSampleCurve[slot].Shown.data());
+        benchmark::DoNotOptimize(aSampleCurve(slot).Shown.data());
     }
-    if (aSampleCurve[slot].Count != kPoints) state.SkipWithError("wrong count");
+    if (aSampleCurve(slot).Count != kPoints) state.SkipWithError("wrong count");
     state.counters["bytes_per_point"] = SlotBytesPerPoint(slot);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(6000 + 40LL * kPoints));
 }
@@ -125,15 +134,16 @@ void BM_ReadIntoSlot(benchmark::State& state) {
 // Opening the file into a new slot (fresh memory for its points).
 void BM_ReadIntoNewSlot(benchmark::State& state) {
     BenchFile& f = File();
+    ShowIn(static_cast<std::int16_t>(state.range(0)));
     for (auto _ : state) {
-        ClearSampleSlots();
-        const int slot = AddSampleSlot(f.path);
+        LoadedSamples().Clear();
+        const int slot = LoadedSamples().Add(f.path);
         if (!LoadCurveFile(f.path, slot)) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(aSampleCurve[slot].Shown.data());
+        benchmark::DoNotOptimize(aSampleCurve(slot).Shown.data());
     }
     state.counters["bytes_per_point"] = SlotBytesPerPoint(0);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(6000 + 40LL * kPoints));
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 
 }  // namespace
@@ -141,5 +151,6 @@ void BM_ReadIntoNewSlot(benchmark::State& state) {
 BENCHMARK(BM_WriteDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBytesOneCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBytesOneCallFreshBuffer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadIntoSlot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadIntoNewSlot)->Unit(benchmark::kMillisecond);
+// Argument: the display load unit, 1 kgf (converted) or 3 N (the file's own).
+BENCHMARK(BM_ReadIntoSlot)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoNewSlot)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 // Frame assembly and hand-over: frames per second through AssembleFrames
-// into Change232Buff_Main.
+// into Change232Buff_Main, which conditions each frame into the live values
+// (default settings, no labels).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "core/calibration_records.h"
 #include "machine/comm_link.h"
+#include "machine/conditioning.h"
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
 
@@ -34,12 +37,16 @@ void Assemble(benchmark::State& state, bool streamed) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(s.data());
     const std::int16_t commType = streamed ? kIndicatorStreams : kIndicatorPolled;
     ResetLinkState();
+    SetCalibrationDefaults();
+    tMachineSetup.CommType = commType;
+    Conditioner::Live().Reset();
     tFrameHandover = {};
     for (auto _ : state) {
         for (std::size_t i = 0; i < s.size(); i += piece)
             AssembleFrames({data + i, std::min(piece, s.size() - i)}, commType, &Change232Buff_Main);
     }
-    if (tFrameHandover.Count != static_cast<std::int64_t>(state.iterations()) * frames)
+    if (tFrameHandover.Count != static_cast<std::int64_t>(state.iterations()) * frames ||
+        Conditioner::Live().FramesTaken() != tFrameHandover.Count)
         state.SkipWithError("frames lost");
     state.SetItemsProcessed(state.iterations() * frames);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations() * frames),

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole set once more, as a change of the analysis conditions does.
     RecalcAllResults();
     fuzz::CheckGridValues();
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     return 0;
 }

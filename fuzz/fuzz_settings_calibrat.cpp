@@ -5,7 +5,7 @@
 
 #include "core/calibration_records.h"
 #include "fuzz_support.h"
-#include "mainwindow/start_codes.h"
+#include "core/start_codes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qirel;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/strength.h"
+#include "core/strength.h"
 #include "core/data_file.h"
 #include "fuzz_support.h"
 

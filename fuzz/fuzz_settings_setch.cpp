@@ -8,7 +8,7 @@
 
 #include "core/data_file.h"
 #include "fuzz_support.h"
-#include "mainwindow/start_codes.h"
+#include "core/start_codes.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SetInfoDefaults();
     tResult = ResultRecord{};
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     const std::string sample = (folder / "sample.dat").string();
     WriteSample(sample);
     fuzz::OpenSample(sample);
     fuzz::OpenSample(sample);
     fuzz::CheckGridValues();
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     return 0;
 }

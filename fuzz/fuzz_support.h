@@ -18,6 +18,7 @@
 #include "analysis/lot_statistics.h"
 #include "analysis/recalc.h"
 #include "analysis/sample_analysis.h"
+#include "analysis/sample_reading.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -98,7 +99,7 @@ inline void StartRecords() {
     tSettings = start.settings;
     tDataInfo = start.info;
     tResult = ResultRecord{};
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 
 // Every value of the result grid of the loaded set: one row per sample, the
@@ -111,12 +112,11 @@ inline void CheckGridValues(bool format = true) {
         const std::string pattern = GetItemFormat(item);
         if (!pattern.empty()) (void)FormatNumber(v, pattern);
     };
-    for (int slot = 0; slot < nSampleCount; ++slot) {
-        const auto s = static_cast<std::size_t>(slot);
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
         for (int item = 0; item < kStatisticItems; ++item)
-            check(GetItemValue(slot, aSampleInfo[s], aSampleResult[s], item), item, "sample");
+            check(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item), item, "sample");
     }
-    if (nSampleCount == 0) return;
+    if (nSampleCount() == 0) return;
     for (int item = 0; item < kStatisticItems; ++item) {
         check(GetRecordItemValue(tDataInfoAvg, tResultAvg, item), item, "average");
         check(GetRecordItemValue(tDataInfoStd, tResultStd, item), item, "deviation");
@@ -127,27 +127,28 @@ inline void CheckGridValues(bool format = true) {
 // cannot be read leaves the set; the first sample's test kind becomes the
 // current one; the sample is analysed and the statistics follow.
 inline void OpenSample(const std::string& path) {
-    const std::int16_t formatBefore = nLoadedFormat;
-    const int slot = AddSampleSlot(path);
+    LoadedSampleSet& set = LoadedSamples();
+    const std::int16_t formatBefore = set.LastFormat();
+    const int slot = set.Add(path);
     if (slot < 0) return;
     if (!LoadCurveFile(path, slot)) {
-        RemoveSampleSlot(slot);
-        nLoadedFormat = formatBefore;
+        set.Remove(slot);
+        set.SetLastFormat(formatBefore);
         return;
     }
     if (slot == 0) {
-        const int kind = aSampleInfo[0].TestKind;
+        const int kind = aSampleInfo(0).TestKind;
         if (IsValidTestKind(kind) && kind != tSettings.TestKind) {
             tSettings.TestKind = static_cast<std::int16_t>(kind);
-            for (int s = 0; s < nSampleCount; ++s) RebuildDisplayCurve(s);
+            for (int s = 0; s < nSampleCount(); ++s) RebuildDisplayCurve(s);
             RecalcAllResults();
         }
         tDataInfoBackup = tDataInfo;
-        tDataInfo = aSampleInfo[0];
+        tDataInfo = aSampleInfo(0);
     }
-    AnalyzeSample(slot);
-    ComputeLotStatistics(slot, aSampleInfo[static_cast<std::size_t>(slot)],
-                         aSampleResult[static_cast<std::size_t>(slot)]);
+    LoadedSample& sample = set[slot];
+    AnalyzeSample(sample, CurrentAnalysisConditions());
+    ComputeLotStatistics(slot, sample.Info, sample.Result);
 }
 
 }  // namespace qirel::fuzz

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckGridValues(false);
     RecalcAllResults();
     fuzz::CheckGridValues();
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     return 0;
 }

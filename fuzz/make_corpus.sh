@@ -11,7 +11,7 @@ C="$ROOT/fuzz/corpus"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 
-for t in frame_assembler data_file text_export lot_list port_map \
+for t in frame_assembler reply_polled reply_streamed data_file text_export lot_list port_map \
          settings_setch settings_setcom settings_datainfo settings_calibrat; do
   mkdir -p "$C/$t"
   find "$C/$t" -type f ! -name 'crash-*' -delete
@@ -94,6 +94,14 @@ printf '\x00\x02L0 +0012342\x03\x02S0 +0001233\x03' > "$C/frame_assembler/polled
 printf '\x00L0 +0012342\x04S0 -0001233\x04' > "$C/frame_assembler/polled-eot"
 printf '\x09\x02L0 +00\x02L0 +0012342\x03\x06S\x03\xff\x02S0 +0001233\x03' > "$C/frame_assembler/polled-faults"
 printf '\x01\x02D +0012342 +0001233 +000120\x03\x02D +0012352 +0001243 +000120\x03' > "$C/frame_assembler/streamed"
+
+# --- Reply frames as the frame assembly hands them over (no STX, no end byte).
+printf 'L0 +0012342' > "$C/reply_polled/load"
+printf 'S0 -0001233' > "$C/reply_polled/displacement"
+printf 'S1 +9999990' > "$C/reply_polled/extension-full-scale"
+printf 'L0  12 4 5x' > "$C/reply_polled/blanks"
+printf 'D +0012342 +0001233 +0001203' > "$C/reply_streamed/frame"
+printf 'D -9999990 -0000013 +0000000' > "$C/reply_streamed/negative"
 
 # --- Port maps.
 printf '# the indicator\nCOM1=/dev/ttyUSB3\nCOM2=/dev/serial/by-id/usb-FTDI-if00-port0   # stays put\r\nCOM16=/dev/ttyACM3\n' \

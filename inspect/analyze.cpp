@@ -8,17 +8,18 @@
 #include "analysis/lot_statistics.h"
 #include "analysis/recalc.h"
 #include "analysis/sample_analysis.h"
+#include "analysis/sample_reading.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
+#include "core/lot_list.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/start_codes.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
-#include "mainwindow/lot_list.h"
-#include "mainwindow/start_codes.h"
 
 namespace qirel::inspect {
 
@@ -57,21 +58,21 @@ void StartRecords(const std::optional<fs::path>& home) {
     if (home && !LoadDataInfo(folder, tSettings.TestKind, units))
         throw CommandError(kExitBadFile, (folder / kDataInfoFileName).string() + ": cannot be read");
     tResult = ResultRecord{};
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 
 // The first sample of a set makes its test kind the current one; the switch
 // rebuilds the loaded curves and recomputes the results, as choosing the kind
 // in the program does (the settings file is not written here).
 void FirstSample() {
-    const int kind = aSampleInfo[0].TestKind;
+    const int kind = aSampleInfo(0).TestKind;
     if (IsValidTestKind(kind) && kind != tSettings.TestKind) {
         tSettings.TestKind = static_cast<std::int16_t>(kind);
-        for (int slot = 0; slot < nSampleCount; ++slot) RebuildDisplayCurve(slot);
+        for (int slot = 0; slot < nSampleCount(); ++slot) RebuildDisplayCurve(slot);
         RecalcAllResults();
     }
     tDataInfoBackup = tDataInfo;
-    tDataInfo = aSampleInfo[0];
+    tDataInfo = aSampleInfo(0);
 }
 
 QString ValueText(double value, int item) {
@@ -81,17 +82,17 @@ QString ValueText(double value, int item) {
 
 QJsonObject SampleJson(int slot) {
     const auto s = static_cast<std::size_t>(slot);
-    const DataInfoRecord& info = aSampleInfo[s];
-    const ResultRecord& result = aSampleResult[s];
+    const DataInfoRecord& info = aSampleInfo(s);
+    const ResultRecord& result = aSampleResult(s);
     QJsonObject o;
     o.insert("slot", slot);
-    o.insert("file", QString::fromStdString(aSampleFile[s]));
-    o.insert("format", aSampleFormat[s] == kFormatText ? "csv" : "dat");
+    o.insert("file", QString::fromStdString(aSampleFile(s)));
+    o.insert("format", LoadedSamples()[s].Format == kFormatText ? "csv" : "dat");
     o.insert("TestKind", info.TestKind);
-    o.insert("pointCount", aSampleCurve[s].Count);
+    o.insert("pointCount", aSampleCurve(s).Count);
     o.insert("usablePointCount", GetUsablePointCount(slot));
     o.insert("result", ToJson(result));
-    if (CurrentTestKind() == 5 || info.TestKind == 5) o.insert("peelPeaks", ToJson(aPeelPeaks[s]));
+    if (CurrentTestKind() == 5 || info.TestKind == 5) o.insert("peelPeaks", ToJson(LoadedSamples()[s].Peaks));
     QJsonArray items;
     for (int item = 0; item < kStatisticItems; ++item) {
         const double value = GetItemValue(slot, info, result, item);
@@ -109,7 +110,7 @@ QJsonObject SampleJson(int slot) {
 
 QJsonObject StatisticsJson() {
     QJsonObject o;
-    o.insert("average", tSettings.ResultRows.KsAverage != 0 && nSampleCount > 1 ? "KS Average" : "Average");
+    o.insert("average", tSettings.ResultRows.KsAverage != 0 && nSampleCount() > 1 ? "KS Average" : "Average");
     QJsonArray items;
     for (int item = 0; item < kStatisticItems; ++item) {
         const double avg = GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
@@ -132,26 +133,28 @@ QJsonObject StatisticsJson() {
 // command does; what keeps it out of the set goes into `problems`.
 void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems) {
     // A file already in the set is not added again.
-    const auto loadedEnd = aSampleFile.begin() + std::clamp<std::ptrdiff_t>(nSampleCount, 0, std::ssize(aSampleFile));
-    if (std::find(aSampleFile.begin(), loadedEnd, path) != loadedEnd) {
+    LoadedSampleSet& set = LoadedSamples();
+    if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
         problems.push_back(path + ": given twice; the program loads a file once");
         return;
     }
-    const std::int16_t formatBefore = nLoadedFormat;
-    const int slot = AddSampleSlot(path);
+    const std::int16_t formatBefore = set.LastFormat();
+    const int slot = set.Add(path);
     if (slot < 0) throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
     if (!LoadCurveFile(path, slot)) {
         // A file that cannot be read is not kept in the set.
-        RemoveSampleSlot(slot);
-        nLoadedFormat = formatBefore;
+        set.Remove(slot);
+        set.SetLastFormat(formatBefore);
         problems.push_back(path + ": cannot be read as a sample (a data file needs 6,000 bytes and at least "
-                                  "one point; a text sample a .csv name): damaged or of another kind");
+                                  "one point; a text sample a .csv name, a column line naming load, "
+                                  "displacement, strength, elongation or time, and point lines): damaged or "
+                                  "of another kind");
         return;
     }
     if (slot == 0) FirstSample();
-    AnalyzeSample(slot);
-    ComputeLotStatistics(slot, aSampleInfo[static_cast<std::size_t>(slot)],
-                         aSampleResult[static_cast<std::size_t>(slot)]);
+    LoadedSample& sample = set[slot];
+    AnalyzeSample(sample, CurrentAnalysisConditions());
+    ComputeLotStatistics(slot, sample.Info, sample.Result);
 }
 
 // The data files a lot list names, each looked up when its turn comes (the
@@ -208,9 +211,9 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
     units.insert("Area", tSettings.Units.Area);
     out.insert("Units", units);
     QJsonArray samples;
-    for (int slot = 0; slot < nSampleCount; ++slot) samples.append(SampleJson(slot));
+    for (int slot = 0; slot < nSampleCount(); ++slot) samples.append(SampleJson(slot));
     out.insert("samples", samples);
-    if (nSampleCount > 0) out.insert("statistics", StatisticsJson());
+    if (nSampleCount() > 0) out.insert("statistics", StatisticsJson());
     PrintJson(out);
     for (const auto& p : problems) PrintMessage(p);
     return problems.empty() ? kExitOk : kExitBadFile;

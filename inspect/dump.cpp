@@ -11,12 +11,12 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
+#include "core/lot_list.h"
 #include "core/save_path.h"
 #include "core/settings.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
-#include "mainwindow/lot_list.h"
 
 namespace qirel::inspect {
 
@@ -232,25 +232,26 @@ DumpResult DumpTextExport(const fs::path& path, const Bytes& data, std::optional
     const auto& u = tSettings.Units;
     SetInfoDefaults(InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
     tResult = ResultRecord{};
-    ClearSampleSlots();
-    const int slot = AddSampleSlot(path.string(), kFormatText);
-    if (slot < 0) throw CommandError(kExitBadFile, path.string() + ": no place in the loaded set");
-    const bool read = ReadTextExportCurve(path.string(), slot);
-    const DataInfoRecord& info = aSampleInfo[static_cast<std::size_t>(slot)];
-    const SampleCurve& curve = aSampleCurve[static_cast<std::size_t>(slot)];
+    LoadedSample sample;
+    sample.File = path.string();
+    sample.Format = kFormatText;
+    const bool read = ReadTextSample(sample.File, sample, CurrentReadConditions(0));
+    const DataInfoRecord& info = sample.Info;
+    const std::vector<CurvePoint> points = sample.Curve.StoredPoints();
     r.json.insert("complete", read);
     r.json.insert("TestKind", info.TestKind);
     r.json.insert("LoadUnit", info.LoadUnit);
     r.json.insert("LengthUnit", info.LengthUnit);
     r.json.insert("StressUnit", info.StressUnit);
     r.json.insert("TimeUnit", info.TimeUnit);
-    r.json.insert("pointCount", static_cast<qint64>(curve.Stored.size()));
-    r.json.insert("points", PointsJson(curve.Stored, maxPoints));
-    if (!read) r.problems.push_back(path.string() + ": cannot be read as a text sample");
-    else if (curve.Stored.empty())
+    r.json.insert("pointCount", static_cast<qint64>(points.size()));
+    r.json.insert("points", PointsJson(points, maxPoints));
+    if (points.empty())
         r.problems.push_back(path.string() + ": holds no point line (a text sample has a test kind line, a column "
                                              "line and a unit line, then one point a line)");
-    ClearSampleSlots();
+    else if (!read)
+        r.problems.push_back(path.string() + ": its column line names no load, displacement, strength, elongation "
+                                             "or time: not a text sample");
     return r;
 }
 

@@ -12,7 +12,8 @@ source "$ROOT/scripts/packages.sh"
 # libFuzzer and the sanitizer runtimes come with libclang-rt; llvm gives the
 # symbolizer that turns reports into file names and lines.
 install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 \
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgtest-dev libgmock-dev libssl-dev fonts-nanum
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgtest-dev libgmock-dev libssl-dev \
+  fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n
 
 # -O1 and line tables only: the build and the run stay fast, reports still
 # name the lines. No benchmarks here.

@@ -8,7 +8,7 @@ PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
-  fonts-nanum fontconfig xvfb xauth
+  fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n xvfb xauth
 )
 
 source "$ROOT/scripts/packages.sh"

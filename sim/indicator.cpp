@@ -230,12 +230,12 @@ double Indicator::Extension() const { return lastExt_; }
 
 std::string Indicator::PolledFrame(bool load) const {
     return std::string(load ? "L0 " : "S0 ") +
-           ValueField(load ? Load() : Stroke(), load ? mach_.loadDecimals : mach_.dispDecimals);
+           ValueField(load ? Load() : Stroke(), load ? LoadDecimals() : DispDecimals());
 }
 
 std::string Indicator::StreamFrame() const {
-    return "D0 " + ValueField(Load(), mach_.loadDecimals) + " " + ValueField(Stroke(), mach_.dispDecimals) + " " +
-           ValueField(Extension(), mach_.dispDecimals);
+    return "D0 " + ValueField(Load(), LoadDecimals()) + " " + ValueField(Stroke(), DispDecimals()) + " " +
+           ValueField(Extension(), DispDecimals());
 }
 
 }  // namespace qirel::sim

@@ -71,8 +71,8 @@ struct MachineConfig {
     double countToSpeed = 0.1;  // mm/min per count of the speed command
     double speedOffset = 0.0;   // mm/min at count 0
     double returnSpeed = 200.0; // mm/min of the return to the stroke zero
-    int loadDecimals = 2;
-    int dispDecimals = 3;
+    int loadDecimals = 2;       // resolution in the first load range; each further range one decimal more
+    int dispDecimals = 3;       // the same for the displacement ranges
 };
 
 // The indicator's state: crosshead, specimen, tares and ranges.
@@ -100,6 +100,11 @@ public:
     double Position() const { return x_; }
     double Velocity() const;  // mm/min, signed, up positive
     int LoadRange() const { return loadRange_; }
+    int DispRange() const { return dispRange_; }
+    // The most decimals a reply carries in the selected ranges: a smaller
+    // range reads finer.
+    int LoadDecimals() const { return mach_.loadDecimals + loadRange_; }
+    int DispDecimals() const { return mach_.dispDecimals + dispRange_; }
     bool Broken() const { return broken_; }
     bool Returning() const { return returning_; }
 

@@ -40,8 +40,9 @@ and when the process that started it ends.
 Publishing the port:
   --path-file FILE     write the terminal's path into FILE (replaced whole)
   --link PATH          make PATH a symbolic link to the terminal (removed at exit)
-  --log FILE           log of every command received, with time stamps
-                       (default: standard error)
+  --log FILE           log of every command received and of every change of
+                       the crosshead's speed it causes ("MOTION"), with time
+                       stamps (default: standard error)
   --time-limit SEC     stop by itself after SEC seconds (default 600)
 
 Protocol:
@@ -65,6 +66,13 @@ Machine and specimen:
   --noise N            peak of a small ripple on the load (0)
   --count-to-speed F   mm/min per count of the speed command (0.1)
   --return-speed MMPM  speed of the return to the stroke zero (200)
+
+The crosshead runs at the speed of the last speed command in the direction of
+the last direction command ("ST" stops it, "SU" takes it back to the stroke
+zero); "LZ" and "SZ" zero the load and the stroke where they stand; the load
+range ("LA".."LD") and the displacement range ("SA".."SD") set the resolution
+of the replies: two load decimals (three for the displacement) in the first
+range, one more in each further range.
 
 Faults (every Nth reply or streamed frame, counted from 1):
   --split-every N      the frame goes out one byte at a time
@@ -208,6 +216,12 @@ std::string Garbage(std::uint32_t& state) {
     return out;
 }
 
+std::string Fixed(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,7 +348,9 @@ int main(int argc, char** argv) {
             parser.Feed(std::string_view(buf, static_cast<std::size_t>(n)), commands);
             for (const Command& c : commands) {
                 log.Line(c.kind == Command::Unknown ? "JUNK" : "CMD", Escape(c.raw));
+                const double velocity = ind.Velocity();
                 ind.Apply(c, now);
+                if (ind.Velocity() != velocity) log.Line("MOTION", Fixed(ind.Velocity()) + " mm/min");
                 if (opt.stream && !streaming) {
                     streaming = true;
                     nextStream = now;

@@ -1,13 +1,20 @@
 // The link end to end against the simulated indicator on a pseudo-terminal:
 //   BM_StreamEndToEnd  the simulator streams as fast as the terminal takes the
-//                      frames; frames per second accepted, and frames lost
-//                      (sent by the simulator, not handed over).
+//                      frames; frames per second accepted, frames lost (sent
+//                      by the simulator, not handed over), frames conditioned
+//                      into the live values and shown on three live labels
+//                      (must equal those handed over), and the longest wait
+//                      of a 5 ms timer meanwhile (how responsive the window
+//                      stays).
 //   BM_PollingCpu      polling the simulator at the default settings (19200
 //                      baud pacing); the program's CPU time per wall second.
 // Run: build/bench/bench_serial_link
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -23,9 +30,13 @@
 #include <sstream>
 #include <string>
 
+#include "core/calibration_records.h"
+#include "core/settings.h"
 #include "machine/comm_link.h"
+#include "machine/conditioning.h"
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
+#include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
 
 namespace {
@@ -33,11 +44,12 @@ namespace {
 using namespace qirel;
 namespace fs = std::filesystem;
 
-QCoreApplication& App() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "bench_serial_link";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
     return app;
 }
 
@@ -116,11 +128,34 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
         ResetLinkState();
         tFrameHandover = {};
+        // The default settings: the load averaged over 30 readings and shown in gf.
+        tSettings = SettingsRecord{};
+        SetCalibrationDefaults();
+        tMachineSetup.CommType = kIndicatorStreams;
+        Conditioner::Live().Reset();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        std::array<QLabel*, 3> monit{};
+        for (auto*& l : monit) layout->addWidget(l = new QLabel(QStringLiteral("0.0"), &window));
+        window.show();
+        QtLiveLabels live(monit);
+        SetLiveLabels(&live);
+        // A timer that should fire every 5 ms: its longest wait is how long
+        // the window could not answer the operator.
+        QElapsedTimer since;
+        qint64 longestWaitNs = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            if (since.isValid()) longestWaitNs = std::max(longestWaitNs, since.nsecsElapsed());
+            since.start();
+        });
+        heartbeat.start(5);
         gLinkServices.History = nullptr;
         gLinkServices.CommType = [] { return kIndicatorStreams; };
         SerialLink link(rig.dir);
         tComm = CommSettings::Defaults();
-        if (link.CommOpen() != -1) {
+        if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }
@@ -149,7 +184,12 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         state.counters["sent"] = static_cast<double>(good);
         state.counters["lost"] = static_cast<double>(good - seen);
         state.counters["frames/s"] = seconds > 0 ? static_cast<double>(seen) / seconds : 0.0;
+        const auto conditioned = Conditioner::Live().FramesTaken();
+        state.counters["conditioned"] = static_cast<double>(conditioned);
+        state.counters["longest_wait_ms"] = static_cast<double>(longestWaitNs) / 1e6;
+        SetLiveLabels(nullptr);
         link.CommClose();
+        if (conditioned != seen) state.SkipWithError("frames handed over but not conditioned");
     }
 }
 BENCHMARK(BM_StreamEndToEnd)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -166,7 +206,7 @@ void BM_PollingCpu(benchmark::State& state) {
         SerialLink link(rig.dir);
         tComm = CommSettings::Defaults();
         link.CommPortScan();
-        if (link.CommOpen() != -1) {
+        if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }

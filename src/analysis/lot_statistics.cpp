@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "analysis/finite.h"
-#include "analysis/loaded_slot.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 
@@ -15,6 +14,8 @@ DataInfoRecord tDataInfoAvg;
 ResultRecord tResultAvg;
 DataInfoRecord tDataInfoStd;
 ResultRecord tResultStd;
+DataInfoRecord tDataInfoRange;
+ResultRecord tResultRange;
 
 namespace {
 
@@ -55,7 +56,7 @@ void ForEachItemField(Info& info, Result& result, F f) {
 std::vector<ItemValues> CollectValues(int count) {
     std::vector<ItemValues> rows;
     rows.reserve(static_cast<std::size_t>(count));
-    for (int s = 0; s < count; ++s) rows.push_back(GetStatisticValues(aSampleInfo[s], aSampleResult[s]));
+    for (int s = 0; s < count; ++s) rows.push_back(GetStatisticValues(aSampleInfo(s), aSampleResult(s)));
     return rows;
 }
 
@@ -78,8 +79,9 @@ void SetStatisticValues(DataInfoRecord& info, ResultRecord& result, const ItemVa
 void ComputeCheckAverages(int slot, ResultRecord& result) {
     result.CheckAvgLoad = 0;
     result.CheckAvgStrength = 0;
-    if (!IsAnalysableSlot(slot)) return;
-    const std::vector<CurvePoint>& shown = aSampleCurve[slot].Shown;
+    const LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return;
+    const PointArray& shown = sample->Curve.Shown;
     double load = 0;
     double strength = 0;
     int count = 0;
@@ -121,7 +123,7 @@ double ComputeKsAverage(int count, std::span<double> values) {
 }
 
 void ComputeLotKsAverages(int lastSlot) {
-    if (lastSlot < 1 || !IsAnalysableSlot(lastSlot)) return;
+    if (lastSlot < 1 || !LoadedSamples().Has(lastSlot)) return;
     const int count = lastSlot + 1;
     const std::vector<ItemValues> rows = CollectValues(count);
     ItemValues averages{};
@@ -134,18 +136,19 @@ void ComputeLotKsAverages(int lastSlot) {
 }
 
 void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) {
-    if (slot < 0 || !IsAnalysableSlot(slot)) return;
+    if (!LoadedSamples().Has(slot)) return;
 
     // The sample's own check-point averages enter the statistics below.
     ComputeCheckAverages(slot, result);
 
     const ItemValues zero{};
     if (slot == 0) {
-        tDataInfoAvg = aSampleInfo[0];
-        tResultAvg = aSampleResult[0];
+        tDataInfoAvg = aSampleInfo(0);
+        tResultAvg = aSampleResult(0);
         ClearSpecimenValues(tDataInfoStd);
         ClearResultRecord(tResultStd);
         SetStatisticValues(tDataInfoStd, tResultStd, zero);
+        SetStatisticValues(tDataInfoRange, tResultRange, zero);
         return;
     }
 
@@ -180,6 +183,18 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
         deviations[item] = FiniteOrZero(std::sqrt(squares / (count - 1)));
     }
     SetStatisticValues(tDataInfoStd, tResultStd, deviations);
+
+    ItemValues ranges{};
+    for (int item = 0; item < kStatisticItems; ++item) {
+        double lo = rows[0][item];
+        double hi = lo;
+        for (const ItemValues& row : rows) {
+            lo = std::min(lo, row[item]);
+            hi = std::max(hi, row[item]);
+        }
+        ranges[item] = FiniteOrZero(hi - lo);
+    }
+    SetStatisticValues(tDataInfoRange, tResultRange, ranges);
 }
 
 void ClearSpecimenValues(DataInfoRecord& info) {

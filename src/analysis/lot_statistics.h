@@ -1,8 +1,9 @@
 // Statistics over the loaded samples: the check-point averages of a sample,
 // then the average (arithmetic mean, or the weighted "KS Average") and the
 // sample standard deviation of each of the 35 result items over the samples
-// in slots 0 up to a slot. The results live in four records that only the
-// statistic rows of the result grid read.
+// in slots 0 up to a slot, and the difference between their largest and
+// smallest value. The results live in records that only the statistic rows
+// of the result grid read.
 #pragma once
 
 #include <array>
@@ -23,6 +24,10 @@ extern DataInfoRecord tDataInfoAvg;
 extern ResultRecord tResultAvg;
 extern DataInfoRecord tDataInfoStd;
 extern ResultRecord tResultStd;
+// The largest less the smallest value over the loaded samples (0 with one
+// sample), for the "Differance" row.
+extern DataInfoRecord tDataInfoRange;
+extern ResultRecord tResultRange;
 
 // The 35 result-item values of a sample's records, by item: 0..5 width,
 // thickness, diameter, wall, area, gauge length; 6 speed; 7..11 load,
@@ -42,9 +47,10 @@ void SetStatisticValues(DataInfoRecord& info, ResultRecord& result, const ItemVa
 void ComputeCheckAverages(int slot, ResultRecord& result);
 
 // Folds slot `slot` into the statistics: its check-point averages, then the
-// average and deviation over slots 0..slot. `info` and `result` are the
-// slot's own records. A negative slot, or one beyond the loaded set, changes
-// nothing. With one sample the average is a copy of it and every deviation 0.
+// average, deviation and range over slots 0..slot. `info` and `result` are
+// the slot's own records. A negative slot, or one beyond the loaded set,
+// changes nothing. With one sample the average is a copy of it and every
+// deviation and range 0.
 void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result);
 
 // The KS averages over slots 0..lastSlot (lastSlot >= 1) into tDataInfoAvg

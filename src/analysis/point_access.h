@@ -1,13 +1,18 @@
 // How the analysis reads a curve. Every algorithm of the analysis takes its
 // points through a small access type, so that the same code runs on a loaded
-// sample (SamplePoints: GetSamplePoint and GetUsablePointCount) and on points
-// held in memory (PointSpan: tests, benchmarks, tools).
+// sample (SamplePoints) and on points held in memory (PointSpan: tests,
+// benchmarks, tools). Both resolve where the points lie once, when they are
+// made, and read each point inline. An algorithm takes a local copy of the
+// access before it scans: the results it writes as it goes cannot then
+// change where the points lie, so nothing about them is looked up again per
+// point.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <span>
 
+#include "core/loaded_samples.h"
 #include "core/result_record.h"
 
 namespace qirel {
@@ -47,21 +52,39 @@ private:
     std::int32_t usable_;
 };
 
-// The points of one loaded sample in display units: read through
-// GetSamplePoint, scanned up to GetUsablePointCount. A slot that is not
-// loaded has no points.
+// The points of one loaded sample in display units, as SamplePoint gives
+// them (relative to the zero point while the zero shift is on), scanned up
+// to UsablePointCount with `tailCut` points left out at the end. The sample
+// must outlive the access and keep its points meanwhile.
 class SamplePoints {
 public:
-    explicit SamplePoints(int slot);
+    SamplePoints(const LoadedSample& sample, int tailCut);
 
     std::int32_t Count() const { return usable_; }
-    bool Contains(std::int32_t i) const { return i >= 0 && i < recorded_; }
-    CurvePoint At(std::int32_t i) const;
+    bool Contains(std::int32_t i) const { return static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(recorded_); }
+    CurvePoint At(std::int32_t i) const {
+        if (!Contains(i)) return CurvePoint{};
+        // The scans go forward through a curve far larger than the cache:
+        // the point a few dozen places ahead is asked for already (a hint;
+        // an address beyond the curve is never read).
+        const std::uintptr_t here =
+            reinterpret_cast<std::uintptr_t>(points_) + sizeof(CurvePoint) * static_cast<std::uintptr_t>(i & mask_);
+        __builtin_prefetch(reinterpret_cast<const void*>(here + kPrefetchAhead));
+        CurvePoint p = points_[i & mask_];
+        if (shifted_) p.Subtract(zero_);
+        return p;
+    }
 
 private:
-    int slot_;
-    std::int32_t usable_;
+    static constexpr std::uintptr_t kPrefetchAhead = sizeof(CurvePoint) * 64;  // bytes
+    // Every index reads points_[i & mask_]: the curve itself, or (a zero point
+    // outside the curve) one point of five zeros.
+    const CurvePoint* points_ = nullptr;
+    std::int32_t mask_ = -1;
+    std::int32_t usable_ = 0;
     std::int32_t recorded_ = 0;
+    bool shifted_ = false;  // points are read relative to zero_
+    CurvePoint zero_;
 };
 
 static_assert(PointAccess<PointSpan>);

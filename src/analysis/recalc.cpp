@@ -1,6 +1,7 @@
 #include "analysis/recalc.h"
 
 #include "analysis/lot_statistics.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "core/loaded_samples.h"
 
@@ -8,30 +9,44 @@ namespace qirel {
 
 namespace {
 
-ResultGridSink gNoGrid;
-ResultGridSink* gGrid = nullptr;
-
-ResultGridSink& Grid() { return gGrid != nullptr ? *gGrid : gNoGrid; }
+BusyPointerFn& BusyShow() {
+    static BusyPointerFn show;
+    return show;
+}
 
 }  // namespace
 
-void SetResultGridSink(ResultGridSink* sink) { gGrid = sink; }
-ResultGridSink* GetResultGridSink() { return gGrid; }
+void SetBusyPointer(BusyPointerFn show) { BusyShow() = std::move(show); }
+
+BusyPointer::BusyPointer() {
+    if (BusyShow()) BusyShow()(true);
+}
+
+BusyPointer::~BusyPointer() {
+    if (BusyShow()) BusyShow()(false);
+}
 
 void RecalcAllResults() {
-    if (nSampleCount <= 0) return;
-    ResultGridSink& grid = Grid();
-    grid.ShowBusy(true);
-    for (int slot = 0; slot < nSampleCount; ++slot) {
-        AnalyzeSample(slot);
-        if (static_cast<std::size_t>(slot) < aSampleInfo.size() &&
-            static_cast<std::size_t>(slot) < aSampleResult.size()) {
-            ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
-        }
-        grid.FillResultRow(slot);
-        grid.SetResultRowLabel(slot);
+    const int count = nSampleCount();
+    if (count <= 0) return;
+    BusyPointer busy;
+    ResultGridModel& grid = ResultGrid();
+    grid.Hide();
+    const AnalysisConditions c = CurrentAnalysisConditions();
+    for (int slot = 0; slot < count; ++slot) {
+        LoadedSample& sample = LoadedSamples()[slot];
+        AnalyzeSample(sample, c);
+        ComputeCheckAverages(slot, sample.Result);
     }
-    grid.ShowBusy(false);
+    // The statistics over the whole set, once. Slot 0 first: the records it
+    // copies whole keep, besides the statistics, what the fold leaves in them.
+    ComputeLotStatistics(0, aSampleInfo(0), aSampleResult(0));
+    if (count > 1) ComputeLotStatistics(count - 1, aSampleInfo(count - 1), aSampleResult(count - 1));
+    for (int slot = 0; slot < count; ++slot) {
+        FillResultRow(slot);
+        SetResultRowLabel(slot);
+    }
+    grid.Show();
 }
 
 }  // namespace qirel

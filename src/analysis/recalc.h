@@ -1,30 +1,31 @@
-// Recomputing the results of every loaded sample, and the seam through which
-// the recomputation reaches the result grid.
+// Recomputing the results of every loaded sample and showing them in the
+// result grid.
 #pragma once
+
+#include <functional>
 
 namespace qirel {
 
-// What RecalcAllResults asks of the result grid and of the window around it.
-// The defaults do nothing, so the analysis runs without any grid.
-class ResultGridSink {
+// The busy mouse pointer around a long run: called with true at its start
+// and false at its end. The window sets it; none by default.
+using BusyPointerFn = std::function<void(bool busy)>;
+void SetBusyPointer(BusyPointerFn show);
+// Shows the busy pointer for as long as it lives.
+class BusyPointer {
 public:
-    virtual ~ResultGridSink() = default;
-    // Writes the sample row of `slot` and the statistic rows below it.
-    virtual void FillResultRow(int slot) {}
-    // Writes the label of `slot` into its row.
-    virtual void SetResultRowLabel(int slot) {}
-    // The busy mouse pointer around a long run: on at the start, off at the end.
-    virtual void ShowBusy(bool busy) {}
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-// The sink RecalcAllResults uses; nullptr (the start) means none. The sink is
-// not owned and must outlive its use.
-void SetResultGridSink(ResultGridSink* sink);
-ResultGridSink* GetResultGridSink();
-
-// For every loaded sample in slot order: AnalyzeSample, ComputeLotStatistics
-// with the slot's own records, FillResultRow and SetResultRowLabel. Nothing
-// when no sample is loaded.
+// Analyses every loaded sample in slot order (with its check-point averages),
+// computes the statistics over the whole set once, then writes every sample's
+// row and label into the result grid, which repaints once. The grid and the
+// statistics end as folding the slots one by one in ascending order would
+// leave them. Nothing when no sample is loaded. The grid is not laid out
+// again: a caller that changed the kind, the items or the units calls
+// BuildResultGrid first.
 void RecalcAllResults();
 
 }  // namespace qirel

@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "analysis/finite.h"
-#include "analysis/loaded_slot.h"
-#include "analysis/strength.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/strength.h"
 #include "core/units.h"
 
 namespace qirel {
@@ -75,13 +74,13 @@ void ComputeModuli(const P& points, const DataInfoRecord& info, ResultRecord& re
     double modulus = 0;
     double young = 0;
     switch (kind) {
-        case 0:  // tension
-        case 1:  // compression
+        case kTension:
+        case kCompression:
             modulus = Ratio(rise.Strength, run);
             young = Ratio(rise.Strength, strainRun);
             break;
-        case 2:  // bending, 4 point
-        case 3: {  // bending, 3 point
+        case kBending4Point:
+        case kBending3Point: {
             const double b = info.Width;
             const double h = info.Thickness;
             const double denominator = 4 * b * h * h * h;
@@ -100,8 +99,9 @@ void ComputeModuli(const P& points, const DataInfoRecord& info, ResultRecord& re
 }  // namespace
 
 template <PointAccess P>
-void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRecord& result,
+void ComputeSampleResults(const P& access, const DataInfoRecord& info, ResultRecord& result,
                           const AnalysisConditions& c) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     const std::int32_t n = points.Count();
     const double span = info.GaugeLength;
 
@@ -198,7 +198,7 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
 
     // The maximum: the peel averages in the peel test.
     const CurvePoint top = points.At(result.MaxIndex);
-    if (c.kind == 5) {
+    if (c.kind == kPeel) {
         result.Load[kResultMax] = FiniteOrZero(result.PeelAvgLoad);
         result.Strength[kResultMax] = FiniteOrZero(result.PeelAvgStrength);
     } else {
@@ -226,7 +226,8 @@ void ComputeSampleResults(const P& points, const DataInfoRecord& info, ResultRec
 }
 
 template <PointAccess P>
-int FindPeelPeaks(const P& points, double threshold, std::span<CurvePoint, kPeelPeakPlaces> peaks) {
+int FindPeelPeaks(const P& access, double threshold, std::span<CurvePoint, kPeelPeakPlaces> peaks) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     const std::int32_t n = points.Count();
     if (n < 1) return 0;
 
@@ -282,41 +283,51 @@ AnalysisConditions CurrentAnalysisConditions() {
     const GraphSetup& graph = CurrentGraph();
     c.xQuantity = graph.XQuantity;
     c.yQuantity = graph.YQuantity[0];
+    c.tailCut = tSettings.TailCut;
     return c;
 }
 
-double ResetPeelPeaks(int slot) {
-    if (!IsAnalysableSlot(slot)) return 0;
-    PeelPeakSet& set = aPeelPeaks[slot];
+double ResetPeelPeaks(LoadedSample& sample) {
+    PeelPeakSet& set = sample.Peaks;
     set.Peaks.fill(CurvePoint{});
     set.Count = 0;
-    ResultRecord& result = aSampleResult[slot];
+    ResultRecord& result = sample.Result;
     result.PeelAvgLoad = 0;
     result.PeelAvgStrength = 0;
-    return kPeelThresholdRatio * GetSamplePoint(slot, result.MaxIndex).Load;
+    return kPeelThresholdRatio * SamplePoint(sample, result.MaxIndex).Load;
+}
+
+void FindPeelPeaks(LoadedSample& sample, double threshold, int tailCut) {
+    PeelPeakSet& set = sample.Peaks;
+    const int count = FindPeelPeaks(SamplePoints(sample, tailCut), threshold,
+                                    std::span<CurvePoint, kPeelPeakPlaces>(set.Peaks));
+    set.Count = static_cast<std::int16_t>(count);
+    SetPeelAverages(set.Peaks, count, sample.Result);
+}
+
+void AnalyzeSample(LoadedSample& sample, const AnalysisConditions& c) {
+    if (c.kind == kPeel || sample.Info.TestKind == kPeel) FindPeelPeaks(sample, ResetPeelPeaks(sample), c.tailCut);
+    ComputeSampleResults(SamplePoints(sample, c.tailCut), sample.Info, sample.Result, c);
+}
+
+double ResetPeelPeaks(int slot) {
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    return sample ? ResetPeelPeaks(*sample) : 0;
 }
 
 void FindPeelPeaks(int slot, double threshold) {
-    if (!IsAnalysableSlot(slot)) return;
-    PeelPeakSet& set = aPeelPeaks[slot];
-    const int count = FindPeelPeaks(SamplePoints(slot), threshold,
-                                    std::span<CurvePoint, kPeelPeakPlaces>(set.Peaks));
-    set.Count = static_cast<std::int16_t>(count);
-    SetPeelAverages(set.Peaks, count, aSampleResult[slot]);
+    if (LoadedSample* sample = LoadedSamples().Find(slot)) FindPeelPeaks(*sample, threshold, tSettings.TailCut);
 }
 
 void ComputeSampleResults(int slot) {
-    if (!IsAnalysableSlot(slot)) return;
-    ComputeSampleResults(SamplePoints(slot), aSampleInfo[slot],
-                         aSampleResult[slot], CurrentAnalysisConditions());
+    if (LoadedSample* sample = LoadedSamples().Find(slot)) {
+        const AnalysisConditions c = CurrentAnalysisConditions();
+        ComputeSampleResults(SamplePoints(*sample, c.tailCut), sample->Info, sample->Result, c);
+    }
 }
 
 void AnalyzeSample(int slot) {
-    if (!IsAnalysableSlot(slot)) return;
-    if (CurrentTestKind() == 5 || aSampleInfo[slot].TestKind == 5) {
-        FindPeelPeaks(slot, ResetPeelPeaks(slot));
-    }
-    ComputeSampleResults(slot);
+    if (LoadedSample* sample = LoadedSamples().Find(slot)) AnalyzeSample(*sample, CurrentAnalysisConditions());
 }
 
 #define QIREL_SAMPLE_ANALYSIS_FOR(P)                                                        \

@@ -33,10 +33,11 @@ struct AnalysisConditions {
     double sectionTo = 0;
     int xQuantity = kQuantityDisp;  // graph X quantity (0..4)
     int yQuantity = kQuantityLoad;  // quantity of Y axis 0 (0..3; any other reads 0)
+    int tailCut = 1;     // points left out at the end of every loaded curve
 };
 
 // The conditions of the current settings: tSettings.TestKind, the display
-// units, ElongPoint, Section and the graph setup of the current kind.
+// units, ElongPoint, Section, TailCut and the graph setup of the current kind.
 AnalysisConditions CurrentAnalysisConditions();
 
 // Writes IntervalMax/Min/Avg/Area and their indexes, CurveArea,
@@ -63,16 +64,21 @@ void SetPeelAverages(std::span<const CurvePoint, kPeelPeakPlaces> peaks, int cou
 
 // ---- Loaded samples ----
 
-// Analyses loaded-sample slot `slot` in place: the peel peaks first when the
-// current test kind or the sample's own kind is peel, then the results. A
-// slot that is not loaded is left alone.
+// Analyses a loaded sample in place: the peel peaks first when the kind of
+// `c` or the sample's own kind is peel, then the results.
+void AnalyzeSample(LoadedSample& sample, const AnalysisConditions& c);
+// Clears the sample's peak records, completed-peak count and peel averages,
+// and returns the search threshold: 5 % of the load at its MaxIndex.
+double ResetPeelPeaks(LoadedSample& sample);
+// The peak search of the sample with `threshold`, its count and its averages.
+void FindPeelPeaks(LoadedSample& sample, double threshold, int tailCut);
+
+// The same for loaded-sample `slot` with the current settings; a slot that is
+// not loaded is left alone (ResetPeelPeaks then gives 0).
 void AnalyzeSample(int slot);
 // The results of the slot (ComputeSampleResults with the current settings).
 void ComputeSampleResults(int slot);
-// Clears the slot's peak records, completed-peak count and peel averages, and
-// returns the search threshold: 5 % of the load at the slot's MaxIndex.
 double ResetPeelPeaks(int slot);
-// The peak search of the slot with `threshold`, its count and its averages.
 void FindPeelPeaks(int slot, double threshold);
 
 }  // namespace qirel

@@ -1,24 +1,57 @@
 #include "analysis/yield.h"
 
 #include "analysis/point_access.h"
-#include "analysis/yield_search.h"
 #include "core/settings.h"
 
 namespace qirel {
 
-// The method and the reduced-slope factor come from the settings; the band
-// and the offset from the caller. The yield slot of `result` then holds the
-// point at its YieldIndex (see yield_search.h).
+YieldSettings CurrentYieldSettings() {
+    const auto& y = tSettings.Yield;
+    YieldSettings s;
+    s.lower = y.LowerRatio;
+    s.upper = y.UpperRatio;
+    s.max = y.MaxRatio;
+    s.method = y.Method;
+    s.slopeFactor = y.SlopeFactor;
+    s.offsetRatio = y.Offset;
+    s.offsetOfGauge = y.OffsetBasis != 0;
+    s.tailCut = tSettings.TailCut;
+    return s;
+}
+
+double YieldOffset(const LoadedSample& sample, const YieldSettings& y) {
+    const double base = y.offsetOfGauge ? sample.Info.GaugeLength : SamplePoint(sample, sample.Result.BreakIndex).Disp;
+    return y.offsetRatio * base;
+}
+
+namespace {
+
+YieldConditions ConditionsOf(const YieldSettings& y, double offset) {
+    YieldConditions c;
+    c.lower = y.lower;
+    c.upper = y.upper;
+    c.max = y.max;
+    c.offset = offset;
+    c.method = y.method;
+    c.slopeFactor = y.slopeFactor;
+    return c;
+}
+
+}  // namespace
+
+void DetectYield(LoadedSample& sample, const YieldSettings& y, double offset) {
+    DetectYield(SamplePoints(sample, y.tailCut), sample.Result, ConditionsOf(y, offset));
+}
+
 void DetectYield(int slot, ResultRecord& result, const DataInfoRecord&, double lower, double upper,
                  double maxRatio, double offset) {
-    YieldConditions conditions;
-    conditions.lower = lower;
-    conditions.upper = upper;
-    conditions.max = maxRatio;
-    conditions.offset = offset;
-    conditions.method = tSettings.Yield.Method;
-    conditions.slopeFactor = tSettings.Yield.SlopeFactor;
-    DetectYield(SamplePoints(slot), result, conditions);
+    const LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return;
+    YieldSettings y = CurrentYieldSettings();
+    y.lower = lower;
+    y.upper = upper;
+    y.max = maxRatio;
+    DetectYield(SamplePoints(*sample, y.tailCut), result, ConditionsOf(y, offset));
 }
 
 }  // namespace qirel

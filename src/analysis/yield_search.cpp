@@ -7,8 +7,9 @@
 namespace qirel {
 
 template <PointAccess P>
-ElasticBand FindElasticSlope(const P& points, ResultRecord& result, double lower, double upper,
+ElasticBand FindElasticSlope(const P& access, ResultRecord& result, double lower, double upper,
                              double max) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     result.ElasticSlope = 0;
     result.ElasticIntercept = 0;
 
@@ -85,7 +86,8 @@ ElasticBand FindElasticSlope(const P& points, ResultRecord& result, double lower
 }
 
 template <PointAccess P>
-void FindYieldByOffset(const P& points, ResultRecord& result, std::int32_t start, double offset) {
+void FindYieldByOffset(const P& access, ResultRecord& result, std::int32_t start, double offset) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     const double m = result.ElasticSlope;
     const double b = result.ElasticIntercept;
     if (m == 0) return;
@@ -104,7 +106,8 @@ void FindYieldByOffset(const P& points, ResultRecord& result, std::int32_t start
 }
 
 template <PointAccess P>
-void FindYieldByReducedSlope(const P& points, ResultRecord& result, double slopeFactor) {
+void FindYieldByReducedSlope(const P& access, ResultRecord& result, double slopeFactor) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
     const double m = result.ElasticSlope;
     const double b = result.ElasticIntercept;
     if (m == 0) return;

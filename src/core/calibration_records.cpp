@@ -15,8 +15,6 @@ TestControlRecord tTestControl;
 
 std::int16_t nControlMode = 0;
 double dSetLevel = 0;
-std::array<std::array<double, kFilterPlaces>, kFilterChannels> aAvgBuffer{};
-std::array<std::int16_t, kFilterChannels> aAvgIndex{};
 std::array<std::array<double, kFilterPlaces>, kFilterChannels> aSmoothBuffer{};
 std::array<std::int16_t, kFilterChannels> aSmoothIndex{};
 std::array<std::int16_t, kFilterChannels> aSmoothCount{};
@@ -221,8 +219,6 @@ void SetCalibrationDefaults() {
     tTestControl = TestControlRecord::Defaults();
     nControlMode = kSpeedControl;
     dSetLevel = 0;
-    for (auto& ch : aAvgBuffer) ch.fill(0);
-    aAvgIndex.fill(0);
     for (auto& ch : aSmoothBuffer) ch.fill(0);
     aSmoothIndex.fill(0);
     aSmoothCount.fill(0);

@@ -168,9 +168,8 @@ extern TestControlRecord tTestControl;
 // Memory-only values set with the defaults, never stored.
 extern std::int16_t nControlMode;  // ControlMode of the motion commands
 extern double dSetLevel;
-// Live moving-average and smoothing buffers: [channel][place].
-extern std::array<std::array<double, kFilterPlaces>, kFilterChannels> aAvgBuffer;
-extern std::array<std::int16_t, kFilterChannels> aAvgIndex;
+// Smoothing buffers of stored curves: [channel][place]. (The live moving
+// averages belong to the conditioning of the readings, machine/conditioning.h.)
 extern std::array<std::array<double, kFilterPlaces>, kFilterChannels> aSmoothBuffer;
 extern std::array<std::int16_t, kFilterChannels> aSmoothIndex;
 extern std::array<std::int16_t, kFilterChannels> aSmoothCount;

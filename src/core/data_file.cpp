@@ -129,34 +129,24 @@ std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::st
 
 namespace {
 
-// The values of the shown items for the sample just recorded. The items read
-// from a sample's curve take it from a slot, so the recorded sample is put in
-// a slot of its own for the moment (a scratch slot after the loaded ones,
-// removed again before returning).
+// The values of the shown items for the sample just recorded: the items read
+// from a sample's curve take it from the recorded points, shown as a loaded
+// sample would show them.
 std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const std::int16_t> shownItems) {
     std::vector<ErpValue> values;
     values.reserve(shownItems.size());
-    const std::int16_t keepFormat = nLoadedFormat;
-    const int slot = AddSampleSlot(sDataFile, kFormatBinary);
-    nLoadedFormat = keepFormat;
-    if (slot < 0) {
-        for (std::int16_t item : shownItems) values.push_back({0, GetItemFormat(item)});
-        return values;
-    }
-    aSampleInfo[slot] = tDataInfo;
-    aSampleResult[slot] = tResult;
-    SampleCurve& curve = aSampleCurve[slot];
-    const auto points = RecordedPoints();
+    LoadedSample sample;
+    sample.File = sDataFile;
+    sample.Format = kFormatBinary;
+    sample.Info = tDataInfo;
+    sample.Result = tResult;
     try {
-        curve.Stored.assign(points.begin(), points.end());
-        curve.Count = static_cast<std::int32_t>(points.size());
-        RebuildDisplayCurve(slot);
+        sample.Curve.SetStoredPoints(RecordedPoints());
+        RebuildDisplayCurve(sample, CurrentDisplayConditions());
     } catch (const std::bad_alloc&) {
-        curve = SampleCurve{};
+        sample.Curve = SampleCurve{};
     }
-    for (std::int16_t item : shownItems)
-        values.push_back({GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item), GetItemFormat(item)});
-    RemoveSampleSlot(slot);
+    for (std::int16_t item : shownItems) values.push_back({GetItemValue(sample, item), GetItemFormat(item)});
     return values;
 }
 
@@ -214,7 +204,7 @@ namespace {
 void ApplyEditedInfo(DataInfoRecord& target, const DataInfoRecord& source, std::int16_t lengthUnit,
                      std::int16_t areaUnit) {
     const auto& u = tSettings.Units;
-    auto flagged = [](int j) { return aInfoChanged[static_cast<std::size_t>(j)] == -1; };
+    auto flagged = [](int j) { return aInfoChanged[static_cast<std::size_t>(j)]; };
     auto length = [&](double v) { return ChangeLengthUnit(v, u.Length, lengthUnit); };
     for (int j = 0; j <= 10; ++j)
         if (flagged(j)) target.Title[static_cast<std::size_t>(j)] = source.Title[static_cast<std::size_t>(j)];
@@ -252,18 +242,17 @@ bool RewriteFileHeader(const std::string& path) {
 
 }  // namespace
 
-CompSaveResult DataCompSave(const std::function<bool(const SaveQuestion&)>& askYes) {
+CompSaveResult DataCompSave(Prompts& prompts) {
     CompSaveResult out;
-    if (!askYes || !askYes(DataCompSaveQuestion())) return out;
+    const SaveQuestion q = DataCompSaveQuestion();
+    if (!prompts.Ask(q.text, q.title)) return out;
     out.answeredYes = true;
     const auto& u = tSettings.Units;
-    for (int slot = 0; slot < nSampleCount && static_cast<std::size_t>(slot) < aSampleInfo.size(); ++slot) {
-        const std::string path = static_cast<std::size_t>(slot) < aSampleFile.size() ? aSampleFile[slot] : std::string();
-        const bool binary = static_cast<std::size_t>(slot) < aSampleFormat.size() && aSampleFormat[slot] == kFormatBinary;
-        if (binary && !RewriteFileHeader(path)) out.notWritten.push_back(path);
-        ApplyEditedInfo(aSampleInfo[slot], tDataInfo, u.Length, u.Area);
+    for (LoadedSample& sample : LoadedSamples()) {
+        if (sample.Format == kFormatBinary && !RewriteFileHeader(sample.File)) out.notWritten.push_back(sample.File);
+        ApplyEditedInfo(sample.Info, tDataInfo, u.Length, u.Area);
     }
-    aInfoChanged.fill(0);
+    aInfoChanged.fill(false);
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/prompts.h"
 #include "core/result_record.h"
 
 namespace qirel {
@@ -114,8 +115,8 @@ struct CompSaveResult {
     std::vector<std::string> notWritten;  // files that no longer exist or could not be rewritten
 };
 
-// Asks DataCompSaveQuestion() through `askYes` (true for Yes). Unless the
-// answer is Yes nothing changes and the change flags stay set. On Yes, for
+// Asks DataCompSaveQuestion() of the operator. Unless the answer is Yes
+// nothing changes and the change flags stay set. On Yes, for
 // every loaded binary sample, the fields flagged in aInfoChanged are copied
 // from tDataInfo into the header of its file (sizes converted into the file's
 // units), the file's area is recomputed from its sizes by its shape, and the
@@ -123,7 +124,7 @@ struct CompSaveResult {
 // longer exists is not created. The loaded records receive the same edits and
 // stay in display units; text samples are edited in memory only, their files
 // are never altered. Afterwards all change flags are cleared.
-CompSaveResult DataCompSave(const std::function<bool(const SaveQuestion&)>& askYes);
+CompSaveResult DataCompSave(Prompts& prompts);
 
 // The area of a header recomputed from its sizes by its shape (0 rectangle,
 // 1 rod, 2 tube), taken in the square of `lengthUnit` and converted to

@@ -5,6 +5,7 @@
 
 #include "core/record_file.h"
 #include "core/settings.h"
+#include "core/strength.h"
 #include "core/support_func.h"
 #include "core/units.h"
 
@@ -12,7 +13,7 @@ namespace qirel {
 
 DataInfoRecord tDataInfo;
 DataInfoRecord tDataInfoBackup;
-std::array<std::int16_t, kInfoFieldCount> aInfoChanged{};
+std::array<bool, kInfoFieldCount> aInfoChanged{};
 
 namespace {
 
@@ -74,12 +75,6 @@ bool ReadFields(Rec& rec, ByteReader& r) {
     bool ok = true;
     VisitFields(rec, [&](auto& v) { ok = GetField(r, v) && ok; });
     return ok;
-}
-
-// The settings' display units.
-InfoUnits SettingsUnits() {
-    const auto& u = tSettings.Units;
-    return InfoUnits{.Load = u.Load, .Length = u.Length, .Stress = u.Stress, .Time = u.Time, .Area = u.Area, .Temp = u.Temp};
 }
 
 void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
@@ -160,10 +155,10 @@ bool SaveDataInfo(const std::filesystem::path& folder) {
     return ReplaceRecordFile(folder / kDataInfoFileName, bytes, DataInfoRecord::kFileSize);
 }
 
-std::int16_t IsInfoChanged() {
-    for (std::int16_t f : aInfoChanged)
-        if (f == -1) return -1;
-    return 0;
+bool IsInfoChanged() {
+    for (bool f : aInfoChanged)
+        if (f) return true;
+    return false;
 }
 
 namespace {
@@ -201,7 +196,20 @@ void ConvertInfoUnits(DataInfoRecord& rec, int loadFrom, int loadTo, int lengthF
     }
 }
 
+bool IsTimeCode(int code) { return code >= 0 && code < TimeUnit::Count; }
+
+// A time conversion that leaves the value as it is when a code lies outside
+// the time table (the table itself would give 0 and lose the value).
+double ConvertTime(double value, int from, int to) {
+    return IsTimeCode(from) && IsTimeCode(to) ? ChangeTimeUnit(value, from, to) : value;
+}
+
 }  // namespace
+
+InfoUnits SettingsUnits() {
+    const auto& u = tSettings.Units;
+    return InfoUnits{.Load = u.Load, .Length = u.Length, .Stress = u.Stress, .Time = u.Time, .Area = u.Area, .Temp = u.Temp};
+}
 
 void ConvertInfoToDisplay(DataInfoRecord& rec, const InfoUnits& display) {
     ConvertInfoUnits(rec, rec.LoadUnit, display.Load, rec.LengthUnit, display.Length, rec.AreaUnit, display.Area,
@@ -215,5 +223,31 @@ void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display) {
 
 void ConvertInfoToDisplay(DataInfoRecord& rec) { ConvertInfoToDisplay(rec, SettingsUnits()); }
 void ConvertInfoToStored(DataInfoRecord& rec) { ConvertInfoToStored(rec, SettingsUnits()); }
+
+void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display) {
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(kResultLast); ++k) {
+        result.Load[k] = ChangeForceUnit(result.Load[k], info.LoadUnit, display.Load);
+        result.Disp[k] = ChangeLengthUnit(result.Disp[k], info.LengthUnit, display.Length);
+        result.Time[k] = ConvertTime(result.Time[k], info.TimeUnit, display.Time);
+    }
+}
+
+void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display) {
+    const int perLength = IsPerLengthKind(info.TestKind) ? 1 : 0;
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(kResultLast); ++k) {
+        result.Load[k] = ChangeForceUnit(result.Load[k], display.Load, info.LoadUnit);
+        result.Disp[k] = ChangeLengthUnit(result.Disp[k], display.Length, info.LengthUnit);
+        result.Strength[k] = ChangeStressUnit(result.Strength[k], display.Stress, info.StressUnit, perLength);
+        result.Elong[k] = ComputePercent(result.Disp[k], info.GaugeLength);
+        result.Time[k] = ConvertTime(result.Time[k], display.Time, info.TimeUnit);
+    }
+}
+
+void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result) {
+    ConvertResultToDisplay(info, result, SettingsUnits());
+}
+void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result) {
+    ConvertResultToStored(info, result, SettingsUnits());
+}
 
 }  // namespace qirel

@@ -14,6 +14,7 @@
 #include "core/bytes.h"
 #include "core/calibration_records.h"
 #include "core/fixed_text.h"
+#include "core/result_record.h"
 
 namespace qirel {
 
@@ -120,8 +121,8 @@ inline constexpr int kInfoFieldCount = 31;
 extern DataInfoRecord tDataInfo;
 // The test information that was current when the loaded set got its first sample.
 extern DataInfoRecord tDataInfoBackup;
-// -1: the field was edited since the loaded files were opened; 0: it was not.
-extern std::array<std::int16_t, kInfoFieldCount> aInfoChanged;
+// Whether each field was edited since the loaded files were opened.
+extern std::array<bool, kInfoFieldCount> aInfoChanged;
 
 // Gives the record the defaults of a fresh start: signature, test kind 0, the
 // eleven titles, value 0 = the present date and time "yyyy-mm-dd hh:mm:ss",
@@ -146,8 +147,8 @@ bool LoadDataInfo(const std::filesystem::path& folder);
 // keeping any bytes an existing file holds beyond 5,000. False on failure.
 bool SaveDataInfo(const std::filesystem::path& folder);
 
-// -1 when any change flag is -1, else 0.
-std::int16_t IsInfoChanged();
+// Whether any field was edited.
+bool IsInfoChanged();
 
 // Converts the record's numbers (speed, sizes, area, after-break values and
 // every step of the three cycle copies) from the units its unit fields name
@@ -159,5 +160,20 @@ void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display);
 // Both with the display units of the settings (tSettings.Units).
 void ConvertInfoToDisplay(DataInfoRecord& rec);
 void ConvertInfoToStored(DataInfoRecord& rec);
+
+// The display units of the settings (tSettings.Units).
+InfoUnits SettingsUnits();
+
+// Load, displacement and time of the result points 0..3 from the record's
+// stored units (those `info` names) into `display`; nothing else changes.
+void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display);
+// The result points 0..3 back into the record's stored units: load,
+// displacement, strength (a force per length for tear and peel), time, and the
+// elongation recomputed from the converted displacement and the record's gauge
+// length as it stands (0 when that is 0).
+void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display);
+// Both with the display units of the settings.
+void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result);
+void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result);
 
 }  // namespace qirel

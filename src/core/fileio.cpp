@@ -15,11 +15,14 @@ namespace qirel {
 namespace {
 
 thread_local int tLastError = 0;
+thread_local fs::path tLastErrorPath;  // the file the last failure concerned
+thread_local fs::path tCurrentPath;    // the file of the operation under way
 bool gAllowUnnamed = true;
 
-// Records why an operation failed and returns false.
+// Records why the operation under way failed and returns false.
 bool Fail(int err) {
     tLastError = err != 0 ? err : EIO;
+    tLastErrorPath = tCurrentPath;
     return false;
 }
 
@@ -234,6 +237,7 @@ bool WriteThroughTemporary(const fs::path& target, std::span<const std::uint8_t>
 }  // namespace
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path) {
+    tCurrentPath = path;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         FailWithErrno();
@@ -265,6 +269,7 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    tCurrentPath = path;
     fs::path target;
     if (!ResolveTarget(path, target)) return false;
     return WriteThroughTemporary(target, data, false);
@@ -275,11 +280,13 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data) {
 }
 
 bool CreateNewFile(const fs::path& path, std::string_view data) {
+    tCurrentPath = path;
     return WriteThroughTemporary(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), true);
 }
 
 bool AppendToFile(const fs::path& path, std::string_view data) {
+    tCurrentPath = path;
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (fd.get() < 0) return FailWithErrno();
     if (!WriteAll(fd.get(), reinterpret_cast<const std::uint8_t*>(data.data()), data.size())) return FailWithErrno();
@@ -291,6 +298,14 @@ void AllowUnnamedTemporaryFiles(bool allowed) { gAllowUnnamed = allowed; }
 int LastFileErrorCode() { return tLastError; }
 
 std::string LastFileError() { return tLastError != 0 ? std::generic_category().message(tLastError) : std::string(); }
+
+std::string LastFileError(const fs::path& path) {
+    if (tLastError == 0 || path.empty()) return {};
+    const fs::path failed = tLastErrorPath.lexically_normal();
+    const fs::path asked = path.lexically_normal();
+    if (failed != asked && failed.parent_path() != asked) return {};
+    return LastFileError();
+}
 
 namespace {
 

@@ -40,6 +40,10 @@ bool AppendToFile(const fs::path& path, std::string_view data);
 // number and its text ("No space left on device", "Permission denied").
 int LastFileErrorCode();
 std::string LastFileError();
+// The same text, but only when that failure concerned `path` (the file
+// itself, or a file in the folder `path`); else empty, so that a message
+// about one file never gives the reason another file failed for.
+std::string LastFileError(const fs::path& path);
 
 // Removes the temporary files that writes of this program left in `folder`
 // when they were killed before finishing (only those of processes no longer

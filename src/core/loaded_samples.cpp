@@ -1,44 +1,32 @@
 #include "core/loaded_samples.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <bit>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <fcntl.h>
 #include <limits>
 #include <new>
-#include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/strength.h"
-#include "analysis/yield.h"
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/codepage.h"
 #include "core/data_file.h"
-#include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/numfmt.h"
-#include "core/result_items.h"
 #include "core/settings.h"
+#include "core/test_kinds.h"
 #include "core/units.h"
 
 namespace qirel {
 
-std::vector<std::string> aSampleFile;
-std::vector<DataInfoRecord> aSampleInfo;
-std::vector<ResultRecord> aSampleResult;
-std::vector<SampleCurve> aSampleCurve;
-std::vector<PeelPeakSet> aPeelPeaks;
-std::vector<std::int16_t> aSampleFormat;
-std::int16_t nSampleCount = 0;
-std::int16_t nLoadedFormat = 0;
-
 namespace {
-
-bool SlotExists(int slot) {
-    return slot >= 0 && slot < nSampleCount && static_cast<std::size_t>(slot) < aSampleCurve.size() &&
-           static_cast<std::size_t>(slot) < aSampleInfo.size() && static_cast<std::size_t>(slot) < aSampleResult.size();
-}
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -55,62 +43,117 @@ std::string LowerTail(std::string_view s, std::size_t n) {
     return t;
 }
 
-// Converts stored-unit points of one sample into display points. Built once
-// per sample; each conversion gives exactly what ConvertPointToDisplay gives.
-class DisplayConverter {
-public:
-    explicit DisplayConverter(const DataInfoRecord& info)
-        : strength_(info, tSettings.Units.Stress),
-          loadFactor_(ChangeForceUnit(1, info.LoadUnit, tSettings.Units.Load)),
-          lengthFactor_(ChangeLengthUnit(1, info.LengthUnit, tSettings.Units.Length)),
-          gauge_(info.GaugeLength),
-          timeTo_(tSettings.Units.Time) {}
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-    CurvePoint operator()(const CurvePoint& p) const {
-        CurvePoint q;
-        // The unit conversions are one multiplication by the table factor.
-        q.Load = p.Load * loadFactor_;
-        q.Disp = p.Disp * lengthFactor_;
-        q.Strength = strength_(p.Load);
-        q.Elong = ComputePercent(q.Disp, gauge_);
-        q.Time = timeTo_ == 0 ? p.Time : ChangeTimeUnit(p.Time, 0, timeTo_);
-        return q;
+// Whether the stored point `s` can be told from its shown point `q` alone:
+// the same load, displacement and time bit for bit, strength and elongation
+// +0 as a test records them.
+bool StoredFollowsShown(const CurvePoint& s, const CurvePoint& q) {
+    return ((Bits(q.Load) ^ Bits(s.Load)) | (Bits(q.Disp) ^ Bits(s.Disp)) | (Bits(q.Time) ^ Bits(s.Time)) |
+            Bits(s.Strength) | Bits(s.Elong)) == 0;
+}
+
+// Whether a point read in place, shown in the units of its file, stays as it
+// is but for its strength and elongation: a point as a test records it
+// (strength and elongation +0) whose load, displacement and time are numbers
+// (a conversion by the factor 1 keeps every bit of a number, not always those
+// of a NaN).
+inline bool Recorded(const CurvePoint& p) {
+    return (Bits(p.Strength) | Bits(p.Elong)) == 0 && p.Load == p.Load && p.Disp == p.Disp && p.Time == p.Time;
+}
+
+// A point copied field by field: the fields of a point just computed are
+// stored one by one, never read back as wider words.
+inline void CopyPoint(const CurvePoint& from, CurvePoint& to) {
+    to.Load = from.Load;
+    to.Disp = from.Disp;
+    to.Strength = from.Strength;
+    to.Elong = from.Elong;
+    to.Time = from.Time;
+}
+
+// A point written where it is not read again soon: past the processor's
+// cache where the processor can do so, so that it does not push out the
+// points that are.
+inline void StreamPoint(const CurvePoint& p, CurvePoint& to) {
+#if defined(__x86_64__) && defined(__SSE2__)
+    const auto put = [](double v, double& at) {
+        _mm_stream_si64(reinterpret_cast<long long*>(&at), std::bit_cast<long long>(v));
+    };
+    put(p.Load, to.Load);
+    put(p.Disp, to.Disp);
+    put(p.Strength, to.Strength);
+    put(p.Elong, to.Elong);
+    put(p.Time, to.Time);
+#else
+    CopyPoint(p, to);
+#endif
+}
+// Makes the points written by StreamPoint visible to every later read.
+inline void StreamFence() {
+#if defined(__x86_64__) && defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// The extremes of shown points and the index of the highest load (of equal
+// highest loads the first), folded in one chunk of a curve after the other;
+// within a chunk the running values stay in registers.
+class Extremes {
+public:
+    // Folds in points[0 .. n - 1], the points `first` .. `first + n - 1` of
+    // the curve.
+    void Fold(const CurvePoint* points, std::size_t n, std::size_t first) {
+        if (n == 0) return;
+        std::size_t k = 0;
+        if (!any_) {
+            any_ = true;
+            const CurvePoint& p = points[0];
+            max_ = min_ = {p.Load, p.Disp, p.Strength, p.Elong, p.Time};
+            top_ = first;
+            k = 1;
+        }
+        double maxLoad = max_[0], minLoad = min_[0], maxDisp = max_[1], minDisp = min_[1];
+        double maxStrength = max_[2], minStrength = min_[2], maxElong = max_[3], minElong = min_[3];
+        double maxTime = max_[4], minTime = min_[4];
+        std::size_t top = top_;
+        for (; k < n; ++k) {
+            const CurvePoint& p = points[k];
+            // Without a branch: a noisy rising load would mispredict it often.
+            const bool higher = p.Load > maxLoad;
+            top = higher ? first + k : top;
+            maxLoad = higher ? p.Load : maxLoad;
+            minLoad = p.Load < minLoad ? p.Load : minLoad;
+            maxDisp = p.Disp > maxDisp ? p.Disp : maxDisp;
+            minDisp = p.Disp < minDisp ? p.Disp : minDisp;
+            maxStrength = p.Strength > maxStrength ? p.Strength : maxStrength;
+            minStrength = p.Strength < minStrength ? p.Strength : minStrength;
+            maxElong = p.Elong > maxElong ? p.Elong : maxElong;
+            minElong = p.Elong < minElong ? p.Elong : minElong;
+            maxTime = p.Time > maxTime ? p.Time : maxTime;
+            minTime = p.Time < minTime ? p.Time : minTime;
+        }
+        max_ = {maxLoad, maxDisp, maxStrength, maxElong, maxTime};
+        min_ = {minLoad, minDisp, minStrength, minElong, minTime};
+        top_ = top;
+    }
+    std::int32_t MaxIndex() const { return static_cast<std::int32_t>(top_); }
+    // Max and Min of the curve; nothing when no point was folded in.
+    void StoreInto(SampleCurve& curve) const {
+        if (!any_) return;
+        curve.Max = max_;
+        curve.Min = min_;
     }
 
 private:
-    StrengthFormula strength_;
-    double loadFactor_;
-    double lengthFactor_;
-    double gauge_;
-    int timeTo_;
+    std::array<double, 5> max_{}, min_{};
+    std::size_t top_ = 0;
+    bool any_ = false;
 };
 
-// Running extremes of the shown points and the index of the highest load
-// (of equal highest loads the first).
-struct Extremes {
-    std::array<double, 5> max{}, min{};
-    std::int32_t maxIndex = 0;
-    std::int32_t seen = 0;
-
-    static void Update(double v, double& hi, double& lo) {
-        if (v > hi) hi = v;
-        if (v < lo) lo = v;
-    }
-    void add(const CurvePoint& p) {
-        if (seen == 0) {
-            maxIndex = 0;
-            max = min = {p.Load, p.Disp, p.Strength, p.Elong, p.Time};
-        } else {
-            if (p.Load > max[0]) maxIndex = seen;
-            Update(p.Load, max[0], min[0]);
-            Update(p.Disp, max[1], min[1]);
-            Update(p.Strength, max[2], min[2]);
-            Update(p.Elong, max[3], min[3]);
-            Update(p.Time, max[4], min[4]);
-        }
-        ++seen;
-    }
-};
+// Points converted and folded into the extremes a chunk at a time, so that a
+// chunk is still in the processor's cache when it is read again.
+constexpr std::size_t kChunkPoints = 4096;
 
 // Asks the system to back a large array with huge pages (fewer page faults
 // and address translations for a long curve); a hint that may be ignored.
@@ -122,61 +165,58 @@ void AdviseHugePages(const void* p, std::size_t bytes) {
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-// Sizes both arrays of a curve to n points, releasing a much larger buffer
-// left from an earlier, longer curve (memory already there is reused).
-void PrepareCurve(SampleCurve& curve, std::size_t n) {
-    for (auto* v : {&curve.Stored, &curve.Shown}) {
-        if (v->capacity() > n + n / 8 + 1024) std::vector<CurvePoint>().swap(*v);
-        if (v->capacity() < n) {
-            v->clear();
-            v->reserve(n);  // not yet touched: the hint applies to every page
-            AdviseHugePages(v->data(), n * sizeof(CurvePoint));
-        }
-        v->resize(n);
+// Sizes a point array to n places without filling them, releasing a much
+// larger buffer left from an earlier, longer curve (memory already there is
+// reused).
+void SizeArray(PointArray& v, std::size_t n) {
+    if (v.capacity() > n + n / 8 + 1024) PointArray().swap(v);
+    if (v.capacity() < n) {
+        v.clear();
+        v.reserve(n);  // not yet touched: the hint applies to every page
+        AdviseHugePages(v.data(), n * sizeof(CurvePoint));
     }
+    v.resize(n);
 }
 
-// The yield and the result points 0 to 2 of a freshly read slot (its points,
-// indices and records in place). `fromCurveOnly` also takes the maximum's load
-// and strength and the break elongation from the curve (a sample without a
-// stored result record).
-void FinishReadSlot(int slot, bool fromCurveOnly) {
-    DataInfoRecord& info = aSampleInfo[slot];
-    ResultRecord& res = aSampleResult[slot];
-    const double base =
-        tSettings.Yield.OffsetBasis != 0 ? info.GaugeLength : GetSamplePoint(slot, res.BreakIndex).Disp;
-    const double offset = tSettings.Yield.Offset * base;
-    DetectYield(slot, res, info, tSettings.Yield.LowerRatio, tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
-                offset);
+void ReleaseArray(PointArray& v) { PointArray().swap(v); }
 
-    const CurvePoint y = GetSamplePoint(slot, res.YieldIndex);
-    res.Load[kResultYield] = y.Load;
-    res.Disp[kResultYield] = y.Disp;
-    res.Strength[kResultYield] = y.Strength;
-    res.Elong[kResultYield] = y.Elong;
-    res.Time[kResultYield] = y.Time;
-    const CurvePoint m = GetSamplePoint(slot, res.MaxIndex);
-    res.Disp[kResultMax] = m.Disp;
-    res.Elong[kResultMax] = m.Elong;
-    res.Time[kResultMax] = m.Time;
-    const CurvePoint b = GetSamplePoint(slot, res.BreakIndex);
-    res.Load[kResultBreak] = b.Load;
-    res.Disp[kResultBreak] = b.Disp;
-    res.Strength[kResultBreak] = b.Strength;
-    res.Time[kResultBreak] = b.Time;
-    if (fromCurveOnly) {
-        res.Load[kResultMax] = m.Load;
-        res.Strength[kResultMax] = m.Strength;
-        res.Elong[kResultBreak] = b.Elong;
+// Shown, Max and Min of the curve from its stored points, and whether Stored
+// need be kept apart; returns the index of the highest shown load. A stored
+// point is read before its shown place is written, so stored points held in
+// Shown convert in place.
+std::int32_t FillShown(SampleCurve& curve, const DisplayConverter& convert) {
+    if (curve.StoredInShown && !convert.KeepsLoadDispTime()) curve.KeepStoredApart();
+    auto n = static_cast<std::size_t>(std::max(curve.Count, 0));
+    if (!curve.StoredInShown) {
+        n = std::min(n, curve.Stored.size());
+        SizeArray(curve.Shown, n);
     }
+    bool follows = convert.KeepsLoadDispTime();
+    CurvePoint* shown = curve.Shown.data();
+    Extremes ext;
+    for (std::size_t first = 0; first < n; first += kChunkPoints) {
+        const std::size_t end = std::min(n, first + kChunkPoints);
+        for (std::size_t i = first; i < end; ++i) {
+            const CurvePoint s = curve.StoredPoint(static_cast<std::int32_t>(i));
+            CurvePoint& q = shown[i];
+            convert.Convert(s, q);
+            follows = follows && StoredFollowsShown(s, q);
+        }
+        ext.Fold(shown + first, end - first, first);
+    }
+    ext.StoreInto(curve);
+    if (follows && !curve.StoredInShown && n == static_cast<std::size_t>(std::max(curve.Count, 0))) {
+        ReleaseArray(curve.Stored);
+        curve.StoredInShown = true;
+    }
+    return ext.MaxIndex();
 }
 
 // Sets the indices a reader derives from the number of points.
-void SetReadIndices(int slot, std::int32_t n, std::int32_t maxIndex) {
-    DataInfoRecord& info = aSampleInfo[slot];
-    ResultRecord& res = aSampleResult[slot];
-    info.CutBegin = 0;
-    info.CutEnd = n - 1;
+void SetReadIndices(LoadedSample& sample, std::int32_t n, std::int32_t maxIndex) {
+    sample.Info.CutBegin = 0;
+    sample.Info.CutEnd = n - 1;
+    ResultRecord& res = sample.Result;
     res.BreakIndex = n - 2;
     res.LastIndex = n - 1;
     res.ZeroShift = 0;
@@ -218,160 +258,6 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-std::int16_t SampleFormatOfPath(std::string_view path) {
-    const std::string ext = LowerTail(path, 3);
-    if (ext == "dat") return kFormatBinary;
-    if (ext == "csv") return kFormatText;
-    return nLoadedFormat;
-}
-
-int AddSampleSlot(const std::string& path) { return AddSampleSlot(path, SampleFormatOfPath(path)); }
-
-int AddSampleSlot(const std::string& path, std::int16_t format) {
-    if (nSampleCount >= std::numeric_limits<std::int16_t>::max()) return -1;
-    const std::size_t n = static_cast<std::size_t>(nSampleCount);
-    try {
-        aSampleFile.resize(n + 1);
-        aSampleInfo.resize(n + 1);
-        aSampleResult.resize(n + 1);
-        aSampleCurve.resize(n + 1);
-        aPeelPeaks.resize(n + 1);
-        aSampleFormat.resize(n + 1);
-    } catch (const std::bad_alloc&) {
-        aSampleFile.resize(n);
-        aSampleInfo.resize(n);
-        aSampleResult.resize(n);
-        aSampleCurve.resize(n);
-        aPeelPeaks.resize(n);
-        aSampleFormat.resize(n);
-        return -1;
-    }
-    aSampleFile[n] = path;
-    aSampleInfo[n] = DataInfoRecord{};
-    aSampleResult[n] = ResultRecord{};
-    aSampleCurve[n] = SampleCurve{};
-    aPeelPeaks[n] = PeelPeakSet{};
-    aSampleFormat[n] = format;
-    if (format == kFormatBinary || format == kFormatText) nLoadedFormat = format;
-    ++nSampleCount;
-    return static_cast<int>(n);
-}
-
-void RemoveSampleSlot(int slot) {
-    if (!SlotExists(slot)) return;
-    auto erase = [slot](auto& v) {
-        if (static_cast<std::size_t>(slot) < v.size()) v.erase(v.begin() + slot);
-    };
-    erase(aSampleFile);
-    erase(aSampleInfo);
-    erase(aSampleResult);
-    erase(aSampleCurve);
-    erase(aPeelPeaks);
-    erase(aSampleFormat);
-    --nSampleCount;
-}
-
-void ClearSampleSlots() {
-    aSampleFile.clear();
-    aSampleInfo.clear();
-    aSampleResult.clear();
-    aSampleCurve.clear();
-    aPeelPeaks.clear();
-    aSampleFormat.clear();
-    nSampleCount = 0;
-    nLoadedFormat = 0;
-}
-
-bool LoadCurveFile(const std::string& path, int slot) {
-    if (!SlotExists(slot) || static_cast<std::size_t>(slot) >= aSampleFormat.size()) return false;
-    switch (aSampleFormat[slot]) {
-        case kFormatBinary: return ReadDataFileCurve(path, slot);
-        case kFormatText: return ReadTextExportCurve(path, slot);
-        default: return false;
-    }
-}
-
-bool ReadDataFileCurve(const std::string& path, int slot) {
-    if (!SlotExists(slot)) return false;
-    SampleCurve& curve = aSampleCurve[slot];
-    curve.Count = 0;
-    FileHandle file(path);
-    if (!file.isOpen()) return false;
-    const long long length = file.length();
-    const long long b = length - static_cast<long long>(kDataHeaderSize);
-    if (length < 0 || b <= 0) return false;
-
-    std::array<std::uint8_t, kDataHeaderSize> head{};
-    if (file.readFully(head.data(), head.size()) != static_cast<long long>(head.size())) return false;
-    DataInfoRecord& info = aSampleInfo[slot];
-    ResultRecord& res = aSampleResult[slot];
-    {
-        ByteReader r(head);
-        info.read(r);
-        ReadResultRecord(r, res);
-    }
-    ConvertInfoToDisplay(info);
-    ConvertResultToDisplay(info, res);
-
-    const long long nFile = b / static_cast<long long>(kCurvePointSize);
-    if (nFile < 1) return false;
-    if (nFile > std::numeric_limits<std::int32_t>::max() - 1) return false;
-    const auto n = static_cast<std::int32_t>(nFile);
-    SetReadIndices(slot, n, 0);
-
-    try {
-        PrepareCurve(curve, static_cast<std::size_t>(n));
-    } catch (const std::bad_alloc&) {
-        curve.Stored.clear();
-        curve.Shown.clear();
-        return false;
-    }
-    curve.Count = n;
-
-    const DisplayConverter convert(info);
-    Extremes ext;
-    // Read in pieces small enough to come from the heap the process already holds.
-    constexpr std::size_t kChunkPoints = 3072;
-    std::vector<std::uint8_t> chunk(kChunkPoints * kCurvePointSize);
-    CurvePoint* stored = curve.Stored.data();
-    CurvePoint* shown = curve.Shown.data();
-    std::int32_t i = 0;
-    bool ok = true;
-    while (i < n) {
-        const std::size_t want = std::min<std::size_t>(kChunkPoints, static_cast<std::size_t>(n - i));
-        const long long got = file.readFully(chunk.data(), want * kCurvePointSize);
-        const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / kCurvePointSize : 0;
-        const std::uint8_t* src = chunk.data();
-        for (std::size_t k = 0; k < whole; ++k, ++i, src += kCurvePointSize) {
-            const CurvePoint p = DecodeCurvePoint(src);
-            const CurvePoint q = convert(p);
-            stored[i] = p;
-            shown[i] = q;
-            ext.add(q);
-        }
-        if (whole < want) {  // the file shrank or could not be read further
-            ok = false;
-            break;
-        }
-    }
-    if (i < n) {
-        curve.Stored.resize(static_cast<std::size_t>(i));
-        curve.Shown.resize(static_cast<std::size_t>(i));
-    }
-    curve.Count = i;
-    if (i > 0) {
-        curve.Max = ext.max;
-        curve.Min = ext.min;
-        res.MaxIndex = ext.maxIndex;
-    }
-    if (!ok) return false;
-    FinishReadSlot(slot, false);
-    return true;
-}
-
-namespace {
 
 // The fields of one text line: split at commas, at most 21 fields; the text
 // after the 21st comma is not looked at.
@@ -407,28 +293,304 @@ std::string CleanField(std::string_view cp949) {
     return TrimBlanks(FromCp949(s));
 }
 
+
 }  // namespace
 
-bool ReadTextExportCurve(const std::string& path, int slot) {
-    if (!SlotExists(slot)) return false;
-    SampleCurve& curve = aSampleCurve[slot];
+// ---- The set ----
+
+int LoadedSampleSet::Add(const std::string& path) { return Add(path, FormatOfPath(path)); }
+
+int LoadedSampleSet::Add(const std::string& path, std::int16_t format) {
+    if (Count() >= std::numeric_limits<std::int16_t>::max()) return -1;
+    try {
+        samples_.emplace_back();
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    LoadedSample& s = samples_.back();
+    s.File = path;
+    s.Format = format;
+    if (format == kFormatBinary || format == kFormatText) lastFormat_ = format;
+    return Count() - 1;
+}
+
+void LoadedSampleSet::Remove(int slot) {
+    if (Has(slot)) samples_.erase(samples_.begin() + slot);
+}
+
+void LoadedSampleSet::Clear() {
+    samples_.clear();
+    lastFormat_ = 0;
+}
+
+std::int16_t LoadedSampleSet::FormatOfPath(std::string_view path) const {
+    const std::string ext = LowerTail(path, 3);
+    if (ext == "dat") return kFormatBinary;
+    if (ext == "csv") return kFormatText;
+    return lastFormat_;
+}
+
+LoadedSampleSet& LoadedSamples() {
+    static LoadedSampleSet set;
+    return set;
+}
+
+// ---- Curves ----
+
+std::vector<CurvePoint> SampleCurve::StoredPoints() const {
+    std::vector<CurvePoint> out(static_cast<std::size_t>(std::max(Count, 0)));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = StoredPoint(static_cast<std::int32_t>(i));
+    return out;
+}
+
+void SampleCurve::KeepStoredApart() {
+    if (!StoredInShown) return;
+    const auto n = static_cast<std::size_t>(std::max(Count, 0));
+    SizeArray(Stored, n);
+    for (std::size_t i = 0; i < n; ++i) Stored[i] = StoredPoint(static_cast<std::int32_t>(i));
+    StoredInShown = false;
+}
+
+void SampleCurve::SetStoredPoints(std::span<const CurvePoint> points) {
+    StoredInShown = false;
+    Stored.assign(points.begin(), points.end());
+    Count = static_cast<std::int32_t>(points.size());
+}
+
+DisplayConditions CurrentDisplayConditions() { return DisplayConditions{SettingsUnits(), tSettings.TestKind}; }
+
+DisplayConverter::DisplayConverter(const DataInfoRecord& info, const DisplayConditions& c)
+    : strength_(info, c.units.Stress, c.kind, c.units.Length, c.units.Area),
+      loadFactor_(ChangeForceUnit(1, info.LoadUnit, c.units.Load)),
+      lengthFactor_(ChangeLengthUnit(1, info.LengthUnit, c.units.Length)),
+      gauge_(info.GaugeLength),
+      timeTo_(c.units.Time) {}
+
+double DisplayConverter::ChangeTime(double seconds) const { return ChangeTimeUnit(seconds, 0, timeTo_); }
+
+void RebuildDisplayCurve(LoadedSample& sample, const DisplayConditions& c) {
+    FillShown(sample.Curve, DisplayConverter(sample.Info, c));
+}
+
+void RebuildDisplayCurve(int slot) {
+    if (LoadedSample* s = LoadedSamples().Find(slot)) RebuildDisplayCurve(*s, CurrentDisplayConditions());
+}
+
+CurvePoint ConvertPointToDisplay(int slot, const CurvePoint& point) {
+    const LoadedSample* s = LoadedSamples().Find(slot);
+    return s ? DisplayConverter(s->Info, CurrentDisplayConditions())(point) : CurvePoint{};
+}
+
+void ConvertPointToStored(const DataInfoRecord& info, const InfoUnits& display, CurvePoint& point) {
+    point.Load = ChangeForceUnit(point.Load, display.Load, info.LoadUnit);
+    point.Disp = ChangeLengthUnit(point.Disp, display.Length, info.LengthUnit);
+    point.Time = ChangeTimeUnit(point.Time, display.Time, 0);
+}
+
+void ConvertPointToStored(int slot, CurvePoint& point) {
+    if (const LoadedSample* s = LoadedSamples().Find(slot)) ConvertPointToStored(s->Info, SettingsUnits(), point);
+}
+
+CurvePoint SamplePoint(const LoadedSample& sample, std::int32_t index) {
+    const SampleCurve& curve = sample.Curve;
+    const auto count = static_cast<std::int64_t>(std::min<std::size_t>(curve.Shown.size(), std::max(curve.Count, 0)));
+    if (index < 0 || index >= count) return CurvePoint{};
+    CurvePoint p = curve.Shown[static_cast<std::size_t>(index)];
+    const ResultRecord& res = sample.Result;
+    if (res.ZeroShift == -1) {
+        if (res.ZeroIndex < 0 || res.ZeroIndex >= count) return CurvePoint{};
+        p.Subtract(curve.Shown[static_cast<std::size_t>(res.ZeroIndex)]);
+    }
+    return p;
+}
+
+std::int32_t UsablePointCount(const LoadedSample& sample, int tailCut) {
+    const std::int64_t count = sample.Curve.Count;
+    const std::int64_t usable =
+        count - (static_cast<std::int64_t>(tailCut) + static_cast<std::int64_t>(sample.Result.ZeroIndex));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(usable, 0, std::max<std::int64_t>(count, 0)));
+}
+
+CurvePoint GetSamplePoint(int slot, std::int32_t index) {
+    const LoadedSample* s = LoadedSamples().Find(slot);
+    return s ? SamplePoint(*s, index) : CurvePoint{};
+}
+
+std::int32_t GetUsablePointCount(int slot) {
+    const LoadedSample* s = LoadedSamples().Find(slot);
+    return s ? UsablePointCount(*s, tSettings.TailCut) : 0;
+}
+
+// ---- Readers ----
+
+SampleReadConditions CurrentReadConditions(int slot) {
+    SampleReadConditions c;
+    c.display = CurrentDisplayConditions();
+    c.textInfo = tDataInfo;
+    c.language = tSettings.Language;
+    if (slot > 0 && nSampleCount() > 0) c.firstKind = aSampleInfo(0).TestKind;
+    return c;
+}
+
+bool ReadBinarySample(const std::string& path, LoadedSample& sample, const DisplayConditions& c) {
+    SampleCurve& curve = sample.Curve;
+    curve.Count = 0;
+    FileHandle file(path);
+    if (!file.isOpen()) return false;
+    const long long length = file.length();
+    const long long b = length - static_cast<long long>(kDataHeaderSize);
+    if (length < 0 || b <= 0) return false;
+
+    std::array<std::uint8_t, kDataHeaderSize> head{};
+    if (file.readFully(head.data(), head.size()) != static_cast<long long>(head.size())) return false;
+    DataInfoRecord& info = sample.Info;
+    ResultRecord& res = sample.Result;
+    {
+        ByteReader r(head);
+        info.read(r);
+        ReadResultRecord(r, res);
+    }
+    ConvertInfoToDisplay(info, c.units);
+    ConvertResultToDisplay(info, res, c.units);
+
+    const long long nFile = b / static_cast<long long>(kCurvePointSize);
+    if (nFile < 1) return false;
+    if (nFile > std::numeric_limits<std::int32_t>::max() - 1) return false;
+    const auto n = static_cast<std::int32_t>(nFile);
+    SetReadIndices(sample, n, 0);
+
+    // The bytes of the points go straight into Shown, where each point is
+    // converted in its place; Stored, where the stored points need an array
+    // of their own, takes each point as the file holds it.
+    const DisplayConverter convert(info, c);
+    bool follows = convert.KeepsLoadDispTime();
+    try {
+        if (follows) {
+            ReleaseArray(curve.Stored);
+            SizeArray(curve.Shown, static_cast<std::size_t>(n));
+        } else {
+            SizeArray(curve.Stored, static_cast<std::size_t>(n));
+            SizeArray(curve.Shown, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        ReleaseArray(curve.Stored);
+        ReleaseArray(curve.Shown);
+        return false;
+    }
+    curve.StoredInShown = follows;
+    static_assert(sizeof(CurvePoint) == kCurvePointSize);
+
+    // The file is read a chunk at a time straight into its place; each chunk
+    // is decoded, converted and folded into the extremes while it is still in
+    // the processor's cache.
+    const auto bytesOf = [](std::size_t points) { return points * kCurvePointSize; };
+    auto* raw = reinterpret_cast<std::uint8_t*>(curve.Shown.data());
+    CurvePoint* shown = curve.Shown.data();
+    Extremes ext;
+    std::size_t done = 0;
+    bool complete = true;
+    while (done < static_cast<std::size_t>(n)) {
+        const std::size_t want = std::min(kChunkPoints, static_cast<std::size_t>(n) - done);
+        const long long got = file.readFully(raw + bytesOf(done), bytesOf(want));
+        const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / kCurvePointSize : 0;
+        const std::size_t end = done + whole;
+        std::size_t i = done;
+        if (follows) {
+            // Two points at a time while both follow from their shown points;
+            // the point-by-point loop below takes over at the first pair that
+            // does not.
+            for (; i + 1 < end; i += 2) {
+                CurvePoint& p = shown[i];
+                CurvePoint& p2 = shown[i + 1];
+                if constexpr (std::endian::native == std::endian::little) {
+                    // The bytes in place are the points; load, displacement
+                    // and time stay, strength and elongation are derived.
+                    if (!Recorded(p) || !Recorded(p2)) break;
+                    convert.DerivePair(p, p2);
+                } else {
+                    break;
+                }
+            }
+            for (; i < end; ++i) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                CurvePoint q;
+                convert.Convert(p, q);
+                if (!StoredFollowsShown(p, q)) {
+                    // This point must be kept as the file holds it: from here
+                    // on the stored points have an array of their own.
+                    try {
+                        SizeArray(curve.Stored, static_cast<std::size_t>(n));
+                    } catch (const std::bad_alloc&) {
+                        ReleaseArray(curve.Stored);
+                        ReleaseArray(curve.Shown);
+                        return false;
+                    }
+                    for (std::size_t k = 0; k < i; ++k)
+                        curve.Stored[k] = curve.StoredPoint(static_cast<std::int32_t>(k));
+                    curve.StoredInShown = false;
+                    follows = false;
+                    break;
+                }
+                CopyPoint(q, shown[i]);
+            }
+        }
+        if (!follows) {
+            // Each point goes to Stored as the file holds it, past the cache
+            // (the display points are the ones read next), and is converted
+            // in its place in Shown.
+            CurvePoint* stored = curve.Stored.data();
+            for (; i + 1 < end; i += 2) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
+                StreamPoint(p, stored[i]);
+                StreamPoint(p2, stored[i + 1]);
+                convert.ConvertPair(p, p2, shown[i], shown[i + 1]);
+            }
+            for (; i < end; ++i) {
+                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                StreamPoint(p, stored[i]);
+                convert.Convert(p, shown[i]);
+            }
+            StreamFence();
+        }
+        ext.Fold(shown + done, whole, done);
+        done = end;
+        if (whole < want) {  // the file shrank or could not be read further
+            complete = false;
+            break;
+        }
+    }
+    if (!complete) {
+        curve.Shown.resize(done);
+        if (!curve.StoredInShown) curve.Stored.resize(done);
+    }
+    curve.Count = static_cast<std::int32_t>(done);
+    if (done > 0) {
+        ext.StoreInto(curve);
+        res.MaxIndex = ext.MaxIndex();
+    }
+    return complete;
+}
+
+bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c) {
+    SampleCurve& curve = sample.Curve;
     curve.Count = 0;
     std::optional<Bytes> data = ReadWholeFile(path);
     if (!data) return false;
 
-    DataInfoRecord& info = aSampleInfo[slot];
-    ResultRecord& res = aSampleResult[slot];
-    info = tDataInfo;
-    // A text sample carries no results: they are derived from its own points
-    // below, never taken over from another sample.
-    res = ResultRecord{};
+    DataInfoRecord& info = sample.Info;
+    info = c.textInfo;
+    // A text sample carries no results: they are derived from its own points,
+    // never taken over from another sample.
+    sample.Result = ResultRecord{};
 
     std::array<int, 21> column;
     column.fill(-1);
+    bool anyQuantity = false;
+    std::int32_t maxIndex = 0;
     CurvePoint work;
     bool perLength = false;
-    std::optional<DisplayConverter> convert;
-    Extremes ext;
+    curve.StoredInShown = false;
     curve.Stored.clear();
     curve.Shown.clear();
 
@@ -446,44 +608,46 @@ bool ReadTextExportCurve(const std::string& path, int slot) {
             if (lineNo == 0) {
                 const std::string name = FromCp949(fields[0]);
                 for (int kind = 0; kind < kTestKindCount; ++kind) {
-                    if (EqualsNoCase(name, GetTestKindName(kind))) {
+                    if (EqualsNoCase(name, GetTestKindName(kind, c.language))) {
                         info.TestKind = static_cast<std::int16_t>(kind);
                         break;
                     }
                 }
-                const int firstKind = aSampleInfo.empty() ? -1 : aSampleInfo[0].TestKind;
-                perLength = firstKind == 4 || firstKind == 5;
+                perLength = IsPerLengthKind(c.firstKind.value_or(info.TestKind));
             } else if (lineNo == 1) {
-                for (std::size_t j = 0; j < fields.size(); ++j) column[j] = QuantityOfTitle(FromCp949(fields[j]));
+                for (std::size_t j = 0; j < fields.size(); ++j) {
+                    column[j] = QuantityOfTitle(FromCp949(fields[j]));
+                    anyQuantity = anyQuantity || column[j] >= 0;
+                }
             } else if (lineNo == 2) {
                 for (std::size_t j = 0; j < fields.size(); ++j) {
                     const std::string unit = CleanField(fields[j]);
                     switch (column[j]) {
                         case kQuantityLoad:
-                            for (int c = 0; c < 7; ++c)
-                                if (EqualsNoCase(unit, ForceUnitName(c))) {
-                                    info.LoadUnit = static_cast<std::int16_t>(c);
+                            for (int u = 0; u < 7; ++u)
+                                if (EqualsNoCase(unit, ForceUnitName(u))) {
+                                    info.LoadUnit = static_cast<std::int16_t>(u);
                                     break;
                                 }
                             break;
                         case kQuantityDisp:
-                            for (int c = 0; c < 5; ++c)
-                                if (EqualsNoCase(unit, LengthUnitName(c))) {
-                                    info.LengthUnit = static_cast<std::int16_t>(c);
+                            for (int u = 0; u < 5; ++u)
+                                if (EqualsNoCase(unit, LengthUnitName(u))) {
+                                    info.LengthUnit = static_cast<std::int16_t>(u);
                                     break;
                                 }
                             break;
                         case kQuantityStrength:
-                            for (int c = 0; c <= 35; ++c)
-                                if (EqualsNoCase(unit, GetStressUnitName(c, 0, perLength ? 1 : 0, tSettings.Language))) {
-                                    info.StressUnit = static_cast<std::int16_t>(c);
+                            for (int u = 0; u <= 35; ++u)
+                                if (EqualsNoCase(unit, GetStressUnitName(u, 0, perLength ? 1 : 0, c.language))) {
+                                    info.StressUnit = static_cast<std::int16_t>(u);
                                     break;
                                 }
                             break;
                         case kQuantityTime:
-                            for (int c = 0; c < 3; ++c)
-                                if (EqualsNoCase(unit, TimeUnitName(c))) {
-                                    info.TimeUnit = static_cast<std::int16_t>(c);
+                            for (int u = 0; u < 3; ++u)
+                                if (EqualsNoCase(unit, TimeUnitName(u))) {
+                                    info.TimeUnit = static_cast<std::int16_t>(u);
                                     break;
                                 }
                             break;
@@ -491,7 +655,6 @@ bool ReadTextExportCurve(const std::string& path, int slot) {
                     }
                 }
             } else {
-                if (!convert) convert.emplace(info);
                 for (std::size_t j = 0; j < fields.size(); ++j) {
                     switch (column[j]) {
                         case kQuantityLoad: work.Load = ParseLeadingNumber(fields[j]); break;
@@ -507,86 +670,39 @@ bool ReadTextExportCurve(const std::string& path, int slot) {
                 }
                 if (curve.Stored.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1))
                     break;
-                const CurvePoint s = (*convert)(work);
                 curve.Stored.push_back(work);
-                curve.Shown.push_back(s);
-                ext.add(s);
             }
             ++lineNo;
         }
+        curve.Count = static_cast<std::int32_t>(curve.Stored.size());
+        maxIndex = FillShown(curve, DisplayConverter(info, c.display));
     } catch (const std::bad_alloc&) {
-        curve.Stored.clear();
-        curve.Shown.clear();
+        ReleaseArray(curve.Stored);
+        ReleaseArray(curve.Shown);
+        curve.StoredInShown = false;
+        curve.Count = 0;
         return false;
     }
 
-    const auto n = static_cast<std::int32_t>(curve.Stored.size());
-    curve.Count = n;
-    if (n > 0) {
-        curve.Max = ext.max;
-        curve.Min = ext.min;
-        SetReadIndices(slot, n, ext.maxIndex);
-        FinishReadSlot(slot, true);
+    const std::int32_t n = curve.Count;
+    if (n == 0 || !anyQuantity) {
+        // No text export: the sample holds no points.
+        curve.Count = 0;
+        ReleaseArray(curve.Stored);
+        ReleaseArray(curve.Shown);
+        curve.StoredInShown = false;
+        return false;
     }
+    SetReadIndices(sample, n, maxIndex);
     return true;
 }
 
-void RebuildDisplayCurve(int slot) {
-    if (!SlotExists(slot)) return;
-    SampleCurve& curve = aSampleCurve[slot];
-    const DisplayConverter convert(aSampleInfo[slot]);
-    const std::size_t n = std::min(curve.Stored.size(), static_cast<std::size_t>(std::max(curve.Count, 0)));
-    curve.Shown.resize(n);
-    Extremes ext;
-    for (std::size_t i = 0; i < n; ++i) {
-        curve.Shown[i] = convert(curve.Stored[i]);
-        ext.add(curve.Shown[i]);
+bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c) {
+    switch (sample.Format) {
+        case kFormatBinary: return ReadBinarySample(path, sample, c.display);
+        case kFormatText: return ReadTextSample(path, sample, c);
+        default: return false;
     }
-    if (n > 0) {
-        curve.Max = ext.max;
-        curve.Min = ext.min;
-    }
-}
-
-CurvePoint ConvertPointToDisplay(int slot, const CurvePoint& point) {
-    if (!SlotExists(slot)) return CurvePoint{};
-    return DisplayConverter(aSampleInfo[slot])(point);
-}
-
-void ConvertPointToStored(int slot, CurvePoint& point) {
-    if (!SlotExists(slot)) return;
-    const DataInfoRecord& info = aSampleInfo[slot];
-    const auto& u = tSettings.Units;
-    point.Load = ChangeForceUnit(point.Load, u.Load, info.LoadUnit);
-    point.Disp = ChangeLengthUnit(point.Disp, u.Length, info.LengthUnit);
-    point.Time = ChangeTimeUnit(point.Time, u.Time, 0);
-}
-
-CurvePoint GetSamplePoint(int slot, std::int32_t index) {
-    if (!SlotExists(slot)) return CurvePoint{};
-    const SampleCurve& curve = aSampleCurve[slot];
-    const auto count = static_cast<std::int64_t>(std::min<std::size_t>(curve.Shown.size(), std::max(curve.Count, 0)));
-    if (index < 0 || index >= count) return CurvePoint{};
-    CurvePoint p = curve.Shown[static_cast<std::size_t>(index)];
-    const ResultRecord& res = aSampleResult[slot];
-    if (res.ZeroShift == -1) {
-        if (res.ZeroIndex < 0 || res.ZeroIndex >= count) return CurvePoint{};
-        const CurvePoint& z = curve.Shown[static_cast<std::size_t>(res.ZeroIndex)];
-        p.Load -= z.Load;
-        p.Disp -= z.Disp;
-        p.Strength -= z.Strength;
-        p.Elong -= z.Elong;
-        p.Time -= z.Time;
-    }
-    return p;
-}
-
-std::int32_t GetUsablePointCount(int slot) {
-    if (!SlotExists(slot)) return 0;
-    const std::int64_t count = aSampleCurve[slot].Count;
-    const std::int64_t usable =
-        count - (static_cast<std::int64_t>(tSettings.TailCut) + static_cast<std::int64_t>(aSampleResult[slot].ZeroIndex));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(usable, 0, std::max<std::int64_t>(count, 0)));
 }
 
 std::string GetFileStem(std::string_view path) {

@@ -1,34 +1,84 @@
-// The loaded samples: the stored samples shown together, one slot each, in
-// parallel arrays indexed by slot (0 .. nSampleCount - 1), the two readers
-// that fill a slot from a file, and the point access every other part of the
-// program reads a loaded curve through.
+// The loaded samples: the stored samples shown together. Each is one
+// LoadedSample value (its file, format, test information, results, stored and
+// shown points and peel peaks), held in slot order by one LoadedSampleSet; the
+// slot of a sample is its place in the set (0 .. nSampleCount() - 1).
 //
-// A slot's DataInfoRecord and ResultRecord hold display units once read; the
-// unit fields of its DataInfoRecord name the units of its file ("stored
-// units"). Each slot keeps the format of its own file, so a set that mixes
-// binary data files and comma-separated text samples re-reads every slot with
-// the right reader.
+// A sample's DataInfoRecord and ResultRecord hold display units once read;
+// the unit fields of its DataInfoRecord name the units of its file ("stored
+// units"). Each sample keeps the format of its own file, so a set that mixes
+// binary data files and comma-separated text samples re-reads every sample
+// with the right reader.
+//
+// Also the readers that fill a sample from its file (records and points; the
+// yield and the result points taken from the curve are the analysis' part)
+// and the point access every other part of the program reads a loaded curve
+// through.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/data_info.h"
 #include "core/result_record.h"
+#include "core/strength.h"
 
 namespace qirel {
 
-struct DataInfoRecord;
+// An allocator whose growth leaves new places as they are: the points of a
+// curve are always written right after the array grows, so nothing is filled
+// twice (the system already hands out zeroed pages).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The points of one curve. New places of resize() are not initialised.
+using PointArray = std::vector<CurvePoint, UninitializedAllocator<CurvePoint>>;
 
 // The points of one loaded sample (memory only).
 struct SampleCurve {
     std::array<double, 5> Max{};  // largest value per AxisQuantity over Shown
     std::array<double, 5> Min{};  // smallest value per AxisQuantity over Shown
-    std::int32_t Count = 0;
-    std::vector<CurvePoint> Stored;  // as the file holds them (stored units, time in s)
-    std::vector<CurvePoint> Shown;   // display units, strength and elongation computed
+    std::int32_t Count = 0;       // points in Shown (and in Stored while it is kept)
+    PointArray Shown;             // display units, strength and elongation computed
+    // The points as the file holds them (stored units, time in seconds). Not
+    // kept while StoredInShown: every stored point then is its shown point
+    // with strength and elongation 0, bit for bit (a recorded sample shown in
+    // the units it was recorded in), and Stored is empty.
+    PointArray Stored;
+    bool StoredInShown = false;
+
+    // Stored point i (0 <= i < Count).
+    CurvePoint StoredPoint(std::int32_t i) const {
+        if (!StoredInShown) return Stored[static_cast<std::size_t>(i)];
+        const CurvePoint& s = Shown[static_cast<std::size_t>(i)];
+        return CurvePoint{s.Load, s.Disp, 0, 0, s.Time};
+    }
+    // All stored points, as a copy.
+    std::vector<CurvePoint> StoredPoints() const;
+    // Makes Stored hold its points itself, so that Shown may change alone.
+    void KeepStoredApart();
+    // Sets the stored points (Shown is then to be rebuilt).
+    void SetStoredPoints(std::span<const CurvePoint> points);
 };
 
 // The peel peaks of a sample, found and drawn by the analysis: 20 peak points
@@ -38,72 +88,228 @@ struct PeelPeakSet {
     std::int16_t Count = 0;
 };
 
-// File format of a slot.
+// File format of a sample.
 enum SampleFormat : std::int16_t {
     kFormatNone = 0,
     kFormatBinary = 1,  // sample data file (".dat" and its copies)
     kFormatText = 2,    // comma-separated text export (".csv")
 };
 
-extern std::vector<std::string> aSampleFile;  // full path of each slot's file
-extern std::vector<DataInfoRecord> aSampleInfo;
-extern std::vector<ResultRecord> aSampleResult;
-extern std::vector<SampleCurve> aSampleCurve;
-extern std::vector<PeelPeakSet> aPeelPeaks;
-extern std::vector<std::int16_t> aSampleFormat;  // SampleFormat of each slot
-extern std::int16_t nSampleCount;
-// Format of the file added last (0 while the set is empty). Only proposals
-// such as the save dialog's filter use it; every reader goes by the slot's
-// own format.
-extern std::int16_t nLoadedFormat;
+// One loaded sample.
+struct LoadedSample {
+    std::string File;                 // full path of its file
+    std::int16_t Format = kFormatNone;  // SampleFormat of its file
+    DataInfoRecord Info;
+    ResultRecord Result;
+    SampleCurve Curve;
+    PeelPeakSet Peaks;
+};
 
-// The format a file name gives: a name ending in "dat" (any case) is binary,
-// one ending in "csv" is text, any other the format of the file added last.
-std::int16_t SampleFormatOfPath(std::string_view path);
+// The loaded set, in slot order. References to samples stay valid until a
+// sample is added or removed.
+class LoadedSampleSet {
+public:
+    int Count() const { return static_cast<int>(samples_.size()); }
+    bool Has(int slot) const { return slot >= 0 && slot < Count(); }
+    // The sample of a slot; a slot outside the set is a programming error
+    // (std::out_of_range).
+    LoadedSample& operator[](int slot) { return samples_.at(static_cast<std::size_t>(slot)); }
+    const LoadedSample& operator[](int slot) const { return samples_.at(static_cast<std::size_t>(slot)); }
+    // The sample of a slot, or nullptr.
+    LoadedSample* Find(int slot) { return Has(slot) ? &samples_[static_cast<std::size_t>(slot)] : nullptr; }
+    const LoadedSample* Find(int slot) const {
+        return Has(slot) ? &samples_[static_cast<std::size_t>(slot)] : nullptr;
+    }
 
-// Adds a slot at the end of the set, with every array grown by one place, the
-// path stored and the slot's format taken from the path (or `format` when
-// given). Returns the new slot, or -1 when the set cannot grow any further.
-int AddSampleSlot(const std::string& path);
-int AddSampleSlot(const std::string& path, std::int16_t format);
-// Removes a slot; the slots after it move one place down (their records are
-// kept; callers that renumber the set re-read them).
-void RemoveSampleSlot(int slot);
-// Empties the set (count and format 0).
-void ClearSampleSlots();
+    // Adds an empty sample of `path` at the end; its format is `format`, or
+    // the one its name gives (SampleFormatOfPath). The format of a binary or
+    // text sample becomes the set's last format. Returns the new slot, or -1
+    // when the set cannot grow any further.
+    int Add(const std::string& path);
+    int Add(const std::string& path, std::int16_t format);
+    // Removes a sample; the later ones move one slot down. A slot outside the
+    // set changes nothing.
+    void Remove(int slot);
+    // Empties the set (its last format 0 too).
+    void Clear();
 
-// Reads the slot's file into the slot with the reader of the slot's format;
-// false when the file could not be read (the slot then holds no points).
-bool LoadCurveFile(const std::string& path, int slot);
+    // The format of the file added last (0 while nothing was added since the
+    // set was emptied). Only proposals such as the save dialog's filter use
+    // it; every reader goes by the sample's own format.
+    std::int16_t LastFormat() const { return lastFormat_; }
+    void SetLastFormat(std::int16_t format) { lastFormat_ = format; }
 
-// Fills the slot from a binary sample data file: header and results in
-// display units, stored and shown points, extremes, maximum/break/last
-// indices, the yield and result points 0 to 2. False for a file that cannot
-// be read or holds no whole point. The file is only read.
-bool ReadDataFileCurve(const std::string& path, int slot);
+    // The format a file name gives: a name ending in "dat" (any case) is
+    // binary, one ending in "csv" is text, any other the set's last format.
+    std::int16_t FormatOfPath(std::string_view path) const;
 
-// Fills the slot from a comma-separated text export (test kind line, column
-// line, unit line, then one point per line). False when the file cannot be
-// read.
-bool ReadTextExportCurve(const std::string& path, int slot);
+    auto begin() { return samples_.begin(); }
+    auto end() { return samples_.end(); }
+    auto begin() const { return samples_.begin(); }
+    auto end() const { return samples_.end(); }
 
-// Rebuilds Shown, Max and Min of the slot from its Stored points.
+private:
+    std::vector<LoadedSample> samples_;
+    std::int16_t lastFormat_ = 0;
+};
+
+// The program's loaded set.
+LoadedSampleSet& LoadedSamples();
+
+// ---- The set under the names the rest of the program knows it by ----
+
+inline int nSampleCount() { return LoadedSamples().Count(); }
+inline std::string& aSampleFile(int slot) { return LoadedSamples()[slot].File; }
+inline DataInfoRecord& aSampleInfo(int slot) { return LoadedSamples()[slot].Info; }
+inline ResultRecord& aSampleResult(int slot) { return LoadedSamples()[slot].Result; }
+inline SampleCurve& aSampleCurve(int slot) { return LoadedSamples()[slot].Curve; }
+
+// ---- Points in the display units ----
+
+// What converting a stored point into the display units takes besides the
+// sample's own information: the display units and the test kind whose
+// strength formula applies.
+struct DisplayConditions {
+    InfoUnits units;
+    int kind = 0;
+};
+// Those of the settings: tSettings.Units and the current test kind.
+DisplayConditions CurrentDisplayConditions();
+
+// Converts stored-unit points of one sample into display points: load and
+// displacement converted, strength from the stored load and the sample's
+// sizes, elongation from the converted displacement and the gauge length, time
+// from seconds. Built once per sample; the point's own strength and
+// elongation are not used.
+class DisplayConverter {
+public:
+    DisplayConverter(const DataInfoRecord& info, const DisplayConditions& c);
+    CurvePoint operator()(const CurvePoint& p) const {
+        CurvePoint q;
+        Convert(p, q);
+        return q;
+    }
+    // The same into `q`, field by field (a long curve converts straight into
+    // its array).
+    void Convert(const CurvePoint& p, CurvePoint& q) const {
+        // The unit conversions are one multiplication by the table factor.
+        const double load = p.Load;
+        const double disp = p.Disp * lengthFactor_;
+        const double time = p.Time;
+        q.Load = load * loadFactor_;
+        q.Disp = disp;
+        q.Strength = strength_(load);
+        q.Elong = ComputePercent(disp, gauge_);
+        q.Time = timeTo_ == 0 ? time : ChangeTime(time);
+    }
+    // Two points at once, each converted exactly as Convert converts it (the
+    // divisions go two at a time).
+    void ConvertPair(const CurvePoint& a, const CurvePoint& b, CurvePoint& qa, CurvePoint& qb) const {
+        using Pair = double __attribute__((vector_size(16)));
+        const Pair load = {a.Load, b.Load};
+        const Pair disp = Pair{a.Disp, b.Disp} * lengthFactor_;
+        const Pair shownLoad = load * loadFactor_;
+        const Pair strength = strength_(load);
+        const Pair elong = ComputePercent(disp, gauge_);
+        qa.Load = shownLoad[0];
+        qb.Load = shownLoad[1];
+        qa.Disp = disp[0];
+        qb.Disp = disp[1];
+        qa.Strength = strength[0];
+        qb.Strength = strength[1];
+        qa.Elong = elong[0];
+        qb.Elong = elong[1];
+        qa.Time = timeTo_ == 0 ? a.Time : ChangeTime(a.Time);
+        qb.Time = timeTo_ == 0 ? b.Time : ChangeTime(b.Time);
+    }
+    // Where load, displacement and time keep their values (KeepsLoadDispTime)
+    // and are numbers: the strength and elongation of two points, written into
+    // them; their other values stay. Each point then is what Convert gives.
+    void DerivePair(CurvePoint& a, CurvePoint& b) const {
+        using Pair = double __attribute__((vector_size(16)));
+        const Pair strength = strength_(Pair{a.Load, b.Load});
+        const Pair elong = ComputePercent(Pair{a.Disp, b.Disp}, gauge_);
+        a.Strength = strength[0];
+        b.Strength = strength[1];
+        a.Elong = elong[0];
+        b.Elong = elong[1];
+    }
+    // Whether load, displacement and time keep their values (units the same
+    // as the file's, time in seconds).
+    bool KeepsLoadDispTime() const { return loadFactor_ == 1 && lengthFactor_ == 1 && timeTo_ == 0; }
+
+private:
+    double ChangeTime(double seconds) const;
+    StrengthFormula strength_;
+    double loadFactor_;
+    double lengthFactor_;
+    double gauge_;
+    int timeTo_;
+};
+
+// Rebuilds Shown, Max and Min of the sample from its stored points.
+void RebuildDisplayCurve(LoadedSample& sample, const DisplayConditions& c);
+// The same for a slot with the settings' conditions; nothing for a slot
+// outside the set.
 void RebuildDisplayCurve(int slot);
 
 // A point taken in the slot's stored units, in the display units, with its
 // strength and elongation computed for the slot's specimen; five zeros for a
 // slot that does not exist.
 CurvePoint ConvertPointToDisplay(int slot, const CurvePoint& point);
-// Load, displacement and time of a display-unit point back into the slot's
-// stored units (time in seconds); strength and elongation unchanged.
+// Load, displacement and time of a display-unit point back into the stored
+// units of `info` (time in seconds); strength and elongation unchanged.
+void ConvertPointToStored(const DataInfoRecord& info, const InfoUnits& display, CurvePoint& point);
+// The same for a slot with the settings' display units.
 void ConvertPointToStored(int slot, CurvePoint& point);
 
-// Point `index` of the slot in display units, relative to the zero point when
-// the slot's zero shift is on; five zeros for a slot or index that does not
-// exist.
+// Point `index` of the sample in display units, relative to the zero point
+// when its zero shift is on; five zeros for an index that does not exist.
+CurvePoint SamplePoint(const LoadedSample& sample, std::int32_t index);
+// Count - (tailCut + ZeroIndex), at least 0.
+std::int32_t UsablePointCount(const LoadedSample& sample, int tailCut);
+
+// The same for a slot (tSettings.TailCut); five zeros and 0 for a slot that
+// does not exist.
 CurvePoint GetSamplePoint(int slot, std::int32_t index);
-// Count - (TailCut + ZeroIndex), at least 0; 0 for a slot that does not exist.
 std::int32_t GetUsablePointCount(int slot);
+
+// ---- Reading a sample's file ----
+
+// What a reader takes besides the file.
+struct SampleReadConditions {
+    DisplayConditions display;
+    // A text sample starts from this test information (the current one) ...
+    DataInfoRecord textInfo;
+    // ... names its test kind in this language (0 Korean, else English) ...
+    int language = 0;
+    // ... and its strength units per length when this test kind (that of the
+    // first loaded sample) is tear or peel; none: the sample is the first, and
+    // its own kind decides.
+    std::optional<int> firstKind;
+};
+// The conditions of the settings and of the loaded set, for a sample that
+// joins the set at `slot`.
+SampleReadConditions CurrentReadConditions(int slot);
+
+// Fills the sample from a binary sample data file: header and results in
+// display units, stored and shown points, extremes, and the indices the file
+// length gives (cut marks over the whole curve, break n - 2, last n - 1, no
+// zero shift, the maximum at the first highest load). False for a file that
+// cannot be read or holds no whole point. The file is only read.
+bool ReadBinarySample(const std::string& path, LoadedSample& sample, const DisplayConditions& c);
+
+// Fills the sample from a comma-separated text export (test kind line, column
+// line, unit line, then one point per line): its test information starts
+// from c.textInfo and its results are empty. False when the file cannot be
+// read, holds no point line, or its column line names none of the five
+// quantities (a comma-separated file that is no text export).
+bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c);
+
+// Reads the file at `path` into the sample with the reader of the sample's
+// format; false for a file that cannot be read (the sample then holds no
+// points) or a sample of no format.
+bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c);
 
 // The file name without its folder and without an extension "dat", "lot" or
 // "mtd" (any case): "C:\Data\Noname_001.DAT" gives "Noname_001".

@@ -12,7 +12,7 @@ namespace qirel {
 std::vector<CurvePoint> aLivePoints;
 std::int32_t nLiveCapacity = 0;
 std::int32_t nLiveCount = 0;
-std::int16_t bRecording = 0;
+bool bRecording = false;
 std::array<double, 3> aCurValue{};
 double dCurTime = 0;
 std::string sDataFile;
@@ -24,7 +24,7 @@ void ADsaveOpen() {
 }
 
 void ADsaveWrite() {
-    if (bRecording == 0) return;
+    if (!bRecording) return;
     const int loadChannel = (tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2) ? tSettings.LoadChannel : 0;
     const int dispChannel = (tSettings.DispSource >= 0 && tSettings.DispSource <= 1) ? tSettings.DispSource + 1 : 1;
     CurvePoint p;

@@ -28,8 +28,8 @@ extern std::vector<CurvePoint> aLivePoints;
 extern std::int32_t nLiveCapacity;
 extern std::int32_t nLiveCount;
 
-// -1 while readings are recorded (set and cleared by the test run).
-extern std::int16_t bRecording;
+// True while readings are recorded (set and cleared by the test run).
+extern bool bRecording;
 // Latest readings in display units by channel (0 load, 1 displacement,
 // 2 extension) and the seconds since the start of recording; set by the
 // reading handler just before it calls ADsaveWrite.

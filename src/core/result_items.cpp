@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/strength.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -14,11 +13,6 @@
 namespace qirel {
 
 namespace {
-
-constexpr std::array<const char*, kTestKindCount> kKindKorean{
-    "인장시험", "압축시험", "굴곡시험(4점)", "굴곡시험(3점)", "인열시험", "박리시험", "다단시험"};
-constexpr std::array<const char*, kTestKindCount> kKindEnglish{
-    "Tension", "Compression", "Bending(4point)", "Bending(3point)", "Tear Test", "Peel Test", "Step Test"};
 
 struct ItemText {
     const char* korean;  // nullptr: depends on the test kind
@@ -99,8 +93,6 @@ constexpr std::array<ItemFormat, kResultItemCount> kItemFormats{{
     {Unit::Stress, 2},  {Unit::Stress, 2},  {Unit::Stress, 2},                         // 32..34
 }};
 
-bool IsPerLengthKind(int kind) { return kind == kTear || kind == kPeel; }
-
 std::string StressUnitText() {
     return GetStressUnitName(tSettings.Units.Stress, 0, IsPerLengthKind(ShownItemsKind()) ? 1 : 0,
                              tSettings.Language);
@@ -126,13 +118,6 @@ bool IsItem(int item) { return item >= 0 && item < kResultItemCount; }
 
 }  // namespace
 
-std::string GetTestKindName(int kind, int language) {
-    if (!IsValidTestKind(kind)) return {};
-    return language == 0 ? kKindKorean[static_cast<std::size_t>(kind)] : kKindEnglish[static_cast<std::size_t>(kind)];
-}
-
-std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings.Language); }
-
 std::string GetDefaultItemName(int language, int kind, int item) {
     if (item < 0 || item >= kResultItemCount || (language != 0 && language != 1)) return {};
     const ItemText& t = kItems[static_cast<std::size_t>(item)];
@@ -146,8 +131,8 @@ std::string GetItemCode(int item) {
 }
 
 int ShownItemsKind() {
-    if (nSampleCount > 0 && !aSampleInfo.empty()) {
-        int kind = aSampleInfo[0].TestKind;
+    if (nSampleCount() > 0) {
+        int kind = aSampleInfo(0).TestKind;
         return IsValidTestKind(kind) ? kind : 0;
     }
     return CurrentTestKind();
@@ -199,8 +184,11 @@ namespace {
 // counts as 0.
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-double SampleItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
-    auto point = [slot](std::int32_t index) { return GetSamplePoint(slot, index); };
+double RecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item);
+
+// An item's value with the curve points read from `sample` (none: zeros).
+double ItemValue(const LoadedSample* sample, const DataInfoRecord& info, const ResultRecord& result, int item) {
+    auto point = [sample](std::int32_t index) { return sample ? SamplePoint(*sample, index) : CurvePoint{}; };
     switch (item) {
         case 7: return point(result.YieldIndex).Load;
         case 8: return point(result.YieldIndex).Disp;
@@ -217,7 +205,7 @@ double SampleItemValue(int slot, const DataInfoRecord& info, const ResultRecord&
         case 19: return point(result.BreakIndex).Strength;
         case 20: return result.Elong[kResultBreak];
         case 21: return point(result.BreakIndex).Time;
-        default: return GetRecordItemValue(info, result, item);
+        default: return RecordItemValue(info, result, item);
     }
 }
 
@@ -259,45 +247,16 @@ double RecordItemValue(const DataInfoRecord& info, const ResultRecord& result, i
 
 }  // namespace
 
+double GetItemValue(const LoadedSample& sample, int item) {
+    return Finite(ItemValue(&sample, sample.Info, sample.Result, item));
+}
+
 double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
-    return Finite(SampleItemValue(slot, info, result, item));
+    return Finite(ItemValue(LoadedSamples().Find(slot), info, result, item));
 }
 
 double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
     return Finite(RecordItemValue(info, result, item));
-}
-
-namespace {
-
-bool IsTimeCode(int code) { return code >= 0 && code < TimeUnit::Count; }
-
-// A time conversion that leaves the value as it is when a code lies outside
-// the time table (the table itself would give 0 and lose the value).
-double ConvertTime(double value, int from, int to) {
-    return IsTimeCode(from) && IsTimeCode(to) ? ChangeTimeUnit(value, from, to) : value;
-}
-
-}  // namespace
-
-void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result) {
-    const auto& units = tSettings.Units;
-    for (std::size_t k = 0; k <= static_cast<std::size_t>(kResultLast); ++k) {
-        result.Load[k] = ChangeForceUnit(result.Load[k], info.LoadUnit, units.Load);
-        result.Disp[k] = ChangeLengthUnit(result.Disp[k], info.LengthUnit, units.Length);
-        result.Time[k] = ConvertTime(result.Time[k], info.TimeUnit, units.Time);
-    }
-}
-
-void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result) {
-    const auto& units = tSettings.Units;
-    const int perLength = IsPerLengthKind(info.TestKind) ? 1 : 0;
-    for (std::size_t k = 0; k <= static_cast<std::size_t>(kResultLast); ++k) {
-        result.Load[k] = ChangeForceUnit(result.Load[k], units.Load, info.LoadUnit);
-        result.Disp[k] = ChangeLengthUnit(result.Disp[k], units.Length, info.LengthUnit);
-        result.Strength[k] = ChangeStressUnit(result.Strength[k], units.Stress, info.StressUnit, perLength);
-        result.Elong[k] = ComputePercent(result.Disp[k], info.GaugeLength);
-        result.Time[k] = ConvertTime(result.Time[k], units.Time, info.TimeUnit);
-    }
 }
 
 }  // namespace qirel

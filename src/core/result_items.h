@@ -1,32 +1,18 @@
-// The two fixed vocabularies of the program: the seven test kinds and the 35
-// result items, with each item's name, report code, unit text, number format
-// and value, and the unit conversion of a result record's points.
+// The 35 result items of the program (0..34), with each item's name, report
+// code, unit text, number format and value.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "core/settings.h"
+#include "core/test_kinds.h"
+
 namespace qirel {
 
 struct DataInfoRecord;
 struct ResultRecord;
-
-// Test kind codes.
-enum TestKindCode : std::int16_t {
-    kTension = 0,
-    kCompression = 1,
-    kBending4Point = 2,
-    kBending3Point = 3,
-    kTear = 4,
-    kPeel = 5,
-    kStepTest = 6,
-};
-
-// The name of a test kind in the current language (Korean for language 0,
-// English for any other value); "" for a code outside 0..6.
-std::string GetTestKindName(int kind);
-// The same in a given language.
-std::string GetTestKindName(int kind, int language);
+struct LoadedSample;
 
 // The built-in name of a result item (the default of the item-name table);
 // "" for an item outside 0..34 or a language other than 0 and 1.
@@ -60,20 +46,12 @@ std::string GetItemFormat(int item);
 // strength and the break elongation and every other value from its results.
 // 0 for an item outside 0..34.
 double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item);
+// The same for a sample with its own records.
+double GetItemValue(const LoadedSample& sample, int item);
 
 // The value of an item from a pair of records alone (averages, deviations):
 // point values from the result record's points 0 (yield), 1 (maximum) and
 // 2 (break). 0 for an item outside 0..34.
 double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item);
-
-// Load, displacement and time of the result points 0..3 from the record's
-// stored units into the display units; nothing else changes.
-void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result);
-
-// The result points 0..3 back into the record's stored units: load,
-// displacement, strength (a force per length for tear and peel), time, and the
-// elongation recomputed from the converted displacement and the record's gauge
-// length as it stands (0 when that is 0).
-void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result);
 
 }  // namespace qirel

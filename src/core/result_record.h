@@ -57,6 +57,16 @@ struct CurvePoint {
         }
     }
 
+    // Each of the five values less that of `zero` (a point read relative to a
+    // zero point).
+    void Subtract(const CurvePoint& zero) {
+        Load -= zero.Load;
+        Disp -= zero.Disp;
+        Strength -= zero.Strength;
+        Elong -= zero.Elong;
+        Time -= zero.Time;
+    }
+
     friend bool operator==(const CurvePoint&, const CurvePoint&) = default;
 };
 
@@ -147,11 +157,20 @@ inline std::uint64_t SwapToLittle(std::uint64_t u) {
 }
 // One little-endian double, field by field (8 bytes, never a whole record).
 inline double LoadLeDouble(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        double d;  // the bytes are the double: one load straight into a register
+        std::memcpy(&d, p, 8);
+        return d;
+    }
     std::uint64_t u;
     std::memcpy(&u, p, 8);
     return std::bit_cast<double>(SwapToLittle(u));
 }
 inline void StoreLeDouble(double v, std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 8);
+        return;
+    }
     const std::uint64_t u = SwapToLittle(std::bit_cast<std::uint64_t>(v));
     std::memcpy(p, &u, 8);
 }

@@ -16,12 +16,10 @@
 
 #include "core/bytes.h"
 #include "core/fixed_text.h"
+#include "core/test_kinds.h"
 
 namespace qirel {
 
-// Test kinds 0..6 are used; every array indexed by test kind has 10 places.
-inline constexpr int kTestKindCount = 7;
-inline constexpr int kTestKindPlaces = 10;
 // Result items 0..34 are used; the item tables have 100 places.
 inline constexpr int kResultItemCount = 35;
 inline constexpr int kResultItemPlaces = 100;
@@ -348,7 +346,6 @@ std::string CompanyPanelText();
 
 // ---- Checked access to codes read from the file ----
 
-inline bool IsValidTestKind(int kind) { return kind >= 0 && kind < kTestKindCount; }
 // The current test kind, 0 when the stored code is outside 0..6.
 int CurrentTestKind();
 // The graph setup of the current test kind.

@@ -78,14 +78,14 @@ void OrderRange(double& lo, double& hi, double minSpan) {
     if (lo == hi) hi = lo + std::fabs(minSpan);
 }
 
-std::int16_t ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax,
-                         double& x1, double& y1, double& x2, double& y2) {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
+bool ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax,
+                 double& x1, double& y1, double& x2, double& y2) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
     const double left = xMin, right = xMax, top = yMin, bottom = yMax;
     // Both ends beyond the same edge.
     if ((x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
         (y1 > bottom && y2 > bottom)) {
-        return 0;
+        return false;
     }
 
     // The segment is P(t) = P1 + t·(P2 − P1), 0 ≤ t ≤ 1. Each edge bounds t
@@ -93,7 +93,7 @@ std::int16_t ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin
     // entering bound passes the leaving one (a segment passing a corner).
     const double dx = x2 - x1;
     const double dy = y2 - y1;
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return 0;  // overflow
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;  // overflow
     double tIn = 0, tOut = 1;
     int edgeIn = -1, edgeOut = -1;  // 0 left, 1 right, 2 top, 3 bottom
     const auto bound = [&](double p, double q, int edge) {
@@ -116,7 +116,7 @@ std::int16_t ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin
     };
     if (!bound(-dx, x1 - left, 0) || !bound(dx, right - x1, 1) || !bound(-dy, y1 - top, 2) ||
         !bound(dy, bottom - y1, 3)) {
-        return 0;
+        return false;
     }
 
     // The point at t, with the coordinate of the edge it was cut at exact.
@@ -135,13 +135,13 @@ std::int16_t ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin
     if (edgeIn >= 0) at(tIn, edgeIn, nx1, ny1);
     if (edgeOut >= 0) at(tOut, edgeOut, nx2, ny2);
     if (!std::isfinite(nx1) || !std::isfinite(ny1) || !std::isfinite(nx2) || !std::isfinite(ny2)) {
-        return 0;
+        return false;
     }
     x1 = nx1;
     y1 = ny1;
     x2 = nx2;
     y2 = ny2;
-    return -1;
+    return true;
 }
 
 // ---- Date and time -------------------------------------------------------------

@@ -60,12 +60,13 @@ std::common_type_t<A, B> GetSmaller(const A& a, const B& b) {
 void OrderRange(double& lo, double& hi, double minSpan);
 
 // Clips the segment (x1, y1)–(x2, y2) in place to the rectangle
-// [xMin, xMax] × [yMin, yMax], keeping the order of its end points. Returns -1
-// when a part of the segment lies in the rectangle (the changed end points
-// are then what to draw) and 0 when nothing is left to draw; then the end
-// points are left as they were. Non-finite coordinates give 0. No allocation.
-std::int16_t ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax,
-                         double& x1, double& y1, double& x2, double& y2);
+// [xMin, xMax] × [yMin, yMax], keeping the order of its end points. Returns
+// true when a part of the segment lies in the rectangle (the changed end
+// points are then what to draw) and false when nothing is left to draw; then
+// the end points are left as they were. Non-finite coordinates give false. No
+// allocation.
+bool ClipSegment(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax, double& x1, double& y1,
+                 double& x2, double& y2);
 
 // ---- Date and time -------------------------------------------------------------
 

@@ -13,8 +13,7 @@ TickLabelPanel* gPanel = nullptr;
 TickLabelState gState;
 
 bool PerWidth() {
-    const int kind = nSampleCount > 0 && !aSampleInfo.empty() ? aSampleInfo[0].TestKind : tSettings.TestKind;
-    return kind == 4 || kind == 5;
+    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings.TestKind);
 }
 
 UnitNameSet DisplayUnitNames() {

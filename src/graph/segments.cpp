@@ -28,7 +28,7 @@ void DrawClippedSegment(OutputSurface& screen, const AxisSpan& x, const AxisSpan
     double py1 = MapValueY(y1, y, screen.ScaleHeight());
     double px2 = MapValueX(x2, x, screen.ScaleWidth());
     double py2 = MapValueY(y2, y, screen.ScaleHeight());
-    if (ClipSegment(ToInt32(l), ToInt32(r), ToInt32(t), ToInt32(b), px1, py1, px2, py2) != -1) return;
+    if (!ClipSegment(ToInt32(l), ToInt32(r), ToInt32(t), ToInt32(b), px1, py1, px2, py2)) return;
     screen.Line(static_cast<float>(px1), static_cast<float>(py1), static_cast<float>(px2), static_cast<float>(py2),
                 color);
 }
@@ -39,7 +39,7 @@ void DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan&
     double Y1 = MapValueY(y1, y, nPlotHeight) + nPlotTop;
     double X2 = MapValueX(x2, x, nPlotWidth) + nPlotLeft;
     double Y2 = MapValueY(y2, y, nPlotHeight) + nPlotTop;
-    if (ClipSegment(nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, X1, Y1, X2, Y2) != -1) return;
+    if (!ClipSegment(nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, X1, Y1, X2, Y2)) return;
     try {
         page.Line(static_cast<float>(RoundHalfEven(X1)), static_cast<float>(RoundHalfEven(Y1)),
                   static_cast<float>(RoundHalfEven(X2)), static_cast<float>(RoundHalfEven(Y2)), color);

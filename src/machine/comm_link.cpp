@@ -36,18 +36,18 @@ LinkServices gLinkServices{
     nullptr,
 };
 
-std::array<std::int16_t, 16> aPortAvailable{};
-std::int16_t bReplyReceived = 0;
+std::array<bool, 16> aPortAvailable{};
+bool bReplyReceived = false;
 std::int16_t nPollChannel = 0;
 double dLastPollTime = 0.0;
-std::int16_t bStreaming = 0;
+bool bStreaming = false;
 
 void ResetLinkState() {
-    aPortAvailable.fill(0);
-    bReplyReceived = 0;
+    aPortAvailable.fill(false);
+    bReplyReceived = false;
     nPollChannel = 0;
     dLastPollTime = 0.0;
-    bStreaming = 0;
+    bStreaming = false;
     for (auto& q : tCommBuf.Queue) q.clear();
     tCommBuf.QueueIn = tCommBuf.QueueOut = tCommBuf.QueueCount = 0;
     tCommBuf.RecvText.clear();
@@ -119,14 +119,14 @@ void PollTick(CommandPort& port) {
     std::string command;
     if (!TakeQueuedCommand(command)) {
         // Nothing waiting (the indexes are back at 0): a poll, when one is due.
-        if (bStreaming == -1) return;
+        if (bStreaming) return;
         const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
-        if (bReplyReceived == 0 && t - dLastPollTime < kPollFallbackSeconds) return;
+        if (!bReplyReceived && t - dLastPollTime < kPollFallbackSeconds) return;
         dLastPollTime = t;
-        bReplyReceived = 0;
+        bReplyReceived = false;
         const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
         if (commType == kIndicatorStreams) {
-            bStreaming = -1;
+            bStreaming = true;
             return;
         }
         command = nPollChannel == 0 ? "L0" : "S0";
@@ -142,8 +142,8 @@ void PollTick(CommandPort& port) {
 
 double PollTickIdleSeconds() {
     if (tCommBuf.QueueCount > 0) return 0.0;
-    if (bStreaming == -1) return std::numeric_limits<double>::infinity();
-    if (bReplyReceived != 0) return 0.0;
+    if (bStreaming) return std::numeric_limits<double>::infinity();
+    if (bReplyReceived) return 0.0;
     const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
     const double left = dLastPollTime + kPollFallbackSeconds - t;
     return left > 0.0 ? left : 0.0;

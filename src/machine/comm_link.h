@@ -30,11 +30,11 @@ struct LinkServices {
 extern LinkServices gLinkServices;
 
 // Module values of the link.
-extern std::array<std::int16_t, 16> aPortAvailable;  // COM1..COM16: -1 opened at the start-up scan
-extern std::int16_t bReplyReceived;  // -1: a reply was handled since the last poll
+extern std::array<bool, 16> aPortAvailable;  // COM1..COM16: opened at the start-up scan
+extern bool bReplyReceived;  // a reply was handled since the last poll
 extern std::int16_t nPollChannel;    // the next poll: 0 "L0", 1 "S0"
 extern double dLastPollTime;         // stopwatch seconds of the last poll
-extern std::int16_t bStreaming;      // -1 once the indicator sends by itself
+extern bool bStreaming;      // the indicator sends by itself
 
 // Puts the link's values and the command queue back to their start-up state
 // (services stay as they are).

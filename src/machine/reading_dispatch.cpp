@@ -1,10 +1,18 @@
 #include "machine/reading_dispatch.h"
 
 #include "machine/comm_link.h"
+#include "machine/conditioning.h"
+#include "machine/reply_parsers.h"
 
 namespace qirel {
 
 FrameHandover tFrameHandover;
+
+namespace {
+LiveLabels* gLiveLabels = nullptr;
+}
+
+void SetLiveLabels(LiveLabels* labels) { gLiveLabels = labels; }
 
 void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
     FrameHandover& h = tFrameHandover;
@@ -27,7 +35,9 @@ void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
                 break;
         }
     }
-    bReplyReceived = -1;
+    const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
+    if (!Conditioner::Live().Take(Change232Buff_T5(rs232Buff, commType), gLiveLabels)) return;
+    bReplyReceived = true;
 }
 
 }  // namespace qirel

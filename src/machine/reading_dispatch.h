@@ -1,12 +1,15 @@
-// The hand-over point of every complete reply frame. For now it keeps the
-// last frame of each kind and counts the frames; the reading itself (parsing,
-// conditioning, the test run) is handled here later.
+// The hand-over point of every complete reply frame: the frame is read and
+// its values conditioned into the live values and shown on the live value
+// labels; the per-reading test logic comes after that. It also keeps the last
+// frame of each kind and counts the frames.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace qirel {
+
+class LiveLabels;
 
 struct FrameHandover {
     std::string LastL;  // last frame that began with 'L' (load answer)
@@ -19,8 +22,14 @@ struct FrameHandover {
 };
 extern FrameHandover tFrameHandover;
 
+// Where the live values are shown (the main window's labels); none by default.
+void SetLiveLabels(LiveLabels* labels);
+
 // Handles one complete frame: `rs232Buff` its text, `rs232Cnt` its character
-// count. Marks the reply as received so that the next poll may go out.
+// count. Its values go into the live values (Conditioner::Live) and onto the
+// live labels. When a conditioning step cannot be carried out with the
+// stored settings, the handling of the frame ends there; otherwise the reply
+// is marked as received, so that the next poll may go out.
 void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt);
 
 }  // namespace qirel

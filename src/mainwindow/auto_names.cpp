@@ -35,7 +35,7 @@ std::string FileNameToolTip(std::string_view caption, double textWidth, double l
     return labelWidth >= estimate ? std::string() : std::string(caption);
 }
 
-void ChooseAutoFileName(FilePrompts& prompts, FileCommandHost& host) {
+void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
     FileDialogRequest request;
     if (Korean()) {
         request.title = "파일저장";

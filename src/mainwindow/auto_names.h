@@ -37,6 +37,6 @@ std::string FileNameToolTip(std::string_view caption, double textWidth, double l
 // folder become the automatic base name and folder (in memory; the settings
 // file takes them with its next save); the label then shows the base name.
 // Cancel changes nothing but the remembered filter.
-void ChooseAutoFileName(FilePrompts& prompts, FileCommandHost& host);
+void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host);
 
 }  // namespace qirel

@@ -56,6 +56,32 @@ constexpr ToolbarButton kToolbar[] = {
     {13, "btnTextView", Command::TextAscii}, {14, "btnEdit", Command::GraphAna},
 };
 
+constexpr CommandButton kButtons[] = {
+    {"cmdClear", -1, Command::Clear},      {"cmdQ", -1, Command::Spec},
+    {"cmdSaveResult", -1, Command::SaveResult}, {"cmdSaveFile", -1, Command::AutoName},
+    {"cmdElon", 0, Command::AfterBreakDiameter}, {"cmdElon", 1, Command::AfterBreakLength},
+};
+
+constexpr Command kAll[] = {
+    Command::Open,       Command::LotSave,     Command::SaveAs,        Command::Preview,    Command::Print,
+    Command::PrintSet,   Command::Surrounding, Command::Exit,          Command::Graph,      Command::DragUDLR,
+    Command::DragUD,     Command::DragLR,      Command::Limit,         Command::Yield,      Command::Break,
+    Command::LineColor,  Command::DataTitle,   Command::Spec,          Command::SpecName,   Command::SetClick,
+    Command::Comm,       Command::Calibration, Command::CalibrationAD, Command::Password,   Command::Smooth,
+    Command::TextAscii,  Command::GraphAna,    Command::Clear,         Command::PointView,  Command::SaveResult,
+    Command::AutoName,   Command::AfterBreakDiameter, Command::AfterBreakLength,
+};
+static_assert(std::size(kAll) == static_cast<std::size_t>(Command::AfterBreakLength));
+
+constexpr std::string_view kNames[] = {
+    "None",       "Open",        "LotSave",     "SaveAs",        "Preview",   "Print",     "PrintSet",
+    "Surrounding", "Exit",       "Graph",       "DragUDLR",      "DragUD",    "DragLR",    "Limit",
+    "Yield",      "Break",       "LineColor",   "DataTitle",     "Spec",      "SpecName",  "SetClick",
+    "Comm",       "Calibration", "CalibrationAD", "Password",    "Smooth",    "TextAscii", "GraphAna",
+    "Clear",      "PointView",   "SaveResult",  "AutoName",      "AfterBreakDiameter", "AfterBreakLength",
+};
+static_assert(std::size(kNames) == std::size(kAll) + 1);
+
 struct DialogOfCommand {
     Command command;
     std::string_view dialog;
@@ -84,7 +110,16 @@ constexpr DialogOfCommand kDialogs[] = {
 
 }  // namespace
 
+std::span<const Command> AllCommands() { return kAll; }
+
+std::string_view CommandName(Command command) {
+    const auto i = static_cast<std::size_t>(command);
+    return i < std::size(kNames) ? kNames[i] : std::string_view("?");
+}
+
 std::span<const MenuEntry> MainMenuTree() { return kMenu; }
+
+std::span<const CommandButton> MainCommandButtons() { return kButtons; }
 
 std::span<const ToolbarButton> MainToolbar() { return kToolbar; }
 

@@ -32,7 +32,7 @@ bool EnsureFolder(const fs::path& p) {
 
 }  // namespace
 
-void CheckDataFolders(const fs::path& folder, MessageBoxes& messages) {
+void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
     if (tSettings.Folders.ErpOn != 0) EnsureFolder(folder / "ERP");
     EnsureFolder(folder / "Message");
     const fs::path defaultData = folder / "Data";
@@ -48,7 +48,7 @@ void CheckDataFolders(const fs::path& folder, MessageBoxes& messages) {
         }
         const fs::path p = PathOf(configured);
         if (!p.is_absolute()) {
-            if (tSettings.Language == 0) messages.Show(kBadFolderText, kBadFolderTitle, MsgIcon::Information);
+            if (tSettings.Language == 0) prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
             MakeFolderPath(defaultData);
             field.assign(Utf8Of(defaultData));
             continue;

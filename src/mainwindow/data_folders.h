@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "mainwindow/seams.h"
+#include "core/prompts.h"
 
 namespace qirel {
 
@@ -16,7 +16,7 @@ namespace qirel {
 // is replaced by the default data folder; the Korean interface says so in a
 // box, the English one silently. A folder that cannot be made is passed
 // over. Finally the settings file is written.
-void CheckDataFolders(const std::filesystem::path& folder, MessageBoxes& messages);
+void CheckDataFolders(const std::filesystem::path& folder, Prompts& prompts);
 
 // Removes the data folder of each test kind 0..6 and the ERP folder where
 // they are empty folders; a folder that still holds anything stays, and a

@@ -6,22 +6,26 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "analysis/sample_copies.h"
 #include "analysis/sample_analysis.h"
+#include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/fixed_text.h"
 #include "core/loaded_samples.h"
+#include "core/lot_list.h"
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/save_path.h"
 #include "core/settings.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/grid_export.h"
-#include "mainwindow/lot_list.h"
 
 namespace qirel {
 
-std::int16_t bStartClear = 0;
+bool bStartClear = false;
 
 namespace fs = std::filesystem;
 
@@ -56,21 +60,23 @@ private:
     FileCommandHost& host_;
 };
 
-void ClearChangeFlags() { aInfoChanged.fill(0); }
+void ClearChangeFlags() { aInfoChanged.fill(false); }
 
 // The commands that need a loaded sample.
-constexpr std::string_view kSampleCommands[] = {"mnuLotSave", "mnuSmooth", "mnuGraphAna", "btnEdit"};
+constexpr Command kSampleCommands[] = {Command::LotSave, Command::Smooth, Command::GraphAna};
+// The two buttons that copy a size after the break into the loaded samples.
+constexpr Command kAfterBreakCommands[] = {Command::AfterBreakDiameter, Command::AfterBreakLength};
 
 }  // namespace
 
-DataFileCommands::DataFileCommands(FilePrompts& prompts, FileCommandHost& host, ResultGridView& grid)
+DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid)
     : prompts_(prompts), host_(host), grid_(grid) {}
 
 bool DataFileCommands::Korean() const { return tSettings.Language == 0; }
 
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
     // The system's reason (full disk, no permission) on a line of its own.
-    const std::string why = LastFileError();
+    const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
     const std::string where = std::string(path) + (why.empty() ? std::string() : "\r\n" + why);
     if (Korean())
         prompts_.Show("파일을 저장할 수 없습니다.\r\n" + where, "파일저장 확인창", PromptIcon::Warning);
@@ -140,13 +146,13 @@ void DataFileCommands::Open() {
 }
 
 bool DataFileCommands::LoadDataFile(const std::string& path) {
-    const auto loadedEnd = aSampleFile.begin() + std::clamp<std::ptrdiff_t>(nSampleCount, 0, std::ssize(aSampleFile));
-    if (std::find(aSampleFile.begin(), loadedEnd, path) != loadedEnd) {
+    const LoadedSampleSet& set = LoadedSamples();
+    if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
         if (Korean()) prompts_.Show("파일이 중복되었습니다. ", "불러오기 오류", PromptIcon::Information);
         return false;
     }
     if (!Exists(path)) return false;
-    return AddLoadedSample(path, SampleFormatOfPath(path), false);
+    return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false);
 }
 
 bool DataFileCommands::LoadTestedFile() {
@@ -167,20 +173,21 @@ bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t for
 bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
     if (!fromTest) host_.SelectScreenSurface();
 
-    const std::int16_t formatBefore = nLoadedFormat;
-    const int slot = AddSampleSlot(path, format);
+    LoadedSampleSet& set = LoadedSamples();
+    const std::int16_t formatBefore = set.LastFormat();
+    const int slot = set.Add(path, format);
     if (slot < 0) return false;
     if (!LoadCurveFile(path, slot)) {
-        RemoveSampleSlot(slot);
-        nLoadedFormat = formatBefore;
+        set.Remove(slot);
+        set.SetLastFormat(formatBefore);
         return false;
     }
 
-    for (std::string_view name : kSampleCommands) host_.SetCommandEnabled(name, true);
-    if (nSampleCount > 1) host_.ClearReYield();
+    for (Command c : kSampleCommands) host_.SetCommandEnabled(c, true);
+    if (nSampleCount() > 1) host_.ClearReYield();
 
     if (slot == 0) {
-        host_.SetCommandEnabled("mnuSaveAs", true);
+        host_.SetCommandEnabled(Command::SaveAs, true);
         ClearChangeFlags();
         if (fromTest) {
             host_.KeepAxisRanges();
@@ -188,20 +195,19 @@ bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, 
             FirstSampleFromFile();
         }
         tDataInfoBackup = tDataInfo;
-        tDataInfo = aSampleInfo[0];
+        tDataInfo = aSampleInfo(0);
         host_.SampleInfoView();
     } else {
-        host_.SetCommandEnabled("mnuSaveAs", false);
+        host_.SetCommandEnabled(Command::SaveAs, false);
     }
 
     ShowSample(slot);
-    host_.SetCommandEnabled("cmdElon(0)", true);
-    host_.SetCommandEnabled("cmdElon(1)", true);
+    for (Command c : kAfterBreakCommands) host_.SetCommandEnabled(c, true);
     return true;
 }
 
 void DataFileCommands::FirstSampleFromFile() {
-    const int kind = aSampleInfo[0].TestKind;
+    const int kind = aSampleInfo(0).TestKind;
     if (IsValidTestKind(kind)) host_.SelectTestKind(kind);
     host_.KeepAxisRanges();
     if (tSettings.View.AutoScale[1] == -1) host_.AutoScaleLoaded();
@@ -212,13 +218,11 @@ void DataFileCommands::FirstSampleFromFile() {
 // A sample joins the screen: it is analysed, the lot statistics take it, its
 // result row and label are written, and its curve is drawn.
 void DataFileCommands::ShowSample(int slot) {
-    const auto s = static_cast<std::size_t>(slot);
-    AnalyzeSample(slot);
-    ComputeLotStatistics(slot, aSampleInfo[s], aSampleResult[s]);
-    if (ResultGridSink* sink = GetResultGridSink()) {
-        sink->FillResultRow(slot);
-        sink->SetResultRowLabel(slot);
-    }
+    LoadedSample& sample = LoadedSamples()[slot];
+    AnalyzeSample(sample, CurrentAnalysisConditions());
+    ComputeLotStatistics(slot, sample.Info, sample.Result);
+    FillResultRow(slot);
+    SetResultRowLabel(slot);
     host_.DrawSample(slot);
 }
 
@@ -228,33 +232,33 @@ void DataFileCommands::ShowSample(int slot) {
 void DataFileCommands::RemoveSampleAtCurrentRow() {
     const int row = grid_.CurrentRow();
     const int slot = row - kFirstSampleRow;
-    if (slot < 0 || slot >= nSampleCount) return;
+    if (!LoadedSamples().Has(slot)) return;
 
     const std::string label = "[ " + grid_.CellText(row, 0) + " ]";
-    const std::int16_t yes = Korean() ? prompts_.Ask(label + " 파일을 제거하겠습니까? ", "제거 확인창")
-                                      : prompts_.Ask(label + " Are you sure you want to delete ?     ", "Delete");
-    if (yes != -1) return;
+    const bool yes = Korean() ? prompts_.Ask(label + " 파일을 제거하겠습니까? ", "제거 확인창")
+                              : prompts_.Ask(label + " Are you sure you want to delete ?     ", "Delete");
+    if (!yes) return;
 
-    if (nSampleCount == 1) {
+    if (nSampleCount() == 1) {
         Clear();
         return;
     }
 
     // Slot 0's file gives the current test information again below: edits
     // not yet written are offered first, and are gone afterwards either way.
-    if (IsInfoChanged() == -1) SaveEditedInfo();
+    if (IsInfoChanged()) SaveEditedInfo();
     ClearChangeFlags();
 
-    RemoveSampleSlot(slot);
+    LoadedSamples().Remove(slot);
     host_.RedrawGrid();
     host_.ClearResultRows();
     std::vector<std::string> unreadable;
-    for (int s = 0; s < nSampleCount;) {
+    for (int s = 0; s < nSampleCount();) {
         if (!ReadBack(s, unreadable)) continue;
         ++s;
     }
     for (const std::string& path : unreadable) ReportUnreadable(path);
-    if (nSampleCount == 0) {
+    if (nSampleCount() == 0) {
         // None of the files could be read again: the set ends as Clear ends it.
         tDataInfo = tDataInfoBackup;
         host_.RestoreAxisRanges();
@@ -266,13 +270,13 @@ void DataFileCommands::RemoveSampleAtCurrentRow() {
 // Reads slot s again from its file and shows it; a file that can no longer
 // be read leaves the set (the later slots move down) and false is returned.
 bool DataFileCommands::ReadBack(int& slot, std::vector<std::string>& unreadable) {
-    const std::string path = aSampleFile[static_cast<std::size_t>(slot)];
+    const std::string path = aSampleFile(slot);
     if (!LoadCurveFile(path, slot)) {
         unreadable.push_back(path);
-        RemoveSampleSlot(slot);
+        LoadedSamples().Remove(slot);
         return false;
     }
-    if (slot == 0) tDataInfo = aSampleInfo[0];
+    if (slot == 0) tDataInfo = aSampleInfo(0);
     ShowSample(slot);
     return true;
 }
@@ -281,12 +285,12 @@ bool DataFileCommands::ReadBack(int& slot, std::vector<std::string>& unreadable)
 // Clear and exit
 
 void DataFileCommands::Clear() {
-    if (nSampleCount == 0) {
+    if (nSampleCount() == 0) {
         host_.RedrawGrid();
         host_.ClearResultRows();
     } else {
-        if (bStartClear == 0) {
-            if (IsInfoChanged() == -1) SaveEditedInfo();
+        if (!bStartClear) {
+            if (IsInfoChanged()) SaveEditedInfo();
             tDataInfo = tDataInfoBackup;
             host_.RestoreAxisRanges();
         }
@@ -296,33 +300,31 @@ void DataFileCommands::Clear() {
 }
 
 void DataFileCommands::ResetAfterClear() {
-    nLoadedFormat = 0;
+    LoadedSamples().SetLastFormat(kFormatNone);
     host_.SetStatusMessage("");
     ShowFileName(0, tSettings.AutoName.Base.clean());
-    host_.SetCommandEnabled("cmdElon(0)", false);
-    host_.SetCommandEnabled("cmdElon(1)", false);
+    for (Command c : kAfterBreakCommands) host_.SetCommandEnabled(c, false);
     host_.SetElasticLabel("0.00");
 }
 
 void DataFileCommands::EmptySet() {
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     host_.SampleInfoView();
     host_.RedrawAxes();
     host_.BuildResultGrid();
-    for (std::string_view name : kSampleCommands) host_.SetCommandEnabled(name, false);
-    host_.SetCommandEnabled("mnuSaveAs", false);
+    for (Command c : kSampleCommands) host_.SetCommandEnabled(c, false);
+    host_.SetCommandEnabled(Command::SaveAs, false);
 }
 
 void DataFileCommands::ReleaseAtExit() {
-    if (nSampleCount == 0) return;
-    if (IsInfoChanged() == -1) SaveEditedInfo();
+    if (nSampleCount() == 0) return;
+    if (IsInfoChanged()) SaveEditedInfo();
     tDataInfo = tDataInfoBackup;
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 
 bool DataFileCommands::SaveEditedInfo() {
-    const CompSaveResult done =
-        DataCompSave([this](const SaveQuestion& q) { return prompts_.Ask(q.text, q.title) == -1; });
+    const CompSaveResult done = DataCompSave(prompts_);
     for (const std::string& path : done.notWritten) ReportWriteFailure(path);
     return done.answeredYes;
 }
@@ -330,14 +332,19 @@ bool DataFileCommands::SaveEditedInfo() {
 // ---------------------------------------------------------------------------
 // Save questions and the save dialog
 
-std::int16_t DataFileCommands::AskSaveData() {
+bool DataFileCommands::AskSaveData() {
     return Korean() ? prompts_.Ask("데이터를 저장하겠습니까?     ", "파일저장 확인창")
                     : prompts_.Ask("Do you want to SAVE this data?     ", "FILE SAVE");
 }
 
-std::int16_t DataFileCommands::AskSaveCopy() {
+bool DataFileCommands::AskSaveCopy() {
     return Korean() ? prompts_.Ask("데이터를 다른 이름으로 저장하겠습니까?     ", "파일저장 확인창")
                     : prompts_.Ask("Do you want to Copy this data?     ", "FILE SAVE");
+}
+
+bool DataFileCommands::AskOverwrite() {
+    return Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
+                    : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
 }
 
 bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
@@ -351,25 +358,25 @@ bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
     return false;
 }
 
-std::int16_t DataFileCommands::ShowSaveAsDialog(std::int16_t withCsv, std::string_view source) {
+bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
     FileDialogRequest request;
     if (Korean()) {
         request.title = "파일저장";
-        request.filter = std::string("데이터 파일(*.dat)|*.dat|") + (withCsv == 1 ? "데이터 파일(*.csv)|*.csv|" : "") +
+        request.filter = std::string("데이터 파일(*.dat)|*.dat|") + (withCsv ? "데이터 파일(*.csv)|*.csv|" : "") +
                          "Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|";
     } else {
         request.title = "File Save";
-        request.filter = std::string("Data File(*.dat)|*.dat|") + (withCsv == 1 ? "Data File(*.csv)|*.csv|" : "") +
+        request.filter = std::string("Data File(*.dat)|*.dat|") + (withCsv ? "Data File(*.csv)|*.csv|" : "") +
                          "Lot File(*.lot)|*.lot|All File(*.*)|*.*|";
     }
 
     // The format whose rules apply: that of the loaded sample for Save As;
     // at the end of a test a data file is written whatever is loaded.
-    std::int16_t format = nSampleCount > 0 ? aSampleFormat[0] : std::int16_t{kFormatNone};
-    if (withCsv != 1 && format == kFormatText) {
+    std::int16_t format = nSampleCount() > 0 ? LoadedSamples()[0].Format : std::int16_t{kFormatNone};
+    if (!withCsv && format == kFormatText) {
         format = kFormatBinary;
     } else if (format == kFormatBinary || format == kFormatText) {
-        request.fileName = aSampleFile[0];
+        request.fileName = aSampleFile(0);
         request.filterIndex = format == kFormatText ? 2 : 1;
     }
     request.folder = CurrentDataFolder();
@@ -390,18 +397,14 @@ std::int16_t DataFileCommands::ShowSaveAsDialog(std::int16_t withCsv, std::strin
                                   PromptIcon::Warning);
                 continue;
             }
-            if (Exists(path)) {
-                const std::int16_t yes = Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
-                                                  : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
-                if (yes != -1 || !DeleteForOverwrite(path)) continue;
-            }
+            if (Exists(path) && (!AskOverwrite() || !DeleteForOverwrite(path))) continue;
             sDataFile = path;
             SetDataFolderFromPath(path);
-            return -1;
+            return true;
         }
-        const std::int16_t giveUp = Korean() ? prompts_.Ask("저장을 취소하겠습니까?", "파일저장 확인창")
-                                             : prompts_.Ask("Cancel ?", "FILE SAVE");
-        if (giveUp == -1) return 0;
+        const bool giveUp = Korean() ? prompts_.Ask("저장을 취소하겠습니까?", "파일저장 확인창")
+                                     : prompts_.Ask("Cancel ?", "FILE SAVE");
+        if (giveUp) return false;
     }
 }
 
@@ -416,7 +419,7 @@ bool DataFileCommands::LotFileAppend() {
 }
 
 TestSaveOutcome DataFileCommands::SaveTestedSample() {
-    if (AskSaveData() != -1) return TestSaveOutcome::Declined;
+    if (!AskSaveData()) return TestSaveOutcome::Declined;
     const std::vector<std::int16_t> shown = host_.ShownItems();
     const bool automatic = tSettings.AutoName.On == -1;
     const std::string kept = sDataFile;
@@ -449,7 +452,7 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
             return finish(TestSaveOutcome::Saved);
         }
     } else {
-        if (ShowSaveAsDialog(0) != -1) return finish(TestSaveOutcome::Declined);
+        if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
         if (write()) {
             LoadTestedFile();
             host_.SaveGraphPicture();
@@ -459,7 +462,7 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
     // The data file could not be written: the recorded points are still in
     // the buffer, so the operator may save them under another name.
     for (;;) {
-        if (ShowSaveAsDialog(0) != -1) return finish(TestSaveOutcome::Declined);
+        if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
         if (write()) {
             LoadTestedFile();
             host_.SaveGraphPicture();
@@ -472,13 +475,13 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
 // Lot lists, Save As and the result-grid export
 
 void DataFileCommands::LotSave() {
-    if (nSampleCount == 0) {
+    if (nSampleCount() == 0) {
         if (Korean()) prompts_.Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
         else prompts_.Show("Open Files     ", "FILE", PromptIcon::Information);
         return;
     }
     FileDialogRequest request;
-    request.fileName = WithExtension(aSampleFile[0], ".lot");
+    request.fileName = WithExtension(aSampleFile(0), ".lot");
     request.folder = FolderPart(request.fileName);
     request.filterIndex = 2;
     if (Korean()) {
@@ -491,22 +494,24 @@ void DataFileCommands::LotSave() {
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
-    const std::vector<std::string> files(aSampleFile.begin(), aSampleFile.begin() + nSampleCount);
+    std::vector<std::string> files;
+    for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
     if (!WriteLotList(lot, files)) ReportWriteFailure(lot);
 }
 
 void DataFileCommands::SaveAs() {
-    if (nSampleCount != 1) return;
-    if (AskSaveCopy() != -1) return;
-    const std::string source = aSampleFile[0];
-    if (ShowSaveAsDialog(1, source) != -1) return;
+    if (nSampleCount() != 1) return;
+    if (!AskSaveCopy()) return;
+    LoadedSample& sample = LoadedSamples()[0];
+    const std::string source = sample.File;
+    if (!ShowSaveAsDialog(true, source)) return;
     const std::string target = sDataFile;
 
-    switch (aSampleFormat[0]) {
+    switch (sample.Format) {
         case kFormatBinary: {
-            const bool edited = IsInfoChanged() == -1;
+            const bool edited = IsInfoChanged();
             if (!CopySample(source, target, edited)) return;
-            aSampleFile[0] = target;
+            sample.File = target;
             if (edited) ClearChangeFlags();
             break;
         }
@@ -514,13 +519,13 @@ void DataFileCommands::SaveAs() {
             const std::string tail = LowerTail(target, 4);
             if (tail == ".dat") {
                 if (!WriteTextSampleAsData(target)) return;
-                aSampleFile[0] = target;
-                aSampleFormat[0] = kFormatBinary;
-                nLoadedFormat = kFormatBinary;
+                sample.File = target;
+                sample.Format = kFormatBinary;
+                LoadedSamples().SetLastFormat(kFormatBinary);
                 ClearChangeFlags();
             } else if (tail == ".csv") {
                 if (!CopySample(source, target, false)) return;
-                aSampleFile[0] = target;
+                sample.File = target;
             }
             break;
         }
@@ -540,7 +545,7 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
     if (withEdits) {
         DataInfoRecord info = tDataInfo;
         ConvertInfoToStored(info);
-        ResultRecord result = aSampleResult[0];
+        ResultRecord result = aSampleResult(0);
         ConvertResultToStored(info, result);
         ByteWriter w(kDataHeaderSize);
         info.write(w);
@@ -559,12 +564,14 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
 bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
     DataInfoRecord info = tDataInfo;
     ConvertInfoToStored(info);
-    ResultRecord result = aSampleResult[0];
+    const LoadedSample& sample = LoadedSamples()[0];
+    ResultRecord result = sample.Result;
     ConvertResultToStored(info, result);
-    const SampleCurve& curve = aSampleCurve[0];
+    const SampleCurve& curve = sample.Curve;
     const std::size_t n = std::min(curve.Shown.size(), static_cast<std::size_t>(std::max(curve.Count, 0)));
     std::vector<CurvePoint> points(curve.Shown.begin(), curve.Shown.begin() + static_cast<std::ptrdiff_t>(n));
-    for (CurvePoint& p : points) ConvertPointToStored(0, p);
+    const InfoUnits display = SettingsUnits();
+    for (CurvePoint& p : points) ConvertPointToStored(sample.Info, display, p);
     FillSegmentIndex(info, static_cast<std::int32_t>(n));
     if (WriteDataFile(target, info, result, points)) return true;
     ReportWriteFailure(target);
@@ -572,8 +579,14 @@ bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
 }
 
 void DataFileCommands::SaveResult() {
+    // Without a loaded sample the grid holds no result, only its layout.
+    if (nSampleCount() == 0) {
+        if (Korean()) prompts_.Show("저장할 결과가 없습니다.", "파일저장 확인창", PromptIcon::Information);
+        else prompts_.Show("There are no results to save.", "FILE SAVE", PromptIcon::Information);
+        return;
+    }
     FileDialogRequest request;
-    if (nSampleCount >= 2) request.fileName = GetFileStem(aSampleFile[0]);
+    if (nSampleCount() >= 2) request.fileName = GetFileStem(aSampleFile(0));
     if (Korean()) {
         request.title = "파일 저장 (*.csv)";
         request.filter = "CSV File(*.csv)|*.csv|모든 파일(*.*)|*.*|";
@@ -591,9 +604,7 @@ void DataFileCommands::SaveResult() {
         if (!folder.empty()) tSettings.Folders.Result.assign(folder);
         const std::string path = WithExtension(chosen.paths.front(), ".csv");
         if (Exists(path)) {
-            const std::int16_t yes = Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
-                                              : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
-            if (yes != -1) return;
+            if (!AskOverwrite()) return;
             if (!DeleteForOverwrite(path)) {
                 request.folder = folder;
                 request.fileName.clear();
@@ -603,6 +614,30 @@ void DataFileCommands::SaveResult() {
         if (!ExportResultGridCsv(path, grid_, host_)) ReportWriteFailure(path);
         return;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Smoothing
+
+void DataFileCommands::SmoothAllCurves() {
+    if (nSampleCount() == 0) return;
+    std::vector<std::string> notWritten;
+    {
+        BusyScope busy(host_);
+        host_.ShowProgress(0);
+        std::vector<std::string> copies;
+        for (const LoadedSample& s : LoadedSamples()) copies.push_back(SmoothedCopyName(s.File, s.Format));
+        const std::vector<int> failed = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
+        host_.HideProgress();
+        for (int slot : failed) notWritten.push_back(copies[static_cast<std::size_t>(slot)]);
+        // The break point of a smoothed sample is read from its smoothed curve,
+        // as its yield point already is.
+        for (LoadedSample& s : LoadedSamples()) TakeResultPointsFromCurve(s, s.Format == kFormatText);
+        RecalcAllResults();
+        host_.RedrawGrid();
+        host_.DrawAllCurves();
+    }
+    for (const std::string& path : notWritten) ReportWriteFailure(path);
 }
 
 // ---------------------------------------------------------------------------

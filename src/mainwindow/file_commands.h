@@ -18,9 +18,9 @@
 
 namespace qirel {
 
-// -1 while the start of a test runs Clear to empty the graph: Clear then
+// True while the start of a test runs Clear to empty the graph: Clear then
 // asks nothing and keeps the current test information and axis ranges.
-extern std::int16_t bStartClear;
+extern bool bStartClear;
 
 // How the save at the end of a test went.
 enum class TestSaveOutcome {
@@ -31,7 +31,7 @@ enum class TestSaveOutcome {
 
 class DataFileCommands {
 public:
-    DataFileCommands(FilePrompts& prompts, FileCommandHost& host, ResultGridView& grid);
+    DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid);
 
     // ---- Commands of the File menu, the toolbar and the buttons ----
 
@@ -44,8 +44,13 @@ public:
     void SaveAs();
     // Clear: empties the loaded set (see bStartClear).
     void Clear();
-    // The result-grid export with its dialog.
+    // The result-grid export with its dialog; while no sample is loaded the
+    // operator is told that there is nothing to save, and no file is written.
     void SaveResult();
+    // Smoothing: the smoothed copy of every loaded sample, to which its slot
+    // switches; then the results, the grid and the curves. A copy that could
+    // not be written is reported (its sample stays on its file).
+    void SmoothAllCurves();
     // The right mouse button on the result grid: offers to remove the sample
     // of the grid's current row.
     void RemoveSampleAtCurrentRow();
@@ -70,18 +75,18 @@ public:
 
     // ---- Saving a sample ----
 
-    // "데이터를 저장하겠습니까?" after a test: -1 Yes, 0 No.
-    std::int16_t AskSaveData();
-    // "데이터를 다른 이름으로 저장하겠습니까?" before Save As: -1 Yes, 0 No.
-    std::int16_t AskSaveCopy();
-    // The save dialog of a sample: -1 when a name was accepted (sDataFile
-    // then holds it, with its extension, and the data folder follows it), 0
-    // when the operator gave up. withCsv 1 (Save As) offers the text-sample
-    // filter and keeps the rules of the loaded sample's format; withCsv 0 (end
-    // of a test) always applies the data-file rules. A path that is the same
+    // "데이터를 저장하겠습니까?" after a test: true for Yes.
+    bool AskSaveData();
+    // "데이터를 다른 이름으로 저장하겠습니까?" before Save As: true for Yes.
+    bool AskSaveCopy();
+    // The save dialog of a sample: true when a name was accepted (sDataFile
+    // then holds it, with its extension, and the data folder follows it),
+    // false when the operator gave up. `withCsv` (Save As) offers the
+    // text-sample filter and keeps the rules of the loaded sample's format;
+    // without it (end of a test) the data-file rules always apply. A path that is the same
     // file as `source` is refused; an existing file is replaced only after the
     // overwrite question, and one that cannot be deleted shows the dialog again.
-    std::int16_t ShowSaveAsDialog(std::int16_t withCsv, std::string_view source = {});
+    bool ShowSaveAsDialog(bool withCsv, std::string_view source = {});
     // Appends the file name of sDataFile to the automatic lot list; false
     // (reported) when it could not be written.
     bool LotFileAppend();
@@ -99,7 +104,6 @@ public:
     // The Click of `cmdSaveFile`.
     void ChooseAutoFileName();
 
-    FilePrompts& Prompts() { return prompts_; }
 
 private:
     bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest);
@@ -112,11 +116,12 @@ private:
     bool CopySample(const std::string& source, const std::string& target, bool withEdits);
     bool WriteTextSampleAsData(const std::string& target);
     bool DeleteForOverwrite(const std::string& path);
+    bool AskOverwrite();
     void ReportWriteFailure(std::string_view path);
     void ReportUnreadable(std::string_view path);
     bool Korean() const;
 
-    FilePrompts& prompts_;
+    Prompts& prompts_;
     FileCommandHost& host_;
     ResultGridView& grid_;
 };

@@ -1,7 +1,7 @@
-// What the file commands need from the screen: message boxes and questions,
-// the open and save dialogs, the result grid as it stands, and the window and
-// the other subsystems they drive (test kind, graph, result rows, command
-// states). The window provides Qt forms of these; tests script them.
+// What the file commands need from the screen besides the prompts: the result
+// grid as it stands, and the window and the other subsystems they drive (test
+// kind, graph, result rows, command states). The window provides Qt forms of
+// these; tests script them.
 #pragma once
 
 #include <cstdint>
@@ -9,39 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/prompts.h"
+#include "mainwindow/commands.h"
+
 namespace qirel {
-
-enum class PromptIcon { Information, Warning };
-
-// One showing of the common file dialog.
-struct FileDialogRequest {
-    std::string title;
-    // Pairs of description and pattern, each followed by "|":
-    // "Data File(*.dat)|*.dat|All File(*.*)|*.*|".
-    std::string filter;
-    int filterIndex = 1;   // 1 = the first pair
-    std::string folder;    // where the dialog starts
-    std::string fileName;  // proposed name, or a whole path
-    bool multiSelect = false;
-};
-
-struct FileDialogResult {
-    // The chosen files as whole paths, in the order the dialog gives them;
-    // empty when the operator cancelled (or chose nothing).
-    std::vector<std::string> paths;
-    int filterIndex = 1;  // the filter chosen last
-};
-
-class FilePrompts {
-public:
-    virtual ~FilePrompts() = default;
-    // A box with an OK button.
-    virtual void Show(std::string_view text, std::string_view title, PromptIcon icon) = 0;
-    // A Yes/No box with the question icon: -1 for Yes, 0 for No.
-    virtual std::int16_t Ask(std::string_view text, std::string_view title) = 0;
-    virtual FileDialogResult OpenFiles(const FileDialogRequest& request) = 0;
-    virtual FileDialogResult SaveFile(const FileDialogRequest& request) = 0;
-};
 
 // The result grid `grdResult` as it stands: rows 0..3 are its fixed header
 // rows, the sample in slot s is row s + 4, the statistic rows follow.
@@ -74,9 +45,8 @@ public:
     virtual ~FileCommandHost() = default;
     // `nTestState`: 0 while no test runs.
     virtual int TestState() const { return 0; }
-    // Enables a menu item ("mnuSaveAs"), toolbar key ("btnEdit") or button
-    // ("cmdElon(0)", "cmdElon(1)").
-    virtual void SetCommandEnabled(std::string_view name, bool enabled) {}
+    // Enables or disables every control of a command.
+    virtual void SetCommandEnabled(Command command, bool enabled) {}
     // The hourglass pointer on or off.
     virtual void SetBusy(bool busy) {}
     // Drawing goes to the screen graph.
@@ -94,6 +64,11 @@ public:
     // The stored curve of an analysed sample is drawn on the screen graph,
     // with its yield lines and result marks when those are shown.
     virtual void DrawSample(int slot) {}
+    // Every loaded sample's curve on the screen graph.
+    virtual void DrawAllCurves() {}
+    // The progress bar of a long run at `percent` (shown), and hidden.
+    virtual void ShowProgress(double percent) {}
+    virtual void HideProgress() {}
     // The manual re-selection of the yield is switched off.
     virtual void ClearReYield() {}
     virtual void SampleInfoView() {}

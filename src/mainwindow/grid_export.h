@@ -4,9 +4,28 @@
 
 #include <string>
 
+#include "analysis/result_grid.h"
 #include "mainwindow/file_services.h"
 
 namespace qirel {
+
+// A result grid model (the program's: ResultGrid()) as the file commands read
+// it. Hiding it holds back its repaints until it is shown again.
+class ModelResultGrid : public ResultGridView {
+public:
+    explicit ModelResultGrid(ResultGridModel& model) : model_(model) {}
+    int Rows() const override { return model_.Rows(); }
+    int Cols() const override { return model_.Cols(); }
+    std::string CellText(int row, int col) const override { return model_.Text(row, col); }
+    int CurrentRow() const override { return model_.CurrentRow(); }
+    void SetVisible(bool visible) override {
+        if (visible) model_.Show();
+        else model_.Hide();
+    }
+
+private:
+    ResultGridModel& model_;
+};
 
 // The bytes of the export: for each row 0..Rows()-1 its cells 0..Cols()-1,
 // each without surrounding blanks, joined by ","; CR LF after each row. The

@@ -1,16 +1,17 @@
-// The loaded samples as the main window sees them: their number, the
-// rebuilding of their shown points, and their release at exit. The file
-// commands that fill the set (Open, lot lists, Save As, Clear, the result
-// export, smoothing) are not built yet and report so.
+// The loaded samples as the main window sees them while its file commands
+// are not part of it: their number, the rebuilding of their shown points, and
+// their release at exit. The file commands that fill the set report that
+// they are not built.
 #pragma once
 
+#include "core/prompts.h"
 #include "mainwindow/seams.h"
 
 namespace qirel {
 
 class LoadedSetCommands : public NullFileCommands {
 public:
-    explicit LoadedSetCommands(MessageBoxes& messages) : messages_(messages) {}
+    explicit LoadedSetCommands(Prompts& prompts) : prompts_(prompts) {}
     int SampleCount() const override;
     void RebuildDisplayCurve(int slot) override;
     // Offers the edited test information to the loaded files (when any field
@@ -19,7 +20,7 @@ public:
     void ReleaseAtExit() override;
 
 private:
-    MessageBoxes& messages_;
+    Prompts& prompts_;
 };
 
 }  // namespace qirel

@@ -234,13 +234,11 @@ std::string CommitAnalysisBox(int i, std::string_view text, const std::filesyste
 
 void CalculateAfterBreak(int j, ResultAnalysis& results) {
     if (j < 0 || j > 1) return;
-    aInfoChanged[j == 0 ? kInfoDiameterAfter : kInfoGaugeAfter] = -1;
+    aInfoChanged[j == 0 ? kInfoDiameterAfter : kInfoGaugeAfter] = true;
     results.BuildResultGrid();
-    const int count = std::min<int>(nSampleCount, static_cast<int>(aSampleInfo.size()));
-    for (int slot = 0; slot < count; ++slot) {
-        DataInfoRecord& info = aSampleInfo[static_cast<std::size_t>(slot)];
-        if (j == 0) info.DiameterAfter = tDataInfo.DiameterAfter;
-        else info.GaugeAfter = tDataInfo.GaugeAfter;
+    for (LoadedSample& sample : LoadedSamples()) {
+        if (j == 0) sample.Info.DiameterAfter = tDataInfo.DiameterAfter;
+        else sample.Info.GaugeAfter = tDataInfo.GaugeAfter;
     }
     results.RecalcAllResults();
 }

@@ -85,9 +85,9 @@ SizeTexts SizeBoxTexts() {
 std::optional<std::string> SelectSampleShape(int shape, const SizeTexts& boxes) {
     if (!IsShape(shape)) return std::nullopt;
     tDataInfo.Shape = static_cast<std::int16_t>(shape);
-    if (nSampleCount != 0 && !aSampleInfo.empty() && shape != aSampleInfo[0].Shape) {
-        aInfoChanged[kInfoShape] = -1;
-        aInfoChanged[kInfoArea] = -1;
+    if (nSampleCount() != 0 && shape != aSampleInfo(0).Shape) {
+        aInfoChanged[kInfoShape] = true;
+        aInfoChanged[kInfoArea] = true;
     }
     const auto area = ShapeArea(shape, Number(boxes, kSizeWidth), Number(boxes, kSizeThickness),
                                 Number(boxes, kSizeDiameter), Number(boxes, kSizeWall));
@@ -120,8 +120,8 @@ SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::p
     if (out.shown != sOldText) {
         static constexpr int kFlag[kSizeColumns] = {kInfoWidth, kInfoThickness, kInfoDiameter,
                                                     kInfoWall,  kInfoArea,      kInfoGaugeLength};
-        aInfoChanged[static_cast<std::size_t>(kFlag[i])] = -1;
-        if (i <= kSizeWall) aInfoChanged[kInfoArea] = -1;
+        aInfoChanged[static_cast<std::size_t>(kFlag[i])] = true;
+        if (i <= kSizeWall) aInfoChanged[kInfoArea] = true;
     }
     SaveDataInfo(folder);
     return out;

@@ -58,8 +58,8 @@ std::string CommitInfoBox(int i, std::string_view boxText, const std::filesystem
         tDataInfo.Value[static_cast<std::size_t>(i)].assign(CutToBytes(trimmed, kValueStoredBytes));
     }
     std::string shown = InfoBoxText(i);
-    if (shown != sOldText) aInfoChanged[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = -1;
-    if (nSampleCount == 0) SaveDataInfo(folder);
+    if (shown != sOldText) aInfoChanged[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
+    if (nSampleCount() == 0) SaveDataInfo(folder);
     return shown;
 }
 

@@ -1,7 +1,7 @@
-// The services the main window calls in the other subsystems: message
-// boxes, the machine link, the curve display, the result analysis, the
-// report, and the window's own file commands. The window holds one object
-// of each; tests put recording fakes in their place.
+// The services the main window calls in the other subsystems: the machine
+// link, the curve display, the result analysis, the report, and the window's
+// own file commands (the prompts are core/prompts.h). The window holds one
+// object of each; tests put recording fakes in their place.
 //
 // A service whose subsystem is not built yet is represented by its Null
 // form: it reports Built() false, the window keeps the menu items and
@@ -12,49 +12,44 @@
 #include <string>
 #include <string_view>
 
+#include "machine/any_work.h"
+#include "mainwindow/commands.h"
+
 namespace qirel {
 
-// ---------------------------------------------------------------------------
-// Message boxes. Yes/No questions answer -1 (Yes) or 0 (No).
-
-enum class MsgIcon { Warning, Question, Information, Critical };
-
-class MessageBoxes {
-public:
-    virtual ~MessageBoxes() = default;
-    // A box with an OK button.
-    virtual void Show(std::string_view text, std::string_view title, MsgIcon icon) = 0;
-    // A Yes/No box with the question icon: -1 for Yes, 0 for No.
-    virtual std::int16_t Ask(std::string_view text, std::string_view title) = 0;
-};
+class LiveLabels;
 
 // ---------------------------------------------------------------------------
 // Machine link and test control.
 
+// The parts of the machine link: the port and its commands, the test run
+// (Start, Stop and the one-shot timer), the crosshead jog, the tare buttons.
+enum class LinkPart { Port, TestRun, Jog, Tare };
+
 class MachineLink {
 public:
     virtual ~MachineLink() = default;
-    // Which parts are built: "Port" (the port and its commands), "TestRun"
-    // (Start, Stop and the one-shot timer), "Jog" (crosshead jog), "Tare".
-    virtual bool Has(std::string_view part) const = 0;
+    // Whether a part is built.
+    virtual bool Has(LinkPart part) const = 0;
     // Probes the ports once at start-up (nothing shown).
     virtual void CommPortScan() = 0;
-    // Opens the indicator's port with the serial settings; -1 when it
-    // opened, else 0 after telling the operator.
-    virtual std::int16_t CommOpen() = 0;
+    // Opens the indicator's port with the serial settings; true when it
+    // opened, else false after telling the operator.
+    virtual bool CommOpen() = 0;
     // Closes the port when it is open.
     virtual void CommClose() = 0;
-    // Queue the load-range and the displacement-range command.
-    virtual void SetMaxLoad() = 0;
-    virtual void SetMaxDisp() = 0;
+    // Queues one command for the indicator (exactly the bytes to send).
+    virtual void SendOrder(std::string_view Buffer) = 0;
+    // Where the live values are shown from now on (none: nowhere).
+    virtual void AttachLiveLabels(LiveLabels* labels) = 0;
     // At exit: sends every queued command back to back while the port is
     // open, drops them when it is closed; no history lines.
     virtual void FlushQueue() = 0;
     // Starts the poll timer `tmrGetValue` at the window's first activation:
     // its first tick after `firstIntervalMs`, then every 1 ms.
     virtual void StartPolling(int firstIntervalMs) = 0;
-    // One tick of the test run's one-shot timer `tmrAnyWork`.
-    virtual void AnyWorkTick() = 0;
+    // The test run's one-shot timer `tmrAnyWork` has come to its job.
+    virtual void AnyWorkTick(AnyWorkJob job) = 0;
     // `nTestState`: 0 idle, 1 a test runs, 2 the step programme finished.
     virtual std::int16_t TestState() const = 0;
 };
@@ -109,18 +104,22 @@ public:
 class FileCommands {
 public:
     virtual ~FileCommands() = default;
-    // Each command separately, so that one built command does not enable
-    // the others.
-    virtual bool Has(std::string_view command) const = 0;  // "Open", "LotSave", "SaveAs", "Clear", "Smooth", "SaveResult"
+    // Whether a command of the file commands (Open, LotSave, SaveAs, Clear,
+    // Smooth, SaveResult, AutoName) is built: each separately, so that one
+    // built command does not enable the others.
+    virtual bool Has(Command command) const = 0;
     virtual void Open() = 0;
     virtual void LotSave() = 0;
     virtual void SaveAs() = 0;
     virtual void Clear() = 0;
     virtual void SmoothAllCurves() = 0;
     virtual void SaveResult() = 0;
-    // `nSampleCount`.
+    // The automatic-name button: the lot's base name chosen in a dialog.
+    virtual void ChooseAutoFileName() = 0;
+    // The number of loaded samples.
     virtual int SampleCount() const = 0;
-    // `RebuildDisplayCurve` of one loaded sample.
+    // `RebuildDisplayCurve` of one loaded sample for the current test kind
+    // and units, with its result points taken again from the rebuilt curve.
     virtual void RebuildDisplayCurve(int slot) = 0;
     // Exit: the edited test information is offered to the loaded files
     // (`DataCompSave` when `IsInfoChanged`), the test information of before
@@ -136,15 +135,15 @@ public:
 
 class NullMachineLink : public MachineLink {
 public:
-    bool Has(std::string_view) const override { return false; }
+    bool Has(LinkPart) const override { return false; }
     void CommPortScan() override {}
-    std::int16_t CommOpen() override { return 0; }
+    bool CommOpen() override { return false; }
     void CommClose() override {}
-    void SetMaxLoad() override {}
-    void SetMaxDisp() override {}
+    void SendOrder(std::string_view) override {}
+    void AttachLiveLabels(LiveLabels*) override {}
     void FlushQueue() override {}
     void StartPolling(int) override {}
-    void AnyWorkTick() override {}
+    void AnyWorkTick(AnyWorkJob) override {}
     std::int16_t TestState() const override { return 0; }
 };
 
@@ -177,13 +176,14 @@ public:
 
 class NullFileCommands : public FileCommands {
 public:
-    bool Has(std::string_view) const override { return false; }
+    bool Has(Command) const override { return false; }
     void Open() override {}
     void LotSave() override {}
     void SaveAs() override {}
     void Clear() override {}
     void SmoothAllCurves() override {}
     void SaveResult() override {}
+    void ChooseAutoFileName() override {}
     int SampleCount() const override { return 0; }
     void RebuildDisplayCurve(int) override {}
     void ReleaseAtExit() override {}

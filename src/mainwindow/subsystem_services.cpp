@@ -1,6 +1,7 @@
 #include "mainwindow/subsystem_services.h"
 
 #include "analysis/recalc.h"
+#include "analysis/result_grid.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
@@ -23,6 +24,10 @@ std::int32_t GraphCurveDisplay::GetCurveColor(std::int16_t slot, std::int16_t qu
 }
 
 void GraphCurveDisplay::SelectPreviewSurface() { nSurface = kPreviewSurface; }
+
+void AnalysisResults::BuildResultGrid() { qirel::BuildResultGrid(); }
+
+void AnalysisResults::SetResultGridNames() { qirel::SetResultGridNames(); }
 
 void AnalysisResults::RecalcAllResults() { qirel::RecalcAllResults(); }
 

@@ -1,8 +1,8 @@
 // The curve display and the result analysis behind the main window's seams,
 // as far as they are built: the frame, grid, tick labels and kept ranges of
-// the graph; the recomputation of every loaded sample. The drawing of stored
-// curves, the automatic ranges and the result grid's layout are not built
-// yet and do nothing.
+// the graph; the result grid and the recomputation of every loaded sample.
+// The drawing of stored curves and the automatic ranges are not built yet
+// and do nothing.
 #pragma once
 
 #include "mainwindow/seams.h"
@@ -25,10 +25,9 @@ public:
 
 class AnalysisResults : public ResultAnalysis {
 public:
-    // The result grid's layout is not built yet.
-    bool Built() const override { return false; }
-    void BuildResultGrid() override {}
-    void SetResultGridNames() override {}
+    bool Built() const override { return true; }
+    void BuildResultGrid() override;
+    void SetResultGridNames() override;
     void RecalcAllResults() override;
 };
 

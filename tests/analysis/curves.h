@@ -45,22 +45,22 @@ class LoadedSamplesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSettings_ = tSettings;
-        ClearSampleSlots();
+        LoadedSamples().Clear();
     }
     void TearDown() override {
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         tSettings = savedSettings_;
     }
 
     // Adds a loaded sample holding `shown` as its display points.
     int AddSample(const std::vector<CurvePoint>& shown, const DataInfoRecord& info = {},
                   const ResultRecord& result = {}) {
-        const int slot = AddSampleSlot("sample.dat");
-        aSampleInfo[slot] = info;
-        aSampleResult[slot] = result;
-        aSampleCurve[slot].Shown = shown;
-        aSampleCurve[slot].Stored = shown;
-        aSampleCurve[slot].Count = static_cast<std::int32_t>(shown.size());
+        const int slot = LoadedSamples().Add("sample.dat");
+        aSampleInfo(slot) = info;
+        aSampleResult(slot) = result;
+        aSampleCurve(slot).Shown.assign(shown.begin(), shown.end());
+        aSampleCurve(slot).Stored.assign(shown.begin(), shown.end());
+        aSampleCurve(slot).Count = static_cast<std::int32_t>(shown.size());
         return slot;
     }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/sample_analysis.h"
+#include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/result_items.h"
 #include "core/units.h"
@@ -88,12 +89,12 @@ protected:
 
 TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
     const std::string path = WritePlasticSample();
-    const int slot = AddSampleSlot(path);
+    const int slot = LoadedSamples().Add(path);
     ASSERT_TRUE(LoadCurveFile(path, slot));
 
     // Found while reading: maximum at the last point, break before it, the
     // yield at the first point right of the 2 mm offset line.
-    const ResultRecord& r = aSampleResult[slot];
+    const ResultRecord& r = aSampleResult(slot);
     EXPECT_EQ(r.MaxIndex, 200);
     EXPECT_EQ(r.BreakIndex, 199);
     EXPECT_EQ(r.ElasticFrom, 11);
@@ -114,7 +115,7 @@ TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
     EXPECT_NEAR(r.YoungModulus, 1000, 1e-9);
     EXPECT_DOUBLE_EQ(r.Elong[kResultBreak], 19.9);
 
-    ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
+    ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
     EXPECT_EQ(tResultAvg, r);
     EXPECT_EQ(GetStatisticValues(tDataInfoStd, tResultStd), ItemValues{});
 }
@@ -134,32 +135,32 @@ TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
         WriteBendingSample("whole.dat", 10, 2),
     };
     for (const std::string& path : files) {
-        const int slot = AddSampleSlot(path);
+        const int slot = LoadedSamples().Add(path);
         ASSERT_TRUE(LoadCurveFile(path, slot)) << path;
         AnalyzeSample(slot);
-        ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
+        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
     }
     const int strengthItems[] = {9, 14, 19, 23, 31, 32, 33, 34};
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE(files[slot]);
-        for (const CurvePoint& p : aSampleCurve[slot].Shown) {
+        for (const CurvePoint& p : aSampleCurve(slot).Shown) {
             ASSERT_TRUE(std::isfinite(p.Strength));
             if (slot < 3) {
                 ASSERT_EQ(p.Strength, 0.0);
             }
         }
         for (int item = 0; item < kStatisticItems; ++item) {
-            const double v = GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item);
+            const double v = GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item);
             EXPECT_TRUE(std::isfinite(v)) << "item " << item;
         }
         if (slot < 3) {
             for (int item : strengthItems)
-                EXPECT_EQ(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item), 0.0) << "item " << item;
-            EXPECT_EQ(aSampleResult[slot].Modulus, 0.0);
+                EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item), 0.0) << "item " << item;
+            EXPECT_EQ(aSampleResult(slot).Modulus, 0.0);
         }
     }
     // The whole specimen's strength: 3 F L / (2 b h^2) at the maximum.
-    EXPECT_DOUBLE_EQ(aSampleResult[3].Strength[kResultMax], 3 * 1100.0 * 50 / (2 * 10 * 4));
+    EXPECT_DOUBLE_EQ(aSampleResult(3).Strength[kResultMax], 3 * 1100.0 * 50 / (2 * 10 * 4));
     for (int item = 0; item < kStatisticItems; ++item) {
         EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << "item " << item;
         EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << "item " << item;
@@ -194,17 +195,17 @@ TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
     const std::string path = (dir_.path() / "damaged.dat").string();
     ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
     for (int copy = 0; copy < 2; ++copy) {
-        const int slot = AddSampleSlot(path);
+        const int slot = LoadedSamples().Add(path);
         ASSERT_TRUE(LoadCurveFile(path, slot));
         AnalyzeSample(slot);
-        ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
+        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
     }
     for (int slot = 0; slot < 2; ++slot) {
-        aSampleResult[slot].YieldIndex = 0;  // as a yield found at the first point
+        aSampleResult(slot).YieldIndex = 0;  // as a yield found at the first point
         for (int item = 0; item < kStatisticItems; ++item)
-            EXPECT_TRUE(std::isfinite(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], item))) << item;
-        EXPECT_EQ(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], 7), 0.0);  // yield load
-        EXPECT_EQ(GetItemValue(slot, aSampleInfo[slot], aSampleResult[slot], 0), 0.0);  // width
+            EXPECT_TRUE(std::isfinite(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item))) << item;
+        EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), 7), 0.0);  // yield load
+        EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), 0), 0.0);  // width
     }
     for (int item = 0; item < kStatisticItems; ++item) {
         EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << item;

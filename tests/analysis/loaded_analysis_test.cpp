@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "analysis/sample_analysis.h"
-#include "analysis/strength.h"
 #include "analysis/yield.h"
+#include "core/strength.h"
 #include "core/units.h"
 #include "curves.h"
 
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(LoadedAnalysis, YieldAndResultsOfALoadedSample) {
     const int slot = AddPlasticSample();
-    DetectYield(slot, aSampleResult[slot], aSampleInfo[slot], 0.1, 0.4, 0.9, 0.002 * 1000);
+    DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), 0.1, 0.4, 0.9, 0.002 * 1000);
     AnalyzeSample(slot);
-    const ResultRecord& r = aSampleResult[slot];
+    const ResultRecord& r = aSampleResult(slot);
     EXPECT_EQ(r.ElasticFrom, 11);
     EXPECT_EQ(r.ElasticTo, 44);
     EXPECT_DOUBLE_EQ(r.ElasticSlope, 10);
@@ -59,7 +59,7 @@ TEST_F(LoadedAnalysis, YieldAndResultsOfALoadedSample) {
     EXPECT_DOUBLE_EQ(r.Modulus, 1);
 
     tSettings.Yield.Method = 1;
-    DetectYield(slot, aSampleResult[slot], aSampleInfo[slot], 0.1, 0.4, 0.9, 0);
+    DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), 0.1, 0.4, 0.9, 0);
     EXPECT_EQ(r.YieldIndex, 100);
 }
 
@@ -71,7 +71,7 @@ TEST_F(LoadedAnalysis, BendingStrengthOfTheMaximum) {
     // 100 N on a span of 64 mm, 10 mm wide and 4 mm thick, in MPa.
     for (const Case& k : {Case{3, 60}, Case{2, 40}}) {
         SCOPED_TRACE(k.kind);
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         tSettings.TestKind = static_cast<std::int16_t>(k.kind);
         DataInfoRecord info;
         info.LoadUnit = ForceUnit::N;
@@ -86,8 +86,8 @@ TEST_F(LoadedAnalysis, BendingStrengthOfTheMaximum) {
         result.MaxIndex = 2;
         const int slot = AddSample(points, info, result);
         AnalyzeSample(slot);
-        EXPECT_NEAR(aSampleResult[slot].BendingStrength, k.strength, 1e-12);
-        EXPECT_NEAR(aSampleResult[slot].Strength[kResultMax], k.strength, 1e-12);
+        EXPECT_NEAR(aSampleResult(slot).BendingStrength, k.strength, 1e-12);
+        EXPECT_NEAR(aSampleResult(slot).Strength[kResultMax], k.strength, 1e-12);
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(LoadedAnalysis, PeelPeaksRunForThePeelKindOfTheTestOrOfTheSample) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         tSettings.TestKind = static_cast<std::int16_t>(k.currentKind);
         DataInfoRecord info;
         info.TestKind = static_cast<std::int16_t>(k.sampleKind);
@@ -118,10 +118,10 @@ TEST_F(LoadedAnalysis, PeelPeaksRunForThePeelKindOfTheTestOrOfTheSample) {
         result.MaxIndex = 3;
         result.PeelAvgLoad = 555;  // from the file
         const int slot = AddSample(CurveFromLoads(loads), info, result);
-        aPeelPeaks[slot].Count = 7;
+        LoadedSamples()[slot].Peaks.Count = 7;
         AnalyzeSample(slot);
-        EXPECT_EQ(aPeelPeaks[slot].Count, k.peaks);
-        EXPECT_EQ(aSampleResult[slot].Load[kResultMax], k.maxLoad);
+        EXPECT_EQ(LoadedSamples()[slot].Peaks.Count, k.peaks);
+        EXPECT_EQ(aSampleResult(slot).Load[kResultMax], k.maxLoad);
     }
 }
 
@@ -129,16 +129,16 @@ TEST_F(LoadedAnalysis, ASlotThatIsNotLoadedIsLeftAlone) {
     AnalyzeSample(0);
     AnalyzeSample(-1);
     const int slot = AddPlasticSample();
-    const ResultRecord before = aSampleResult[slot];
+    const ResultRecord before = aSampleResult(slot);
     AnalyzeSample(slot + 1);
-    EXPECT_EQ(aSampleResult[slot], before);
+    EXPECT_EQ(aSampleResult(slot), before);
 
     // Yield detection of a missing slot changes no loaded sample and reads nothing.
     ResultRecord outside;
     outside.YieldIndex = 4;
-    DetectYield(slot + 1, outside, aSampleInfo[slot], 0.1, 0.4, 0.9, 2);
+    DetectYield(slot + 1, outside, aSampleInfo(slot), 0.1, 0.4, 0.9, 2);
     EXPECT_EQ(outside.YieldIndex, 4);
-    EXPECT_EQ(aSampleResult[slot], before);
+    EXPECT_EQ(aSampleResult(slot), before);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
 
     // Folds every loaded slot in ascending order, as the callers do.
     void FoldAll() {
-        for (int s = 0; s < nSampleCount; ++s) ComputeLotStatistics(s, aSampleInfo[s], aSampleResult[s]);
+        for (int s = 0; s < nSampleCount(); ++s) ComputeLotStatistics(s, aSampleInfo(s), aSampleResult(s));
     }
 
     static void ExpectAllItems(const DataInfoRecord& info, const ResultRecord& result, double v) {
@@ -62,7 +62,7 @@ TEST_F(LotStatistics, MeanOrKsAverageAndTheDeviationAroundIt) {
     };
     for (const Case& k : {Case{"mean", 0, 15, std::sqrt(50.0)}, Case{"KS average", 1, 19, std::sqrt(82.0)}}) {
         SCOPED_TRACE(k.name);
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         tSettings.ResultRows.KsAverage = k.ks;
         AddSampleWithValue(10);
         AddSampleWithValue(20);
@@ -74,10 +74,10 @@ TEST_F(LotStatistics, MeanOrKsAverageAndTheDeviationAroundIt) {
 
 TEST_F(LotStatistics, OneSampleIsItsOwnAverageWithNoDeviation) {
     AddSampleWithValue(42);
-    aSampleResult[0].PeelAvgLoad = 3;  // a field no statistic covers
+    aSampleResult(0).PeelAvgLoad = 3;  // a field no statistic covers
     FoldAll();
-    EXPECT_EQ(tDataInfoAvg, aSampleInfo[0]);
-    EXPECT_EQ(tResultAvg, aSampleResult[0]);
+    EXPECT_EQ(tDataInfoAvg, aSampleInfo(0));
+    EXPECT_EQ(tResultAvg, aSampleResult(0));
     // Reduction of area and bending strength included, though clearing a
     // result record keeps them.
     ExpectAllItems(tDataInfoStd, tResultStd, 0);
@@ -85,7 +85,7 @@ TEST_F(LotStatistics, OneSampleIsItsOwnAverageWithNoDeviation) {
     // What is left after removing samples down to one.
     AddSampleWithValue(10);
     FoldAll();
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     AddSampleWithValue(42);
     FoldAll();
     ExpectAllItems(tDataInfoStd, tResultStd, 0);
@@ -145,15 +145,15 @@ TEST_F(LotStatistics, CheckPointAveragesEnterTheStatistics) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         ResultRecord result;
         result.CheckOn = k.on;
         result.CheckIndex = k.index;
         result.CheckAvgLoad = 99;
         const int slot = AddSample(points, {}, result);
-        ComputeLotStatistics(slot, aSampleInfo[slot], aSampleResult[slot]);
-        EXPECT_EQ(aSampleResult[slot].CheckAvgLoad, k.load);
-        EXPECT_EQ(aSampleResult[slot].CheckAvgStrength, k.strength);
+        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+        EXPECT_EQ(aSampleResult(slot).CheckAvgLoad, k.load);
+        EXPECT_EQ(aSampleResult(slot).CheckAvgStrength, k.strength);
         EXPECT_EQ(tResultAvg.CheckAvgLoad, k.load);
     }
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "analysis/lot_statistics.h"
+#include "analysis/result_grid.h"
+#include "analysis/sample_analysis.h"
 #include "curves.h"
 
 namespace qirel {
@@ -13,55 +15,113 @@ namespace {
 
 using testing::CurveFromLoads;
 
-class RecordingGrid : public ResultGridSink {
-public:
-    std::vector<std::string> calls;
-    void FillResultRow(int slot) override {
-        calls.push_back("fill " + std::to_string(slot) + " avg " +
-                        std::to_string(static_cast<int>(tDataInfoAvg.Width)));
-    }
-    void SetResultRowLabel(int slot) override { calls.push_back("label " + std::to_string(slot)); }
-    void ShowBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+// Every cell of the program's grid with its colour.
+std::vector<std::string> Cells() {
+    const ResultGridModel& g = ResultGrid();
+    std::vector<std::string> cells;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) cells.push_back(g.Text(r, c) + "#" + std::to_string(g.Color(r, c)));
+    return cells;
+}
+
+struct CountingListener : ResultGridModel::Listener {
+    int grids = 0;
+    int cells = 0;
+    void GridChanged() override { ++grids; }
+    void CellChanged(int, int) override { ++cells; }
 };
 
 class Recalc : public testing::LoadedSamplesTest {
 protected:
+    void SetUp() override {
+        LoadedSamplesTest::SetUp();
+        SetSettingsDefaults(".");
+        for (int item = 0; item < kShownItemPlaces; ++item) tSettings.Spec[0].Show[static_cast<std::size_t>(item)] = 1;
+        tSettings.ResultRows = {1, 0, 1, 1};  // Average, Differance, Stand.Devi.
+    }
     void TearDown() override {
-        SetResultGridSink(nullptr);
+        SetBusyPointer({});
+        ResultGrid().SetListener(nullptr);
         LoadedSamplesTest::TearDown();
+    }
+
+    // Three samples of different sizes, check points and curves.
+    void AddSamples() {
+        const std::vector<std::vector<double>> loads = {{0, 4, 9, 7, 2}, {0, 5, 12, 10, 3}, {0, 3, 6, 8, 5, 1}};
+        for (int s = 0; s < 3; ++s) {
+            DataInfoRecord info;
+            info.Width = 10 + 5 * s;
+            info.Area = 20 + s;
+            info.GaugeLength = 50;
+            ResultRecord result;
+            result.MaxIndex = 2 + (s == 2 ? 1 : 0);
+            result.BreakIndex = static_cast<std::int32_t>(loads[s].size()) - 2;
+            result.CheckOn[0] = -1;
+            result.CheckIndex[0] = 1 + s;
+            const int slot = AddSample(CurveFromLoads(loads[s], info.Area, info.GaugeLength), info, result);
+            aSampleFile(slot) = "/data/S" + std::to_string(s) + ".dat";
+        }
     }
 };
 
-TEST_F(Recalc, EverySlotIsAnalysedFoldedAndShownInOrder) {
-    tSettings.ResultRows.KsAverage = 0;
-    for (double width : {10.0, 20.0}) {
-        DataInfoRecord info;
-        info.Width = width;
-        ResultRecord result;
-        result.MaxIndex = 2;
-        result.StrengthAtElong = {9, 9, 9};  // never reached: the analysis ran
-        AddSample(CurveFromLoads({0, 1, 2, 1}), info, result);
+TEST_F(Recalc, TheGridAndStatisticsEndAsFoldingTheSlotsOneByOneLeavesThem) {
+    for (int ks : {0, 1}) {
+        SCOPED_TRACE(ks);
+        tSettings.ResultRows.KsAverage = static_cast<std::int16_t>(ks);
+        LoadedSamples().Clear();
+        AddSamples();
+        BuildResultGrid();
+        // The fold: every slot analysed, folded into the statistics and shown
+        // in ascending order.
+        const AnalysisConditions c = CurrentAnalysisConditions();
+        for (int slot = 0; slot < nSampleCount(); ++slot) {
+            AnalyzeSample(LoadedSamples()[slot], c);
+            ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+            FillResultRow(slot);
+            SetResultRowLabel(slot);
+        }
+        const std::vector<std::string> folded = Cells();
+        const DataInfoRecord avgInfo = tDataInfoAvg;
+        const ResultRecord avg = tResultAvg;
+        const ResultRecord std = tResultStd;
+        const ResultRecord range = tResultRange;
+
+        BuildResultGrid();
+        tResultAvg = ResultRecord{};
+        tResultStd = ResultRecord{};
+        RecalcAllResults();
+        EXPECT_EQ(Cells(), folded);
+        EXPECT_EQ(tDataInfoAvg, avgInfo);
+        EXPECT_EQ(tResultAvg, avg);
+        EXPECT_EQ(tResultStd, std);
+        EXPECT_EQ(tResultRange, range);
+        EXPECT_NE(aSampleResult(2).CheckAvgLoad, 0);
     }
-    RecordingGrid grid;
-    SetResultGridSink(&grid);
-    RecalcAllResults();
-    // Each row is filled with the statistics over the slots up to it.
-    const std::vector<std::string> expected = {"busy",         "fill 0 avg 10", "label 0",
-                                               "fill 1 avg 15", "label 1",       "idle"};
-    EXPECT_EQ(grid.calls, expected);
-    EXPECT_EQ(aSampleResult[1].StrengthAtElong[0], 0);
 }
 
-TEST_F(Recalc, NothingWithoutSamplesAndNoGridNeeded) {
-    RecordingGrid grid;
-    SetResultGridSink(&grid);
+TEST_F(Recalc, TheGridRepaintsOnceUnderTheBusyPointer) {
+    AddSamples();
+    BuildResultGrid();
+    std::vector<std::string> busy;
+    SetBusyPointer([&busy](bool on) { busy.push_back(on ? "busy" : "idle"); });
+    CountingListener listener;
+    ResultGrid().SetListener(&listener);
     RecalcAllResults();
-    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_EQ(busy, (std::vector<std::string>{"busy", "idle"}));
+    EXPECT_EQ(listener.grids, 1);
+    EXPECT_EQ(listener.cells, 0);
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 3 + 3);
+    EXPECT_TRUE(ResultGrid().Visible());
+}
 
-    SetResultGridSink(nullptr);
-    AddSample(CurveFromLoads({0, 1, 2}));
-    RecalcAllResults();  // runs without a grid
-    EXPECT_EQ(GetResultGridSink(), nullptr);
+TEST_F(Recalc, NothingWithoutSamples) {
+    BuildResultGrid();
+    const std::vector<std::string> before = Cells();
+    bool called = false;
+    SetBusyPointer([&called](bool) { called = true; });
+    RecalcAllResults();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(Cells(), before);
 }
 
 }  // namespace

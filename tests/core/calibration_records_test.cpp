@@ -242,8 +242,6 @@ TEST(SpeedOutput, CalibratedOffsetAndSpanLimit) {
 TEST(CalibrationDefaults, ResetMemoryOnlyValues) {
     nControlMode = 1;
     dSetLevel = 3;
-    aAvgBuffer[7][99] = 1;
-    aAvgIndex[2] = 5;
     aSmoothBuffer[0][0] = 2;
     aSmoothIndex[7] = 1;
     aSmoothCount[3] = 9;
@@ -251,8 +249,6 @@ TEST(CalibrationDefaults, ResetMemoryOnlyValues) {
     SetCalibrationDefaults();
     EXPECT_EQ(nControlMode, 0);
     EXPECT_EQ(dSetLevel, 0.0);
-    EXPECT_EQ(aAvgBuffer[7][99], 0.0);
-    EXPECT_EQ(aAvgIndex[2], 0);
     EXPECT_EQ(aSmoothBuffer[0][0], 0.0);
     EXPECT_EQ(aSmoothIndex[7], 0);
     EXPECT_EQ(aSmoothCount[3], 0);

@@ -67,19 +67,19 @@ TEST_F(DataFileTest, WrittenFileReadsBackToTheSamePointsResultsAndHeader) {
     EXPECT_EQ(I32(*bytes, 4976 + 10), 6240);  // segment end = file length
     EXPECT_EQ(I32(*bytes, 4976 + 18), 6);     // point count
 
-    const int slot = AddSampleSlot(path);
+    const int slot = LoadedSamples().Add(path);
     ASSERT_EQ(slot, 0);
-    ASSERT_TRUE(LoadCurveFile(path, slot));
-    const SampleCurve& c = aSampleCurve[slot];
+    ASSERT_TRUE(ReadIntoSlot(path, slot));
+    const SampleCurve& c = aSampleCurve(slot);
     ASSERT_EQ(c.Count, 6);
-    EXPECT_EQ(c.Stored, points);
+    EXPECT_EQ(c.StoredPoints(), points);
 
     DataInfoRecord expectInfo = info;  // same units: the numbers stay
     expectInfo.CutBegin = 0;
     expectInfo.CutEnd = 5;
-    EXPECT_EQ(aSampleInfo[slot], expectInfo);
+    EXPECT_EQ(aSampleInfo(slot), expectInfo);
 
-    const ResultRecord& r = aSampleResult[slot];
+    const ResultRecord& r = aSampleResult(slot);
     EXPECT_EQ(r.MaxIndex, 3);  // the first of two equal maxima
     EXPECT_EQ(r.BreakIndex, 4);
     EXPECT_EQ(r.LastIndex, 5);
@@ -90,18 +90,11 @@ TEST_F(DataFileTest, WrittenFileReadsBackToTheSamePointsResultsAndHeader) {
     EXPECT_EQ(r.CheckIndex, result.CheckIndex);
     EXPECT_EQ(r.IntervalAvg, 7.25);
     EXPECT_EQ(r.Load[kResultLast], 4);
-    // Maximum: load and strength from the file, the rest from the curve.
+    // The result points are the file's, in display units (the analysis
+    // takes some of them from the curve).
     EXPECT_EQ(r.Load[kResultMax], 99);
     EXPECT_EQ(r.Strength[kResultMax], 12);
-    EXPECT_EQ(r.Disp[kResultMax], c.Shown[3].Disp);
-    EXPECT_EQ(r.Time[kResultMax], c.Shown[3].Time);
-    // Break: all but the elongation from the curve.
-    EXPECT_EQ(r.Load[kResultBreak], 20);
-    EXPECT_EQ(r.Strength[kResultBreak], 1.0);
     EXPECT_EQ(r.Elong[kResultBreak], 18);
-    // Yield: the five values of the point at the yield index.
-    EXPECT_EQ(r.Load[kResultYield], GetSamplePoint(slot, r.YieldIndex).Load);
-    EXPECT_EQ(r.Elong[kResultYield], GetSamplePoint(slot, r.YieldIndex).Elong);
 
     // Shown points: strength load / area, elongation disp / gauge length.
     EXPECT_DOUBLE_EQ(c.Shown[2].Strength, 0.5);
@@ -127,20 +120,20 @@ TEST_F(DataFileTest, ReaderConvertsStoredUnitsToTheDisplayUnits) {
     const std::string path = file("n_cm.dat");
     ASSERT_TRUE(WriteDataFile(path, info, result, points));
 
-    const int slot = AddSampleSlot(path);
-    ASSERT_TRUE(LoadCurveFile(path, slot));
-    const DataInfoRecord& i = aSampleInfo[slot];
+    const int slot = LoadedSamples().Add(path);
+    ASSERT_TRUE(ReadIntoSlot(path, slot));
+    const DataInfoRecord& i = aSampleInfo(slot);
     EXPECT_DOUBLE_EQ(i.Area, 20);  // mm2
     EXPECT_DOUBLE_EQ(i.GaugeLength, 50);
     EXPECT_EQ(i.LoadUnit, 3);  // the unit fields keep naming the file's units
     EXPECT_EQ(i.LengthUnit, 1);
-    const CurvePoint p = aSampleCurve[slot].Shown[1];
+    const CurvePoint p = aSampleCurve(slot).Shown[1];
     EXPECT_DOUBLE_EQ(p.Load, 100 * 0.101972);
     EXPECT_DOUBLE_EQ(p.Disp, 5);
     EXPECT_DOUBLE_EQ(p.Strength, 100 * 0.101972 / 20);
     EXPECT_DOUBLE_EQ(p.Elong, 10);
-    EXPECT_EQ(aSampleCurve[slot].Stored[1], points[1]);  // stored as the file holds it
-    EXPECT_DOUBLE_EQ(aSampleResult[slot].Load[kResultLast], 100 * 0.101972);
+    EXPECT_EQ(aSampleCurve(slot).StoredPoint(1), points[1]);  // stored as the file holds it
+    EXPECT_DOUBLE_EQ(aSampleResult(slot).Load[kResultLast], 100 * 0.101972);
 }
 
 TEST_F(DataFileTest, PointCountFollowsTheFileLength) {
@@ -166,15 +159,14 @@ TEST_F(DataFileTest, PointCountFollowsTheFileLength) {
         const std::string path = file("len.dat");
         ASSERT_TRUE(WriteFileAtomic(path, std::span<const std::uint8_t>(b)));
         EXPECT_EQ(DataFilePointCount(static_cast<std::int64_t>(c.length)), c.count);
-        const int slot = AddSampleSlot(path);
-        aSampleInfo[slot].Remark.assign("before");
-        EXPECT_EQ(ReadDataFileCurve(path, slot), c.read);
-        EXPECT_EQ(aSampleCurve[slot].Count, c.count);
-        EXPECT_EQ(aSampleInfo[slot].Remark.clean(), c.recordsRead ? "from the file" : "before");
+        const int slot = LoadedSamples().Add(path);
+        aSampleInfo(slot).Remark.assign("before");
+        EXPECT_EQ(ReadBinarySample(path, LoadedSamples()[slot], CurrentDisplayConditions()), c.read);
+        EXPECT_EQ(aSampleCurve(slot).Count, c.count);
+        EXPECT_EQ(aSampleInfo(slot).Remark.clean(), c.recordsRead ? "from the file" : "before");
         if (c.count == 1) {
-            // One point: the break index is -1 and reads as zeros.
-            EXPECT_EQ(aSampleResult[slot].BreakIndex, -1);
-            EXPECT_EQ(aSampleResult[slot].Load[kResultBreak], 0);
+            // One point: the break index is -1.
+            EXPECT_EQ(aSampleResult(slot).BreakIndex, -1);
         }
     }
 }
@@ -190,14 +182,14 @@ TEST_F(DataFileTest, LoadingResetsZeroShiftAndCutMarks) {
     result.LastIndex = 78;
     const std::string path = file("marks.dat");
     ASSERT_TRUE(WriteDataFile(path, info, result, Curve({0, 1, 2, 3, 4, 5, 6, 7})));
-    const int slot = AddSampleSlot(path);
-    ASSERT_TRUE(LoadCurveFile(path, slot));
-    EXPECT_EQ(aSampleInfo[slot].CutBegin, 0);
-    EXPECT_EQ(aSampleInfo[slot].CutEnd, 7);
-    EXPECT_EQ(aSampleResult[slot].ZeroShift, 0);
-    EXPECT_EQ(aSampleResult[slot].ZeroIndex, 0);
-    EXPECT_EQ(aSampleResult[slot].BreakIndex, 6);
-    EXPECT_EQ(aSampleResult[slot].LastIndex, 7);
+    const int slot = LoadedSamples().Add(path);
+    ASSERT_TRUE(ReadIntoSlot(path, slot));
+    EXPECT_EQ(aSampleInfo(slot).CutBegin, 0);
+    EXPECT_EQ(aSampleInfo(slot).CutEnd, 7);
+    EXPECT_EQ(aSampleResult(slot).ZeroShift, 0);
+    EXPECT_EQ(aSampleResult(slot).ZeroIndex, 0);
+    EXPECT_EQ(aSampleResult(slot).BreakIndex, 6);
+    EXPECT_EQ(aSampleResult(slot).LastIndex, 7);
 }
 
 TEST_F(DataFileTest, EmptySampleIsExactlyTheHeaderWithItsSegmentIndex) {
@@ -213,9 +205,9 @@ TEST_F(DataFileTest, EmptySampleIsExactlyTheHeaderWithItsSegmentIndex) {
     const Bytes expected = {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70, 0x17, 0, 0, 0x70, 0x17, 0, 0, 0, 0, 0, 0, 7, 0};
     EXPECT_EQ(index, expected);
     // The reader needs at least one whole point.
-    const int slot = AddSampleSlot(path);
-    EXPECT_FALSE(LoadCurveFile(path, slot));
-    EXPECT_EQ(aSampleCurve[slot].Count, 0);
+    const int slot = LoadedSamples().Add(path);
+    EXPECT_FALSE(ReadIntoSlot(path, slot));
+    EXPECT_EQ(aSampleCurve(slot).Count, 0);
 }
 
 TEST_F(DataFileTest, SavingOverALongerFileLeavesNoTraceOfIt) {
@@ -264,20 +256,20 @@ TEST_F(DataFileTest, ForeignAndDamagedFilesAreReadSafelyAndNeverWritten) {
         SCOPED_TRACE(path);
         const auto before = ReadWholeFile(path);
         const auto mtime = std::filesystem::last_write_time(path);
-        const int slot = AddSampleSlot(path);
-        EXPECT_TRUE(LoadCurveFile(path, slot));
-        EXPECT_EQ(aSampleCurve[slot].Count, 3);
+        const int slot = LoadedSamples().Add(path);
+        EXPECT_TRUE(ReadIntoSlot(path, slot));
+        EXPECT_EQ(aSampleCurve(slot).Count, 3);
         for (int i = -1; i <= 4; ++i) (void)GetSamplePoint(slot, i);
         (void)GetUsablePointCount(slot);
         EXPECT_EQ(ReadWholeFile(path), before);
         EXPECT_EQ(std::filesystem::last_write_time(path), mtime);
     }
     // Codes outside the tables leave the values unconverted.
-    EXPECT_EQ(aSampleCurve[1].Shown[0].Load, 1);
+    EXPECT_EQ(aSampleCurve(1).Shown[0].Load, 1);
 
     // A folder and a missing file are refused.
-    const int slot = AddSampleSlot(file("missing.dat"));
-    EXPECT_FALSE(LoadCurveFile(file("missing.dat"), slot));
-    EXPECT_FALSE(LoadCurveFile(dir.path().string(), slot));
-    EXPECT_EQ(aSampleCurve[slot].Count, 0);
+    const int slot = LoadedSamples().Add(file("missing.dat"));
+    EXPECT_FALSE(ReadIntoSlot(file("missing.dat"), slot));
+    EXPECT_FALSE(ReadIntoSlot(dir.path().string(), slot));
+    EXPECT_EQ(aSampleCurve(slot).Count, 0);
 }

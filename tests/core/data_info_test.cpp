@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         tDataInfo = DataInfoRecord{};
         SetInfoDefaults(kUnits);
-        aInfoChanged.fill(0);
+        aInfoChanged.fill(false);
     }
     std::filesystem::path file() const { return dir.path() / "Datainfo.cfg"; }
     TempDir dir;
@@ -325,17 +325,15 @@ TEST_F(DataInfoFile, UnreadableFileIsAFailureThatChangesNothing) {
     EXPECT_FALSE(SaveDataInfo(dir.path()));
 }
 
-TEST(InfoChanged, OnlyMinusOneCounts) {
-    aInfoChanged.fill(0);
-    EXPECT_EQ(IsInfoChanged(), 0);
-    aInfoChanged[kInfoGaugeAfter] = -1;
-    EXPECT_EQ(IsInfoChanged(), -1);
-    aInfoChanged.fill(0);
-    aInfoChanged[kInfoTitleFirst] = -1;
-    EXPECT_EQ(IsInfoChanged(), -1);
-    aInfoChanged.fill(1);  // any other value is not a change
-    EXPECT_EQ(IsInfoChanged(), 0);
-    aInfoChanged.fill(0);
+TEST(InfoChanged, AnyEditedFieldCounts) {
+    aInfoChanged.fill(false);
+    EXPECT_FALSE(IsInfoChanged());
+    aInfoChanged[kInfoGaugeAfter] = true;
+    EXPECT_TRUE(IsInfoChanged());
+    aInfoChanged.fill(false);
+    aInfoChanged[kInfoTitleFirst] = true;
+    EXPECT_TRUE(IsInfoChanged());
+    aInfoChanged.fill(false);
 }
 
 namespace {

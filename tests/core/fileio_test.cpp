@@ -135,6 +135,10 @@ TEST_P(FileIo, FailureKeepsTheOldFileLeavesNothingAndSaysWhy) {
     EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "a.bin", std::string_view("x")));
     EXPECT_EQ(LastFileErrorCode(), ENOENT);
     EXPECT_EQ(LastFileError(), "No such file or directory");
+    // The reason belongs to that file (or its folder) only.
+    EXPECT_EQ(LastFileError(dir.path() / "missing" / "a.bin"), "No such file or directory");
+    EXPECT_EQ(LastFileError(dir.path() / "missing"), "No such file or directory");
+    EXPECT_EQ(LastFileError(dir.path() / "other.bin"), "");
 
     // A folder in the target's place.
     fs::create_directory(dir.path() / "taken");

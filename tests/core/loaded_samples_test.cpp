@@ -21,20 +21,21 @@ protected:
     }
     // A slot holding `n` points with load i and displacement 2i, straight from memory.
     int SlotWithPoints(int n) {
-        const int slot = AddSampleSlot(file("mem.dat"));
-        aSampleInfo[slot] = InfoKgfMm();
-        SampleCurve& c = aSampleCurve[slot];
+        const int slot = LoadedSamples().Add(file("mem.dat"));
+        aSampleInfo(slot) = InfoKgfMm();
+        SampleCurve& c = aSampleCurve(slot);
         for (int i = 0; i < n; ++i) c.Stored.push_back({static_cast<double>(i), 2.0 * i, 0, 0, 0.5 * i});
         c.Count = n;
         RebuildDisplayCurve(slot);
         return slot;
     }
-    // Reads a text export given as its lines into a new slot.
-    int ReadText(const std::string& content) {
-        const std::string path = file("t" + std::to_string(nSampleCount) + ".csv");
+    // Reads a text export given as its lines into a new slot; `read` is
+    // whether it is expected to be read.
+    int ReadText(const std::string& content, bool read = true) {
+        const std::string path = file("t" + std::to_string(nSampleCount()) + ".csv");
         WriteBytes(path, content);
-        const int slot = AddSampleSlot(path);
-        EXPECT_TRUE(LoadCurveFile(path, slot));
+        const int slot = LoadedSamples().Add(path);
+        EXPECT_EQ(ReadIntoSlot(path, slot), read) << content;
         return slot;
     }
 };
@@ -52,15 +53,15 @@ TEST_F(LoadedSamplesTest, PointAccessWithZeroShiftAndBounds) {
     EXPECT_EQ(GetSamplePoint(-1, 0), CurvePoint{});
     EXPECT_EQ(GetUsablePointCount(slot + 1), 0);
 
-    aSampleResult[slot].ZeroShift = -1;
-    aSampleResult[slot].ZeroIndex = 10;
+    aSampleResult(slot).ZeroShift = -1;
+    aSampleResult(slot).ZeroIndex = 10;
     EXPECT_EQ(GetSamplePoint(slot, 10), CurvePoint{});
     const CurvePoint p = GetSamplePoint(slot, 15);
     EXPECT_EQ(p.Load, 5);
     EXPECT_EQ(p.Disp, 10);
     EXPECT_EQ(p.Time, 2.5);
     EXPECT_EQ(GetUsablePointCount(slot), 30 - 1 - 10);
-    aSampleResult[slot].ZeroIndex = 500;  // a zero point outside the curve reads as zeros
+    aSampleResult(slot).ZeroIndex = 500;  // a zero point outside the curve reads as zeros
     EXPECT_EQ(GetSamplePoint(slot, 15), CurvePoint{});
     EXPECT_EQ(GetUsablePointCount(slot), 0);
 
@@ -70,8 +71,8 @@ TEST_F(LoadedSamplesTest, PointAccessWithZeroShiftAndBounds) {
 
 TEST_F(LoadedSamplesTest, DisplayAndStoredConversionsAreInverse) {
     const int slot = SlotWithPoints(1);
-    aSampleInfo[slot].LoadUnit = 3;    // stored in N
-    aSampleInfo[slot].LengthUnit = 1;  // and cm
+    aSampleInfo(slot).LoadUnit = 3;    // stored in N
+    aSampleInfo(slot).LengthUnit = 1;  // and cm
     const CurvePoint stored{10, 2, 0, 0, 4};
     const CurvePoint shown = ConvertPointToDisplay(slot, stored);
     EXPECT_DOUBLE_EQ(shown.Load, 1.01972);
@@ -104,30 +105,28 @@ TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
     tSettings.Language = 0;
     tDataInfo.TestKind = 3;
     const std::string path = (kFixtures / "export_korean.csv").string();
-    const int slot = AddSampleSlot(path);
-    ASSERT_EQ(aSampleFormat[slot], kFormatText);
-    ASSERT_TRUE(LoadCurveFile(path, slot));
-    const DataInfoRecord& info = aSampleInfo[slot];
+    const int slot = LoadedSamples().Add(path);
+    ASSERT_EQ(LoadedSamples()[slot].Format, kFormatText);
+    ASSERT_TRUE(ReadIntoSlot(path, slot));
+    const DataInfoRecord& info = aSampleInfo(slot);
     EXPECT_EQ(info.TestKind, 0);  // "인장시험"
     EXPECT_EQ(info.LoadUnit, 1);
     EXPECT_EQ(info.LengthUnit, 0);
     EXPECT_EQ(info.StressUnit, 5);  // "kgf/mm²" in Korean spelling
     EXPECT_EQ(info.TimeUnit, 0);
     EXPECT_EQ(info.Area, 20);  // the rest of the header is the current test information
-    const SampleCurve& c = aSampleCurve[slot];
+    const SampleCurve& c = aSampleCurve(slot);
     ASSERT_EQ(c.Count, 5);
     const std::vector<CurvePoint> stored = {
         {0, 0, 0, 0, 0}, {5, 0.1, 0, 0, 0.5}, {10, 0.2, 0, 0, 1}, {20, 0.3, 0, 0, 1.5}, {12.5, 0.4, 0, 0, 2}};
-    EXPECT_EQ(c.Stored, stored);
+    EXPECT_EQ(c.StoredPoints(), stored);
     EXPECT_DOUBLE_EQ(c.Shown[3].Strength, 1.0);
     EXPECT_DOUBLE_EQ(c.Shown[4].Elong, 0.8);
     // Its own indices, not those of another sample.
-    const ResultRecord& r = aSampleResult[slot];
+    const ResultRecord& r = aSampleResult(slot);
     EXPECT_EQ(r.MaxIndex, 3);
     EXPECT_EQ(r.BreakIndex, 3);
     EXPECT_EQ(r.LastIndex, 4);
-    EXPECT_EQ(r.Load[kResultMax], 20);
-    EXPECT_EQ(r.Load[kResultBreak], 20);
     EXPECT_EQ(info.CutEnd, 4);
 }
 
@@ -138,53 +137,64 @@ TEST_F(LoadedSamplesTest, TextExportLineRules) {
     // The test kind is matched in the current language only, without regard to case.
     tSettings.Language = 0;
     int s = ReadText("Tension\r\nLoad\r\nkgf\r\n1\r\n");
-    EXPECT_EQ(aSampleInfo[s].TestKind, 3);
+    EXPECT_EQ(aSampleInfo(s).TestKind, 3);
     tSettings.Language = 1;
     s = ReadText("PEEL TEST\r\nLoad\r\nkgf\r\n1\r\n");
-    EXPECT_EQ(aSampleInfo[s].TestKind, 5);
-    EXPECT_EQ(aSampleResult[s].MaxIndex, 0);
+    EXPECT_EQ(aSampleInfo(s).TestKind, 5);
+    EXPECT_EQ(aSampleResult(s).MaxIndex, 0);
 
     // Column titles are exact: "load" is no load column.
     s = ReadText("Tension\r\nload,Disp\r\nkgf,mm\r\n5,1\r\n");
-    EXPECT_EQ(aSampleCurve[s].Stored[0].Load, 0);
-    EXPECT_EQ(aSampleCurve[s].Stored[0].Disp, 1);
+    EXPECT_EQ(aSampleCurve(s).StoredPoint(0).Load, 0);
+    EXPECT_EQ(aSampleCurve(s).StoredPoint(0).Disp, 1);
 
     // Units: blanks and case do not matter; the strength label follows the language.
-    s = ReadText("Tension\r\nLoad,Disp,Strength,Time\r\n KGF ,CM,kgf/mm^2,min\r\n");
-    EXPECT_EQ(aSampleInfo[s].LoadUnit, 1);
-    EXPECT_EQ(aSampleInfo[s].LengthUnit, 1);
-    EXPECT_EQ(aSampleInfo[s].StressUnit, 5);
-    EXPECT_EQ(aSampleInfo[s].TimeUnit, 1);
-    EXPECT_EQ(aSampleCurve[s].Count, 0);  // three lines: no point
+    s = ReadText("Tension\r\nLoad,Disp,Strength,Time\r\n KGF ,CM,kgf/mm^2,min\r\n1,2,3,4\r\n");
+    EXPECT_EQ(aSampleInfo(s).LoadUnit, 1);
+    EXPECT_EQ(aSampleInfo(s).LengthUnit, 1);
+    EXPECT_EQ(aSampleInfo(s).StressUnit, 5);
+    EXPECT_EQ(aSampleInfo(s).TimeUnit, 1);
     tSettings.Language = 0;
     tDataInfo.StressUnit = 9;
-    s = ReadText("Tension\r\nStrength\r\nkgf/mm^2\r\n");
-    EXPECT_EQ(aSampleInfo[s].StressUnit, 9);
-    s = ReadText("Tension\r\nStrength\r\nMPa\r\n");
-    EXPECT_EQ(aSampleInfo[s].StressUnit, 15);
+    s = ReadText("Tension\r\nStrength\r\nkgf/mm^2\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo(s).StressUnit, 9);
+    s = ReadText("Tension\r\nStrength\r\nMPa\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo(s).StressUnit, 15);
     tSettings.Language = 1;
 
     // A short line keeps the previous values; text that is no number reads 0;
     // a time column in minutes is kept in seconds.
     s = ReadText("Tension\r\nNumber,Time,Disp,Load\r\n,min,mm,kgf\r\n1,1,2,3\r\n2,2\r\n3,x,,7abc\r\n");
     const std::vector<CurvePoint> expected = {{3, 2, 0, 0, 60}, {3, 2, 0, 0, 120}, {7, 0, 0, 0, 0}};
-    EXPECT_EQ(aSampleCurve[s].Stored, expected);
+    EXPECT_EQ(aSampleCurve(s).StoredPoints(), expected);
 
     // At most 21 fields: what follows the 21st comma is not read.
     std::string titles, units, values;
     for (int j = 0; j < 22; ++j) {
-        titles += (j ? "," : "") + std::string(j == 21 ? "Load" : "x");
+        titles += (j ? "," : "") + std::string(j == 21 ? "Load" : j == 0 ? "Disp" : "x");
         units += (j ? "," : "") + std::string(j == 21 ? "kgf" : "");
         values += (j ? "," : "") + std::string(j == 21 ? "9" : "1");
     }
     s = ReadText("Tension\r\n" + titles + "\r\n" + units + "\r\n" + values + "\r\n");
-    EXPECT_EQ(aSampleCurve[s].Stored[0].Load, 0);
+    EXPECT_EQ(aSampleCurve(s).StoredPoint(0).Load, 0);
 
-    // Lines may end in LF alone; an empty file is a sample without points.
+    // Lines may end in LF alone.
     s = ReadText("Tension\nLoad\nkgf\n4\n5");
-    EXPECT_EQ(aSampleCurve[s].Count, 2);
-    s = ReadText("");
-    EXPECT_EQ(aSampleCurve[s].Count, 0);
+    EXPECT_EQ(aSampleCurve(s).Count, 2);
+}
+
+TEST_F(LoadedSamplesTest, ACommaSeparatedFileThatIsNoTextExportIsRefused) {
+    const char* const notExports[] = {
+        "",                                               // empty
+        "Tension\r\nLoad,Disp\r\nkgf,mm\r\n",             // no point line
+        "Tension\r\nLoad\r\nkgf",                           // not even its unit line ended
+        "2019-07-04 10:11:12,\"Noname_001\",12.50,3.25\r\n",  // an ERP line
+        "No.,Width,Max Load\r\n,mm,kgf\r\n1,10.0,25.00\r\n2,10.0,26.00\r\n",  // no column it knows
+    };
+    for (const char* text : notExports) {
+        const int s = ReadText(text, false);
+        EXPECT_EQ(aSampleCurve(s).Count, 0) << text;
+    }
 }
 
 TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {
@@ -195,30 +205,84 @@ TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {
     const std::string csv = file("c.csv");
     WriteBytes(csv, "Tension\r\nLoad\r\nkgf\r\n7\r\n8\r\n9\r\n10\r\n");
 
-    const int a = AddSampleSlot(dat1);
-    const int c = AddSampleSlot(csv);
-    const int b = AddSampleSlot(dat2);
-    EXPECT_EQ(nLoadedFormat, kFormatBinary);  // the file added last
+    const int a = LoadedSamples().Add(dat1);
+    const int c = LoadedSamples().Add(csv);
+    const int b = LoadedSamples().Add(dat2);
+    EXPECT_EQ(LoadedSamples().LastFormat(), kFormatBinary);  // the file added last
     // Re-reading the whole set (as after removing a sample) reads each slot right.
     for (int round = 0; round < 2; ++round) {
-        EXPECT_TRUE(LoadCurveFile(aSampleFile[a], a));
-        EXPECT_TRUE(LoadCurveFile(aSampleFile[c], c));
-        EXPECT_TRUE(LoadCurveFile(aSampleFile[b], b));
-        EXPECT_EQ(aSampleCurve[a].Count, 3);
-        EXPECT_EQ(aSampleCurve[c].Count, 4);
-        EXPECT_EQ(aSampleCurve[c].Stored[3].Load, 10);
-        EXPECT_EQ(aSampleCurve[b].Count, 2);
+        EXPECT_TRUE(ReadIntoSlot(aSampleFile(a), a));
+        EXPECT_TRUE(ReadIntoSlot(aSampleFile(c), c));
+        EXPECT_TRUE(ReadIntoSlot(aSampleFile(b), b));
+        EXPECT_EQ(aSampleCurve(a).Count, 3);
+        EXPECT_EQ(aSampleCurve(c).Count, 4);
+        EXPECT_EQ(aSampleCurve(c).StoredPoint(3).Load, 10);
+        EXPECT_EQ(aSampleCurve(b).Count, 2);
     }
     // A name of another extension takes the format of the file added last.
-    EXPECT_EQ(SampleFormatOfPath("x.$$$"), kFormatBinary);
+    EXPECT_EQ(LoadedSamples().FormatOfPath("x.$$$"), kFormatBinary);
 
-    RemoveSampleSlot(c);
-    EXPECT_EQ(nSampleCount, 2);
-    EXPECT_EQ(aSampleFile[1], dat2);
-    EXPECT_EQ(aSampleFormat[1], kFormatBinary);
-    EXPECT_EQ(aSampleCurve.size(), 2u);
-    ClearSampleSlots();
-    EXPECT_EQ(nSampleCount, 0);
-    EXPECT_EQ(nLoadedFormat, kFormatNone);
-    EXPECT_EQ(SampleFormatOfPath("x.$$$"), kFormatNone);
+    LoadedSamples().Remove(c);
+    EXPECT_EQ(nSampleCount(), 2);
+    EXPECT_EQ(aSampleFile(1), dat2);
+    EXPECT_EQ(LoadedSamples()[1].Format, kFormatBinary);
+    LoadedSamples().Clear();
+    EXPECT_EQ(nSampleCount(), 0);
+    EXPECT_EQ(LoadedSamples().LastFormat(), kFormatNone);
+    EXPECT_EQ(LoadedSamples().FormatOfPath("x.$$$"), kFormatNone);
+}
+
+// A stored point that is its shown point with strength and elongation 0 (a
+// recorded sample shown in the units it was recorded in) is kept once; any
+// other keeps an array of its own. Either way the stored points read back as
+// the file holds them, also after the shown ones are rebuilt.
+TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
+    struct Case {
+        const char* name;
+        std::int16_t fileLoadUnit;
+        std::vector<CurvePoint> points;
+        bool keptOnce;
+    };
+    const std::vector<CurvePoint> recorded = Curve({0, 5, 10, 20, 15});
+    std::vector<CurvePoint> lateStrength = recorded;
+    lateStrength[3].Strength = 1;  // a file that carries a strength from its fourth point on
+    std::vector<CurvePoint> negativeZero = recorded;
+    negativeZero[0].Elong = -0.0;
+    const Case cases[] = {
+        {"recorded, shown in its own units", 1, recorded, true},
+        {"recorded in N, shown in kgf", 3, recorded, false},
+        {"a strength carried from the fourth point", 1, lateStrength, false},
+        {"a negative zero is not a zero bit for bit", 1, negativeZero, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataInfoRecord info = InfoKgfMm();
+        info.LoadUnit = c.fileLoadUnit;
+        const std::string path = file("kept.dat");
+        ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, c.points));
+        const int slot = LoadedSamples().Add(path);
+        ASSERT_TRUE(ReadIntoSlot(path, slot));
+        const SampleCurve& curve = aSampleCurve(slot);
+        EXPECT_EQ(curve.StoredInShown, c.keptOnce);
+        EXPECT_EQ(curve.Stored.empty(), c.keptOnce);
+        EXPECT_EQ(curve.Shown.size(), c.points.size());
+        EXPECT_EQ(curve.StoredPoints(), c.points);
+        for (std::int32_t i = 0; i < curve.Count; ++i)
+            EXPECT_EQ(curve.Shown[static_cast<std::size_t>(i)], ConvertPointToDisplay(slot, c.points[i])) << i;
+
+        // Another test kind gives other strengths; the stored points stay.
+        tSettings.TestKind = kTear;
+        RebuildDisplayCurve(slot);
+        EXPECT_EQ(curve.StoredPoints(), c.points);
+        EXPECT_EQ(curve.Shown[2], ConvertPointToDisplay(slot, c.points[2]));
+        // Other display units: the stored points are kept apart first.
+        tSettings.Units.Load = 3;
+        RebuildDisplayCurve(slot);
+        EXPECT_EQ(curve.StoredPoints(), c.points);
+        EXPECT_EQ(curve.Shown[4], ConvertPointToDisplay(slot, c.points[4]));
+        EXPECT_EQ(curve.Max[kQuantityLoad], ConvertPointToDisplay(slot, c.points[3]).Load);
+        tSettings.TestKind = kTension;
+        tSettings.Units.Load = 1;
+        LoadedSamples().Clear();
+    }
 }

@@ -43,7 +43,7 @@ TEST_F(RecordingTest, BufferGrowsByStepsWithoutLosingPoints) {
     Record(5);  // not recording: nothing is added
     EXPECT_EQ(nLiveCount, 0);
 
-    bRecording = -1;
+    bRecording = true;
     struct Step {
         int add;
         std::int32_t count, capacity;
@@ -81,7 +81,7 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
         ResetGlobals();
         tSettings.DispSource = c.source;
         ADsaveOpen();
-        bRecording = -1;
+        bRecording = true;
         aCurValue = {1.0, 2.0, 3.0};
         ADsaveWrite();
         ASSERT_EQ(nLiveCount, 1);
@@ -101,9 +101,9 @@ TEST_F(RecordingTest, CloseWritesAndDeletesTheTemporaryFile) {
     EXPECT_EQ(tDataInfo.Index.PointCount, 0);
 
     ADsaveOpen();
-    bRecording = -1;
+    bRecording = true;
     Record(3, 10);
-    bRecording = 0;
+    bRecording = false;
     ASSERT_TRUE(ADsaveClose(dir.path()));
     EXPECT_EQ(tResult.Load[kResultLast], 12);
     EXPECT_DOUBLE_EQ(tResult.Disp[kResultLast], 10.02);
@@ -120,9 +120,9 @@ TEST_F(RecordingTest, CloseWritesAndDeletesTheTemporaryFile) {
 
 TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
     ADsaveOpen();
-    bRecording = -1;
+    bRecording = true;
     Record(4);
-    bRecording = 0;
+    bRecording = false;
     ASSERT_TRUE(ADsaveClose(dir.path()));
     sDataFile = file("Noname_001.dat");
     const DataSaveResult r = DataFileSave({});
@@ -130,15 +130,15 @@ TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
     EXPECT_FALSE(r.erpWanted);
     EXPECT_EQ(FileSize(sDataFile), 6000u + 4 * 40);
 
-    const int slot = AddSampleSlot(sDataFile, kFormatBinary);
-    ASSERT_TRUE(LoadCurveFile(sDataFile, slot));
-    EXPECT_EQ(aSampleCurve[slot].Stored, std::vector<CurvePoint>(aLivePoints.begin(), aLivePoints.begin() + 4));
-    for (const CurvePoint& p : aSampleCurve[slot].Stored) EXPECT_EQ(p.Strength, 0);
+    const int slot = LoadedSamples().Add(sDataFile, kFormatBinary);
+    ASSERT_TRUE(ReadIntoSlot(sDataFile, slot));
+    EXPECT_EQ(aSampleCurve(slot).StoredPoints(), std::vector<CurvePoint>(aLivePoints.begin(), aLivePoints.begin() + 4));
+    for (const CurvePoint& p : aSampleCurve(slot).StoredPoints()) EXPECT_EQ(p.Strength, 0);
 }
 
 TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {
     ADsaveOpen();
-    bRecording = -1;
+    bRecording = true;
     Record(3);
     tSettings.Folders.ErpOn = -1;
     tSettings.Folders.Erp.assign(dir.path().string());
@@ -167,13 +167,13 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     // An earlier sample in slot 0, with quite other values.
     const std::string earlier = file("earlier.dat");
     ASSERT_TRUE(WriteDataFile(earlier, InfoKgfMm(), ResultRecord{}, Curve({500, 600, 700})));
-    const int s0 = AddSampleSlot(earlier);
-    ASSERT_TRUE(LoadCurveFile(earlier, s0));
+    const int s0 = LoadedSamples().Add(earlier);
+    ASSERT_TRUE(ReadIntoSlot(earlier, s0));
 
     ADsaveOpen();
-    bRecording = -1;
+    bRecording = true;
     Record(5);
-    bRecording = 0;
+    bRecording = false;
     tResult.MaxIndex = 3;
     tResult.Load[kResultMax] = 3;
     ASSERT_TRUE(ADsaveClose(dir.path()));
@@ -193,8 +193,7 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
                                  FormatNumber(aLivePoints[3].Disp, GetItemFormat(13)) + "\r\n";
     EXPECT_EQ(ReadText(r.erpFile), expected);
     // The loaded set is as it was.
-    EXPECT_EQ(nSampleCount, 1);
-    EXPECT_EQ(aSampleFile.size(), 1u);
+    EXPECT_EQ(nSampleCount(), 1);
 
     // A second save within the same second keeps the first ERP file.
     sDataFile = file("Noname_003.dat");

@@ -19,16 +19,16 @@ class ResultItems : public ::testing::Test {
 protected:
     void SetUp() override {
         tInstallation = {};
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
     }
-    void TearDown() override { ClearSampleSlots(); }
+    void TearDown() override { LoadedSamples().Clear(); }
 
     // A loaded sample of the given kind in slot 0.
     int LoadSampleOfKind(std::int16_t kind) {
-        int slot = AddSampleSlot("S1.dat");
+        int slot = LoadedSamples().Add("S1.dat");
         EXPECT_EQ(slot, 0);
-        aSampleInfo[static_cast<std::size_t>(slot)].TestKind = kind;
+        aSampleInfo(static_cast<std::size_t>(slot)).TestKind = kind;
         return slot;
     }
     TempDir dir;
@@ -226,7 +226,7 @@ TEST_F(ResultItems, RecordValues) {
 
 TEST_F(ResultItems, SampleValuesReadTheCurveAtTheRecordsIndexes) {
     const int slot = LoadSampleOfKind(0);
-    SampleCurve& curve = aSampleCurve[static_cast<std::size_t>(slot)];
+    SampleCurve& curve = aSampleCurve(static_cast<std::size_t>(slot));
     for (int i = 0; i < 6; ++i) curve.Shown.push_back({1000.0 + i, 2000.0 + i, 3000.0 + i, 4000.0 + i, 5000.0 + i});
     curve.Count = 6;
     const DataInfoRecord info = SampleInfo();
@@ -248,8 +248,8 @@ TEST_F(ResultItems, SampleValuesReadTheCurveAtTheRecordsIndexes) {
     for (const auto& c : cases) EXPECT_EQ(GetItemValue(slot, info, res, c.item), c.value) << c.item;
 
     // Relative to the zero point when the sample's zero shift is on.
-    aSampleResult[static_cast<std::size_t>(slot)].ZeroShift = -1;
-    aSampleResult[static_cast<std::size_t>(slot)].ZeroIndex = 1;
+    aSampleResult(static_cast<std::size_t>(slot)).ZeroShift = -1;
+    aSampleResult(static_cast<std::size_t>(slot)).ZeroIndex = 1;
     EXPECT_EQ(GetItemValue(slot, info, res, 13), 2);
     // An index outside the curve reads zeros; the record's own values stay.
     res.BreakIndex = 60;

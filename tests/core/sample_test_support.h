@@ -25,13 +25,19 @@ inline void ResetGlobals() {
     tMachineSetup = MachineSetupRecord{};
     tDataInfo = DataInfoRecord{};
     tResult = ResultRecord{};
-    aInfoChanged.fill(0);
-    ClearSampleSlots();
+    aInfoChanged.fill(false);
+    LoadedSamples().Clear();
     ADsaveErase();
-    bRecording = 0;
+    bRecording = false;
     aCurValue = {};
     dCurTime = 0;
     sDataFile.clear();
+}
+
+// Reads a file into a slot as the loaded samples' readers do: records and
+// points (the yield is the analysis' part, tested there).
+inline bool ReadIntoSlot(const std::string& path, int slot) {
+    return ReadSample(path, LoadedSamples()[slot], CurrentReadConditions(slot));
 }
 
 class SampleTest : public ::testing::Test {

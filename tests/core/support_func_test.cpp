@@ -136,28 +136,28 @@ TEST(ClipSegment, Cases) {
     struct Case {
         const char* what;
         double x1, y1, x2, y2;
-        int result;
+        bool drawn;
         double ex1, ey1, ex2, ey2;
     } cases[] = {
-        {"wholly left", -20, 10, -5, 50, 0, -20, 10, -5, 50},
-        {"wholly below", 10, 120, 90, 150, 0, 10, 120, 90, 150},
-        {"crossing the left edge", -10, 10, 10, 30, -1, 0, 20, 10, 30},
-        {"the same, ends reversed", 10, 30, -10, 10, -1, 10, 30, 0, 20},
-        {"inside", 10, 10, 90, 90, -1, 10, 10, 90, 90},
-        {"across left and right", -50, 50, 150, 50, -1, 0, 50, 100, 50},
-        {"across top and bottom", 50, -50, 50, 150, -1, 50, 0, 50, 100},
-        {"diagonal through two corners", -10, -10, 110, 110, -1, 0, 0, 100, 100},
-        {"crossing the right then the bottom", 90, 50, 130, 130, -1, 90, 50, 100, 70},
-        {"passing outside a corner", -10, 5, 5, -10, 0, -10, 5, 5, -10},
-        {"passing outside the far corner", 95, 110, 110, 95, 0, 95, 110, 110, 95},
-        {"touching a corner", -10, 10, 10, -10, -1, 0, 0, 0, 0},
-        {"lying on an edge", 0, -10, 0, 110, -1, 0, 0, 0, 100},
-        {"a point inside", 50, 50, 50, 50, -1, 50, 50, 50, 50},
-        {"far-away ends", -1e300, 50, 1e300, 50, -1, 0, 50, 100, 50},
+        {"wholly left", -20, 10, -5, 50, false, -20, 10, -5, 50},
+        {"wholly below", 10, 120, 90, 150, false, 10, 120, 90, 150},
+        {"crossing the left edge", -10, 10, 10, 30, true, 0, 20, 10, 30},
+        {"the same, ends reversed", 10, 30, -10, 10, true, 10, 30, 0, 20},
+        {"inside", 10, 10, 90, 90, true, 10, 10, 90, 90},
+        {"across left and right", -50, 50, 150, 50, true, 0, 50, 100, 50},
+        {"across top and bottom", 50, -50, 50, 150, true, 50, 0, 50, 100},
+        {"diagonal through two corners", -10, -10, 110, 110, true, 0, 0, 100, 100},
+        {"crossing the right then the bottom", 90, 50, 130, 130, true, 90, 50, 100, 70},
+        {"passing outside a corner", -10, 5, 5, -10, false, -10, 5, 5, -10},
+        {"passing outside the far corner", 95, 110, 110, 95, false, 95, 110, 110, 95},
+        {"touching a corner", -10, 10, 10, -10, true, 0, 0, 0, 0},
+        {"lying on an edge", 0, -10, 0, 110, true, 0, 0, 0, 100},
+        {"a point inside", 50, 50, 50, 50, true, 50, 50, 50, 50},
+        {"far-away ends", -1e300, 50, 1e300, 50, true, 0, 50, 100, 50},
     };
     for (const auto& c : cases) {
         double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-        EXPECT_EQ(ClipSegment(0, 100, 0, 100, x1, y1, x2, y2), c.result) << c.what;
+        EXPECT_EQ(ClipSegment(0, 100, 0, 100, x1, y1, x2, y2), c.drawn) << c.what;
         EXPECT_DOUBLE_EQ(x1, c.ex1) << c.what;
         EXPECT_DOUBLE_EQ(y1, c.ey1) << c.what;
         EXPECT_DOUBLE_EQ(x2, c.ex2) << c.what;
@@ -167,7 +167,7 @@ TEST(ClipSegment, Cases) {
 
 TEST(ClipSegment, CutEndLiesExactlyOnTheEdge) {
     double x1 = -3.3, y1 = 1.1, x2 = 7.7, y2 = 123.456;
-    ASSERT_EQ(ClipSegment(0, 10, 0, 50, x1, y1, x2, y2), -1);
+    ASSERT_TRUE(ClipSegment(0, 10, 0, 50, x1, y1, x2, y2));
     EXPECT_EQ(x1, 0.0);
     EXPECT_NEAR(y1, 1.1 + 3.3 / 11.0 * (123.456 - 1.1), 1e-9);
     EXPECT_EQ(y2, 50.0);
@@ -183,7 +183,7 @@ TEST(ClipSegment, NotANumberOrOverflowDrawsNothing) {
     } cases[] = {{nan, 5, 50, 50}, {5, 5, inf, 50}, {-big, 50, big, 50}};
     for (auto c : cases) {
         double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-        EXPECT_EQ(ClipSegment(0, 100, 0, 100, x1, y1, x2, y2), 0);
+        EXPECT_FALSE(ClipSegment(0, 100, 0, 100, x1, y1, x2, y2));
         EXPECT_EQ(x2, c.x2);
     }
 }

@@ -327,14 +327,14 @@ TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
     EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
 
     // With samples loaded, the first sample's test kind decides.
-    const int slot = AddSampleSlot("tension.dat");
+    const int slot = LoadedSamples().Add("tension.dat");
     ASSERT_EQ(slot, 0);
-    aSampleInfo[0].TestKind = 0;
+    aSampleInfo(0).TestKind = 0;
     EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm^2]");
-    aSampleInfo[0].TestKind = 4;  // tear
+    aSampleInfo(0).TestKind = 4;  // tear
     tSettings.TestKind = 0;
     EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }
 
 TEST_F(Frame, MatchFontSizeOnThePageSurfaces) {

@@ -91,7 +91,7 @@ protected:
 
 struct TickCase {
     const char* name;
-    std::int16_t replyAtStart;  // bReplyReceived before the first tick (CommOpen sets -1)
+    bool replyAtStart;  // bReplyReceived before the first tick (CommOpen sets it)
     std::int16_t commType;
     std::vector<std::string> script;
     const char* sent;
@@ -99,25 +99,25 @@ struct TickCase {
 
 TEST_F(CommLinkTest, WhatEachTickSends) {
     const std::vector<TickCase> cases = {
-        {"a reply allows the poll at once; without one the next waits 0.5 s", -1, kIndicatorPolled,
+        {"a reply allows the poll at once; without one the next waits 0.5 s", true, kIndicatorPolled,
          {"@0", "t", "@0.001", "t", "@0.499", "t", "@0.5", "t", "@0.9", "t", "@1.0", "t"},
          "L0 - - S0 - L0"},
-        {"a handled reply lets the next poll go at the next tick", -1, kIndicatorPolled,
+        {"a handled reply lets the next poll go at the next tick", true, kIndicatorPolled,
          {"@0", "t", "@0.001", "t", "r", "@0.002", "t", "@0.003", "t", "r", "@0.004", "t"},
          "L0 - S0 - L0"},
-        {"no reply at start: the first poll waits 0.5 s from zero", 0, kIndicatorPolled,
+        {"no reply at start: the first poll waits 0.5 s from zero", false, kIndicatorPolled,
          {"@0.1", "t", "@0.5", "t"},
          "- L0"},
-        {"queued commands go before polls, one per tick, in order", -1, kIndicatorPolled,
+        {"queued commands go before polls, one per tick, in order", true, kIndicatorPolled,
          {"q:<SH>", "q:<SC00100>", "@0", "t", "t", "t", "t"},
          "<SH> <SC00100> L0 -"},
-        {"a command queued while waiting for a reply still goes at once", 0, kIndicatorPolled,
+        {"a command queued while waiting for a reply still goes at once", false, kIndicatorPolled,
          {"@0.2", "t", "q:LA", "t", "t"},
          "- LA -"},
-        {"streaming: no poll ever, commands still go out", -1, kIndicatorStreams,
+        {"streaming: no poll ever, commands still go out", true, kIndicatorStreams,
          {"@0", "t", "@1", "t", "q:LA", "t", "q:<ST>", "q:<SC00000>", "t", "t", "@5", "t"},
          "- - LA <ST> <SC00000> -"},
-        {"port closed: commands are taken and dropped, polls go nowhere", -1, kIndicatorPolled,
+        {"port closed: commands are taken and dropped, polls go nowhere", true, kIndicatorPolled,
          {"closed", "q:LA", "@0", "t", "t", "@0.6", "t", "open", "r", "t", "t"},
          "- - - L0 -"},
     };
@@ -131,7 +131,7 @@ TEST_F(CommLinkTest, WhatEachTickSends) {
 }
 
 TEST_F(CommLinkTest, PollsAlternateWhateverComesBack) {
-    bReplyReceived = -1;
+    bReplyReceived = true;
     std::vector<std::string> script;
     for (int i = 0; i < 6; ++i) {
         script.push_back("@" + std::to_string(i * 0.01));
@@ -142,18 +142,18 @@ TEST_F(CommLinkTest, PollsAlternateWhateverComesBack) {
 }
 
 TEST_F(CommLinkTest, StreamingIsLatchedAtTheFirstPollOpportunity) {
-    bReplyReceived = -1;
+    bReplyReceived = true;
     commType = kIndicatorStreams;
     Run({"@0", "t"});
-    EXPECT_EQ(bStreaming, -1);
+    EXPECT_TRUE(bStreaming);
     commType = kIndicatorPolled;  // the flag stays until the machine settings clear it
     EXPECT_EQ(Run({"@2", "t", "r", "t"}), "- -");
-    bStreaming = 0;
+    bStreaming = false;
     EXPECT_EQ(Run({"@3", "t"}), "L0");
 }
 
 TEST_F(CommLinkTest, EverySentCommandLeavesItsHistoryLineAndPollsLeaveNone) {
-    bReplyReceived = -1;
+    bReplyReceived = true;
     Run({"q:<SH>", "q:<SC00100>", "q:LA", "q:<SU>", "@0", "t", "t", "t", "t", "t", "r", "t"});
     EXPECT_EQ(history, (std::vector<std::string>{"SH", "SC00100", "", "SU"}));
     // A command that did not go out, with the port closed (or lost) or a
@@ -243,17 +243,17 @@ TEST_F(CommLinkTest, IdleTimeUntilATickCanAct) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
-        std::int16_t reply, streaming;
+        bool reply, streaming;
         bool queued;
         double now, expected;
     };
     const Case cases[] = {
-        {"a reply is in: poll now", -1, 0, false, 0.1, 0.0},
-        {"waiting for the reply", 0, 0, false, 0.1, 0.4},
-        {"the fallback is due", 0, 0, false, 0.7, 0.0},
-        {"streaming: nothing until a command", 0, -1, false, 0.1, inf},
-        {"streaming with a command waiting", -1, -1, true, 0.1, 0.0},
-        {"waiting, with a command waiting", 0, 0, true, 0.1, 0.0},
+        {"a reply is in: poll now", true, false, false, 0.1, 0.0},
+        {"waiting for the reply", false, false, false, 0.1, 0.4},
+        {"the fallback is due", false, false, false, 0.7, 0.0},
+        {"streaming: nothing until a command", false, true, false, 0.1, inf},
+        {"streaming with a command waiting", true, true, true, 0.1, 0.0},
+        {"waiting, with a command waiting", false, false, true, 0.1, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,7 +184,7 @@ TEST_F(FrameAssemblerTest, FailingHandlerLosesOnlyItsFrameAndIsLoggedOncePerRun)
 
 TEST_F(FrameAssemblerTest, HandOverCountsFramesAndKeepsTheLastOfEachKind) {
     tFrameHandover = {};
-    bReplyReceived = 0;
+    bReplyReceived = false;
     const std::string input = STX + kLoad + ETX + STX + kDisp + ETX + STX + "L0 +0000011" + ETX;
     AssembleFrames(Bytes(input), kIndicatorPolled, &Change232Buff_Main);
     EXPECT_EQ(tFrameHandover.Count, 3);
@@ -192,7 +192,7 @@ TEST_F(FrameAssemblerTest, HandOverCountsFramesAndKeepsTheLastOfEachKind) {
     EXPECT_EQ(tFrameHandover.CountS, 1);
     EXPECT_EQ(tFrameHandover.LastL, "L0 +0000011");
     EXPECT_EQ(tFrameHandover.LastS, kDisp);
-    EXPECT_EQ(bReplyReceived, -1);
+    EXPECT_TRUE(bReplyReceived);
     AssembleFrames(Bytes(kStream + ETX), kIndicatorStreams, &Change232Buff_Main);
     EXPECT_EQ(tFrameHandover.CountD, 1);
     EXPECT_EQ(tFrameHandover.LastD, kStream);

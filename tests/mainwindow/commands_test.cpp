@@ -49,3 +49,21 @@ TEST(Menus, TreeIsWellFormedAndItemsOpenTheirDialogs) {
     EXPECT_EQ(MenuItemOf(Command::PointView), "");
     EXPECT_EQ(MenuItemOf(Command::None), "");
 }
+
+TEST(Commands, EveryCommandHasAControlAndANameOfItsOwn) {
+    std::set<std::string_view> names;
+    for (Command c : AllCommands()) {
+        EXPECT_TRUE(names.insert(CommandName(c)).second) << CommandName(c);
+        int controls = 0;
+        for (const auto& m : MainMenuTree()) controls += !m.submenu && !m.name.empty() && m.command == c;
+        for (const auto& b : MainToolbar()) controls += !b.key.empty() && b.command == c;
+        for (const auto& b : MainCommandButtons()) controls += b.command == c;
+        EXPECT_GT(controls, 0) << CommandName(c);
+    }
+    EXPECT_EQ(names.count("None"), 0u);
+    EXPECT_EQ(CommandName(Command::None), "None");
+    // The buttons of the window by their controls.
+    EXPECT_EQ(MainCommandButtons().size(), 6u);
+    EXPECT_EQ(MainCommandButtons()[1].name, "cmdQ");
+    EXPECT_EQ(MainCommandButtons()[1].command, Command::Spec);
+}

@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
-#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
+#include "core/numfmt.h"
 #include "core/recording.h"
+#include "core/result_items.h"
 #include "core/result_record.h"
 #include "core/save_path.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "analysis/sample_reading.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/file_commands.h"
-#include "scripted_prompts.h"
+#include "mainwindow/grid_export.h"
+#include "file_command_fakes.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -25,6 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr bool Yes = ScriptedPrompts::Yes;
+constexpr bool No = ScriptedPrompts::No;
+
 std::string ReadBytes(const fs::path& p) {
     auto b = ReadWholeFile(p);
     return b ? std::string(b->begin(), b->end()) : std::string("<unreadable>");
@@ -32,19 +41,17 @@ std::string ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
 
-// The result rows the commands write, one text each.
-class RecordingSink : public ResultGridSink {
-public:
-    std::vector<std::string> rows;
-    void FillResultRow(int slot) override { rows.push_back("row " + std::to_string(slot)); }
-    void SetResultRowLabel(int slot) override { rows.push_back("label " + std::to_string(slot)); }
-};
+// The labels of the sample rows of the program's result grid.
+std::vector<std::string> GridLabels() {
+    std::vector<std::string> labels;
+    for (int slot = 0; slot < nSampleCount(); ++slot) labels.push_back(GetResultCellText(0, slot + 4));
+    return labels;
+}
 
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        SetResultGridSink(&sink);
         SetSettingsDefaults(dir.path());
         tSettings.Language = 1;
         // Display units kgf, mm, kgf/mm2, s, mm2.
@@ -56,20 +63,18 @@ protected:
         data = dir.path() / "Data";
         fs::create_directories(data);
         tDataInfo.Title[1].assign("current before loading");
+        BuildResultGrid();
     }
-    void TearDown() override {
-        SetResultGridSink(nullptr);
-        Reset();
-    }
+    void TearDown() override { Reset(); }
 
     static void Reset() {
         tDataInfo = DataInfoRecord{};
         tDataInfoBackup = DataInfoRecord{};
         tResult = ResultRecord{};
-        aInfoChanged.fill(0);
-        ClearSampleSlots();
+        aInfoChanged.fill(false);
+        LoadedSamples().Clear();
         ADsaveErase();
-        bRecording = 0;
+        bRecording = false;
         sDataFile.clear();
         bStartClear = 0;
         aFilterIndex = {1, 1};
@@ -108,25 +113,26 @@ protected:
     // Records a short test and closes the recording as the end of a test does.
     void RecordTest(int points) {
         ADsaveOpen();
-        bRecording = -1;
+        bRecording = true;
         for (int i = 0; i < points; ++i) {
             aCurValue = {1.0 * i, 0.1 * i, 0};
             dCurTime = 0.5 * i;
             ADsaveWrite();
         }
-        bRecording = 0;
+        bRecording = false;
         tDataInfo.Signature.assign("VYX Config File V2.50");
         tDataInfo.LoadUnit = 1;
         ASSERT_TRUE(ADsaveClose(dir.path()));
     }
 
     std::vector<std::string> Loaded() const {
-        return std::vector<std::string>(aSampleFile.begin(), aSampleFile.begin() + nSampleCount);
+        std::vector<std::string> files;
+        for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
+        return files;
     }
 
     TempDir dir;
     fs::path data;
-    RecordingSink sink;
     ScriptedPrompts prompts;
     RecordingHost host;
     TableGrid grid;
@@ -145,9 +151,9 @@ TEST_F(FileCommandsTest, OpenTakesTheFirstFiftyFilesSorted) {
     }
     prompts.dialogs.push_back(FileDialogResult{chosen, 3});
     cmd.Open();
-    ASSERT_EQ(nSampleCount, 50);
-    EXPECT_EQ(aSampleFile[0], (data / "S02.dat").string());  // S01 was the 51st name
-    EXPECT_EQ(aSampleFile[49], (data / "S51.dat").string());
+    ASSERT_EQ(nSampleCount(), 50);
+    EXPECT_EQ(aSampleFile(0), (data / "S02.dat").string());  // S01 was the 51st name
+    EXPECT_EQ(aSampleFile(49), (data / "S51.dat").string());
     EXPECT_EQ(host.Count("PressAutoSize"), 1);
     EXPECT_EQ(aFilterIndex[0], 3);
     ASSERT_EQ(prompts.requests.size(), 1u);
@@ -163,26 +169,27 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     OpenPaths({Sample(data / "A.dat", 0)});
     EXPECT_EQ(host.kindsSelected, std::vector<int>{0});
     EXPECT_EQ(tDataInfoBackup, before);
-    EXPECT_EQ(tDataInfo, aSampleInfo[0]);
+    EXPECT_EQ(tDataInfo, aSampleInfo(0));
     EXPECT_EQ(tDataInfo.Title[1].clean(), "A.dat");
-    const std::vector<std::string> firstSample = {"enable mnuLotSave", "enable mnuSmooth", "enable mnuGraphAna",
-                                                  "enable btnEdit",   "enable mnuSaveAs", "SelectTestKind 0",
+    const std::vector<std::string> firstSample = {"enable LotSave", "enable Smooth", "enable GraphAna",
+                                                  "enable SaveAs", "SelectTestKind 0",
                                                   "KeepAxisRanges",   "RedrawAxes",       "BuildResultGrid",
-                                                  "SampleInfoView",   "DrawSample 0",     "enable cmdElon(0)",
-                                                  "enable cmdElon(1)"};
+                                                  "SampleInfoView",   "DrawSample 0",     "enable AfterBreakDiameter",
+                                                  "enable AfterBreakLength"};
     EXPECT_EQ(host.calls, firstSample);
     // The sample was analysed and its row and label written.
-    EXPECT_EQ(aSampleResult[0].MaxIndex, 2);
-    EXPECT_DOUBLE_EQ(aSampleResult[0].Load[1], 10);
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0"}));
+    EXPECT_EQ(aSampleResult(0).MaxIndex, 2);
+    EXPECT_DOUBLE_EQ(aSampleResult(0).Load[1], 10);
+    EXPECT_EQ(GridLabels(), std::vector<std::string>{"A"});
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 1 + 2);  // with the Average and Stand.Devi. rows
 
     host.calls.clear();
     OpenPaths({Sample(data / "B.dat", 3)});
     EXPECT_EQ(host.kindsSelected, std::vector<int>{0});  // a second file does not switch
     EXPECT_EQ(tDataInfo.Title[1].clean(), "A.dat");
-    EXPECT_EQ(host.Count("disable mnuSaveAs"), 1);
+    EXPECT_EQ(host.Count("disable SaveAs"), 1);
     EXPECT_EQ(host.Count("ClearReYield"), 1);
-    EXPECT_EQ(nSampleCount, 2);
+    EXPECT_EQ(nSampleCount(), 2);
 }
 
 TEST_F(FileCommandsTest, LotListLoadsItsFilesFromItsOwnFolderAndSkipsMissingLines) {
@@ -218,11 +225,11 @@ TEST_F(FileCommandsTest, DuplicateIsSkippedWithAMessageInKoreanOnly) {
     const std::string a = Sample(data / "A.dat");
     OpenPaths({a});
     OpenPaths({a});
-    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(nSampleCount(), 1);
     EXPECT_TRUE(prompts.shown.empty());
     tSettings.Language = 0;
     OpenPaths({a});
-    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(nSampleCount(), 1);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "파일이 중복되었습니다. ");
     EXPECT_EQ(prompts.shown[0].title, "불러오기 오류");
@@ -243,8 +250,8 @@ TEST_F(FileCommandsTest, MissingFileEndsTheOpenAndUnreadableFilesAreReportedNotA
     WriteBytes(data / "short.dat", std::string(100, 'x'));
     WriteBytes(data / "notes.txt", "hello");
     OpenPaths({(data / "short.dat").string(), (data / "notes.txt").string()});
-    EXPECT_EQ(nSampleCount, 0);
-    EXPECT_EQ(nLoadedFormat, 0);
+    EXPECT_EQ(nSampleCount(), 0);
+    EXPECT_EQ(LoadedSamples().LastFormat(), 0);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot read the file.\r\n" + (data / "notes.txt").string());
     EXPECT_EQ(prompts.shown[1].text, "Cannot read the file.\r\n" + (data / "short.dat").string());
@@ -265,7 +272,7 @@ TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
     const std::string temp = (dir.path() / kTempDataFileName).string();
     for (int test = 1; test <= 3; ++test) {
         RecordTest(4 + test);
-        prompts.answers.push_back(-1);
+        prompts.answers.push_back(Yes);
         EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
         EXPECT_EQ(sDataFile, temp);
     }
@@ -290,18 +297,18 @@ TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
     Sample(data / "Noname_020.dat");
     RecordTest(3);
     const std::string temp = sDataFile;
-    prompts.answers.push_back(-1);
+    prompts.answers.push_back(Yes);
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::LotUsedUp);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Last Filename 'Noname_020'       \r\nPlease New Filename");
     EXPECT_EQ(prompts.shown[0].title, "Error");
-    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nSampleCount(), 0);
     EXPECT_FALSE(fs::exists(data / "Noname_021.dat"));
     EXPECT_FALSE(fs::exists(data / "Noname.lot"));
     EXPECT_EQ(sDataFile, temp);
 
     tSettings.Language = 0;
-    prompts.answers.push_back(-1);
+    prompts.answers.push_back(Yes);
     cmd.SaveTestedSample();
     EXPECT_EQ(prompts.shown[1].text, "마지막 파일이 'Noname_020'입니다.\r\n파일명을 새로 지정해야 합니다.");
     EXPECT_EQ(prompts.shown[1].title, "자동저장 오류");
@@ -314,7 +321,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     const std::string temp = sDataFile;
     // Yes to save; the automatic name cannot be written; the dialog then
     // takes another name.
-    prompts.answers.push_back(-1);
+    prompts.answers.push_back(Yes);
     prompts.dialogs.push_back(ScriptedPrompts::Choose((dir.path() / "rescued").string()));
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -326,10 +333,10 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
 
     // Giving up in the dialog after a failure saves nothing.
     RecordTest(5);
-    prompts.answers = {-1, -1};  // save?  Cancel ?
+    prompts.answers = {Yes, Yes};  // save?  Cancel ?
     prompts.dialogs.push_back(ScriptedPrompts::Cancel());
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Declined);
-    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(nSampleCount(), 1);
     EXPECT_EQ(prompts.asked.back().text, "Cancel ?");
 }
 
@@ -337,9 +344,9 @@ TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
     tSettings.AutoName.On = -1;
     fs::create_directories(data / "Noname.lot");  // not a file: no line can be appended
     RecordTest(3);
-    prompts.answers.push_back(-1);
+    prompts.answers.push_back(Yes);
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
-    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(nSampleCount(), 1);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string() + "\r\nIs a directory");
 }
@@ -348,9 +355,9 @@ TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded
     tSettings.AutoName.On = 0;
     WriteBytes(data / "t.csv", "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n2,0.2,1\r\n3,0.3,1.5\r\n");
     OpenPaths({(data / "t.csv").string()});
-    ASSERT_EQ(nSampleCount, 1);
+    ASSERT_EQ(nSampleCount(), 1);
     RecordTest(5);
-    prompts.answers.push_back(-1);
+    prompts.answers.push_back(Yes);
     prompts.dialogs.push_back(ScriptedPrompts::Choose((data / "next").string()));
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
     const FileDialogRequest& r = prompts.requests.back();
@@ -358,8 +365,8 @@ TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.fileName, "");
     EXPECT_EQ(sDataFile, (data / "next.dat").string());
-    EXPECT_EQ(aSampleFile[1], (data / "next.dat").string());
-    EXPECT_EQ(aSampleFormat[1], kFormatBinary);
+    EXPECT_EQ(aSampleFile(1), (data / "next.dat").string());
+    EXPECT_EQ(LoadedSamples()[1].Format, kFormatBinary);
     EXPECT_FALSE(fs::exists(data / "Noname.lot"));
 }
 
@@ -368,8 +375,8 @@ TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
     prompts.dialogs = {ScriptedPrompts::Cancel(),                         // Cancel ? -> No
                        ScriptedPrompts::Choose((data / "E").string()),    // overwrite? -> No
                        ScriptedPrompts::Choose((data / "F.DAT").string())};
-    prompts.answers = {0, 0};
-    EXPECT_EQ(cmd.ShowSaveAsDialog(0), -1);
+    prompts.answers = {No, No};
+    EXPECT_TRUE(cmd.ShowSaveAsDialog(false));
     EXPECT_EQ(sDataFile, (data / "F.DAT").string());
     EXPECT_EQ(prompts.asked[0].text, "Cancel ?");
     EXPECT_EQ(prompts.asked[1].text, "Do you want to OVERWRITE this data?");
@@ -378,14 +385,14 @@ TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
 
     // Yes to the overwrite deletes the old file at once.
     prompts.dialogs = {ScriptedPrompts::Choose(existing)};
-    prompts.answers = {-1};
-    EXPECT_EQ(cmd.ShowSaveAsDialog(0), -1);
+    prompts.answers = {Yes};
+    EXPECT_TRUE(cmd.ShowSaveAsDialog(false));
     EXPECT_FALSE(fs::exists(existing));
     // A file that cannot be deleted shows the dialog again.
     fs::create_directories(data / "G.dat" / "inside");
     prompts.dialogs = {ScriptedPrompts::Choose((data / "G.dat").string()), ScriptedPrompts::Cancel()};
-    prompts.answers = {-1, -1};
-    EXPECT_EQ(cmd.ShowSaveAsDialog(0), 0);
+    prompts.answers = {Yes, Yes};
+    EXPECT_FALSE(cmd.ShowSaveAsDialog(false));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot delete the file.\r\n" + (data / "G.dat").string());
     EXPECT_TRUE(prompts.Done());
@@ -398,7 +405,7 @@ TEST_F(FileCommandsTest, AcceptedNameMovesTheDataFolder) {
         tSettings.Folders.Sync = sync;
         for (int k = 0; k < kTestKindCount; ++k) tSettings.Folders.Data[static_cast<std::size_t>(k)].assign(data.string());
         prompts.dialogs = {ScriptedPrompts::Choose((other / "x").string())};
-        ASSERT_EQ(cmd.ShowSaveAsDialog(0), -1);
+        ASSERT_TRUE(cmd.ShowSaveAsDialog(false));
         EXPECT_EQ(prompts.requests.back().folder, data.string());
         for (int k = 0; k < kTestKindCount; ++k)
             EXPECT_EQ(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean(),
@@ -413,14 +420,14 @@ TEST_F(FileCommandsTest, SaveAsOfAnUneditedSampleIsAByteIdenticalCopy) {
     const std::string a = Sample(data / "A.dat");
     OpenPaths({a});
     const std::string before = ReadBytes(a);
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "copies" / "B").string())};
     fs::create_directories(dir.path() / "copies");
     cmd.SaveAs();
     const fs::path b = dir.path() / "copies" / "B.dat";
     EXPECT_EQ(ReadBytes(b), before);
     EXPECT_EQ(ReadBytes(a), before);
-    EXPECT_EQ(aSampleFile[0], b.string());
+    EXPECT_EQ(aSampleFile(0), b.string());
     EXPECT_EQ(prompts.asked[0].text, "Do you want to Copy this data?     ");
     EXPECT_EQ(prompts.requests.back().fileName, a);
     EXPECT_EQ(prompts.requests.back().filter,
@@ -432,12 +439,12 @@ TEST_F(FileCommandsTest, SaveAsOfAnEditedSampleWritesStoredUnits) {
     tSettings.Units.Load = 3;    // shown in N, stored in kgf
     tSettings.Units.Length = 1;  // shown in cm, stored in mm
     OpenPaths({a});
-    EXPECT_DOUBLE_EQ(aSampleResult[0].Load[1], ChangeForceUnit(10, 1, 3));
+    EXPECT_DOUBLE_EQ(aSampleResult(0).Load[1], ChangeForceUnit(10, 1, 3));
     tDataInfo.Width = 1.5;  // cm
     tDataInfo.Title[2].assign("edited");
-    aInfoChanged[kInfoWidth] = -1;
-    aInfoChanged[kInfoTitleFirst + 2] = -1;
-    prompts.answers = {-1};
+    aInfoChanged[kInfoWidth] = true;
+    aInfoChanged[kInfoTitleFirst + 2] = true;
+    prompts.answers = {Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((data / "B.dat").string())};
     cmd.SaveAs();
 
@@ -455,18 +462,18 @@ TEST_F(FileCommandsTest, SaveAsOfAnEditedSampleWritesStoredUnits) {
     ASSERT_TRUE(ReadResultRecord(r, result));
     EXPECT_DOUBLE_EQ(result.Load[1], ChangeForceUnit(ChangeForceUnit(10, 1, 3), 3, 1));
     EXPECT_NEAR(result.Load[1], 10, 1e-5);
-    EXPECT_EQ(IsInfoChanged(), 0);
-    EXPECT_EQ(aSampleFile[0], (data / "B.dat").string());
+    EXPECT_FALSE(IsInfoChanged());
+    EXPECT_EQ(aSampleFile(0), (data / "B.dat").string());
 }
 
 TEST_F(FileCommandsTest, SaveAsRefusesTheSampleItselfAndReportsAFailedCopy) {
     const std::string a = Sample(data / "A.dat");
     OpenPaths({a});
     const std::string before = ReadBytes(a);
-    aInfoChanged[kInfoRemark] = -1;
+    aInfoChanged[kInfoRemark] = true;
     // Its own file (through another spelling of the path) is refused; then a
     // folder that does not exist makes the copy fail.
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((data / "." / "A.dat").string()),
                        ScriptedPrompts::Choose((dir.path() / "nowhere" / "B.dat").string())};
     cmd.SaveAs();
@@ -475,8 +482,8 @@ TEST_F(FileCommandsTest, SaveAsRefusesTheSampleItselfAndReportsAFailedCopy) {
     EXPECT_EQ(prompts.shown[1].text, "Cannot save the file.\r\n" + (dir.path() / "nowhere" / "B.dat").string() +
                                           "\r\nNo such file or directory");
     EXPECT_EQ(ReadBytes(a), before);
-    EXPECT_EQ(aSampleFile[0], a);
-    EXPECT_EQ(IsInfoChanged(), -1);
+    EXPECT_EQ(aSampleFile(0), a);
+    EXPECT_TRUE(IsInfoChanged());
     EXPECT_TRUE(prompts.Done());
 }
 
@@ -485,32 +492,32 @@ TEST_F(FileCommandsTest, SaveAsOfATextSample) {
     const std::string text = "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n3,0.3,1.5\r\n";
     WriteBytes(csv, text);
     OpenPaths({csv});
-    ASSERT_EQ(nSampleCount, 1);
-    const SampleCurve shown = aSampleCurve[0];
-    aInfoChanged[kInfoRemark] = -1;
+    ASSERT_EQ(nSampleCount(), 1);
+    const SampleCurve shown = aSampleCurve(0);
+    aInfoChanged[kInfoRemark] = true;
 
     // A copy of the text file keeps the edits pending.
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((data / "u").string(), 2)};
     cmd.SaveAs();
     EXPECT_EQ(ReadBytes(data / "u.csv"), text);
-    EXPECT_EQ(aSampleFile[0], (data / "u.csv").string());
-    EXPECT_EQ(IsInfoChanged(), -1);
+    EXPECT_EQ(aSampleFile(0), (data / "u.csv").string());
+    EXPECT_TRUE(IsInfoChanged());
     EXPECT_EQ(prompts.requests.back().filterIndex, 2);
 
     // A ".dat" name makes a data file of it that reads back the same curve.
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((data / "v.dat").string())};
     cmd.SaveAs();
-    EXPECT_EQ(aSampleFile[0], (data / "v.dat").string());
-    EXPECT_EQ(aSampleFormat[0], kFormatBinary);
-    EXPECT_EQ(IsInfoChanged(), 0);
+    EXPECT_EQ(aSampleFile(0), (data / "v.dat").string());
+    EXPECT_EQ(LoadedSamples()[0].Format, kFormatBinary);
+    EXPECT_FALSE(IsInfoChanged());
     ASSERT_EQ(fs::file_size(data / "v.dat"), 6000u + 3u * 40u);
-    const int slot = AddSampleSlot((data / "v.dat").string());
-    ASSERT_TRUE(LoadCurveFile(aSampleFile[static_cast<std::size_t>(slot)], slot));
-    ASSERT_EQ(aSampleCurve[static_cast<std::size_t>(slot)].Count, 3);
+    const int slot = LoadedSamples().Add((data / "v.dat").string());
+    ASSERT_TRUE(LoadCurveFile(aSampleFile(static_cast<std::size_t>(slot)), slot));
+    ASSERT_EQ(aSampleCurve(static_cast<std::size_t>(slot)).Count, 3);
     for (int i = 0; i < 3; ++i) {
-        const CurvePoint& p = aSampleCurve[static_cast<std::size_t>(slot)].Shown[static_cast<std::size_t>(i)];
+        const CurvePoint& p = aSampleCurve(static_cast<std::size_t>(slot)).Shown[static_cast<std::size_t>(i)];
         const CurvePoint& q = shown.Shown[static_cast<std::size_t>(i)];
         EXPECT_NEAR(p.Load, q.Load, 1e-12);
         EXPECT_NEAR(p.Disp, q.Disp, 1e-12);
@@ -562,60 +569,60 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     grid.current = 5;
     host.calls.clear();
     host.samplesShown.clear();
-    sink.rows.clear();
-    prompts.answers = {0};
+    prompts.answers = {No};
     cmd.RemoveSampleAtCurrentRow();
-    EXPECT_EQ(nSampleCount, 3);
+    EXPECT_EQ(nSampleCount(), 3);
     EXPECT_EQ(prompts.asked[0].text, "[ B ] Are you sure you want to delete ?     ");
     EXPECT_EQ(prompts.asked[0].title, "Delete");
 
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A.dat").string(), (data / "C.dat").string()}));
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1}));
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 0", "label 0", "row 1", "label 1"}));
+    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ResultGrid().Rows(), 4 + 2 + 2);
     EXPECT_EQ(host.Count("RedrawGrid"), 1);
     EXPECT_EQ(host.Count("ClearResultRows"), 1);
-    EXPECT_EQ(host.Count("enable mnuSaveAs"), 0);  // not enabled again
+    EXPECT_EQ(host.Count("enable SaveAs"), 0);  // not enabled again
 }
 
 TEST_F(FileCommandsTest, RemovingWithUnsavedEditsAsksBeforeDiscardingThem) {
     OpenPaths({Sample(data / "A.dat"), Sample(data / "B.dat")});
     const std::string aBefore = ReadBytes(data / "A.dat");
     tDataInfo.Title[3].assign("typed");
-    aInfoChanged[kInfoTitleFirst + 3] = -1;
+    aInfoChanged[kInfoTitleFirst + 3] = true;
     grid.cells.assign(6, std::vector<std::string>(2));
     grid.current = 5;
-    prompts.answers = {-1, 0};  // remove: Yes; save the edits: No
+    prompts.answers = {Yes, No};  // remove: Yes; save the edits: No
     cmd.RemoveSampleAtCurrentRow();
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[1].text, "Do you want to SAVE this data?");
-    EXPECT_EQ(IsInfoChanged(), 0);
-    EXPECT_EQ(tDataInfo, aSampleInfo[0]);
+    EXPECT_FALSE(IsInfoChanged());
+    EXPECT_EQ(tDataInfo, aSampleInfo(0));
     EXPECT_EQ(ReadBytes(data / "A.dat"), aBefore);
 
     // With Yes the edits reach the file before it is read again.
     OpenPaths({Sample(data / "C.dat")});
     tDataInfo.Title[3].assign("kept");
-    aInfoChanged[kInfoTitleFirst + 3] = -1;
-    prompts.answers = {-1, -1};
+    aInfoChanged[kInfoTitleFirst + 3] = true;
+    prompts.answers = {Yes, Yes};
     grid.current = 5;
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(tDataInfo.Title[3].clean(), "kept");
-    EXPECT_EQ(nSampleCount, 1);
+    EXPECT_EQ(nSampleCount(), 1);
 }
 
 TEST_F(FileCommandsTest, EditsThatCannotReachAVanishedFileAreReported) {
     const std::string a = Sample(data / "A.dat");
     OpenPaths({a});
     fs::remove(a);
-    aInfoChanged[kInfoRemark] = -1;
-    prompts.answers = {-1};
+    aInfoChanged[kInfoRemark] = true;
+    prompts.answers = {Yes};
     cmd.Clear();
     EXPECT_FALSE(fs::exists(a));  // not created again
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + a);
-    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nSampleCount(), 0);
 }
 
 TEST_F(FileCommandsTest, RemovingTheOnlySampleIsClear) {
@@ -623,35 +630,35 @@ TEST_F(FileCommandsTest, RemovingTheOnlySampleIsClear) {
     OpenPaths({Sample(data / "A.dat")});
     grid.cells.assign(5, std::vector<std::string>(2));
     grid.current = 4;
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     cmd.RemoveSampleAtCurrentRow();
-    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nSampleCount(), 0);
     EXPECT_EQ(tDataInfo, before);
-    EXPECT_EQ(host.Count("disable mnuSaveAs"), 1);
+    EXPECT_EQ(host.Count("disable SaveAs"), 1);
 }
 
 TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
     const DataInfoRecord before = tDataInfo;
     OpenPaths({Sample(data / "A.dat")});
     tDataInfo.Title[4].assign("typed");
-    aInfoChanged[kInfoTitleFirst + 4] = -1;
+    aInfoChanged[kInfoTitleFirst + 4] = true;
     host.calls.clear();
-    prompts.answers = {0};
+    prompts.answers = {No};
     cmd.Clear();
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(tDataInfo, before);
-    EXPECT_EQ(nSampleCount, 0);
-    EXPECT_EQ(nLoadedFormat, 0);
+    EXPECT_EQ(nSampleCount(), 0);
+    EXPECT_EQ(LoadedSamples().LastFormat(), 0);
     EXPECT_EQ(host.fileTitle, "Save Filename:");
     EXPECT_EQ(host.fileStem, "Noname");
-    for (const char* c : {"RestoreAxisRanges", "SampleInfoView", "RedrawAxes", "BuildResultGrid", "disable mnuLotSave",
-                          "disable mnuSaveAs", "disable mnuSmooth", "disable mnuGraphAna", "disable btnEdit",
-                          "disable cmdElon(0)", "disable cmdElon(1)"})
+    for (const char* c : {"RestoreAxisRanges", "SampleInfoView", "RedrawAxes", "BuildResultGrid", "disable LotSave",
+                          "disable SaveAs", "disable Smooth", "disable GraphAna", "disable AfterBreakDiameter",
+                          "disable AfterBreakLength"})
         EXPECT_EQ(host.Count(c), 1) << c;
 
     // The start of a test clears without a question and keeps the information.
     OpenPaths({Sample(data / "B.dat")});
-    aInfoChanged[kInfoRemark] = -1;
+    aInfoChanged[kInfoRemark] = true;
     const DataInfoRecord loaded = tDataInfo;
     bStartClear = -1;
     cmd.Clear();
@@ -684,14 +691,14 @@ TEST_F(FileCommandsTest, ResultExportWithItsDialog) {
     OpenPaths({Sample(data / "B.dat")});
     grid.cells = {{"x"}};
     prompts.dialogs = {ScriptedPrompts::Choose((out / "result").string())};
-    prompts.answers = {0};  // do not overwrite
+    prompts.answers = {No};  // do not overwrite
     cmd.SaveResult();
     EXPECT_EQ(prompts.requests.back().fileName, "A");
     EXPECT_EQ(prompts.requests.back().folder, out.string());
     EXPECT_EQ(ReadBytes(out / "result.csv"), "\"\",Max\r\n\"Average\",12.5\r\n");
 
     prompts.dialogs = {ScriptedPrompts::Choose((out / "result.csv").string())};
-    prompts.answers = {-1};
+    prompts.answers = {Yes};
     cmd.SaveResult();
     EXPECT_EQ(ReadBytes(out / "result.csv"), "\"x\"\r\n");
     EXPECT_TRUE(grid.visible);
@@ -700,6 +707,119 @@ TEST_F(FileCommandsTest, ResultExportWithItsDialog) {
     prompts.dialogs = {ScriptedPrompts::Cancel()};
     cmd.SaveResult();
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(FileCommandsTest, WithoutALoadedSampleThereIsNothingToExport) {
+    struct Case {
+        int language;
+        std::vector<std::vector<std::string>> cells;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {1, {}, "There are no results to save.", "FILE SAVE"},
+        {1, {{"", " "}, {"", ""}}, "There are no results to save.", "FILE SAVE"},
+        // The layout alone (titles, captions) holds no result.
+        {1, {{" ", "Max Load"}, {"", "kgf"}, {"Spec", ""}, {"", ""}, {"Average", ""}}, "There are no results to save.",
+         "FILE SAVE"},
+        {0, {}, "저장할 결과가 없습니다.", "파일저장 확인창"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        tSettings.Language = static_cast<std::int16_t>(c.language);
+        grid.cells = c.cells;
+        prompts.shown.clear();
+        cmd.SaveResult();  // no dialog is shown: none is scripted
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, c.text);
+        EXPECT_EQ(prompts.shown[0].title, c.title);
+        EXPECT_TRUE(prompts.requests.empty());
+    }
+    tSettings.Language = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Smoothing
+
+TEST_F(FileCommandsTest, SmoothingSwitchesEverySampleToItsCopyAndShowsItsResults) {
+    tMachineSetup.SmoothLen[0] = 3;
+    tMachineSetup.SmoothLen[1] = 1;
+    std::vector<double> loads;
+    for (int i = 0; i < 250; ++i) loads.push_back(i < 150 ? 2.0 * i + (i % 2) * 20 : 300.0 - (i - 150));  // a saw
+    OpenPaths({Sample(data / "A.dat", 0, loads), Sample(data / "B.dat", 0, loads)});
+    const std::string aBytes = ReadBytes(data / "A.dat");
+    const std::string maxBefore = GetResultCellText(5, 4);  // the maximum load
+    host.calls.clear();
+
+    cmd.SmoothAllCurves();
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A_f.dat").string(), (data / "B_f.dat").string()}));
+    EXPECT_EQ(ReadBytes(data / "A.dat"), aBytes);  // the source stays
+    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A_f", "B_f"}));
+    EXPECT_EQ(maxBefore, FormatNumber(318, GetItemFormat(12)));
+    EXPECT_EQ(GetResultCellText(5, 4), FormatNumber((314.0 + 296 + 318) / 3, GetItemFormat(12)));
+    // The smoothed loads: the mean of the last three raw loads.
+    EXPECT_DOUBLE_EQ(aSampleCurve(0).Shown[10].Load, (loads[8] + loads[9] + loads[10]) / 3);
+    EXPECT_EQ(host.Count("RedrawGrid"), 1);
+    EXPECT_EQ(host.Count("DrawAllCurves"), 1);
+    EXPECT_EQ(host.Count("HideProgress"), 1);
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.front(), 0);
+    EXPECT_EQ(host.busy, 0);
+    EXPECT_TRUE(prompts.shown.empty());
+    // One sample is its own average after smoothing too: its break values
+    // come from the smoothed curve.
+    cmd.Clear();
+    OpenPaths({Sample(data / "C.dat", 0, loads)});
+    cmd.SmoothAllCurves();
+    const ResultGridModel& g = ResultGrid();
+    for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.Text(5, c), g.Text(4, c)) << c;
+}
+
+TEST_F(FileCommandsTest, ACopyThatCannotBeWrittenIsReportedAndItsSampleStays) {
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directories(gone);
+    OpenPaths({Sample(data / "A.dat"), Sample(gone / "B.dat")});
+    fs::remove_all(gone);  // the folder of B's copy is gone
+    cmd.SmoothAllCurves();
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A_f.dat").string(), (gone / "B.dat").string()}));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (gone / "B_f.dat").string() +
+                                          "\r\nNo such file or directory");
+    EXPECT_EQ(host.busy, 0);
+
+    // Nothing loaded: nothing happens.
+    cmd.Clear();
+    host.calls.clear();
+    cmd.SmoothAllCurves();
+    EXPECT_TRUE(host.calls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The result grid as the export writes it
+
+TEST_F(FileCommandsTest, TheExportWritesTheProgramsGrid) {
+    tSettings.Spec[0].Show.fill(0);
+    tSettings.Spec[0].Show[0] = 1;  // width
+    tSettings.Spec[0].Show[12] = 1;  // maximum load
+    tSettings.Spec[0].SpecA[0].assign("10 +- 1");
+    BuildResultGrid();
+    ModelResultGrid model(ResultGrid());
+    DataFileCommands commands(prompts, host, model);
+    OpenPaths({Sample(data / "A.dat", 0, {0, 5, 10, 8, 2}), Sample(data / "B.dat", 0, {0, 6, 12, 9, 3})});
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "grid").string())};
+    commands.SaveResult();
+    const std::string w = FormatNumber(10, GetItemFormat(0));
+    const std::string zero = FormatNumber(0, GetItemFormat(0));
+    const std::string f = GetItemFormat(12);
+    EXPECT_EQ(ReadBytes(dir.path() / "grid.csv"),
+              "\"\",Width,Max Load\r\n"
+              "\"\"," + GetItemUnit(0) + "," + GetItemUnit(12) + "\r\n"
+              "\"Spec\",10 +- 1,\r\n"
+              "\"\",,\r\n"
+              "\"A\"," + w + "," + FormatNumber(10, f) + "\r\n"
+              "\"B\"," + w + "," + FormatNumber(12, f) + "\r\n"
+              "\"Average\"," + w + "," + FormatNumber(11, f) + "\r\n"
+              "\"Stand.Devi.\"," + zero + "," + FormatNumber(std::sqrt(2.0), f) + "\r\n");
+    EXPECT_TRUE(ResultGrid().Visible());
 }
 
 // ---------------------------------------------------------------------------

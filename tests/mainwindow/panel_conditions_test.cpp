@@ -209,13 +209,13 @@ TEST_F(PanelAnalysis, CalculationGivesEveryLoadedSampleTheValue) {
     std::vector<std::string> log;
     LoggingResults results(log);
     LoadOneSample();
-    AddSampleSlot("/data/Noname_002.dat");
+    LoadedSamples().Add("/data/Noname_002.dat");
     tDataInfo.GaugeAfter = 61.5;
     EXPECT_EQ(Writes([&] { CalculateAfterBreak(1, results); }), Files{});
-    EXPECT_EQ(aSampleInfo[0].GaugeAfter, 61.5);
-    EXPECT_EQ(aSampleInfo[1].GaugeAfter, 61.5);
-    EXPECT_EQ(aSampleInfo[1].DiameterAfter, 0);
-    EXPECT_EQ(aInfoChanged[kInfoGaugeAfter], -1);
+    EXPECT_EQ(aSampleInfo(0).GaugeAfter, 61.5);
+    EXPECT_EQ(aSampleInfo(1).GaugeAfter, 61.5);
+    EXPECT_EQ(aSampleInfo(1).DiameterAfter, 0);
+    EXPECT_TRUE(aInfoChanged[kInfoGaugeAfter]);
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults"}));
 }
 

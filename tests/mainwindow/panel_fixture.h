@@ -24,13 +24,13 @@ protected:
         SetSettingsDefaults(dir.path());
         SetInfoDefaults();
         SetCalibrationDefaults();
-        aInfoChanged.fill(0);
-        ClearSampleSlots();
+        aInfoChanged.fill(false);
+        LoadedSamples().Clear();
         ResetLinkState();
         sOldText.clear();
     }
     void TearDown() override {
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         ResetLinkState();
     }
 
@@ -59,9 +59,9 @@ protected:
 
     // One loaded sample whose test information is the current one.
     static void LoadOneSample() {
-        const int slot = AddSampleSlot("/data/Noname_001.dat");
+        const int slot = LoadedSamples().Add("/data/Noname_001.dat");
         ASSERT_EQ(slot, 0);
-        aSampleInfo[0] = tDataInfo;
+        aSampleInfo(0) = tDataInfo;
     }
 
     TempDir dir;

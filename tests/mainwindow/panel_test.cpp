@@ -130,17 +130,17 @@ TEST_F(PanelInfo, ChangeFlagsAndTheFileDependOnTheLoadedSet) {
     EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", folder()); }), Files{kDataInfoFileName});
 
     // A sample loaded: the flag of the field, and no file.
-    aInfoChanged.fill(0);
+    aInfoChanged.fill(false);
     LoadOneSample();
     sOldText = "Lot A";
     EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", folder()); }), Files{});
-    EXPECT_EQ(aInfoChanged[kInfoValueFirst + 5], 0) << "blanks at the ends are no change";
+    EXPECT_FALSE(aInfoChanged[kInfoValueFirst + 5]) << "blanks at the ends are no change";
     EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", folder()); }), Files{});
-    EXPECT_EQ(aInfoChanged[kInfoValueFirst + 5], -1) << "case counts";
+    EXPECT_TRUE(aInfoChanged[kInfoValueFirst + 5]) << "case counts";
     sOldText = "";
     CommitInfoBox(kRemarkBox, "remark", folder());
-    EXPECT_EQ(aInfoChanged[kInfoRemark], -1);
-    EXPECT_EQ(IsInfoChanged(), -1);
+    EXPECT_TRUE(aInfoChanged[kInfoRemark]);
+    EXPECT_TRUE(IsInfoChanged());
 }
 
 // ---- Specimen geometry --------------------------------------------------------------
@@ -200,15 +200,15 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) 
     // The area comes from the boxes as shown (10.00 × 2.00 mm²) in cm², area decimals 0.
     EXPECT_DOUBLE_EQ(tDataInfo.Area, 0.2);
     EXPECT_EQ(c.areaShown, "0");
-    EXPECT_EQ(aInfoChanged[kInfoWidth], -1);
-    EXPECT_EQ(aInfoChanged[kInfoArea], -1);
+    EXPECT_TRUE(aInfoChanged[kInfoWidth]);
+    EXPECT_TRUE(aInfoChanged[kInfoArea]);
 
     // Unchanged: no flag, the file all the same.
-    aInfoChanged.fill(0);
+    aInfoChanged.fill(false);
     sOldText = "50.00";
     EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeGauge, boxes, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.areaShown, std::nullopt);
-    EXPECT_EQ(IsInfoChanged(), 0);
+    EXPECT_FALSE(IsInfoChanged());
 
     // Diameter and wall of a shape other than the rod use the tube rule.
     tDataInfo.Shape = kShapeTube;
@@ -225,17 +225,17 @@ TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
     EXPECT_EQ(tDataInfo.Area, 7);
     EXPECT_EQ(SelectSampleShape(kShapeOther, boxes), std::nullopt);
     EXPECT_EQ(tDataInfo.Shape, kShapeOther);
-    EXPECT_EQ(IsInfoChanged(), 0) << "nothing loaded";
+    EXPECT_FALSE(IsInfoChanged()) << "nothing loaded";
 
     // Loaded: the same shape as the first sample's sets nothing, another one
     // the shape and area flags.
     tDataInfo.Shape = kShapeRod;
     LoadOneSample();
     SelectSampleShape(kShapeRod, boxes);
-    EXPECT_EQ(IsInfoChanged(), 0);
+    EXPECT_FALSE(IsInfoChanged());
     SelectSampleShape(kShapeTube, boxes);
-    EXPECT_EQ(aInfoChanged[kInfoShape], -1);
-    EXPECT_EQ(aInfoChanged[kInfoArea], -1);
+    EXPECT_TRUE(aInfoChanged[kInfoShape]);
+    EXPECT_TRUE(aInfoChanged[kInfoArea]);
 }
 
 TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
@@ -269,7 +269,7 @@ TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeWall, row, folder()); }), Files{kSettingsFileName});
     EXPECT_FLOAT_EQ(tSettings.LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
     EXPECT_EQ(c.areaShown, "79");
-    EXPECT_EQ(IsInfoChanged(), 0) << "the lot table sets no change flags";
+    EXPECT_FALSE(IsInfoChanged()) << "the lot table sets no change flags";
     sOldText = "25.00";
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, row, folder()); }), Files{kSettingsFileName});
     EXPECT_EQ(c.shown, "25.00");

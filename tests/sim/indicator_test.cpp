@@ -169,5 +169,36 @@ TEST(SimReplies, ProgramReadsTheValuesBack) {
     EXPECT_NEAR(value, ind.Load(), 0.006);
 }
 
+TEST(SimMachine, FollowsJogStopAndRangeCommandsAsAMachineWould) {
+    SpecimenConfig sc;
+    sc.slack = 1000;  // no specimen in the way
+    Indicator ind(sc, {});
+    double t = 0;
+    // A jog at 500 mm/min for 0.6 s, then a stop.
+    ind.Apply(Cmd(Command::Up), t);
+    ind.Apply(Cmd(Command::Speed, 5000), t);
+    ind.Advance(t += 0.6);
+    EXPECT_NEAR(ind.Stroke(), 5.0, 1e-9);
+    ind.Apply(Cmd(Command::Stop), t);
+    ind.Apply(Cmd(Command::Speed, 0), t);
+    ind.Advance(t += 1.0);
+    EXPECT_NEAR(ind.Stroke(), 5.0, 1e-9);
+    // Down at 10 mm/min.
+    ind.Apply(Cmd(Command::Down), t);
+    ind.Apply(Cmd(Command::Speed, 100), t);
+    ind.Advance(t += 6.0);
+    EXPECT_NEAR(ind.Stroke(), 4.0, 1e-9);
+
+    // Each further range reads one decimal finer.
+    EXPECT_EQ(ind.PolledFrame(false), "S0 +0040003");
+    ind.Apply(Cmd(Command::DispRange, 2), t);
+    EXPECT_EQ(ind.DispRange(), 2);
+    EXPECT_EQ(ind.PolledFrame(false), "S0 +4000005");
+    EXPECT_EQ(ind.PolledFrame(true), "L0 +0000002");
+    ind.Apply(Cmd(Command::LoadRange, 3), t);
+    EXPECT_EQ(ind.LoadRange(), 3);
+    EXPECT_EQ(ind.PolledFrame(true), "L0 +0000005");
+}
+
 }  // namespace
 }  // namespace qirel::sim

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QMessageBox>
 
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "core/settings.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
+#include "machine/port_error.h"
 #include "machine/reading_dispatch.h"
 
 namespace qirel {
@@ -87,29 +87,29 @@ SerialLink::~SerialLink() {
 void SerialLink::CommPortScan() {
     const PortDevices devices = PortDeviceTable();
     for (int n = 1; n <= kPortCount; ++n) {
-        std::int16_t& available = aPortAvailable[static_cast<std::size_t>(n - 1)];
+        bool& available = aPortAvailable[static_cast<std::size_t>(n - 1)];
         const std::string& device = devices[static_cast<std::size_t>(n - 1)];
         if (!DeviceExists(device)) {
-            available = 0;
+            available = false;
             continue;
         }
-        available = -1;
+        available = true;
         comPortChk_.setPortName(QString::fromStdString(device));
-        if (!ApplyLineSettings(comPortChk_, "9600,N,8,1")) available = 0;
+        if (!ApplyLineSettings(comPortChk_, "9600,N,8,1")) available = false;
         if (!comPortChk_.open(QIODevice::ReadWrite)) {
-            available = 0;
+            available = false;
         } else if (!comPortChk_.setRequestToSend(false) &&
                    comPortChk_.error() != QSerialPort::UnsupportedOperationError) {
             // A device without modem-control lines (a pseudo-terminal) cannot
             // switch RTS; it still opened, so it counts as available.
-            available = 0;
+            available = false;
         }
         if (comPortChk_.isOpen()) comPortChk_.close();
         comPortChk_.clearError();
     }
 }
 
-std::int16_t SerialLink::CommOpen() {
+bool SerialLink::CommOpen() {
     bool ok = false;
     if (comIND_.isOpen()) comIND_.close();
     comIND_.clearError();
@@ -122,27 +122,19 @@ std::int16_t SerialLink::CommOpen() {
     }
     if (ok) {
         tComm.PortOpen = -1;
-        bReplyReceived = -1;
+        bReplyReceived = true;
         if (lost_) {
             lost_ = false;
             if (gLinkServices.History) gLinkServices.History("Port Open: " + PortName());
             if (ShowPortState) ShowPortState({});
         }
         WakePollTimer();
-        return -1;
+        return true;
     }
     if (comIND_.isOpen()) comIND_.close();
     tComm.PortOpen = 0;
-    const std::int16_t language = Language ? Language() : 1;
-    const QString port = QString::number(tComm.Port);
-    if (language == 0) {
-        QMessageBox::critical(messageParent_, QStringLiteral("통신오류"),
-                              QStringLiteral("Com") + port + QStringLiteral(" 통신포트를 열수 없습니다. "));
-    } else if (language == 1) {
-        QMessageBox::critical(messageParent_, QStringLiteral("Port Error"),
-                              QStringLiteral("Com") + port + QStringLiteral(" Serial Port Error     "));
-    }
-    return 0;
+    if (prompts_) ShowPortError(*prompts_, Language ? Language() : 1, tComm.Port);
+    return false;
 }
 
 void SerialLink::CommClose() {

@@ -24,9 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/prompts.h"
 #include "machine/port_map.h"
-
-class QWidget;
 
 namespace qirel {
 
@@ -44,8 +43,8 @@ public:
     // shows no message. The settings' language unless a test says otherwise.
     std::function<std::int16_t()> Language;
 
-    // Owner window of the message boxes.
-    void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
+    // Where the link tells the operator what went wrong (none: nowhere).
+    void SetPrompts(Prompts* prompts) { prompts_ = prompts; }
 
     // Shows the state of a port that went away in the status bar: the text
     // when the device was lost, an empty text when the port opened again.
@@ -60,9 +59,9 @@ public:
     // Ports whose device does not exist are marked unavailable without trying.
     void CommPortScan();
 
-    // Opens the indicator's port with tComm: -1 opened, 0 failed (after the
-    // message box). An open port is closed first.
-    std::int16_t CommOpen();
+    // Opens the indicator's port with tComm: true when it opened, false after
+    // telling the operator. An open port is closed first.
+    bool CommOpen();
 
     // Closes the indicator's port when tComm says it is open.
     void CommClose();
@@ -90,7 +89,7 @@ private:
     std::string PortName() const;
 
     std::filesystem::path folder_;
-    QWidget* messageParent_ = nullptr;
+    Prompts* prompts_ = nullptr;
     QSerialPort comIND_;
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;

@@ -1,13 +1,16 @@
-// The modal dialogs the main window opens, by name ("dlgLimit", "frmSpec",
-// ...). A dialog that is not in the table is not built yet: the window keeps
-// its menu item visible and disabled.
+// The modal dialogs the main window opens, by the command that opens them
+// (Command::Limit opens "dlgLimit", DialogOf in commands.h). A dialog that is
+// not in the table is not built yet: the window keeps its menu item visible
+// and disabled.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <string_view>
+
+#include "mainwindow/commands.h"
 
 namespace qirel {
 
@@ -16,23 +19,32 @@ class FrmMain;
 class DialogLauncher {
 public:
     virtual ~DialogLauncher() = default;
-    virtual bool Has(std::string_view dialog) const = 0;
-    // Shows the dialog modally over the main window; returns when it closed.
-    virtual void Show(std::string_view dialog, FrmMain& main) = 0;
+    virtual bool Has(Command command) const = 0;
+    // Shows the command's dialog modally over the main window; returns when
+    // it closed. A command whose dialog is not built is a programming error.
+    virtual void Show(Command command, FrmMain& main) = 0;
 };
 
 class DialogTable : public DialogLauncher {
 public:
     using Opener = std::function<void(FrmMain&)>;
-    void Add(std::string_view dialog, Opener open) { openers_[std::string(dialog)] = std::move(open); }
-    bool Has(std::string_view dialog) const override { return openers_.find(dialog) != openers_.end(); }
-    void Show(std::string_view dialog, FrmMain& main) override {
-        auto it = openers_.find(dialog);
-        if (it != openers_.end()) it->second(main);
+    // A command that opens no dialog (DialogOf gives "") is a programming
+    // error (std::logic_error).
+    void Add(Command command, Opener open) {
+        if (DialogOf(command).empty())
+            throw std::logic_error("command " + std::string(CommandName(command)) + " opens no dialog");
+        openers_[command] = std::move(open);
+    }
+    bool Has(Command command) const override { return openers_.count(command) != 0; }
+    void Show(Command command, FrmMain& main) override {
+        auto it = openers_.find(command);
+        if (it == openers_.end())
+            throw std::logic_error("no dialog built for command " + std::string(CommandName(command)));
+        it->second(main);
     }
 
 private:
-    std::map<std::string, Opener, std::less<>> openers_;
+    std::map<Command, Opener> openers_;
 };
 
 // The dialogs of the main window's own subsystem (the titles dialog); the

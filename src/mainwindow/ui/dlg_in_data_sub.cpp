@@ -37,6 +37,9 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
     for (int i = 0; i < kTitleBoxes; ++i) {
         txtBuff[i] = new QLineEdit(this);
         txtBuff[i]->setObjectName(QString("txtBuff(%1)").arg(i));
+        txtBuff[i]->setAccessibleName(i == kRemarkTitleBox ? QStringLiteral("Remark title")
+                                      : i == kCompanyBox   ? QStringLiteral("Company")
+                                                           : QStringLiteral("Title %1").arg(i + 1));
         txtBuff[i]->setMaxLength(TitleBoxMaxLength(i));
         txtBuff[i]->setFixedHeight(20);
         txtBuff[i]->installEventFilter(this);
@@ -45,6 +48,7 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
     for (int i = 0; i < 10; ++i) {
         chkLot[i] = new QCheckBox(this);
         chkLot[i]->setObjectName(QString("chkLot(%1)").arg(i));
+        chkLot[i]->setAccessibleName(QStringLiteral("Title %1 in the list").arg(i + 1));
         grid->addWidget(txtBuff[i], i, 0);
         grid->addWidget(chkLot[i], i, 1);
     }
@@ -106,7 +110,7 @@ void DlgInDataSub::CommitBox(int box) {
     if (closing_) return;
     const std::string kept = CommitTitleBox(box, txtBuff[box]->text().toStdString());
     if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
-    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged[static_cast<std::size_t>(box)] = -1;
+    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged[static_cast<std::size_t>(box)] = true;
 }
 
 bool DlgInDataSub::eventFilter(QObject* watched, QEvent* event) {

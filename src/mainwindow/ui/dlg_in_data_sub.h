@@ -44,7 +44,7 @@ private:
 
     FrmMain& main_;
     std::string oldText_;  // the text of the focused box when it took the focus
-    std::array<std::int16_t, kRemarkTitleBox + 1> flagsAtOpen_{};
+    std::array<bool, kRemarkTitleBox + 1> flagsAtOpen_{};
     bool accepted_ = false;
     bool closing_ = false;
 };

@@ -8,8 +8,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStatusBar>
 
+#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "analysis/sample_reading.h"
+#include "analysis/ui/result_grid_view.h"
 #include "core/loaded_samples.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
@@ -26,8 +30,7 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 }  // namespace
 
-// The right mouse button on the result grid and the mouse over the file-name
-// label.
+// The mouse over the file-name label.
 class QtFileCommands::Watcher : public QObject {
 public:
     explicit Watcher(QtFileCommands& owner) : owner_(owner) {}
@@ -36,10 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         FrmMain* w = owner_.window_;
         if (!w) return false;
-        if (watched == w->grdResult->viewport() && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            owner_.commands_.RemoveSampleAtCurrentRow();
-        } else if (watched == w->lblFileName && event->type() == QEvent::MouseMove) {
+        if (watched == w->lblFileName && event->type() == QEvent::MouseMove) {
             const QString caption = w->lblFileName->text();
             const double textWidth = QFontMetrics(w->font()).horizontalAdvance(caption);
             const std::string tip = FileNameToolTip(caption.toStdString(), textWidth, w->lblFileName->width(),
@@ -53,9 +53,11 @@ private:
     QtFileCommands& owner_;
 };
 
-QtFileCommands::QtFileCommands() : commands_(prompts_, *this, grid_) {}
+QtFileCommands::QtFileCommands() : grid_(ResultGrid()), commands_(prompts_, *this, grid_) {}
 
-QtFileCommands::~QtFileCommands() = default;
+QtFileCommands::~QtFileCommands() {
+    if (attached_) SetBusyPointer({});
+}
 
 void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* curves, ResultAnalysis* results,
                             DialogLauncher* dialogs) {
@@ -65,42 +67,50 @@ void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* cu
     curves_ = curves;
     results_ = results;
     prompts_.SetParent(&window);
-    grid_.SetTable(window.grdResult);
+    QObject::connect(window.grdResult, &ResultGridTable::rightButtonReleased, &window,
+                     [this] { commands_.RemoveSampleAtCurrentRow(); });
+    SetBusyPointer([this](bool busy) { SetBusy(busy); });
+    attached_ = true;
     watcher_ = std::make_unique<Watcher>(*this);
-    window.grdResult->viewport()->installEventFilter(watcher_.get());
     window.lblFileName->setMouseTracking(true);
     window.lblFileName->installEventFilter(watcher_.get());
-    QObject::connect(window.cmdSaveFile, &QPushButton::clicked, watcher_.get(),
-                     [this] { commands_.ChooseAutoFileName(); });
-    // The filters go before the window's controls do.
-    QObject::connect(&window, &FrmMain::ControlsAboutToGo, watcher_.get(), [this, &window] {
-        window.grdResult->viewport()->removeEventFilter(watcher_.get());
-        window.lblFileName->removeEventFilter(watcher_.get());
-    });
+    // The filter goes before the window's controls do.
+    QObject::connect(&window, &FrmMain::ControlsAboutToGo, watcher_.get(),
+                     [this, &window] { window.lblFileName->removeEventFilter(watcher_.get()); });
 }
 
-bool QtFileCommands::Has(std::string_view command) const {
-    return command == "Open" || command == "LotSave" || command == "SaveAs" || command == "Clear" ||
-           command == "SaveResult" || command == "SaveFile";
+bool QtFileCommands::Has(Command command) const {
+    switch (command) {
+        case Command::Open:
+        case Command::LotSave:
+        case Command::SaveAs:
+        case Command::Clear:
+        case Command::SaveResult:
+        case Command::AutoName:
+        case Command::Smooth:
+            return true;
+        default:
+            return false;
+    }
 }
 
-int QtFileCommands::SampleCount() const { return nSampleCount; }
+int QtFileCommands::SampleCount() const { return nSampleCount(); }
 
-void QtFileCommands::RebuildDisplayCurve(int slot) { qirel::RebuildDisplayCurve(slot); }
+void QtFileCommands::RebuildDisplayCurve(int slot) { RebuildShownSample(slot); }
 
 // ---- The host ----
 
 int QtFileCommands::TestState() const { return link_ ? link_->TestState() : 0; }
 
-bool QtFileCommands::Built(std::string_view name) const {
-    if (name == "mnuSmooth") return Has("Smooth");
-    if (name == "mnuGraphAna" || name == "btnEdit") return dialogs_ && dialogs_->Has(DialogOf(Command::GraphAna));
+bool QtFileCommands::Built(Command command) const {
+    if (command == Command::Smooth) return Has(Command::Smooth);
+    if (command == Command::GraphAna) return dialogs_ && dialogs_->Has(Command::GraphAna);
     return true;
 }
 
-void QtFileCommands::SetCommandEnabled(std::string_view name, bool enabled) {
-    if (!window_ || (enabled && !Built(name))) return;
-    window_->SetCommandEnabled(name, enabled);
+void QtFileCommands::SetCommandEnabled(Command command, bool enabled) {
+    if (!window_ || (enabled && !Built(command))) return;
+    window_->SetCommandEnabled(command, enabled);
 }
 
 void QtFileCommands::SetBusy(bool busy) {
@@ -136,12 +146,32 @@ void QtFileCommands::BuildResultGrid() {
     if (results_) results_->BuildResultGrid();
 }
 
-void QtFileCommands::ClearResultRows() {
-    if (hooks.clearResultRows) hooks.clearResultRows();
-}
+void QtFileCommands::ClearResultRows() { qirel::ClearResultRows(); }
 
 void QtFileCommands::DrawSample(int slot) {
     if (hooks.drawSample) hooks.drawSample(slot);
+}
+
+void QtFileCommands::DrawAllCurves() {
+    if (curves_) curves_->DrawAllCurves(0);
+}
+
+void QtFileCommands::ShowProgress(double percent) {
+    if (!window_) return;
+    if (!progress_) {
+        progress_ = new QProgressBar(window_->stbInfo);
+        progress_->setObjectName("prbDataRead");
+        progress_->setAccessibleName("Progress");
+        progress_->setRange(0, 100);
+        progress_->setMaximumWidth(200);
+        window_->stbInfo->addPermanentWidget(progress_);
+    }
+    progress_->setValue(static_cast<int>(percent));
+    progress_->show();
+}
+
+void QtFileCommands::HideProgress() {
+    if (progress_) progress_->hide();
 }
 
 void QtFileCommands::ClearReYield() {
@@ -175,7 +205,9 @@ void QtFileCommands::SaveGraphPicture() {
 }
 
 std::vector<std::int16_t> QtFileCommands::ShownItems() const {
-    return hooks.shownItems ? hooks.shownItems() : std::vector<std::int16_t>{};
+    const std::span<const std::int16_t> items = qirel::ShownItems();
+    return {items.begin(), items.end()};
 }
+
 
 }  // namespace qirel

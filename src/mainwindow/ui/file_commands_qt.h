@@ -1,21 +1,22 @@
 // The file commands as the main window runs them: the window's seam for its
 // File menu, toolbar and buttons, backed by DataFileCommands with the
 // questions and dialogs on the screen and the window and its services as the
-// host. What the window's seams do not carry yet (clearing the result rows,
-// drawing a stored curve, the graph picture, the shown result items) is
-// reached through hooks that those subsystems set; an unset hook does
-// nothing.
+// host. What the window's seams do not carry yet (drawing a stored curve,
+// the graph picture) is reached through hooks that those subsystems set; an
+// unset hook does nothing. The result grid is the program's (ResultGrid()).
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "mainwindow/file_commands.h"
+#include "mainwindow/grid_export.h"
 #include "mainwindow/seams.h"
-#include "mainwindow/ui/file_prompts_qt.h"
+#include "mainwindow/ui/prompts_qt.h"
 
 namespace qirel {
 
@@ -26,11 +27,8 @@ struct FileCommandHooks {
     // The stored curve of a sample on the screen graph, with its yield lines
     // and result marks when those are shown.
     std::function<void(int slot)> drawSample;
-    std::function<void()> clearResultRows;
     // The graph picture after a test's save, when that print option is on.
     std::function<void()> saveGraphPicture;
-    // The result items of the grid's columns, in order.
-    std::function<std::vector<std::int16_t>()> shownItems;
 };
 
 class QtFileCommands : public FileCommands, private FileCommandHost {
@@ -39,8 +37,8 @@ public:
     ~QtFileCommands() override;
 
     // Connects to the window once it exists: questions and dialogs over it,
-    // its result grid, the right mouse button on the grid, the automatic-name
-    // button `cmdSaveFile` and the tool tip of `lblFileName`. The services
+    // the right mouse button on its result grid, the tool tip of
+    // `lblFileName`, the busy pointer of the recomputation. The services
     // may be null (nothing is then called on them; a command whose dialog is
     // not in `dialogs` stays disabled).
     void Attach(FrmMain& window, MachineLink* link, CurveDisplay* curves, ResultAnalysis* results,
@@ -50,13 +48,14 @@ public:
     DataFileCommands& Commands() { return commands_; }
 
     // FileCommands
-    bool Has(std::string_view command) const override;
+    bool Has(Command command) const override;
     void Open() override { commands_.Open(); }
     void LotSave() override { commands_.LotSave(); }
     void SaveAs() override { commands_.SaveAs(); }
     void Clear() override { commands_.Clear(); }
-    void SmoothAllCurves() override {}
+    void SmoothAllCurves() override { commands_.SmoothAllCurves(); }
     void SaveResult() override { commands_.SaveResult(); }
+    void ChooseAutoFileName() override { commands_.ChooseAutoFileName(); }
     int SampleCount() const override;
     void RebuildDisplayCurve(int slot) override;
     void ReleaseAtExit() override { commands_.ReleaseAtExit(); }
@@ -64,7 +63,7 @@ public:
 private:
     // FileCommandHost
     int TestState() const override;
-    void SetCommandEnabled(std::string_view name, bool enabled) override;
+    void SetCommandEnabled(Command command, bool enabled) override;
     void SetBusy(bool busy) override;
     void SelectScreenSurface() override;
     void SelectTestKind(int kind) override;
@@ -76,6 +75,9 @@ private:
     void BuildResultGrid() override;
     void ClearResultRows() override;
     void DrawSample(int slot) override;
+    void DrawAllCurves() override;
+    void ShowProgress(double percent) override;
+    void HideProgress() override;
     void ClearReYield() override;
     void SampleInfoView() override;
     void PressAutoSize() override;
@@ -87,12 +89,12 @@ private:
 
     // False for a command whose part of the program is not built yet: it
     // stays disabled when samples are loaded.
-    bool Built(std::string_view name) const;
+    bool Built(Command command) const;
 
     class Watcher;
 
-    QtFilePrompts prompts_;
-    QtResultGrid grid_;
+    QtPrompts prompts_;
+    ModelResultGrid grid_;
     DataFileCommands commands_;
     QPointer<FrmMain> window_;
     MachineLink* link_ = nullptr;
@@ -100,6 +102,8 @@ private:
     ResultAnalysis* results_ = nullptr;
     DialogLauncher* dialogs_ = nullptr;
     std::unique_ptr<Watcher> watcher_;
+    QPointer<QProgressBar> progress_;
+    bool attached_ = false;
 };
 
 }  // namespace qirel

@@ -21,13 +21,14 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 #include <span>
+#include <stdexcept>
 #include <system_error>
 
+#include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
@@ -37,16 +38,22 @@
 #include "core/pc_time.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "core/start_codes.h"
 #include "core/support_func.h"
 #include "mainwindow/absent_link.h"
 #include "mainwindow/data_folders.h"
 #include "mainwindow/loaded_set.h"
-#include "mainwindow/start_codes.h"
+#include "mainwindow/panel_conditions.h"
 #include "mainwindow/subsystem_services.h"
 #include "graph/ui/screen_graph.h"
+#include "machine/conditioning.h"
+#include "machine/manual_motion.h"
+#include "machine/ui/live_labels_qt.h"
+#include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/frm_main_panel.h"
-#include "mainwindow/ui/message_boxes_qt.h"
+#include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/prompts_qt.h"
 
 namespace qirel {
 
@@ -103,14 +110,14 @@ void Step(F&& f) {
 
 FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), folder_(std::move(s.folder)) {
     setObjectName("frmMain");
-    if (!s.messages) ownMessages_ = std::make_unique<QtMessageBoxes>(this);
-    if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.messages ? *s.messages : *ownMessages_);
+    if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
+    if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>();
     if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
-    if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.messages ? *s.messages : *ownMessages_);
+    if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
-    messages_ = s.messages ? s.messages : ownMessages_.get();
+    prompts_ = s.prompts ? s.prompts : ownPrompts_.get();
     link_ = s.link ? s.link : ownLink_.get();
     curves_ = s.curves ? s.curves : ownCurves_.get();
     results_ = s.results ? s.results : ownResults_.get();
@@ -133,21 +140,19 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // The poll timer `tmrGetValue` belongs to the machine link; the test
     // run's one-shot timer is created stopped.
     tmrAnyWork->setInterval(500);
-    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(); });
+    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(anyWorkJob_); });
 
     // Buttons and lists whose handlers belong to this window.
-    connect(cmdClear, &QPushButton::clicked, this, [this] { RunCommand(Command::Clear); });
-    connect(cmdQ, &QPushButton::clicked, this, [this] { RunCommand(Command::Spec); });
-    connect(cmdSaveResult, &QPushButton::clicked, this, [this] { files_->SaveResult(); });
+    for (const CommandButton& b : MainCommandButtons()) {
+        auto* button = qobject_cast<QAbstractButton*>(Control(b.name, b.index));
+        const Command command = b.command;
+        connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
+    }
     connect(cmdAutoSize, &QPushButton::clicked, this, [this] { cmdAutoSize_Click(); });
     connect(cboSetKind, &QComboBox::currentIndexChanged, this, [this](int) { cboSetKind_Click(); });
 
     // Choices stored by their controls; an assignment from code that changes
     // the value runs the same handler as the operator's click.
-    connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
-        tSettings.TestCond.AutoReturn = on ? -1 : 0;
-        SaveSettings(folder_);
-    });
     connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
         tSettings.AutoName.On = on ? -1 : 0;
         SaveSettings(folder_);
@@ -173,44 +178,38 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         tSettings.View.CrossHair = on ? -1 : 0;
         SaveSettings(folder_);
     });
-    for (int i = 0; i < 4; ++i) {
-        connect(optLoad[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            tRangeOutput.LoadRange = static_cast<std::int16_t>(i);
-            link_->SetMaxLoad();
-            SaveCalibration(folder_);
-            ShowCrossheadRange();
-        });
-    }
-    for (int i = 0; i < 2; ++i) {
-        connect(optDisp[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            if (tRangeOutput.ExtSelect == 0) {
-                tRangeOutput.DispRange = static_cast<std::int16_t>(i);
-                link_->SetMaxDisp();
-            } else {
-                tRangeOutput.ExtRange = static_cast<std::int16_t>(i);
-            }
-            SaveCalibration(folder_);
-        });
-        connect(optCurDisp[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            tSettings.DispSource = static_cast<std::int16_t>(i);
-            SaveSettings(folder_);
-        });
-    }
-    for (int i = 0; i < 6; ++i) {
-        connect(optSpeedUnit[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            tMachineSetup.JogPreset[i < 3 ? 0 : 1] = static_cast<std::int16_t>(i);
-            SaveCalibration(folder_);
-        });
-    }
+
+    // The crosshead jog, the speed options and custom speeds, the range
+    // options, the tares, the return and the displacement source; and the
+    // live values on their labels.
+    MachineControlWidgets machine;
+    machine.jog = {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0};
+    machine.optSpeedUnit = optSpeedUnit;
+    machine.txtMotor = txtMotor;
+    machine.sliMControl = sliMControl;
+    machine.optLoad = optLoad;
+    machine.optDisp = optDisp;
+    machine.cmdLoadTare = cmdLoadTare;
+    machine.cmdDispTare = cmdDispTare;
+    machine.cmdExtTare = cmdExtTare;
+    machine.chkReturn = chkReturn;
+    machine.cmdReturn = cmdReturn;
+    machine.optCurDisp = optCurDisp;
+    MachineControlServices services;
+    services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
+    services.saveCalibration = [this] { SaveCalibration(folder_); };
+    services.saveSettings = [this] { SaveSettings(folder_); };
+    services.showCrossheadRange = [this] { ShowCrossheadRange(); };
+    services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
+    machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords());
+    liveLabels_ = std::make_unique<QtLiveLabels>(lblMonit);
+    link_->AttachLiveLabels(liveLabels_.get());
 
     UpdateCommandStates();
 }
 
 FrmMain::~FrmMain() {
+    link_->AttachLiveLabels(nullptr);
     // While the children are deleted Qt still sends them focus and hide
     // events: every filter that reads this window's members goes first.
     emit ControlsAboutToGo();
@@ -232,32 +231,33 @@ QObject* FrmMain::Control(std::string_view name, int index) const {
 // Start-up
 
 bool FrmMain::Load() {
-    // 1. One running copy: the lock file of a live copy refuses this one; a
-    //    lock left by a copy that no longer runs is taken over.
+    // One running copy per program folder: the lock file of a live copy
+    // refuses this one; a lock left by a copy that no longer runs is taken over.
     lock_ = std::make_unique<QLockFile>(QString::fromStdString((folder_ / kLockFileName).string()));
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
         refused_ = true;
         lock_.reset();
-        messages_->Show(kOnlyOneText, kOnlyOneTitle, MsgIcon::Warning);
+        prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
         return false;
     }
 
-    // 2. The history (its "Message" folder may not exist yet on a first start).
+    // The history (its "Message" folder may not exist yet on a first start).
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
 
-    // 3, 4. Pages, menus and buttons of other configurations.
+    // Pages, menus and buttons that belong to other machine configurations
+    // are hidden, and the step rows lose their border.
     sstResult->setTabVisible(2, false);
     mnuDrag->menuAction()->setVisible(false);
     for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
     cmdDemoBrake->hide();
 
-    // 5. The stopwatch.
+    // The stopwatch.
     InitStopwatch();
     ReadStopwatch(0);
 
-    // 6. The records: defaults first, then their files.
+    // The records: defaults first, then their files.
     SetSettingsDefaults(folder_);
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings);
@@ -267,13 +267,13 @@ bool FrmMain::Load() {
     LoadDataInfo(folder_);
     SetCommDefaults();
     LoadCommSettings(folder_);
-    CheckDataFolders(folder_, *messages_);
+    CheckDataFolders(folder_, *prompts_);
     SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
     SetCalibrationDefaults();
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup, tRangeOutput);
 
-    // 7. Check boxes and lists take the stored choices.
+    // Check boxes and lists take the stored choices.
     chkGraphTry->setChecked(false);
     chkReturn->setChecked(tSettings.TestCond.AutoReturn == -1);
     cmdReturn->setEnabled(false);
@@ -283,7 +283,7 @@ bool FrmMain::Load() {
     chkWidth->setChecked(tSettings.Section.On == -1);
     chkCross->setChecked(tSettings.View.CrossHair != 0);
 
-    // 8. Graph read-out.
+    // The graph's read-out of the mouse position.
     const GraphSetup& g = CurrentGraph();
     lblYunit[1]->setVisible(g.YAxisShown[1] == -1);
     SetTextColor(lblPointX, FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.XQuantity))));
@@ -292,7 +292,7 @@ bool FrmMain::Load() {
                      FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.YQuantity[i]))));
     tSettings.DispOffset = 0;
 
-    // 9. The test-kind list and the condition page.
+    // The test-kind list and the condition page.
     sstInfo->setTabVisible(1, true);
     {
         QSignalBlocker block(cboSetKind);
@@ -304,27 +304,26 @@ bool FrmMain::Load() {
     ShowConditionTabForKind();
     cboSetKind_Click();
 
-    // 10. Jog controls.
+    // The jog controls.
     optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[0])]->setChecked(true);
     optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[1])]->setChecked(true);
     for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup.JogSpeed[i], "#0.0")));
 
-    // 11. Range options (their handlers queue the range commands).
+    // The range options (their handlers queue the range commands).
     optLoad[static_cast<std::size_t>(tRangeOutput.LoadRange)]->setChecked(true);
     if (tRangeOutput.ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput.DispRange)]->setChecked(true);
     else if (tRangeOutput.ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput.ExtRange)]->setChecked(true);
 
-    // 12. No extension channel in this configuration.
+    // This configuration has no extension channel.
     optDisp[1]->setEnabled(false);
     lblFlter[2]->setEnabled(false);
     chkFilter[2]->setEnabled(false);
     txtFilter[2]->setEnabled(false);
 
-    // 13. Toolbar.
+    // The point-view key of the toolbar.
     tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
-    SetCommandEnabled("btnEdit", false);
 
-    // 14, 15. Live values.
+    // The live values: their units and colours, and the displacement source.
     lblMonitUnit[0]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
     lblMonitUnit[1]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
     lblMonitUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
@@ -334,30 +333,32 @@ bool FrmMain::Load() {
     optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
     lblElasticUnit->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load) + "/" + UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "²"));
 
-    // 16. Commands that need loaded files; the test buttons.
-    for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna"}) SetCommandEnabled(name, false);
-    cmdTestStart->setEnabled(link_->Has("TestRun"));
+    // Commands that need loaded files; the test buttons.
+    for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
+                      Command::AfterBreakLength})
+        SetCommandEnabled(c, false);
+    cmdTestStart->setEnabled(link_->Has(LinkPart::TestRun));
     SetBackColor(cmdTestStart, cmdTestStart->isEnabled() ? QColor(255, 255, 0) : palette().color(QPalette::Button));
     cmdTestStop->setEnabled(false);
     SetBackColor(cmdTestStop, palette().color(QPalette::Button));
 
-    // 17. Result grid, axes, panel.
+    // The result grid, the axes and the test-condition panel.
     results_->BuildResultGrid();
     curves_->RedrawAxes();
     SampleInfoView();
 
-    // 18. The serial link: probe, open, queue the range commands once more.
+    // The serial link: probe, open, queue the range commands once more.
     link_->CommPortScan();
     link_->CommOpen();
-    link_->SetMaxLoad();
-    if (tRangeOutput.ExtSelect == 0) link_->SetMaxDisp();
+    machineControls_->Motion().SetMaxLoad();
+    if (tRangeOutput.ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
 
-    // 19. Window placement; the size change lays the window out.
+    // Window placement; the size change lays the window out.
     move(0, 0);
     resize(TwipsToPixels(twips::kWindowWidth), TwipsToPixels(twips::kWindowHeight));
     LayoutControls();
 
-    // 20. All texts in the chosen language.
+    // Every text in the chosen language.
     FormLanguage();
     FormLanguage_Sub1();
 
@@ -402,10 +403,8 @@ void FrmMain::changeEvent(QEvent* event) {
 // Exit
 
 bool FrmMain::AskExit() {
-    const std::int16_t answer =
-        Korean() ? messages_->Ask("작업을 종료하겠습니까?", "종료 확인창")
-                 : messages_->Ask("Do you want to EXIT this program?", "EXIT");
-    return answer == -1;
+    return Korean() ? prompts_->Ask("작업을 종료하겠습니까?", "종료 확인창")
+                    : prompts_->Ask("Do you want to EXIT this program?", "EXIT");
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
@@ -552,6 +551,7 @@ void FrmMain::ApplyTexts(int language) {
 }
 
 void FrmMain::FormLanguage() {
+    ApplyQtLanguage(tSettings.Language);  // Qt's own buttons and dialogs follow
     for (int k = 0; k < cboSetKind->count() && k < kTestKindCount; ++k)
         cboSetKind->setItemText(k, Q(GetTestKindName(k)));
     cboSetKind_Click();
@@ -576,6 +576,19 @@ void FrmMain::ShowCrossheadRange() {
                                            range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
                                            UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
 }
+
+void FrmMain::StartAnyWork(AnyWorkJob job, int ms) {
+    anyWorkJob_ = job;
+    tmrAnyWork->start(ms);
+}
+
+AnyWorkJob FrmMain::PendingAnyWork() const { return tmrAnyWork->isActive() ? anyWorkJob_ : AnyWorkJob::None; }
+
+void FrmMain::CancelPendingAutoReturn() {
+    if (tmrAnyWork->isActive() && JogDropsJob(anyWorkJob_)) tmrAnyWork->stop();
+}
+
+ManualMotion& FrmMain::Motion() { return machineControls_->Motion(); }
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;
@@ -656,55 +669,65 @@ void FrmMain::ShowConditionTabForKind() {
 // ---------------------------------------------------------------------------
 // Commands
 
-void FrmMain::SetCommandEnabled(std::string_view name, bool enabled) {
-    wanted_[std::string(name)] = enabled;
-    if (!testRunning_) {
-        if (QObject* o = CommandObject(name)) {
-            if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
-            else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
-        }
+std::vector<QObject*> FrmMain::CommandControls(Command command) const {
+    std::vector<QObject*> controls;
+    for (const MenuEntry& m : MainMenuTree())
+        if (!m.name.empty() && !m.submenu && m.command == command) controls.push_back(Control(m.name));
+    for (const ToolbarButton& b : MainToolbar())
+        if (!b.key.empty() && b.command == command) controls.push_back(tlbButton[static_cast<std::size_t>(b.position)]);
+    for (const CommandButton& b : MainCommandButtons())
+        if (b.command == command) controls.push_back(Control(b.name, b.index));
+    std::erase(controls, nullptr);
+    if (controls.empty())
+        throw std::logic_error("command " + std::string(CommandName(command)) + " has no control in the window");
+    return controls;
+}
+
+void FrmMain::ApplyCommandState(Command command) {
+    const auto it = wanted_.find(command);
+    const bool enabled = !testRunning_ && it != wanted_.end() && it->second;
+    for (QObject* o : CommandControls(command)) {
+        if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
+        else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
     }
 }
 
-QObject* FrmMain::CommandObject(std::string_view name) const {
-    for (const ToolbarButton& b : MainToolbar())
-        if (!b.key.empty() && b.key == name) return tlbButton[static_cast<std::size_t>(b.position)];
-    return Control(name);
+void FrmMain::SetCommandEnabled(Command command, bool enabled) {
+    wanted_[command] = enabled;
+    ApplyCommandState(command);
 }
 
 void FrmMain::UpdateCommandStates() {
-    auto dialogReady = [this](Command c) { return dialogs_->Has(DialogOf(c)); };
-    auto ready = [&](Command c) -> bool {
+    auto ready = [this](Command c) -> bool {
         switch (c) {
-            case Command::Open: return files_->Has("Open");
-            case Command::LotSave: return files_->Has("LotSave");
-            case Command::SaveAs: return files_->Has("SaveAs");
-            case Command::Clear: return files_->Has("Clear");
-            case Command::Smooth: return files_->Has("Smooth");
+            case Command::Open:
+            case Command::LotSave:
+            case Command::SaveAs:
+            case Command::Smooth:
+            case Command::AutoName:
+                return files_->Has(c);
+            // The result-grid export needs the grid itself.
+            case Command::SaveResult: return files_->Has(c) && results_->Built();
             case Command::Print: return reports_->Built();
-            case Command::Preview: return reports_->Built() && dialogReady(c);
+            case Command::Preview: return reports_->Built() && dialogs_->Has(c);
             case Command::Exit:
+            case Command::Clear:
             case Command::PointView:
             case Command::DragUDLR:
             case Command::DragUD:
-            case Command::DragLR: return true;
-            default: return dialogReady(c);
+            case Command::DragLR:
+            case Command::AfterBreakDiameter:
+            case Command::AfterBreakLength:
+                return true;
+            default: return dialogs_->Has(c);
         }
     };
-    for (const MenuEntry& m : MainMenuTree())
-        if (!m.name.empty() && !m.submenu) SetCommandEnabled(m.name, ready(m.command));
-    for (const ToolbarButton& b : MainToolbar())
-        if (!b.key.empty()) SetCommandEnabled(b.key, ready(b.command));
-    SetCommandEnabled("cmdQ", dialogReady(Command::Spec));
-    SetCommandEnabled("cmdClear", true);
-    SetCommandEnabled("cboSetKind", true);
-    cmdSaveResult->setEnabled(files_->Has("SaveResult"));
+    for (Command c : AllCommands()) SetCommandEnabled(c, ready(c));
     cmdAutoSize->setEnabled(curves_->Built());
     chkReYield->setEnabled(false);
-    cmdSaveFile->setEnabled(files_->Has("SaveFile"));
-    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has("Jog"));
-    for (auto* t : txtMotor) t->setEnabled(link_->Has("Jog"));
-    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has("Tare"));
+    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has(LinkPart::Jog));
+    for (auto* t : txtMotor) t->setEnabled(link_->Has(LinkPart::Jog));
+    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has(LinkPart::Tare));
 }
 
 void FrmMain::EnableCommandsForTest(bool running) {
@@ -712,16 +735,12 @@ void FrmMain::EnableCommandsForTest(bool running) {
     const bool on = !running;
     for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
     tlb->setEnabled(on);
-    for (const auto& [name, wanted] : wanted_) {
-        QObject* o = CommandObject(name);
-        const bool enabled = on && wanted;
-        if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
-        else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
-    }
+    cboSetKind->setEnabled(on);
+    for (Command c : AllCommands()) ApplyCommandState(c);
 }
 
 void FrmMain::OpenDialog(Command command) {
-    dialogs_->Show(DialogOf(command), *this);
+    dialogs_->Show(command, *this);
     cmdClear->setFocus(Qt::OtherFocusReason);
 }
 
@@ -732,16 +751,21 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
 
 void FrmMain::RunCommand(Command command) {
     switch (command) {
-        case Command::None: return;
+        case Command::None:
+            throw std::logic_error("Command::None does not run");
         case Command::Exit: ExitFromMenu(); return;
         case Command::Open: files_->Open(); return;
         case Command::LotSave: files_->LotSave(); return;
         case Command::SaveAs: files_->SaveAs(); return;
         case Command::Clear: files_->Clear(); return;
+        case Command::SaveResult: files_->SaveResult(); return;
+        case Command::AutoName: files_->ChooseAutoFileName(); return;
+        case Command::AfterBreakDiameter: CalculateAfterBreak(0, *results_); return;
+        case Command::AfterBreakLength: CalculateAfterBreak(1, *results_); return;
         case Command::Print: {
-            const std::int16_t yes = Korean() ? messages_->Ask("인쇄를 하겠습니까?", "인쇄 확인창")
-                                              : messages_->Ask("Do you want to PRINT this data?", "Notify Print");
-            if (yes == -1) reports_->MakeReport(1);
+            const bool yes = Korean() ? prompts_->Ask("인쇄를 하겠습니까?", "인쇄 확인창")
+                                      : prompts_->Ask("Do you want to PRINT this data?", "Notify Print");
+            if (yes) reports_->MakeReport(1);
             return;
         }
         case Command::Preview:
@@ -759,9 +783,9 @@ void FrmMain::RunCommand(Command command) {
             if (files_->SampleCount() > 0) {
                 files_->SmoothAllCurves();
             } else if (Korean()) {
-                messages_->Show("파일열기를 선택하세요.", "파일 확인창", MsgIcon::Information);
+                prompts_->Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
             } else {
-                messages_->Show("Open File     ", "FILE", MsgIcon::Information);
+                prompts_->Show("Open File     ", "FILE", PromptIcon::Information);
             }
             return;
         case Command::DragUDLR:
@@ -779,10 +803,27 @@ void FrmMain::RunCommand(Command command) {
             curves_->RedrawGrid();
             curves_->DrawAllCurves(0);
             return;
-        default:
-            if (!DialogOf(command).empty()) OpenDialog(command);
+        // The commands that open a dialog of their own.
+        case Command::Surrounding:
+        case Command::Graph:
+        case Command::Limit:
+        case Command::Yield:
+        case Command::Break:
+        case Command::LineColor:
+        case Command::DataTitle:
+        case Command::Spec:
+        case Command::SpecName:
+        case Command::SetClick:
+        case Command::Comm:
+        case Command::Calibration:
+        case Command::CalibrationAD:
+        case Command::Password:
+        case Command::TextAscii:
+        case Command::GraphAna:
+            OpenDialog(command);
             return;
     }
+    throw std::logic_error("unknown command " + std::to_string(static_cast<int>(command)));
 }
 
 void FrmMain::cmdAutoSize_Click() {

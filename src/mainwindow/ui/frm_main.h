@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/prompts.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/layout.h"
@@ -36,7 +38,6 @@ class QRadioButton;
 class QSlider;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 class QToolBar;
 
@@ -44,12 +45,16 @@ namespace qirel {
 
 class ConditionPanel;
 class DialogLauncher;
+class MachineControlsQt;
+class ManualMotion;
+class QtLiveLabels;
+class ResultGridTable;
 
 // What the window works with. Every pointer may be left empty: the window
 // then uses the Null form of that service (see seams.h).
 struct MainWindowServices {
     std::filesystem::path folder;  // the program folder
-    MessageBoxes* messages = nullptr;
+    Prompts* prompts = nullptr;
     MachineLink* link = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
@@ -82,14 +87,27 @@ public:
     void FormLanguage();
     void FormLanguage_Sub1();
     void ShowCrossheadRange();
+    // The one-shot timer `tmrAnyWork`: starts it for a job of the test run
+    // (after `ms` milliseconds), and the job it still has to do (None when
+    // it is not running).
+    void StartAnyWork(AnyWorkJob job, int ms);
+    AnyWorkJob PendingAnyWork() const;
+    // A jog press or release: drops a pending automatic return, never the
+    // pending end of a test.
+    void CancelPendingAutoReturn();
+    // The logic behind the machine controls (jog, ranges, tares, return).
+    ManualMotion& Motion();
     // The test run disables the File, Setup and Analysis menus (and their
     // items, so that no shortcut reaches them), the toolbar, Clear, "ANA"
     // and the test-kind list from its start to its end.
     void EnableCommandsForTest(bool running);
-    // Enables or disables a command: a menu item ("mnuLotSave"), a toolbar
-    // key ("btnEdit"), or a button ("cmdQ"). During a test the command stays
-    // disabled and takes this state when the test ends.
-    void SetCommandEnabled(std::string_view name, bool enabled);
+    // Enables or disables every control of a command: its menu item, its
+    // toolbar button, its buttons. During a test the command stays disabled
+    // and takes this state when the test ends.
+    void SetCommandEnabled(Command command, bool enabled);
+    // The controls of a command (menu item, toolbar button, buttons); a
+    // command without any is a programming error (std::logic_error).
+    std::vector<QObject*> CommandControls(Command command) const;
     // The Click of `cmdAutoSize`.
     void cmdAutoSize_Click();
     // The text of status-bar panel 1..3.
@@ -115,7 +133,8 @@ public:
     std::map<std::string, std::string> AllTexts() const;
 
     const std::filesystem::path& Folder() const { return folder_; }
-    MessageBoxes& Messages() { return *messages_; }
+    // Where the window and its parts ask the operator.
+    Prompts& OperatorPrompts() { return *prompts_; }
 
     // ---- Menus (top menus are QMenu; their items QAction) ----
     QMenu* mnuFile = nullptr;
@@ -142,7 +161,7 @@ public:
 
     // ---- Result panel ----
     QTabWidget* sstResult = nullptr;
-    QTableWidget* grdResult = nullptr;
+    ResultGridTable* grdResult = nullptr;  // shows ResultGrid()
     QPlainTextEdit* txtStatusBox = nullptr;
     QGroupBox* fraElonPoint = nullptr;
     QGroupBox* fraAverage = nullptr;
@@ -288,21 +307,21 @@ private:
     void ApplyText(const TextTarget& target, const std::string& text);
     void ApplyTexts(int language);
     void UpdateCommandStates();
-    QObject* CommandObject(std::string_view name) const;
+    void ApplyCommandState(Command command);
     void OpenDialog(Command command);
     void ExitFromMenu();
     void Shutdown();
     bool AskExit();
 
     std::filesystem::path folder_;
-    MessageBoxes* messages_;
+    Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;
     ResultAnalysis* results_;
     ReportOutput* reports_;
     FileCommands* files_;
     DialogLauncher* dialogs_;
-    std::unique_ptr<MessageBoxes> ownMessages_;
+    std::unique_ptr<Prompts> ownPrompts_;
     std::unique_ptr<MachineLink> ownLink_;
     std::unique_ptr<CurveDisplay> ownCurves_;
     std::unique_ptr<ResultAnalysis> ownResults_;
@@ -318,11 +337,14 @@ private:
     bool testRunning_ = false;
     MainLayout layout_;
     std::map<std::string, QObject*, std::less<>> controls_;
-    std::map<std::string, bool, std::less<>> wanted_;  // enabled state of each command outside a test
+    std::map<Command, bool> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
+    std::unique_ptr<MachineControlsQt> machineControls_;
+    std::unique_ptr<QtLiveLabels> liveLabels_;
+    AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
 };
 
 }  // namespace qirel

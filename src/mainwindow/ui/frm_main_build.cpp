@@ -21,11 +21,12 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "analysis/ui/result_grid_view.h"
+#include "mainwindow/accessible_names.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/main_icons.h"
@@ -63,6 +64,10 @@ void FrmMain::Register(QObject* object, std::string_view name, int index) {
     if (index >= 0) key += "(" + std::to_string(index) + ")";
     object->setObjectName(QString::fromStdString(key));
     controls_[key] = object;
+    if (auto* w = qobject_cast<QWidget*>(object)) {
+        const std::string accessible = AccessibleName(name, index);
+        if (!accessible.empty()) w->setAccessibleName(QString::fromStdString(accessible));
+    }
 }
 
 void FrmMain::BuildControls() {
@@ -90,6 +95,7 @@ void FrmMain::BuildControls() {
     for (int i = 1; i <= 3; ++i) {
         stbPanel_[i] = new QLabel(stbInfo);
         stbPanel_[i]->setObjectName(QString("stbInfoPanel(%1)").arg(i));
+        stbPanel_[i]->setAccessibleName(QString::fromStdString(AccessibleName("stbInfoPanel", i)));
         stbPanel_[i]->setFrameShape(QFrame::Panel);
         stbPanel_[i]->setFrameShadow(QFrame::Sunken);
         stbPanel_[i]->setContentsMargins(4, 0, 4, 0);
@@ -153,6 +159,8 @@ void FrmMain::BuildToolbar() {
         } else {
             a = tlb->addAction(MainIcon(b.key), QString());
             a->setData(Q(b.key));
+            if (QWidget* button = tlb->widgetForAction(a))
+                button->setAccessibleName(QString::fromStdString(AccessibleName(b.key)));
             const QString key = Q(b.key);
             connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
         }
@@ -209,13 +217,8 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
 
     // Page 0: the result grid.
     auto* page0 = new QWidget;
-    grdResult = new QTableWidget(page0);
+    grdResult = new ResultGridTable(page0);
     Register(grdResult, "grdResult");
-    grdResult->horizontalHeader()->hide();
-    grdResult->verticalHeader()->hide();
-    grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdResult->setColumnCount(1);
-    grdResult->setRowCount(4);
     sstResult->addTab(page0, QString());
 
     // Page 1: the analysis conditions.
@@ -817,6 +820,9 @@ void FrmMain::BuildConditionPanel(QWidget* parent) {
         right->addWidget(fraLoadCh);
         right->addWidget(fraDispCh);
         right->addStretch(1);
+        // One displacement channel in this configuration: its choice of
+        // stroke or extension is never shown.
+        fraDispCh->hide();
         h->addLayout(left, 1);
         h->addLayout(right, 1);
         sstInfo->addTab(page, QString());

@@ -443,11 +443,6 @@ void ConditionPanel::Connect() {
             SetStepEndMethod(k, folder);
             PaintStep(k / 2);
         });
-    for (int j = 0; j < 2; ++j)
-        connect(w_.cmdElon[static_cast<std::size_t>(j)], &QPushButton::clicked, this, [this, j] {
-            NullResultAnalysis none;
-            CalculateAfterBreak(j, s_.results ? *s_.results : none);
-        });
     // The remark box takes at most 500 characters (a line break counting
     // two): what goes beyond is what was just typed or pasted before the caret.
     connect(w_.txtRemark, &QPlainTextEdit::textChanged, this, [this] {
@@ -470,9 +465,9 @@ void ConditionPanel::Connect() {
 void ConditionPanel::ShowFileLabel() {
     std::string name;
     int mode = 0;
-    if (nSampleCount != 0 && !aSampleFile.empty()) {
+    if (nSampleCount() != 0) {
         mode = 1;
-        name = aSampleFile[0];
+        name = aSampleFile(0);
     } else {
         name = TrimBlanks(ReplaceNulWithSpace(tSettings.AutoName.Base.text()));
     }
@@ -505,18 +500,18 @@ void ConditionPanel::ShowUnitCaptions() {
 }
 
 void ConditionPanel::SampleInfoView() {
-    // 2. File-name label.
+    // The file-name label.
     ShowFileLabel();
 
-    // 3. Analysis conditions.
+    // The analysis conditions beside the result grid.
     for (int i = 0; i < kAnalysisBoxes; ++i) SetText(BoxGroup::AnaBuff, i, AnalysisBoxText(i));
 
-    // 4. Sample information and its titles.
+    // The sample information and its titles.
     for (int i = 0; i < kInfoTitles; ++i)
         w_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo.Title[static_cast<std::size_t>(i)].clean()));
     for (int i = 0; i <= kRemarkBox; ++i) SetText(BoxGroup::DataBuff, i, InfoBoxText(i));
 
-    // 5. Test conditions: the switches and the colours they give.
+    // The test conditions: the switches and the colours they give.
     const auto& cond = tSettings.TestCond;
     Check(w_.chkStartLoad, cond.StartLoadOn == -1);
     Check(w_.chkBoundLoad, cond.LoadTargetOn == -1);
@@ -525,22 +520,22 @@ void ConditionPanel::SampleInfoView() {
     for (int i = 0; i < kTestCondBoxes; ++i) SetText(BoxGroup::Buff, i, TestCondBoxText(i));
     Check(w_.chkMaintainLd, cond.KeepLoad != 0);
 
-    // 6. Geometry mode (an index outside the options leaves them).
+    // Single specimen or lot table (an index outside the options leaves them).
     const int mode = tSettings.LotGeometry.Mode;
     if (QAbstractButton* o = At(w_.optGeometry, mode)) {
         Check(o, true);
         PaintGeometryMode(mode);
     }
 
-    // 7. Single geometry: the shape's state, then the stored sizes and area.
+    // The single specimen: its shape, then the stored sizes and area.
     const int shape = tDataInfo.Shape;
     if (QAbstractButton* o = At(w_.optSample, shape)) Check(o, true);
     PaintSizeBoxes(shape);
     const SizeTexts sizes = SizeBoxTexts();
     for (int c = 0; c < kSizeColumns; ++c) SetText(BoxGroup::Value, c, sizes[static_cast<std::size_t>(c)]);
 
-    // 8. Lot table: the rows of the lot size, their sizes, the lot shape (with
-    //    the areas computed again) and the current row.
+    // The lot table: the rows of the lot size, their sizes, the lot shape (with
+    // the areas computed again) and the current row.
     for (int r = 0; r < kLotRows; ++r) {
         const bool shown = LotRowShown(r);
         w_.optDataCur[static_cast<std::size_t>(r)]->setVisible(shown);
@@ -558,21 +553,21 @@ void ConditionPanel::SampleInfoView() {
     if (QAbstractButton* o = At(w_.optDataCur, current)) Check(o, true);
     PaintCurrentLotRow(current);
 
-    // 9. Unit captions.
+    // The unit captions.
     ShowUnitCaptions();
 
-    // 10. Filters.
+    // The live filters and smoothing windows.
     for (int i = 0; i < kFilterSwitches; ++i)
         Check(w_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup.FilterOn[static_cast<std::size_t>(i)] == -1);
     for (int i = 0; i < kFilterBoxes; ++i) SetText(BoxGroup::Filter, i, FilterBoxText(i));
 
-    // 11. Step counters.
+    // The step-test counters.
     SetText(BoxGroup::CntBuff, 0, FormatNumber(tTestControl.Passes, "#0"));
     w_.lblBCurCounter->setText(Q(FormatNumber(tTestControl.PassesDone, "#0")));
     w_.lblStepCounter->setText(Q(FormatNumber(tTestControl.CurrentStep + 1, "#0")));
     ShowStepCounter();
 
-    // 12. Step table.
+    // The step table.
     for (int s = 0; s < kSteps; ++s) {
         const int method = tTestControl.StepEndMethod[static_cast<std::size_t>(s)];
         if (method == 0 || method == 1) Check(w_.optMtd0Ctrl[static_cast<std::size_t>(2 * s + method)], true);
@@ -582,7 +577,7 @@ void ConditionPanel::SampleInfoView() {
         for (int c = 0; c < kStepColumns; ++c) SetText(BoxGroup::Hold0, s * kStepColumns + c, StepBoxText(s * kStepColumns + c));
     }
 
-    // 13. Step headings in the language.
+    // The step headings in the language.
     if (const auto headings = StepHeadings(tSettings.Language))
         for (int c = 0; c < kStepColumns; ++c)
             w_.lblStepUnit[static_cast<std::size_t>(c)]->setText(Q((*headings)[static_cast<std::size_t>(c)]));

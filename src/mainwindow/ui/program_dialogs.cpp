@@ -7,7 +7,7 @@ namespace qirel {
 
 std::unique_ptr<DialogTable> MakeProgramDialogs() {
     auto table = std::make_unique<DialogTable>();
-    table->Add("dlgInDataSub", [](FrmMain& main) {
+    table->Add(Command::DataTitle, [](FrmMain& main) {
         DlgInDataSub dialog(main);
         dialog.exec();
     });

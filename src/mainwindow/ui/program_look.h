@@ -1,12 +1,23 @@
-// The program's look on every platform: the Fusion style and the window font
-// "굴림" 9 pt, which fontconfig does not know on Linux and which therefore
-// falls back to a Korean font (NanumGothic, installed by the setup script).
+// The program's look on every platform: the Fusion style, a Latin window font
+// (DejaVu Sans, 9 pt) whose full stop reads as one, NanumGothic for the
+// Hangul it lacks (both installed by the setup script), and Qt's own texts
+// (standard buttons, file dialogs) in the program's language.
 #pragma once
 
 class QApplication;
 
 namespace qirel {
 
+// The families of the window font, in the order Qt tries them for each
+// character: "DejaVu Sans", then "NanumGothic".
+inline constexpr const char* kLatinFontFamily = "DejaVu Sans";
+inline constexpr const char* kHangulFontFamily = "NanumGothic";
+
 void ApplyProgramLook(QApplication& app);
+
+// Qt's translations of its own texts for `language`: Korean for 0 (when the
+// system has them), Qt's English for any other value. Returns whether Qt's
+// texts are now in that language.
+bool ApplyQtLanguage(int language);
 
 }  // namespace qirel

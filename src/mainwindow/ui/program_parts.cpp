@@ -1,8 +1,21 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include "analysis/ui/frm_spec.h"
+#include "analysis/ui/frm_spec_name.h"
 #include "machine/ui/dlg_comm.h"
 
 namespace qirel {
+
+void AddResultItemDialogs(DialogTable& table) {
+    table.Add(Command::Spec, [](FrmMain& main) {
+        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+    table.Add(Command::SpecName, [](FrmMain& main) {
+        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     ProgramParts parts;
@@ -11,10 +24,11 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
     SerialLink* serial = &parts.link->Link();
-    table->Add("dlgComm", [serial](FrmMain& main) {
+    table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
         dialog.exec();
     });
+    AddResultItemDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
@@ -34,7 +48,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    link->Link().SetMessageParent(&window);
+    link->Link().SetPrompts(&window.OperatorPrompts());
     link->Link().ShowPortState = [&window](const std::string& text) {
         window.SetStatusPanel(1, QString::fromStdString(text));
     };

@@ -20,12 +20,15 @@ struct ProgramParts {
     std::unique_ptr<AnalysisResults> results;
     std::unique_ptr<QtFileCommands> files;
 
-    // The services for the window; the message boxes are the window's own.
+    // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);
-    // Once the window exists: the parts' message boxes belong to it.
+    // Once the window exists: the parts ask the operator through its prompts.
     void AttachTo(FrmMain& window);
 };
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder);
+
+// The result view and spec setup and the result item names dialogs.
+void AddResultItemDialogs(DialogTable& table);
 
 }  // namespace qirel

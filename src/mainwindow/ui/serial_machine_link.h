@@ -1,6 +1,7 @@
 // The machine link of the program: the serial link to the indicator behind
-// the main window's machine-link seam. The test run, the jog buttons and the
-// tare buttons are not part of it yet.
+// the main window's machine-link seam, with the command queue, the live
+// values and the parts of the window they serve (the crosshead jog and the
+// tare buttons). The test run is not part of it yet.
 #pragma once
 
 #include <filesystem>
@@ -13,18 +14,20 @@ namespace qirel {
 class SerialMachineLink : public MachineLink {
 public:
     explicit SerialMachineLink(std::filesystem::path folder) : link_(std::move(folder)) {}
+    ~SerialMachineLink() override;
 
-    bool Has(std::string_view part) const override { return part == "Port"; }
+    bool Has(LinkPart part) const override {
+        return part == LinkPart::Port || part == LinkPart::Jog || part == LinkPart::Tare;
+    }
     void CommPortScan() override { link_.CommPortScan(); }
-    std::int16_t CommOpen() override { return link_.CommOpen(); }
+    bool CommOpen() override { return link_.CommOpen(); }
     void CommClose() override { link_.CommClose(); }
-    // "LA".."LD" by tRangeOutput.LoadRange, bare.
-    void SetMaxLoad() override;
-    // "SA".."SD" by tRangeOutput.DispRange, bare.
-    void SetMaxDisp() override;
+    void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
+    // Every frame handed over shows its values on these labels.
+    void AttachLiveLabels(LiveLabels* labels) override;
     void FlushQueue() override { link_.DrainQueue(); }
     void StartPolling(int firstIntervalMs) override { link_.StartPolling(firstIntervalMs); }
-    void AnyWorkTick() override {}
+    void AnyWorkTick(AnyWorkJob) override {}
     std::int16_t TestState() const override { return 0; }
 
     SerialLink& Link() { return link_; }
@@ -32,9 +35,5 @@ public:
 private:
     SerialLink link_;
 };
-
-// The range command of a range index 0..3 ("LA".."LD" with letter 'L', "SA"..
-// "SD" with 'S'); "" for any other index.
-std::string RangeCommand(char channel, int range);
 
 }  // namespace qirel

@@ -18,6 +18,7 @@
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "modal_answerer.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -58,9 +59,11 @@ protected:
         ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
         link = std::make_unique<SerialLink>(dir.path());
         link->Language = [this] { return language; };
+        link->SetPrompts(&prompts);
     }
 
     TempDir dir;
+    ScriptedPrompts prompts;
     Pty pty;
     std::string notAPort;
     std::unique_ptr<SerialLink> link;
@@ -172,11 +175,13 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
     dlg.cboStopBit->setCurrentIndex(1);
     QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
 
-    ASSERT_EQ(boxes.Seen().size(), 2u);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].title, "Serial Port Change");
     EXPECT_EQ(boxes.Seen()[0].text, "Serial Port Change ?");
     EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::Question);
-    EXPECT_EQ(boxes.Seen()[1].text, "Com2 Serial Port Error     ");
+    // The link tells the operator through the program's prompts.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Com2 Serial Port Error     ");
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(tComm.Port, 2);
     EXPECT_EQ(tComm.PortOpen, 0);
@@ -208,7 +213,7 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
 
 TEST_F(DlgCommTest, OkAnsweredNoChangesNothing) {
     ModalAnswerer boxes(QMessageBox::No);
-    ASSERT_EQ(link->CommOpen(), -1);
+    ASSERT_TRUE(link->CommOpen());
     dlgComm dlg(*link);
     dlg.show();
     dlg.cboPort->setCurrentIndex(1);

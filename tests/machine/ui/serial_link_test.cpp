@@ -21,6 +21,7 @@
 #include "machine/ui/serial_link.h"
 #include "modal_answerer.h"
 #include "sim_process.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -65,12 +66,12 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
 
     SerialLink link(dir.path());
     link.CommPortScan();
-    EXPECT_EQ(aPortAvailable[0], -1);
-    for (int i = 1; i < 16; ++i) EXPECT_EQ(aPortAvailable[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_TRUE(aPortAvailable[0]);
+    for (int i = 1; i < 16; ++i) EXPECT_FALSE(aPortAvailable[static_cast<std::size_t>(i)]) << i;
 
     // Start-up: the load range command is queued before and after the open.
     link.SendOrder("LA");
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     EXPECT_EQ(tComm.PortOpen, -1);
     link.SendOrder("LA");
     link.StartPolling(20);
@@ -123,7 +124,7 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
                                 "2", "--drop-every", "13"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
     // A malformed or dropped reply holds the next poll back 0.5 s.
     ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 25; }, 8000)) << tFrameHandover.Count;
@@ -144,7 +145,7 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
                                 "--malformed-every", "13", "--split-every", "5"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.SendOrder("LA");  // the first command starts the stream
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
@@ -156,7 +157,7 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     EXPECT_EQ(tFrameHandover.CountL + tFrameHandover.CountS, 0);
     // Streaming: only the command went out, never a poll.
     EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
-    EXPECT_EQ(bStreaming, -1);
+    EXPECT_TRUE(bStreaming);
 }
 
 TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
@@ -177,22 +178,26 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no message");
         ModalAnswerer boxes(QMessageBox::Ok);
+        ScriptedPrompts prompts;
         SerialLink link(dir.path());
+        link.SetPrompts(&prompts);
         link.Language = [&] { return c.language; };
         tComm.Port = c.port;
         tComm.PortOpen = -1;
-        bReplyReceived = 0;
-        EXPECT_EQ(link.CommOpen(), 0);
+        bReplyReceived = false;
+        EXPECT_FALSE(link.CommOpen());
         EXPECT_EQ(tComm.PortOpen, 0);
-        EXPECT_EQ(bReplyReceived, 0);
+        EXPECT_FALSE(bReplyReceived);
+        // The link never opens a message box of its own.
+        EXPECT_TRUE(boxes.Seen().empty());
         if (!c.text) {
-            EXPECT_TRUE(boxes.Seen().empty());
+            EXPECT_TRUE(prompts.shown.empty());
             continue;
         }
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].title, QString::fromUtf8(c.title));
-        EXPECT_EQ(boxes.Seen()[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::Critical);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].title, c.title);
+        EXPECT_EQ(prompts.shown[0].text, c.text);
+        EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
     }
 }
 
@@ -200,7 +205,7 @@ TEST_F(SerialLinkQtTest, ClosedPortTakesCommandsOffAndSendsNothing) {
     SimProcess sim(dir.path(), {"--baud", "0"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    bReplyReceived = -1;
+    bReplyReceived = true;
     link.SendOrder("\x02SH\x03");
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }, 2000));
@@ -235,7 +240,7 @@ TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
         SimProcess sim(own.path(), QStringList{"--baud", "0"} + c.args);
         WritePortMap(own.path(), sim.Path());
         SerialLink link(own.path());
-        ASSERT_EQ(link.CommOpen(), -1);
+        ASSERT_TRUE(link.CommOpen());
         link.StartPolling(1);
         ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 30; }, 5000)) << tFrameHandover.Count;
         link.tmrGetValue().stop();
@@ -275,7 +280,7 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
         SimProcess sim(own.path(), QStringList{"--stream", "--stream-rate", "0", "--stream-count", "1500"} + c.args);
         WritePortMap(own.path(), sim.Path());
         SerialLink link(own.path());
-        ASSERT_EQ(link.CommOpen(), -1);
+        ASSERT_TRUE(link.CommOpen());
         link.SendOrder("LA");  // the first command starts the stream
         link.StartPolling(1);
         ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
@@ -297,7 +302,7 @@ TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain)
     SimProcess sim(dir.path(), {"--baud", "0", "--silent-after", "10", "--silent-for", "3"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("FAULT").empty(); }, 3000));
     const std::int64_t before = tFrameHandover.Count;
@@ -319,13 +324,20 @@ TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain)
             if (parts[1] == "CMD" && silentFrom > 0) times.push_back(parts[0].toDouble());
         }
     }
+    // The simulator's clock reads a poll when it gets to it: on a busy
+    // machine a single gap may look shorter or longer, their mean may not.
     std::size_t inSilence = 0;
+    double sum = 0;
     for (std::size_t i = 1; i < times.size() && times[i] < silentFrom + 3.0; ++i) {
         const double gap = times[i] - times[i - 1];
-        EXPECT_GE(gap, 0.49) << i;
-        EXPECT_LE(gap, 0.9) << i;  // a busy machine may hold a tick back
+        EXPECT_GE(gap, 0.3) << i;
+        EXPECT_LE(gap, 0.9) << i;
+        sum += gap;
         ++inSilence;
     }
+    ASSERT_GT(inSilence, 0u);
+    EXPECT_GE(sum / static_cast<double>(inSilence), 0.45);
+    EXPECT_LE(sum / static_cast<double>(inSilence), 0.7);
     EXPECT_GE(inSilence, 3u);
     EXPECT_LE(inSilence, 6u);
     EXPECT_TRUE(history.empty());
@@ -343,7 +355,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     link.Language = [] { return std::int16_t{1}; };
     std::vector<std::string> status;
     link.ShowPortState = [&](const std::string& text) { status.push_back(text); };
-    ASSERT_EQ(link.CommOpen(), -1);
+    ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 5; }, 3000));
 

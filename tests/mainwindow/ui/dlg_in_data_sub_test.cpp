@@ -42,7 +42,7 @@ struct TitlesRig {
 TEST(TitlesDialog, OkWithoutEditRewritesBothFilesAndSetsNoFlag) {
     TitlesRig t;
     ASSERT_TRUE(t.main->Load());
-    aInfoChanged.fill(0);
+    aInfoChanged.fill(false);
     tSettings.InfoInList.fill(-1);
     fs::remove(t.rig.dir.path() / "SetCh.cfg");
     fs::remove(t.rig.dir.path() / "Datainfo.cfg");
@@ -57,7 +57,7 @@ TEST(TitlesDialog, OkWithoutEditRewritesBothFilesAndSetsNoFlag) {
     t.dlg->cmdOk->click();
     EXPECT_TRUE(fs::exists(t.rig.dir.path() / "SetCh.cfg"));
     EXPECT_TRUE(fs::exists(t.rig.dir.path() / "Datainfo.cfg"));
-    for (auto f : aInfoChanged) EXPECT_EQ(f, 0);
+    for (bool f : aInfoChanged) EXPECT_FALSE(f);
     for (auto f : tSettings.InfoInList) EXPECT_EQ(f, 0);
     for (int i = 0; i <= kRemarkTitleBox; ++i)
         EXPECT_EQ(tDataInfo.Title[static_cast<std::size_t>(i)].clean(), titles[static_cast<std::size_t>(i)].clean());
@@ -66,13 +66,13 @@ TEST(TitlesDialog, OkWithoutEditRewritesBothFilesAndSetsNoFlag) {
 TEST(TitlesDialog, LeavingABoxKeepsItsBytesAndMarksChangedTitles) {
     TitlesRig t;
     ASSERT_TRUE(t.main->Load());
-    aInfoChanged.fill(0);
+    aInfoChanged.fill(false);
     t.Open();
     t.Focus(kRemarkTitleBox);
     t.dlg->txtBuff[kRemarkTitleBox]->setText(QString::fromStdString(Repeat("가", 20)));
     t.Focus(kCompanyBox);
     EXPECT_EQ(t.Text(kRemarkTitleBox), Repeat("가", 14));
-    EXPECT_EQ(aInfoChanged[kRemarkTitleBox], -1);
+    EXPECT_TRUE(aInfoChanged[kRemarkTitleBox]);
     t.dlg->txtBuff[kCompanyBox]->setText(QString::fromStdString(Repeat("회", 30)));
     t.Focus(2);
     EXPECT_EQ(t.Text(kCompanyBox), Repeat("회", 24));
@@ -81,12 +81,12 @@ TEST(TitlesDialog, LeavingABoxKeepsItsBytesAndMarksChangedTitles) {
     t.dlg->txtBuff[2]->setText("Other");
     t.dlg->txtBuff[2]->setText(QString::fromStdString(before));
     t.Focus(4);
-    EXPECT_EQ(aInfoChanged[2], 0);
+    EXPECT_FALSE(aInfoChanged[2]);
     // Blanks around a title are not kept.
     t.dlg->txtBuff[4]->setText("  Operator  ");
     QTest::keyClick(t.dlg->txtBuff[4], Qt::Key_Return);
     EXPECT_EQ(t.Text(4), "Operator");
-    EXPECT_EQ(aInfoChanged[4], -1);
+    EXPECT_TRUE(aInfoChanged[4]);
     EXPECT_EQ(t.dlg->txtBuff[4]->selectedText().toStdString(), "Operator");
 
     t.dlg->cmdOk->click();
@@ -100,17 +100,17 @@ TEST(TitlesDialog, LeavingABoxKeepsItsBytesAndMarksChangedTitles) {
 TEST(TitlesDialog, CancelKeepsTheFlagsOfAnEarlierConfirmedEdit) {
     TitlesRig t;
     ASSERT_TRUE(t.main->Load());
-    aInfoChanged.fill(0);
-    aInfoChanged[2] = -1;  // confirmed by an earlier OK
+    aInfoChanged.fill(false);
+    aInfoChanged[2] = true;  // confirmed by an earlier OK
     const std::string title4 = tDataInfo.Title[4].clean();
     t.Open();
     t.Focus(4);
     t.dlg->txtBuff[4]->setText("Changed");
     t.Focus(5);
-    EXPECT_EQ(aInfoChanged[4], -1);
+    EXPECT_TRUE(aInfoChanged[4]);
     t.dlg->cmdCancel->click();
-    EXPECT_EQ(aInfoChanged[2], -1);
-    EXPECT_EQ(aInfoChanged[4], 0);
+    EXPECT_TRUE(aInfoChanged[2]);
+    EXPECT_FALSE(aInfoChanged[4]);
     EXPECT_EQ(tDataInfo.Title[4].clean(), title4);
 }
 

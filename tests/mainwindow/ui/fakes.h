@@ -10,32 +10,16 @@
 #include <vector>
 
 #include "mainwindow/seams.h"
+#include "support/scripted_prompts.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/frm_main.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
 
-struct ShownBox {
-    std::string text, title;
-    MsgIcon icon;
-};
-
-class FakeMessages : public MessageBoxes {
-public:
-    void Show(std::string_view text, std::string_view title, MsgIcon icon) override {
-        shown.push_back({std::string(text), std::string(title), icon});
-    }
-    std::int16_t Ask(std::string_view text, std::string_view title) override {
-        asked.push_back({std::string(text), std::string(title), MsgIcon::Question});
-        if (answers.empty()) return defaultAnswer;
-        const std::int16_t a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<ShownBox> shown, asked;
-    std::deque<std::int16_t> answers;
-    std::int16_t defaultAnswer = -1;
+// The operator of a window test answers Yes to every question not scripted.
+struct WindowOperator : ScriptedPrompts {
+    WindowOperator() { defaultAnswer = Yes; }
 };
 
 // Every call is written to one shared log, so the order across services
@@ -53,21 +37,27 @@ struct CallLog {
 class FakeLink : public MachineLink {
 public:
     explicit FakeLink(CallLog& log) : log_(log) {}
-    bool Has(std::string_view) const override { return built; }
+    bool Has(LinkPart) const override { return built; }
     void CommPortScan() override { log_.Add("CommPortScan"); }
-    std::int16_t CommOpen() override {
+    bool CommOpen() override {
         log_.Add("CommOpen");
-        return 0;
+        return false;
     }
     void CommClose() override { log_.Add("CommClose"); }
-    void SetMaxLoad() override { log_.Add("SetMaxLoad"); }
-    void SetMaxDisp() override { log_.Add("SetMaxDisp"); }
+    // "SendOrder(LA)"; STX and ETX written as '<' and '>'.
+    void SendOrder(std::string_view b) override {
+        std::string t;
+        for (char c : b) t += c == '\x02' ? '<' : c == '\x03' ? '>' : c;
+        log_.Add("SendOrder(" + t + ")");
+    }
+    void AttachLiveLabels(LiveLabels* l) override { labels = l; }
     void FlushQueue() override { log_.Add("FlushQueue"); }
     void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
-    void AnyWorkTick() override {}
+    void AnyWorkTick(AnyWorkJob job) override { log_.Add("AnyWorkTick(" + std::to_string(static_cast<int>(job)) + ")"); }
     std::int16_t TestState() const override { return testState; }
     bool built = true;
     std::int16_t testState = 0;
+    LiveLabels* labels = nullptr;
 
 private:
     CallLog& log_;
@@ -117,13 +107,14 @@ private:
 class FakeFiles : public FileCommands {
 public:
     explicit FakeFiles(CallLog& log) : log_(log) {}
-    bool Has(std::string_view) const override { return true; }
+    bool Has(Command) const override { return true; }
     void Open() override { log_.Add("Open"); }
     void LotSave() override { log_.Add("LotSave"); }
     void SaveAs() override { log_.Add("SaveAs"); }
     void Clear() override { log_.Add("Clear"); }
     void SmoothAllCurves() override { log_.Add("SmoothAllCurves"); }
     void SaveResult() override { log_.Add("SaveResult"); }
+    void ChooseAutoFileName() override { log_.Add("ChooseAutoFileName"); }
     int SampleCount() const override { return samples; }
     void RebuildDisplayCurve(int slot) override { log_.Add("RebuildDisplayCurve(" + std::to_string(slot) + ")"); }
     void ReleaseAtExit() override { log_.Add("ReleaseAtExit"); }
@@ -138,8 +129,8 @@ private:
 class FakeDialogs : public DialogLauncher {
 public:
     explicit FakeDialogs(CallLog& log) : log_(log) {}
-    bool Has(std::string_view) const override { return true; }
-    void Show(std::string_view dialog, FrmMain& main) override;
+    bool Has(Command) const override { return true; }
+    void Show(Command command, FrmMain& main) override;
     std::function<void()> onShow;
 
 private:
@@ -150,7 +141,7 @@ private:
 struct WindowRig {
     TempDir dir;
     CallLog log;
-    FakeMessages messages;
+    WindowOperator messages;
     FakeLink link{log};
     FakeCurves curves{log};
     FakeResults results{log};
@@ -161,7 +152,7 @@ struct WindowRig {
     std::unique_ptr<FrmMain> Make(bool allBuilt = true) {
         MainWindowServices s;
         s.folder = dir.path();
-        s.messages = &messages;
+        s.prompts = &messages;
         s.link = &link;
         s.curves = &curves;
         s.results = &results;
@@ -178,8 +169,8 @@ struct WindowRig {
 
 namespace qirel {
 
-inline void FakeDialogs::Show(std::string_view dialog, FrmMain& main) {
-    log_.Add(std::string(dialog));
+inline void FakeDialogs::Show(Command command, FrmMain& main) {
+    log_.Add(std::string(DialogOf(command)));
     main.cboSetKind->setFocus(Qt::OtherFocusReason);
     if (onShow) onShow();
 }

@@ -4,40 +4,30 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
+#include "analysis/result_grid.h"
+#include "analysis/ui/result_grid_view.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 using namespace qirel;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `act` on the modal widget of type W once it is shown.
-template <typename W, typename F>
-void WhenShown(F act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 std::string Sample(const fs::path& path) {
     DataInfoRecord info;
@@ -49,24 +39,22 @@ std::string Sample(const fs::path& path) {
     return path.string();
 }
 
-// Start-up messages are not part of this test.
-class QuietMessages : public MessageBoxes {
-public:
-    void Show(std::string_view, std::string_view, MsgIcon) override {}
-    std::int16_t Ask(std::string_view, std::string_view) override { return 0; }
+// Start-up messages are not part of this test; questions are answered No.
+struct QuietMessages : ScriptedPrompts {
+    QuietMessages() { defaultAnswer = No; }
 };
 
 }  // namespace
 
 TEST(QtFileCommands, WindowRunsTheFileCommands) {
     TempDir dir;
-    ClearSampleSlots();
+    LoadedSamples().Clear();
     QtFileCommands files;
     QuietMessages messages;
     NullMachineLink link;
     MainWindowServices services;
     services.folder = dir.path();
-    services.messages = &messages;
+    services.prompts = &messages;
     services.link = &link;
     services.files = &files;
     FrmMain window(services);
@@ -80,30 +68,39 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     EXPECT_EQ(files.SampleCount(), 2);
     EXPECT_TRUE(window.menuItems["mnuLotSave"]->isEnabled());
     EXPECT_FALSE(window.menuItems["mnuSaveAs"]->isEnabled());
-    EXPECT_FALSE(window.menuItems["mnuSmooth"]->isEnabled());  // smoothing is not built
+    EXPECT_TRUE(window.menuItems["mnuSmooth"]->isEnabled());
+    EXPECT_EQ(GetResultCellText(0, 5), "B");
 
-    // The right mouse button on B's row removes it after the question.
-    window.grdResult->setRowCount(7);
-    window.grdResult->setColumnCount(2);
-    window.grdResult->setItem(5, 0, new QTableWidgetItem("B"));
-    window.grdResult->setCurrentCell(5, 0);
+    // The right mouse button on B's row removes it after the question; on a
+    // statistic row it does nothing.
+    window.show();
+    QTest::mouseClick(window.grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
+                      window.grdResult->RowHeaderRect(6).center());
+    EXPECT_EQ(ResultGrid().CurrentRow(), 6);
+    EXPECT_EQ(files.SampleCount(), 2);
     std::string asked;
     WhenShown<QMessageBox>([&asked](QMessageBox* box) {
         asked = box->text().toStdString();
         box->button(QMessageBox::Yes)->click();
     });
     QWidget* viewport = window.grdResult->viewport();
-    const QRect cell = window.grdResult->visualRect(window.grdResult->model()->index(5, 0));
+    const QRect cell = window.grdResult->visualRect(window.grdResult->IndexOf(5, 2));
     QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
     EXPECT_EQ(asked, "[ B ] Are you sure you want to delete ?     ");
     EXPECT_EQ(files.SampleCount(), 1);
-    EXPECT_EQ(aSampleFile[0], (data / "A.dat").string());
+    EXPECT_EQ(aSampleFile(0), (data / "A.dat").string());
 
     // The automatic-name button takes a base name from its dialog.
     ASSERT_TRUE(window.cmdSaveFile->isEnabled());
-    const std::string chosen = (dir.path() / "lab" / "Sample.dat").string();
-    WhenShown<QFileDialog>([&chosen](QFileDialog* d) {
-        d->selectFile(QString::fromStdString(chosen));
+    const fs::path lab = dir.path() / "lab";
+    fs::create_directories(lab);
+    WhenShown<QFileDialog>([&lab](QFileDialog* d) {
+        // The name typed into the dialog's name box (a name chosen through
+        // selectFile may yet give way to the proposed one while the dialog
+        // lists its folder).
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString((lab / "Sample.dat").string()));
         QMetaObject::invokeMethod(d, "accept");
     });
     window.cmdSaveFile->click();
@@ -115,5 +112,5 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     EXPECT_EQ(files.SampleCount(), 0);
     EXPECT_FALSE(window.menuItems["mnuLotSave"]->isEnabled());
     EXPECT_EQ(window.lblFileTitle->text(), "Save Filename:");
-    ClearSampleSlots();
+    LoadedSamples().Clear();
 }

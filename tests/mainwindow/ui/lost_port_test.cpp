@@ -33,9 +33,9 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
     tFrameHandover = {};
 
     ProgramParts parts = MakeProgramParts(folder.path());
-    FakeMessages messages;
+    WindowOperator messages;
     MainWindowServices services = parts.Services(folder.path());
-    services.messages = &messages;
+    services.prompts = &messages;
     {
         FrmMain w(services);
         parts.AttachTo(w);

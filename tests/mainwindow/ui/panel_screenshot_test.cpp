@@ -9,15 +9,11 @@
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
+#include "support/screenshots.h"
 
 using namespace qirel;
 
 namespace {
-
-void Save(QWidget* w, const QString& dir, const QString& name) {
-    QApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
-}
 
 // A panel as an operator leaves it: information, a lot of five rods, a
 // three-step programme, switches on.
@@ -64,10 +60,10 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
     ApplyProgramLook(*qApp);
 
     TempDir folder;
-    FakeMessages messages;
+    WindowOperator messages;
     MainWindowServices s;
     s.folder = folder.path();
-    s.messages = &messages;
+    s.prompts = &messages;
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     FillRecords();

@@ -31,7 +31,7 @@ struct PanelRig {
     std::unique_ptr<FrmMain> w;
 
     PanelRig() {
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         ResetLinkState();
         w = rig.Make();
         EXPECT_TRUE(w->Load());
@@ -41,7 +41,7 @@ struct PanelRig {
         ResetLinkState();  // what start-up queued is not the panel's
     }
     ~PanelRig() {
-        ClearSampleSlots();
+        LoadedSamples().Clear();
         ResetLinkState();
     }
 
@@ -509,10 +509,10 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     EXPECT_FALSE(t.w->optDataCur[9]->isHidden());
 
     // A loaded sample: its information and file.
-    const int slot = AddSampleSlot("/data/Lot7_003.dat");
+    const int slot = LoadedSamples().Add("/data/Lot7_003.dat");
     ASSERT_EQ(slot, 0);
     tDataInfo.Value[1].assign("sample value");
-    aSampleInfo[0] = tDataInfo;
+    aSampleInfo(0) = tDataInfo;
     t.w->SampleInfoView();
     EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Open Filename:");
     EXPECT_EQ(Str(t.w->lblFileName->text()), "Lot7_003");

@@ -4,24 +4,19 @@
 // QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QTimer>
 
 #include "core/settings.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "support/screenshots.h"
 
 using namespace qirel;
-
-namespace {
-
-void Save(QWidget* w, const QString& dir, const QString& name) {
-    QApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
-}
-
-}  // namespace
 
 TEST(Screenshots, MainWindowInEnglishAndKorean) {
     const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
@@ -30,10 +25,10 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Korean).size() > 0) << "no Korean font installed";
 
     TempDir folder;
-    FakeMessages messages;
+    WindowOperator messages;
     MainWindowServices s;
     s.folder = folder.path();
-    s.messages = &messages;
+    s.prompts = &messages;
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     w.show();
@@ -70,4 +65,22 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
         Save(&titles, dir, "dlgInDataSub_" + tag);
     }
     tSettings.Language = 1;
+}
+
+TEST(Screenshots, StandardDialogsInKorean) {
+    const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    ApplyProgramLook(*qApp);
+    ASSERT_TRUE(ApplyQtLanguage(0)) << "Qt's Korean translations are not installed";
+
+    TempDir folder;
+    QtPrompts prompts;
+    FileDialogRequest open;
+    open.title = "파일열기";
+    open.filter = "데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|";
+    open.folder = folder.path().string();
+    open.multiSelect = true;
+    SaveModal(dir, "fileDialog_ko", [&] { prompts.OpenFiles(open); });
+    SaveModal(dir, "question_ko", [&] { prompts.Ask("데이터를 저장하겠습니까?     ", "파일저장 확인창"); });
+    ApplyQtLanguage(1);
 }

@@ -57,10 +57,10 @@ TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
     const std::vector<std::string> link = [&] {
         std::vector<std::string> v;
         for (const auto& c : rig.log.calls)
-            if (c.rfind("Comm", 0) == 0 || c.rfind("SetMax", 0) == 0) v.push_back(c);
+            if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0) v.push_back(c);
         return v;
     }();
-    EXPECT_EQ(link, (std::vector<std::string>{"SetMaxLoad", "CommPortScan", "CommOpen", "SetMaxLoad"}));
+    EXPECT_EQ(link, (std::vector<std::string>{"SendOrder(LA)", "CommPortScan", "CommOpen", "SendOrder(LA)"}));
     EXPECT_EQ(w->windowTitle().toStdString(), "Qirel (Velbrix) (ver 2019/07/04)");
     EXPECT_TRUE(rig.messages.shown.empty());
 }
@@ -73,8 +73,8 @@ TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    EXPECT_EQ(rig.log.Count("SetMaxLoad"), 2);
-    EXPECT_EQ(rig.log.Count("SetMaxDisp"), 2);
+    EXPECT_EQ(rig.log.Count("SendOrder(LA)"), 2);
+    EXPECT_EQ(rig.log.Count("SendOrder(SB)"), 2);
     EXPECT_TRUE(w->optDisp[1]->isChecked());
 }
 
@@ -117,7 +117,7 @@ TEST(StartUp, SecondCopyIsRefusedAndWritesNothing) {
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].text, "Run Error (Only One Program )     ");
     EXPECT_EQ(rig.messages.shown[0].title, "EXIT");
-    EXPECT_EQ(rig.messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(rig.messages.shown[0].icon, PromptIcon::Warning);
     EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
     EXPECT_EQ(sHistory, historyBefore);
     EXPECT_TRUE(rig.log.calls.empty());
@@ -175,7 +175,7 @@ TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
     tSettings.Folders.Data[2].assign(empty.string());
     { std::ofstream(f / "ANALOG.$$$") << "temp"; }
     fs::remove(f / "SetCh.cfg");
-    rig.messages.answers = {-1};
+    rig.messages.answers = {ScriptedPrompts::Yes};
     rig.log.calls.clear();
 
     EXPECT_TRUE(w->close());
@@ -210,7 +210,7 @@ TEST(Exit, NoKeepsTheWindowAndARunningTestRefusesSilently) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     fs::remove(rig.dir.path() / "SetCh.cfg");
-    rig.messages.answers = {0};
+    rig.messages.answers = {ScriptedPrompts::No};
     EXPECT_FALSE(w->close());
     EXPECT_EQ(rig.messages.asked.size(), 1u);
     EXPECT_FALSE(fs::exists(rig.dir.path() / "SetCh.cfg"));
@@ -226,7 +226,7 @@ TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     tSettings.Language = 0;
-    rig.messages.answers = {-1};
+    rig.messages.answers = {ScriptedPrompts::Yes};
     w->menuItems["mnuExit"]->trigger();
     ASSERT_EQ(rig.messages.asked.size(), 1u);
     EXPECT_EQ(rig.messages.asked[0].text, "작업을 종료하겠습니까?");
@@ -237,10 +237,10 @@ TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
 
 TEST(StartUp, WithoutASerialLinkThePortIsReportedAsAbsent) {
     TempDir dir;
-    FakeMessages messages;
+    WindowOperator messages;
     MainWindowServices s;
     s.folder = dir.path();
-    s.messages = &messages;
+    s.prompts = &messages;
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -262,19 +262,19 @@ TEST(Exit, EditedInformationOfLoadedFilesIsOfferedAndTheEarlierInformationKept) 
     // aside, the file's information current.
     tDataInfo.Title[1].assign("Before");
     tDataInfoBackup = tDataInfo;
-    const int slot = AddSampleSlot(file);
+    const int slot = LoadedSamples().Add(file);
     ASSERT_EQ(slot, 0);
-    ASSERT_TRUE(LoadCurveFile(file, slot));
-    tDataInfo = aSampleInfo[0];
+    ASSERT_TRUE(ReadSample(file, LoadedSamples()[slot], CurrentReadConditions(slot)));
+    tDataInfo = aSampleInfo(0);
     tDataInfo.Title[1].assign("Inspector");
-    aInfoChanged.fill(0);
-    aInfoChanged[1] = -1;
+    aInfoChanged.fill(false);
+    aInfoChanged[1] = true;
 
-    rig.messages.answers = {-1, -1};  // exit, then save the edits
+    rig.messages.answers = {ScriptedPrompts::Yes, ScriptedPrompts::Yes};  // exit, then save the edits
     EXPECT_TRUE(w->close());
     ASSERT_EQ(rig.messages.asked.size(), 2u);
     EXPECT_EQ(rig.messages.asked[1].text, "Do you want to SAVE this data?");
-    EXPECT_EQ(nSampleCount, 0);
+    EXPECT_EQ(nSampleCount(), 0);
     DataInfoRecord back;
     auto bytes = ReadWholeFile(file);
     ASSERT_TRUE(bytes && back.fromBytes(*bytes));

@@ -123,7 +123,7 @@ TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     rig.log.calls.clear();
     w->optLoad[0]->setChecked(true);
     EXPECT_EQ(tRangeOutput.LoadRange, 0);
-    EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SetMaxLoad"});
+    EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SendOrder(LA)"});
     EXPECT_EQ(w->lblCross->text().toStdString(), "Up (Range1)");
 }
 
@@ -133,8 +133,8 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
     ASSERT_TRUE(w->Load());
     ShowActive(*w);
     // Commands that need loaded files are enabled by the loading.
-    for (const char* name : {"mnuLotSave", "mnuSaveAs", "mnuSmooth", "mnuGraphAna", "btnEdit"})
-        w->SetCommandEnabled(name, true);
+    for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna})
+        w->SetCommandEnabled(c, true);
 
     struct Expect {
         const char* call;  // what the handler reaches
@@ -154,7 +154,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         {"mnuTextAscii", {"dlgTextview", true}}, {"mnuGraphAna", {"dlgDataSearch", true}},
     };
     rig.files.samples = 1;
-    rig.messages.defaultAnswer = -1;
+    rig.messages.defaultAnswer = ScriptedPrompts::Yes;
     int reached = 0;
     for (const auto& [name, action] : w->menuItems) {
         if (name == "mnuExit" || !action->isVisible() || !action->isEnabled()) continue;
@@ -199,7 +199,7 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     ShowActive(*w);
-    rig.messages.answers = {0};
+    rig.messages.answers = {ScriptedPrompts::No};
     w->cboSetKind->setFocus();
     w->menuItems["mnuPrint"]->trigger();
     EXPECT_EQ(rig.messages.asked.back().text, "Do you want to PRINT this data?");
@@ -220,7 +220,7 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     w->tlbButton[7]->trigger();
     EXPECT_EQ(tSettings.ShowPoints, -1);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"RedrawGrid", "DrawAllCurves(0)"}));
-    rig.messages.answers = {-1};
+    rig.messages.answers = {ScriptedPrompts::Yes};
     ASSERT_TRUE(w->close());
     SetSettingsDefaults(rig.dir.path());
     LoadSettings(rig.dir.path());
@@ -273,7 +273,7 @@ TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
     EXPECT_FALSE(w->cboSetKind->isEnabled());
     // Loading a tested file during the test asks for Save to Lot File; it
     // comes on when the test ends.
-    w->SetCommandEnabled("mnuLotSave", true);
+    w->SetCommandEnabled(Command::LotSave, true);
     EXPECT_FALSE(w->menuItems["mnuLotSave"]->isEnabled());
     w->EnableCommandsForTest(false);
     EXPECT_TRUE(w->menuItems["mnuLotSave"]->isEnabled());
@@ -351,10 +351,72 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Program Begin"));
 }
 
-TEST(SerialMachineLink, RangeCommands) {
-    EXPECT_EQ(RangeCommand('L', 0), "LA");
-    EXPECT_EQ(RangeCommand('L', 3), "LD");
-    EXPECT_EQ(RangeCommand('S', 1), "SB");
-    EXPECT_EQ(RangeCommand('S', 4), "");
-    EXPECT_EQ(RangeCommand('L', -1), "");
+TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ShowActive(*w);
+    // What could show a control again: the panel refresh, both languages,
+    // every test kind.
+    w->SampleInfoView();
+    for (int kind = 0; kind < kTestKindCount; ++kind) w->cboSetKind->setCurrentIndex(kind);
+    for (int language : {0, 1}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        w->FormLanguage();
+    }
+    const std::vector<std::pair<const char*, QWidget*>> hidden = {
+        {"cmdSavePicture", w->cmdSavePicture}, {"chkGraphTry", w->chkGraphTry},
+        {"chkMaintainLd", w->chkMaintainLd},   {"fraDispCh", w->fraDispCh},
+        {"cmdDemoBrake", w->cmdDemoBrake},     {"cmdExtTare", w->cmdExtTare},
+        {"optCurDisp(0)", w->optCurDisp[0]},   {"optCurDisp(1)", w->optCurDisp[1]},
+        {"lblMonitTitle(2)", w->lblMonitTitle[2]}, {"lblMonit(2)", w->lblMonit[2]},
+        {"lblMonitUnit(2)", w->lblMonitUnit[2]}, {"fraManual(1)", w->fraManual[1]},
+        {"cmdCtrlReturn", w->cmdCtrlReturn},
+    };
+    for (const auto& [name, control] : hidden) EXPECT_TRUE(control->isHidden()) << name;
+    EXPECT_FALSE(w->mnuDrag->menuAction()->isVisible());
+    EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
+    EXPECT_FALSE(w->sstResult->isTabVisible(2));
+    // On the channel page itself the displacement channels are not to be seen.
+    w->sstInfo->setCurrentIndex(6);
+    EXPECT_TRUE(w->fraLoadCh->isVisible());
+    EXPECT_FALSE(w->fraDispCh->isVisible());
+    for (QRadioButton* o : w->optDisp) EXPECT_FALSE(o->isVisible());
+    tSettings.Language = 1;
 }
+
+TEST(Window, ACommandWithoutAControlOrDialogIsAProgrammingError) {
+    WindowRig rig;
+    auto w = rig.Make();
+    for (Command c : AllCommands()) EXPECT_FALSE(w->CommandControls(c).empty()) << CommandName(c);
+    EXPECT_THROW(w->CommandControls(Command::None), std::logic_error);
+    EXPECT_THROW(w->SetCommandEnabled(Command::None, true), std::logic_error);
+    EXPECT_THROW(w->RunCommand(Command::None), std::logic_error);
+    EXPECT_THROW(w->RunCommand(static_cast<Command>(999)), std::logic_error);
+
+    DialogTable table;
+    EXPECT_THROW(table.Add(Command::Exit, [](FrmMain&) {}), std::logic_error);  // opens no dialog
+    EXPECT_THROW(table.Show(Command::Limit, *w), std::logic_error);           // not built
+    int shown = 0;
+    table.Add(Command::Limit, [&](FrmMain&) { ++shown; });
+    EXPECT_TRUE(table.Has(Command::Limit));
+    table.Show(Command::Limit, *w);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(Window, QtsOwnTextsFollowTheLanguage) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    tSettings.Language = 0;
+    w->FormLanguage();
+    EXPECT_NE(yes(), "&Yes");  // the standard buttons of the message boxes
+    EXPECT_NE(lookIn(), "Look in:");  // the file dialogs
+    tSettings.Language = 1;
+    w->FormLanguage();
+    EXPECT_EQ(yes(), "&Yes");
+    EXPECT_EQ(lookIn(), "Look in:");
+}
+

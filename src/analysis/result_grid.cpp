@@ -1,0 +1,308 @@
+#include "analysis/result_grid.h"
+
+#include <algorithm>
+
+#include "analysis/lot_statistics.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/result_items.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+
+namespace qirel {
+
+// ---------------------------------------------------------------------------
+// The model
+
+void ResultGridModel::SetRows(int rows) {
+    rows = std::max(rows, 0);
+    if (rows == rows_) return;
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols_);
+    text_.resize(cells);
+    color_.resize(cells, kGridBlack);
+    rows_ = rows;
+    Changed();
+}
+
+void ResultGridModel::SetCols(int cols) {
+    cols = std::max(cols, 0);
+    cols_ = cols;
+    text_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), std::string());
+    color_.assign(text_.size(), kGridBlack);
+    widths_.resize(static_cast<std::size_t>(cols_), kGridColumnWidth);
+    Changed();
+}
+
+void ResultGridModel::Clear() {
+    std::fill(text_.begin(), text_.end(), std::string());
+    std::fill(color_.begin(), color_.end(), kGridBlack);
+    Changed();
+}
+
+void ResultGridModel::SetFixed(int rows, int cols) {
+    fixedRows_ = std::max(rows, 0);
+    fixedCols_ = std::max(cols, 0);
+    Changed();
+}
+
+const std::string& ResultGridModel::Text(int row, int col) const {
+    static const std::string kNone;
+    return Contains(row, col) ? text_[At(row, col)] : kNone;
+}
+
+GridColor ResultGridModel::Color(int row, int col) const {
+    return Contains(row, col) ? color_[At(row, col)] : kGridBlack;
+}
+
+void ResultGridModel::SetText(int row, int col, std::string_view text) {
+    if (!Contains(row, col)) return;
+    text_[At(row, col)].assign(text);
+    CellTouched(row, col);
+}
+
+void ResultGridModel::SetCell(int row, int col, std::string_view text, GridColor color) {
+    if (!Contains(row, col)) return;
+    color_[At(row, col)] = color;
+    text_[At(row, col)].assign(text);
+    CellTouched(row, col);
+}
+
+int ResultGridModel::ColWidth(int col) const {
+    return col >= 0 && col < cols_ ? widths_[static_cast<std::size_t>(col)] : 0;
+}
+
+void ResultGridModel::SetColWidth(int col, int twips) {
+    if (col < 0 || col >= cols_) return;
+    widths_[static_cast<std::size_t>(col)] = std::max(twips, 0);
+    Changed();
+}
+
+void ResultGridModel::SetFontSize(double points) {
+    fontSize_ = points;
+    Changed();
+}
+
+void ResultGridModel::SetCurrent(int row, int col) {
+    currentRow_ = row;
+    currentCol_ = col;
+}
+
+void ResultGridModel::Hide() { ++hidden_; }
+
+void ResultGridModel::Show() {
+    if (hidden_ == 0) return;
+    if (--hidden_ == 0 && pending_) {
+        pending_ = false;
+        if (listener_) listener_->GridChanged();
+    }
+}
+
+void ResultGridModel::Changed() {
+    if (hidden_ > 0) {
+        pending_ = true;
+    } else if (listener_) {
+        listener_->GridChanged();
+    }
+}
+
+void ResultGridModel::CellTouched(int row, int col) {
+    if (hidden_ > 0) {
+        pending_ = true;
+    } else if (listener_) {
+        listener_->CellChanged(row, col);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The program's grid
+
+std::array<std::int16_t, kShownItemPlaces> aShownItems{};
+std::int16_t nShownItems = 0;
+
+namespace {
+
+// Writes many cells: the grid repaints once, at the end.
+class HiddenGrid {
+public:
+    explicit HiddenGrid(ResultGridModel& grid) : grid_(grid) { grid_.Hide(); }
+    ~HiddenGrid() { grid_.Show(); }
+    HiddenGrid(const HiddenGrid&) = delete;
+    HiddenGrid& operator=(const HiddenGrid&) = delete;
+
+private:
+    ResultGridModel& grid_;
+};
+
+constexpr int kHeaderRows = 4;  // titles, units, the two spec rows
+
+// Twips per byte of a sample label, and the margin around it.
+constexpr int kLabelTwipsPerByte = 110;
+constexpr int kLabelMargin = 200;
+
+// The font of the grid by the language: 10 points in Korean, 9 in English;
+// any other value leaves it.
+void SetFontByLanguage(ResultGridModel& grid) {
+    if (tSettings.Language == 0) grid.SetFontSize(10);
+    else if (tSettings.Language == 1) grid.SetFontSize(9);
+}
+
+// The value cells of a statistic row for one item.
+double StatisticValue(StatisticRow row, int item) {
+    switch (row) {
+        case StatisticRow::Average:
+        case StatisticRow::KsAverage: return GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
+        case StatisticRow::Differance: return GetRecordItemValue(tDataInfoRange, tResultRange, item);
+        case StatisticRow::StdDev: return GetRecordItemValue(tDataInfoStd, tResultStd, item);
+    }
+    return 0;
+}
+
+// The captions of the statistic rows switched on, in column 0 from `first`
+// down, in black.
+void WriteStatisticCaptions(ResultGridModel& grid, int first, const std::vector<StatisticRow>& rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        grid.SetCell(first + static_cast<int>(k), 0, StatisticCaption(rows[k]), kGridBlack);
+}
+
+}  // namespace
+
+ResultGridModel& ResultGrid() {
+    static ResultGridModel grid;
+    return grid;
+}
+
+std::span<const std::int16_t> ShownItems() {
+    const int n = std::clamp<int>(nShownItems, 0, kShownItemPlaces);
+    return std::span<const std::int16_t>(aShownItems.data(), static_cast<std::size_t>(n));
+}
+
+std::vector<StatisticRow> ShownStatisticRows() {
+    std::vector<StatisticRow> rows;
+    const auto& r = tSettings.ResultRows;
+    if (r.Average != 0) rows.push_back(StatisticRow::Average);
+    if (r.KsAverage != 0) rows.push_back(StatisticRow::KsAverage);
+    if (r.MaxMin != 0) rows.push_back(StatisticRow::Differance);
+    if (r.StdDev != 0) rows.push_back(StatisticRow::StdDev);
+    return rows;
+}
+
+std::string_view StatisticCaption(StatisticRow row) {
+    switch (row) {
+        case StatisticRow::Average: return "Average";
+        case StatisticRow::KsAverage: return "KS Average";
+        case StatisticRow::Differance: return "Differance";
+        case StatisticRow::StdDev: return "Stand.Devi.";
+    }
+    return {};
+}
+
+void BuildResultGrid() {
+    const int kind = std::clamp<int>(tSettings.TestKind, 0, kTestKindPlaces - 1);
+    const SpecTable& spec = tSettings.Spec[static_cast<std::size_t>(kind)];
+    nShownItems = 0;
+    for (int order = 0; order < kShownItemPlaces; ++order) {
+        for (int item = 0; item < kShownItemPlaces; ++item) {
+            const auto i = static_cast<std::size_t>(item);
+            if (spec.Order[i] == order && spec.Show[i] != 0) aShownItems[static_cast<std::size_t>(nShownItems++)] =
+                static_cast<std::int16_t>(item);
+        }
+    }
+
+    ResultGridModel& grid = ResultGrid();
+    HiddenGrid hidden(grid);
+    const std::vector<StatisticRow> statistics = ShownStatisticRows();
+    grid.SetRows(kHeaderRows + static_cast<int>(statistics.size()));
+    grid.SetCols(nShownItems + 1);
+    grid.Clear();
+    grid.SetFixed(kGridFixedRows, kGridFixedCols);
+    SetFontByLanguage(grid);
+    for (int c = 0; c <= nShownItems; ++c) grid.SetColWidth(c, kGridColumnWidth);
+    grid.SetText(0, 0, " ");
+    for (int c = 1; c <= nShownItems; ++c) {
+        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+        const auto i = static_cast<std::size_t>(item);
+        grid.SetText(0, c, GetItemTitle(item));
+        grid.SetText(1, c, GetItemUnit(item));
+        grid.SetText(kGridSpecRow, c, spec.SpecA[i].clean());
+        grid.SetText(kGridSpecRow + 1, c, spec.SpecB[i].clean());
+    }
+    grid.SetText(kGridSpecRow, 0, "Spec");
+    WriteStatisticCaptions(grid, kGridFirstSampleRow, statistics);
+}
+
+void FillResultRow(int slot) {
+    const LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return;
+    ResultGridModel& grid = ResultGrid();
+    HiddenGrid hidden(grid);
+    const std::vector<StatisticRow> statistics = ShownStatisticRows();
+    const int row = slot + kGridFirstSampleRow;
+    grid.SetRows(row + 1 + static_cast<int>(statistics.size()));
+    WriteStatisticCaptions(grid, row + 1, statistics);
+    for (int c = 1; c <= nShownItems && c < grid.Cols(); ++c) {
+        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+        const std::string format = GetItemFormat(item);
+        grid.SetText(row, c, FormatNumber(GetItemValue(slot, sample->Info, sample->Result, item), format));
+        for (std::size_t k = 0; k < statistics.size(); ++k)
+            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(StatisticValue(statistics[k], item), format));
+    }
+}
+
+std::string GetSampleLabel(int slot) {
+    const LoadedSample* sample = LoadedSamples().Find(slot);
+    return sample ? GetFileStem(sample->File) : std::string();
+}
+
+void SetResultRowLabel(int slot) {
+    if (!LoadedSamples().Has(slot)) return;
+    const std::string label = GetSampleLabel(slot);
+    // The load-curve colour of the slot's curve; slots from 10 on are black.
+    const GridColor color =
+        slot < 10 ? static_cast<GridColor>(tSettings.Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;
+    ResultGridModel& grid = ResultGrid();
+    HiddenGrid hidden(grid);
+    grid.SetCell(slot + kGridFirstSampleRow, 0, label, color);
+    const int need = kLabelTwipsPerByte * GetByteLength(label) + kLabelMargin;
+    if (grid.ColWidth(0) < need) grid.SetColWidth(0, need);
+}
+
+void ClearResultRows() {
+    ResultGridModel& grid = ResultGrid();
+    HiddenGrid hidden(grid);
+    const std::vector<StatisticRow> statistics = ShownStatisticRows();
+    grid.SetRows(kHeaderRows + static_cast<int>(statistics.size()));
+    for (int r = kGridFirstSampleRow; r < grid.Rows(); ++r)
+        for (int c = 1; c < grid.Cols(); ++c) grid.SetCell(r, c, "", kGridBlack);
+    WriteStatisticCaptions(grid, kGridFirstSampleRow, statistics);
+}
+
+void SetResultGridNames() {
+    ResultGridModel& grid = ResultGrid();
+    HiddenGrid hidden(grid);
+    SetFontByLanguage(grid);
+    for (int c = 1; c <= nShownItems; ++c) grid.SetText(0, c, GetItemTitle(aShownItems[static_cast<std::size_t>(c - 1)]));
+}
+
+void RefillResultGrid() {
+    ResultGridModel& grid = ResultGrid();
+    HiddenGrid hidden(grid);
+    BuildResultGrid();
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        FillResultRow(slot);
+        SetResultRowLabel(slot);
+    }
+}
+
+std::string GetResultCellText(std::int32_t col, std::int32_t row) { return ResultGrid().Text(row, col); }
+
+GridColor GetResultCellColor(std::int32_t col, std::int32_t row) { return ResultGrid().Color(row, col); }
+
+void SetResultCellText(std::int32_t col, std::int32_t row, std::string_view text) {
+    ResultGrid().SetText(row, col, text);
+}
+
+void SetResultCell(std::int32_t col, std::int32_t row, std::string_view text, GridColor color) {
+    ResultGrid().SetCell(row, col, text, color);
+}
+
+}  // namespace qirel

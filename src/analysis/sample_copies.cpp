@@ -1,0 +1,210 @@
+#include "analysis/sample_copies.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "analysis/yield.h"
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr int kRingPlaces = 100;
+constexpr int kRingChannels = 8;
+
+struct SmoothRing {
+    std::array<double, kRingPlaces> place{};
+    int next = 0;
+    int count = 0;
+};
+std::array<SmoothRing, kRingChannels> gRings;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = LowerAscii(c);
+    return s;
+}
+
+// path less its last four characters, the mark ("_f" or "_c"), then those
+// four characters (".dat" for a text sample); the path itself when it
+// already is such a copy.
+std::string CopyName(const std::string& path, std::int16_t format, const char* mark) {
+    if (path.size() < 4) return path + mark + ".dat";
+    const std::string head = path.substr(0, path.size() - 4);
+    const std::string tail = path.substr(path.size() - 4);
+    if (format == kFormatText) return head + mark + ".dat";
+    if (Lower(path).ends_with(std::string(mark) + Lower(tail))) return path;
+    return head + mark + tail;
+}
+
+std::int32_t PointCount(const SampleCurve& c) {
+    const std::size_t held = c.StoredInShown ? c.Shown.size() : c.Stored.size();
+    return static_cast<std::int32_t>(std::min<std::size_t>(held, static_cast<std::size_t>(std::max(c.Count, 0))));
+}
+
+// The sample's records in its stored units, ready for a file.
+void StoredRecords(const LoadedSample& sample, DataInfoRecord& info, ResultRecord& result) {
+    info = sample.Info;
+    result = sample.Result;
+    ConvertInfoToStored(info);
+    ConvertResultToStored(info, result);
+}
+
+void SwitchToCopy(LoadedSample& sample, std::string& path, const std::string& copy) {
+    path = copy;
+    sample.File = copy;
+    sample.Format = kFormatBinary;
+}
+
+}  // namespace
+
+void ResetSmoothRing(std::int16_t channel) {
+    if (channel < 0 || channel >= kRingChannels) return;
+    gRings[static_cast<std::size_t>(channel)] = SmoothRing{};
+}
+
+double StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value) {
+    if (channel < 0 || channel >= kRingChannels) return value;
+    SmoothRing& ring = gRings[static_cast<std::size_t>(channel)];
+    const int n = std::clamp<std::int32_t>(tMachineSetup.SmoothLen[static_cast<std::size_t>(channel)], 1, kRingPlaces);
+    const std::int64_t e = static_cast<std::int64_t>(last) - i;  // points still to come after point i
+    ring.next %= n;
+    ring.place[static_cast<std::size_t>(ring.next)] = value;
+    ring.next = (ring.next + 1) % n;
+    ring.count = std::min(ring.count + 1, n);
+    if (e >= n) {
+        double sum = 0;
+        for (int k = 0; k < ring.count; ++k) sum += ring.place[static_cast<std::size_t>(k)];
+        return sum / ring.count;
+    }
+    const int w = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(e, ring.count)));
+    double sum = 0;
+    int k = ring.next;
+    for (int j = 0; j < w; ++j) {
+        k = (k - 1 + n) % n;
+        sum += ring.place[static_cast<std::size_t>(k)];
+    }
+    return sum / w;
+}
+
+std::string SmoothedCopyName(const std::string& path, std::int16_t format) { return CopyName(path, format, "_f"); }
+
+std::string CutCopyName(const std::string& path, std::int16_t format) { return CopyName(path, format, "_c"); }
+
+bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) {
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return false;
+    SampleCurve& curve = sample->Curve;
+    const std::int32_t n = PointCount(curve);
+    ResetSmoothRing(0);
+    ResetSmoothRing(1);
+    if (progress) progress(0);
+    const std::string copy = SmoothedCopyName(path, sample->Format);
+
+    std::vector<CurvePoint> smoothed;
+    try {
+        smoothed.reserve(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            CurvePoint p = curve.StoredPoint(i);
+            if (progress && i % 100 == 0) progress(static_cast<double>(i) / n * 100);
+            if (i < n - 1) {
+                p.Load = StepMovingAverage(n - 1, i, 0, p.Load);
+                p.Disp = StepMovingAverage(n - 1, i, 1, p.Disp);
+            }
+            smoothed.push_back(p);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+
+    // The smoothed points go into the sample so that the yield is detected on
+    // the smoothed curve in display units; the original curve is kept aside
+    // until the copy is on disk.
+    SampleCurve kept = std::move(curve);
+    const ResultRecord keptResult = sample->Result;
+    bool ok = false;
+    try {
+        curve = SampleCurve{};
+        curve.SetStoredPoints(smoothed);
+        RebuildDisplayCurve(*sample, CurrentDisplayConditions());
+        curve.Max = kept.Max;  // the extremes stay as they were
+        curve.Min = kept.Min;
+
+        const YieldSettings y = CurrentYieldSettings();
+        DetectYield(*sample, y, YieldOffset(*sample, y));
+
+        DataInfoRecord fileInfo;
+        ResultRecord fileResult;
+        StoredRecords(*sample, fileInfo, fileResult);
+        ok = WriteDataFile(copy, fileInfo, fileResult, smoothed);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        curve = std::move(kept);
+        sample->Result = keptResult;
+        return false;
+    }
+    SwitchToCopy(*sample, path, copy);
+    return true;
+}
+
+std::vector<int> SmoothAllCurves(const ProgressFn& progress) {
+    std::vector<int> failed;
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        std::string path = aSampleFile(slot);
+        if (!WriteSmoothedCopy(slot, path, progress)) failed.push_back(slot);
+    }
+    return failed;
+}
+
+bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return false;
+    const SampleCurve& curve = sample->Curve;
+    const std::int32_t n = PointCount(curve);
+    const std::int32_t begin = sample->Info.CutBegin;
+    const std::int32_t end = sample->Info.CutEnd;
+    if (begin < 0 || end < begin || end >= n) return false;
+    if (progress) progress(0);
+    const std::string copy = CutCopyName(path, sample->Format);
+
+    DataInfoRecord fileInfo;
+    ResultRecord fileResult;
+    StoredRecords(*sample, fileInfo, fileResult);
+    fileInfo.Signature.assign(kDataInfoSignature);
+
+    const CurvePoint zero = curve.StoredPoint(begin);
+    const bool zeroLoad = tSettings.EditChannel[0] != 0;
+    const bool zeroDisp = tSettings.EditChannel[1] != 0;
+    const bool zeroTime = tSettings.EditChannel[2] != 0;
+    const double progressSpan = static_cast<double>(end) + tSettings.TailCut + 1;
+    bool ok = false;
+    try {
+        std::vector<CurvePoint> points;
+        points.reserve(static_cast<std::size_t>(end - begin) + 1);
+        for (std::int32_t i = begin; i <= end; ++i) {
+            CurvePoint p = curve.StoredPoint(i);
+            if (zeroLoad) p.Load -= zero.Load;
+            if (zeroDisp) p.Disp -= zero.Disp;
+            if (zeroTime) p.Time -= zero.Time;
+            if (progress && i % 100 == 0 && progressSpan != 0) progress(i / progressSpan * 100);
+            points.push_back(p);
+        }
+        ok = WriteDataFile(copy, fileInfo, fileResult, points);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) return false;
+    SwitchToCopy(*sample, path, copy);
+    return true;
+}
+
+}  // namespace qirel

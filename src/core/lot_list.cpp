@@ -1,0 +1,83 @@
+#include "core/lot_list.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/codepage.h"
+#include "core/fileio.h"
+#include "core/fixed_text.h"
+#include "core/save_path.h"
+
+namespace qirel {
+
+namespace {
+
+std::filesystem::path PathOf(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool IsFile(std::string_view path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(path), ec);
+}
+
+}  // namespace
+
+std::string EncodeLotList(std::span<const std::string> paths) {
+    std::string out;
+    for (const std::string& p : paths) {
+        std::error_code ec;
+        if (std::filesystem::exists(PathOf(p), ec)) out += ToCp949(FileNamePart(p));
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths) {
+    return WriteFileAtomic(PathOf(lotPath), EncodeLotList(paths));
+}
+
+bool AppendLotLine(const std::string& lotPath, std::string_view dataFile) {
+    return AppendToFile(PathOf(lotPath), ToCp949(FileNamePart(dataFile)) + "\r\n");
+}
+
+std::optional<std::vector<std::string>> ReadLotList(const std::string& lotPath) {
+    const auto bytes = ReadWholeFile(PathOf(lotPath));
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;  // a line has begun that no end has closed yet
+    for (std::size_t i = 0; i < bytes->size(); ++i) {
+        const char c = static_cast<char>((*bytes)[i]);
+        if (c == '\r' || c == '\n') {
+            lines.push_back(FromCp949(line));
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open) lines.push_back(FromCp949(line));
+    return lines;
+}
+
+std::string LotLineFileName(std::string_view line) {
+    const auto sep = line.find_last_of("/\\");
+    if (sep != std::string_view::npos) line.remove_prefix(sep + 1);
+    return TrimBlanks(line);
+}
+
+std::string ResolveLotLine(std::string_view line, std::string_view lotFolder, std::string_view dataFolder) {
+    const std::string name = LotLineFileName(line);
+    if (name.empty() || name == "." || name == "..") return {};
+    for (std::string_view folder : {lotFolder, dataFolder}) {
+        if (folder.empty()) continue;
+        const std::string path = std::string(folder) + "/" + name;
+        if (IsFile(path)) return path;
+    }
+    return {};
+}
+
+}  // namespace qirel

@@ -1,0 +1,34 @@
+// The seven test kinds: their codes and names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qirel {
+
+// Test kinds 0..6 are used; every array indexed by test kind has 10 places.
+inline constexpr int kTestKindCount = 7;
+inline constexpr int kTestKindPlaces = 10;
+
+// Test kind codes.
+enum TestKindCode : std::int16_t {
+    kTension = 0,
+    kCompression = 1,
+    kBending4Point = 2,
+    kBending3Point = 3,
+    kTear = 4,
+    kPeel = 5,
+    kStepTest = 6,
+};
+
+inline bool IsValidTestKind(int kind) { return kind >= 0 && kind < kTestKindCount; }
+// Tear and peel give their strengths as a force per length.
+inline bool IsPerLengthKind(int kind) { return kind == kTear || kind == kPeel; }
+
+// The name of a test kind in a language (Korean for language 0, English for
+// any other value); "" for a code outside 0..6.
+std::string GetTestKindName(int kind, int language);
+// The same in the current language.
+std::string GetTestKindName(int kind);
+
+}  // namespace qirel

@@ -1,0 +1,96 @@
+#include "machine/indicator_commands.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/numfmt.h"
+#include "machine/comm_link.h"
+#include "machine/conditioning.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr int kSliderMax = 30;
+
+std::string RangeCommand(char letter, int range) {
+    if (range < 0 || range > 3) return {};
+    return std::string{letter, static_cast<char>('A' + range)};
+}
+
+}  // namespace
+
+void QueueCommandSink::SendOrder(std::string_view Buffer) { qirel::SendOrder(Buffer); }
+
+CommandSources ProgramCommandSources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
+
+std::string SpeedCommand(std::int64_t count) {
+    const std::uint64_t magnitude =
+        count < 0 ? static_cast<std::uint64_t>(-(count + 1)) + 1 : static_cast<std::uint64_t>(count);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    std::string command;
+    command.reserve(digits.size() + 4);
+    command.push_back(kCommandStx);
+    command += "SC";
+    command += digits;
+    command.push_back(kCommandEtx);
+    return command;
+}
+
+std::string LoadRangeCommand(int range) { return RangeCommand('L', range); }
+std::string DispRangeCommand(int range) { return RangeCommand('S', range); }
+
+int MotionSliderValue(std::int32_t level, double spanOutput) {
+    if (spanOutput == 0.0) return 0;
+    const double position = -(static_cast<double>(level) / spanOutput) * kSliderMax;
+    if (!std::isfinite(position)) return 0;
+    const std::int64_t v = RoundHalfEven(position);
+    return static_cast<int>(v < -kSliderMax ? -kSliderMax : v > kSliderMax ? kSliderMax : v);
+}
+
+bool MotionOrder(std::int16_t ControlMode, std::int32_t level, double speed, const CommandSources& src,
+                 CommandSink& sink, MotionSlider* slider) {
+    (void)speed;
+    if (slider) {
+        const double span = ControlMode >= 0 && ControlMode < 2
+                                ? src.ranges->SpeedOut[static_cast<std::size_t>(ControlMode)].SpanOutput
+                                : 0.0;
+        slider->ShowMotionSlider(MotionSliderValue(level, span));
+    }
+    const int kind = src.settings->TestKind;
+    if (kind < 0 || kind >= kKindPlaces) return false;
+    const std::int64_t u =
+        static_cast<std::int64_t>(level) * src.setup->CrossheadDir[static_cast<std::size_t>(kind)];
+    if (u < std::numeric_limits<std::int32_t>::min() || u > std::numeric_limits<std::int32_t>::max()) return false;
+    sink.SendOrder(u >= 1 ? kCmdUp : u == 0 ? kCmdStop : kCmdDown);
+    sink.SendOrder(SpeedCommand(u));
+    return true;
+}
+
+void SetMaxLoad(const CommandSources& src, CommandSink& sink) { sink.SendOrder(LoadRangeCommand(src.ranges->LoadRange)); }
+
+void SetMaxDisp(const CommandSources& src, CommandSink& sink) { sink.SendOrder(DispRangeCommand(src.ranges->DispRange)); }
+
+void LoadTare(Conditioner& conditioner, std::array<double, 3>& prev, CommandSink& sink) {
+    prev[kChannelLoad] = 0.0;
+    conditioner.ClearWindow(kChannelLoad);
+    sink.SendOrder(kCmdLoadTare);
+}
+
+void DispTare(Conditioner& conditioner, std::array<double, 3>& prev, CommandSink& sink) {
+    prev[kChannelDisp] = 0.0;
+    prev[kChannelExt] = 0.0;
+    conditioner.ClearWindow(kChannelDisp);
+    conditioner.ClearWindow(kChannelExt);
+    sink.SendOrder(kCmdDispTare);
+}
+
+void ExtTare(Conditioner& conditioner, std::array<double, 3>& prev) {
+    prev[kChannelExt] = 0.0;
+    conditioner.ClearWindow(kChannelExt);
+}
+
+void IndicatorReturn(CommandSink& sink) { sink.SendOrder(kCmdReturn); }
+
+}  // namespace qirel

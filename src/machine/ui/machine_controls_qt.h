@@ -1,0 +1,89 @@
+// The machine controls of the main window wired to their logic (ManualMotion):
+// the four jog buttons, the speed options and the two custom speed boxes, the
+// motion slider, the load range and displacement channel options, the two
+// tare buttons, the return button, the automatic-return box and the
+// displacement-source options. The window builds the controls and hands them
+// over; what the controls need of the rest of the program comes in as
+// callbacks.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "machine/manual_motion.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+
+namespace qirel {
+
+class JogButtonEvents;
+
+struct MachineControlWidgets {
+    // `cmdUpFast`, `cmdDownFast`, `cmdUp(0)`, `cmdDown(0)`.
+    std::array<QAbstractButton*, 4> jog{};
+    std::array<QRadioButton*, 6> optSpeedUnit{};
+    std::array<QLineEdit*, 2> txtMotor{};
+    QSlider* sliMControl = nullptr;
+    std::array<QRadioButton*, 4> optLoad{};
+    std::array<QRadioButton*, 2> optDisp{};
+    QAbstractButton* cmdLoadTare = nullptr;
+    QAbstractButton* cmdDispTare = nullptr;
+    QAbstractButton* cmdExtTare = nullptr;  // never shown; pressed by the test run
+    QCheckBox* chkReturn = nullptr;
+    QAbstractButton* cmdReturn = nullptr;
+    std::array<QRadioButton*, 2> optCurDisp{};
+};
+
+struct MachineControlServices {
+    std::function<void(std::string_view)> sendOrder;   // the command queue
+    std::function<void()> saveCalibration;             // "Calibrat.cfg"
+    std::function<void()> saveSettings;                // "SetCh.cfg"
+    std::function<void()> showCrossheadRange;          // the crosshead label
+    std::function<void()> cancelPendingAutoReturn;     // the one-shot timer's return job
+};
+
+class MachineControlsQt : public QObject, private ManualMotionHost {
+    Q_OBJECT
+
+public:
+    MachineControlsQt(MachineControlWidgets widgets, MachineControlServices services, ManualMotionRecords records,
+                      QObject* parent = nullptr);
+    ~MachineControlsQt() override;
+
+    ManualMotion& Motion() { return motion_; }
+
+
+private:
+    // ManualMotionHost
+    void SendOrder(std::string_view Buffer) override;
+    void ShowMotionSlider(int value) override;
+    void CancelPendingAutoReturn() override;
+    void SetReturnEnabled(bool enabled) override;
+    void SaveCalibration() override;
+    void SaveSettings() override;
+    void ShowCrossheadRange() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int MotorBox(QObject* watched) const;
+    void MotorBoxFocus(int index);
+    void MotorBoxLeave(int index);
+
+    MachineControlWidgets w_;
+    MachineControlServices s_;
+    std::array<QPointer<JogButtonEvents>, 4> jogEvents_;
+    ManualMotion motion_;
+    std::array<QString, 2> oldText_;  // the custom box's text when it took the focus
+};
+
+}  // namespace qirel

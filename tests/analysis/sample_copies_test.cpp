@@ -1,0 +1,194 @@
+// The smoothed copy "_f" and the cut copy "_c".
+#include <gtest/gtest.h>
+
+#include "analysis/sample_copies.h"
+#include "analysis/sample_reading.h"
+#include "core/data_file.h"
+#include "core/sample_test_support.h"
+
+using namespace qirel;
+using namespace qirel::sampletest;
+
+namespace {
+
+class SampleCopiesTest : public SampleTest {
+protected:
+    void SetUp() override {
+        SampleTest::SetUp();
+        DisplayKgfMm();
+        tDataInfo = InfoKgfMm();
+        tMachineSetup.SmoothLen.fill(1);
+    }
+    int LoadDat(const std::string& name, const std::vector<CurvePoint>& pts) {
+        const std::string path = file(name);
+        EXPECT_TRUE(WriteDataFile(path, InfoKgfMm(), ResultRecord{}, pts));
+        const int slot = LoadedSamples().Add(path);
+        EXPECT_TRUE(LoadCurveFile(path, slot));
+        return slot;
+    }
+    static std::vector<CurvePoint> PointsOf(const std::string& path) {
+        std::vector<CurvePoint> pts;
+        auto b = ReadWholeFile(path);
+        if (!b) return pts;
+        for (std::size_t off = 6000; off + 40 <= b->size(); off += 40) pts.push_back(DecodeCurvePoint(b->data() + off));
+        return pts;
+    }
+    static std::vector<double> Loads(const std::vector<CurvePoint>& pts) {
+        std::vector<double> v;
+        for (const auto& p : pts) v.push_back(p.Load);
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(SampleCopiesTest, MovingAverageWindowGrowsAndShrinksAtTheEnds) {
+    const std::vector<double> raw = {10, 20, 30, 40, 50};
+    for (int window : {3, 10}) {
+        SCOPED_TRACE(window);
+        tMachineSetup.SmoothLen[0] = window;
+        ResetSmoothRing(0);
+        std::vector<double> out;
+        for (int i = 0; i < 4; ++i) out.push_back(StepMovingAverage(4, i, 0, raw[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(out, (std::vector<double>{10, 15, 25, 40}));
+    }
+    // In the middle of a long curve the window is full: the mean of the last N raw values.
+    tMachineSetup.SmoothLen[1] = 4;
+    ResetSmoothRing(1);
+    std::vector<double> out;
+    for (int i = 0; i < 8; ++i) out.push_back(StepMovingAverage(99, i, 1, i * 4.0));
+    EXPECT_EQ(out, (std::vector<double>{0, 2, 4, 6, 10, 14, 18, 22}));
+    // A window length outside 1..100 from the file is held within it.
+    tMachineSetup.SmoothLen[0] = 0;
+    ResetSmoothRing(0);
+    EXPECT_EQ(StepMovingAverage(9, 0, 0, 5), 5);
+    EXPECT_EQ(StepMovingAverage(9, 1, 0, 7), 7);
+    EXPECT_EQ(StepMovingAverage(9, 1, 12, 3), 3);  // no such channel
+}
+
+TEST_F(SampleCopiesTest, SmoothedCopyIsWrittenAndTheSlotSwitchedToIt) {
+    tMachineSetup.SmoothLen[0] = 3;
+    tMachineSetup.SmoothLen[1] = 1;
+    const int slot = LoadDat("x.dat", Curve({10, 20, 30, 40, 50}));
+    const auto source = ReadWholeFile(aSampleFile(slot));
+    WriteBytes(dir.path() / "x_f.dat", std::string(9000, 'o'));  // an older copy is replaced
+    std::string path = aSampleFile(slot);
+    ASSERT_TRUE(WriteSmoothedCopy(slot, path));
+    EXPECT_EQ(path, file("x_f.dat"));
+    EXPECT_EQ(aSampleFile(slot), path);
+    EXPECT_EQ(Loads(PointsOf(path)), (std::vector<double>{10, 15, 25, 40, 50}));
+    EXPECT_EQ(Loads(aSampleCurve(slot).StoredPoints()), (std::vector<double>{10, 15, 25, 40, 50}));
+    EXPECT_EQ(aSampleCurve(slot).Shown[2].Load, 25);
+    EXPECT_EQ(PointsOf(path)[3].Disp, Curve({10, 20, 30, 40, 50})[3].Disp);  // window 1: unchanged
+    EXPECT_EQ(FileSize(path), 6000u + 5 * 40);
+    EXPECT_EQ(ReadWholeFile(file("x.dat")), source);  // the source stays untouched
+
+    // Smoothing the copy again rewrites that same file.
+    ASSERT_TRUE(WriteSmoothedCopy(slot, aSampleFile(slot)));
+    EXPECT_EQ(aSampleFile(slot), file("x_f.dat"));
+    EXPECT_EQ(Loads(PointsOf(file("x_f.dat"))), (std::vector<double>{10, 12.5, 20, 40, 50}));
+    EXPECT_FALSE(std::filesystem::exists(file("x_f_f.dat")));
+}
+
+TEST_F(SampleCopiesTest, CopyNames) {
+    EXPECT_EQ(SmoothedCopyName("/d/x.dat", kFormatBinary), "/d/x_f.dat");
+    EXPECT_EQ(SmoothedCopyName("/d/x.csv", kFormatText), "/d/x_f.dat");
+    EXPECT_EQ(SmoothedCopyName("/d/X_F.DAT", kFormatBinary), "/d/X_F.DAT");
+    EXPECT_EQ(SmoothedCopyName("/d/x_c.dat", kFormatBinary), "/d/x_c_f.dat");
+    EXPECT_EQ(CutCopyName("/d/x.dat", kFormatBinary), "/d/x_c.dat");
+    EXPECT_EQ(CutCopyName("/d/x_c.dat", kFormatBinary), "/d/x_c.dat");
+    EXPECT_EQ(CutCopyName("/d/x.csv", kFormatText), "/d/x_c.dat");
+}
+
+TEST_F(SampleCopiesTest, TextSampleIsSmoothedIntoABinaryCopy) {
+    const std::string csv = file("x.csv");
+    WriteBytes(csv, "Tension\r\nLoad,Disp\r\nkgf,mm\r\n1,0\r\n2,1\r\n3,2\r\n");
+    const int slot = LoadedSamples().Add(csv);
+    ASSERT_TRUE(LoadCurveFile(csv, slot));
+    ASSERT_TRUE(WriteSmoothedCopy(slot, aSampleFile(slot)));
+    EXPECT_EQ(aSampleFile(slot), file("x_f.dat"));
+    EXPECT_EQ(LoadedSamples()[slot].Format, kFormatBinary);
+    // The slot is now read back as the binary file it names.
+    ASSERT_TRUE(LoadCurveFile(aSampleFile(slot), slot));
+    EXPECT_EQ(Loads(aSampleCurve(slot).StoredPoints()), (std::vector<double>{1, 2, 3}));
+}
+
+TEST_F(SampleCopiesTest, FailedCopyLeavesTheSlotOnItsFile) {
+    tMachineSetup.SmoothLen[0] = 3;
+    const int slot = LoadDat("x.dat", Curve({10, 20, 30, 40, 50}));
+    const std::vector<CurvePoint> stored = aSampleCurve(slot).StoredPoints();
+    const ResultRecord result = aSampleResult(slot);
+    WriteBytes(dir.path() / "blocker", "x");
+    const std::string blocked = file("blocker/x.dat");
+    aSampleFile(slot) = blocked;  // the copy would go into a "folder" that is a file
+
+    std::string path = blocked;
+    EXPECT_FALSE(WriteSmoothedCopy(slot, path));
+    EXPECT_EQ(path, blocked);
+    EXPECT_EQ(aSampleFile(slot), blocked);
+    EXPECT_EQ(aSampleCurve(slot).StoredPoints(), stored);
+    EXPECT_EQ(aSampleResult(slot), result);
+    EXPECT_EQ(SmoothAllCurves(), std::vector<int>{slot});
+
+    aSampleInfo(slot).CutBegin = 1;
+    aSampleInfo(slot).CutEnd = 3;
+    EXPECT_FALSE(WriteCutCopy(slot, path));
+    EXPECT_EQ(aSampleFile(slot), blocked);
+}
+
+TEST_F(SampleCopiesTest, CutCopyKeepsTheMarkedPointsAndZeroesTheTickedChannels) {
+    std::vector<double> loads;
+    for (int i = 0; i < 300; ++i) loads.push_back(1000 + i);
+    const int slot = LoadDat("x.dat", Curve(loads));
+    aSampleInfo(slot).Signature.assign("something else");
+    aSampleInfo(slot).CutBegin = 100;
+    aSampleInfo(slot).CutEnd = 199;
+    tSettings.EditChannel[0] = -1;  // load only
+    std::vector<double> progress;
+    ASSERT_TRUE(WriteCutCopy(slot, aSampleFile(slot), [&](double p) { progress.push_back(p); }));
+    EXPECT_EQ(aSampleFile(slot), file("x_c.dat"));
+    const auto pts = PointsOf(file("x_c.dat"));
+    ASSERT_EQ(pts.size(), 100u);
+    const auto src = Curve(loads);
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+        ASSERT_EQ(pts[k].Load, static_cast<double>(k));
+        ASSERT_EQ(pts[k].Disp, src[100 + k].Disp);
+        ASSERT_EQ(pts[k].Time, src[100 + k].Time);
+    }
+    DataInfoRecord h;
+    ASSERT_TRUE(h.fromBytes(*ReadWholeFile(file("x_c.dat"))));
+    EXPECT_EQ(h.Signature.text(), "VYX Config File V2.50         ");
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.size(), 2u);  // at the start and at point 100
+
+    // Re-read: the copy is a sample of its own.
+    ASSERT_TRUE(LoadCurveFile(aSampleFile(slot), slot));
+    EXPECT_EQ(aSampleCurve(slot).Count, 100);
+    EXPECT_EQ(aSampleInfo(slot).CutEnd, 99);
+
+    // Cutting the cut copy replaces it.
+    aSampleInfo(slot).CutBegin = 10;
+    aSampleInfo(slot).CutEnd = 19;
+    tSettings.EditChannel = {};
+    ASSERT_TRUE(WriteCutCopy(slot, aSampleFile(slot)));
+    EXPECT_EQ(aSampleFile(slot), file("x_c.dat"));
+    EXPECT_EQ(PointsOf(file("x_c.dat")).size(), 10u);
+    EXPECT_FALSE(std::filesystem::exists(file("x_c_c.dat")));
+}
+
+TEST_F(SampleCopiesTest, InvalidCutMarksAreRefusedWithoutTouchingAFile) {
+    const int slot = LoadDat("x.dat", Curve({1, 2, 3, 4, 5}));
+    const std::string source = aSampleFile(slot);
+    struct Marks {
+        std::int32_t begin, end;
+    };
+    for (const Marks m : {Marks{3, 1}, Marks{-1, 2}, Marks{0, 5}, Marks{7, 9}}) {
+        SCOPED_TRACE(m.begin);
+        aSampleInfo(slot).CutBegin = m.begin;
+        aSampleInfo(slot).CutEnd = m.end;
+        std::string path = source;
+        EXPECT_FALSE(WriteCutCopy(slot, path));
+        EXPECT_EQ(path, source);
+        EXPECT_FALSE(std::filesystem::exists(file("x_c.dat")));
+    }
+}

@@ -1,0 +1,69 @@
+// The lot list: writing, appending, reading its lines and finding the data
+// file a line names.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/fileio.h"
+#include "core/lot_list.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& p) {
+    auto b = ReadWholeFile(p);
+    return b ? std::string(b->begin(), b->end()) : std::string("<unreadable>");
+}
+
+void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
+
+}  // namespace
+
+TEST(LotList, NamesWithoutFolderInSlotOrderWithCrLf) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    for (const char* n : {"A.dat", "B.dat", "C.dat", "한글.dat"}) Touch(dir.path() / n);
+    const std::vector<std::string> paths = {d + "/A.dat", d + "/B.dat", d + "/C.dat", d + "/gone.dat",
+                                            d + "/한글.dat"};
+    const std::string lot = d + "/lot1.lot";
+    ASSERT_TRUE(WriteLotList(lot, paths));
+    // A vanished file gives an empty line; Hangul is written in code page 949.
+    EXPECT_EQ(ReadText(lot), "A.dat\r\nB.dat\r\nC.dat\r\n\r\n\xc7\xd1\xb1\xdb.dat\r\n");
+    ASSERT_TRUE(WriteLotList(lot, std::vector<std::string>{d + "/C.dat"}));  // replaced, no question
+    EXPECT_EQ(ReadText(lot), "C.dat\r\n");
+    ASSERT_TRUE(AppendLotLine(lot, d + "/D.dat"));
+    EXPECT_EQ(ReadText(lot), "C.dat\r\nD.dat\r\n");
+    EXPECT_FALSE(WriteLotList(d + "/missing/x.lot", paths));
+}
+
+TEST(LotList, ReadingTakesEveryLineEnd) {
+    TempDir dir;
+    const auto p = dir.path() / "l.lot";
+    ASSERT_TRUE(WriteFileAtomic(p, std::string_view("A.dat\r\nB.dat\nC.dat\rC:\\Data\\\xc7\xd1.dat\r\n\r\nlast")));
+    const auto lines = ReadLotList(p.string());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"A.dat", "B.dat", "C.dat", "C:\\Data\\한.dat", "", "last"}));
+    EXPECT_EQ(LotLineFileName("C:\\Data\\한.dat"), "한.dat");
+    EXPECT_EQ(LotLineFileName("/x/../y.dat "), "y.dat");
+    EXPECT_FALSE(ReadLotList((dir.path() / "none.lot").string()));
+}
+
+TEST(LotList, LinesResolveInTheLotFolderThenTheDataFolder) {
+    TempDir dir;
+    const auto lotDir = dir.path() / "lot";
+    const auto dataDir = dir.path() / "data";
+    std::filesystem::create_directories(lotDir);
+    std::filesystem::create_directories(dataDir / "sub");
+    Touch(lotDir / "A.dat");
+    Touch(dataDir / "A.dat");
+    Touch(dataDir / "B.dat");
+    const std::string l = lotDir.string(), d = dataDir.string();
+    EXPECT_EQ(ResolveLotLine("A.dat", l, d), l + "/A.dat");
+    EXPECT_EQ(ResolveLotLine("C:\\old\\B.dat", l, d), d + "/B.dat");
+    EXPECT_EQ(ResolveLotLine("missing.dat", l, d), "");
+    EXPECT_EQ(ResolveLotLine("", l, d), "");
+    EXPECT_EQ(ResolveLotLine("..", l, d), "");
+    EXPECT_EQ(ResolveLotLine("sub", l, d), "");  // a folder is no data file
+}

@@ -1,0 +1,149 @@
+// The live values and the operator's machine controls against the simulated
+// indicator on a pseudo-terminal: labels showing the simulator's readings, a
+// jog button held and let go, the load tare and a load range choice.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/calibration_records.h"
+#include "core/fileio.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "machine/conditioning.h"
+#include "machine/manual_motion.h"
+#include "machine/reading_dispatch.h"
+#include "machine/ui/jog_button_events.h"
+#include "machine/ui/live_labels_qt.h"
+#include "machine/ui/serial_link.h"
+#include "sim_process.h"
+#include "support/temp_dir.h"
+
+namespace qirel {
+namespace {
+
+using test::SimProcess;
+using test::WaitFor;
+
+// The window's side of the controls, as the main window gives it.
+struct Host : ManualMotionHost {
+    explicit Host(std::filesystem::path f) : folder(std::move(f)) {}
+    void SendOrder(std::string_view b) override { qirel::SendOrder(b); }
+    void ShowMotionSlider(int v) override { slider.setValue(v); }
+    void CancelPendingAutoReturn() override { ++cancels; }
+    void SetReturnEnabled(bool on) override { returnButton.setEnabled(on); }
+    void SaveCalibration() override { ASSERT_TRUE(qirel::SaveCalibration(folder)); }
+    void SaveSettings() override {}
+    void ShowCrossheadRange() override { ++crossheadLabels; }
+
+    std::filesystem::path folder;
+    QSlider slider{Qt::Vertical};
+    QPushButton returnButton;
+    int cancels = 0;
+    int crossheadLabels = 0;
+};
+
+double Number(const QLabel& l) { return l.text().toDouble(); }
+
+TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
+    TempDir dir;
+    ::unsetenv("QIREL_PORTS_MAP");
+    SimProcess sim(dir.path(), {"--noise", "0"});
+    ASSERT_FALSE(sim.Path().empty());
+    std::string map = "COM1=" + sim.Path() + "\n";
+    for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (dir.path() / "absent").string() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
+
+    // The program's records: the indicator's units shown as they are.
+    const LinkServices savedLink = gLinkServices;
+    const SettingsRecord savedSettings = tSettings;
+    tSettings = SettingsRecord{};
+    tSettings.Units.Load = tSettings.IndUnits.Load;
+    tSettings.Units.Length = tSettings.IndUnits.Length;
+    SetCalibrationDefaults();
+    ResetLinkState();
+    Conditioner::Live().Reset();
+    aRawValue = aCurValue = aPrevValue = {};
+    tComm = CommSettings::Defaults();
+    gLinkServices.History = nullptr;
+
+    QLabel load, disp, ext;
+    QtLiveLabels labels({&load, &disp, &ext});
+    SetLiveLabels(&labels);
+    Host host(dir.path());
+    ManualMotion motion(ProgramManualMotionRecords(), host);
+    QPushButton upFast;
+    JogButtonEvents jog(&upFast, [&] { motion.JogPress(JogButton::UpFast); },
+                        [&] { motion.JogRelease(JogButton::UpFast); });
+    tMachineSetup.JogPreset[0] = 0;  // 500 mm/min
+
+    SerialLink link(dir.path());
+    ASSERT_TRUE(link.CommOpen());
+    link.StartPolling(1);
+
+    // The labels show what the simulator reads: nothing moved yet.
+    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.00 " && disp.text() == "0.000 "; }, 5000))
+        << load.text().toStdString() << "|" << disp.text().toStdString();
+    EXPECT_EQ(ext.text(), "");  // never polled
+
+    // Held: up at 500 mm/min until the stroke passes 2.5 mm; then let go.
+    QTest::mousePress(&upFast, Qt::RightButton);
+    ASSERT_TRUE(WaitFor([&] { return Number(disp) > 2.5; }, 5000)) << disp.text().toStdString();
+    QTest::mouseRelease(&upFast, Qt::RightButton);
+    EXPECT_FALSE(host.returnButton.isEnabled());
+    EXPECT_EQ(host.cancels, 2);
+    EXPECT_EQ(host.slider.value(), 0);
+    ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }, 3000));
+    EXPECT_EQ(sim.Lines("MOTION"), (std::vector<std::string>{"500.0 mm/min", "0.0 mm/min"}));
+    // Stopped: the stroke stays where it is, and the specimen holds a load.
+    WaitFor([] { return false; }, 600);
+    const QString stopped = disp.text();
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(disp.text(), stopped);
+    EXPECT_GT(Number(disp), 2.5);
+    EXPECT_GT(Number(load), 1000.0);
+    EXPECT_DOUBLE_EQ(aCurValue[1], Number(disp));
+
+    // The load tare: "LZ", and the live load comes back to 0.
+    motion.LoadTareClick();
+    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.00 "; }, 5000)) << load.text().toStdString();
+
+    // Range 3 of the load: "LC", the calibration file rewritten, and the
+    // simulator's finer resolution in the label.
+    motion.LoadRangeClick(2);
+    EXPECT_EQ(host.crossheadLabels, 1);
+    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.0000 "; }, 5000)) << load.text().toStdString();
+    MachineSetupRecord setup;
+    RangeOutputRecord ranges;
+    std::array<LinearisationTable, 3> tables;
+    TestControlRecord control;
+    const auto bytes = ReadWholeFile(dir.path() / kCalibrationFileName);
+    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(ParseCalibrationFile(*bytes, setup, ranges, tables, control));
+    EXPECT_EQ(ranges.LoadRange, 2);
+
+    link.tmrGetValue().stop();
+    SetLiveLabels(nullptr);
+    link.CommClose();
+
+    // Every command byte for byte, in order, among the polls.
+    std::vector<std::string> commands;
+    for (const std::string& c : sim.Lines("CMD"))
+        if (c != "L0" && c != "S0") commands.push_back(c);
+    EXPECT_EQ(commands, (std::vector<std::string>{"\\x02SH\\x03", "\\x02SC05000\\x03", "\\x02ST\\x03",
+                                                  "\\x02SC00000\\x03", "LZ", "LC"}));
+    EXPECT_TRUE(sim.Lines("JUNK").empty());
+
+    gLinkServices = savedLink;
+    tSettings = savedSettings;
+}
+
+}  // namespace
+}  // namespace qirel

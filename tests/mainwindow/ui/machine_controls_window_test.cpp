@@ -1,0 +1,235 @@
+// The machine controls on the main window: the jog buttons held by the mouse
+// and by a repeating key, the one-shot timer's jobs a jog drops, the controls
+// enabled once the link has them; and the whole window against the simulated
+// indicator on a pseudo-terminal (live labels, jog, tare, load range).
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "core/calibration_records.h"
+#include "core/fileio.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "machine/conditioning.h"
+#include "machine/reading_dispatch.h"
+#include "machine/ui/sim_process.h"
+#include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/serial_machine_link.h"
+
+namespace qirel {
+namespace {
+
+using test::SimProcess;
+using test::WaitFor;
+
+std::vector<std::string> Orders(const CallLog& log) {
+    std::vector<std::string> v;
+    for (const auto& c : log.calls)
+        if (c.rfind("SendOrder(", 0) == 0) v.push_back(c.substr(10, c.size() - 11));
+    return v;
+}
+
+// A key event with an X server time stamp.
+void Key(QWidget* w, QEvent::Type type, quint64 time) {
+    QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    e.setTimestamp(time);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+struct JogRig {
+    WindowRig rig;
+    std::unique_ptr<FrmMain> w;
+    JogRig() {
+        SetSettingsDefaults(rig.dir.path());
+        SetCalibrationDefaults();
+        w = rig.Make();
+        EXPECT_TRUE(w->Load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QApplication::processEvents();
+        rig.log.calls.clear();
+    }
+};
+
+TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
+    JogRig r;
+    FrmMain& w = *r.w;
+    for (QWidget* c : std::initializer_list<QWidget*>{w.cmdUpFast, w.cmdDownFast, w.cmdUp0, w.cmdDown0, w.txtMotor[0],
+                                                      w.txtMotor[1], w.cmdLoadTare, w.cmdDispTare})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+
+    // The fast group at its stored option (200 mm/min), held by the right button.
+    QTest::mousePress(w.cmdUpFast, Qt::RightButton);
+    EXPECT_EQ(w.sliMControl->value(), -12);
+    QTest::mouseRelease(w.cmdUpFast, Qt::RightButton);
+    EXPECT_EQ(w.sliMControl->value(), 0);
+    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
+    EXPECT_FALSE(w.cmdReturn->isEnabled());
+
+    // A key held on the slow down button (10 mm/min), repeated by the X
+    // server as pairs of a release and a press with one time stamp: one order
+    // per repeated press, one stop at the real release.
+    r.rig.log.calls.clear();
+    w.cmdDown0->setFocus();
+    Key(w.cmdDown0, QEvent::KeyPress, 100);
+    for (quint64 t : {600, 640}) {
+        Key(w.cmdDown0, QEvent::KeyRelease, t);
+        Key(w.cmdDown0, QEvent::KeyPress, t);
+    }
+    Key(w.cmdDown0, QEvent::KeyRelease, 700);
+    QTest::qWait(100);
+    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<SL>", "<SC00100>", "<SL>",
+                                                           "<SC00100>", "<ST>", "<SC00000>"}));
+
+    // The custom speed of the slow group.
+    r.rig.log.calls.clear();
+    w.optSpeedUnit[5]->setChecked(true);
+    w.txtMotor[1]->setFocus();
+    w.txtMotor[1]->setText("12.34");
+    QTest::keyClick(w.txtMotor[1], Qt::Key_Return);
+    EXPECT_EQ(w.txtMotor[1]->text(), "12.3");
+    QTest::mousePress(w.cmdUp0, Qt::LeftButton);
+    QTest::mouseRelease(w.cmdUp0, Qt::LeftButton);
+    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC00123>", "<ST>", "<SC00000>"}));
+    MachineSetupRecord setup;
+    RangeOutputRecord ranges;
+    std::array<LinearisationTable, 3> tables;
+    TestControlRecord control;
+    const auto bytes = ReadWholeFile(r.rig.dir.path() / kCalibrationFileName);
+    ASSERT_TRUE(bytes.has_value());
+    ParseCalibrationFile(*bytes, setup, ranges, tables, control);
+    EXPECT_EQ(setup.JogPreset[1], 5);
+    // Enter stored 12.34; leaving the box for the jog button stored what it shows.
+    EXPECT_EQ(setup.JogSpeed[1], 12.3);
+}
+
+TEST(MachineControlsWindow, AJogDropsAPendingAutomaticReturnButNeverThePendingEndOfATest) {
+    JogRig r;
+    FrmMain& w = *r.w;
+    w.StartAnyWork(AnyWorkJob::AutoReturn, 1000);
+    QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
+    EXPECT_EQ(w.PendingAnyWork(), AnyWorkJob::None);
+    QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+
+    w.StartAnyWork(AnyWorkJob::EndTest, 100);
+    QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+    EXPECT_EQ(w.PendingAnyWork(), AnyWorkJob::EndTest);
+    ASSERT_TRUE(WaitFor([&] { return r.rig.log.Count("AnyWorkTick(1)") == 1; }, 2000));
+}
+
+TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
+    JogRig r;
+    FrmMain& w = *r.w;
+    w.cmdReturn->setEnabled(true);
+    QTest::mouseClick(w.cmdReturn, Qt::LeftButton);
+    QTest::mouseClick(w.cmdLoadTare, Qt::LeftButton);
+    QTest::mouseClick(w.cmdDispTare, Qt::LeftButton);
+    w.cmdExtTare->click();
+    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SU>", "LZ", "SZ"}));
+    w.chkReturn->setChecked(!w.chkReturn->isChecked());
+    EXPECT_EQ(tSettings.TestCond.AutoReturn, w.chkReturn->isChecked() ? -1 : 0);
+    w.optCurDisp[1]->setChecked(true);
+    EXPECT_EQ(tSettings.DispSource, 1);
+    SettingsRecord saved = tSettings;
+    LoadSettings(r.rig.dir.path());
+    EXPECT_EQ(tSettings.DispSource, 1);
+    EXPECT_EQ(tSettings.TestCond.AutoReturn, saved.TestCond.AutoReturn);
+    w.optCurDisp[0]->setChecked(true);
+}
+
+// The program's own link on a pseudo-terminal with the simulated indicator as COM1.
+TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
+    WindowRig rig;
+    ::unsetenv("QIREL_PORTS_MAP");
+    SimProcess sim(rig.dir.path(), {"--noise", "0"});
+    ASSERT_FALSE(sim.Path().empty());
+    std::string map = "COM1=" + sim.Path() + "\n";
+    for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (rig.dir.path() / "absent").string() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(rig.dir.path() / "ports.map", map));
+    // The indicator's units shown as they are.
+    SetSettingsDefaults(rig.dir.path());
+    tSettings.Units.Load = tSettings.IndUnits.Load;
+    tSettings.Units.Length = tSettings.IndUnits.Length;
+    ASSERT_TRUE(SaveSettings(rig.dir.path()));
+    SetCalibrationDefaults();
+    ASSERT_TRUE(SaveCalibration(rig.dir.path()));
+    ResetLinkState();
+    Conditioner::Live().Reset();
+    aRawValue = aCurValue = aPrevValue = {};
+    const LinkServices savedLink = gLinkServices;
+    gLinkServices.History = nullptr;
+
+    {
+        SerialMachineLink link(rig.dir.path());
+        MainWindowServices s;
+        s.folder = rig.dir.path();
+        s.prompts = &rig.messages;
+        s.link = &link;
+        s.curves = &rig.curves;
+        s.results = &rig.results;
+        FrmMain w(s);
+        ASSERT_TRUE(w.Load());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Activate();
+        QLabel* load = w.lblMonit[0];
+        QLabel* disp = w.lblMonit[1];
+
+        // The live labels show the simulator's readings.
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 " && disp->text() == "0.000 "; }, 6000))
+            << load->text().toStdString() << "|" << disp->text().toStdString();
+
+        // Held up at 200 mm/min until the stroke passes 1.5 mm, then let go:
+        // the crosshead stops and the specimen holds a load.
+        QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return disp->text().toDouble() > 1.5; }, 5000)) << disp->text().toStdString();
+        QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }, 3000));
+        EXPECT_EQ(sim.Lines("MOTION"), (std::vector<std::string>{"200.0 mm/min", "0.0 mm/min"}));
+        WaitFor([] { return false; }, 500);
+        const QString stopped = disp->text();
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(disp->text(), stopped);
+        EXPECT_GT(load->text().toDouble(), 500.0);
+
+        // The load tare: "LZ", and the live load comes back to 0.
+        QTest::mouseClick(w.cmdLoadTare, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; }, 5000)) << load->text().toStdString();
+
+        // Range 3: "LC", the calibration file rewritten, the crosshead label
+        // and the simulator's finer load readings.
+        w.optLoad[2]->setChecked(true);
+        EXPECT_EQ(w.lblCross->text().toStdString(), "Up (Range3)");
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.0000 "; }, 5000)) << load->text().toStdString();
+        MachineSetupRecord setup;
+        RangeOutputRecord ranges;
+        std::array<LinearisationTable, 3> tables;
+        TestControlRecord control;
+        const auto bytes = ReadWholeFile(rig.dir.path() / kCalibrationFileName);
+        ASSERT_TRUE(bytes.has_value());
+        ParseCalibrationFile(*bytes, setup, ranges, tables, control);
+        EXPECT_EQ(ranges.LoadRange, 2);
+
+        link.Link().tmrGetValue().stop();
+        link.CommClose();
+    }
+    std::vector<std::string> commands;
+    for (const std::string& c : sim.Lines("CMD"))
+        if (c != "L0" && c != "S0") commands.push_back(c);
+    EXPECT_EQ(commands, (std::vector<std::string>{"LA", "LA", "\\x02SH\\x03", "\\x02SC02000\\x03", "\\x02ST\\x03",
+                                                  "\\x02SC00000\\x03", "LZ", "LC"}));
+    gLinkServices = savedLink;
+}
+
+}  // namespace
+}  // namespace qirel

@@ -1,0 +1,296 @@
+// The result grid in the running window: a file of another test kind, the
+// smoothing command, the item dialogs, the ERP line of a saved test.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "analysis/result_grid.h"
+#include "analysis/ui/frm_spec.h"
+#include "analysis/ui/frm_spec_name.h"
+#include "analysis/ui/result_grid_view.h"
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/recording.h"
+#include "core/result_items.h"
+#include "core/settings.h"
+#include "mainwindow/subsystem_services.h"
+#include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/file_commands_qt.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/program_parts.h"
+#include "core/sample_test_support.h"
+#include "support/screenshots.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+#include "support/when_shown.h"
+
+using namespace qirel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window with the program's file commands, analysis and item dialogs.
+struct ResultsRig {
+    TempDir dir;
+    ScriptedPrompts messages;
+    NullMachineLink link;
+    GraphCurveDisplay curves;
+    AnalysisResults results;
+    QtFileCommands files;
+    std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
+    std::unique_ptr<FrmMain> window;
+
+    ResultsRig() {
+        LoadedSamples().Clear();
+        messages.defaultAnswer = ScriptedPrompts::Yes;
+        AddResultItemDialogs(*dialogs);
+        MainWindowServices s;
+        s.folder = dir.path();
+        s.prompts = &messages;
+        s.link = &link;
+        s.curves = &curves;
+        s.results = &results;
+        s.files = &files;
+        s.dialogs = dialogs.get();
+        window = std::make_unique<FrmMain>(s);
+        files.Attach(*window, &link, &curves, &results, dialogs.get());
+        EXPECT_TRUE(window->Load());
+        tSettings.Language = 1;
+    }
+    ~ResultsRig() {
+        window.reset();
+        LoadedSamples().Clear();
+    }
+    fs::path Data() const { return dir.path() / "Data"; }
+};
+
+// A sample of `kind` in kgf and mm whose load rises steeply, then slowly,
+// with a peak of three points before the break.
+std::string BendingFile(const fs::path& path, int kind) {
+    DataInfoRecord info = sampletest::InfoKgfMm();
+    info.TestKind = static_cast<std::int16_t>(kind);
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i <= 120; ++i) {
+        double load = i <= 60 ? 2.0 * i : 120 + 0.5 * (i - 60);
+        if (i >= 100 && i <= 102) load += 8;  // a narrow peak (the maximum) that smoothing flattens
+        if (i > 110) load -= 4.0 * (i - 110);
+        pts.push_back({load, 0.1 * i, 0, 0, 0.5 * i});
+    }
+    FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
+    EXPECT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+    return path.string();
+}
+
+void ShowEveryItem() {
+    for (auto& spec : tSettings.Spec) {
+        spec.Show.fill(0);
+        for (int i = 0; i < kShownItemPlaces; ++i) {
+            spec.Show[static_cast<std::size_t>(i)] = 1;
+            spec.Order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        }
+    }
+}
+
+std::vector<std::string> Row(int row) {
+    std::vector<std::string> cells;
+    for (int c = 1; c < ResultGrid().Cols(); ++c) cells.push_back(ResultGrid().Text(row, c));
+    return cells;
+}
+
+}  // namespace
+
+TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies) {
+    ResultsRig rig;
+    ShowEveryItem();
+    tSettings.TestKind = kTension;
+    const std::string bend = BendingFile(rig.Data() / "bend.dat", kBending3Point);
+    ASSERT_TRUE(rig.files.Commands().LoadDataFile(bend));
+    EXPECT_EQ(rig.window->cboSetKind->currentIndex(), kBending3Point);
+    EXPECT_EQ(tSettings.TestKind, kBending3Point);
+    ASSERT_EQ(ResultGrid().Cols(), 36);
+    ASSERT_EQ(ResultGrid().Rows(), 7);
+    EXPECT_EQ(GetResultCellText(0, 4), "bend");
+    EXPECT_EQ(GetResultCellText(0, 5), "Average");
+    EXPECT_EQ(Row(5), Row(4));
+    const std::vector<std::string> raw = Row(4);
+    const double rawPeak = aSampleCurve(0).Shown[static_cast<std::size_t>(aSampleResult(0).MaxIndex)].Load;
+
+    // Smoothing writes the copy, switches the sample to it and shows its results.
+    ASSERT_TRUE(rig.window->menuItems["mnuSmooth"]->isEnabled());
+    tMachineSetup.SmoothLen[0] = 9;
+    tMachineSetup.SmoothLen[1] = 1;
+    rig.window->RunCommand(Command::Smooth);
+    EXPECT_TRUE(fs::exists(rig.Data() / "bend_f.dat"));
+    EXPECT_EQ(aSampleFile(0), (rig.Data() / "bend_f.dat").string());
+    EXPECT_EQ(GetResultCellText(0, 4), "bend_f");
+    EXPECT_EQ(Row(5), Row(4));
+    const double peak = aSampleCurve(0).Shown[static_cast<std::size_t>(aSampleResult(0).MaxIndex)].Load;
+    EXPECT_LT(peak, rawPeak * 0.99);  // the narrow peak is flattened
+    EXPECT_EQ(GetResultCellText(13, 4), FormatNumber(peak, GetItemFormat(12)));
+    EXPECT_NE(Row(4), raw);
+    EXPECT_TRUE(rig.messages.shown.empty());
+
+    // Smoothing again replaces that copy.
+    rig.window->RunCommand(Command::Smooth);
+    EXPECT_EQ(aSampleFile(0), (rig.Data() / "bend_f.dat").string());
+    EXPECT_FALSE(fs::exists(rig.Data() / "bend_f_f.dat"));
+}
+
+TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
+    ResultsRig rig;
+    EXPECT_TRUE(rig.window->cmdQ->isEnabled());
+    EXPECT_TRUE(rig.window->menuItems["mnuSpec"]->isEnabled());
+    EXPECT_TRUE(rig.window->menuItems["mnuSpecName"]->isEnabled());
+    ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
+    ASSERT_EQ(ResultGrid().Cols(), 8);
+
+    WhenShown<FrmSpec>([](FrmSpec* d) {
+        d->chkSpec[4]->click();  // the area leaves the grid
+        d->cmdOk->click();
+    });
+    rig.window->cmdQ->click();
+    EXPECT_EQ(ResultGrid().Cols(), 7);
+    EXPECT_EQ(GetResultCellText(0, 4), "t");
+    EXPECT_TRUE(fs::exists(rig.dir.path() / kSettingsFileName));
+    EXPECT_TRUE(rig.window->cmdClear->hasFocus() || !rig.window->isActiveWindow());
+
+    WhenShown<FrmSpecName>([](FrmSpecName* d) {
+        d->txtBuff[5]->setText("GL");
+        QTest::keyClick(d->txtBuff[5], Qt::Key_Return);  // Enter keeps the name
+        d->cmdOk->click();
+    });
+    rig.window->RunCommand(Command::SpecName);
+    EXPECT_EQ(GetResultCellText(1, 0), "GL");
+}
+
+TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
+    ResultsRig rig;
+    // Two columns: the width and the test speed, in this order.
+    tSettings.Spec[0].Show.fill(0);
+    tSettings.Spec[0].Show[6] = 1;
+    tSettings.Spec[0].Order[6] = 0;
+    tSettings.Spec[0].Show[0] = 1;
+    tSettings.Spec[0].Order[0] = 1;
+    BuildResultGrid();
+    const fs::path erp = rig.dir.path() / "ERP";
+    fs::create_directories(erp);
+    tSettings.Folders.ErpOn = -1;
+    tSettings.Folders.Erp.assign(erp.string());
+    tSettings.AutoName.On = -1;
+
+    tDataInfo.Signature.assign("VYX Config File V2.50");
+    tDataInfo.Value[0].assign("2019-07-04 10:11:12");
+    tDataInfo.Width = 12.5;
+    tDataInfo.Speed = 50;
+    ADsaveOpen();
+    bRecording = true;
+    for (int i = 0; i < 5; ++i) {
+        aCurValue = {1.0 * i, 0.1 * i, 0};
+        dCurTime = 0.5 * i;
+        ADsaveWrite();
+    }
+    bRecording = false;
+    ASSERT_TRUE(ADsaveClose(rig.dir.path()));
+    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    ASSERT_EQ(rig.files.Commands().SaveTestedSample(), TestSaveOutcome::Saved);
+
+    std::vector<fs::path> lines;
+    for (const auto& e : fs::directory_iterator(erp)) lines.push_back(e.path());
+    ASSERT_EQ(lines.size(), 1u);
+    const auto bytes = ReadWholeFile(lines[0]);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
+              "2019-07-04 10:11:12,\"Noname_001\"," + FormatNumber(50, GetItemFormat(6)) + "," +
+                  FormatNumber(12.5, GetItemFormat(0)) + "\r\n");
+    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    ADsaveErase();
+}
+
+// Five tension samples of one lot: elastic to about 40 % of the test, then
+// hardening to a maximum and a fall to the break; sizes and strengths vary a
+// little from sample to sample.
+std::string TensionFile(const fs::path& path, int k) {
+    DataInfoRecord info = sampletest::InfoKgfMm();
+    info.Value[0].assign("2024-03-05 10:1" + std::to_string(k) + ":00");
+    info.Width = 10 + 0.02 * k;
+    info.Thickness = 4 - 0.01 * k;
+    info.Area = info.Width * info.Thickness;
+    info.GaugeLength = 50;
+    info.Speed = 5;
+    std::vector<CurvePoint> pts;
+    const int n = 1500 + 40 * k;
+    const double top = 2000 + 35 * k;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        double load = t < 0.4 ? top * 0.8 * t / 0.4 : top * (0.8 + 0.2 * std::sin((t - 0.4) / 0.5 * 1.5707963267948966));
+        if (t > 0.9) load -= top * 3 * (t - 0.9);
+        pts.push_back({load, 12.0 * t + 0.05 * k * t, 0, 0, 0.06 * i});
+    }
+    FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
+    EXPECT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+    return path.string();
+}
+
+TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
+    const QString dir = ScreenshotDir();
+    if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    ApplyProgramLook(*qApp);
+    ResultsRig rig;
+    rig.window->show();
+    rig.window->resize(1600, 1180);  // the whole screen: the grid grows with the window
+    QApplication::setActiveWindow(rig.window.get());
+    // Display units kgf, mm, kgf/mm², mm².
+    tSettings.Units.Load = 1;
+    tSettings.Units.Length = 0;
+    tSettings.Units.Stress = 5;
+    tSettings.Units.Area = 0;
+    // Load, displacement and strength in their colours for the first slots;
+    // the Differance row besides Average and Stand.Devi.
+    const std::int32_t colours[] = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
+    for (int s = 0; s < 5; ++s) tSettings.Colors.Curve[static_cast<std::size_t>(s)] = colours[s];
+    tSettings.ResultRows.MaxMin = 1;
+    tSettings.Spec[0].Show[0] = 1;
+    tSettings.Spec[0].Show[1] = 1;
+    tSettings.Spec[0].Show[24] = 1;
+    tSettings.Spec[0].SpecA[14].assign("min 45");
+    tSettings.Spec[0].SpecB[14].assign("max 60");
+    rig.window->cboSetKind->setCurrentIndex(1);
+    rig.window->cboSetKind->setCurrentIndex(0);
+    for (int k = 0; k < 5; ++k)
+        ASSERT_TRUE(rig.files.Commands().LoadDataFile(TensionFile(rig.Data() / ("PA66-GF30_00" + std::to_string(k + 1) + ".dat"), k)));
+
+    for (int language : {1, 0}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        SetLanguageUnitNames();
+        rig.window->FormLanguage();
+        const QString tag = language == 0 ? "ko" : "en";
+        Save(rig.window.get(), dir, "results_window_" + tag);
+        // The whole grid at once: its box made as tall as its rows need.
+        ResultGridTable* grid = rig.window->grdResult;
+        int height = grid->horizontalHeader()->height() + grid->horizontalScrollBar()->sizeHint().height() +
+                     2 * grid->frameWidth() + 4;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) height += grid->rowHeight(r);
+        grid->resize(grid->width(), height);
+        Save(grid, dir, "grdResult_" + tag);
+        rig.window->LayoutControls();
+        SaveModal(dir, "frmSpec_" + tag, [&] { rig.window->RunCommand(Command::Spec); });
+        SaveModal(dir, "frmSpecName_" + tag, [&] { rig.window->RunCommand(Command::SpecName); });
+    }
+    tSettings.Language = 1;
+}

@@ -1,0 +1,78 @@
+// The scripted operator that every test of the program's questions and
+// dialogs uses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/prompts.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+// The operator, scripted: what the program shows and asks is recorded, and
+// questions and file dialogs take their answers from queues. A question or a
+// dialog that nothing answers fails the test, unless a default answer is set.
+class ScriptedPrompts : public Prompts {
+public:
+    static constexpr bool Yes = true;
+    static constexpr bool No = false;
+    struct Box {
+        std::string text;
+        std::string title;
+        PromptIcon icon = PromptIcon::Information;
+    };
+    // Answers to Ask and to the dialogs, used in order.
+    std::deque<bool> answers;
+    std::deque<FileDialogResult> dialogs;
+    // The answer to every question beyond the queue (none: such a question
+    // fails the test).
+    std::optional<bool> defaultAnswer;
+    // What was shown and asked, and the dialog requests.
+    std::vector<Box> shown;
+    std::vector<Box> asked;
+    std::vector<FileDialogRequest> requests;
+
+    void Show(std::string_view text, std::string_view title, PromptIcon icon) override {
+        shown.push_back({std::string(text), std::string(title), icon});
+    }
+    bool Ask(std::string_view text, std::string_view title) override {
+        asked.push_back({std::string(text), std::string(title), PromptIcon::Question});
+        if (answers.empty()) {
+            if (defaultAnswer) return *defaultAnswer;
+            ADD_FAILURE() << "unexpected question: " << text;
+            return false;
+        }
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    FileDialogResult OpenFiles(const FileDialogRequest& r) override { return Dialog(r); }
+    FileDialogResult SaveFile(const FileDialogRequest& r) override { return Dialog(r); }
+
+    // Cancel, or one chosen path.
+    static FileDialogResult Cancel() { return {}; }
+    static FileDialogResult Choose(std::string path, int filterIndex = 1) {
+        return FileDialogResult{{std::move(path)}, filterIndex};
+    }
+
+    bool Done() const { return answers.empty() && dialogs.empty(); }
+
+private:
+    FileDialogResult Dialog(const FileDialogRequest& r) {
+        requests.push_back(r);
+        if (dialogs.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << r.title;
+            return {};
+        }
+        FileDialogResult d = dialogs.front();
+        dialogs.pop_front();
+        return d;
+    }
+};
+
+}  // namespace qirel
