@@ -25,11 +25,6 @@ namespace qirel::inspect {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The records as a start of the program leaves them: defaults, then the
-// settings and the test information of the program folder when one is given.
-// Nothing is written into that folder.
 void StartRecords(const std::optional<fs::path>& home) {
     std::error_code ec;
     fs::path folder = home ? *home : fs::current_path(ec);
@@ -60,6 +55,8 @@ void StartRecords(const std::optional<fs::path>& home) {
     tResult = ResultRecord{};
     LoadedSamples().Clear();
 }
+
+namespace {
 
 // The first sample of a set makes its test kind the current one; the switch
 // rebuilds the loaded curves and recomputes the results, as choosing the kind
@@ -129,8 +126,8 @@ QJsonObject StatisticsJson() {
     return o;
 }
 
-// Adds one data file or text sample to the set and analyses it, as the open
-// command does; what keeps it out of the set goes into `problems`.
+}  // namespace
+
 void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems) {
     // A file already in the set is not added again.
     LoadedSampleSet& set = LoadedSamples();
@@ -156,6 +153,8 @@ void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems)
     AnalyzeSample(sample, CurrentAnalysisConditions());
     ComputeLotStatistics(slot, sample.Info, sample.Result);
 }
+
+namespace {
 
 // The data files a lot list names, each looked up when its turn comes (the
 // first sample may change the test kind and with it the data folder).

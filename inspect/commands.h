@@ -77,5 +77,20 @@ int RunDump(const std::filesystem::path& path, std::optional<FileKind> kind, std
 int RunDefaults(const std::filesystem::path& folder);
 int RunWriteDat(const std::filesystem::path& out, const std::filesystem::path& from);
 int RunAnalyze(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& home);
+// The text export of a sample, as the ASCII conversion's Save writes it with
+// the options of the program folder `home` (the defaults without it); file
+// kind 0 ".txt", 1 ".csv".
+int RunExport(const std::filesystem::path& file, const std::filesystem::path& out, int fileKind,
+              const std::optional<std::filesystem::path>& home);
+
+// ---- Shared by the commands that load samples ----
+
+// The records as a start of the program leaves them: defaults, then the
+// settings and the test information of the program folder when one is given.
+// Nothing is written into that folder.
+void StartRecords(const std::optional<std::filesystem::path>& home);
+// Adds one data file or text sample to the set and analyses it, as the open
+// command does; what keeps it out of the set goes into `problems`.
+void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems);
 
 }  // namespace qirel::inspect

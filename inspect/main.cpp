@@ -20,7 +20,8 @@ const char* const kSynopsis =
     "usage: qirel-inspect dump FILE [--kind setch|setcom|datainfo|calibrat|dat|csv|lot] [--points N]\n"
     "       qirel-inspect defaults DIR\n"
     "       qirel-inspect analyze FILE... [--home DIR]\n"
-    "       qirel-inspect write-dat OUT --from JSON\n";
+    "       qirel-inspect write-dat OUT --from JSON\n"
+    "       qirel-inspect export FILE --txt OUT | --csv OUT [--home DIR]\n";
 const char* const kUsage =
     "\n"
     "  dump       prints every field of a file as the program reads it, as JSON\n"
@@ -33,6 +34,9 @@ const char* const kUsage =
     "             them and prints each sample's results and the statistics as JSON\n"
     "  write-dat  writes a data file from a JSON description (header, result, points)\n"
     "             with the program's own writer\n"
+    "  export     loads FILE as analyze does and writes its text export (fixed-width\n"
+    "             .txt or comma-separated .csv) as the ASCII conversion's Save writes\n"
+    "             it, with that conversion's options from DIR (defaults without --home)\n"
     "\n"
     "Exit: 0 done, 1 a file is missing, unreadable, damaged or of another kind, 2 usage.\n";
 
@@ -117,6 +121,16 @@ int Run(int argc, char** argv) {
         auto it = a.options.find("from");
         if (it == a.options.end()) throw CommandError(kExitUsage, "write-dat needs --from JSON");
         return RunWriteDat(a.words[0], it->second);
+    }
+    if (command == "export") {
+        Args a = SplitArgs(argc, argv, {"txt", "csv", "home"});
+        if (a.words.size() != 1) throw CommandError(kExitUsage, "export takes one FILE");
+        const bool txt = a.options.count("txt") != 0;
+        const bool csv = a.options.count("csv") != 0;
+        if (txt == csv) throw CommandError(kExitUsage, "export needs either --txt OUT or --csv OUT");
+        std::optional<fs::path> home;
+        if (auto it = a.options.find("home"); it != a.options.end()) home = it->second;
+        return RunExport(a.words[0], txt ? a.options["txt"] : a.options["csv"], txt ? 0 : 1, home);
     }
     throw CommandError(kExitUsage, "unknown command \"" + command + "\"");
 }

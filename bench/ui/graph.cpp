@@ -1,18 +1,30 @@
-// The screen graph: a full frame rebuild on a 1920 × 1080 graph, and curve
-// segments mapped, clipped and drawn through the screen surface.
+// The screen graph: a full frame rebuild on a 1920 × 1080 graph, curve
+// segments mapped, clipped and drawn through the screen surface, and ten
+// loaded samples of a million points each drawn on it beside one analysis
+// pass over the same samples (its yardstick: the drawing is to take at most
+// three times as long); the cross-hair moving over them.
 //   build/bench/bench_graph
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QWidget>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "analysis/sample_analysis.h"
+#include "analysis/yield.h"
+#include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
+#include "graph/stored_curves.h"
+#include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/screen_graph.h"
 
 using namespace qirel;
@@ -96,6 +108,120 @@ void BM_ScreenSegmentsLong(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (kPoints - 1));
 }
 BENCHMARK(BM_ScreenSegmentsLong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ten tension curves of n points over 10 mm, each a little different, loaded
+// as samples (the curve bench_analysis analyses).
+void LoadTenTensionSamples(std::int32_t n) {
+    LoadedSamples().Clear();
+    tSettings.TestKind = 0;
+    tSettings.TailCut = 1;
+    for (int s = 0; s < 10; ++s) {
+        const int slot = LoadedSamples().Add("bench" + std::to_string(s) + ".dat");
+        LoadedSample& sample = LoadedSamples()[slot];
+        sample.Info.Area = 20;
+        sample.Info.GaugeLength = 50;
+        sample.Info.GaugeAfter = 60;
+        PointArray& pts = sample.Curve.Shown;
+        pts.resize(static_cast<std::size_t>(n));
+        std::uint32_t seed = 12345u + static_cast<std::uint32_t>(s);
+        const double top = 5000 + 150 * s;
+        std::int32_t maxIndex = 0;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            double load;
+            if (t < 0.2) load = top * t / 0.2;
+            else if (t < 0.8) load = top + 1000 * std::sin((t - 0.2) / 0.6 * 1.5707963267948966);
+            else load = top + 1000 - 3000 * ((t - 0.8) / 0.2) * ((t - 0.8) / 0.2);
+            seed = seed * 1664525u + 1013904223u;
+            load += (static_cast<double>(seed >> 8) / 16777216.0 - 0.5);
+            CurvePoint& p = pts[static_cast<std::size_t>(i)];
+            p.Load = load;
+            p.Disp = (10.0 - 0.3 * s) * t;
+            p.Strength = load / 20;
+            p.Elong = p.Disp / 50 * 100;
+            p.Time = 0.01 * i;
+            if (load > pts[static_cast<std::size_t>(maxIndex)].Load) maxIndex = i;
+            for (int q = 0; q < 5; ++q) {
+                const auto k = static_cast<std::size_t>(q);
+                if (i == 0 || p.value(q) > sample.Curve.Max[k]) sample.Curve.Max[k] = p.value(q);
+                if (i == 0 || p.value(q) < sample.Curve.Min[k]) sample.Curve.Min[k] = p.value(q);
+            }
+        }
+        sample.Curve.Count = n;
+        sample.Result.MaxIndex = maxIndex;
+        sample.Result.BreakIndex = n - 2;
+        sample.Result.LastIndex = n - 1;
+    }
+    AutoScaleLoaded();
+}
+
+// All ten curves on the 1920 × 1080 screen graph (its frame drawn once before).
+void BM_DrawTenMillionPointSamples(benchmark::State& state) {
+    ThePanel();
+    LoadTenTensionSamples(1'000'000);
+    RedrawAxes();
+    for (auto _ : state) DrawAllCurves(kScreenSurface);
+    state.SetItemsProcessed(state.iterations() * 10'000'000);
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_DrawTenMillionPointSamples)->Unit(benchmark::kMillisecond);
+
+// One analysis pass over the same ten samples: the yield and every result of
+// each, as opening them does.
+void BM_AnalyzeTenMillionPointSamples(benchmark::State& state) {
+    LoadTenTensionSamples(1'000'000);
+    for (auto _ : state) {
+        for (int slot = 0; slot < 10; ++slot) {
+            aSampleResult(slot).YieldMode = 0;
+            DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio,
+                        tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
+                        tSettings.Yield.Offset * aSampleInfo(slot).GaugeLength);
+            AnalyzeSample(slot);
+        }
+        benchmark::DoNotOptimize(aSampleResult(9));
+    }
+    state.SetItemsProcessed(state.iterations() * 10'000'000);
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_AnalyzeTenMillionPointSamples)->Unit(benchmark::kMillisecond);
+
+// The cross-hair following the pointer over those ten curves: one move of the
+// pointer and the repaint it causes (the lines are painted over the drawing;
+// no curve is drawn again).
+void BM_CrossHairMoveOverTenMillionPoints(benchmark::State& state) {
+    Panel& p = ThePanel();
+    LoadTenTensionSamples(1'000'000);
+    RedrawAxes();
+    DrawAllCurves(kScreenSurface);
+    std::array<QLabel*, 2> pointY = {new QLabel(p.graMain), new QLabel(p.graMain)};
+    GraphMouseControls mouse(p.graMain, new QLabel(p.graMain), pointY, {});
+    tSettings.View.CrossHair = -1;
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF at(100 + step % 1700, 100 + step % 900);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, at, p.graMain->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(p.graMain, &move);
+        QApplication::processEvents();  // the repaint of what the move changed
+    }
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_CrossHairMoveOverTenMillionPoints)->Unit(benchmark::kMicrosecond);
+
+// The floor of both: one plain pass reading every value of every point once.
+void BM_SweepTenMillionPointSamples(benchmark::State& state) {
+    LoadTenTensionSamples(1'000'000);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int slot = 0; slot < 10; ++slot)
+            for (const CurvePoint& p : aSampleCurve(slot).Shown) sum += p.Load + p.Disp + p.Strength + p.Elong + p.Time;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 10'000'000);
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_SweepTenMillionPointSamples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,25 +7,6 @@
 
 namespace qirel {
 
-namespace {
-
-BusyPointerFn& BusyShow() {
-    static BusyPointerFn show;
-    return show;
-}
-
-}  // namespace
-
-void SetBusyPointer(BusyPointerFn show) { BusyShow() = std::move(show); }
-
-BusyPointer::BusyPointer() {
-    if (BusyShow()) BusyShow()(true);
-}
-
-BusyPointer::~BusyPointer() {
-    if (BusyShow()) BusyShow()(false);
-}
-
 void RecalcAllResults() {
     const int count = nSampleCount();
     if (count <= 0) return;

@@ -2,22 +2,9 @@
 // result grid.
 #pragma once
 
-#include <functional>
+#include "core/busy_pointer.h"
 
 namespace qirel {
-
-// The busy mouse pointer around a long run: called with true at its start
-// and false at its end. The window sets it; none by default.
-using BusyPointerFn = std::function<void(bool busy)>;
-void SetBusyPointer(BusyPointerFn show);
-// Shows the busy pointer for as long as it lives.
-class BusyPointer {
-public:
-    BusyPointer();
-    ~BusyPointer();
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 // Analyses every loaded sample in slot order (with its check-point averages),
 // computes the statistics over the whole set once, then writes every sample's

@@ -18,6 +18,10 @@ std::string FromCp949(std::string_view cp949);
 // Number of bytes of the text in code page 949 (a Hangul syllable counts 2).
 int Cp949Length(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing beyond U+10FFFF). Plain ASCII is.
+bool IsValidUtf8(std::string_view bytes);
+
 // Splits a UTF-8 text into its characters (each a UTF-8 sequence).
 std::size_t Utf8CharLength(std::string_view utf8, std::size_t pos);
 

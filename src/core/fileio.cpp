@@ -142,7 +142,10 @@ public:
     // allowed and possible; false with the reason recorded.
     bool Open(mode_t mode, bool allowUnnamed) {
 #ifdef O_TMPFILE
-        if (allowUnnamed) {
+        // An unnamed file is given its name through /proc: without /proc a
+        // named one is used from the start.
+        static const bool procNames = ::access("/proc/self/fd", X_OK) == 0;
+        if (allowUnnamed && procNames) {
             fd_.Reset(::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
             if (fd_.get() >= 0) return true;
             // Only a file system without unnamed files goes on to a named one.
@@ -161,9 +164,13 @@ public:
         return Fail(EEXIST);
     }
 
-    // Writes the bytes, gives the file `mode` when asked to, and flushes it.
-    bool Fill(std::span<const std::uint8_t> data, std::optional<mode_t> mode) {
-        if (!WriteAll(fd_.get(), data.data(), data.size())) return FailWithErrno();
+    // Appends bytes.
+    bool Write(std::span<const std::uint8_t> data) {
+        return WriteAll(fd_.get(), data.data(), data.size()) ? true : FailWithErrno();
+    }
+
+    // Gives the file `mode` when asked to, and flushes it.
+    bool Finish(std::optional<mode_t> mode) {
         if (mode && ::fchmod(fd_.get(), *mode) != 0) return FailWithErrno();
         if (::fsync(fd_.get()) != 0) return FailWithErrno();
         return true;
@@ -179,10 +186,7 @@ public:
             const fs::path linkName = exclusive ? target_ : TemporaryPathFor(dir_, target_);
             char proc[64];
             std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_.get());
-            if (::linkat(AT_FDCWD, proc, AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-                linkFailed_ = errno != EEXIST;
-                return FailWithErrno();
-            }
+            if (::linkat(AT_FDCWD, proc, AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) != 0) return FailWithErrno();
             if (exclusive) return fd_.Close() ? true : FailWithErrno();
             named_ = linkName;
         }
@@ -201,38 +205,12 @@ public:
         return true;
     }
 
-    // The unnamed file could not be given a name (no /proc, for one).
-    bool LinkFailed() const { return linkFailed_; }
-
 private:
     fs::path dir_;
     fs::path target_;
     Fd fd_;
     fs::path named_;  // the temporary name, while there is one
-    bool linkFailed_ = false;
 };
-
-// The steps shared by replacing and creating a file.
-bool WriteThroughTemporary(const fs::path& target, std::span<const std::uint8_t> data, bool exclusive) {
-    const fs::path dir = FolderOf(target);
-    std::optional<mode_t> keepMode;
-    if (!exclusive) {
-        struct stat st {};
-        if (::stat(target.c_str(), &st) == 0) {
-            keepMode = st.st_mode & 07777;
-        } else if (errno != ENOENT) {
-            return FailWithErrno();
-        }
-    }
-    bool published = false;
-    for (bool allowUnnamed : {gAllowUnnamed, false}) {
-        TempFile tmp(dir, target);
-        if (!tmp.Open(0666, allowUnnamed) || !tmp.Fill(data, keepMode)) return false;
-        published = tmp.Publish(exclusive);
-        if (published || !tmp.LinkFailed()) break;
-    }
-    return published && SyncFolder(dir);
-}
 
 }  // namespace
 
@@ -268,11 +246,74 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path) {
     return out;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+struct AtomicFileWriter::State {
+    State(const fs::path& asked, const fs::path& target, bool exclusive)
+        : asked(asked), target(target), dir(FolderOf(target)), exclusive(exclusive), tmp(dir, target) {}
+    fs::path asked;   // the path the caller named (failures are reported for it)
+    fs::path target;  // the file written: the end of the path's links
+    fs::path dir;
+    bool exclusive;   // only under a name that does not exist yet
+    std::optional<mode_t> keepMode;
+    TempFile tmp;
+    bool failed = false;
+    bool done = false;
+
+    bool Fail() {
+        failed = true;
+        return false;
+    }
+};
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& path) : AtomicFileWriter(path, false) {}
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive) {
     tCurrentPath = path;
-    fs::path target;
-    if (!ResolveTarget(path, target)) return false;
-    return WriteThroughTemporary(target, data, false);
+    fs::path target = path;
+    const bool resolved = exclusive || ResolveTarget(path, target);
+    state_ = std::make_unique<State>(path, target, exclusive);
+    if (!resolved) {
+        state_->Fail();
+        return;
+    }
+    if (!exclusive) {
+        // A replaced file keeps its permissions.
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) {
+            state_->keepMode = st.st_mode & 07777;
+        } else if (errno != ENOENT) {
+            FailWithErrno();
+            state_->Fail();
+            return;
+        }
+    }
+    if (!state_->tmp.Open(0666, gAllowUnnamed)) state_->Fail();
+}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+bool AtomicFileWriter::ok() const { return !state_->failed && !state_->done; }
+
+bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
+    if (!ok()) return false;
+    tCurrentPath = state_->asked;
+    return state_->tmp.Write(data) ? true : state_->Fail();
+}
+
+bool AtomicFileWriter::Write(std::string_view data) {
+    return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!ok()) return false;
+    tCurrentPath = state_->asked;
+    state_->done = true;
+    if (!state_->tmp.Finish(state_->keepMode) || !state_->tmp.Publish(state_->exclusive)) return state_->Fail();
+    return SyncFolder(state_->dir) ? true : state_->Fail();
+}
+
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    AtomicFileWriter file(path);
+    return file.Write(data) && file.Commit();
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view data) {
@@ -280,9 +321,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data) {
 }
 
 bool CreateNewFile(const fs::path& path, std::string_view data) {
-    tCurrentPath = path;
-    return WriteThroughTemporary(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), true);
+    AtomicFileWriter file(path, true);
+    return file.Write(data) && file.Commit();
 }
 
 bool AppendToFile(const fs::path& path, std::string_view data) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,37 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path);
 // contents are then in place but may not survive a power cut).
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
+
+// A file written piece by piece and put in place whole, as WriteFileAtomic
+// puts its bytes: the pieces go to a temporary file beside the target (the
+// end of `path`'s links); Commit flushes it, renames it over the target and
+// syncs the folder. Until Commit succeeds the target stays as it was, and a
+// writer given up (destroyed before Commit, or after a failed step) leaves
+// no file behind. A failure's reason is in LastFileError().
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const fs::path& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once any step failed (the temporary file could not be made or
+    // written) and after Commit.
+    bool ok() const;
+    // Appends bytes; false (and the writer given up) on failure.
+    bool Write(std::string_view data);
+    bool Write(std::span<const std::uint8_t> data);
+    // Flushes, closes and puts the file in place of the target; false when
+    // any step failed, the target then being unchanged (see WriteFileAtomic
+    // for a failed sync of the folder).
+    bool Commit();
+
+private:
+    struct State;
+    AtomicFileWriter(const fs::path& path, bool exclusive);
+    friend bool CreateNewFile(const fs::path& path, std::string_view data);
+    std::unique_ptr<State> state_;
+};
 
 // Writes `data` as the new file `path`, all of it or nothing, as
 // WriteFileAtomic does; but an existing file (or link) of that name is never

@@ -287,10 +287,28 @@ int QuantityOfTitle(const std::string& title) {
     return -1;
 }
 
-std::string CleanField(std::string_view cp949) {
-    std::string s(cp949);
+// The text of a field of a header line, in the file's encoding.
+std::string FieldText(std::string_view field, bool utf8) { return utf8 ? std::string(field) : FromCp949(field); }
+
+std::string CleanField(std::string_view field, bool utf8) {
+    std::string s(field);
     std::replace(s.begin(), s.end(), '\0', ' ');
-    return TrimBlanks(FromCp949(s));
+    return TrimBlanks(FieldText(s, utf8));
+}
+
+// Whether the texts of a text sample are UTF-8: its three header lines (the
+// only lines whose texts are read) are well-formed UTF-8. The program writes
+// code page 949, whose Hangul texts are as good as never well-formed UTF-8
+// (most of its lead bytes cannot start a UTF-8 sequence); tools on Linux
+// write UTF-8.
+bool HeaderIsUtf8(std::string_view text) {
+    std::size_t end = 0;
+    for (int line = 0; line < 3; ++line) {
+        const std::size_t newline = text.find('\n', end);
+        if (newline == std::string_view::npos) return IsValidUtf8(text);
+        end = newline + 1;
+    }
+    return IsValidUtf8(text.substr(0, end));
 }
 
 
@@ -594,7 +612,11 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
     curve.Stored.clear();
     curve.Shown.clear();
 
-    const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+    std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+    // A byte-order mark (written by some tools before UTF-8 text) is no part
+    // of the test kind's name.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const bool utf8 = HeaderIsUtf8(text);
     std::size_t pos = 0;
     std::int64_t lineNo = 0;
     try {
@@ -606,7 +628,7 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
             const std::vector<std::string_view> fields = SplitFields(line);
 
             if (lineNo == 0) {
-                const std::string name = FromCp949(fields[0]);
+                const std::string name = FieldText(fields[0], utf8);
                 for (int kind = 0; kind < kTestKindCount; ++kind) {
                     if (EqualsNoCase(name, GetTestKindName(kind, c.language))) {
                         info.TestKind = static_cast<std::int16_t>(kind);
@@ -616,12 +638,12 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
                 perLength = IsPerLengthKind(c.firstKind.value_or(info.TestKind));
             } else if (lineNo == 1) {
                 for (std::size_t j = 0; j < fields.size(); ++j) {
-                    column[j] = QuantityOfTitle(FromCp949(fields[j]));
+                    column[j] = QuantityOfTitle(FieldText(fields[j], utf8));
                     anyQuantity = anyQuantity || column[j] >= 0;
                 }
             } else if (lineNo == 2) {
                 for (std::size_t j = 0; j < fields.size(); ++j) {
-                    const std::string unit = CleanField(fields[j]);
+                    const std::string unit = CleanField(fields[j], utf8);
                     switch (column[j]) {
                         case kQuantityLoad:
                             for (int u = 0; u < 7; ++u)

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include "core/numfmt.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -91,6 +95,90 @@ std::string FormatNumber(double value, std::string_view pattern) {
 
 std::string FormatFixed(double value, int decimals) { return Compose(value, 1, decimals); }
 
+namespace {
+
+// "00" "01" … "99".
+constexpr auto kTwoDigits = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// Number of decimal digits of n (1 for 0).
+int DigitCount(std::uint64_t n) {
+    int count = 1;
+    for (std::uint64_t limit = 10; count < 20 && n >= limit; limit *= 10) ++count;
+    return count;
+}
+
+// The digits of n written backwards, ending at `end`.
+void DigitsBackwards(char* end, std::uint64_t n) {
+    char* p = end;
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, kTwoDigits.data() + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kTwoDigits.data() + 2 * n, 2);
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+}
+
+}  // namespace
+
+char* WriteDigits(char* out, std::uint64_t n) {
+    char* const end = out + DigitCount(n);
+    DigitsBackwards(end, n);
+    return end;
+}
+
+char* WriteFixedFast(char* out, double value, int decimals) {
+    static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9) return nullptr;
+    // x is |value| scaled to the last decimal. The 15-digit form differs from
+    // |value| by at most 5e-15 of it and the product adds 1.2e-16 of it: when
+    // the fraction of x lies farther from one half than that, the 15-digit
+    // form rounds to the same whole number as x itself. (Not finite: no
+    // comparison holds.)
+    const double x = std::fabs(value) * kPow10[decimals];
+    if (!(x < 4e15)) return nullptr;
+    const double whole = std::floor(x);
+    const double fraction = x - whole;  // exact below 2^52
+    if (!(std::fabs(fraction - 0.5) > x * 6e-15 + 1e-300)) return nullptr;
+    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+
+    if (std::signbit(value) && value != 0.0) *out++ = '-';
+    // The decimals come off the end of n, the rest is the integer part (at
+    // least one digit).
+    const int integerDigits = std::max(DigitCount(n) - decimals, 1);
+    char* const end = out + integerDigits + (decimals > 0 ? decimals + 1 : 0);
+    char* p = end;
+    std::uint64_t rest = n;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    DigitsBackwards(p, rest);
+    return end;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    char buf[kFixedFastBytes];
+    if (const char* end = WriteFixedFast(buf, value, decimals)) {
+        out.append(buf, static_cast<std::size_t>(end - buf));
+        return;
+    }
+    out += Compose(value, 1, decimals);
+}
+
 std::string DecimalsPattern(int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 5) decimals = 5;
@@ -167,6 +255,12 @@ std::int16_t RoundHalfEven16(double value) {
     if (v > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
     if (v < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
     return static_cast<std::int16_t>(v);
+}
+
+std::int32_t RoundHalfEven32(double value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(RoundHalfEven(value),
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 double RoundDecimalHalfAway(double value, int decimals) {

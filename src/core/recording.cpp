@@ -5,6 +5,7 @@
 
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/pc_time.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -15,7 +16,21 @@ std::int32_t nLiveCount = 0;
 bool bRecording = false;
 std::array<double, 3> aCurValue{};
 double dCurTime = 0;
+double dStartTime = 0;
+double dPrevTime = 0;
+std::int16_t bGraphTry = 0;
 std::string sDataFile;
+
+void GraphTryClicked(int value) {
+    if (value == 0) {
+        bGraphTry = 0;
+    } else if (value == 1) {
+        bGraphTry = -1;
+        dStartTime = ReadStopwatch(1);
+        dCurTime = 0;
+        dPrevTime = 0;
+    }
+}
 
 void ADsaveOpen() {
     nLiveCount = 0;

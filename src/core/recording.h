@@ -35,6 +35,18 @@ extern bool bRecording;
 // reading handler just before it calls ADsaveWrite.
 extern std::array<double, 3> aCurValue;
 extern double dCurTime;
+// The time origin of the recording (stopwatch seconds) and the elapsed time
+// of the reading before the latest one.
+extern double dStartTime;
+extern double dPrevTime;
+// -1 while the Graph Try box restarts the live time count (0 at every start).
+extern std::int16_t bGraphTry;
+
+// The Graph Try box: ticked (value 1), the live time counts again from 0 from
+// this moment (dStartTime the stopwatch's present reading, dCurTime and
+// dPrevTime 0); unticked (0), only the flag is cleared; any other value
+// changes nothing.
+void GraphTryClicked(int value);
 
 // Path of the current data file: the temporary file from the end of a test
 // until a save names the real file.

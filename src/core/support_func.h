@@ -11,6 +11,16 @@
 
 namespace qirel {
 
+// Runs one step of a longer job; a failure it throws is passed over and the
+// job goes on with its next step.
+template <class F>
+void SkipFailure(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 // ---- Texts measured in code page 949 bytes ---------------------------------
 // Texts are UTF-8 in memory; a Hangul syllable takes two bytes in code page
 // 949, an ASCII character one, a character the code page lacks one ("?").

@@ -2,18 +2,6 @@
 
 namespace qirel {
 
-double MapValueX(double x, const AxisSpan& r, double extent) {
-    const double span = r.max - r.min;
-    if (span == 0) return 1.0;
-    return extent * (x - r.min) / span;
-}
-
-double MapValueY(double y, const AxisSpan& r, double extent) {
-    const double span = r.max - r.min;
-    if (span == 0) return 1.0;
-    return extent * (r.max - y) / span;
-}
-
 double UnmapPixelX(double px, const AxisSpan& r, double extent) {
     if (extent == 0) return 1.0;
     return r.min + (r.max - r.min) * px / extent;

@@ -16,9 +16,17 @@ struct AxisSpan {
 
 // extent · (x − min) / (max − min); 1.0 when max − min is exactly 0. Nothing is
 // rounded or clamped.
-double MapValueX(double x, const AxisSpan& r, double extent);
+inline double MapValueX(double x, const AxisSpan& r, double extent) {
+    const double span = r.max - r.min;
+    if (span == 0) return 1.0;
+    return extent * (x - r.min) / span;
+}
 // extent · (max − y) / (max − min): the maximum lies at the top edge.
-double MapValueY(double y, const AxisSpan& r, double extent);
+inline double MapValueY(double y, const AxisSpan& r, double extent) {
+    const double span = r.max - r.min;
+    if (span == 0) return 1.0;
+    return extent * (r.max - y) / span;
+}
 // The inverses over `extent` (already reduced, see InverseExtent); 1.0 when
 // extent is 0.
 double UnmapPixelX(double px, const AxisSpan& r, double extent);
@@ -32,14 +40,29 @@ double InverseExtent(double inner, ScaleUnit unit);
 double SurfaceExtentX(std::int32_t code);
 double SurfaceExtentY(std::int32_t code);
 
+// The clip rectangle of the screen graph: its scale's left, top, right and
+// bottom edges, each rounded to a whole number (right and bottom formed from
+// the rounded left and top).
+struct ScreenClip {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+ScreenClip ScreenClipOf(const OutputSurface& screen);
+
 // The straight segment between two data points on `screen`, clipped to its
-// scale rectangle; nothing is drawn when it lies wholly beyond one edge.
-void DrawClippedSegment(OutputSurface& screen, const AxisSpan& x, const AxisSpan& y, double x1, double y1,
+// scale rectangle; nothing is drawn when it lies wholly beyond one edge. The
+// picture works in whole pixels: the clipped end points are rounded to whole
+// numbers (halves to even) before the line is drawn. True when a line was
+// drawn.
+bool DrawClippedSegment(OutputSurface& screen, const AxisSpan& x, const AxisSpan& y, double x1, double y1,
                         double x2, double y2, std::uint32_t color);
+// The same for end points already mapped into the screen's scale.
+bool DrawMappedScreenSegment(OutputSurface& screen, const ScreenClip& clip, double px1, double py1, double px2,
+                             double py2, std::uint32_t color);
 
 // A curve piece between two data points on a page surface: mapped into the
 // plot area (nPlot*), clipped to it, rounded and drawn. Failures are swallowed.
-void DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
+// True when a line was drawn.
+bool DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
                          double y2, std::uint32_t color);
 
 }  // namespace qirel

@@ -59,6 +59,10 @@ public:
     virtual double ScaleWidth() const = 0;
     virtual double ScaleHeight() const = 0;
     virtual ScaleUnit Unit() const = 0;
+    // True when a whole number of scale units is a whole device pixel: one
+    // unit per pixel, origin on a pixel corner, nothing scaled. Lines at
+    // whole coordinates then cover pixels that can be told in advance.
+    virtual bool ScaleIsDevicePixels() const { return false; }
 
     // Wipes every drawing (fills with the background).
     virtual void Clear() = 0;

@@ -34,6 +34,8 @@ public:
         height_ = height;
     }
     void SetUnit(ScaleUnit unit) { unit_ = unit; }
+    // Whether the surface reports its units as device pixels.
+    void SetDevicePixels(bool on) { devicePixels_ = on; }
     // Text measures: every character `charWidth` units per point of font size
     // wide, and the text `lineHeight` units per point high.
     void SetTextMetrics(double charWidthPerPoint, double lineHeightPerPoint) {
@@ -53,6 +55,7 @@ public:
     double ScaleWidth() const override { return width_; }
     double ScaleHeight() const override { return height_; }
     ScaleUnit Unit() const override { return unit_; }
+    bool ScaleIsDevicePixels() const override { return devicePixels_; }
 
     void Clear() override;
     void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
@@ -78,6 +81,7 @@ private:
     ScaleUnit unit_;
     double charWidth_ = 1, lineHeight_ = 2;
     bool failing_ = false;
+    bool devicePixels_ = false;
     double fontSize_ = 9;
     std::uint32_t foreColor_ = kBlack;
     int lineWidth_ = 1;

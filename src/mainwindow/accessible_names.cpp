@@ -30,6 +30,8 @@ constexpr Single kSingle[] = {
     {"graMain", "Graph"},
     {"lblXunit", "X axis unit"},
     {"lblPointX", "Cursor X"},
+    {"txtMaster(0)", "Axis maximum"},
+    {"txtMaster(1)", "Axis minimum"},
     // The result panel and the button row above it.
     {"sstResult", "Result pages"},
     {"grdResult", "Result grid"},

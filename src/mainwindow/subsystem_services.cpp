@@ -6,12 +6,17 @@
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/output_surface.h"
+#include "graph/stored_curves.h"
 
 namespace qirel {
 
 void GraphCurveDisplay::RedrawAxes() { qirel::RedrawAxes(); }
 
 void GraphCurveDisplay::RedrawGrid() { qirel::RedrawGrid(); }
+
+void GraphCurveDisplay::DrawAllCurves(std::int16_t surface) { qirel::DrawAllCurves(surface); }
+
+void GraphCurveDisplay::AutoScaleLoaded() { qirel::AutoScaleLoaded(); }
 
 void GraphCurveDisplay::LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) {
     qirel::LayoutTickLabels(yLines, xLines);

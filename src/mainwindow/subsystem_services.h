@@ -1,8 +1,7 @@
 // The curve display and the result analysis behind the main window's seams,
-// as far as they are built: the frame, grid, tick labels and kept ranges of
-// the graph; the result grid and the recomputation of every loaded sample.
-// The drawing of stored curves and the automatic ranges are not built yet
-// and do nothing.
+// as far as they are built: the frame, grid, tick labels, kept and automatic
+// ranges of the graph and the stored curves; the result grid and the
+// recomputation of every loaded sample.
 #pragma once
 
 #include "mainwindow/seams.h"
@@ -11,14 +10,13 @@ namespace qirel {
 
 class GraphCurveDisplay : public CurveDisplay {
 public:
-    // The stored curves are not drawn yet (Auto Size stays disabled).
-    bool Built() const override { return false; }
+    bool Built() const override { return true; }
     void RedrawAxes() override;
     void RedrawGrid() override;
-    void DrawAllCurves(std::int16_t) override {}
+    void DrawAllCurves(std::int16_t surface) override;
     void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) override;
     void RestoreAxisRanges() override;
-    void AutoScaleLoaded() override {}
+    void AutoScaleLoaded() override;
     std::int32_t GetCurveColor(std::int16_t slot, std::int16_t quantity) override;
     void SelectPreviewSurface() override;
 };

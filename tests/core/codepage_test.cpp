@@ -115,3 +115,21 @@ TEST(Bytes, ShortInputKeepsDefaults) {
     EXPECT_EQ(e, 5);
     EXPECT_TRUE(r.isShort());
 }
+
+TEST(Codepage, WellFormedUtf8) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"Tension,Load", true},
+        {"인장시험", true},
+        {"mm²", true},
+        {"😀", true},
+        {"\xC0\xCE\xC0\xE5\xBD\xC3\xC7\xE8", false},  // "인장시험" in code page 949
+        {"\xC7\xCF\xC1\xDF", false},                  // "하중" in code page 949
+        {"\xC0\xAF", false},                          // an overlong "/"
+        {"\xED\xA0\x80", false},                      // a surrogate
+        {"\xF4\x90\x80\x80", false},                  // beyond U+10FFFF
+        {"\xE4\xB8", false},                          // cut short
+        {"a\x80", false},                             // a lone continuation byte
+    };
+    for (const auto& [bytes, valid] : cases) EXPECT_EQ(IsValidUtf8(bytes), valid) << bytes;
+}

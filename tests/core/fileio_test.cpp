@@ -260,3 +260,42 @@ TEST(FileIoSweep, RemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
     EXPECT_FALSE(IsTemporaryFileName("SetCh.cfg"));
     EXPECT_EQ(SweepTemporaryFiles(dir.path() / "missing"), 0);
 }
+
+TEST(FileIo, PiecewiseWriterPutsTheFileInPlaceOnlyOnCommit) {
+    TempDir dir;
+    auto p = dir.path() / "a.txt";
+    ASSERT_TRUE(WriteFileAtomic(p, std::string_view("old")));
+    auto content = [&] {
+        auto got = ReadWholeFile(p);
+        return got ? std::string(got->begin(), got->end()) : std::string("<none>");
+    };
+    auto files = [&] {
+        int n = 0;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++n;
+        return n;
+    };
+    {
+        AtomicFileWriter w(p);
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(w.Write(std::string_view("new ")));
+        ASSERT_TRUE(w.Write(std::string_view("content")));
+        EXPECT_EQ(content(), "old");  // not yet
+        EXPECT_EQ(files(), 1);        // the temporary file has no name
+    }  // given up: the temporary file goes, the old file stays
+    EXPECT_EQ(content(), "old");
+    EXPECT_EQ(files(), 1);
+    {
+        AtomicFileWriter w(p);
+        ASSERT_TRUE(w.Write(std::string_view("new ")));
+        ASSERT_TRUE(w.Write(std::string_view("content")));
+        EXPECT_TRUE(w.Commit());
+        EXPECT_FALSE(w.Write(std::string_view("more")));  // done
+    }
+    EXPECT_EQ(content(), "new content");
+    EXPECT_EQ(files(), 1);
+
+    AtomicFileWriter nowhere(dir.path() / "missing" / "b.txt");
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.Write(std::string_view("x")));
+    EXPECT_FALSE(nowhere.Commit());
+}

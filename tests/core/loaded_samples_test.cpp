@@ -2,6 +2,7 @@
 // per-slot file format.
 #include <gtest/gtest.h>
 
+#include "core/codepage.h"
 #include "core/data_file.h"
 #include "sample_test_support.h"
 
@@ -128,6 +129,31 @@ TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
     EXPECT_EQ(r.BreakIndex, 3);
     EXPECT_EQ(r.LastIndex, 4);
     EXPECT_EQ(info.CutEnd, 4);
+}
+
+TEST_F(LoadedSamplesTest, TextExportInUtf8ReadsAsInCodePage949) {
+    tSettings.Language = 0;
+    tDataInfo.TestKind = 3;
+    const auto cp949 = ReadWholeFile(kFixtures / "export_korean.csv");
+    ASSERT_TRUE(cp949);
+    const std::string original(cp949->begin(), cp949->end());
+    const int reference = ReadText(original);
+    const std::string utf8 = FromCp949(original);
+    ASSERT_NE(utf8, original);
+    // As other tools write it: UTF-8, with or without a byte-order mark.
+    for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8}) {
+        const int s = ReadText(text);
+        EXPECT_EQ(aSampleInfo(s).TestKind, 0);
+        EXPECT_EQ(aSampleInfo(s).LoadUnit, aSampleInfo(reference).LoadUnit);
+        EXPECT_EQ(aSampleInfo(s).LengthUnit, aSampleInfo(reference).LengthUnit);
+        EXPECT_EQ(aSampleInfo(s).StressUnit, 5);  // "kgf/mm²"
+        EXPECT_EQ(aSampleInfo(s).TimeUnit, aSampleInfo(reference).TimeUnit);
+        EXPECT_EQ(aSampleCurve(s).StoredPoints(), aSampleCurve(reference).StoredPoints());
+    }
+    // Point lines that are no UTF-8 do not make the header code page 949.
+    const int s = ReadText(utf8 + "6,\xC0\xCE\r\n");
+    EXPECT_EQ(aSampleInfo(s).TestKind, 0);
+    EXPECT_EQ(aSampleCurve(s).Count, 6);
 }
 
 TEST_F(LoadedSamplesTest, TextExportLineRules) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/numfmt.h"
 
@@ -68,4 +71,35 @@ TEST(RoundHalfEven, Table) {
 TEST(RoundDecimalHalfAway, MatchesTheFormat) {
     EXPECT_DOUBLE_EQ(RoundDecimalHalfAway(1.005, 2), 1.01);
     EXPECT_DOUBLE_EQ(RoundDecimalHalfAway(-1.005, 2), -1.01);
+}
+
+TEST(AppendFixed, WritesWhatFormatFixedWrites) {
+    // The table of FormatNumber, the edges of the fast path (halves, values
+    // on either side of one, large and tiny values, signs, not finite), then
+    // a sweep over magnitudes and decimals.
+    std::vector<double> values = {0.125,  2.5,     3.5,      -2.5,     1.005,      -0.001,    0.0,       -0.0,
+                                  0.5,    -0.5,    0.4,      12345.678, 1234567.891, 0.00049, 0.0005,   9.995,
+                                  99999.5, 1e-20,  123.456,  1e20,     2.675,      1.45,      0.1 + 0.2, 1e15,
+                                  4e15,   -9.5e14, 1e300,    -1e-300,  5e-324,     std::nan(""), INFINITY, -INFINITY,
+                                  0.045,  1.0005,  1234.5665, 0.99999999999999994, 999999999.99999};
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double mantissa = static_cast<double>(next()) / 9007199254740992.0;  // [0, 1)
+        const int exponent = static_cast<int>(next() % 24) - 12;
+        double v = mantissa * std::pow(10.0, exponent) * (next() % 2 ? 1 : -1);
+        // Every fourth value a decimal with few digits, often a half.
+        if (i % 4 == 0) v = static_cast<double>(static_cast<std::int64_t>(next() % 2000000) - 1000000) / 2000.0;
+        values.push_back(v);
+    }
+    for (double v : values) {
+        for (int d = 0; d <= 9; ++d) {
+            std::string out = "x";
+            AppendFixed(out, v, d);
+            ASSERT_EQ(out, "x" + FormatFixed(v, d)) << v << " with " << d << " decimals";
+        }
+    }
 }

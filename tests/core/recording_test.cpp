@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/data_file.h"
 #include "core/numfmt.h"
+#include "core/pc_time.h"
 #include "core/result_items.h"
 #include "sample_test_support.h"
 
@@ -211,4 +212,28 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     EXPECT_TRUE(r3.erpWanted);
     EXPECT_FALSE(r3.erpWritten);
     EXPECT_EQ(FileSize(sDataFile), 6000u + 5 * 40);
+}
+
+// The Graph Try box restarts the live time count; unticking it changes no time.
+TEST_F(RecordingTest, GraphTryRestartsTheTimeOriginOnlyWhenTicked) {
+    InitStopwatch();
+    ReadStopwatch(0);
+    dStartTime = -1000;
+    dCurTime = 12.5;
+    dPrevTime = 12.4;
+    GraphTryClicked(0);
+    EXPECT_EQ(bGraphTry, 0);
+    EXPECT_EQ(dCurTime, 12.5);
+    GraphTryClicked(1);
+    EXPECT_EQ(bGraphTry, -1);
+    EXPECT_EQ(dCurTime, 0);
+    EXPECT_EQ(dPrevTime, 0);
+    EXPECT_GE(dStartTime, 0);  // the stopwatch's present reading
+    EXPECT_LE(ReadStopwatch(1) - dStartTime, 5.0);
+    const double origin = dStartTime;
+    GraphTryClicked(2);  // any other value: nothing
+    EXPECT_EQ(dStartTime, origin);
+    GraphTryClicked(0);
+    EXPECT_EQ(bGraphTry, 0);
+    EXPECT_EQ(dStartTime, origin);
 }

@@ -31,6 +31,9 @@ public:
         Sync();
     }
     ScaleUnit Unit() const override { return ScaleUnit::Pixels; }
+    // The drawing is one image pixel per scale unit unless the screen is of
+    // a high density.
+    bool ScaleIsDevicePixels() const override { return image_.devicePixelRatio() == 1.0; }
 
     void Clear() override {
         Sync();
@@ -109,9 +112,12 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
         p.fillRect(rect(), palette().window());
         drawFrame(&p);
     }
-    const QRect r = event->rect().intersected(contents);
-    if (!r.isEmpty()) {
-        const qreal dpr = img.devicePixelRatio();
+    // Only the parts asked for: the cross-hair's two thin strips are far
+    // less than their bounding rectangle.
+    const qreal dpr = img.devicePixelRatio();
+    for (const QRect& part : event->region()) {
+        const QRect r = part.intersected(contents);
+        if (r.isEmpty()) continue;
         const QPointF from = QPointF(r.topLeft() - contents.topLeft()) * dpr;
         p.drawImage(QRectF(r), img, QRectF(from, QSizeF(r.size()) * dpr));
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "graph/axis_labels.h"
+#include "graph/ui/graph_picture_qt.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
@@ -134,9 +135,11 @@ void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWid
     gPanel = std::make_unique<LabelPanel>(graMain, labels, fontSource);
     AttachTickLabelPanel(gPanel.get());
     AttachPrinterMeasurer(&SystemPrinterMeasurer());
+    AttachSurface(kPictureSurface, &PictureSurface());
 }
 
 void UnbindScreenGraph() {
+    DetachSurface(&PictureSurface());
     if (PrinterMeasurer() == &SystemPrinterMeasurer()) AttachPrinterMeasurer(nullptr);
     AttachTickLabelPanel(nullptr);
     gPanel.reset();

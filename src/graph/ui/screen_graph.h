@@ -29,7 +29,7 @@ TickLabelControls CreateTickLabels(QWidget* container);
 // graMain becomes surface 0 and the labels the tick labels; `fontSource`
 // (the main window) measures the width of the X captions. graMain and the
 // labels must share one parent. The system printer becomes the printer that
-// font matching measures.
+// font matching measures, and the hidden picture surface 3.
 void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource);
 // Undoes the binding (the main window going away).
 void UnbindScreenGraph();

@@ -40,6 +40,7 @@
 #include "core/settings.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "graph/graph_mouse.h"
 #include "mainwindow/absent_link.h"
 #include "mainwindow/data_folders.h"
 #include "mainwindow/loaded_set.h"
@@ -52,6 +53,7 @@
 #include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/frm_main_panel.h"
+#include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/prompts_qt.h"
 
@@ -94,15 +96,6 @@ void SetTwips(QWidget* w, const TwipRect& r) {
                    TwipsToPixels(r.height));
 }
 
-// Runs one step of the exit; a step that fails is passed over.
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -127,6 +120,14 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
 
     BuildControls();
     BindScreenGraph(graMain, tickLabels_, this);
+    graphView_ = new GraphView(*this, tickLabels_, *link_, *results_);
+    {
+        RangeEditorFrame& editor = graphView_->RangeEditor();
+        Register(editor.fraMaster, "fraMaster");
+        for (int i = 0; i < 2; ++i) Register(editor.txtMaster[static_cast<std::size_t>(i)], "txtMaster", i);
+        Register(editor.Label10, "Label10");
+        Register(editor.Label20, "Label20");
+    }
     for (const PlacedText& t : BuiltTexts()) ApplyText(t.target, t.text);
     for (const FixedEntry& f : MainFixedTexts()) ApplyText(f.target, std::string(f.text));
     setWindowTitle(Q(kMainWindowTitle));
@@ -215,7 +216,6 @@ FrmMain::~FrmMain() {
     emit ControlsAboutToGo();
     delete panel_;
     panel_ = nullptr;
-    if (graMain) graMain->removeEventFilter(this);
     if (activated_) SetHistorySink({});
     UnbindScreenGraph();
 }
@@ -429,23 +429,23 @@ void FrmMain::ExitFromMenu() {
 void FrmMain::Shutdown() {
     if (refused_ || shutDown_ || !loaded_) return;
     shutDown_ = true;
-    Step([&] {
+    SkipFailure([&] {
         if (files_->SampleCount() > 0) {
             files_->ReleaseAtExit();
             curves_->RestoreAxisRanges();
         }
     });
-    Step([&] { SaveSettings(folder_); });
-    Step([&] { SaveDataInfo(folder_); });
-    Step([&] {
+    SkipFailure([&] { SaveSettings(folder_); });
+    SkipFailure([&] { SaveDataInfo(folder_); });
+    SkipFailure([&] {
         std::error_code ec;
         const fs::path analog = folder_ / "ANALOG.$$$";
         if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
     });
-    Step([&] { link_->FlushQueue(); });
-    Step([&] { link_->CommClose(); });
-    Step([&] { RemoveEmptyDataFolders(); });
-    Step([&] {
+    SkipFailure([&] { link_->FlushQueue(); });
+    SkipFailure([&] { link_->CommClose(); });
+    SkipFailure([&] { RemoveEmptyDataFolders(); });
+    SkipFailure([&] {
         WriteHistory("Program End");
         WriteHistory("");
     });
@@ -724,7 +724,8 @@ void FrmMain::UpdateCommandStates() {
     };
     for (Command c : AllCommands()) SetCommandEnabled(c, ready(c));
     cmdAutoSize->setEnabled(curves_->Built());
-    chkReYield->setEnabled(false);
+    // Manual yield selection needs the analysis' routines.
+    chkReYield->setEnabled(AttachedManualYield() != nullptr);
     for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has(LinkPart::Jog));
     for (auto* t : txtMotor) t->setEnabled(link_->Has(LinkPart::Jog));
     for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has(LinkPart::Tare));
@@ -832,16 +833,6 @@ void FrmMain::cmdAutoSize_Click() {
     else curves_->RestoreAxisRanges();
     curves_->RedrawAxes();
     curves_->DrawAllCurves(0);
-}
-
-bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == graMain && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        QAction* graph = menuItems["mnuGraph"];
-        if (graph->isEnabled()) RunCommand(Command::Graph);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace qirel

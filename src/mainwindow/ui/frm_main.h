@@ -45,6 +45,7 @@ namespace qirel {
 
 class ConditionPanel;
 class DialogLauncher;
+class GraphView;
 class MachineControlsQt;
 class ManualMotion;
 class QtLiveLabels;
@@ -110,6 +111,9 @@ public:
     std::vector<QObject*> CommandControls(Command command) const;
     // The Click of `cmdAutoSize`.
     void cmdAutoSize_Click();
+    // The mouse on the graph, the axis range editor, the view options and the
+    // graph picture.
+    GraphView& Graph() { return *graphView_; }
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
@@ -292,7 +296,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -342,6 +345,7 @@ private:
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
+    GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;
     std::unique_ptr<QtLiveLabels> liveLabels_;
     AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork

@@ -174,7 +174,6 @@ void FrmMain::BuildGraphPanel(QWidget* parent) {
     graMain = new GraphCanvas(parent);
     Register(graMain, "graMain");
     graMain->setFrameShape(QFrame::Box);
-    graMain->installEventFilter(this);
 
     // Tick labels and axis captions share the graph's container.
     tickLabels_ = CreateTickLabels(parent);

@@ -78,6 +78,7 @@ ConditionPanel::ConditionPanel(FrmMain& window, PanelServices services)
     Register(w_.txtRemark, BoxGroup::DataBuff, kRemarkBox);
     w_.txtRemark->setLineWrapMode(QPlainTextEdit::NoWrap);
     w_.txtRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    remarkViewport_ = w_.txtRemark->viewport();
     w_.txtRemark->viewport()->installEventFilter(this);
     w_.txtRemark->viewport()->setMouseTracking(true);
     for (int i = 0; i < kSizeColumns; ++i) Register(w_.txtValue[static_cast<std::size_t>(i)], BoxGroup::Value, i);
@@ -142,7 +143,8 @@ bool ConditionPanel::Usable(BoxGroup group, int index) const {
 
 bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
     // The remark's mouse moves arrive at its viewport.
-    if (watched == w_.txtRemark->viewport()) {
+    if (watched == remarkViewport_) {
+        // A mouse move reaches the viewport only while the remark box lives.
         if (event->type() == QEvent::MouseMove) ShowWideTextTip(w_.txtRemark);
         return false;
     }

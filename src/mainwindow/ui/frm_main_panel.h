@@ -85,6 +85,9 @@ private:
     FrmMain& w_;
     PanelServices s_;
     std::map<const QObject*, BoxRef> boxes_;
+    // The remark's viewport, compared by address: while the window takes its
+    // controls down, events still arrive after the remark box itself is gone.
+    const QObject* remarkViewport_ = nullptr;
     // The box that last took the focus and the text it had then.
     QPointer<QWidget> focusBox_;
     std::string focusText_;

@@ -2,7 +2,11 @@
 
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "graph/stored_curves.h"
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/graph_view.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 
@@ -29,6 +33,13 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddResultItemDialogs(*table);
+    table->Add(Command::TextAscii, [](FrmMain& main) {
+        // The dialog's questions and messages stand over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgTextview dialog(prompts, main.Folder(), &main);
+        prompts.SetParent(&dialog);
+        dialog.exec();
+    });
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
@@ -48,11 +59,18 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    link->Link().SetPrompts(&window.OperatorPrompts());
-    link->Link().ShowPortState = [&window](const std::string& text) {
-        window.SetStatusPanel(1, QString::fromStdString(text));
-    };
+    if (link) {
+        link->Link().SetPrompts(&window.OperatorPrompts());
+        link->Link().ShowPortState = [&window](const std::string& text) {
+            window.SetStatusPanel(1, QString::fromStdString(text));
+        };
+    }
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
+    // A sample joining the set is drawn on the screen graph; the picture after
+    // a saved test is the window's.
+    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphView* graph = &window.Graph();
+    files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
 }
 
 }  // namespace qirel

@@ -22,7 +22,8 @@ struct ProgramParts {
 
     // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);
-    // Once the window exists: the parts ask the operator through its prompts.
+    // Once the window exists: the parts ask the operator through its prompts
+    // (a part left empty is passed over).
     void AttachTo(FrmMain& window);
 };
 

@@ -12,6 +12,7 @@
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
+#include "tools/ui/dlg_textview.h"
 
 namespace qirel {
 namespace {
@@ -113,6 +114,9 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
         FrmSpecName names(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
+        dlgTextview text(rig.messages, rig.dir.path(), w.get());
+        const auto unnamed = Unnamed(&text);
+        EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
     }
     tSettings.Language = 1;
 }

@@ -1,0 +1,159 @@
+#include "graph/graph_picture.h"
+
+#include <cmath>
+
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/recording.h"
+#include "core/save_path.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "graph/axis_labels.h"
+#include "graph/drawing.h"
+#include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/ticks.h"
+
+namespace qirel {
+
+namespace {
+
+bool Korean() { return tSettings.Language == 0; }
+
+bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
+
+std::string NotWrittenText(const std::string& path) {
+    return (Korean() ? "그래프 파일을 저장할 수 없습니다: " : "Cannot save the graph picture: ") + path;
+}
+
+}  // namespace
+
+std::string GraphPicturePath(const std::string& dataFile) { return WithExtension(dataFile, ".bmp"); }
+
+bool WriteGraphPicture(const std::string& path, const std::string& dataFile, GraphPictureHost& host) {
+    bool written = false;
+    if (EndsInBmp(path) && path != dataFile) {
+        try {
+            written = host.SaveGraphPicture(path);
+        } catch (...) {
+            written = false;
+        }
+    }
+    if (!written) {
+        const std::string text = NotWrittenText(path);
+        host.ShowStatusMessage(text);
+        WriteHistory(text);
+    }
+    return written;
+}
+
+void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::filesystem::path& programFolder) {
+    const bool yes = Korean() ? prompts.Ask("그래프를 저장 하겠습니까?     ", "확인창")
+                              : prompts.Ask("Do you want to SAVE this graph?", "FILE SAVE");
+    if (!yes) return;
+    if (nSampleCount() > 0) {
+        WriteGraphPicture(GraphPicturePath(aSampleFile(0)), aSampleFile(0), host);
+    } else {
+        const std::u8string name = (programFolder / "Sample.bmp").u8string();
+        WriteGraphPicture(std::string(name.begin(), name.end()), {}, host);
+    }
+}
+
+void AutoSaveGraphPicture(GraphPictureHost& host) {
+    if (tSettings.Print.SaveGraphBmp == 0) return;
+    WriteGraphPicture(GraphPicturePath(sDataFile), sDataFile, host);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+namespace {
+
+// The font of the selected page surface in points (matched to the printer's
+// letters on the page pictures).
+void PageFont(double points) {
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    s->SetFontSize(nSurface == kPrinterSurface ? points : MatchFontSize(points));
+}
+
+void BoxAxisTexts(std::int32_t nY, std::int32_t nX) {
+    if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
+    const GraphSetup& g = CurrentGraph();
+    const TickLabelState& labels = TickLabels();
+    const std::int32_t th = RoundHalfEven32(MeasureTextHeight("1"));
+    const std::int32_t x0 = nPlotLeft + 6;
+    const std::int32_t y0 = RoundHalfEven32(nPlotTop - th / 2.0);
+    const double w = nPlotWidth, h = nPlotHeight;
+    const std::int32_t x1 = RoundHalfEven32(x0 + w);
+    const std::int32_t y1 = RoundHalfEven32(y0 + h);
+    for (int a = 0; a < 2; ++a) {
+        if (g.YAxisShown[static_cast<std::size_t>(a)] != -1) continue;
+        const std::uint32_t color = GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(a)]);
+        for (std::int32_t i = 0; i <= nY; ++i) {
+            const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
+            const std::int32_t y = RoundHalfEven32(y1 - h * i / nY);
+            if (a == 0) PrintAnchoredColor(1, x0 - 30, y, text, color);
+            else PrintAnchoredColor(0, x1 + 30, y, text, color);
+        }
+    }
+    const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
+    for (std::int32_t i = 0; i <= nX; ++i)
+        PrintAnchoredColor(2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], xColor);
+
+    const std::int32_t titleTop = RoundHalfEven32(y1 + 2.2 * th);
+    if (g.YAxisShown[1] == 0) PrintAtColor(x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xColor);
+    else PrintCenteredColor(x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xColor);
+    PrintAtColor(x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), GetCurveColor(0, g.YQuantity[0]));
+    if (g.YAxisShown[1] == -1)
+        PrintAnchoredColor(1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0), GetCurveColor(0, g.YQuantity[1]));
+}
+
+void BoxGrid(std::int32_t nY, std::int32_t nX) {
+    if (tSettings.View.NoGrid == 1 || !IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    const GraphSetup& g = CurrentGraph();
+    const bool printer = nSurface == kPrinterSurface;
+    const double w = nPlotWidth, h = nPlotHeight;
+    auto across = [&](std::int32_t y) { DrawLine(nPlotLeft, y, nPlotRight, y, kBlack); };
+    auto down = [&](std::int32_t x) { DrawLine(x, nPlotTop, x, nPlotBottom, kBlack); };
+
+    if (printer) s->SetLineWidth(1);
+    s->SetLineStyle(g.InsertLineStyle);
+    if (g.InsertLinesX != 0 && IsInsertLineCount(g.InsertLinesX)) {
+        const std::int32_t n = nY * (g.InsertLinesX + 1);
+        for (std::int32_t i = 1; i < n; ++i) across(RoundHalfEven32(nPlotBottom - h * i / n));
+    }
+    if (g.InsertLinesY != 0 && IsInsertLineCount(g.InsertLinesY)) {
+        const std::int32_t n = nX * (g.InsertLinesY + 1);
+        for (std::int32_t i = 1; i < n; ++i) down(RoundHalfEven32(nPlotRight - w * i / n));
+    }
+    s->SetLineStyle(kSolid);
+    if (printer) s->SetLineWidth(2);
+    for (std::int32_t i = 1; i < nY; ++i) across(RoundHalfEven32(nPlotBottom - h * i / nY));
+    for (std::int32_t i = 1; i < nX; ++i) down(RoundHalfEven32(nPlotRight - w * i / nX));
+
+    const AxisSpan x = XSpan(), y = YSpan(0);
+    if (printer) s->SetLineWidth(3);
+    if (x.min < 0 && x.max > 0) DrawPageSegment(0, 0, y.min, 0, y.max, kBlack);
+    if (y.min < 0 && y.max > 0) DrawPageSegment(0, x.min, 0, x.max, 0, kBlack);
+    if (printer) s->SetLineWidth(2);
+}
+
+}  // namespace
+
+void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    DrawBox(left, top, right, bottom, kBlack);
+    SetPlotArea(left, top, right, bottom);
+    PageFont(8);
+    const GraphSetup& g = CurrentGraph();
+    // A step that fails leaves its texts or lines out; the next one follows.
+    SkipFailure([&] { BoxAxisTexts(g.YLines, g.XLines); });
+    SkipFailure([&] { BoxGrid(g.YLines, g.XLines); });
+    DrawSectionLines(0, nSurface);
+    PageFont(9);
+}
+
+}  // namespace qirel

@@ -1,0 +1,53 @@
+// The graph picture: a bitmap of the graph with the loaded curves, written
+// beside a data file (by the picture button, and after each saved test when
+// the print settings ask for it), and the frame it is drawn in.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/prompts.h"
+
+namespace qirel {
+
+// The picture's name beside a data file: the file's extension, whatever its
+// length, becomes ".bmp" ("C:/Data/a.dat" → "C:/Data/a.bmp"); a name without
+// one gets ".bmp" added.
+std::string GraphPicturePath(const std::string& dataFile);
+
+// What writing a picture takes of the window.
+class GraphPictureHost {
+public:
+    virtual ~GraphPictureHost() = default;
+    // Draws the graph alone on the off-screen picture and writes its bitmap
+    // at `path`, replacing a file of that name only once the new one is
+    // complete; false when it could not be written.
+    virtual bool SaveGraphPicture(const std::string& path) = 0;
+    // The message panel of the status bar.
+    virtual void ShowStatusMessage(const std::string& text) = 0;
+};
+
+// Writes the picture at `path`. Only a name ending in ".bmp" is ever
+// written (and so replaced), and never the data file `dataFile` itself. A
+// picture that cannot be written is reported in the status bar and the
+// message history; false then, and the program goes on.
+bool WriteGraphPicture(const std::string& path, const std::string& dataFile, GraphPictureHost& host);
+
+// The picture button `cmdSavePicture`: asks whether to save the graph; on
+// Yes writes the picture beside the first loaded sample's data file, or as
+// "Sample.bmp" in the program folder when none is loaded.
+void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::filesystem::path& programFolder);
+
+// After a test's data file (sDataFile) was written and loaded: the picture
+// beside it, without a question, when tSettings.Print.SaveGraphBmp is on.
+void AutoSaveGraphPicture(GraphPictureHost& host);
+
+// The frame of the graph on a page surface, as the report frames its graph:
+// the box (which becomes the plot area the curves map into), the tick
+// texts and axis titles copied from the screen graph's labels, the grid
+// with its zero lines, and the analysis-section lines; text in 8 points,
+// 9 points afterwards for the labels that follow.
+void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+}  // namespace qirel

@@ -1,0 +1,109 @@
+#include "graph/range_editor.h"
+
+#include "core/numfmt.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "graph/grid.h"
+#include "graph/stored_curves.h"
+
+namespace qirel {
+
+namespace {
+
+// The range entry of a quantity: its own for 0..3, entry 5 for time; -1
+// for any other.
+int RangeEntry(std::int32_t quantity) {
+    if (quantity >= 0 && quantity <= 3) return quantity;
+    return quantity == 4 ? 5 : -1;
+}
+
+}  // namespace
+
+void AxisRangeEditor::Open(std::int32_t quantity, bool xAxis, const TickLabelClick& label, double left, double top) {
+    quantity_ = static_cast<std::int16_t>(quantity);
+    const GraphSetup& g = CurrentGraph();
+    const int entry = xAxis || quantity != 4 ? RangeEntry(quantity) : -1;
+    double max = 0, min = 0;
+    int decimals = 0;
+    if (entry >= 0) {
+        min = g.AxisRange[static_cast<std::size_t>(2 * entry)];
+        max = g.AxisRange[static_cast<std::size_t>(2 * entry + 1)];
+        decimals = quantity;
+    }
+    view_.SetFieldText(0, FormatNumber(max, GraphDecimalsFormat(g, decimals)));
+    view_.SetFieldText(1, FormatNumber(min, GraphDecimalsFormat(g, decimals)));
+    view_.ShowEditor(label.axisCaption, label.color, left, top);
+}
+
+void AxisRangeEditor::XLabelReleased(int button, const TickLabelClick& label) {
+    changed_ = false;
+    if (button == 1) {
+        view_.HideEditor();
+        return;
+    }
+    if (button != 2) return;
+    Open(CurrentGraph().XQuantity, true, label, label.left + label.width + 60, label.top - 60);
+}
+
+void AxisRangeEditor::YLabelReleased(int index, int button, const TickLabelClick& label) {
+    changed_ = false;
+    if (button == 1) {
+        view_.HideEditor();
+        return;
+    }
+    if (button != 2 || index < 0 || index >= 40) return;
+    const int axis = index / 20;
+    Open(CurrentGraph().YQuantity[static_cast<std::size_t>(axis)], false, label, label.left + label.width,
+         label.top + label.height);
+}
+
+void AxisRangeEditor::PanelReleased(int button) {
+    if (button == 1) view_.HideEditor();
+}
+
+void AxisRangeEditor::FieldFocused(int field) {
+    view_.SelectField(field);
+    oldText_ = view_.FieldText(field);
+}
+
+void AxisRangeEditor::FieldLeft(int field) {
+    const int d = quantity_ >= 1 && quantity_ <= 4 ? quantity_ : 0;
+    const std::string text =
+        FormatNumber(ParseLeadingNumber(view_.FieldText(field)), GraphDecimalsFormat(CurrentGraph(), d));
+    view_.SetFieldText(field, text);
+    if (text != oldText_) changed_ = true;
+}
+
+void AxisRangeEditor::EnterPressed(int field) {
+    FieldLeft(field);
+    FieldFocused(field);
+    if (!changed_) return;
+    double max = ParseLeadingNumber(view_.FieldText(0));
+    double min = ParseLeadingNumber(view_.FieldText(1));
+    OrderRange(min, max, 1);
+    const int entry = RangeEntry(quantity_);
+    if (entry >= 0) {
+        GraphSetup& g = CurrentGraph();
+        g.AxisRange[static_cast<std::size_t>(2 * entry)] = min;
+        g.AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
+    }
+    RedrawAxes();
+    DrawAllCurves(kScreenSurface);
+    view_.HideEditor();
+}
+
+void AxisRangeEditor::EscPressed(int field) {
+    if (view_.FieldText(field) == oldText_) {
+        view_.HideEditor();
+        return;
+    }
+    view_.SetFieldText(field, oldText_);
+    FieldFocused(field);
+}
+
+void AxisRangeEditor::ArrowPressed(int field, bool up) {
+    const int other = up ? (field - 1 < 0 ? 1 : field - 1) : (field + 1) % 2;
+    view_.FocusField(other);
+}
+
+}  // namespace qirel

@@ -1,0 +1,295 @@
+#include "graph/stored_curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/busy_pointer.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "graph/axis_labels.h"
+#include "graph/curve_runs.h"
+#include "graph/drawing.h"
+#include "graph/graph_setup.h"
+
+namespace qirel {
+
+// ---------------------------------------------------------------------------
+// Automatic ranges
+
+double GetNiceMaximum(double x) {
+    const double t = 1.2 * x;
+    if (!std::isfinite(t)) return x;
+    if (t <= 1) {
+        for (const double m : {0.1, 0.01, 0.001}) {
+            for (int k = 9; k >= 1; --k) {
+                if (m * k < t) return m * (k + 1);
+            }
+        }
+        return 0.001;
+    }
+    const double f = 1.07 * x;
+    if (!std::isfinite(f)) return x;
+    double m = 1;
+    for (double g = f; g >= 1; g /= 10) m *= 10;
+    m *= 0.1;
+    int k = 9;
+    while (k > 0 && m * k > f) --k;
+    double top = m * k;
+    if (f > top) top += m;
+    const double nice = 0.65 * top >= x ? top - 0.5 * m : top;
+    return std::isfinite(nice) ? nice : x;
+}
+
+void GetNiceRange(double min, double max, double& lower, double& upper) {
+    if (min >= 0) {
+        upper = GetNiceMaximum(max);
+        lower = 0;
+    } else if (max <= 0) {
+        upper = 0;
+        lower = -GetNiceMaximum(std::fabs(min));
+    } else if (std::fabs(min) < max) {
+        upper = GetNiceMaximum(max);
+        lower = std::fabs(min) < 0.05 * max ? 0 : -upper;
+    } else if (std::fabs(min) > max) {
+        lower = -GetNiceMaximum(std::fabs(min));
+        upper = 0.05 * std::fabs(min) > max ? 0 : -lower;
+    } else {
+        upper = GetNiceMaximum(max);
+        lower = -upper;
+    }
+}
+
+void GetCurveExtremes(std::int16_t slot, double& loadMax, double& loadMin, double& dispMax, double& dispMin,
+                      double& timeSpan, double& timeMin, double& elongMax, double& elongMin, double& strengthMax,
+                      double& strengthMin) {
+    const LoadedSample* s = LoadedSamples().Find(slot);
+    if (!s) return;
+    const SampleCurve& c = s->Curve;
+    loadMax = c.Max[kQuantityLoad];
+    loadMin = c.Min[kQuantityLoad];
+    dispMax = c.Max[kQuantityDisp];
+    dispMin = c.Min[kQuantityDisp];
+    timeSpan = c.Max[kQuantityTime] - c.Min[kQuantityTime];
+    timeMin = 0;
+    elongMax = c.Max[kQuantityElong];
+    elongMin = c.Min[kQuantityElong];
+    strengthMax = c.Max[kQuantityStrength];
+    strengthMin = c.Min[kQuantityStrength];
+}
+
+void AutoScaleLoaded() {
+    double loadMax = 0, loadMin = 0, dispMax = 0, dispMin = 0, elongMax = 0, elongMin = 0, strengthMax = 0,
+           strengthMin = 0, longest = 0;
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        double lMax = 0, lMin = 0, dMax = 0, dMin = 0, span = 0, tMin = 0, eMax = 0, eMin = 0, sMax = 0, sMin = 0;
+        GetCurveExtremes(static_cast<std::int16_t>(slot), lMax, lMin, dMax, dMin, span, tMin, eMax, eMin, sMax, sMin);
+        loadMax = std::max(loadMax, lMax);
+        loadMin = std::min(loadMin, lMin);
+        dispMax = std::max(dispMax, dMax);
+        dispMin = std::min(dispMin, dMin);
+        elongMax = std::max(elongMax, eMax);
+        elongMin = std::min(elongMin, eMin);
+        strengthMax = std::max(strengthMax, sMax);
+        strengthMin = std::min(strengthMin, sMin);
+        longest = std::max(longest, span);
+    }
+    std::array<double, 12>& r = CurrentGraph().AxisRange;
+    // Entry q holds its minimum at 2q and its maximum at 2q + 1.
+    GetNiceRange(loadMin, loadMax, r[0], r[1]);
+    GetNiceRange(dispMin, dispMax, r[2], r[3]);
+    GetNiceRange(elongMin, elongMax, r[6], r[7]);
+    GetNiceRange(strengthMin, strengthMax, r[4], r[5]);
+    GetNiceRange(0, longest, r[10], r[11]);
+}
+
+// ---------------------------------------------------------------------------
+// What is drawn with each curve
+
+namespace {
+CurveOverlay* gOverlay = nullptr;
+}  // namespace
+
+void AttachCurveOverlay(CurveOverlay* overlay) { gOverlay = overlay; }
+CurveOverlay* AttachedCurveOverlay() { return gOverlay; }
+
+// ---------------------------------------------------------------------------
+// One sample
+
+namespace {
+
+// One value of a point by its axis quantity (0 for a code outside 0..4), as
+// GetPointXY takes it.
+struct Field {
+    double CurvePoint::*member = nullptr;
+    explicit Field(std::int32_t quantity) {
+        static constexpr double CurvePoint::*kMembers[] = {&CurvePoint::Load, &CurvePoint::Disp,
+                                                          &CurvePoint::Strength, &CurvePoint::Elong,
+                                                          &CurvePoint::Time};
+        if (quantity >= 0 && quantity <= 4) member = kMembers[quantity];
+    }
+    double Of(const CurvePoint& p) const { return member ? p.*member : 0.0; }
+};
+
+// The points of a sample as GetSamplePoint reads them: display units,
+// relative to the zero point when its zero shift is on, five zeros for an
+// index that does not exist (or for every index when the zero shift names no
+// point).
+class PointReader {
+public:
+    explicit PointReader(const LoadedSample& s) {
+        const SampleCurve& c = s.Curve;
+        count_ = static_cast<std::int64_t>(
+            std::min<std::size_t>(c.Shown.size(), static_cast<std::size_t>(std::max(c.Count, 0))));
+        points_ = c.Shown.data();
+        const ResultRecord& r = s.Result;
+        if (r.ZeroShift == -1) {
+            shift_ = true;
+            if (r.ZeroIndex >= 0 && r.ZeroIndex < count_) zero_ = points_[r.ZeroIndex];
+            else count_ = 0;
+        }
+    }
+    // Indices 0 .. Count() - 1 hold points; any other reads as zeros.
+    std::int64_t Count() const { return count_; }
+    // The value of `f` at point i (any index).
+    double Value(const Field& f, std::int64_t i) const { return i < 0 || i >= count_ ? 0.0 : At(f, i); }
+    // The same for an index that holds a point.
+    double At(const Field& f, std::int64_t i) const {
+        const double v = f.Of(points_[i]);
+        return shift_ ? v - f.Of(zero_) : v;
+    }
+
+private:
+    const CurvePoint* points_ = nullptr;
+    std::int64_t count_ = 0;
+    bool shift_ = false;
+    CurvePoint zero_{};
+};
+
+}  // namespace
+
+void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
+    const LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample || sample->Curve.Count < 1) return;
+    nSurface = surface;
+    OutputSurface* out = SurfaceObject(surface);
+    if (!out) return;
+
+    const GraphSetup& g = CurrentGraph();
+    const Field xField(g.XQuantity);
+    std::vector<int> axes;
+    for (int a = 0; a < 2; ++a)
+        if (g.YAxisShown[static_cast<std::size_t>(a)] == -1) axes.push_back(a);
+    std::vector<Field> yFields;
+    std::vector<std::uint32_t> colors;
+    for (int a : axes) {
+        const std::int32_t q = g.YQuantity[static_cast<std::size_t>(a)];
+        yFields.emplace_back(q >= 0 && q <= 3 ? q : -1);
+        colors.push_back(slot < 10 ? GetCurveColor(slot, q) : kBlack);
+    }
+
+    int widthBefore = 1;
+    bool widthSet = false;
+    SkipFailure([&] {
+        widthBefore = out->LineWidth();
+        out->SetLineWidth(surface == kPrinterSurface ? tSettings.Colors.PrintWidth[0] : tSettings.Colors.LineWidth[0]);
+        widthSet = true;
+    });
+
+    const PointReader points(*sample);
+    const std::int64_t zero = sample->Result.ZeroIndex;
+    const std::int64_t last = static_cast<std::int64_t>(sample->Curve.Count) - 1 - tSettings.TailCut;
+    // Points before the first existing one read as zeros, as the zero point
+    // does then: the curve starts there.
+    const std::int64_t first = std::max<std::int64_t>(zero + 1, 0);
+    const bool drewSegments = first <= last;
+
+    if (drewSegments && !axes.empty()) {
+        const AxisSpan xs = XSpan();
+        double y[2] = {0, 0};
+        if (surface == kScreenSurface) {
+            std::vector<ScreenCurveWriter::Axis> lines;
+            for (std::size_t k = 0; k < axes.size(); ++k) lines.push_back({YSpan(axes[k]), colors[k]});
+            ScreenCurveWriter writer(*out, xs, lines);
+            for (std::size_t k = 0; k < axes.size(); ++k) y[k] = points.Value(yFields[k], zero);
+            writer.Start(points.Value(xField, zero), y);
+            // The points that exist, then any beyond them (zeros).
+            const std::int64_t held = std::min(last, points.Count() - 1);
+            std::int64_t i = first;
+            if (axes.size() == 1) {
+                for (; i <= held; ++i) {
+                    y[0] = points.At(yFields[0], i);
+                    writer.To(points.At(xField, i), y);
+                }
+            } else {
+                for (; i <= held; ++i) {
+                    y[0] = points.At(yFields[0], i);
+                    y[1] = points.At(yFields[1], i);
+                    writer.To(points.At(xField, i), y);
+                }
+            }
+            for (; i <= last; ++i) {
+                for (std::size_t k = 0; k < axes.size(); ++k) y[k] = points.Value(yFields[k], i);
+                writer.To(points.Value(xField, i), y);
+            }
+            writer.Finish();
+        } else if (IsPageSurface(surface)) {
+            std::vector<AxisSpan> spans;
+            for (int a : axes) spans.push_back(YSpan(a));
+            double px = points.Value(xField, zero);
+            for (std::size_t k = 0; k < axes.size(); ++k) y[k] = points.Value(yFields[k], zero);
+            for (std::int64_t i = first; i <= last; ++i) {
+                const double x = points.Value(xField, i);
+                for (std::size_t k = 0; k < axes.size(); ++k) {
+                    const double yi = points.Value(yFields[k], i);
+                    DrawPageSegmentWith(*out, xs, spans[k], px, y[k], x, yi, colors[k]);
+                    y[k] = yi;
+                }
+                px = x;
+            }
+        }
+    }
+
+    if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
+
+    if (tSettings.Print.CurveLabels == 0 || !drewSegments) return;
+    SkipFailure([&] {
+        // The label stands by the last point read, on Y axis 0.
+        const double x = points.Value(xField, last);
+        const std::int32_t q0 = g.YQuantity[0];
+        const double y = points.Value(Field(q0 >= 0 && q0 <= 3 ? q0 : -1), last);
+        const std::uint32_t color = slot < 10 ? GetCurveColor(slot, 0) : kBlack;
+        const std::string label = GetFileStem(sample->File);
+        double px = WorldToPixelX(x), py = WorldToPixelY(0, y);
+        if (surface == kScreenSurface) {
+            px += 10;
+            py += 10;
+        } else if (IsPageSurface(surface)) {
+            px += nPlotLeft + 30;
+            py += nPlotTop - 10;
+        } else {
+            return;
+        }
+        PrintAtColor(RoundHalfEven32(px), RoundHalfEven32(py), label, color);
+    });
+}
+
+void DrawLoadedSample(std::int16_t surface, int slot) {
+    if (!LoadedSamples().Has(slot)) return;
+    DrawStoredCurve(surface, static_cast<std::int16_t>(slot));
+    nSurface = surface;
+    if (!gOverlay) return;
+    const ResultRecord& result = aSampleResult(slot);
+    if (tSettings.Yield.ShowLines == -1) gOverlay->DrawYieldLines(slot, surface, result);
+    if (tSettings.ShowPoints == -1) gOverlay->DrawResultMarks(slot, 0, result);
+}
+
+void DrawAllCurves(std::int16_t surface) {
+    BusyPointer busy;
+    nSurface = surface;
+    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(surface, slot);
+}
+
+}  // namespace qirel

@@ -1,0 +1,77 @@
+// The curves of the loaded samples on any output surface, and the automatic
+// axis ranges taken from them.
+//
+// Each drawing entry point selects the surface it draws on: DrawStoredCurve,
+// DrawLoadedSample and DrawAllCurves set `nSurface` to their surface first,
+// so a redraw after a report or a picture never lands on a page surface that
+// was left selected.
+#pragma once
+
+#include <cstdint>
+
+#include "core/result_record.h"
+
+namespace qirel {
+
+// ---- Automatic ranges ----
+
+// A rounded-up axis end for a maximum x: for 1.2 x ≤ 1 the smallest of 0.2,
+// 0.3 … 1.0 (or of 0.02 … 0.1, 0.002 … 0.01) not below 1.2 x, else 0.001;
+// above, the smallest multiple of the decade of 1.07 x not below it, less half
+// a decade when 0.65 of it still reaches x. x itself when the arithmetic
+// fails (overflow, not a number).
+double GetNiceMaximum(double x);
+
+// An axis range for values from min to max: from 0 for values not below 0, to
+// 0 for values not above 0; a range across 0 is symmetric about 0, sized by
+// its larger side, unless the smaller side is under 5 % of the larger (that
+// side then ends at 0).
+void GetNiceRange(double min, double max, double& lower, double& upper);
+
+// One loaded sample's extremes in display units; the time span is its time
+// maximum less its time minimum and the time minimum is 0. A slot outside
+// the set leaves every output as it is.
+void GetCurveExtremes(std::int16_t slot, double& loadMax, double& loadMin, double& dispMax, double& dispMin,
+                      double& timeSpan, double& timeMin, double& elongMax, double& elongMin, double& strengthMax,
+                      double& strengthMin);
+
+// Writes the current test kind's load, displacement, elongation, strength and
+// time ranges from the extremes of all loaded samples (every range holds 0;
+// with no sample each becomes 0 … 0.001). Saves and draws nothing.
+void AutoScaleLoaded();
+
+// ---- What is drawn with each curve ----
+
+// The yield construction lines and the result marks of a sample: the result
+// analysis draws them; the main window attaches its drawer. Called only while
+// the settings switch them on, on the surface selected for the curves.
+class CurveOverlay {
+public:
+    virtual ~CurveOverlay() = default;
+    virtual void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result) = 0;
+    virtual void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) = 0;
+};
+// nullptr: nothing is drawn besides the curves.
+void AttachCurveOverlay(CurveOverlay* overlay);
+CurveOverlay* AttachedCurveOverlay();
+
+// ---- Drawing ----
+
+// One loaded sample's curve on `surface` (0 screen, 1 printer, 2 preview,
+// 3 picture), once per shown Y axis, from its zero point to its last point
+// less tSettings.TailCut points, in the colours of its slot (black from slot
+// 10 on) and with the curve width of that surface (put back afterwards);
+// then, when the curve labels are on and at least one segment was drawn, its
+// label beside the last point. A sample without points draws nothing. A step
+// that fails is skipped and drawing goes on.
+void DrawStoredCurve(std::int16_t surface, std::int16_t slot);
+
+// DrawStoredCurve, then the sample's yield lines and result marks when the
+// settings show them.
+void DrawLoadedSample(std::int16_t surface, int slot);
+
+// Every loaded sample in slot order with DrawLoadedSample, under the busy
+// pointer (core/busy_pointer.h). Neither clears nor frames the surface.
+void DrawAllCurves(std::int16_t surface);
+
+}  // namespace qirel

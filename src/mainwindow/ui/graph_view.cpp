@@ -1,0 +1,63 @@
+#include "mainwindow/ui/graph_view.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "graph/ui/graph_picture_qt.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/ui/frm_main.h"
+
+namespace qirel {
+
+GraphView::GraphView(FrmMain& window, const TickLabelControls& labels, MachineLink& link, ResultAnalysis& results)
+    : QObject(&window), window_(window), link_(link), results_(results) {
+    GraphMouseHooks hooks;
+    hooks.testRunning = [this] { return link_.TestState() != 0; };
+    hooks.openGraphSetup = [this] {
+        // The graph setup command, as its menu item runs it (nothing while
+        // the item is disabled).
+        QAction* graph = window_.menuItems["mnuGraph"];
+        if (graph && graph->isEnabled()) window_.RunCommand(Command::Graph);
+    };
+    hooks.untickReYield = [this] { window_.chkReYield->setChecked(false); };
+    hooks.recalcAllResults = [this] { results_.RecalcAllResults(); };
+    hooks.reportResultNotWritten = [this](const std::string& file) { ReportResultNotWritten(file); };
+    mouse_ = std::make_unique<GraphMouseControls>(window.graMain, window.lblPointX, window.lblPointY, std::move(hooks));
+    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, labels);
+
+    // Manual yield selection: only with exactly one loaded sample; a box
+    // ticked otherwise unticks itself at once.
+    connect(window.chkReYield, &QPushButton::toggled, this, [this](bool on) {
+        if (on && nSampleCount() != 1) {
+            window_.chkReYield->setChecked(false);
+            return;
+        }
+        mouse_->Mouse().SetReYield(on);
+    });
+    connect(window.chkGraphTry, &QPushButton::toggled, this, [](bool on) { GraphTryClicked(on ? 1 : 0); });
+    connect(window.cmdSavePicture, &QPushButton::clicked, this, [this] { cmdSavePicture_Click(); });
+}
+
+GraphView::~GraphView() = default;
+
+void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(window_.OperatorPrompts(), *this, window_.Folder()); }
+
+void GraphView::AutoSaveGraphPicture() { qirel::AutoSaveGraphPicture(*this); }
+
+bool GraphView::SaveGraphPicture(const std::string& path) { return qirel::SaveGraphPicture(path); }
+
+void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
+
+void GraphView::ReportResultNotWritten(const std::string& file) {
+    const bool korean = tSettings.Language == 0;
+    const std::string text = korean ? "결과를 파일에 저장할 수 없습니다. 변경은 화면에만 남습니다.\r\n" + file
+                                    : "Cannot save the result in the file; the change stays on the screen only.\r\n" + file;
+    WriteHistory(korean ? "결과 저장 실패: " + file : "Result not saved: " + file);
+    window_.OperatorPrompts().Show(text, korean ? "파일저장 확인창" : "FILE SAVE", PromptIcon::Warning);
+}
+
+}  // namespace qirel

@@ -1,0 +1,47 @@
+// The main window's graph controls beyond the frame: the mouse on graMain
+// (cross-hair read-out, zoom, right click, manual yield selection), the axis
+// range editor on the tick labels, the view option buttons chkReYield,
+// chkGraphTry and cmdSavePicture, and the graph picture.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "graph/graph_picture.h"
+#include "graph/ui/graph_mouse_qt.h"
+#include "graph/ui/range_editor_qt.h"
+
+namespace qirel {
+
+class FrmMain;
+class MachineLink;
+class ResultAnalysis;
+
+class GraphView : public QObject, private GraphPictureHost {
+public:
+    GraphView(FrmMain& window, const TickLabelControls& labels, MachineLink& link, ResultAnalysis& results);
+    ~GraphView() override;
+
+    GraphMouseControls& Mouse() { return *mouse_; }
+    RangeEditorFrame& RangeEditor() { return *editor_; }
+
+    // The Click of cmdSavePicture: asks, then writes the picture.
+    void cmdSavePicture_Click();
+    // The picture after a saved test, when the print settings ask for it.
+    void AutoSaveGraphPicture();
+
+private:
+    // GraphPictureHost
+    bool SaveGraphPicture(const std::string& path) override;
+    void ShowStatusMessage(const std::string& text) override;
+
+    void ReportResultNotWritten(const std::string& file);
+
+    FrmMain& window_;
+    MachineLink& link_;
+    ResultAnalysis& results_;
+    std::unique_ptr<GraphMouseControls> mouse_;
+    std::unique_ptr<RangeEditorFrame> editor_;
+};
+
+}  // namespace qirel

@@ -1,0 +1,186 @@
+// The axis range editor on a scripted frame: opening at a tick label, Enter
+// storing the pair in order, Esc undoing or closing, the time axis and the
+// second Y axis.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "graph/range_editor.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+class FakeFrame : public RangeEditorView {
+public:
+    explicit FakeFrame(AxisRangeEditor*& editor) : editor_(editor) {}
+    void ShowEditor(const std::string& c, std::uint32_t col, double l, double t) override {
+        shown = true;
+        caption = c;
+        color = col;
+        left = l;
+        top = t;
+    }
+    void HideEditor() override { shown = false; }
+    bool EditorShown() const override { return shown; }
+    std::string FieldText(int f) const override { return text[f]; }
+    void SetFieldText(int f, const std::string& t) override { text[f] = t; }
+    void SelectField(int f) override { selected = f; }
+    void FocusField(int f) override {
+        if (focus >= 0) editor_->FieldLeft(focus);
+        focus = f;
+        editor_->FieldFocused(f);
+    }
+
+    // The operator types into a field that has the focus.
+    void Type(int f, const std::string& t) {
+        FocusField(f);
+        text[f] = t;
+    }
+
+    bool shown = false;
+    std::string caption;
+    std::uint32_t color = 0;
+    double left = 0, top = 0;
+    std::string text[2] = {"0.0", "0.0"};
+    int selected = -1;
+    int focus = -1;
+
+private:
+    AxisRangeEditor*& editor_;
+};
+
+class RangeEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        CurrentGraph().AxisRange[0] = 0;  // load
+        CurrentGraph().AxisRange[1] = 250;
+        editorPtr = &editor;
+    }
+    double Min(int entry) { return CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry)]; }
+    double Max(int entry) { return CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry + 1)]; }
+    TickLabelClick Label(std::string caption = "Load [kgf]") {
+        TickLabelClick l;
+        l.left = 300;
+        l.top = 900;
+        l.width = 450;
+        l.height = 240;
+        l.color = 0xFF;
+        l.axisCaption = std::move(caption);
+        return l;
+    }
+    // Opens the editor on Y tick label 3 (the load axis).
+    void OpenOnLoad() { editor.YLabelReleased(3, 2, Label()); }
+
+    TempDir dir;
+    AxisRangeEditor* editorPtr = nullptr;
+    FakeFrame frame{editorPtr};
+    AxisRangeEditor editor{frame};
+};
+
+TEST_F(RangeEditor, ARightClickOpensItBesideTheLabelWithTheAxisRange) {
+    OpenOnLoad();
+    EXPECT_TRUE(frame.shown);
+    EXPECT_EQ(frame.text[0], "250.0");  // load: one decimal
+    EXPECT_EQ(frame.text[1], "0.0");
+    EXPECT_EQ(frame.caption, "Load [kgf]");
+    EXPECT_EQ(frame.color, 0xFFu);
+    EXPECT_EQ(frame.left, 300 + 450);  // a Y label: right of it, below it
+    EXPECT_EQ(frame.top, 900 + 240);
+    EXPECT_EQ(frame.focus, -1);  // the focus is not moved
+
+    editor.XLabelReleased(2, Label("Displacement [mm]"));  // an X label: 60 further right, 60 up
+    EXPECT_EQ(frame.left, 300 + 450 + 60);
+    EXPECT_EQ(frame.top, 900 - 60);
+    EXPECT_EQ(frame.text[0], "100.00");  // displacement: two decimals
+
+    editor.XLabelReleased(1, Label());  // the left button closes it
+    EXPECT_FALSE(frame.shown);
+    OpenOnLoad();
+    editor.PanelReleased(1);
+    EXPECT_FALSE(frame.shown);
+}
+
+TEST_F(RangeEditor, EnterStoresThePairInOrder) {
+    const struct {
+        std::string max, min;
+        double wantMin, wantMax;
+    } cases[] = {
+        {"20", "100", 20, 100},  // swapped
+        {"5", "5", 5, 6},        // equal: one apart
+        {"1 2 5", "-3x", -3, 125},  // blanks skipped, reading stops at other characters
+    };
+    for (const auto& c : cases) {
+        OpenOnLoad();
+        frame.Type(0, c.max);
+        frame.Type(1, c.min);
+        editor.EnterPressed(1);
+        EXPECT_FALSE(frame.shown) << c.max;
+        EXPECT_DOUBLE_EQ(Min(0), c.wantMin) << c.max;
+        EXPECT_DOUBLE_EQ(Max(0), c.wantMax) << c.max;
+    }
+}
+
+TEST_F(RangeEditor, EnterWithoutAChangeStoresNothingAndStaysOpen) {
+    OpenOnLoad();
+    frame.FocusField(0);
+    editor.EnterPressed(0);
+    EXPECT_TRUE(frame.shown);
+    EXPECT_DOUBLE_EQ(Max(0), 250);
+}
+
+TEST_F(RangeEditor, TextThatIsNoNumberBecomesZero) {
+    OpenOnLoad();
+    frame.Type(0, "abc");
+    frame.FocusField(1);  // leaving the field re-formats it
+    EXPECT_EQ(frame.text[0], "0.0");
+    EXPECT_TRUE(editor.Changed());
+}
+
+TEST_F(RangeEditor, EscUndoesTheTypingThenCloses) {
+    OpenOnLoad();
+    frame.Type(0, "777");
+    editor.EscPressed(0);
+    EXPECT_EQ(frame.text[0], "250.0");
+    EXPECT_EQ(frame.selected, 0);
+    EXPECT_TRUE(frame.shown);
+    editor.EscPressed(0);
+    EXPECT_FALSE(frame.shown);
+    EXPECT_DOUBLE_EQ(Max(0), 250);
+}
+
+TEST_F(RangeEditor, ArrowsMoveToTheOtherField) {
+    OpenOnLoad();
+    frame.FocusField(0);
+    editor.ArrowPressed(0, true);
+    EXPECT_EQ(frame.focus, 1);
+    editor.ArrowPressed(1, false);
+    EXPECT_EQ(frame.focus, 0);
+    editor.ArrowPressed(0, false);
+    EXPECT_EQ(frame.focus, 1);
+}
+
+TEST_F(RangeEditor, TheTimeAxisAndTheSecondYAxis) {
+    GraphSetup& g = CurrentGraph();
+    g.XQuantity = 4;  // time: entry 5, time decimals (2)
+    editor.XLabelReleased(2, Label("Time [sec]"));
+    EXPECT_EQ(frame.text[0], "60.00");
+    frame.Type(0, "30");
+    editor.EnterPressed(0);
+    EXPECT_DOUBLE_EQ(Max(5), 30);
+
+    g.YQuantity[1] = 2;  // strength on the second axis
+    g.AxisRange[5] = 40;
+    editor.YLabelReleased(23, 2, Label("Strength [kgf/mm^2]"));
+    EXPECT_EQ(frame.caption, "Strength [kgf/mm^2]");
+    EXPECT_EQ(frame.text[0], "40.0");
+    frame.Type(1, "10");
+    editor.EnterPressed(1);
+    EXPECT_DOUBLE_EQ(Min(2), 10);
+    EXPECT_DOUBLE_EQ(Max(2), 40);
+}
+
+}  // namespace

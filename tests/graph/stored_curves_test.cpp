@@ -1,0 +1,369 @@
+// Stored curves: the rounded axis ends, the automatic ranges from the loaded
+// samples, and one sample's curve on the recording surface of each output
+// surface (points drawn, colours, widths, labels, what is drawn with it).
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/busy_pointer.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "graph/graph_setup.h"
+#include "graph/recording_surface.h"
+#include "graph/stored_curves.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+using K = RecordingSurface::Kind;
+
+TEST(NiceMaximum, RoundsUpToARoundAxisEnd) {
+    const struct {
+        double x, want;
+    } cases[] = {
+        {0, 0.001},   {0.0005, 0.001}, {0.0042, 0.006}, {0.05, 0.06}, {0.08, 0.1},  {0.0834, 0.2},
+        {0.5, 0.6},   {0.8, 1},        {0.84, 0.9},     {1, 1.5},     {1.5, 2},     {8, 9},
+        {9.35, 15},   {13, 15},        {13.01, 20},     {50, 60},     {100, 150},   {650, 700},
+        {-20, 0.001},  // negative maxima end at the smallest step
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(GetNiceMaximum(c.x), c.want) << c.x;
+    // Beyond the double range the argument comes back unchanged.
+    EXPECT_EQ(GetNiceMaximum(1.6e308), 1.6e308);
+}
+
+TEST(NiceRange, StartsOrEndsAtZeroOrIsSymmetric) {
+    const struct {
+        double min, max, lower, upper;
+    } cases[] = {
+        {0, 0, 0, 0.001},    {-3, 100, 0, 150},    {-5, 100, -150, 150}, {-100, 3, -150, 0},
+        {-100, 5, -150, 150}, {-5, 0, -6, 0},      {2, 8, 0, 9},         {-8, 8, -9, 9},
+    };
+    for (const auto& c : cases) {
+        double lower = 99, upper = 99;
+        GetNiceRange(c.min, c.max, lower, upper);
+        EXPECT_DOUBLE_EQ(lower, c.lower) << c.min << " " << c.max;
+        EXPECT_DOUBLE_EQ(upper, c.upper) << c.min << " " << c.max;
+    }
+}
+
+// A sample of the given points in the loaded set; its extremes are taken
+// from them as a reader takes them.
+int AddSample(const std::string& file, const std::vector<CurvePoint>& points) {
+    const int slot = LoadedSamples().Add(file);
+    SampleCurve& c = aSampleCurve(slot);
+    c.Shown.assign(points.begin(), points.end());
+    c.Count = static_cast<std::int32_t>(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (int q = 0; q < 5; ++q) {
+            const auto k = static_cast<std::size_t>(q);
+            if (i == 0 || points[i].value(q) > c.Max[k]) c.Max[k] = points[i].value(q);
+            if (i == 0 || points[i].value(q) < c.Min[k]) c.Min[k] = points[i].value(q);
+        }
+    }
+    return slot;
+}
+
+// A straight curve of n points: load 10 i, displacement i, strength 2 i,
+// elongation 3 i, time 100 + i.
+std::vector<CurvePoint> Line(int n) {
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i < n; ++i) pts.push_back({10.0 * i, 1.0 * i, 2.0 * i, 3.0 * i, 100.0 + i});
+    return pts;
+}
+
+class StoredCurves : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        LoadedSamples().Clear();
+        screen.SetScale(0, 0, 1000, 500);
+        AttachSurface(kScreenSurface, &screen);
+        for (std::int16_t code : {kPrinterSurface, kPreviewSurface, kPictureSurface}) AttachSurface(code, &page);
+        SetPlotArea(100, 200, 1100, 700);
+        GraphSetup& g = CurrentGraph();
+        g.AxisRange[0] = 0;  // load 0..100
+        g.AxisRange[1] = 100;
+        g.AxisRange[2] = 0;  // displacement 0..10
+        g.AxisRange[3] = 10;
+        g.AxisRange[4] = 0;  // strength 0..50
+        g.AxisRange[5] = 50;
+        for (int s = 0; s < 10; ++s) {
+            tSettings.Colors.Curve[static_cast<std::size_t>(s)] = 0x100 + s;       // load colours
+            tSettings.Colors.Curve[static_cast<std::size_t>(20 + s)] = 0x200 + s;  // strength colours
+        }
+    }
+    void TearDown() override {
+        DetachSurface(&screen);
+        DetachSurface(&page);
+        AttachCurveOverlay(nullptr);
+        SetBusyPointer({});
+        LoadedSamples().Clear();
+        nSurface = kScreenSurface;
+        SetPlotArea(0, 0, 0, 0);
+    }
+
+    TempDir dir;
+    RecordingSurface screen{1000, 500};
+    RecordingSurface page{2400, 3300, ScaleUnit::User};
+};
+
+TEST_F(StoredCurves, AutomaticRangesFromTheLoadedSamples) {
+    GraphSetup& g = CurrentGraph();
+    g.AxisRange[8] = 7;  // entry 4 is no quantity's: left alone
+    g.AxisRange[9] = 8;
+
+    AutoScaleLoaded();  // nothing loaded: every written range 0 .. 0.001
+    for (int entry : {0, 1, 2, 3, 5}) {
+        EXPECT_EQ(g.AxisRange[static_cast<std::size_t>(2 * entry)], 0) << entry;
+        EXPECT_DOUBLE_EQ(g.AxisRange[static_cast<std::size_t>(2 * entry + 1)], 0.001) << entry;
+    }
+
+    std::vector<CurvePoint> a = Line(5);
+    a[1].Load = -3;  // load -3 .. 100 starts at 0
+    a[4] = {100, 8, 30, 60, 130};
+    AddSample("a.dat", a);
+    AutoScaleLoaded();
+    EXPECT_EQ(g.AxisRange[0], 0);
+    EXPECT_EQ(g.AxisRange[1], 150);
+    EXPECT_EQ(g.AxisRange[3], 9);    // displacement 0 .. 8
+    EXPECT_EQ(g.AxisRange[5], 40);   // strength 0 .. 30
+    EXPECT_EQ(g.AxisRange[7], 70);   // elongation 0 .. 60
+    EXPECT_EQ(g.AxisRange[10], 0);   // time from 0 over the longest span, 100 .. 130
+    EXPECT_EQ(g.AxisRange[11], 40);
+
+    std::vector<CurvePoint> b = Line(5);
+    b[2].Load = -10;  // with -10 the load range becomes symmetric
+    b[3].Time = 200;  // a longer span
+    AddSample("b.dat", b);
+    AutoScaleLoaded();
+    EXPECT_EQ(g.AxisRange[0], -150);
+    EXPECT_EQ(g.AxisRange[1], 150);
+    EXPECT_EQ(g.AxisRange[11], 150);  // span 100
+    EXPECT_EQ(g.AxisRange[8], 7);
+    EXPECT_EQ(g.AxisRange[9], 8);
+}
+
+TEST_F(StoredCurves, ExtremesOfASlotOutsideTheSetLeaveTheOutputs) {
+    AddSample("a.dat", Line(3));
+    double v[10];
+    for (double& x : v) x = 42;
+    GetCurveExtremes(5, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+    for (double x : v) EXPECT_EQ(x, 42);
+    GetCurveExtremes(0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+    EXPECT_EQ(v[0], 20);  // load maximum
+    EXPECT_EQ(v[4], 2);   // time span 100 .. 102
+    EXPECT_EQ(v[5], 0);   // time minimum
+}
+
+TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
+    const struct {
+        std::int32_t zero, tailCut;
+        std::size_t segments;
+        float firstX, lastX;  // screen x of the first segment's start and the last one's end
+    } cases[] = {
+        {0, 1, 4, 0, 400},    // 6 points, the last one left out
+        {0, 0, 5, 0, 500},    // the break point shown
+        {2, 1, 2, 200, 400},  // points before the zero point are not drawn
+        {4, 1, 0, 0, 0},      // the zero point is the last to draw: no segment
+    };
+    for (const auto& c : cases) {
+        LoadedSamples().Clear();
+        AddSample("a.dat", Line(6));
+        aSampleResult(0).ZeroIndex = c.zero;
+        tSettings.TailCut = c.tailCut;
+        screen.Forget();
+        DrawStoredCurve(kScreenSurface, 0);
+        const auto lines = screen.Drawn(K::Line);
+        ASSERT_EQ(lines.size(), c.segments) << c.zero << " " << c.tailCut;
+        if (lines.empty()) continue;
+        EXPECT_EQ(lines.front().x0, c.firstX);
+        EXPECT_EQ(lines.back().x1, c.lastX);
+        EXPECT_EQ(lines.front().color, 0x100u);
+    }
+}
+
+TEST_F(StoredCurves, ASampleWithoutPointsDrawsNothingNotEvenItsLabel) {
+    tSettings.Print.CurveLabels = -1;
+    AddSample("empty.dat", {});
+    DrawStoredCurve(kScreenSurface, 0);
+    EXPECT_TRUE(screen.Drawn().empty());
+}
+
+TEST_F(StoredCurves, TwoAxesGiveTwoCurvesAxisZeroFirstAtEveryStep) {
+    GraphSetup& g = CurrentGraph();
+    g.YQuantity[1] = kQuantityStrength;
+    g.YAxisShown[1] = -1;
+    AddSample("a.dat", Line(4));
+    AddSample("b.dat", Line(4));
+    DrawStoredCurve(kScreenSurface, 1);
+    const auto lines = screen.Drawn(K::Line);
+    ASSERT_EQ(lines.size(), 4u);  // 2 steps × 2 axes (tail cut 1)
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].color, i % 2 == 0 ? 0x101u : 0x201u) << i;  // slot 1's load, then strength colour
+    // Strength 2 i on 0..50 maps on the second axis's own range.
+    EXPECT_EQ(lines[1].y1, 500 - 500 * 2 / 50.0);
+}
+
+TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
+    tSettings.Print.CurveLabels = -1;
+    for (int s = 0; s < 11; ++s) AddSample("C:/Data/S" + std::to_string(s) + ".DAT", Line(3));
+    DrawStoredCurve(kScreenSurface, 10);
+    DrawStoredCurve(kScreenSurface, 9);
+    const auto lines = screen.Drawn(K::Line);
+    const auto texts = screen.Drawn(K::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(lines.front().color, kBlack);
+    EXPECT_EQ(texts[0].color, kBlack);
+    EXPECT_EQ(texts[0].text, "S10");  // folder and ".dat" (any case) left out
+    EXPECT_EQ(lines.back().color, 0x109u);
+    EXPECT_EQ(texts[1].color, 0x109u);
+    EXPECT_EQ(screen.ForeColor(), kBlack);  // the coloured text leaves black behind
+}
+
+TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
+    tSettings.Print.CurveLabels = -1;
+    AddSample("a.dat", Line(4));  // last point drawn: displacement 2, load 20
+    DrawStoredCurve(kScreenSurface, 0);
+    auto texts = screen.Drawn(K::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].x0, 200 + 10);  // below and right of it
+    EXPECT_EQ(texts[0].y0, 400 + 10);
+
+    DrawStoredCurve(kPreviewSurface, 0);  // plot 1000 × 500 at (100, 200)
+    texts = page.Drawn(K::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].x0, 200 + 100 + 30);  // right of it and above
+    EXPECT_EQ(texts[0].y0, 400 + 200 - 10);
+    EXPECT_EQ(nSurface, kPreviewSurface);
+
+    // No segment, no label.
+    aSampleResult(0).ZeroIndex = 2;
+    page.Forget();
+    DrawStoredCurve(kPictureSurface, 0);
+    EXPECT_TRUE(page.Drawn().empty());
+}
+
+TEST_F(StoredCurves, EachSurfaceItsCurveWidthPutBackAfterwards) {
+    tSettings.Colors.LineWidth[0] = 3;
+    tSettings.Colors.PrintWidth[0] = 7;
+    AddSample("a.dat", Line(3));
+    const struct {
+        std::int16_t surface;
+        RecordingSurface* object;
+        int width;
+    } cases[] = {{kScreenSurface, &screen, 3},
+                 {kPrinterSurface, &page, 7},
+                 {kPreviewSurface, &page, 3},
+                 {kPictureSurface, &page, 3}};
+    for (const auto& c : cases) {
+        c.object->Forget();
+        c.object->SetLineWidth(2);
+        DrawStoredCurve(c.surface, 0);
+        const auto lines = c.object->Drawn(K::Line);
+        ASSERT_FALSE(lines.empty()) << c.surface;
+        for (const auto& l : lines) EXPECT_EQ(l.width, c.width) << c.surface;
+        EXPECT_EQ(c.object->LineWidth(), 2) << c.surface;
+    }
+}
+
+TEST_F(StoredCurves, PageCurvesMapIntoThePlotAreaAndClipToIt) {
+    std::vector<CurvePoint> pts = Line(3);
+    pts.push_back({200, 3, 0, 0, 0});  // far above the load range
+    pts.push_back({0, 4, 0, 0, 0});
+    AddSample("a.dat", pts);
+    DrawStoredCurve(kPrinterSurface, 0);
+    const auto lines = page.Drawn(K::Line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].x0, 100);  // (0, 0) at the plot's bottom left
+    EXPECT_EQ(lines[0].y0, 700);
+    EXPECT_EQ(lines[2].y1, 200);  // cut at the plot's top
+}
+
+TEST_F(StoredCurves, AFailingSurfaceSkipsStepsAndGoesOn) {
+    tSettings.Print.CurveLabels = -1;
+    AddSample("a.dat", Line(5));
+    screen.SetFailing(true);
+    EXPECT_NO_THROW(DrawStoredCurve(kScreenSurface, 0));
+}
+
+// What is drawn with each curve, and in which order.
+class RecordingOverlay : public CurveOverlay {
+public:
+    explicit RecordingOverlay(std::vector<std::string>& log) : log_(log) {}
+    void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord&) override {
+        log_.push_back("lines " + std::to_string(slot) + " on " + std::to_string(surface) + " selected " +
+                       std::to_string(nSurface));
+        if (fail) throw std::runtime_error("overlay");
+    }
+    void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord&) override {
+        log_.push_back("marks " + std::to_string(slot) + " axis " + std::to_string(axis));
+    }
+    bool fail = false;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct CountingBusy {
+    int on = 0, off = 0;
+};
+
+TEST_F(StoredCurves, AllCurvesSelectTheirSurfaceAndDrawLinesAndMarksPerSample) {
+    std::vector<std::string> log;
+    RecordingOverlay overlay(log);
+    CountingBusy busy;
+    AttachCurveOverlay(&overlay);
+    SetBusyPointer([&busy](bool b) { (b ? busy.on : busy.off)++; });
+    AddSample("a.dat", Line(3));
+    AddSample("b.dat", Line(3));
+
+    nSurface = kPreviewSurface;  // left selected by a report
+    DrawAllCurves(kScreenSurface);
+    EXPECT_EQ(nSurface, kScreenSurface);
+    EXPECT_EQ(screen.Drawn(K::Line).size(), 2u);  // one segment each (tail cut 1)
+    EXPECT_TRUE(page.Drawn().empty());
+    EXPECT_TRUE(log.empty());  // both switches off
+
+    tSettings.Yield.ShowLines = -1;
+    tSettings.ShowPoints = -1;
+    DrawAllCurves(kPictureSurface);
+    EXPECT_EQ(log, (std::vector<std::string>{"lines 0 on 3 selected 3", "marks 0 axis 0", "lines 1 on 3 selected 3",
+                                             "marks 1 axis 0"}));
+    EXPECT_EQ(busy.on, 2);
+    EXPECT_EQ(busy.off, 2);
+
+    // A failure goes to the caller; the pointer is normal again all the same.
+    overlay.fail = true;
+    EXPECT_THROW(DrawAllCurves(kScreenSurface), std::runtime_error);
+    EXPECT_EQ(busy.on, 3);
+    EXPECT_EQ(busy.off, 3);
+}
+
+TEST_F(StoredCurves, ColumnRunsBecomeOneLineOnADevicePixelScreen) {
+    // 1,000 points climbing inside one pixel column, then one step right.
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i < 1000; ++i) pts.push_back({50 + 0.01 * i, 1.0 + 0.000004 * i, 0, 0, 0});
+    pts.push_back({60, 2, 0, 0, 0});
+    pts.push_back({60, 2, 0, 0, 0});
+    AddSample("a.dat", pts);
+    screen.SetDevicePixels(true);
+    DrawStoredCurve(kScreenSurface, 0);
+    const auto lines = screen.Drawn(K::Line);
+    // One vertical line at x 100 from the highest to the lowest row; the
+    // first points stay on row 250 (zero-length pieces there), so that row's
+    // pixel is drawn as its own point; then the step to the next point.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].x0, 100);
+    EXPECT_EQ(lines[0].x1, 100);
+    EXPECT_EQ(lines[0].y0, 200);
+    EXPECT_EQ(lines[0].y1, 250);
+    EXPECT_EQ(lines[1].y0, 250);
+    EXPECT_EQ(lines[1].y1, 250);
+    EXPECT_EQ(lines[2].x1, 200);
+}
+
+}  // namespace

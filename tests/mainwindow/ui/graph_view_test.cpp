@@ -1,0 +1,196 @@
+// The graph of the main window under the mouse and the keyboard (offscreen):
+// the cross-hair read-out, a drag that zooms, the right click, the axis range
+// editor on the tick labels, the view option buttons and the graph picture.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/data_file.h"
+#include "core/fileio.h"
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "graph/graph_mouse.h"
+#include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/stored_curves.h"
+#include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/graph_view.h"
+
+using namespace qirel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AnyYield : ManualYield {
+    bool SelectElasticRangeByHand(const std::string&, int, double, double, double, double) override { return false; }
+    bool SetYieldPointByHand(const std::string&, int, double, double) override { return false; }
+};
+
+class GraphUnderMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadedSamples().Clear();
+        w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        w->resize(1200, 900);
+        w->show();
+        QApplication::processEvents();
+        tSettings.Language = 1;
+        SetLanguageUnitNames();
+    }
+    void TearDown() override {
+        AttachManualYield(nullptr);
+        LoadedSamples().Clear();
+    }
+    // A sample data file in the program folder, loaded as the only sample.
+    std::string LoadOne(const std::string& name = "one.dat") {
+        const std::string path = (rig.dir.path() / name).string();
+        DataInfoRecord info;
+        info.LoadUnit = 1;
+        std::vector<CurvePoint> pts;
+        for (int i = 0; i < 50; ++i) pts.push_back({2.0 * i, 1.0 * i, 0, 0, 0.1 * i});
+        EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, pts));
+        const int slot = LoadedSamples().Add(path, kFormatBinary);
+        aSampleCurve(slot).Shown.assign(pts.begin(), pts.end());
+        aSampleCurve(slot).Count = static_cast<std::int32_t>(pts.size());
+        rig.files.samples = nSampleCount();
+        return path;
+    }
+    QPoint At(double x, double y) const { return w->graMain->contentsRect().topLeft() + QPoint(int(x), int(y)); }
+    double Max(int entry) { return CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry + 1)]; }
+
+    WindowRig rig;
+    std::unique_ptr<FrmMain> w;
+};
+
+TEST_F(GraphUnderMouse, TheCrossHairFollowsThePointerAndLeavesWithIt) {
+    tSettings.View.CrossHair = -1;
+    // Two moves: a move to where the pointer already is reports nothing.
+    QTest::mouseMove(w->graMain, At(90, 70));
+    QTest::mouseMove(w->graMain, At(100, 80));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Graph().Mouse().CrossLinesShown());
+    EXPECT_TRUE(w->lblPointX->isVisible());
+    EXPECT_TRUE(w->lblPointY[0]->isVisible());
+    EXPECT_FALSE(w->lblPointY[1]->isVisible());
+    EXPECT_TRUE(w->lblPointX->text().endsWith(" mm"));
+    EXPECT_EQ(w->lblPointX->pos(), At(100 + 12, 80 + 10));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->graMain, &leave);
+    EXPECT_FALSE(w->Graph().Mouse().CrossLinesShown());
+    EXPECT_FALSE(w->lblPointX->isVisible());
+}
+
+TEST_F(GraphUnderMouse, ADragZoomsAndARightClickOpensTheGraphSetup) {
+    LoadOne();
+    CurrentGraph().AxisRange[3] = 100;  // displacement 0..100
+    const int width = static_cast<int>(w->graMain->Surface().ScaleWidth());
+    QTest::mousePress(w->graMain, Qt::LeftButton, {}, At(0, 10));
+    QTest::mouseMove(w->graMain, At((width - 1) / 2.0, 60));
+    EXPECT_TRUE(w->Graph().Mouse().DragFigureShown());
+    QTest::mouseRelease(w->graMain, Qt::LeftButton, {}, At((width - 1) / 2.0, 60));
+    EXPECT_FALSE(w->Graph().Mouse().DragFigureShown());
+    EXPECT_NEAR(Max(1), 50, 0.2);
+
+    QTest::mouseClick(w->graMain, Qt::RightButton, {}, At(50, 50));
+    EXPECT_EQ(rig.log.Count("frmSetGraph"), 1);
+    rig.link.testState = 1;  // not during a test
+    QTest::mouseClick(w->graMain, Qt::RightButton, {}, At(50, 50));
+    EXPECT_EQ(rig.log.Count("frmSetGraph"), 1);
+}
+
+TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
+    qirel::RedrawAxes();  // the labels of the real graph (the window's curve service is a fake)
+    QLabel* tick = w->lblY[2];
+    ASSERT_TRUE(tick->isVisible());
+    auto* fraMaster = qobject_cast<QGroupBox*>(w->Control("fraMaster"));
+    auto* max = qobject_cast<QLineEdit*>(w->Control("txtMaster", 0));
+    auto* min = qobject_cast<QLineEdit*>(w->Control("txtMaster", 1));
+    ASSERT_TRUE(fraMaster && max && min);
+
+    QTest::mouseClick(tick, Qt::RightButton);
+    EXPECT_TRUE(fraMaster->isVisible());
+    EXPECT_EQ(fraMaster->title(), w->lblYunit[0]->text());
+    EXPECT_EQ(fraMaster->pos(), QPoint(tick->x() + tick->width(), tick->y() + tick->height()));
+    EXPECT_EQ(max->text(), "100.0");
+
+    max->setFocus();
+    QApplication::processEvents();
+    max->selectAll();
+    QTest::keyClicks(max, "20");
+    QTest::keyClick(max, Qt::Key_Down);  // to the minimum
+    min->selectAll();
+    QTest::keyClicks(min, "80");
+    QTest::keyClick(min, Qt::Key_Return);
+    EXPECT_FALSE(fraMaster->isVisible());
+    EXPECT_EQ(CurrentGraph().AxisRange[0], 20);  // in order
+    EXPECT_EQ(CurrentGraph().AxisRange[1], 80);
+    EXPECT_EQ(w->lblY[0]->text(), "20");  // the axes were laid out again
+
+    QTest::mouseClick(w->lblX[1], Qt::RightButton);
+    EXPECT_TRUE(fraMaster->isVisible());
+    max->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(max, "9");
+    QTest::keyClick(max, Qt::Key_Escape);  // undoes the typing
+    EXPECT_TRUE(fraMaster->isVisible());
+    QTest::keyClick(max, Qt::Key_Escape);  // closes
+    EXPECT_FALSE(fraMaster->isVisible());
+    EXPECT_EQ(Max(1), 100);
+}
+
+TEST_F(GraphUnderMouse, ManualYieldNeedsExactlyOneSample) {
+    AnyYield yield;
+    AttachManualYield(&yield);
+    w->chkReYield->setChecked(true);  // nothing loaded
+    EXPECT_FALSE(w->chkReYield->isChecked());
+    EXPECT_FALSE(w->Graph().Mouse().Mouse().ReYield());
+    LoadOne();
+    w->chkReYield->setChecked(true);
+    EXPECT_TRUE(w->Graph().Mouse().Mouse().ReYield());
+    w->chkReYield->setChecked(false);
+    LoadOne("two.dat");
+    w->chkReYield->setChecked(true);
+    EXPECT_FALSE(w->chkReYield->isChecked());
+    EXPECT_FALSE(w->Graph().Mouse().Mouse().ReYield());
+}
+
+TEST_F(GraphUnderMouse, AutoSizeWithNothingLoadedDoesNothing) {
+    rig.log.calls.clear();
+    w->cmdAutoSize->click();
+    EXPECT_TRUE(rig.log.calls.empty());
+    LoadOne();
+    w->cmdAutoSize->click();
+    EXPECT_EQ(rig.log.Count("RedrawAxes"), 1);
+    EXPECT_EQ(rig.log.Count("DrawAllCurves(0)"), 1);
+}
+
+TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
+    const std::string data = LoadOne("Noname_001.dat");
+    const fs::path bmp = rig.dir.path() / "Noname_001.bmp";
+    ASSERT_TRUE(WriteFileAtomic(bmp, std::string_view("an older picture")));
+    rig.messages.answers = {ScriptedPrompts::Yes};
+    w->cmdSavePicture->click();
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(bmp.string()), "BMP"));
+    EXPECT_EQ(picture.size(), QSize(660, 480));
+    EXPECT_EQ(nSurface, kPictureSurface);
+    // The data file is untouched, and only the picture beside it was added.
+    EXPECT_TRUE(fs::exists(data));
+
+    // A folder that does not exist: reported, and the program goes on.
+    sHistory.clear();
+    LoadedSamples()[0].File = (rig.dir.path() / "gone" / "x.dat").string();
+    rig.messages.answers = {ScriptedPrompts::Yes};
+    w->cmdSavePicture->click();
+    EXPECT_TRUE(w->StatusPanel(2).startsWith("Cannot save the graph picture: "));
+    EXPECT_NE(sHistory.find("Cannot save the graph picture"), std::string::npos);
+}
+
+}  // namespace
