@@ -33,3 +33,7 @@ add_custom_target(qirel_installation_file ALL DEPENDS ${QIREL_INSTALLATION_FILE}
 if(TARGET test_core)
   add_dependencies(test_core qirel_installation_settings qirel_installation_file)
 endif()
+# The window tests start the program itself beside its installation settings.
+if(TARGET test_mainwindow_ui)
+  add_dependencies(test_mainwindow_ui qirel qirel_installation_file)
+endif()

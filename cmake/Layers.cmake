@@ -16,10 +16,13 @@
 # The subsystems in the order they build on each other, and what the logic of
 # each may use. Windows of a subsystem (qirel_<name>_ui) may use those of the
 # same subsystems.
-set(QIREL_SUBSYSTEMS core analysis graph machine calibration report tools mainwindow)
+set(QIREL_SUBSYSTEMS core graph analysis machine calibration report tools mainwindow)
 set(QIREL_LAYERS_core "")
-set(QIREL_LAYERS_analysis core)
 set(QIREL_LAYERS_graph core)
+# The result analysis draws its yield lines and point marks on the curve
+# display's surfaces; the curve display knows the analysis only through the
+# overlay and manual yield interfaces it declares.
+set(QIREL_LAYERS_analysis core graph)
 set(QIREL_LAYERS_machine core)
 set(QIREL_LAYERS_calibration core machine)
 set(QIREL_LAYERS_report core analysis graph)

@@ -1,5 +1,6 @@
 // Qirel: control and analysis program of a motor-driven materials testing machine.
 #include <QApplication>
+#include <cstdio>
 
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_folder.h"
@@ -11,6 +12,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
     qirel::ApplyProgramLook(app);
+
+    // The installation's passwords, before the settings take their defaults.
+    if (!qirel::ReadInstallationSettings())
+        std::fprintf(stderr,
+                     "qirel: %s is missing or unreadable: the calibration password is empty and the "
+                     "calibration dialogs stay locked (README, \"Passwords of the installation\").\n",
+                     qirel::InstallationSettingsFile().string().c_str());
 
     const std::filesystem::path folder = qirel::ProgramFolder();
     qirel::ProgramParts parts = qirel::MakeProgramParts(folder);

@@ -76,13 +76,18 @@ ElasticBand FindElasticSlope(const P& access, ResultRecord& result, double lower
     }
 
     // The line through the window ends, whichever window the record holds now.
+    ElasticLineFromWindow(points, result);
+    return band;
+}
+
+template <PointAccess P>
+void ElasticLineFromWindow(const P& points, ResultRecord& result) {
     const CurvePoint p1 = points.At(result.ElasticFrom);
     const CurvePoint p2 = points.At(result.ElasticTo);
     const double run = p2.Disp - p1.Disp;
     const double slope = run != 0 ? FiniteOrZero((p2.Load - p1.Load) / run) : 0.0;
     result.ElasticSlope = slope;
     result.ElasticIntercept = FiniteOrZero(p2.Load - p2.Disp * slope);
-    return band;
 }
 
 template <PointAccess P>
@@ -173,6 +178,7 @@ void DetectYield(const P& points, ResultRecord& result, const YieldConditions& c
 
 #define QIREL_YIELD_SEARCH_FOR(P)                                                               \
     template ElasticBand FindElasticSlope<P>(const P&, ResultRecord&, double, double, double); \
+    template void ElasticLineFromWindow<P>(const P&, ResultRecord&);                           \
     template void FindYieldByOffset<P>(const P&, ResultRecord&, std::int32_t, double);         \
     template void FindYieldByReducedSlope<P>(const P&, ResultRecord&, double);                 \
     template void DetectYield<P>(const P&, ResultRecord&, const YieldConditions&);

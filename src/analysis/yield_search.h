@@ -65,6 +65,12 @@ template <PointAccess P>
 ElasticBand FindElasticSlope(const P& points, ResultRecord& result, double lower, double upper,
                              double max);
 
+// The elastic line through the window ends the record holds: slope
+// (load over displacement) and intercept; slope 0 when both ends have the same
+// displacement.
+template <PointAccess P>
+void ElasticLineFromWindow(const P& points, ResultRecord& result);
+
 // The offset method: YieldIndex = first point of the last run of points right
 // of the offset line, scanning from `start` up to the first point at or above
 // the maximum load. Nothing changes when the elastic slope is 0 or no point

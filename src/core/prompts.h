@@ -37,6 +37,12 @@ public:
     virtual void Show(std::string_view text, std::string_view title, PromptIcon icon) = 0;
     // A Yes/No box with the question icon, Yes the default: true for Yes.
     virtual bool Ask(std::string_view text, std::string_view title) = 0;
+    // A box with Retry and Cancel buttons: true for Retry. A form that has no
+    // such box shows the text with an OK button and answers Cancel.
+    virtual bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) {
+        Show(text, title, icon);
+        return false;
+    }
     virtual FileDialogResult OpenFiles(const FileDialogRequest& request) = 0;
     virtual FileDialogResult SaveFile(const FileDialogRequest& request) = 0;
 };

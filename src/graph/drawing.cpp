@@ -155,4 +155,14 @@ void DrawBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
     }
 }
 
+void DrawCircle(double x, double y, double radius, std::uint32_t color) {
+    if (OutputSurface* s = CurrentSurface())
+        s->Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), color);
+}
+
+void DrawArc(double x, double y, double radius, double from, double to, std::uint32_t color) {
+    if (OutputSurface* s = CurrentSurface())
+        s->Arc(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), from, to, color);
+}
+
 }  // namespace qirel

@@ -48,6 +48,12 @@ void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
 // One outline; on the printer four separate lines.
 void DrawBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
 
+// The outline of a circle of `radius` units (along x) around (x, y), and the
+// open arc of it from angle `from` to `to` (radians, counter-clockwise from
+// the positive x direction).
+void DrawCircle(double x, double y, double radius, std::uint32_t color);
+void DrawArc(double x, double y, double radius, double from, double to, std::uint32_t color);
+
 // The piece of a curve between two data points on a page surface (1..3),
 // mapped into the plot area and clipped to it. Failures are swallowed.
 void DrawPageSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color);

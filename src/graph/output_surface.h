@@ -69,6 +69,13 @@ public:
     virtual void Line(float x0, float y0, float x1, float y1, std::uint32_t color) = 0;
     // Outline of the rectangle with corners (x0, y0) and (x1, y1), not filled.
     virtual void Box(float x0, float y0, float x1, float y1, std::uint32_t color) = 0;
+    // Outline of the circle of `radius` around (x, y), not filled; the radius
+    // is measured along x, and the circle stays round on a scale whose units
+    // differ in x and y.
+    virtual void Circle(float x, float y, float radius, std::uint32_t color) = 0;
+    // The part of that circle from angle `from` to angle `to`, in radians
+    // counter-clockwise from the positive x direction (an open arc).
+    virtual void Arc(float x, float y, float radius, double from, double to, std::uint32_t color) = 0;
     virtual void Text(float x, float y, std::string_view utf8) = 0;
     virtual double TextHeight(std::string_view utf8) = 0;
 

@@ -40,6 +40,17 @@ void RecordingSurface::Box(float x0, float y0, float x1, float y1, std::uint32_t
     drawn_.push_back(Primitive{Kind::Box, x0, y0, x1, y1, color, lineWidth_, lineStyle_, fontSize_, {}});
 }
 
+void RecordingSurface::Circle(float x, float y, float radius, std::uint32_t color) {
+    Check();
+    drawn_.push_back(Primitive{Kind::Circle, x, y, radius, 0, color, lineWidth_, lineStyle_, fontSize_, {}});
+}
+
+void RecordingSurface::Arc(float x, float y, float radius, double from, double to, std::uint32_t color) {
+    Check();
+    drawn_.push_back(
+        Primitive{Kind::Arc, x, y, radius, 0, color, lineWidth_, lineStyle_, fontSize_, {}, from, to});
+}
+
 void RecordingSurface::Text(float x, float y, std::string_view utf8) {
     Check();
     drawn_.push_back(Primitive{Kind::Text, x, y, x, y, foreColor_, lineWidth_, lineStyle_, fontSize_,

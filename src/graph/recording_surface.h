@@ -12,15 +12,16 @@ namespace qirel {
 
 class RecordingSurface : public OutputSurface {
 public:
-    enum class Kind { Clear, Line, Box, Text };
+    enum class Kind { Clear, Line, Box, Text, Circle, Arc };
     struct Primitive {
         Kind kind = Kind::Line;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Text: x0, y0
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Text: x0, y0; Circle and Arc: centre x0, y0, radius x1
         std::uint32_t color = 0;              // Text: the text colour
         int width = 1;
         int style = kSolid;
         double fontSize = 0;
         std::string text;
+        double from = 0, to = 0;  // Arc: its angles
     };
 
     // A surface of the given inner size in its own scale units.
@@ -60,6 +61,8 @@ public:
     void Clear() override;
     void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
     void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    void Circle(float x, float y, float radius, std::uint32_t color) override;
+    void Arc(float x, float y, float radius, double from, double to, std::uint32_t color) override;
     void Text(float x, float y, std::string_view utf8) override;
     double TextWidth(std::string_view utf8) override;
     double TextHeight(std::string_view utf8) override;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/result_record.h"
 #include "core/settings.h"
+#include "core/units.h"
 
 namespace qirel::testing {
 
@@ -40,6 +43,27 @@ inline std::vector<double> LinearThenPlasticLoads() {
     return loads;
 }
 
+// The linear-then-plastic curve of a 10 mm² specimen with a gauge length of
+// 1000 mm as a sample data file with a blank result record: stored in N and
+// mm, or (kgfCm) the same specimen in kgf and cm; 0.5 s per point.
+inline void WriteLinearThenPlasticFile(const std::string& path, bool kgfCm = false) {
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.LoadUnit = kgfCm ? ForceUnit::kgf : ForceUnit::N;
+    info.LengthUnit = kgfCm ? LengthUnit::cm : LengthUnit::mm;
+    info.StressUnit = StressUnit::MPa;
+    info.AreaUnit = kgfCm ? AreaUnit::cm2 : AreaUnit::mm2;
+    info.Area = kgfCm ? 0.1 : 10;
+    info.GaugeLength = kgfCm ? 100 : 1000;
+    std::vector<CurvePoint> points;
+    const std::vector<double> loads = LinearThenPlasticLoads();
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        const double d = static_cast<double>(i);
+        points.push_back({kgfCm ? loads[i] / 9.80665 : loads[i], kgfCm ? d / 10 : d, 0, 0, 0.5 * d});
+    }
+    EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points)) << path;
+}
+
 // Restores the loaded samples and the settings after each test.
 class LoadedSamplesTest : public ::testing::Test {
 protected:
@@ -62,6 +86,20 @@ protected:
         aSampleCurve(slot).Stored.assign(shown.begin(), shown.end());
         aSampleCurve(slot).Count = static_cast<std::int32_t>(shown.size());
         return slot;
+    }
+
+    // The linear-then-plastic curve of a 10 mm² specimen with a gauge length
+    // of 1000 (strength and elongation computed), its maximum at the last
+    // point and its break before it; no yield detected yet.
+    int AddLinearThenPlasticSample() {
+        DataInfoRecord info;
+        info.Area = 10;
+        info.GaugeLength = 1000;
+        ResultRecord result;
+        result.MaxIndex = 200;
+        result.BreakIndex = 199;
+        result.Load[kResultMax] = 1100;
+        return AddSample(CurveFromLoads(LinearThenPlasticLoads(), 10, 1000), info, result);
     }
 
 private:

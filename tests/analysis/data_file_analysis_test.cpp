@@ -43,21 +43,8 @@ protected:
     // The linear-then-plastic curve of a 10 mm² specimen, gauge length 1000 mm,
     // stored in N and mm with a blank result record.
     std::string WritePlasticSample() {
-        DataInfoRecord info;
-        info.Signature.assign("VYX Config File V2.50");
-        info.LoadUnit = ForceUnit::N;
-        info.LengthUnit = LengthUnit::mm;
-        info.StressUnit = StressUnit::MPa;
-        info.AreaUnit = AreaUnit::mm2;
-        info.Area = 10;
-        info.GaugeLength = 1000;
-        std::vector<CurvePoint> points;
-        const std::vector<double> loads = LinearThenPlasticLoads();
-        for (std::size_t i = 0; i < loads.size(); ++i) {
-            points.push_back({loads[i], static_cast<double>(i), 0, 0, 0.5 * static_cast<double>(i)});
-        }
         const std::string path = (dir_.path() / "plastic.dat").string();
-        EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+        testing::WriteLinearThenPlasticFile(path);
         return path;
     }
 

@@ -31,15 +31,7 @@ protected:
         tSettings.Yield.Method = 0;
     }
 
-    int AddPlasticSample() {
-        DataInfoRecord info;
-        info.Area = 10;
-        info.GaugeLength = 1000;
-        ResultRecord result;
-        result.MaxIndex = 200;
-        result.BreakIndex = 199;
-        return AddSample(CurveFromLoads(LinearThenPlasticLoads(), 10, 1000), info, result);
-    }
+    int AddPlasticSample() { return AddLinearThenPlasticSample(); }
 };
 
 TEST_F(LoadedAnalysis, YieldAndResultsOfALoadedSample) {

@@ -51,6 +51,13 @@ public:
         answers.pop_front();
         return a;
     }
+    // Retry is Yes, Cancel No.
+    bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) override {
+        const std::size_t before = asked.size();
+        const bool retry = Ask(text, title);
+        asked[before].icon = icon;
+        return retry;
+    }
     FileDialogResult OpenFiles(const FileDialogRequest& r) override { return Dialog(r); }
     FileDialogResult SaveFile(const FileDialogRequest& r) override { return Dialog(r); }
 

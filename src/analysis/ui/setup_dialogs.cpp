@@ -16,20 +16,24 @@ SetupDialog::SetupDialog(const std::filesystem::path& folder, Prompts& prompts, 
 }
 
 void SetupDialog::AddButtons(QBoxLayout* layout) {
+    MakeButtons();
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdOk, cmdCancel, cmdAdapt}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+}
+
+void SetupDialog::MakeButtons() {
     cmdOk = new QPushButton(this);
     cmdOk->setObjectName("cmdOk");
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName("cmdCancel");
     cmdAdapt = new QPushButton(this);
     cmdAdapt->setObjectName("cmdAdapt");
-    buttons->addStretch(1);
     for (QPushButton* b : {cmdOk, cmdCancel, cmdAdapt}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
-        buttons->addWidget(b);
     }
-    layout->addLayout(buttons);
     connect(cmdAdapt, &QPushButton::clicked, this, [this] { Adapt(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         Adapt();

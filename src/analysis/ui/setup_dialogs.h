@@ -52,6 +52,9 @@ protected:
 
     // The row of OK, Cancel and Adapt, added to `layout`.
     void AddButtons(QBoxLayout* layout);
+    // The three buttons and their clicks, for a dialog that lays them out
+    // itself.
+    void MakeButtons();
     // The text boxes, by their number (box i is boxes[i]).
     void WatchBoxes(std::vector<QLineEdit*> boxes);
     // Commits box `box` and returns the text it keeps.

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <numbers>
 
 namespace qirel {
 
@@ -127,6 +128,31 @@ void PainterSurface::Box(float x0, float y0, float x1, float y1, std::uint32_t c
     const QRectF r = QRectF(QPointF(ToDeviceX(x0), ToDeviceY(y0)), QPointF(ToDeviceX(x1), ToDeviceY(y1))).normalized();
     p.drawRect(r);
     Drawn(r.adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
+}
+
+namespace {
+// Qt's angles are sixteenths of a degree.
+int SixteenthsOfDegree(double radians) { return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0)); }
+}  // namespace
+
+void PainterSurface::Circle(float x, float y, float radius, std::uint32_t color) {
+    QPainter& p = Painter();
+    UsePen(color);
+    const QPointF c(ToDeviceX(x), ToDeviceY(y));
+    const double r = std::abs(radius * sx_);
+    p.drawEllipse(c, r, r);
+    Drawn(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)
+              .adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
+}
+
+void PainterSurface::Arc(float x, float y, float radius, double from, double to, std::uint32_t color) {
+    QPainter& p = Painter();
+    UsePen(color);
+    const QPointF c(ToDeviceX(x), ToDeviceY(y));
+    const double r = std::abs(radius * sx_);
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    p.drawArc(box, SixteenthsOfDegree(from), SixteenthsOfDegree(to - from));
+    Drawn(box.adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
 }
 
 void PainterSurface::Text(float x, float y, std::string_view utf8) {

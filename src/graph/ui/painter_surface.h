@@ -50,6 +50,8 @@ public:
     void Clear() override;
     void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
     void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    void Circle(float x, float y, float radius, std::uint32_t color) override;
+    void Arc(float x, float y, float radius, double from, double to, std::uint32_t color) override;
     void Text(float x, float y, std::string_view utf8) override;
     double TextWidth(std::string_view utf8) override;
     double TextHeight(std::string_view utf8) override;

@@ -1,7 +1,10 @@
 #include "mainwindow/ui/program_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+#include "core/password.h"
 
 namespace qirel {
 
@@ -10,5 +13,11 @@ std::filesystem::path ProgramFolder() {
     QDir().mkpath(dir);
     return std::filesystem::path(dir.toStdString());
 }
+
+std::filesystem::path InstallationSettingsFile() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / kInstallationFileName;
+}
+
+bool ReadInstallationSettings() { return LoadInstallationSettings(InstallationSettingsFile()); }
 
 }  // namespace qirel

@@ -10,4 +10,13 @@ namespace qirel {
 // Creates the folder when missing and returns it.
 std::filesystem::path ProgramFolder();
 
+// The installation settings file ("Installation.cfg") beside the program's
+// executable: the initial calibration password and the master and service
+// passwords, in their stored forms.
+std::filesystem::path InstallationSettingsFile();
+// Reads it into tInstallation before the settings get their defaults, so
+// that a first start stores the initial password. False when the file is
+// missing or unreadable: the three passwords are then empty.
+bool ReadInstallationSettings();
+
 }  // namespace qirel

@@ -1,5 +1,8 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include <QPushButton>
+
+#include "analysis/ui/dlg_yield.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "graph/stored_curves.h"
@@ -21,6 +24,13 @@ void AddResultItemDialogs(DialogTable& table) {
     });
 }
 
+void AddYieldDialog(DialogTable& table) {
+    table.Add(Command::Yield, [](FrmMain& main) {
+        DlgYield dialog(main.Folder(), main.OperatorPrompts(), &main);
+        dialog.exec();
+    });
+}
+
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     ProgramParts parts;
     parts.link = std::make_unique<SerialMachineLink>(folder);
@@ -33,6 +43,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddResultItemDialogs(*table);
+    AddYieldDialog(*table);
     table->Add(Command::TextAscii, [](FrmMain& main) {
         // The dialog's questions and messages stand over the dialog itself.
         QtPrompts prompts(&main);
@@ -40,10 +51,13 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         prompts.SetParent(&dialog);
         dialog.exec();
     });
+    AddCalibrationDialogs(*table);
     parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
     parts.files = std::make_unique<QtFileCommands>();
+    parts.marks = std::make_unique<ResultMarksOverlay>();
+    parts.handYield = std::make_unique<HandYieldSelection>();
     return parts;
 }
 
@@ -71,6 +85,9 @@ void ProgramParts::AttachTo(FrmMain& window) {
     files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
     GraphView* graph = &window.Graph();
     files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
+    if (marks) AttachCurveOverlay(marks.get());
+    if (handYield) AttachManualYield(handYield.get());
+    window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
 }
 
 }  // namespace qirel

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "analysis/manual_yield.h"
+#include "analysis/yield_marks.h"
 #include "mainwindow/subsystem_services.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
@@ -19,11 +21,16 @@ struct ProgramParts {
     std::unique_ptr<GraphCurveDisplay> curves;
     std::unique_ptr<AnalysisResults> results;
     std::unique_ptr<QtFileCommands> files;
+    // The yield lines and point marks drawn with each curve, and the yield
+    // chosen by hand on the graph.
+    std::unique_ptr<ResultMarksOverlay> marks;
+    std::unique_ptr<HandYieldSelection> handYield;
 
     // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);
     // Once the window exists: the parts ask the operator through its prompts
-    // (a part left empty is passed over).
+    // (a part left empty is passed over); the marks and the yield by hand are
+    // attached to the graph ("Re" is enabled with them).
     void AttachTo(FrmMain& window);
 };
 
@@ -31,5 +38,9 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 
 // The result view and spec setup and the result item names dialogs.
 void AddResultItemDialogs(DialogTable& table);
+// The yield setup dialog.
+void AddYieldDialog(DialogTable& table);
+// The machine settings, A/D linearisation and password dialogs.
+void AddCalibrationDialogs(DialogTable& table);
 
 }  // namespace qirel

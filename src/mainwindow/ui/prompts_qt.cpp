@@ -49,6 +49,12 @@ bool QtPrompts::Ask(std::string_view text, std::string_view title) {
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtPrompts::AskRetry(std::string_view text, std::string_view title, PromptIcon icon) {
+    QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Retry | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Retry);
+    return box.exec() == QMessageBox::Retry;
+}
+
 FileDialogResult QtPrompts::OpenFiles(const FileDialogRequest& request) { return Run(request, false); }
 
 FileDialogResult QtPrompts::SaveFile(const FileDialogRequest& request) { return Run(request, true); }

@@ -18,6 +18,7 @@
 #include "core/loaded_samples.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "support/dialog_typing.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -37,26 +38,6 @@ protected:
     void TearDown() override { tSettings = saved_; }
 
     std::optional<Bytes> File() const { return ReadWholeFile(dir.path() / kSettingsFileName); }
-
-    // Shows the dialog and puts the focus on one of its boxes.
-    static void Focus(QDialog& d, QLineEdit* box) {
-        if (!d.isVisible()) {
-            d.show();
-            QApplication::setActiveWindow(&d);
-            QApplication::processEvents();
-        }
-        box->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-    // Types into the focused box (replacing its selected text) and leaves it
-    // by the Tab key.
-    static void TypeAndLeave(QDialog& d, QLineEdit* box, const QString& text) {
-        Focus(d, box);
-        box->selectAll();
-        box->insert(text);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
 
     TempDir dir;
     ScriptedPrompts prompts;

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QTest>
+#include <numbers>
 
 #include "graph/drawing.h"
 #include "graph/ui/graph_canvas.h"
@@ -72,6 +73,27 @@ TEST(ImagePageSurface, PenWidthInPixelsAndFontInPoints) {
     EXPECT_NEAR(s.TextWidth("A"), fm.horizontalAdvance(QStringLiteral("A")) * 4, 1e-6);
     EXPECT_NEAR(s.TextHeight("A"), fm.height() * 4, 1e-6);
     EXPECT_DOUBLE_EQ(s.FontSize(), 12);
+}
+
+TEST(ImagePageSurface, CirclesStayRoundWithTheirRadiusAlongXAndArcsStayOpen) {
+    ImagePageSurface s(QSize(660, 480));  // x 0.275 pixels per unit, y 0.145
+    s.Circle(1200, 1650, 200, kBlack);   // 55 pixels around (330, 240)
+    const QImage& img = s.Image();
+    EXPECT_TRUE(IsDark(img.pixel(330 + 55, 240)) || IsDark(img.pixel(330 + 54, 240)));
+    EXPECT_TRUE(IsDark(img.pixel(330, 240 - 55)) || IsDark(img.pixel(330, 240 - 54)));
+    EXPECT_TRUE(IsWhite(img.pixel(330, 240)));  // not filled
+    EXPECT_TRUE(IsWhite(img.pixel(330, 240 - 75)));
+
+    // An open arc from 0 to 1.96 pi: the gap lies just below the right-hand
+    // end (the angles run counter-clockwise, y downward on the picture).
+    s.Clear();
+    s.Arc(1200, 1650, 400, 0, 1.96 * std::numbers::pi, kBlack);  // 110 pixels
+    const QImage& arc = s.Image();
+    EXPECT_TRUE(IsDark(arc.pixel(330, 240 - 110)) || IsDark(arc.pixel(330, 240 - 109)));  // top
+    EXPECT_TRUE(IsDark(arc.pixel(330, 240 + 110)) || IsDark(arc.pixel(330, 240 + 109)));  // bottom
+    int gap = 0;
+    for (int dy = 1; dy <= 4; ++dy) gap += IsWhite(arc.pixel(330 + 110, 240 + dy)) && IsWhite(arc.pixel(330 + 109, 240 + dy));
+    EXPECT_EQ(gap, 4);
 }
 
 TEST(ImagePageSurface, TextInTheForeColourAtItsTopLeft) {

@@ -7,8 +7,13 @@
 #include <QtWidgets>
 
 #include "fakes.h"
+#include "analysis/ui/dlg_yield.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "calibration/calibration_lock.h"
+#include "calibration/ui/dlg_calibration.h"
+#include "calibration/ui/dlg_calibration_ad.h"
+#include "calibration/ui/dlg_password_set.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
@@ -114,9 +119,27 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
         FrmSpecName names(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
+        DlgYield yield(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
+        struct NoHost : MachineSettingsHost {
+            void SelectLoadRange(int) override {}
+            bool SaveCalibration() override { return true; }
+            bool SaveSettings() override { return true; }
+            void RefreshMainWindow() override {}
+        } host;
+        for (bool unlocked : {false, true}) {
+            bCalibrationUnlocked = unlocked;
+            DlgCalibration machine(rig.dir.path(), rig.messages, host, w.get());
+            EXPECT_TRUE(Unnamed(&machine).empty()) << ::testing::PrintToString(Unnamed(&machine));
+            DlgCalibrationAD ad(rig.dir.path(), rig.messages, w.get());
+            EXPECT_TRUE(Unnamed(&ad).empty()) << ::testing::PrintToString(Unnamed(&ad));
+        }
+        bCalibrationUnlocked = false;
+        DlgPasswordSet password(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&password).empty()) << ::testing::PrintToString(Unnamed(&password));
     }
     tSettings.Language = 1;
 }

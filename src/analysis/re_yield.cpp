@@ -1,0 +1,26 @@
+#include "analysis/re_yield.h"
+
+#include "analysis/recalc.h"
+#include "analysis/yield.h"
+#include "core/loaded_samples.h"
+#include "core/result_writeback.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+std::vector<std::string> ReYieldLoadedSamples() {
+    const YieldSettings y = CurrentYieldSettings();
+    for (LoadedSample& sample : LoadedSamples()) {
+        sample.Result.OffsetFraction = tSettings.Yield.Offset;
+        sample.Result.YieldMode = kYieldAutomatic;
+        DetectYield(sample, y, YieldOffset(sample, y));
+    }
+    RecalcAllResults();
+
+    std::vector<std::string> notWritten;
+    for (const LoadedSample& sample : LoadedSamples())
+        if (WriteBackResult(sample) == ResultWriteBack::Failed) notWritten.push_back(sample.File);
+    return notWritten;
+}
+
+}  // namespace qirel

@@ -1,0 +1,99 @@
+// The A/D linearisation editor without its window: the table of 11 points of
+// the shown channel (load or displacement), its segment switches and the
+// correction switch, the edits of boxes, captures and the even distribution,
+// and Adapt, which computes the line of every segment that is on and stores
+// the channel's table in the live tables.
+//
+// The boxes are numbered as in the dialog: box 2k holds the input value X(k)
+// of point k, box 2k + 1 its true value T(k). `aPointValue` keeps each point's
+// numbers at the precision with which they were typed or captured; a box
+// shows its number with two decimals.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "calibration/calibration_lock.h"
+#include "core/calibration_records.h"
+
+namespace qirel {
+
+inline constexpr int kAdPoints = 11;
+inline constexpr int kAdSegments = 10;
+inline constexpr int kAdBoxes = 22;
+// The channels with a tab: 0 load, 1 displacement (the extension's table is
+// neither shown nor changed).
+inline constexpr int kAdChannels = 2;
+
+class AdEditor {
+public:
+    explicit AdEditor(std::array<LinearisationTable, 3>& tables);
+
+    // Shows a channel's stored table (0 or 1; others are taken as 0):
+    // unapplied edits are dropped and Adapt is disabled.
+    void LoadChannel(int channel);
+    int Channel() const { return channel_; }
+
+    // What the controls show.
+    bool CorrectionOn() const { return enable_; }                           // `chkEnable`
+    bool SegmentOn(int segment) const;                                       // `chkCal`(i)
+    const std::string& BoxText(int box) const;                               // `txtAD`(box)
+    const std::string& SlopeText(int segment) const;                         // `lblVector`(i)
+    double PointValue(int point, int column) const;                          // aPointValue(point, 0 X / 1 T)
+    bool AdaptEnabled() const { return adapt_; }                             // `cmdAdapt`
+
+    // Which controls the operator can use while the dialog is unlocked: the
+    // boxes and capture button of points 0 and 1 always, of point i + 1 while
+    // segment i is on; the switches of segments 1 to 9 (segment 0's only
+    // shows its state); the slope label of segment 0 always, of segment i
+    // while it is on.
+    bool PointUsable(int point) const;
+    bool SwitchUsable(int segment) const;
+    bool SlopeUsable(int segment) const;
+
+    // A box left (or Enter): its leading number becomes the point's value and
+    // the box shows it with two decimals; Adapt is enabled. The kept text
+    // comes back.
+    std::string CommitBox(int box, std::string_view text);
+    // The capture button of a point: the reading becomes its input value at
+    // full precision; Adapt is enabled.
+    void Capture(int point, double reading);
+    // Spreads points 1 to 9 evenly between points 0 and 10 (the numbers the
+    // boxes of points 0 and 10 show), inputs and true values alike; nothing
+    // changes when the two inputs are equal. True when it changed the points.
+    bool EvenDistribution();
+    // A switch clicked: segment 1..9 on or off; the correction on or off.
+    void SwitchSegment(int segment, bool on);
+    void SwitchCorrection(bool on);
+
+    // The first segment that is on whose end input does not lie above its
+    // start input (X(i + 1) <= X(i)); -1 when every segment that is on rises.
+    int FirstNonRisingSegment() const;
+
+    enum class Adapted { NotEnabled, Refused, Stored, NotWritten };
+    // Adapt of the shown channel: nothing while disabled; refused, with the
+    // live table and the file unchanged, when a segment that is on does not
+    // rise; else the switches, points, slopes and intercepts go into the live
+    // table, the channel is shown again, `save` writes the calibration file
+    // and Adapt is disabled.
+    Adapted Adapt(const std::function<bool()>& save);
+
+private:
+    void ShowPoint(int point);
+
+    std::array<LinearisationTable, 3>& tables_;
+    int channel_ = 0;
+    bool enable_ = false;
+    std::array<bool, kAdSegments> on_{};
+    std::array<std::array<double, 2>, kAdPoints> aPointValue_{};
+    std::array<std::string, kAdBoxes> boxes_;
+    std::array<std::string, kAdSegments> slopes_;
+    bool adapt_ = false;
+};
+
+// The message when a segment's inputs do not rise.
+CalibrationMessage EqualInputsMessage(int language);
+
+}  // namespace qirel

@@ -1,0 +1,91 @@
+#include "calibration/calibration_lock.h"
+
+#include "core/fixed_text.h"
+#include "core/password.h"
+#include "core/settings.h"
+
+namespace qirel {
+
+bool bCalibrationUnlocked = false;
+
+PasswordChecks ProgramPasswordChecks() {
+    PasswordChecks c;
+    c.stored = [](std::string_view e) { return CheckCalibrationPassword(e); };
+    c.master = [](std::string_view e) { return CheckMasterPassword(e); };
+    c.service = [](std::string_view e) { return CheckServicePassword(e); };
+    c.storedIsPlain = [] {
+        const std::string field = tSettings.Password.clean();
+        return !field.empty() && !IsStoredPasswordForm(field);
+    };
+    c.storeStored = [](std::string_view e) { return StoreCalibrationPassword(e); };
+    return c;
+}
+
+PasswordEntryOutcome GiveCalibrationPassword(std::string_view entry, CalibrationDialog dialog,
+                                             const PasswordChecks& checks,
+                                             const std::function<bool()>& saveSettings) {
+    PasswordEntryOutcome out;
+    const std::string typed = TrimBlanks(entry);
+    if (typed.empty()) {
+        out.empty = true;
+        return out;
+    }
+    // The service password is looked at in the machine settings dialog even
+    // when another password matches as well: it alone shows the delay box.
+    out.service = dialog == CalibrationDialog::MachineSettings && checks.service(typed);
+    const bool stored = checks.stored(typed);
+    out.accepted = stored || out.service || checks.master(typed);
+    if (!out.accepted) return out;
+    bCalibrationUnlocked = true;
+    if (stored && checks.storedIsPlain && checks.storedIsPlain() && checks.storeStored(typed)) {
+        out.upgraded = true;
+        if (saveSettings) saveSettings();
+    }
+    return out;
+}
+
+PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_view fresh,
+                                         std::string_view repeat, const PasswordChecks& checks,
+                                         const std::function<bool(std::string_view)>& store,
+                                         const std::function<bool()>& saveSettings) {
+    const std::string typed = TrimBlanks(current);
+    if (typed.empty()) return PasswordChange::NoEntry;
+    const bool master = checks.master(typed);
+    const bool stored = !master && checks.stored(typed);
+    if (!master && !stored) return PasswordChange::CurrentRefused;
+    const std::string a = TrimBlanks(fresh);
+    const std::string b = TrimBlanks(repeat);
+    if (a != b) {
+        // The current password was used all the same: one still in plain
+        // text is kept in its stored form from now on.
+        if (stored && checks.storedIsPlain && checks.storedIsPlain() && checks.storeStored(typed)) saveSettings();
+        return PasswordChange::NewMismatch;
+    }
+    if (!store(a)) return PasswordChange::NotStored;
+    return saveSettings() ? PasswordChange::Changed : PasswordChange::NotSaved;
+}
+
+PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_view fresh,
+                                         std::string_view repeat, const std::function<bool()>& saveSettings) {
+    return ChangeCalibrationPassword(current, fresh, repeat, ProgramPasswordChecks(),
+                                     [](std::string_view p) { return StoreCalibrationPassword(p); }, saveSettings);
+}
+
+CalibrationMessage WrongPasswordMessage(int language) {
+    if (language == 0)
+        return {"\r\n비밀번호가 틀립니다.\r\n\r\n확인하고 다시 입력하십시오.     ", "암호"};
+    return {"\r\nThe password you typed is incorrect.\r\n\r\nPlease retype your current password.     ",
+            "User Accounts"};
+}
+
+CalibrationMessage NewPasswordMismatchMessage(int language) {
+    if (language == 0) return {"새암호가 동일하지 않습니다.", "암호변경"};
+    return {"The new passwords do not match in both boxes.", "User Accounts"};
+}
+
+CalibrationMessage PasswordChangeFailedMessage(int language) {
+    if (language == 0) return {"암호변경이 실패 했습니다.", "암호변경"};
+    return {"The passwords you typed do not match", "User Accounts"};
+}
+
+}  // namespace qirel

@@ -1,0 +1,143 @@
+#include "calibration/machine_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numfmt.h"
+#include "machine/comm_link.h"
+
+namespace qirel {
+
+namespace {
+
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+double Number(const std::string& text) { return ParseLeadingNumber(text); }
+
+}  // namespace
+
+int SignItem(std::int16_t value) { return value == 1 ? 0 : 1; }
+
+std::int16_t SignOfItem(int item) { return item == 0 ? 1 : -1; }
+
+MachineSettingsForm ReadMachineSettingsForm(const CalibrationRecords& r) {
+    MachineSettingsForm f;
+    const SpeedOutputCal& cal = r.ranges->SpeedOut[0];
+    const MachineSetupRecord& m = *r.setup;
+    f.txtDA[0] = FormatNumber(cal.ZeroOutput, "#0");
+    f.txtDA[1] = FormatNumber(cal.ZeroValue, "#0.0");
+    f.txtDA[2] = FormatNumber(cal.SpanOutput, "#0");
+    f.txtDA[3] = FormatNumber(cal.SpanValue, "#0.0");
+    f.txtDA[4] = FormatNumber(m.ReturnMaxSpeed, "#0.0");
+    f.txtDA[5] = FormatNumber(m.ReturnMinSpeed, "#0.0");
+    f.txtDA[6] = FormatNumber(m.CylinderInterval, "#0.00");
+    f.txtDA[7] = FormatNumber(m.DispDelay, "#0");
+    f.unit = cal.Unit.clean();
+    for (int i = 0; i < 4; ++i) f.txtBuff[U(i)] = CommitMaxLoadBox(FormatNumber(r.ranges->MaxLoad[U(i)], "#0.00"));
+    f.loadRange = std::clamp<int>(r.ranges->LoadRange, 0, 3);
+    for (int k = 0; k < kDirectionRows; ++k) {
+        f.crosshead[U(k)] = SignItem(m.CrossheadDir[U(k)]);
+        f.loadSign[U(k)] = SignItem(m.LoadSign[U(k)]);
+        f.dispSign[U(k)] = SignItem(m.DispSign[U(k)]);
+        f.extSign[U(k)] = SignItem(m.ExtSign[U(k)]);
+    }
+    const int load = r.settings->IndUnits.Load;
+    const int length = r.settings->IndUnits.Length;
+    f.loadUnit = load >= 0 && load < kLoadUnitItems ? load : -1;
+    f.dispUnit = length >= 0 && length < kDispUnitItems ? length : -1;
+    f.commType = m.CommType == 1 ? 1 : 0;
+    return f;
+}
+
+std::string CommitSpeedBox(int box, std::string_view text) {
+    double v = ParseLeadingNumber(text);
+    switch (box) {
+        case kZeroOutputBox:
+        case kSpanOutputBox:
+            return FormatNumber(std::clamp(v, 0.0, kSpeedOutputLimit), "#0");
+        case kIntervalBox:
+            return FormatNumber(v, "#0.00");
+        case kDispDelayBox: {
+            const double d = std::nearbyint(std::clamp(v, static_cast<double>(kDispDelayMin),
+                                                       static_cast<double>(kDispDelayMax)));
+            return FormatNumber(d, "#0");
+        }
+        default:
+            return FormatNumber(v, "#0.0");
+    }
+}
+
+std::string CommitMaxLoadBox(std::string_view text) {
+    const double v = ParseLeadingNumber(text);
+    if (!(v > 0)) return {};
+    return FormatNumber(v, "#0.00");
+}
+
+SpeedPoints CheckSpeedPoints(const MachineSettingsForm& f) {
+    if (Number(f.txtDA[kSpanOutputBox]) == Number(f.txtDA[kZeroOutputBox])) return SpeedPoints::EqualOutputs;
+    if (Number(f.txtDA[kSpanValueBox]) == Number(f.txtDA[kZeroValueBox])) return SpeedPoints::EqualValues;
+    return SpeedPoints::Valid;
+}
+
+MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool loadRangeChanged,
+                                         const CalibrationRecords& r, MachineSettingsHost& host) {
+    MachineAdaptOutcome out;
+    out.points = CheckSpeedPoints(f);
+    if (out.points != SpeedPoints::Valid) return out;
+
+    const double o0 = Number(f.txtDA[kZeroOutputBox]);
+    const double v0 = Number(f.txtDA[kZeroValueBox]);
+    const double o1 = Number(f.txtDA[kSpanOutputBox]);
+    const double v1 = Number(f.txtDA[kSpanValueBox]);
+    SpeedOutputCal& cal = r.ranges->SpeedOut[0];
+    cal.ZeroOutput = o0;
+    cal.ZeroValue = v0;
+    cal.SpanOutput = o1;
+    cal.SpanValue = v1;
+    cal.Coefficient = (v1 - v0) / (o1 - o0);
+    cal.Offset = v1 - o1 * cal.Coefficient;
+    cal.MaxValue = v1;
+
+    if (loadRangeChanged) {
+        r.ranges->LoadRange = static_cast<std::int16_t>(std::clamp(f.loadRange, 0, 3));
+        host.SelectLoadRange(r.ranges->LoadRange);
+    }
+    for (int i = 0; i < 4; ++i) r.ranges->MaxLoad[U(i)] = Number(f.txtBuff[U(i)]);
+
+    MachineSetupRecord& m = *r.setup;
+    for (int k = 0; k < kDirectionRows; ++k) {
+        m.CrossheadDir[U(k)] = SignOfItem(f.crosshead[U(k)]);
+        m.LoadSign[U(k)] = SignOfItem(f.loadSign[U(k)]);
+        m.DispSign[U(k)] = SignOfItem(f.dispSign[U(k)]);
+        m.ExtSign[U(k)] = SignOfItem(f.extSign[U(k)]);
+    }
+    m.ReturnMaxSpeed = Number(f.txtDA[4]);
+    m.ReturnMinSpeed = Number(f.txtDA[5]);
+    m.CylinderInterval = Number(f.txtDA[kIntervalBox]);
+    // The box keeps 1..20 already; a text it never committed is held to the
+    // same range, the one the calibration file keeps.
+    m.DispDelay = static_cast<std::int16_t>(
+        std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox])), kDispDelayMin, kDispDelayMax));
+    m.CommType = static_cast<std::int16_t>(f.commType == 1 ? 1 : 0);
+
+    out.calibrationWritten = host.SaveCalibration();
+    if (m.CommType == kIndicatorPolled && bStreaming) {
+        bStreaming = false;  // the poll timer polls again
+        if (gLinkServices.Wake) gLinkServices.Wake();
+    }
+    if (f.loadUnit >= 0 && f.loadUnit < kLoadUnitItems)
+        r.settings->IndUnits.Load = static_cast<std::int16_t>(f.loadUnit);
+    if (f.dispUnit >= 0 && f.dispUnit < kDispUnitItems)
+        r.settings->IndUnits.Length = static_cast<std::int16_t>(f.dispUnit);
+    out.settingsWritten = host.SaveSettings();
+    host.RefreshMainWindow();
+    return out;
+}
+
+CalibrationMessage EqualSpeedPointsMessage(int language, SpeedPoints which) {
+    if (language != 0) return {"Input Error", "INPUT"};
+    if (which == SpeedPoints::EqualValues) return {"입력을 확인하십시오!\r\n초기값과 스판값이 같습니다.", "입력확인창"};
+    return {"입력을 확인하십시오!\r\n초기출력값과 스판출력값이 같습니다.", "입력확인창"};
+}
+
+}  // namespace qirel

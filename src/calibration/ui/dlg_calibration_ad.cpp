@@ -1,0 +1,248 @@
+#include "calibration/ui/dlg_calibration_ad.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include "calibration/ui/dialog_parts.h"
+#include "calibration/ui/input_boxes.h"
+#include "calibration/ui/password_box.h"
+#include "core/calibration_records.h"
+#include "core/settings.h"
+#include "machine/conditioning.h"
+
+namespace qirel {
+
+namespace {
+
+}  // namespace
+
+DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent,
+                                   PasswordChecks checks)
+    : QDialog(parent), folder_(folder), prompts_(prompts), editor_(aLinearisation), checks_(std::move(checks)) {
+    setObjectName("dlgCalibrationAD");
+    MakeFixedDialog(this);
+    Build();
+    // Opening: the load tab, the lock state, the captions, Adapt disabled.
+    LoadChannel(0);
+    ShowLockState();
+    FormLanguage();
+    FixAndCentre(this);
+}
+
+DlgCalibrationAD::~DlgCalibrationAD() {
+    // The box rules go first: no box left while the controls are taken down
+    // may call back into the dialog.
+    delete boxes_;
+    delete password_;
+}
+
+void DlgCalibrationAD::Build() {
+    auto* root = new QVBoxLayout(this);
+    root->setSpacing(6);
+
+    sstADch = new QTabBar(this);
+    sstADch->setObjectName("sstADch");
+    sstADch->setAccessibleName("Channel");
+    sstADch->addTab(QString());
+    sstADch->addTab(QString());
+    sstADch->setDrawBase(false);
+    sstADch->setExpanding(false);
+    root->addWidget(sstADch);
+
+    fraTable = new QFrame(this);
+    fraTable->setObjectName("fraTable");
+    fraTable->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(fraTable);
+    grid->setVerticalSpacing(3);
+    for (int c = 0; c < 3; ++c) {
+        lblTitle[U(c)] = new QLabel(this);
+        lblTitle[U(c)]->setObjectName(Indexed("lblTitle", c));
+        lblTitle[U(c)]->setAlignment(Qt::AlignCenter);
+        grid->addWidget(lblTitle[U(c)], 0, c + 2);
+    }
+    for (int k = 0; k < kAdPoints; ++k) {
+        cmdGetVolt[U(k)] = new QPushButton("..", this);
+        cmdGetVolt[U(k)]->setObjectName(Indexed("cmdGetVolt", k));
+        cmdGetVolt[U(k)]->setAccessibleName(QStringLiteral("Capture point %1").arg(k));
+        PlainButton(cmdGetVolt[U(k)], 28);
+        cmdGetVolt[U(k)]->setFixedWidth(28);
+        grid->addWidget(cmdGetVolt[U(k)], k + 1, 1);
+        for (int c = 0; c < 2; ++c) {
+            QLineEdit*& box = txtAD[U(2 * k + c)];
+            box = new QLineEdit(this);
+            box->setObjectName(Indexed("txtAD", 2 * k + c));
+            box->setAccessibleName(QStringLiteral("%1 of point %2").arg(c == 0 ? "Input" : "True value").arg(k));
+            box->setAlignment(Qt::AlignRight);
+            box->setMaxLength(9);
+            box->setFixedWidth(90);
+            grid->addWidget(box, k + 1, c + 2);
+        }
+        connect(cmdGetVolt[U(k)], &QPushButton::clicked, this, [this, k] {
+            editor_.Capture(k, aRawValue[U(editor_.Channel())]);
+            ShowEditor();
+        });
+    }
+    for (int i = 0; i < kAdSegments; ++i) {
+        chkCal[U(i)] = new QCheckBox(this);
+        chkCal[U(i)]->setObjectName(Indexed("chkCal", i));
+        chkCal[U(i)]->setAccessibleName(QStringLiteral("Segment %1").arg(i));
+        grid->addWidget(chkCal[U(i)], i + 2, 0);
+        lblVector[U(i)] = new QLabel(this);
+        lblVector[U(i)]->setObjectName(Indexed("lblVector", i));
+        lblVector[U(i)]->setAccessibleName(QStringLiteral("Slope of segment %1").arg(i));
+        lblVector[U(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblVector[U(i)]->setMinimumWidth(70);
+        lblVector[U(i)]->setFrameShape(QFrame::Panel);
+        lblVector[U(i)]->setFrameShadow(QFrame::Sunken);
+        grid->addWidget(lblVector[U(i)], i + 2, 4);
+        connect(chkCal[U(i)], &QCheckBox::clicked, this, [this, i](bool on) {
+            editor_.SwitchSegment(i, on);
+            ShowEditor();
+        });
+    }
+    chkEnable = new QCheckBox(this);
+    chkEnable->setObjectName("chkEnable");
+    chkEnable->setAccessibleName("Correction on");
+    connect(chkEnable, &QCheckBox::clicked, this, [this](bool on) {
+        editor_.SwitchCorrection(on);
+        ShowEditor();
+    });
+    cmdAdapt = new QPushButton(this);
+    cmdAdapt->setObjectName("cmdAdapt");
+    PlainButton(cmdAdapt, 70);
+    auto* below = new QHBoxLayout;
+    below->addWidget(chkEnable);
+    below->addStretch(1);
+    below->addWidget(cmdAdapt);
+    grid->addLayout(below, kAdPoints + 1, 0, 1, 5);
+    root->addWidget(fraTable);
+
+    MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
+    cmdEven = new QPushButton(this);
+    cmdEven->setObjectName("cmdEven");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdEven);
+    buttons->addWidget(cmdPassword);
+    buttons->addStretch(1);
+    buttons->addWidget(lblPassword);
+    buttons->addWidget(txtPassword);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    for (QPushButton* button : {cmdEven, cmdPassword, cmdOk, cmdCancel}) PlainButton(button, 70);
+    root->addLayout(buttons);
+    ConnectAdaptButtons(this, cmdOk, cmdCancel, cmdAdapt, [this] { return Adapt(); });
+
+    connect(sstADch, &QTabBar::currentChanged, this, [this](int tab) { LoadChannel(tab); });
+    connect(cmdEven, &QPushButton::clicked, this, [this] {
+        boxes_->CommitFocused();
+        editor_.EvenDistribution();
+        ShowEditor();
+    });
+    boxes_ = new InputBoxes(
+        std::vector<QLineEdit*>(txtAD.begin(), txtAD.end()), [this](int box) { CommitBox(box); },
+        [this](int box, int key) {
+            return NextBox(box, key, kAdBoxes, [this](int b) { return txtAD[U(b)]->isEnabled(); });
+        },
+        this);
+
+    password_ = new PasswordBox(
+        {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::Linearisation, prompts_, checks_,
+        [this] { return SaveSettings(folder_); }, [this](const PasswordEntryOutcome&) { ShowLockState(); }, this);
+}
+
+void DlgCalibrationAD::FormLanguage() {
+    const bool ko = tSettings.Language == 0;
+    setWindowTitle("A/D CALIBRATION");
+    sstADch->setTabText(0, Q(ko ? "하중" : "LOAD"));
+    sstADch->setTabText(1, Q(ko ? "변위" : "DISP"));
+    lblTitle[0]->setText(Q("입력값"));
+    lblTitle[1]->setText(Q("교정값"));
+    lblTitle[2]->setText(Q(ko ? "계수" : "Vector"));
+    cmdEven->setText(Q(ko ? "균등 배분" : "Division"));
+    cmdEven->setToolTip(ko ? Q("첫번째와 마지막번째를 기준으로 균등 배분") : QString());
+    chkEnable->setText(Q("적용"));
+    cmdOk->setText(Q(ko ? "확인" : "Ok"));
+    cmdCancel->setText(Q(ko ? "취소" : "Cancel"));
+    cmdAdapt->setText(Q(ko ? "적용" : "Adapt"));
+    cmdPassword->setText(Q(ko ? "수치변경" : "Change"));
+    lblPassword->setText(Q(ko ? "암호:" : "Password:"));
+}
+
+void DlgCalibrationAD::LoadChannel(int channel) {
+    editor_.LoadChannel(channel);
+    ShowEditor();
+}
+
+void DlgCalibrationAD::ShowEditor() {
+    {
+        const QSignalBlocker block(chkEnable);
+        chkEnable->setChecked(editor_.CorrectionOn());
+    }
+    for (int i = 0; i < kAdSegments; ++i) {
+        chkCal[U(i)]->setChecked(editor_.SegmentOn(i));
+        lblVector[U(i)]->setText(Q(editor_.SlopeText(i)));
+    }
+    for (int b = 0; b < kAdBoxes; ++b)
+        if (txtAD[U(b)]->text().toStdString() != editor_.BoxText(b)) txtAD[U(b)]->setText(Q(editor_.BoxText(b)));
+    EnableControls();
+}
+
+void DlgCalibrationAD::EnableControls() {
+    const bool unlocked = bCalibrationUnlocked;
+    for (int k = 0; k < kAdPoints; ++k) {
+        const bool usable = unlocked && editor_.PointUsable(k);
+        cmdGetVolt[U(k)]->setEnabled(usable);
+        txtAD[U(2 * k)]->setEnabled(usable);
+        txtAD[U(2 * k + 1)]->setEnabled(usable);
+    }
+    for (int i = 0; i < kAdSegments; ++i) {
+        chkCal[U(i)]->setEnabled(unlocked && editor_.SwitchUsable(i));
+        lblVector[U(i)]->setEnabled(unlocked && editor_.SlopeUsable(i));
+    }
+    chkEnable->setEnabled(unlocked);
+    for (QLabel* l : lblTitle) l->setEnabled(unlocked);
+    cmdAdapt->setEnabled(unlocked && editor_.AdaptEnabled());
+}
+
+void DlgCalibrationAD::ShowLockState() {
+    const bool unlocked = bCalibrationUnlocked;
+    cmdEven->setVisible(unlocked);
+    cmdOk->setVisible(unlocked);
+    cmdPassword->setVisible(!unlocked);
+    EnableControls();
+}
+
+void DlgCalibrationAD::CommitBox(int box) {
+    if (!bCalibrationUnlocked || !txtAD[U(box)]->isEnabled()) return;
+    editor_.CommitBox(box, txtAD[U(box)]->text().toStdString());
+    ShowEditor();
+}
+
+bool DlgCalibrationAD::Adapt() {
+    boxes_->CommitFocused();
+    if (!bCalibrationUnlocked) return true;
+    switch (editor_.Adapt([this] { return SaveCalibration(folder_); })) {
+        case AdEditor::Adapted::NotEnabled:
+            return true;
+        case AdEditor::Adapted::Refused: {
+            const CalibrationMessage m = EqualInputsMessage(tSettings.Language);
+            return prompts_.AskRetry(m.text, m.title, PromptIcon::Warning);
+        }
+        case AdEditor::Adapted::NotWritten:
+            ShowNotSaved(prompts_, folder_ / kCalibrationFileName);
+            break;
+        case AdEditor::Adapted::Stored:
+            break;
+    }
+    ShowEditor();
+    return true;
+}
+
+}  // namespace qirel

@@ -1,0 +1,75 @@
+// The A/D linearisation editor `dlgCalibrationAD`: one tab each for the load
+// and the displacement (one set of controls serves both), 11 points of input
+// and true value with their capture buttons, the segment switches and slopes,
+// the correction switch, the even distribution and Adapt, which stores the
+// shown channel's table in the live tables and writes "Calibrat.cfg". Locked
+// until a calibration password is given.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <filesystem>
+
+#include "calibration/ad_editor.h"
+#include "calibration/calibration_lock.h"
+#include "core/prompts.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+
+namespace qirel {
+
+class InputBoxes;
+class PasswordBox;
+
+class DlgCalibrationAD : public QDialog {
+    Q_OBJECT
+
+public:
+    DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr,
+                     PasswordChecks checks = ProgramPasswordChecks());
+    ~DlgCalibrationAD() override;
+
+    // The Click of cmdAdapt (nothing while it is disabled); false when the
+    // operator chose Cancel at refused inputs (the dialog then closes).
+    bool Adapt();
+    const AdEditor& Editor() const { return editor_; }
+
+    QTabBar* sstADch = nullptr;
+    QFrame* fraTable = nullptr;
+    std::array<QLabel*, 3> lblTitle{};
+    std::array<QPushButton*, kAdPoints> cmdGetVolt{};
+    std::array<QLineEdit*, kAdBoxes> txtAD{};
+    std::array<QCheckBox*, kAdSegments> chkCal{};
+    std::array<QLabel*, kAdSegments> lblVector{};
+    QCheckBox* chkEnable = nullptr;
+    QPushButton* cmdAdapt = nullptr;
+    QPushButton* cmdEven = nullptr;
+    QPushButton* cmdPassword = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void Build();
+    void FormLanguage();
+    void LoadChannel(int channel);
+    void ShowEditor();
+    void EnableControls();
+    void ShowLockState();
+    void CommitBox(int box);
+
+    std::filesystem::path folder_;
+    Prompts& prompts_;
+    AdEditor editor_;
+    InputBoxes* boxes_ = nullptr;
+    PasswordBox* password_ = nullptr;
+    PasswordChecks checks_;
+};
+
+}  // namespace qirel
