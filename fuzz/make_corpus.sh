@@ -12,7 +12,7 @@ TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 
 for t in frame_assembler reply_polled reply_streamed data_file text_export lot_list port_map \
-         settings_setch settings_setcom settings_datainfo settings_calibrat; do
+         settings_setch settings_setcom settings_datainfo settings_calibrat settings_installation; do
   mkdir -p "$C/$t"
   find "$C/$t" -type f ! -name 'crash-*' -delete
 done
@@ -39,6 +39,13 @@ head -c 1200 "$TMP/Datainfo.cfg" > "$C/settings_datainfo/short"
 cp "$TMP/Calibrat.cfg" "$C/settings_calibrat/default"
 head -c 700 "$TMP/Calibrat.cfg" > "$C/settings_calibrat/short"
 { cat "$TMP/Calibrat.cfg"; printf 'tail'; } > "$C/settings_calibrat/with-tail"
+# The installation settings as the build writes them, from passwords made up here.
+INSTALL="${INSTALL:-$(dirname "$INSPECT")/qirel_installation_settings}"
+printf 'InitialPassword=1234\nMasterPassword=Seed Master\nServicePassword=\n' > "$TMP/plain"
+"$INSTALL" "$TMP/plain" "$C/settings_installation/build"
+chmod 644 "$C/settings_installation/build"
+{ printf '# hand-made\r\n  MasterPassword =  '; sed -n 's/^MasterPassword=//p' "$C/settings_installation/build";
+  printf 'ServicePassword=plain text\r\nno line end'; } > "$C/settings_installation/spaced-crlf"
 
 # --- Sample data files of several kinds, written by the program's writer.
 # points KIND: load/displacement pairs of a curve of that shape.
