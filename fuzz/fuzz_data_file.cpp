@@ -15,15 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qirel;
-    const std::string a = fuzz::PutFile("a.dat", data, size);
-    const std::string b = fuzz::PutFile("b.dat", data, size);
-    fuzz::StartRecords();
-    fuzz::OpenSample(a);
-    fuzz::OpenSample(b);
-    fuzz::CheckGridValues(false);
-    // The whole set once more, as a change of the analysis conditions does.
-    RecalcAllResults();
-    fuzz::CheckGridValues();
+    fuzz::OpenTwiceAndCheck(data, size, ".dat");
 
     if (nSampleCount() > 0) {
         const LoadedSample& sample = LoadedSamples()[0];

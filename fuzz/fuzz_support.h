@@ -151,4 +151,19 @@ inline void OpenSample(const std::string& path) {
     ComputeLotStatistics(slot, sample.Info, sample.Result);
 }
 
+// The input opened twice as a sample file with this extension (".dat",
+// ".csv"), analysed, the statistics over both copies computed, the result
+// grid checked; then the whole set recalculated, as a change of the analysis
+// conditions does, and checked again with every cell formatted.
+inline void OpenTwiceAndCheck(const std::uint8_t* data, std::size_t size, std::string_view extension) {
+    const std::string a = PutFile("a" + std::string(extension), data, size);
+    const std::string b = PutFile("b" + std::string(extension), data, size);
+    StartRecords();
+    OpenSample(a);
+    OpenSample(b);
+    CheckGridValues(false);
+    RecalcAllResults();
+    CheckGridValues();
+}
+
 }  // namespace qirel::fuzz

@@ -7,14 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qirel;
-    const std::string a = fuzz::PutFile("a.csv", data, size);
-    const std::string b = fuzz::PutFile("b.csv", data, size);
-    fuzz::StartRecords();
-    fuzz::OpenSample(a);
-    fuzz::OpenSample(b);
-    fuzz::CheckGridValues(false);
-    RecalcAllResults();
-    fuzz::CheckGridValues();
+    fuzz::OpenTwiceAndCheck(data, size, ".csv");
     LoadedSamples().Clear();
     return 0;
 }

@@ -39,6 +39,21 @@ void WritePortMap(const std::filesystem::path& folder, const std::string& com1) 
     ASSERT_TRUE(WriteFileAtomic(folder / "ports.map", text));
 }
 
+// Polls until `frames` replies were taken, then stops and checks the
+// simulator's count: one reply per poll, and the program took every one that
+// was whole.
+void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim, int frames, int timeoutMs) {
+    link.StartPolling(1);
+    ASSERT_TRUE(WaitFor([frames] { return tFrameHandover.Count >= frames; }, timeoutMs)) << tFrameHandover.Count;
+    link.tmrGetValue().stop();
+    WaitFor([] { return false; }, 100);  // the last reply in flight
+    sim.Stop();
+    const auto end = sim.Lines("END");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
+                          std::to_string(tFrameHandover.Count));
+}
+
 class SerialLinkQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,17 +140,8 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
     ASSERT_TRUE(link.CommOpen());
-    link.StartPolling(1);
     // A malformed or dropped reply holds the next poll back 0.5 s.
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 25; }, 8000)) << tFrameHandover.Count;
-    link.tmrGetValue().stop();
-    WaitFor([] { return false; }, 100);  // the last reply in flight
-    sim.Stop();
-    const auto end = sim.Lines("END");
-    ASSERT_EQ(end.size(), 1u);
-    // One reply per poll; the program took every one that was whole.
-    EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
-                          std::to_string(tFrameHandover.Count));
+    PollAndTakeEveryWholeReply(link, sim, 25, 8000);
     EXPECT_GT(tFrameStats.Discarded, 0);
 }
 
@@ -241,15 +247,7 @@ TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
         WritePortMap(own.path(), sim.Path());
         SerialLink link(own.path());
         ASSERT_TRUE(link.CommOpen());
-        link.StartPolling(1);
-        ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 30; }, 5000)) << tFrameHandover.Count;
-        link.tmrGetValue().stop();
-        WaitFor([] { return false; }, 100);  // the last reply in flight
-        sim.Stop();
-        const auto end = sim.Lines("END");
-        ASSERT_EQ(end.size(), 1u);
-        EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
-                              std::to_string(tFrameHandover.Count));
+        PollAndTakeEveryWholeReply(link, sim, 30, 5000);
         EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
         EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
         EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
