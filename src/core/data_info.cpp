@@ -77,6 +77,8 @@ bool ReadFields(Rec& rec, ByteReader& r) {
     return ok;
 }
 
+}  // namespace
+
 void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.LoadUnit = u.Load;
     rec.LengthUnit = u.Length;
@@ -85,8 +87,6 @@ void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.AreaUnit = u.Area;
     rec.TempUnit = u.Temp;
 }
-
-}  // namespace
 
 void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(*this, w); }
 bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(*this, r); }
@@ -219,6 +219,10 @@ void ConvertInfoToDisplay(DataInfoRecord& rec, const InfoUnits& display) {
 void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display) {
     ConvertInfoUnits(rec, display.Load, rec.LoadUnit, display.Length, rec.LengthUnit, display.Area, rec.AreaUnit,
                      display.Time, rec.TimeUnit);
+}
+
+void ConvertInfoBetween(DataInfoRecord& rec, const InfoUnits& from, const InfoUnits& to) {
+    ConvertInfoUnits(rec, from.Load, to.Load, from.Length, to.Length, from.Area, to.Area, from.Time, to.Time);
 }
 
 void ConvertInfoToDisplay(DataInfoRecord& rec) { ConvertInfoToDisplay(rec, SettingsUnits()); }

@@ -124,6 +124,9 @@ extern DataInfoRecord tDataInfoBackup;
 // Whether each field was edited since the loaded files were opened.
 extern std::array<bool, kInfoFieldCount> aInfoChanged;
 
+// The six unit fields of the record.
+void SetUnits(DataInfoRecord& rec, const InfoUnits& units);
+
 // Gives the record the defaults of a fresh start: signature, test kind 0, the
 // eleven titles, value 0 = the present date and time "yyyy-mm-dd hh:mm:ss",
 // values 1..9, remark, speed, shape, sizes and after-break values blank or 0,
@@ -160,6 +163,9 @@ void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display);
 // Both with the display units of the settings (tSettings.Units).
 void ConvertInfoToDisplay(DataInfoRecord& rec);
 void ConvertInfoToStored(DataInfoRecord& rec);
+// The same numbers from the units `from` to the units `to`, whatever the
+// record's unit fields name (which stay as they are).
+void ConvertInfoBetween(DataInfoRecord& rec, const InfoUnits& from, const InfoUnits& to);
 
 // The display units of the settings (tSettings.Units).
 InfoUnits SettingsUnits();

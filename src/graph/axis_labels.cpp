@@ -12,15 +12,11 @@ namespace {
 TickLabelPanel* gPanel = nullptr;
 TickLabelState gState;
 
-bool PerWidth() {
-    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings.TestKind);
-}
-
 UnitNameSet DisplayUnitNames() {
     UnitNameSet n;
     n.load = UnitNameAt(aLoadUnitName, tSettings.Units.Load);
     n.length = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-    n.stress = GetStressUnitName(tSettings.Units.Stress, 0, PerWidth() ? 1 : 0, tSettings.Language);
+    n.stress = GetStressUnitName(tSettings.Units.Stress, 0, StrengthPerLength() ? 1 : 0, tSettings.Language);
     n.time = UnitNameAt(aTimeUnitName, tSettings.Units.Time);
     return n;
 }

@@ -31,8 +31,6 @@ void StoreRange(GraphSetup& g, int entry, double min, double max) {
 
 ManualYield* gManualYield = nullptr;
 
-bool PerLength() { return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings.TestKind); }
-
 }  // namespace
 
 void AttachManualYield(ManualYield* yield) { gManualYield = yield; }
@@ -61,7 +59,7 @@ void PlaceReadout(Readout& r, double x, double y, double graphWidth, double grap
 void GraphMouse::ShowCrossHair(double x, double y) {
     window_.ShowCrossLines(x, y);
     const GraphSetup& g = CurrentGraph();
-    const bool perLength = PerLength();
+    const bool perLength = StrengthPerLength();
     if (auto c = ReadoutCaption(g.XQuantity, PixelToWorldX(x), true, g, perLength)) captions_[0] = *c;
     for (int i = 0; i < 2; ++i) {
         if (auto c = ReadoutCaption(g.YQuantity[static_cast<std::size_t>(i)], PixelToWorldY(i, y), false, g, perLength))

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/result_record.h"
 #include "graph/mapping.h"
@@ -35,9 +36,18 @@ double PixelToWorldY(std::int32_t axis, double py);
 // `axis` by the screen's own extent and clipped to the picture.
 void DrawScreenSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color);
 
+// Whether the strengths are a force per length: the test kind of the first
+// loaded sample, or the current test kind while nothing is loaded, is tear or
+// peel.
+bool StrengthPerLength();
+
 // Keeps the twelve range values of the current setup / puts them back (only
 // when rescaling at file open is on).
 void KeepAxisRanges();
 void RestoreAxisRanges();
+// Converts each kept value by its range entry (0 load, 1 displacement,
+// 2 strength, 3 elongation, 4 unused, 5 time), as the display units change:
+// a restore then puts back ranges in the units shown.
+void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert);
 
 }  // namespace qirel

@@ -1,7 +1,9 @@
 // The graph operations that read the current test kind's graph setup.
 #include <array>
 
+#include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/grid.h"
 #include "graph/graph_setup.h"
@@ -16,6 +18,10 @@ AxisSpan RangeEntry(const GraphSetup& g, int entry) {
     return {g.AxisRange[static_cast<std::size_t>(2 * entry + 1)], g.AxisRange[static_cast<std::size_t>(2 * entry)]};
 }
 }  // namespace
+
+bool StrengthPerLength() {
+    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings.TestKind);
+}
 
 void GetXRange(double& max, double& min) {
     const GraphSetup& g = CurrentGraph();
@@ -100,6 +106,11 @@ void KeepAxisRanges() { gKeptRanges = CurrentGraph().AxisRange; }
 
 void RestoreAxisRanges() {
     if (tSettings.View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
+}
+
+void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert) {
+    for (std::size_t i = 0; i < gKeptRanges.size(); ++i)
+        gKeptRanges[i] = convert(static_cast<int>(i / 2), gKeptRanges[i]);
 }
 
 double MatchFontSize(double size) {

@@ -107,17 +107,4 @@ std::optional<std::array<std::string, kStepColumns>> StepHeadings(int language) 
     return std::nullopt;
 }
 
-void ConvertStepProgramUnits(TestControlRecord& program, const SettingsRecord::UnitsGroup& oldUnits,
-                             const SettingsRecord::UnitsGroup& newUnits) {
-    for (std::size_t s = 0; s < kSteps; ++s) {
-        program.StepSpeed[s] = ChangeLengthUnit(program.StepSpeed[s], oldUnits.Length, newUnits.Length);
-        program.StepDispTarget[s] = ChangeLengthUnit(program.StepDispTarget[s], oldUnits.Length, newUnits.Length);
-        program.StepLoadTarget[s] = ChangeForceUnit(program.StepLoadTarget[s], oldUnits.Load, newUnits.Load);
-    }
-}
-
-void ConvertStepProgramUnits(const SettingsRecord::UnitsGroup& oldUnits, const SettingsRecord::UnitsGroup& newUnits) {
-    ConvertStepProgramUnits(tTestControl, oldUnits, newUnits);
-}
-
 }  // namespace qirel

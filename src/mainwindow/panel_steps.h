@@ -1,7 +1,7 @@
 // The step programme of the panel: the pass count and the ten steps of
-// `tTestControl` ("Calibrat.cfg"), their box colours and counters, the
-// column headings, and the conversion of the programme's targets and speeds
-// when the display units change.
+// `tTestControl` ("Calibrat.cfg"), their box colours and counters and the
+// column headings. (The conversion of the programme's targets and speeds
+// when the display units change is core/unit_change.h.)
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "core/calibration_records.h"
 #include "core/settings.h"
+#include "core/unit_change.h"
 #include "mainwindow/panel.h"
 
 namespace qirel {
@@ -52,13 +53,5 @@ int StepsSwitchedOn();
 // English), with the display length and load unit names; no value for any
 // other language.
 std::optional<std::array<std::string, kStepColumns>> StepHeadings(int language);
-
-// Converts the step speeds and displacement targets (lengths) and the load
-// targets (forces) of a programme from the old to the new display units; hold
-// times stay. Called by the graph setup when the display units change.
-void ConvertStepProgramUnits(TestControlRecord& program, const SettingsRecord::UnitsGroup& oldUnits,
-                             const SettingsRecord::UnitsGroup& newUnits);
-// The same on tTestControl.
-void ConvertStepProgramUnits(const SettingsRecord::UnitsGroup& oldUnits, const SettingsRecord::UnitsGroup& newUnits);
 
 }  // namespace qirel

@@ -284,12 +284,8 @@ bool FrmMain::Load() {
     chkCross->setChecked(tSettings.View.CrossHair != 0);
 
     // The graph's read-out of the mouse position.
-    const GraphSetup& g = CurrentGraph();
-    lblYunit[1]->setVisible(g.YAxisShown[1] == -1);
-    SetTextColor(lblPointX, FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.XQuantity))));
-    for (int i = 0; i < 2; ++i)
-        SetTextColor(lblPointY[i],
-                     FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(g.YQuantity[i]))));
+    lblYunit[1]->setVisible(CurrentGraph().YAxisShown[1] == -1);
+    ColorGraphLabels();
     tSettings.DispOffset = 0;
 
     // The test-kind list and the condition page.
@@ -323,15 +319,9 @@ bool FrmMain::Load() {
     // The point-view key of the toolbar.
     tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
 
-    // The live values: their units and colours, and the displacement source.
-    lblMonitUnit[0]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
-    lblMonitUnit[1]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
-    lblMonitUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
-    SetTextColor(lblMonit[0], FromRecordColor(curves_->GetCurveColor(0, 0)));
-    SetTextColor(lblMonit[1], FromRecordColor(curves_->GetCurveColor(0, 1)));
-    SetTextColor(lblMonit[2], FromRecordColor(curves_->GetCurveColor(0, 1)));
+    // The live values: their units, and the displacement source.
+    ShowUnitCaptions();
     optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
-    lblElasticUnit->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load) + "/" + UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "²"));
 
     // Commands that need loaded files; the test buttons.
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
@@ -825,6 +815,35 @@ void FrmMain::RunCommand(Command command) {
             return;
     }
     throw std::logic_error("unknown command " + std::to_string(static_cast<int>(command)));
+}
+
+void FrmMain::ShowUnitCaptions() {
+    const std::string load = UnitNameAt(aLoadUnitName, tSettings.Units.Load);
+    const std::string length = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+    lblMonitUnit[0]->setText(Q(load));
+    lblMonitUnit[1]->setText(Q(length));
+    lblMonitUnit[2]->setText(Q(length));
+    lblElasticUnit->setText(Q(load + "/" + length + "²"));
+}
+
+void FrmMain::ColorGraphLabels() {
+    const GraphSetup& g = CurrentGraph();
+    const auto color = [this](std::int32_t quantity) {
+        return FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(quantity)));
+    };
+    const QColor x = color(g.XQuantity);
+    SetTextColor(lblPointX, x);
+    SetTextColor(lblXunit, x);
+    for (QLabel* l : lblX) SetTextColor(l, x);
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+        const QColor y = color(g.YQuantity[axis]);
+        SetTextColor(lblPointY[axis], y);
+        SetTextColor(lblYunit[axis], y);
+        for (std::size_t i = 0; i < 20; ++i) SetTextColor(lblY[20 * axis + i], y);
+    }
+    SetTextColor(lblMonit[0], color(0));
+    SetTextColor(lblMonit[1], color(1));
+    SetTextColor(lblMonit[2], color(1));
 }
 
 void FrmMain::cmdAutoSize_Click() {

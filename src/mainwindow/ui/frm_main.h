@@ -111,6 +111,12 @@ public:
     std::vector<QObject*> CommandControls(Command command) const;
     // The Click of `cmdAutoSize`.
     void cmdAutoSize_Click();
+    // The unit captions of the live values and of the elastic slope in the
+    // display units.
+    void ShowUnitCaptions();
+    // The graph's read-out, axis captions and tick labels and the live values
+    // in the curve colours of slot 0 for their quantities.
+    void ColorGraphLabels();
     // The mouse on the graph, the axis range editor, the view options and the
     // graph picture.
     GraphView& Graph() { return *graphView_; }

@@ -7,6 +7,7 @@
 #include "analysis/ui/frm_spec_name.h"
 #include "graph/stored_curves.h"
 #include "machine/ui/dlg_comm.h"
+#include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "tools/ui/dlg_textview.h"
@@ -52,9 +53,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
-    parts.dialogs = std::move(table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
+    AddGraphDialogs(*table, *parts.curves, *parts.results);
+    parts.dialogs = std::move(table);
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();

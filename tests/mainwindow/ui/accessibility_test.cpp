@@ -10,6 +10,8 @@
 #include "analysis/ui/dlg_yield.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
+#include "graph/ui/dlg_set_line_color.h"
+#include "graph/ui/frm_set_graph.h"
 #include "calibration/calibration_lock.h"
 #include "calibration/ui/dlg_calibration.h"
 #include "calibration/ui/dlg_calibration_ad.h"
@@ -17,6 +19,7 @@
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
+#include "mainwindow/ui/graph_dialogs.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
@@ -124,6 +127,11 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
+        MainGraphSetupHost graphHost(*w, rig.curves, rig.results);
+        FrmSetGraph graph(rig.dir.path(), graphHost, w.get());
+        EXPECT_TRUE(Unnamed(&graph).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&graph));
+        dlgSetLineColor colors(rig.dir.path(), {}, w.get());
+        EXPECT_TRUE(Unnamed(&colors).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&colors));
         struct NoHost : MachineSettingsHost {
             void SelectLoadRange(int) override {}
             bool SaveCalibration() override { return true; }

@@ -1,0 +1,226 @@
+#include "graph/apply_setup.h"
+
+#include "core/numfmt.h"
+#include "core/support_func.h"
+#include "core/test_kinds.h"
+#include "core/unit_change.h"
+#include "core/units.h"
+#include "graph/graph_setup.h"
+
+namespace qirel {
+
+namespace {
+
+using Units = SettingsRecord::UnitsGroup;
+
+void StoreAxesAndGrid(const GraphSetupForm& f, GraphSetup& g) {
+    g.YAxisShown[1] = f.secondYAxis ? -1 : 0;
+    g.XQuantity = f.xQuantity;
+    g.YQuantity[0] = f.yQuantity[0];
+    g.YQuantity[1] = f.yQuantity[1];
+    g.XLinesFixed = f.xLinesFixed ? 1 : 0;
+    g.YLinesFixed = f.yLinesFixed ? 1 : 0;
+    g.XLines = RoundHalfEven32(ParseLeadingNumber(f.lines[0]));
+    g.YLines = RoundHalfEven32(ParseLeadingNumber(f.lines[1]));
+    if (f.insertLinesX >= 0) g.InsertLinesX = f.insertLinesX;
+    if (f.insertLinesY >= 0) g.InsertLinesY = f.insertLinesY;
+    if (f.insertLineStyle >= 0) g.InsertLineStyle = f.insertLineStyle;
+    for (std::size_t i = 0; i < f.decimals.size(); ++i) g.Decimals[i] = RoundHalfEven16(ParseLeadingNumber(f.decimals[i]));
+}
+
+// The new units: what the lists show, the stored unit where a list shows
+// none; the temperature unit is not edited here.
+Units NewUnits(const GraphSetupForm& f, const Units& old) {
+    Units u = old;
+    if (f.loadUnit >= 0) u.Load = f.loadUnit;
+    if (f.lengthUnit >= 0) u.Length = f.lengthUnit;
+    if (f.stressUnit >= 0) u.Stress = f.stressUnit;
+    if (f.areaUnit >= 0) u.Area = f.areaUnit;
+    if (f.timeUnit >= 0) u.Time = f.timeUnit;
+    return u;
+}
+
+bool SameUnits(const Units& a, const Units& b) {
+    return a.Load == b.Load && a.Length == b.Length && a.Stress == b.Stress && a.Area == b.Area && a.Time == b.Time;
+}
+
+// A value of axis range entry `entry` in the new units: load, displacement,
+// strength and time by their units; elongation (in %) and the unused entry 4
+// as they are.
+double ConvertRangeValue(int entry, double v, const Units& from, const Units& to, bool perLength) {
+    switch (entry) {
+        case 0: return ChangeForceUnit(v, from.Load, to.Load);
+        case 1: return ChangeLengthUnit(v, from.Length, to.Length);
+        case 2: return ChangeStressUnit(v, from.Stress, to.Stress, perLength ? 1 : 0);
+        case 5: return from.Time == to.Time ? v : ChangeTimeUnit(v, from.Time, to.Time);
+        default: return v;
+    }
+}
+
+// The strengths are per length: by the first loaded sample's kind, or the
+// current kind with nothing loaded.
+bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
+    return IsPerLengthKind(samples.Count() > 0 ? samples[0].Info.TestKind : s.TestKind);
+}
+
+// The ranges of the boxes, converted by the quantity of their row and ordered.
+void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
+    for (int row = 0; row < kSetGraphQuantities; ++row) {
+        const int entry = RangeEntryOfRow(row);
+        double lo = ConvertRangeValue(entry, ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row)]), from, to, perLength);
+        double hi =
+            ConvertRangeValue(entry, ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row + 1)]), from, to, perLength);
+        OrderRange(lo, hi, 1);
+        g.AxisRange[2 * static_cast<std::size_t>(entry)] = lo;
+        g.AxisRange[2 * static_cast<std::size_t>(entry) + 1] = hi;
+    }
+}
+
+std::array<std::string, kSetGraphRangeBoxes> RangeTexts(const GraphSetup& g) {
+    std::array<std::string, kSetGraphRangeBoxes> t;
+    for (int row = 0; row < kSetGraphQuantities; ++row) {
+        const auto entry = static_cast<std::size_t>(RangeEntryOfRow(row));
+        t[static_cast<std::size_t>(2 * row)] = RangeText(g.AxisRange[2 * entry], g, row);
+        t[static_cast<std::size_t>(2 * row + 1)] = RangeText(g.AxisRange[2 * entry + 1], g, row);
+    }
+    return t;
+}
+
+// The current test information from the old into the new display units.
+// Its hold times stay in seconds.
+void ConvertCurrentInfo(DataInfoRecord& info, const Units& from, const Units& to) {
+    InfoUnits a = InfoUnitsOf(from);
+    InfoUnits b = InfoUnitsOf(to);
+    a.Time = b.Time = TimeUnit::sec;
+    ConvertInfoBetween(info, a, b);
+}
+
+void ConvertMachineAndTestValues(SettingsRecord& s, MachineSetupRecord& m, const Units& from, const Units& to) {
+    const auto force = [&](double& v) { v = ChangeForceUnit(v, from.Load, to.Load); };
+    const auto length = [&](double& v) { v = ChangeLengthUnit(v, from.Length, to.Length); };
+    force(m.LoadRate);
+    length(m.TestSpeed);
+    force(s.TestCond.LoadTarget);
+    length(s.TestCond.DispTarget);
+    force(s.TestCond.StartLoad);
+    for (std::size_t k = 0; k < s.Limit.size(); ++k) {
+        LimitSetup& l = s.Limit[k];
+        for (std::size_t m4 = 0; m4 < l.LoadMax.size(); ++m4) {
+            force(l.LoadMax[m4]);
+            force(l.LoadMin[m4]);
+        }
+        length(l.DispMax);
+        length(l.DispMin);
+        force(s.Break.ArmLoad[k]);
+        force(s.Break.LoadDrop[k]);
+        length(s.Break.DispJump[k]);
+    }
+}
+
+// Shown points of a sample that keeps no stored points, converted from the
+// old into the new display units; strength and elongation computed again as
+// for any shown point, the extremes taken again.
+void ConvertShownPoints(LoadedSample& sample, const Units& from, const DisplayConditions& to) {
+    SampleCurve& curve = sample.Curve;
+    const auto n = std::min(curve.Shown.size(), static_cast<std::size_t>(std::max(curve.Count, 0)));
+    const bool timeKnown = from.Time >= 0 && from.Time < TimeUnit::Count;
+    LoadedSample work;
+    // Points in the new load and length units, time in seconds, as a file
+    // would hold them: the display conversion then leaves them as they are.
+    work.Info = sample.Info;
+    work.Info.LoadUnit = to.units.Load;
+    work.Info.LengthUnit = to.units.Length;
+    work.Curve.Stored.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurvePoint& p = curve.Shown[i];
+        work.Curve.Stored[i] = CurvePoint{ChangeForceUnit(p.Load, from.Load, to.units.Load),
+                                          ChangeLengthUnit(p.Disp, from.Length, to.units.Length), 0, 0,
+                                          timeKnown ? ChangeTimeUnit(p.Time, from.Time, TimeUnit::sec) : p.Time};
+    }
+    work.Curve.Count = static_cast<std::int32_t>(n);
+    RebuildDisplayCurve(work, to);
+    curve.Shown = std::move(work.Curve.Shown);
+    curve.Max = work.Curve.Max;
+    curve.Min = work.Curve.Min;
+}
+
+bool HasStoredPoints(const SampleCurve& c) {
+    return c.StoredInShown || c.Stored.size() >= static_cast<std::size_t>(std::max(c.Count, 0));
+}
+
+}  // namespace
+
+DisplayUnitRecords ProgramRecords() {
+    return DisplayUnitRecords{tSettings, tDataInfo, tDataInfoBackup, tMachineSetup, tTestControl, aLinearisation,
+                              LoadedSamples()};
+}
+
+GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRecords& r) {
+    GraphApplyResult out;
+    if (form.kind < 0 || form.kind >= kTestKindPlaces) return out;
+    SettingsRecord& s = r.settings;
+    GraphSetup& g = s.Graph[static_cast<std::size_t>(form.kind)];
+
+    StoreAxesAndGrid(form, g);
+    s.View.AutoScale[0] = form.autoScale[0] ? -1 : 0;
+    s.View.AutoScale[1] = form.autoScale[1] ? -1 : 0;
+    s.TailCut = form.breakPointView ? 0 : 1;
+
+    const Units from = s.Units;
+    const Units to = NewUnits(form, from);
+    StoreRanges(form, g, from, to, PerLength(s, r.samples));
+    out.range = RangeTexts(g);
+
+    const bool loaded = r.samples.Count() > 0;
+    ConvertCurrentInfo(r.info, from, to);
+    if (loaded) ConvertCurrentInfo(r.infoBackup, from, to);
+    ConvertMachineAndTestValues(s, r.machine, from, to);
+    ConvertStepProgramUnits(r.steps, from, to);
+    ConvertLinearisationUnits(r.tables, from, to);
+
+    // The loaded samples go through their own stored units.
+    const InfoUnits oldDisplay = InfoUnitsOf(from);
+    for (LoadedSample& sample : r.samples) {
+        ConvertInfoToStored(sample.Info, oldDisplay);
+        ConvertResultToStored(sample.Info, sample.Result, oldDisplay);
+    }
+    s.Units = to;
+    // The next test's information names the display units as its own.
+    SetUnits(loaded ? r.infoBackup : r.info, InfoUnitsOf(to));
+    const DisplayConditions display{InfoUnitsOf(to), IsValidTestKind(s.TestKind) ? s.TestKind : 0};
+    for (LoadedSample& sample : r.samples) {
+        ConvertInfoToDisplay(sample.Info, display.units);
+        ConvertResultToDisplay(sample.Info, sample.Result, display.units);
+        if (HasStoredPoints(sample.Curve)) RebuildDisplayCurve(sample, display);
+        else ConvertShownPoints(sample, from, display);
+    }
+
+    out.applied = true;
+    out.unitsChanged = !SameUnits(from, to);
+    out.calibrationConverted = from.Load != to.Load || from.Length != to.Length;
+    return out;
+}
+
+GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
+                                          GraphSetupHost& host) {
+    const Units from = tSettings.Units;
+    const Units to = NewUnits(form, from);
+    const bool perLength = PerLength(tSettings, LoadedSamples());
+    const GraphApplyResult out = ApplyGraphSetup(form, ProgramRecords());
+    if (!out.applied) return out;
+    ConvertKeptAxisRanges([&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
+    host.TakeResultPointsFromCurves();
+    host.SampleInfoView();
+    SaveSettings(folder);
+    if (out.calibrationConverted) SaveCalibration(folder);
+    if (out.unitsChanged && nSampleCount() == 0) SaveDataInfo(folder);
+    host.ShowSecondYAxisUnit(tSettings.Graph[static_cast<std::size_t>(form.kind)].YAxisShown[1] == -1);
+    host.RedrawAxes();
+    host.BuildResultGrid();
+    host.RecalcAllResults();
+    host.DrawAllCurves();
+    host.ShowUnitCaptions();
+    return out;
+}
+
+}  // namespace qirel

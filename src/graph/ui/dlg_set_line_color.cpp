@@ -1,0 +1,221 @@
+#include "graph/ui/dlg_set_line_color.h"
+
+#include <QColorDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+
+#include "core/settings.h"
+#include "graph/output_surface.h"
+#include "graph/tick_layout.h"
+#include "graph/ui/painter_surface.h"
+
+namespace qirel {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Window geometry in twips, placed in pixels.
+int Px(int twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+void Place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(Px(left), Px(top), Px(width), Px(height)); }
+
+constexpr std::array<const char*, kColorQuantities> kQuantityKo = {"하중", "변위", "강도", "신율"};
+constexpr std::array<const char*, kColorQuantities> kQuantityEn = {"Load", "Disp", "Strength", "Elong"};
+constexpr std::array<const char*, kColorQuantities> kQuantityName = {"load", "displacement", "strength", "elongation"};
+
+void Blue(QGroupBox* g) { g->setStyleSheet("QGroupBox::title { color: rgb(0, 0, 255); }"); }
+
+// A colour label: white, single border, centred, the colour as its text colour.
+QLabel* ColorLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    // The border stays black whatever colour the text takes.
+    l->setStyleSheet("QLabel { background-color: white; border: 1px solid black; }");
+    QFont f(QString::fromUtf8("굴림"));
+    f.setPointSizeF(9.75);
+    l->setFont(f);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+std::uint32_t TextColorOf(const QLabel* l) {
+    const QColor c = l->palette().color(QPalette::WindowText);
+    return RgbColor(c.red(), c.green(), c.blue());
+}
+
+void SetTextColor(QLabel* l, std::uint32_t color) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(color));
+    l->setPalette(pal);
+}
+
+}  // namespace
+
+dlgSetLineColor::dlgSetLineColor(const std::filesystem::path& folder, std::function<void()> recolorGraphLabels,
+                                 QWidget* parent)
+    : QDialog(parent), folder_(folder), recolorGraphLabels_(std::move(recolorGraphLabels)) {
+    setObjectName("dlgSetLineColor");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    BuildControls();
+    Form_Load();
+}
+
+void dlgSetLineColor::BuildControls() {
+    setFixedSize(Px(6240), Px(5640));
+
+    fraTemp = new QGroupBox(this);
+    fraTemp->setObjectName("fraTemp");
+    Blue(fraTemp);
+    Place(fraTemp, 120, 120, 6015, 3855);
+    for (int s = 0; s < kColorSlots; ++s) {
+        auto*& t = lblTitle[static_cast<std::size_t>(s)];
+        t = new QLabel(QString::fromUtf8("파일 #%1:").arg(s + 1), fraTemp);
+        t->setObjectName(QString("lblTitle(%1)").arg(s));
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Place(t, 120, 300 + 360 * s - 60, 855, 255);
+        for (int q = 0; q < kColorQuantities; ++q) {
+            const int i = kColorQuantities * s + q;
+            auto*& l = lblFile[static_cast<std::size_t>(i)];
+            l = ColorLabel(QString::fromUtf8(kQuantityKo[static_cast<std::size_t>(q)]), fraTemp);
+            l->setObjectName(QString("lblFile(%1)").arg(i));
+            l->setAccessibleName(QString("File %1 %2 colour").arg(s + 1).arg(kQuantityName[static_cast<std::size_t>(q)]));
+            Place(l, 1080 + 1200 * q, 240 + 360 * s, 1095, 255);
+            l->installEventFilter(this);
+        }
+    }
+
+    fraYield = new QGroupBox(QString::fromUtf8("항복기울기"), this);
+    fraYield->setObjectName("fraYield");
+    Place(fraYield, 120, 4080, 2895, 975);
+    static const char* const kYield[2] = {"기준선", "Offset 선"};
+    for (int i = 0; i < 2; ++i) {
+        auto*& l = lblYield[static_cast<std::size_t>(i)];
+        l = ColorLabel(QString::fromUtf8(kYield[i]), fraYield);
+        l->setObjectName(QString("lblYield(%1)").arg(i));
+        l->setAccessibleName(i == 0 ? "Reference line colour" : "Offset line colour");
+        Place(l, 1080, 240 + 360 * i, 1095, 255);
+        l->installEventFilter(this);
+    }
+
+    fraSline = new QGroupBox("Line Width", this);
+    fraSline->setObjectName("fraSline");
+    Blue(fraSline);
+    Place(fraSline, 3120, 4080, 3015, 975);
+    static const char* const kWidthTitles[2] = {"Screen:", "Print:"};
+    for (int i = 0; i < 2; ++i) {
+        auto*& t = lblTitle[static_cast<std::size_t>(10 + i)];
+        t = new QLabel(kWidthTitles[i], fraSline);
+        t->setObjectName(QString("lblTitle(%1)").arg(10 + i));
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Place(t, 720, 300 + 360 * i - 60, 855, 255);
+        auto*& e = txtLineW[static_cast<std::size_t>(i)];
+        e = new QLineEdit("1", fraSline);
+        e->setObjectName(QString("txtLineW(%1)").arg(i));
+        e->setAccessibleName(i == 0 ? "Screen line width" : "Print line width");
+        e->setAlignment(Qt::AlignCenter);
+        Place(e, 1680, 240 + 360 * i, 735, 300);
+    }
+    // Either arrow moves to the other box, when it can take the focus.
+    boxes_ = new GraphInputBoxes(this, {[this](QLineEdit* box) { WidthLeft(box); },
+                                   [this](QLineEdit* box, bool) {
+                                       QLineEdit* other = box == txtLineW[0] ? txtLineW[1] : txtLineW[0];
+                                       if (other->isEnabled() && other->isVisible()) other->setFocus(Qt::OtherFocusReason);
+                                   }});
+    for (QLineEdit* e : txtLineW) boxes_->Watch(e);
+
+    cmdOk = new QPushButton(QString::fromUtf8("확인"), this);
+    cmdCancel = new QPushButton(QString::fromUtf8("취소"), this);
+    cmdOk->setObjectName("cmdOk");
+    cmdCancel->setObjectName("cmdCancel");
+    Place(cmdOk, 3360, 5160, 1335, 375);
+    Place(cmdCancel, 4800, 5160, 1335, 375);
+    // Enter in a width box commits the box and presses no button.
+    for (QPushButton* b : {cmdOk, cmdCancel}) b->setAutoDefault(false);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void dlgSetLineColor::Form_Load() {
+    const LineColorForm f = LoadLineColorForm(tSettings);
+    for (std::size_t i = 0; i < lblFile.size(); ++i) SetTextColor(lblFile[i], f.label[i]);
+    for (std::size_t i = 0; i < 2; ++i) SetTextColor(lblYield[i], f.yield[i]);
+    for (std::size_t i = 0; i < 2; ++i) txtLineW[i]->setText(Q(f.width[i]));
+    FormLanguage();
+}
+
+void dlgSetLineColor::FormLanguage() {
+    const int language = tSettings.Language;
+    if (language != 0 && language != 1) return;
+    const bool ko = language == 0;
+    setWindowTitle(ko ? QString::fromUtf8("라인색 설정") : QString("LINE COLOR"));
+    for (int s = 0; s < kColorSlots; ++s) {
+        lblTitle[static_cast<std::size_t>(s)]->setText((ko ? QString::fromUtf8("파일 #") : QString("File #")) +
+                                                       QString::number(s + 1));
+        for (int q = 0; q < kColorQuantities; ++q)
+            lblFile[static_cast<std::size_t>(kColorQuantities * s + q)]->setText(
+                QString::fromUtf8(ko ? kQuantityKo[static_cast<std::size_t>(q)] : kQuantityEn[static_cast<std::size_t>(q)]));
+    }
+    cmdOk->setText(ko ? QString::fromUtf8("확인") : QString("Ok"));
+    cmdCancel->setText(ko ? QString::fromUtf8("취소") : QString("Cancel"));
+}
+
+LineColorForm dlgSetLineColor::Form() const {
+    LineColorForm f;
+    for (std::size_t i = 0; i < lblFile.size(); ++i) f.label[i] = TextColorOf(lblFile[i]);
+    for (std::size_t i = 0; i < 2; ++i) f.yield[i] = TextColorOf(lblYield[i]);
+    for (std::size_t i = 0; i < 2; ++i) f.width[i] = txtLineW[i]->text().toStdString();
+    return f;
+}
+
+void dlgSetLineColor::PickColor(bool yield, int index) {
+    QLabel* label = yield ? (index >= 0 && index < 2 ? lblYield[static_cast<std::size_t>(index)] : nullptr)
+                          : (index >= 0 && index < kColorLabels ? lblFile[static_cast<std::size_t>(index)] : nullptr);
+    if (!label) return;
+    const QString title = tSettings.Language == 0 ? QString::fromUtf8("색") : QString("Color");
+    // Cancel, or a failure of the chooser, gives no colour: the label keeps its own.
+    const QColor chosen = QColorDialog::getColor(QColor(), this, title);
+    if (chosen.isValid()) SetTextColor(label, RgbColor(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+void dlgSetLineColor::cmdOk_Click() {
+    StoreLineColorForm(Form(), tSettings);
+    if (recolorGraphLabels_) recolorGraphLabels_();
+    SaveSettings(folder_);
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+// The width boxes
+
+void dlgSetLineColor::WidthLeft(QLineEdit* box) {
+    box->setText(Q(LineWidthText(box->text().toStdString(), box == txtLineW[0] ? 0 : 1)));
+}
+
+bool dlgSetLineColor::eventFilter(QObject* watched, QEvent* event) {
+    int label = -1;
+    bool yield = false;
+    for (int i = 0; i < kColorLabels; ++i)
+        if (watched == lblFile[static_cast<std::size_t>(i)]) label = i;
+    for (int i = 0; i < 2; ++i)
+        if (watched == lblYield[static_cast<std::size_t>(i)]) {
+            label = i;
+            yield = true;
+        }
+    if (label >= 0) {
+        if (event->type() != QEvent::MouseButtonRelease) return QDialog::eventFilter(watched, event);
+        // A click: the left button released over the label.
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))
+            PickColor(yield, label);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace qirel

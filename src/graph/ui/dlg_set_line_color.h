@@ -1,0 +1,67 @@
+// The line colour dialog `dlgSetLineColor`: the colours of the stored curves
+// (ten loaded-sample slots by load, displacement, strength and elongation),
+// the two yield line colours, and the curve widths on the screen and on
+// paper. A click on a colour label opens the colour chooser; OK stores the
+// choices, has the main window recolour its graph labels and writes
+// "SetCh.cfg"; Cancel discards them. The curves take the new colours at their
+// next redraw.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "graph/line_colors.h"
+#include "graph/ui/graph_input_boxes.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qirel {
+
+class dlgSetLineColor : public QDialog {
+    Q_OBJECT
+
+public:
+    // `recolorGraphLabels`: the main window's graph labels take the colours of
+    // slot 0 once OK has stored them (may be empty).
+    dlgSetLineColor(const std::filesystem::path& folder, std::function<void()> recolorGraphLabels,
+                    QWidget* parent = nullptr);
+
+    // What the dialog shows.
+    LineColorForm Form() const;
+    // A click on lblFile(i) (yield false) or lblYield(i) (yield true): the
+    // colour chooser, starting from nothing chosen; its Cancel keeps the
+    // label's colour.
+    void PickColor(bool yield, int index);
+
+    QGroupBox* fraTemp = nullptr;
+    std::array<QLabel*, 12> lblTitle{};  // 0..9 the slot rows, 10 and 11 the width titles
+    std::array<QLabel*, kColorLabels> lblFile{};
+    QGroupBox* fraYield = nullptr;
+    std::array<QLabel*, 2> lblYield{};
+    QGroupBox* fraSline = nullptr;
+    std::array<QLineEdit*, 2> txtLineW{};
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void Form_Load();
+    void FormLanguage();
+    void cmdOk_Click();
+    void WidthLeft(QLineEdit* box);
+
+    std::filesystem::path folder_;
+    std::function<void()> recolorGraphLabels_;
+    GraphInputBoxes* boxes_ = nullptr;
+};
+
+}  // namespace qirel

@@ -1,0 +1,596 @@
+// Apply of the graph setup on a snapshot of the records: what the form
+// stores, which values follow which unit when the display units change, the
+// range rules, the loaded samples, and the files a restart reads back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "core/unit_change.h"
+#include "core/units.h"
+#include "graph/apply_setup.h"
+#include "graph/graph_setup.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+constexpr double kKgfToN = 9.806614;
+
+class ApplySetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadedSamples().Clear();
+        SetSettingsDefaults(dir.path());
+        s = tSettings;
+        s.TestKind = 0;
+        s.Units.Load = ForceUnit::kgf;
+        s.Units.Length = LengthUnit::mm;
+        s.Units.Stress = StressUnit::kgf_mm2;
+        s.Units.Area = AreaUnit::mm2;
+        s.Units.Time = TimeUnit::sec;
+        machine = MachineSetupRecord::Defaults();
+        steps = TestControlRecord::Defaults();
+        tables.fill(LinearisationTable::Defaults());
+        SetInfoDefaults(info, InfoUnitsOf(s.Units));
+        backup = info;
+        FillValues();
+    }
+
+    // A value in every place that holds one, so that each conversion shows.
+    void FillValues() {
+        GraphSetup& g = s.Graph[0];
+        g.AxisRange = {0, 100, 0, 50, 0, 40, 0, 30, 0, 100, 0, 60};
+        s.TestCond.StartLoad = 5;
+        s.TestCond.LoadTarget = 50;
+        s.TestCond.DispTarget = 12;
+        s.TestCond.LoadHoldTime = 30;
+        s.TestCond.DispHoldTime = 20;
+        for (std::size_t k = 0; k < 10; ++k) {
+            for (std::size_t m = 0; m < 4; ++m) {
+                s.Limit[k].LoadMax[m] = 100.0 + static_cast<double>(10 * k + m);
+                s.Limit[k].LoadMin[m] = -1.0 - static_cast<double>(k);
+            }
+            s.Limit[k].DispMax = 60.0 + static_cast<double>(k);
+            s.Limit[k].DispMin = -2;
+            s.Break.ArmLoad[k] = 100;
+            s.Break.LoadDrop[k] = 40.0 + static_cast<double>(k);
+            s.Break.DispJump[k] = 2;
+        }
+        s.LotGeometry.Row[0].Width = 10;
+        s.DispOffset = 1.5;
+        machine.TestSpeed = 10;
+        machine.LoadRate = 7;
+        for (std::size_t st = 0; st < kSteps; ++st) {
+            steps.StepSpeed[st] = 5.0 + static_cast<double>(st);
+            steps.StepDispTarget[st] = 3.0 + static_cast<double>(st);
+            steps.StepLoadTarget[st] = 200.0 + static_cast<double>(st);
+            steps.StepHoldTime[st] = 10;
+        }
+        tables[0] = tables[1] = tables[2] = TwoPointTable();
+        info.Speed = 10;
+        info.Width = 10;
+        info.Thickness = 2;
+        info.Diameter = 8;
+        info.Wall = 1;
+        info.Area = 20;
+        info.GaugeLength = 50;
+        info.DiameterAfter = 7;
+        info.GaugeAfter = 60;
+        info.Cycle[0].StepSpeed[2] = 4;
+        info.Cycle[0].StepLoadTarget[2] = 300;
+        info.Cycle[0].StepHoldTime[2] = 15;
+        backup = info;
+    }
+
+    static LinearisationTable TwoPointTable() {
+        LinearisationTable t = LinearisationTable::Defaults();
+        t.InputValue[1] = 10;
+        t.TrueValue[1] = 210;
+        t.Slope[0] = 21;
+        t.Intercept[0] = 3;
+        return t;
+    }
+
+    DisplayUnitRecords Records() { return {s, info, backup, machine, steps, tables, samples}; }
+
+    GraphSetupForm Form() { return LoadGraphSetupForm(s, s.TestKind); }
+
+    struct Field {
+        std::string name;
+        std::function<double&()> at;
+    };
+    // The values held in the display force unit.
+    std::vector<Field> LoadValues() {
+        std::vector<Field> v = {
+            {"load range min", [this]() -> double& { return s.Graph[0].AxisRange[0]; }},
+            {"load range max", [this]() -> double& { return s.Graph[0].AxisRange[1]; }},
+            {"start load", [this]() -> double& { return s.TestCond.StartLoad; }},
+            {"target load", [this]() -> double& { return s.TestCond.LoadTarget; }},
+            {"load rate", [this]() -> double& { return machine.LoadRate; }},
+            {"table 0 input", [this]() -> double& { return tables[0].InputValue[1]; }},
+            {"table 0 true", [this]() -> double& { return tables[0].TrueValue[1]; }},
+            {"table 0 intercept", [this]() -> double& { return tables[0].Intercept[0]; }},
+            {"step load target of the current information", [this]() -> double& { return info.Cycle[0].StepLoadTarget[2]; }},
+        };
+        for (std::size_t k = 0; k < 10; ++k) {
+            const std::string kind = " of kind " + std::to_string(k);
+            for (std::size_t m = 0; m < 4; ++m) {
+                v.push_back({"load limit max " + std::to_string(m) + kind, [this, k, m]() -> double& { return s.Limit[k].LoadMax[m]; }});
+                v.push_back({"load limit min " + std::to_string(m) + kind, [this, k, m]() -> double& { return s.Limit[k].LoadMin[m]; }});
+            }
+            v.push_back({"break arming load" + kind, [this, k]() -> double& { return s.Break.ArmLoad[k]; }});
+            v.push_back({"break load drop" + kind, [this, k]() -> double& { return s.Break.LoadDrop[k]; }});
+            v.push_back({"step load target " + std::to_string(k), [this, k]() -> double& { return steps.StepLoadTarget[k]; }});
+        }
+        return v;
+    }
+    // The values held in the display length unit.
+    std::vector<Field> LengthValues() {
+        std::vector<Field> v = {
+            {"displacement range max", [this]() -> double& { return s.Graph[0].AxisRange[3]; }},
+            {"target displacement", [this]() -> double& { return s.TestCond.DispTarget; }},
+            {"test speed", [this]() -> double& { return machine.TestSpeed; }},
+            {"width", [this]() -> double& { return info.Width; }},
+            {"thickness", [this]() -> double& { return info.Thickness; }},
+            {"diameter", [this]() -> double& { return info.Diameter; }},
+            {"wall", [this]() -> double& { return info.Wall; }},
+            {"gauge length", [this]() -> double& { return info.GaugeLength; }},
+            {"diameter after break", [this]() -> double& { return info.DiameterAfter; }},
+            {"gauge length after break", [this]() -> double& { return info.GaugeAfter; }},
+            {"speed of the current information", [this]() -> double& { return info.Speed; }},
+            {"step speed of the current information", [this]() -> double& { return info.Cycle[0].StepSpeed[2]; }},
+            {"table 1 input", [this]() -> double& { return tables[1].InputValue[1]; }},
+            {"table 2 true", [this]() -> double& { return tables[2].TrueValue[1]; }},
+            {"table 1 intercept", [this]() -> double& { return tables[1].Intercept[0]; }},
+        };
+        for (std::size_t k = 0; k < 10; ++k) {
+            const std::string n = std::to_string(k);
+            v.push_back({"displacement limit max of kind " + n, [this, k]() -> double& { return s.Limit[k].DispMax; }});
+            v.push_back({"displacement limit min of kind " + n, [this, k]() -> double& { return s.Limit[k].DispMin; }});
+            v.push_back({"break displacement jump of kind " + n, [this, k]() -> double& { return s.Break.DispJump[k]; }});
+            v.push_back({"step speed " + n, [this, k]() -> double& { return steps.StepSpeed[k]; }});
+            v.push_back({"step displacement target " + n, [this, k]() -> double& { return steps.StepDispTarget[k]; }});
+        }
+        return v;
+    }
+    // Values that no unit change touches.
+    std::vector<Field> FixedValues() {
+        return {
+            {"elongation range max", [this]() -> double& { return s.Graph[0].AxisRange[7]; }},
+            {"time range max", [this]() -> double& { return s.Graph[0].AxisRange[11]; }},
+            {"load hold time", [this]() -> double& { return s.TestCond.LoadHoldTime; }},
+            {"step hold time", [this]() -> double& { return steps.StepHoldTime[3]; }},
+            {"hold time of the current information", [this]() -> double& { return info.Cycle[0].StepHoldTime[2]; }},
+            {"table slope", [this]() -> double& { return tables[0].Slope[0]; }},
+            {"break drop ratio", [this]() -> double& { return s.Break.DropRatio[0]; }},
+            {"jog speed", [this]() -> double& { return machine.JogSpeed[0]; }},
+        };
+    }
+
+    static std::vector<double> Values(const std::vector<Field>& fields) {
+        std::vector<double> v;
+        for (const Field& f : fields) v.push_back(f.at());
+        return v;
+    }
+    static void ExpectScaled(const std::vector<Field>& fields, const std::vector<double>& before, double factor) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_NEAR(fields[i].at(), before[i] * factor, 1e-12 * std::max(1.0, std::fabs(before[i] * factor)))
+                << fields[i].name;
+    }
+
+    TempDir dir;
+    SettingsRecord s;
+    DataInfoRecord info, backup;
+    MachineSetupRecord machine;
+    TestControlRecord steps;
+    std::array<LinearisationTable, 3> tables;
+    LoadedSampleSet samples;
+};
+
+// ---------------------------------------------------------------------------
+// Unit changes
+
+TEST_F(ApplySetup, EachValueFollowsTheUnitOfItsQuantity) {
+    struct Case {
+        const char* name;
+        std::function<void(GraphSetupForm&)> choose;
+        double loadFactor, lengthFactor, areaFactor;
+    };
+    const Case cases[] = {
+        {"kgf to N", [](GraphSetupForm& f) { f.loadUnit = ForceUnit::N; }, kKgfToN, 1, 1},
+        {"mm to cm", [](GraphSetupForm& f) { f.lengthUnit = LengthUnit::cm; }, 1, 0.1, 1},
+        {"mm² to cm²", [](GraphSetupForm& f) { f.areaUnit = AreaUnit::cm2; }, 1, 1, 0.01},
+        {"all of them", [](GraphSetupForm& f) {
+             f.loadUnit = ForceUnit::N;
+             f.lengthUnit = LengthUnit::cm;
+             f.areaUnit = AreaUnit::cm2;
+             f.stressUnit = StressUnit::MPa;
+         }, kKgfToN, 0.1, 0.01},
+        {"nothing", [](GraphSetupForm&) {}, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const auto load = LoadValues(), length = LengthValues(), fixed = FixedValues();
+        const auto loadBefore = Values(load), lengthBefore = Values(length), fixedBefore = Values(fixed);
+        const double areaBefore = info.Area;
+        const auto lot = s.LotGeometry.Row[0].Width;
+        const double offset = s.DispOffset;
+        GraphSetupForm f = Form();
+        c.choose(f);
+        const GraphApplyResult r = ApplyGraphSetup(f, Records());
+        ASSERT_TRUE(r.applied);
+        ExpectScaled(load, loadBefore, c.loadFactor);
+        ExpectScaled(length, lengthBefore, c.lengthFactor);
+        ExpectScaled(fixed, fixedBefore, 1);
+        EXPECT_NEAR(info.Area, areaBefore * c.areaFactor, 1e-12);
+        // The lot table and the displacement offset are not converted here.
+        EXPECT_EQ(s.LotGeometry.Row[0].Width, lot);
+        EXPECT_EQ(s.DispOffset, offset);
+        EXPECT_EQ(r.calibrationConverted, c.loadFactor != 1 || c.lengthFactor != 1);
+        EXPECT_EQ(r.unitsChanged, std::string(c.name) != "nothing");
+    }
+}
+
+TEST_F(ApplySetup, KgfToNShowsTheLoadRangeWithTheLoadDecimals) {
+    GraphSetupForm f = Form();
+    f.loadUnit = ForceUnit::N;
+    const GraphApplyResult r = ApplyGraphSetup(f, Records());
+    EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[1], 980.6614);
+    EXPECT_EQ(r.range[0], "0.0");
+    EXPECT_EQ(r.range[1], "980.7");
+    EXPECT_EQ(s.Units.Load, ForceUnit::N);
+}
+
+TEST_F(ApplySetup, TheStrengthRangeFollowsTheStressUnitPerAreaOrPerLength) {
+    struct Case {
+        int kind;
+        std::int16_t from, to;
+        double factor;
+    };
+    const Case cases[] = {
+        {0, StressUnit::kgf_mm2, StressUnit::MPa, kKgfToN},  // kgf/mm² to N/mm²
+        {0, StressUnit::kgf_mm2, 6, 100},                    // kgf/mm² to kgf/cm²
+        {4, 5, 6, 10},                                        // tear: kgf/mm to kgf/cm
+        {5, 5, 6, 10},                                        // peel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetUp();
+        s.TestKind = static_cast<std::int16_t>(c.kind);
+        s.Units.Stress = c.from;
+        s.Graph[static_cast<std::size_t>(c.kind)].AxisRange[5] = 40;
+        GraphSetupForm f = Form();
+        f.stressUnit = c.to;
+        ApplyGraphSetup(f, Records());
+        EXPECT_NEAR(s.Graph[static_cast<std::size_t>(c.kind)].AxisRange[5], 40 * c.factor, 1e-9);
+    }
+}
+
+TEST_F(ApplySetup, RangesAreOrderedInTheNewUnits) {
+    struct Case {
+        const char* min;
+        const char* max;
+        bool toN;
+        double storedMin, storedMax;
+        const char* shownMin;
+        const char* shownMax;
+    };
+    const Case cases[] = {
+        {"80", "20", false, 20, 80, "20.0", "80.0"},
+        {"50", "50", false, 50, 51, "50.0", "51.0"},
+        {"50", "50", true, 50 * kKgfToN, 50 * kKgfToN + 1, "490.3", "491.3"},
+        {"-5", "5", false, -5, 5, "-5.0", "5.0"},
+        {"x", "", false, 0, 1, "0.0", "1.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.min) + " / " + c.max);
+        SetUp();
+        GraphSetupForm f = Form();
+        f.range[0] = c.min;
+        f.range[1] = c.max;
+        if (c.toN) f.loadUnit = ForceUnit::N;
+        const GraphApplyResult r = ApplyGraphSetup(f, Records());
+        EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[0], c.storedMin);
+        EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[1], c.storedMax);
+        EXPECT_EQ(r.range[0], c.shownMin);
+        EXPECT_EQ(r.range[1], c.shownMax);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What the form stores
+
+TEST_F(ApplySetup, TheFormGoesIntoTheEditedKindAndTheViewSettings) {
+    s.TestKind = 2;
+    const GraphSetup otherKind = s.Graph[0];
+    GraphSetupForm f = Form();
+    f.xQuantity = 4;
+    f.yQuantity = {2, 3};
+    f.secondYAxis = true;
+    f.xLinesFixed = true;
+    f.lines = {"7.5", "6.5"};
+    f.insertLinesX = 2;
+    f.insertLinesY = -1;     // the list shows no entry: the stored count stays
+    f.insertLineStyle = -1;  // no option on: the stored style stays
+    f.decimals = {"3", "0", "2", "1", "4", "2"};
+    f.range[8] = "0";
+    f.range[9] = "120";
+    f.autoScale = {true, false};
+    f.breakPointView = true;
+    ApplyGraphSetup(f, Records());
+    const GraphSetup& g = s.Graph[2];
+    EXPECT_EQ(g.XQuantity, 4);
+    EXPECT_EQ(g.YQuantity[0], 2);
+    EXPECT_EQ(g.YQuantity[1], 3);
+    EXPECT_EQ(g.YAxisShown[1], -1);
+    EXPECT_EQ(g.XLinesFixed, 1);
+    EXPECT_EQ(g.YLinesFixed, 0);
+    EXPECT_EQ(g.XLines, 8);  // halves to even
+    EXPECT_EQ(g.YLines, 6);
+    EXPECT_EQ(g.InsertLinesX, 2);
+    EXPECT_EQ(g.InsertLinesY, GraphSetup{}.InsertLinesY);
+    EXPECT_EQ(g.InsertLineStyle, GraphSetup{}.InsertLineStyle);
+    EXPECT_EQ((std::array<std::int16_t, 6>{g.Decimals[0], g.Decimals[1], g.Decimals[2], g.Decimals[3], g.Decimals[4],
+                                           g.Decimals[5]}),
+              (std::array<std::int16_t, 6>{3, 0, 2, 1, 4, 2}));
+    EXPECT_EQ(g.AxisRange[10], 0);  // time: entry 5
+    EXPECT_EQ(g.AxisRange[11], 120);
+    EXPECT_EQ(s.View.AutoScale[0], -1);
+    EXPECT_EQ(s.View.AutoScale[1], 0);
+    EXPECT_EQ(s.TailCut, 0);
+    EXPECT_EQ(s.Graph[0].AxisRange, otherKind.AxisRange);
+
+    f.secondYAxis = false;
+    f.breakPointView = false;
+    ApplyGraphSetup(f, Records());
+    EXPECT_EQ(s.Graph[2].YAxisShown[1], 0);
+    EXPECT_EQ(s.TailCut, 1);
+}
+
+TEST_F(ApplySetup, UnchangedUnitsLeaveEveryOtherByteAsItWas) {
+    const SettingsRecord before = s;
+    const DataInfoRecord infoBefore = info;
+    const Bytes calibrationBefore = CalibrationFileBytes(machine, RangeOutputRecord::Defaults(), tables, steps);
+    GraphSetupForm f = Form();
+    f.xQuantity = 0;
+    ApplyGraphSetup(f, Records());
+    SettingsRecord expected = before;
+    expected.Graph[0] = s.Graph[0];
+    EXPECT_EQ(EncodeSettings(s), EncodeSettings(expected));
+    EXPECT_EQ(info.toBytes(), infoBefore.toBytes());
+    EXPECT_EQ(CalibrationFileBytes(machine, RangeOutputRecord::Defaults(), tables, steps), calibrationBefore);
+}
+
+TEST_F(ApplySetup, TheNextTestsInformationTakesTheNewUnits) {
+    // Nothing loaded: the current information is the next test's.
+    GraphSetupForm f = Form();
+    f.loadUnit = ForceUnit::N;
+    f.lengthUnit = LengthUnit::cm;
+    ApplyGraphSetup(f, Records());
+    EXPECT_EQ(info.LoadUnit, ForceUnit::N);
+    EXPECT_EQ(info.LengthUnit, LengthUnit::cm);
+    EXPECT_EQ(backup.LoadUnit, ForceUnit::kgf) << "the backup is not in use";
+    EXPECT_EQ(backup.Width, 10);
+}
+
+// ---------------------------------------------------------------------------
+// Loaded samples
+
+class ApplyWithSamples : public ApplySetup {
+protected:
+    // A data-file sample in kgf and mm shown in the display units of `s`.
+    LoadedSample& AddBinarySample() {
+        const int slot = samples.Add("/data/a.dat", kFormatBinary);
+        LoadedSample& x = samples[slot];
+        SetInfoDefaults(x.Info, InfoUnits{ForceUnit::kgf, LengthUnit::mm, StressUnit::kgf_mm2, 0, AreaUnit::mm2, 1});
+        x.Info.Width = 10;
+        x.Info.Thickness = 2;
+        x.Info.Area = 20;
+        x.Info.GaugeLength = 50;
+        x.Info.Speed = 10;
+        x.Result.Load[kResultMax] = 500;
+        x.Result.Disp[kResultMax] = 8;
+        std::vector<CurvePoint> pts;
+        for (int i = 0; i <= 10; ++i) pts.push_back({50.0 * i, 1.0 * i, 0, 0, 0.5 * i});
+        x.Curve.SetStoredPoints(pts);
+        RebuildDisplayCurve(x, DisplayConditions{InfoUnitsOf(s.Units), 0});
+        return x;
+    }
+    GraphSetupForm ToNAndCm() {
+        GraphSetupForm f = Form();
+        f.loadUnit = ForceUnit::N;
+        f.lengthUnit = LengthUnit::cm;
+        f.areaUnit = AreaUnit::cm2;
+        f.stressUnit = 16;  // N/cm²
+        return f;
+    }
+};
+
+TEST_F(ApplyWithSamples, ShownPointsAreRebuiltFromTheStoredPoints) {
+    LoadedSample& x = AddBinarySample();
+    info = x.Info;  // the current information is sample 0's
+    const std::vector<CurvePoint> stored = x.Curve.StoredPoints();
+    ApplyGraphSetup(ToNAndCm(), Records());
+
+    EXPECT_EQ(x.Info.LoadUnit, ForceUnit::kgf) << "the unit fields keep naming the file's units";
+    EXPECT_DOUBLE_EQ(x.Info.Width, 1);
+    EXPECT_DOUBLE_EQ(x.Info.GaugeLength, 5);
+    EXPECT_DOUBLE_EQ(x.Info.Area, 0.2);
+    EXPECT_DOUBLE_EQ(x.Info.Speed, 1);
+    EXPECT_DOUBLE_EQ(x.Result.Load[kResultMax], 500 * kKgfToN);
+    EXPECT_DOUBLE_EQ(x.Result.Disp[kResultMax], 0.8);
+    ASSERT_EQ(x.Curve.Count, 11);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const CurvePoint& p = x.Curve.Shown[i];
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(p.Load, stored[i].Load * kKgfToN);
+        EXPECT_DOUBLE_EQ(p.Disp, stored[i].Disp * 0.1);
+        EXPECT_NEAR(p.Strength, stored[i].Load * kKgfToN / 0.2, 1e-9);
+        EXPECT_NEAR(p.Elong, stored[i].Disp * 2, 1e-12);  // of a 50 mm gauge length
+        EXPECT_DOUBLE_EQ(p.Time, stored[i].Time);
+    }
+    EXPECT_DOUBLE_EQ(x.Curve.Max[kQuantityLoad], 500 * kKgfToN);
+    EXPECT_DOUBLE_EQ(x.Curve.Max[kQuantityDisp], 1);
+    EXPECT_EQ(x.Curve.StoredPoints(), stored) << "the stored points stay as the file holds them";
+
+    // The current information (sample 0's) says the same as the sample, and
+    // the backup is the next test's information in the new units.
+    EXPECT_DOUBLE_EQ(info.Width, x.Info.Width);
+    EXPECT_DOUBLE_EQ(info.Speed, x.Info.Speed);
+    EXPECT_EQ(info.LoadUnit, ForceUnit::kgf);
+    EXPECT_DOUBLE_EQ(backup.Width, 1);
+    EXPECT_EQ(backup.LoadUnit, ForceUnit::N);
+}
+
+TEST_F(ApplyWithSamples, ATextSampleIsShownInTheNewUnits) {
+    const std::filesystem::path path = dir.path() / "lot.csv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Tension\r\nTime,Disp,Load\r\nsec,mm,N\r\n0,0,0\r\n1,0.5,100\r\n2,1.0,180\r\n";
+    }
+    const int slot = samples.Add(path.string(), kFormatText);
+    SampleReadConditions c;
+    c.display = DisplayConditions{InfoUnitsOf(s.Units), 0};
+    c.textInfo = info;
+    c.language = 1;
+    ASSERT_TRUE(ReadTextSample(path.string(), samples[slot], c));
+    ASSERT_NEAR(samples[slot].Curve.Shown[2].Load, 180 * 0.101972, 1e-12);
+
+    ApplyGraphSetup(ToNAndCm(), Records());
+    const SampleCurve& curve = samples[slot].Curve;
+    ASSERT_EQ(curve.Count, 3);
+    EXPECT_DOUBLE_EQ(curve.Shown[2].Load, 180);
+    EXPECT_DOUBLE_EQ(curve.Shown[2].Disp, 0.1);
+    EXPECT_DOUBLE_EQ(curve.Shown[1].Time, 1);
+    EXPECT_DOUBLE_EQ(curve.Max[kQuantityLoad], 180);
+}
+
+TEST_F(ApplyWithSamples, ASampleWithoutStoredPointsHasItsShownPointsConverted) {
+    LoadedSample& x = AddBinarySample();
+    // Its points as shown only (kgf, mm): nothing to rebuild them from.
+    x.Curve.KeepStoredApart();
+    x.Curve.Stored.clear();
+    const std::vector<CurvePoint> shown(x.Curve.Shown.begin(), x.Curve.Shown.end());
+    ApplyGraphSetup(ToNAndCm(), Records());
+    ASSERT_EQ(x.Curve.Shown.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(x.Curve.Shown[i].Load, shown[i].Load * kKgfToN);
+        EXPECT_DOUBLE_EQ(x.Curve.Shown[i].Disp, shown[i].Disp * 0.1);
+        EXPECT_NEAR(x.Curve.Shown[i].Strength, shown[i].Load * kKgfToN / 0.2, 1e-9);
+        EXPECT_NEAR(x.Curve.Shown[i].Elong, shown[i].Elong, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(x.Curve.Max[kQuantityLoad], 500 * kKgfToN);
+    EXPECT_TRUE(x.Curve.Stored.empty());
+    EXPECT_FALSE(x.Curve.StoredInShown);
+}
+
+// ---------------------------------------------------------------------------
+// On the program's records, with the files
+
+struct RecordingHost : GraphSetupHost {
+    std::vector<std::string> calls;
+    void TakeResultPointsFromCurves() override { calls.push_back("result points"); }
+    void SampleInfoView() override { calls.push_back("panel"); }
+    void ShowSecondYAxisUnit(bool shown) override { calls.push_back(shown ? "Y1 caption shown" : "Y1 caption hidden"); }
+    void RedrawAxes() override { calls.push_back("axes"); }
+    void BuildResultGrid() override { calls.push_back("grid"); }
+    void RecalcAllResults() override { calls.push_back("results"); }
+    void DrawAllCurves() override { calls.push_back("curves"); }
+    void ShowUnitCaptions() override { calls.push_back("unit captions"); }
+};
+
+TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
+    TempDir dir;
+    LoadedSamples().Clear();
+    SetSettingsDefaults(dir.path());
+    SetCalibrationDefaults();
+    SetInfoDefaults();
+    tSettings.Units.Load = ForceUnit::kgf;
+    tSettings.TestCond.LoadTarget = 50;
+    tMachineSetup.TestSpeed = 10;
+    tTestControl.StepSpeed[0] = 5;
+    tTestControl.StepDispTarget[0] = 20;
+    aLinearisation[1].TrueValue[1] = 200;
+    tDataInfo.Width = 10;
+    ASSERT_TRUE(SaveSettings(dir.path()));
+    ASSERT_TRUE(SaveCalibration(dir.path()));
+    ASSERT_TRUE(SaveDataInfo(dir.path()));
+
+    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    f.loadUnit = ForceUnit::N;
+    f.lengthUnit = LengthUnit::cm;
+    f.secondYAxis = false;
+    RecordingHost host;
+    ASSERT_TRUE(ApplyGraphSetupToProgram(f, dir.path(), host).applied);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"result points", "panel", "Y1 caption hidden", "axes", "grid",
+                                                     "results", "curves", "unit captions"}));
+
+    const Bytes settings = EncodeSettings(tSettings);
+    const Bytes calibration = CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
+    const DataInfoRecord info = tDataInfo;
+    EXPECT_DOUBLE_EQ(tMachineSetup.TestSpeed, 1);
+    EXPECT_DOUBLE_EQ(tTestControl.StepDispTarget[0], 2);
+
+    // A restart: defaults first, then the files.
+    SetSettingsDefaults(dir.path());
+    SetCalibrationDefaults();
+    SetInfoDefaults();
+    ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
+    ASSERT_TRUE(LoadCalibration(dir.path()));
+    ASSERT_TRUE(LoadDataInfo(dir.path()));
+    EXPECT_EQ(EncodeSettings(tSettings), settings);
+    EXPECT_EQ(CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl), calibration);
+    EXPECT_DOUBLE_EQ(tDataInfo.Width, 1);
+    EXPECT_EQ(tDataInfo.toBytes(), info.toBytes());
+}
+
+TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewUnits) {
+    TempDir dir;
+    LoadedSamples().Clear();
+    SetSettingsDefaults(dir.path());
+    SetCalibrationDefaults();
+    SetInfoDefaults();
+    tSettings.Units.Load = ForceUnit::kgf;
+    tSettings.View.AutoScale[1] = -1;
+    CurrentGraph().AxisRange = {0, 100, 0, 50, 0, 40, 0, 30, 0, 100, 0, 60};
+    KeepAxisRanges();
+    CurrentGraph().AxisRange[1] = 7;  // as fitted to the loaded samples
+    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    f.loadUnit = ForceUnit::N;
+    f.lengthUnit = LengthUnit::cm;
+    RecordingHost host;
+    ApplyGraphSetupToProgram(f, dir.path(), host);
+    RestoreAxisRanges();
+    const std::array<double, 12> expected{0, 100 * kKgfToN, 0, 5, 0, 40, 0, 30, 0, 100, 0, 60};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(CurrentGraph().AxisRange[i], expected[i], 1e-9) << i;
+}
+
+TEST(ApplySetupOnTheProgram, WithoutAUnitChangeOnlyTheSettingsAreWritten) {
+    TempDir dir;
+    LoadedSamples().Clear();
+    SetSettingsDefaults(dir.path());
+    SetCalibrationDefaults();
+    SetInfoDefaults();
+    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    f.xQuantity = 0;
+    f.secondYAxis = true;
+    RecordingHost host;
+    ApplyGraphSetupToProgram(f, dir.path(), host);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / kSettingsFileName));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / kCalibrationFileName));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / kDataInfoFileName));
+    EXPECT_EQ(host.calls[2], "Y1 caption shown");
+}
+
+}  // namespace
