@@ -1,6 +1,7 @@
 #include "indicator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qirel::sim {
@@ -164,6 +165,7 @@ std::vector<std::string> Indicator::Advance(double now) {
         x_ += dir_ * speed_ * dt / 60.0;
     }
     // Specimen.
+    bool justBroke = false;
     const double deform = spec_.mode * (x_ - contact_);
     if (broken_) {
         const double left = spec_.fallSeconds > 0 ? 1.0 - (now - breakTime_) / spec_.fallSeconds : 0.0;
@@ -191,11 +193,17 @@ std::vector<std::string> Indicator::Advance(double now) {
             broken_ = true;
             breakTime_ = now;
             breakForce_ = force_;
-            events.push_back("break");
+            justBroke = true;
         }
     }
     // A small deterministic ripple on the load.
     ripple_ = ripple_ * 1664525u + 1013904223u;
+    if (justBroke) {
+        // The load the indicator reports at that moment (ripple included).
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, Load(), std::chars_format::fixed, 2).ptr;
+        events.push_back("break " + std::string(text, end));
+    }
     return events;
 }
 

@@ -81,8 +81,8 @@ public:
     Indicator(SpecimenConfig specimen, MachineConfig machine);
 
     // Advances the crosshead and the specimen to `now` (seconds). Returns the
-    // events that happened on the way ("yield", "break", "new specimen",
-    // "returned"), for the log.
+    // events that happened on the way ("yield", "break" with the load then
+    // reported, "new specimen", "returned"), for the log.
     std::vector<std::string> Advance(double now);
 
     // Acts on one command at `now` (after Advance).

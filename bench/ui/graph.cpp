@@ -26,6 +26,7 @@
 #include "graph/stored_curves.h"
 #include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/screen_graph.h"
+#include "bench_support.h"
 
 using namespace qirel;
 
@@ -225,12 +226,4 @@ BENCHMARK(BM_SweepTenMillionPointSamples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirel::bench::RunWindowBenchmarks(argc, argv); }

@@ -8,6 +8,11 @@
 //                      stays).
 //   BM_PollingCpu      polling the simulator at the default settings (19200
 //                      baud pacing); the program's CPU time per wall second.
+//   BM_TestRunStream   a test records while the simulator streams as fast as
+//                      the terminal takes the frames, its live curve drawn on
+//                      a screen graph: frames sent, points recorded (every
+//                      frame but the one that starts the recording, which is
+//                      not recorded), frames per second.
 // Run: build/bench/bench_serial_link
 #include <benchmark/benchmark.h>
 
@@ -35,9 +40,14 @@
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/frame_assembler.h"
+#include "core/pc_time.h"
+#include "core/recording.h"
 #include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
+#include "mainwindow/ui/window_test_run.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -114,6 +124,51 @@ void RunLoop(int ms, const std::function<bool()>& done = nullptr) {
     loop.exec();
 }
 
+// The link, the settings and the conditioning as a fresh program has them,
+// the indicator set to stream.
+void StreamingDefaults() {
+    ResetLinkState();
+    tFrameHandover = {};
+    tSettings = SettingsRecord{};
+    SetCalibrationDefaults();
+    tMachineSetup.CommType = kIndicatorStreams;
+    Conditioner::Live().Reset();
+    gLinkServices.History = nullptr;
+    gLinkServices.CommType = [] { return kIndicatorStreams; };
+    tComm = CommSettings::Defaults();
+}
+
+// Polls the link while the simulator streams, until every frame it sent has
+// been handed over (or none came for 2 s): the frames handed over, the frames
+// sent, and the seconds from the first frame's arrival to the last's.
+struct StreamTally {
+    std::int64_t seen = 0;
+    long sent = -1;
+    double seconds = 0;
+};
+StreamTally RunStream(const Rig& rig, SerialLink& link) {
+    link.StartPolling(1);
+    QElapsedTimer wall;
+    wall.start();
+    qint64 firstNs = -1, lastNs = 0;
+    StreamTally t;
+    // Time stamps of the first and the last frame, taken as they arrive.
+    const auto arrival = QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
+        if (firstNs < 0) firstNs = wall.nsecsElapsed();
+    });
+    RunLoop(60000, [&] {
+        if (tFrameHandover.CountD != t.seen) {
+            t.seen = tFrameHandover.CountD;
+            lastNs = wall.nsecsElapsed();
+        }
+        if (t.sent < 0) t.sent = rig.StreamedGood();
+        return (t.sent >= 0 && t.seen >= t.sent) || (t.sent >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
+    });
+    QObject::disconnect(arrival);
+    t.seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+    return t;
+}
+
 double CpuSeconds() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
@@ -125,14 +180,9 @@ void BM_StreamEndToEnd(benchmark::State& state) {
     App();
     const long count = static_cast<long>(state.range(0));
     for (auto _ : state) {
-        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
-        ResetLinkState();
-        tFrameHandover = {};
         // The default settings: the load averaged over 30 readings and shown in gf.
-        tSettings = SettingsRecord{};
-        SetCalibrationDefaults();
-        tMachineSetup.CommType = kIndicatorStreams;
-        Conditioner::Live().Reset();
+        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
+        StreamingDefaults();
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         std::array<QLabel*, 3> monit{};
@@ -151,34 +201,13 @@ void BM_StreamEndToEnd(benchmark::State& state) {
             since.start();
         });
         heartbeat.start(5);
-        gLinkServices.History = nullptr;
-        gLinkServices.CommType = [] { return kIndicatorStreams; };
         SerialLink link(rig.dir);
-        tComm = CommSettings::Defaults();
         if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }
         link.SendOrder("LA");  // the first command starts the stream
-        link.StartPolling(1);
-        QElapsedTimer wall;
-        wall.start();
-        qint64 firstNs = -1, lastNs = 0;
-        std::int64_t seen = 0;
-        long good = -1;
-        // Time stamps of the first and the last frame, taken as they arrive.
-        QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
-            if (firstNs < 0) firstNs = wall.nsecsElapsed();
-        });
-        RunLoop(60000, [&] {
-            if (tFrameHandover.CountD != seen) {
-                seen = tFrameHandover.CountD;
-                lastNs = wall.nsecsElapsed();
-            }
-            if (good < 0) good = rig.StreamedGood();
-            return (good >= 0 && seen >= good) || (good >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
-        });
-        const double seconds = static_cast<double>(lastNs - firstNs) / 1e9;
+        const auto [seen, good, seconds] = RunStream(rig, link);
         state.SetIterationTime(seconds);
         state.counters["frames"] = static_cast<double>(seen);
         state.counters["sent"] = static_cast<double>(good);
@@ -193,6 +222,56 @@ void BM_StreamEndToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StreamEndToEnd)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The test run of the benchmark: its commands to the link, its live curve
+// on the screen graph; nothing else.
+class StreamRunHost : public TestRunHost {
+public:
+    explicit StreamRunHost(SerialLink& link) : link_(link) {}
+    void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
+    double Stopwatch() override { return ReadStopwatch(1); }
+    void DrawLiveSegment() override { DrawRunningTestSegment(); }
+
+private:
+    SerialLink& link_;
+};
+
+void BM_TestRunStream(benchmark::State& state) {
+    App();
+    const long count = static_cast<long>(state.range(0));
+    for (auto _ : state) {
+        Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
+        StreamingDefaults();
+        tSettings.AutoName.On = 0;
+        tSettings.Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
+        tSettings.Units.Load = tSettings.IndUnits.Load;
+        tMachineSetup.TestSpeed = 200;
+        InitStopwatch();
+        bench::GraphWindow window;
+        SerialLink link(rig.dir);
+        if (!link.CommOpen()) {
+            state.SkipWithError("port did not open");
+            return;
+        }
+        bench::AnsweringPrompts prompts(false);
+        StreamRunHost host(link);
+        TestRun run(rig.dir, prompts, host);
+        SetTestRun(&run);
+        // Start queues the motion order, whose first command starts the stream.
+        run.cmdTestStart_Click();
+        const auto [seen, good, seconds] = RunStream(rig, link);
+        state.SetIterationTime(seconds);
+        state.counters["sent"] = static_cast<double>(good);
+        state.counters["recorded"] = static_cast<double>(nLiveCount);
+        state.counters["frames/s"] = seconds > 0 ? static_cast<double>(seen) / seconds : 0.0;
+        if (nLiveCount + 1 != good) state.SkipWithError("a frame sent was not recorded");
+        SetTestRun(nullptr);
+        bRecording = false;
+        ADsaveErase();
+        link.CommClose();
+    }
+}
+BENCHMARK(BM_TestRunStream)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PollingCpu(benchmark::State& state) {
     App();

@@ -1,5 +1,7 @@
 #include "core/data_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -48,15 +50,34 @@ Bytes EncodeDataFile(const DataInfoRecord& info, const ResultRecord& result, std
     return out;
 }
 
+bool WriteDataFileBytes(const DataInfoRecord& info, const ResultRecord& result, std::span<const CurvePoint> points,
+                        const std::function<bool(std::span<const std::uint8_t>)>& write) {
+    ByteWriter w(kDataHeaderSize);
+    info.write(w);
+    WriteResultRecord(w, result);
+    const Bytes header = w.take();
+    if (!write(header)) return false;
+    constexpr std::size_t kPiecePoints = 4096;
+    std::array<std::uint8_t, kPiecePoints * kCurvePointSize> piece;
+    for (std::size_t at = 0; at < points.size(); at += kPiecePoints) {
+        const std::size_t n = std::min(kPiecePoints, points.size() - at);
+        std::uint8_t* p = piece.data();
+        for (const CurvePoint& pt : points.subspan(at, n)) {
+            EncodeCurvePoint(pt, p);
+            p += kCurvePointSize;
+        }
+        if (!write(std::span<const std::uint8_t>(piece.data(), n * kCurvePointSize))) return false;
+    }
+    return true;
+}
+
 bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
                    std::span<const CurvePoint> points) {
     if (path.empty()) return false;
-    try {
-        const Bytes data = EncodeDataFile(info, result, points);
-        return WriteFileAtomic(fs::path(path), std::span<const std::uint8_t>(data));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    AtomicFileWriter file{fs::path(path)};
+    return WriteDataFileBytes(info, result, points,
+                              [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
+           file.Commit();
 }
 
 bool DecodeDataFile(std::span<const std::uint8_t> data, DataInfoRecord& info, ResultRecord& result,

@@ -39,6 +39,12 @@ void FillSegmentIndex(DataInfoRecord& info, std::int32_t n);
 // The bytes of a data file: exactly 6000 + 40 * points.size().
 Bytes EncodeDataFile(const DataInfoRecord& info, const ResultRecord& result, std::span<const CurvePoint> points);
 
+// Hands the bytes of a data file (exactly those of EncodeDataFile) to
+// `write` in pieces of a few thousand points, so that no copy of the whole
+// file is made in memory; false as soon as `write` fails.
+bool WriteDataFileBytes(const DataInfoRecord& info, const ResultRecord& result, std::span<const CurvePoint> points,
+                        const std::function<bool(std::span<const std::uint8_t>)>& write);
+
 // Writes a data file (replacing any file of that name only once the new one
 // is complete). False when it could not be written; an existing file is then
 // unchanged.

@@ -169,10 +169,10 @@ public:
         return WriteAll(fd_.get(), data.data(), data.size()) ? true : FailWithErrno();
     }
 
-    // Gives the file `mode` when asked to, and flushes it.
-    bool Finish(std::optional<mode_t> mode) {
+    // Gives the file `mode` when asked to, and flushes it when told to.
+    bool Finish(std::optional<mode_t> mode, bool toDisk = true) {
         if (mode && ::fchmod(fd_.get(), *mode) != 0) return FailWithErrno();
-        if (::fsync(fd_.get()) != 0) return FailWithErrno();
+        if (toDisk && ::fsync(fd_.get()) != 0) return FailWithErrno();
         return true;
     }
 
@@ -303,12 +303,14 @@ bool AtomicFileWriter::Write(std::string_view data) {
     return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Commit(FileFlush flush) {
     if (!ok()) return false;
     tCurrentPath = state_->asked;
     state_->done = true;
-    if (!state_->tmp.Finish(state_->keepMode) || !state_->tmp.Publish(state_->exclusive)) return state_->Fail();
-    return SyncFolder(state_->dir) ? true : state_->Fail();
+    const bool toDisk = flush == FileFlush::ToDisk;
+    if (!state_->tmp.Finish(state_->keepMode, toDisk) || !state_->tmp.Publish(state_->exclusive))
+        return state_->Fail();
+    return !toDisk || SyncFolder(state_->dir) ? true : state_->Fail();
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {

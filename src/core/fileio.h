@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path);
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
 
+// Whether a file's bytes (and its folder) are flushed to disk when it is put
+// in place.
+enum class FileFlush { ToDisk, None };
+
 // A file written piece by piece and put in place whole, as WriteFileAtomic
 // puts its bytes: the pieces go to a temporary file beside the target (the
 // end of `path`'s links); Commit flushes it, renames it over the target and
@@ -48,10 +53,11 @@ public:
     // Appends bytes; false (and the writer given up) on failure.
     bool Write(std::string_view data);
     bool Write(std::span<const std::uint8_t> data);
-    // Flushes, closes and puts the file in place of the target; false when
-    // any step failed, the target then being unchanged (see WriteFileAtomic
-    // for a failed sync of the folder).
-    bool Commit();
+    // Flushes (unless told not to: for a file that is deleted again at once),
+    // closes and puts the file in place of the target; false when any step
+    // failed, the target then being unchanged (see WriteFileAtomic for a
+    // failed sync of the folder).
+    bool Commit(FileFlush flush = FileFlush::ToDisk);
 
 private:
     struct State;

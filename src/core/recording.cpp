@@ -5,6 +5,7 @@
 
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/fileio.h"
 #include "core/pc_time.h"
 #include "core/settings.h"
 
@@ -38,13 +39,21 @@ void ADsaveOpen() {
     aLivePoints.assign(static_cast<std::size_t>(nLiveCapacity) + 1, CurvePoint{});
 }
 
+std::size_t RecordedLoadChannel() {
+    return tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2 ? static_cast<std::size_t>(tSettings.LoadChannel)
+                                                                    : 0;
+}
+
+std::size_t RecordedDispChannel() {
+    return tSettings.DispSource >= 0 && tSettings.DispSource <= 1 ? static_cast<std::size_t>(tSettings.DispSource + 1)
+                                                                  : 1;
+}
+
 void ADsaveWrite() {
     if (!bRecording) return;
-    const int loadChannel = (tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2) ? tSettings.LoadChannel : 0;
-    const int dispChannel = (tSettings.DispSource >= 0 && tSettings.DispSource <= 1) ? tSettings.DispSource + 1 : 1;
     CurvePoint p;
-    p.Load = aCurValue[static_cast<std::size_t>(loadChannel)];
-    p.Disp = aCurValue[static_cast<std::size_t>(dispChannel)];
+    p.Load = aCurValue[RecordedLoadChannel()];
+    p.Disp = aCurValue[RecordedDispChannel()];
     p.Time = dCurTime;
     try {
         // A buffer not opened by ADsaveOpen (or erased) is opened first.
@@ -86,7 +95,11 @@ bool ADsaveClose(const std::filesystem::path& folder) {
     sDataFile = path.string();
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    const bool ok = WriteDataFile(sDataFile, tDataInfo, tResult, points);
+    // Deleted again at once: written without waiting for the disk.
+    AtomicFileWriter file(path);
+    const bool ok = WriteDataFileBytes(tDataInfo, tResult, points,
+                                       [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
+                    file.Commit(FileFlush::None);
     std::filesystem::remove(path, ec);
     return ok;
 }

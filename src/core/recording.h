@@ -48,6 +48,12 @@ extern std::int16_t bGraphTry;
 // changes nothing.
 void GraphTryClicked(int value);
 
+// The readings recorded as the load (tSettings.LoadChannel) and as the
+// displacement (tSettings.DispSource + 1); a setting outside its range gives
+// the default channel (load 0, crosshead displacement 1).
+std::size_t RecordedLoadChannel();
+std::size_t RecordedDispChannel();
+
 // Path of the current data file: the temporary file from the end of a test
 // until a save names the real file.
 extern std::string sDataFile;

@@ -3,6 +3,7 @@
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reply_parsers.h"
+#include "machine/test_run.h"
 
 namespace qirel {
 
@@ -10,11 +11,15 @@ FrameHandover tFrameHandover;
 
 namespace {
 LiveLabels* gLiveLabels = nullptr;
+TestRun* gTestRun = nullptr;
 }
 
 void SetLiveLabels(LiveLabels* labels) { gLiveLabels = labels; }
 
+void SetTestRun(TestRun* run) { gTestRun = run; }
+
 void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
+    const double t = gTestRun && gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
     FrameHandover& h = tFrameHandover;
     ++h.Count;
     if (!rs232Buff.empty()) {
@@ -37,6 +42,14 @@ void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
     }
     const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
     if (!Conditioner::Live().Take(Change232Buff_T5(rs232Buff, commType), gLiveLabels)) return;
+    if (gTestRun) {
+        try {
+            gTestRun->OnReading(t);
+        } catch (...) {
+            // A failure in the test run's pass ends the handling of this frame.
+            return;
+        }
+    }
     bReplyReceived = true;
 }
 

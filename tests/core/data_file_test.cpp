@@ -220,6 +220,24 @@ TEST_F(DataFileTest, SavingOverALongerFileLeavesNoTraceOfIt) {
     EXPECT_EQ(entries, 1);  // no temporary file left behind
 }
 
+TEST_F(DataFileTest, AFileOfManyPointsIsWrittenPieceByPieceToTheSameBytes) {
+    // Pieces of a few thousand points: the file across several of them, with
+    // a last piece that is not full.
+    std::vector<CurvePoint> points;
+    for (int i = 0; i < 10'001; ++i) points.push_back({0.5 * i, -0.25 * i, 1e-3 * i, 7, 0.01 * i});
+    DataInfoRecord info = InfoKgfMm();
+    FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
+    const std::string path = file("long.dat");
+    ASSERT_TRUE(WriteDataFile(path, info, SomeResults(), points));
+    EXPECT_EQ(ReadWholeFile(path), EncodeDataFile(info, SomeResults(), points));
+    // A writer that fails stops the file.
+    int calls = 0;
+    EXPECT_FALSE(WriteDataFileBytes(info, SomeResults(), points, [&](std::span<const std::uint8_t>) {
+        return ++calls < 2;
+    }));
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(DataFileTest, WriteFailureIsReported) {
     WriteBytes(dir.path() / "blocker", "a file, not a folder");
     EXPECT_FALSE(WriteDataFile(file("blocker/x.dat"), InfoKgfMm(), ResultRecord{}, Curve({1})));

@@ -65,25 +65,37 @@ public:
         return image_;
     }
 
-    void PaintDone() { updatePending_ = false; }
-
 protected:
     QPaintDevice* Device() override {
         Sync();
         return &image_;
     }
     QRectF DeviceArea() override { return QRectF(0, 0, ScaleWidth(), ScaleHeight()); }
-    void Drawn(const QRectF&) override {
-        if (!updatePending_) {
-            updatePending_ = true;
-            widget_.update();
-        }
+    // Everything drawn since the last update was asked for is gathered into
+    // one widget area; the update is asked once per turn of the event loop,
+    // for that area only.
+    void Drawn(const QRectF& device) override {
+        // The painter works in the widget's pixels over the image; the
+        // contents start inside the frame.
+        const QRectF inWidget = device.translated(frame_.left(), frame_.top());
+        dirty_ = dirty_.united(inWidget.toAlignedRect().adjusted(-1, -1, 1, 1));
+        if (updatePending_) return;
+        updatePending_ = true;
+        QMetaObject::invokeMethod(
+            &widget_,
+            [this] {
+                updatePending_ = false;
+                widget_.update(dirty_);
+                dirty_ = QRect();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     GraphCanvas& widget_;
     QMargins frame_;
     QImage image_;
+    QRect dirty_;
     bool updatePending_ = false;
 };
 
@@ -104,7 +116,6 @@ void GraphCanvas::SetOverlay(std::function<void(QPainter&)> overlay) {
 }
 
 void GraphCanvas::paintEvent(QPaintEvent* event) {
-    surface_->PaintDone();
     const QImage& img = surface_->Image();
     QPainter p(this);
     const QRect contents = contentsRect();

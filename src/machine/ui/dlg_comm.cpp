@@ -3,13 +3,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "machine/comm_link.h"
+#include "machine/ui/dialog_layout.h"
 #include "machine/ui/serial_link.h"
 
 namespace qirel {
@@ -65,14 +64,7 @@ dlgComm::dlgComm(SerialLink& link, QWidget* parent) : QDialog(parent), link_(lin
     connect(cmdOk, &QPushButton::clicked, this, &dlgComm::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Frame1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithButtons(this, Frame1, {cmdOk, cmdCancel});
 
     Form_Load();
 }

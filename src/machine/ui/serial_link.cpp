@@ -211,6 +211,8 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     const std::int16_t language = Language ? Language() : 1;
     const std::string com = "Com" + std::to_string(tComm.Port);
     if (ShowPortState) ShowPortState(language == 0 ? com + " 통신포트 연결이 끊어졌습니다" : com + " Serial Port Lost");
+    // A test under way ends as a stop does.
+    if (PortLost) PortLost();
 }
 
 std::string SerialLink::PortName() const {

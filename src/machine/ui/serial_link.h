@@ -49,6 +49,9 @@ public:
     // Shows the state of a port that went away in the status bar: the text
     // when the device was lost, an empty text when the port opened again.
     std::function<void(const std::string&)> ShowPortState;
+    // Called once the indicator's device has gone away while its port was
+    // open (unplugged adapter, simulator ended), after the port was closed.
+    std::function<void()> PortLost;
 
     const std::filesystem::path& Folder() const { return folder_; }
 

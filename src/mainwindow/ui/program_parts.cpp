@@ -6,7 +6,9 @@
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "graph/stored_curves.h"
+#include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_comm.h"
+#include "machine/ui/dlg_limit.h"
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/prompts_qt.h"
@@ -41,6 +43,14 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
         dlgComm dialog(*serial, &main);
+        dialog.exec();
+    });
+    table->Add(Command::Break, [](FrmMain& main) {
+        dlgBreak dialog(main.Folder(), &main);
+        dialog.exec();
+    });
+    table->Add(Command::Limit, [](FrmMain& main) {
+        dlgLimit dialog(main.Folder(), &main);
         dialog.exec();
     });
     AddResultItemDialogs(*table);
@@ -90,6 +100,8 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (marks) AttachCurveOverlay(marks.get());
     if (handYield) AttachManualYield(handYield.get());
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
+    if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
 }
 
 }  // namespace qirel

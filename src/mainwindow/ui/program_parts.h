@@ -12,6 +12,8 @@
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/window_limits_steps.h"
+#include "mainwindow/ui/window_test_run.h"
 
 namespace qirel {
 
@@ -25,6 +27,11 @@ struct ProgramParts {
     // chosen by hand on the graph.
     std::unique_ptr<ResultMarksOverlay> marks;
     std::unique_ptr<HandYieldSelection> handYield;
+    // Made by AttachTo; destroyed first (it is attached to the link).
+    std::unique_ptr<WindowTestRun> testRun;
+    // The live limits and the step sequencer in the test run's pass; made by
+    // AttachTo with the test run.
+    std::unique_ptr<WindowLimitsAndSteps> limits;
 
     // The services for the window; the prompts are the window's own.
     MainWindowServices Services(const std::filesystem::path& folder);

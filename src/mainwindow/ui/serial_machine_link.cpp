@@ -1,11 +1,18 @@
 #include "mainwindow/ui/serial_machine_link.h"
 
 #include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
 
 namespace qirel {
 
 SerialMachineLink::~SerialMachineLink() { SetLiveLabels(nullptr); }
 
 void SerialMachineLink::AttachLiveLabels(LiveLabels* labels) { SetLiveLabels(labels); }
+
+void SerialMachineLink::AnyWorkTick(AnyWorkJob job) {
+    if (run_) run_->AnyWorkTimer(job);
+}
+
+std::int16_t SerialMachineLink::TestState() const { return run_ ? run_->TestState() : std::int16_t{0}; }
 
 }  // namespace qirel

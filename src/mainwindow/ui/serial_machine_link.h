@@ -1,7 +1,7 @@
 // The machine link of the program: the serial link to the indicator behind
 // the main window's machine-link seam, with the command queue, the live
 // values and the parts of the window they serve (the crosshead jog and the
-// tare buttons). The test run is not part of it yet.
+// tare buttons), and the test run once it is attached.
 #pragma once
 
 #include <filesystem>
@@ -11,13 +11,16 @@
 
 namespace qirel {
 
+class TestRun;
+
 class SerialMachineLink : public MachineLink {
 public:
     explicit SerialMachineLink(std::filesystem::path folder) : link_(std::move(folder)) {}
     ~SerialMachineLink() override;
 
     bool Has(LinkPart part) const override {
-        return part == LinkPart::Port || part == LinkPart::Jog || part == LinkPart::Tare;
+        return part == LinkPart::Port || part == LinkPart::Jog || part == LinkPart::Tare ||
+               (part == LinkPart::TestRun && run_ != nullptr);
     }
     void CommPortScan() override { link_.CommPortScan(); }
     bool CommOpen() override { return link_.CommOpen(); }
@@ -27,13 +30,16 @@ public:
     void AttachLiveLabels(LiveLabels* labels) override;
     void FlushQueue() override { link_.DrainQueue(); }
     void StartPolling(int firstIntervalMs) override { link_.StartPolling(firstIntervalMs); }
-    void AnyWorkTick(AnyWorkJob) override {}
-    std::int16_t TestState() const override { return 0; }
+    void AnyWorkTick(AnyWorkJob job) override;
+    std::int16_t TestState() const override;
 
     SerialLink& Link() { return link_; }
+    // The test run that Start, Stop and the one-shot timer drive (none: no test runs).
+    void AttachTestRun(TestRun* run) { run_ = run; }
 
 private:
     SerialLink link_;
+    TestRun* run_ = nullptr;
 };
 
 }  // namespace qirel

@@ -16,6 +16,8 @@
 #include "calibration/ui/dlg_calibration.h"
 #include "calibration/ui/dlg_calibration_ad.h"
 #include "calibration/ui/dlg_password_set.h"
+#include "machine/ui/dlg_break.h"
+#include "machine/ui/dlg_limit.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
@@ -118,6 +120,10 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
     }
     for (int language : {1, 0}) {
         tSettings.Language = static_cast<std::int16_t>(language);
+        dlgBreak breaks(rig.dir.path(), w.get());
+        EXPECT_TRUE(Unnamed(&breaks).empty()) << ::testing::PrintToString(Unnamed(&breaks));
+        dlgLimit limits(rig.dir.path(), w.get());
+        EXPECT_TRUE(Unnamed(&limits).empty()) << ::testing::PrintToString(Unnamed(&limits));
         FrmSpec spec(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
         FrmSpecName names(rig.dir.path(), rig.messages, w.get());

@@ -1,7 +1,9 @@
-// The input-box rules of the calibration dialogs' text boxes: a box selects
-// its whole text when it takes the focus and keeps that text; leaving it, or
-// Enter, commits it (Enter then selects the text again); Esc puts the kept
-// text back; the Up and Down arrow keys move to the box the dialog names.
+// The input-box rules of the dialogs' text boxes (the machine's and the
+// calibration's dialogs): a box selects its whole text when it takes the
+// focus and keeps that text; leaving it, or Enter, commits it (Enter then
+// selects the text again, and in some dialogs keeps it as the text Esc puts
+// back); Esc puts the kept text back; the Up and Down arrow keys move to the
+// box the dialog names.
 #pragma once
 
 #include <QObject>
@@ -22,6 +24,8 @@ public:
     InputBoxes(std::vector<QLineEdit*> boxes, std::function<void(int box)> commit,
                std::function<int(int box, int key)> move, QObject* parent);
 
+    // Enter keeps the committed text as the one Esc puts back (off unless set).
+    void SetEnterKeepsText(bool keeps) { enterKeepsText_ = keeps; }
     // The text the focused box had when it took the focus (`sOldText`).
     const std::string& OldText() const { return oldText_; }
     // Commits the box that has the focus, if any (before an Adapt or OK).
@@ -40,6 +44,7 @@ private:
     std::function<void(int)> commit_;
     std::function<int(int, int)> move_;
     std::string oldText_;
+    bool enterKeepsText_ = false;
 };
 
 // The next box from `box` in the direction of `key` (Up: back, Down: on)

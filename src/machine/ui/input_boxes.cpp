@@ -1,4 +1,4 @@
-#include "calibration/ui/input_boxes.h"
+#include "machine/ui/input_boxes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +48,7 @@ bool InputBoxes::eventFilter(QObject* watched, QEvent* event) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 commit_(box);
                 Box(box)->selectAll();
+                if (enterKeepsText_) oldText_ = Box(box)->text().toStdString();
                 return true;
             }
             if (key == Qt::Key_Escape) {

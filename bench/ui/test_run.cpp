@@ -1,0 +1,154 @@
+// The test run:
+//   BM_LiveSegment/N   one reading of a running test on the screen graph (its
+//                      segment painted into the graph's picture and the
+//                      touched rectangle repainted) with N points already
+//                      recorded: the same cost at 1,000 and at 1,000,000
+//   BM_EndOfTest/N     the end of a test of N recorded points: the temporary
+//                      file, the save under the automatic name, the lot line
+//                      and the sample read back into the loaded samples
+//                      (analysed, its result-grid row written)
+//   BM_RawWriteRead/N  one write call and one read call of the same bytes
+//                      (the end of a test may take at most 3 times this)
+// Run: build/bench/bench_test_run
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "analysis/result_grid.h"
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/pc_time.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "graph/live_curve.h"
+#include "machine/test_run.h"
+#include "mainwindow/file_commands.h"
+#include "bench_support.h"
+
+using namespace qirel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeDir() {
+    std::string tmpl = (fs::temp_directory_path() / "qirel-bench-XXXXXX").string();
+    return ::mkdtemp(tmpl.data());
+}
+
+// The points of a test: a load rising and falling over 0..9 mm.
+CurvePoint PointAt(std::int64_t i, std::int64_t n) {
+    const double f = static_cast<double>(i) / static_cast<double>(n);
+    return {900 * std::sin(3.0 * f) + 0.1 * static_cast<double>(i % 7), 9 * f, 0, 0, 0.01 * static_cast<double>(i)};
+}
+
+void BM_LiveSegment(benchmark::State& state) {
+    const auto n = static_cast<std::int64_t>(state.range(0));
+    SetSettingsDefaults(fs::temp_directory_path());
+    bench::GraphWindow window;
+    std::vector<CurvePoint> recorded;
+    recorded.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) recorded.push_back(PointAt(i, n));
+    const LiveSpecimen specimen{0, 10, 2, 20, 50};
+    QApplication::processEvents();
+    std::int64_t k = 0;
+    for (auto _ : state) {
+        // Readings sweeping over the graph, inside its ranges.
+        const CurvePoint a = PointAt(k % 1000, 1000);
+        const CurvePoint b = PointAt(k % 1000 + 1, 1000);
+        ++k;
+        DrawLiveSegment({a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
+        QApplication::processEvents();
+    }
+    state.counters["recorded"] = static_cast<double>(recorded.size());
+}
+BENCHMARK(BM_LiveSegment)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+class SavingHost : public TestRunHost {
+public:
+    explicit SavingHost(DataFileCommands& files) : files_(files) {}
+    void SaveTestedSample() override { files_.SaveTestedSample(); }
+
+private:
+    DataFileCommands& files_;
+};
+
+void BM_EndOfTest(benchmark::State& state) {
+    const auto n = static_cast<std::int64_t>(state.range(0));
+    const fs::path dir = MakeDir();
+    SetSettingsDefaults(dir);
+    tSettings.LotGeometry.Mode = 0;
+    SetCalibrationDefaults();
+    InitStopwatch();
+    BuildResultGrid();
+    bench::AnsweringPrompts prompts(true);  // Yes to the save
+    FileCommandHost fileHost;
+    EmptyResultGrid grid;
+    DataFileCommands files(prompts, fileHost, grid);
+    SavingHost host(files);
+    TestRun run(dir, prompts, host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadedSamples().Clear();
+        fs::remove_all(dir / "Data");
+        fs::create_directories(dir / "Data");
+        run.cmdTestStart_Click();
+        for (std::int64_t i = 0; i < n; ++i) {
+            const CurvePoint p = PointAt(i, n);
+            aCurValue = {p.Load, p.Disp, 0};
+            dCurTime = p.Time;
+            ADsaveWrite();
+        }
+        state.ResumeTiming();
+        run.TestStop();
+        if (nSampleCount() != 1 || aSampleCurve(0).Count != n) {
+            state.SkipWithError("the sample was not loaded");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * (6000 + 40 * n));
+    LoadedSamples().Clear();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_EndOfTest)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RawWriteRead(benchmark::State& state) {
+    const auto n = static_cast<std::int64_t>(state.range(0));
+    const fs::path dir = MakeDir();
+    const std::string path = (dir / "raw.dat").string();
+    std::vector<CurvePoint> points;
+    for (std::int64_t i = 0; i < n; ++i) points.push_back(PointAt(i, n));
+    const Bytes bytes = EncodeDataFile(DataInfoRecord{}, ResultRecord{}, points);
+    std::vector<std::uint8_t> back(bytes.size());
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
+        ::fsync(fd);
+        ::close(fd);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t r = ::read(fd, back.data(), back.size());
+        ::close(fd);
+        if (w != static_cast<ssize_t>(bytes.size()) || r != w) state.SkipWithError("short write or read");
+        benchmark::DoNotOptimize(back.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_RawWriteRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) { return qirel::bench::RunWindowBenchmarks(argc, argv); }

@@ -1,0 +1,141 @@
+#include "graph/live_curve.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/data_info.h"
+#include "core/settings.h"
+#include "core/strength.h"
+#include "core/units.h"
+#include "graph/axis_labels.h"
+#include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr int kTearKind = 4;
+constexpr int kPeelKind = 5;
+constexpr int kShownSlots = 10;
+
+// AxisRange entry of a quantity (minimum at 2e, maximum at 2e + 1): its own
+// for load..elongation, entry 5 for the time; -1 for anything else.
+int RangeEntry(int quantity, bool forX) {
+    if (quantity >= kQuantityLoad && quantity <= kQuantityElong) return quantity;
+    if (forX && quantity == kQuantityTime) return 5;
+    return -1;
+}
+
+// Rescales the range of `quantity` for `value`; true when it changed.
+bool Rescale(GraphSetup& g, int quantity, bool forX, double value) {
+    const int e = RangeEntry(quantity, forX);
+    if (e < 0) return false;
+    double& max = g.AxisRange[static_cast<std::size_t>(2 * e + 1)];
+    const double min = g.AxisRange[static_cast<std::size_t>(2 * e)];
+    return RescaleLiveRange(value, max, min, quantity != kQuantityTime);
+}
+
+std::uint32_t CurveColor(int slot, int quantity) {
+    return slot >= kShownSlots ? PaletteColor(0) : GetCurveColor(slot, quantity);
+}
+
+int ScreenLineWidth() { return std::max<int>(1, tSettings.Colors.LineWidth[0]); }
+
+// The shown Y axes (0 and 1) of the setup.
+std::array<bool, 2> ShownAxes(const GraphSetup& g) { return {g.YAxisShown[0] == -1, g.YAxisShown[1] == -1}; }
+
+double YValue(const GraphSetup& g, int axis, const CurvePoint& p) {
+    const std::int32_t q = g.YQuantity[static_cast<std::size_t>(axis)];
+    return q >= kQuantityLoad && q <= kQuantityElong ? p.value(q) : 0.0;
+}
+
+}  // namespace
+
+LiveSpecimen LiveSpecimenOf(const DataInfoRecord& info, int kind) {
+    return {kind, info.Width, info.Thickness, info.Area, info.GaugeLength};
+}
+
+double LiveStrength(double load, const LiveSpecimen& s) {
+    const double d = s.kind == kTearKind ? s.thickness : s.kind == kPeelKind ? s.width : s.area;
+    return d == 0 ? 0.0 : load / d;
+}
+
+CurvePoint LivePoint(const LiveReading& r, const LiveSpecimen& s, int timeUnit) {
+    CurvePoint p;
+    p.Load = r.load;
+    p.Disp = r.disp;
+    p.Strength = LiveStrength(r.load, s);
+    p.Elong = ComputePercent(r.disp, s.gaugeLength);
+    p.Time = ChangeTimeUnit(r.time, 0, timeUnit);
+    return p;
+}
+
+bool RescaleLiveRange(double value, double& max, double min, bool zeroFallback) {
+    if (!(value > max)) return false;
+    const double before = max;
+    max *= 2;
+    if (zeroFallback && max == 0) max = std::fabs(min);
+    return max != before;
+}
+
+void RedrawLiveCurve(std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen) {
+    OutputSurface* screen = SurfaceObject(kScreenSurface);
+    if (!screen || recorded.empty()) return;
+    const GraphSetup& g = CurrentGraph();
+    const std::array<bool, 2> shown = ShownAxes(g);
+    const int timeUnit = tSettings.Units.Time;
+    const AxisSpan xs = XSpan();
+    const std::array<AxisSpan, 2> ys{YSpan(0), YSpan(1)};
+    const std::array<std::uint32_t, 2> colors{CurveColor(slot, g.YQuantity[0]), CurveColor(slot, g.YQuantity[1])};
+    screen->SetLineWidth(ScreenLineWidth());
+    auto prepare = [&](const CurvePoint& p) { return LivePoint({p.Load, p.Disp, p.Time}, specimen, timeUnit); };
+    CurvePoint prev = prepare(recorded.front());
+    for (std::size_t k = 1; k < recorded.size(); ++k) {
+        const CurvePoint cur = prepare(recorded[k]);
+        for (int i = 0; i < 2; ++i) {
+            if (!shown[static_cast<std::size_t>(i)]) continue;
+            DrawClippedSegment(*screen, xs, ys[static_cast<std::size_t>(i)], prev.value(g.XQuantity), YValue(g, i, prev),
+                               cur.value(g.XQuantity), YValue(g, i, cur), colors[static_cast<std::size_t>(i)]);
+        }
+        prev = cur;
+    }
+    screen->SetLineWidth(1);
+}
+
+void DrawLiveSegment(const LiveReading& prev, const LiveReading& cur, std::span<const CurvePoint> recorded, int slot,
+                     const LiveSpecimen& specimen) {
+    GraphSetup& g = CurrentGraph();
+    const std::array<bool, 2> shown = ShownAxes(g);
+    const int timeUnit = tSettings.Units.Time;
+    const CurvePoint p = LivePoint(prev, specimen, timeUnit);
+    const CurvePoint c = LivePoint(cur, specimen, timeUnit);
+
+    // Every shown axis is checked first; the plot is rebuilt once.
+    if (tSettings.View.AutoScale[0] == -1) {
+        bool rebuild = Rescale(g, g.XQuantity, true, c.value(g.XQuantity));
+        for (int i = 0; i < 2; ++i)
+            if (shown[static_cast<std::size_t>(i)])
+                rebuild = Rescale(g, g.YQuantity[static_cast<std::size_t>(i)], false, YValue(g, i, c)) || rebuild;
+        if (rebuild) {
+            if (OutputSurface* screen = SurfaceObject(kScreenSurface)) screen->Clear();
+            LayoutTickLabels(g.YLines, g.XLines);
+            DrawGrid(g.YLines, g.XLines);
+            RedrawLiveCurve(recorded, slot, specimen);
+        }
+    }
+
+    OutputSurface* screen = SurfaceObject(kScreenSurface);
+    if (!screen) return;
+    screen->SetLineWidth(ScreenLineWidth());
+    for (int i = 0; i < 2; ++i) {
+        if (!shown[static_cast<std::size_t>(i)]) continue;
+        DrawScreenSegment(static_cast<std::int16_t>(i), p.value(g.XQuantity), YValue(g, i, p), c.value(g.XQuantity),
+                          YValue(g, i, c), CurveColor(slot, g.YQuantity[static_cast<std::size_t>(i)]));
+    }
+    screen->SetLineWidth(1);
+}
+
+}  // namespace qirel

@@ -1,0 +1,55 @@
+#include "machine/break_detection.h"
+
+#include <cmath>
+
+#include "core/data_info.h"
+#include "core/record_point.h"
+#include "core/recording.h"
+#include "machine/conditioning.h"
+
+namespace qirel {
+
+bool bBreakArmed = false;
+
+BreakRule BreakRuleOf(const SettingsRecord& settings, int kind) {
+    if (kind < 0 || kind >= kTestKindPlaces) return {};
+    const auto k = static_cast<std::size_t>(kind);
+    const auto& b = settings.Break;
+    return {b.LoadOn[k] != 0, b.LoadDrop[k], b.DropRatio[k], b.ArmLoad[k], b.DispOn[k] != 0, b.DispJump[k]};
+}
+
+void TrackMaximum(ResultRecord& result, const DataInfoRecord& info, double load, double displacement, double time) {
+    if (result.Load[kResultMax] < load) RecordPoint(result, info, kResultMax, load, displacement, time);
+}
+
+bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& result, const DataInfoRecord& info,
+                 bool& armed) {
+    const double p = std::fabs(r.prevLoad);
+    const double c = std::fabs(r.curLoad);
+    const double m = std::fabs(result.Load[kResultMax]);
+    bool broken = false;
+    if (rule.loadOn && p != 0 && m != 0) {
+        if (std::fabs(c - p) >= rule.loadDrop) broken = true;
+        if (p >= rule.armLoad || armed) {
+            armed = true;
+            if ((m - c) / m >= rule.dropRatio) broken = true;
+        }
+    }
+    if (rule.dispOn && std::fabs(r.curDisp) > kDispJumpFloor && std::fabs(r.curDisp - r.prevDisp) >= rule.dispJump)
+        broken = true;
+    RecordPoint(result, info, kResultBreak, r.prevLoad, r.prevDisp, r.prevTime);
+    return broken;
+}
+
+void TrackMaximum() {
+    TrackMaximum(tResult, tDataInfo, aCurValue[RecordedLoadChannel()], aCurValue[RecordedDispChannel()], dCurTime);
+}
+
+bool DetectBreak() {
+    const std::size_t load = RecordedLoadChannel();
+    const std::size_t disp = RecordedDispChannel();
+    const BreakReadings r{aPrevValue[load], aCurValue[load], aPrevValue[disp], aCurValue[disp], dPrevTime};
+    return DetectBreak(BreakRuleOf(tSettings, tSettings.TestKind), r, tResult, tDataInfo, bBreakArmed);
+}
+
+}  // namespace qirel

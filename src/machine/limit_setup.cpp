@@ -1,0 +1,58 @@
+#include "machine/limit_setup.h"
+
+#include "core/numfmt.h"
+
+namespace qirel {
+
+namespace {
+
+std::size_t Kind(int kind) { return static_cast<std::size_t>(kind >= 0 && kind < kTestKindPlaces ? kind : 0); }
+
+bool RangeKnown(int range) { return range >= 0 && range <= 3; }
+
+const std::string& BoxFormat(const SettingsRecord& s, int kind, int box) {
+    return GraphDecimalsFormat(s.Graph[Kind(kind)], box < 2 ? 0 : 1);
+}
+
+}  // namespace
+
+LimitDialogValues LimitDialogLoad(const SettingsRecord& s, int kind, int range) {
+    const LimitSetup& l = s.Limit[Kind(kind)];
+    const std::size_t r = static_cast<std::size_t>(RangeKnown(range) ? range : 0);
+    const double values[kLimitBoxes] = {RangeKnown(range) ? l.LoadMax[r] : 0.0, RangeKnown(range) ? l.LoadMin[r] : 0.0,
+                                        l.DispMax, l.DispMin};
+    LimitDialogValues v;
+    for (int i = 0; i < kLimitBoxes; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i);
+        v.boxes[b] = FormatNumber(values[i], BoxFormat(s, kind, i));
+        v.checked[b] = l.Enable[b] != 0;
+    }
+    v.forceUnit = UnitNameAt(aLoadUnitName, s.Units.Load);
+    v.lengthUnit = UnitNameAt(aLengthUnitName, s.Units.Length);
+    return v;
+}
+
+std::string LimitBoxText(const SettingsRecord& s, int kind, int box, std::string_view text) {
+    return FormatNumber(ParseLeadingNumber(text), BoxFormat(s, kind, box));
+}
+
+void LimitDialogCommit(SettingsRecord& s, int kind, int range, const std::array<std::string, kLimitBoxes>& boxes,
+                       const std::array<bool, kLimitBoxes>& checked) {
+    LimitSetup& l = s.Limit[Kind(kind)];
+    if (RangeKnown(range)) {
+        l.LoadMax[static_cast<std::size_t>(range)] = ParseLeadingNumber(boxes[0]);
+        l.LoadMin[static_cast<std::size_t>(range)] = ParseLeadingNumber(boxes[1]);
+    }
+    l.DispMax = ParseLeadingNumber(boxes[2]);
+    l.DispMin = ParseLeadingNumber(boxes[3]);
+    for (std::size_t i = 0; i < kLimitBoxes; ++i) l.Enable[i] = checked[i] ? 1 : 0;
+}
+
+std::optional<LimitDialogCaptions> LimitDialogCaptionsFor(int language, std::string_view kindName) {
+    const std::string kind(kindName);
+    if (language == 0) return LimitDialogCaptions{"Limit 설정 (" + kind + ")", "확인", "취소"};
+    if (language == 1) return LimitDialogCaptions{"Limit Setting (" + kind + ")", "Ok", "Cancel"};
+    return std::nullopt;
+}
+
+}  // namespace qirel

@@ -1,0 +1,147 @@
+#include "machine/step_sequencer.h"
+
+#include <algorithm>
+
+#include "core/data_info.h"
+#include "core/numfmt.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "machine/test_run.h"
+
+namespace qirel {
+
+namespace {
+
+// The step being run, as an index (a value outside 0..9 counts as step 0).
+std::size_t CurrentStepIndex() { return static_cast<std::size_t>(std::clamp<int>(tTestControl.CurrentStep, 0, kSteps - 1)); }
+
+// The point index stored with a hold or the end of a pass: the latest
+// recorded point, 0 while none is recorded.
+std::int32_t CurrentPointIndex() { return nLiveCount > 0 ? nLiveCount - 1 : 0; }
+
+// The first step from `from` on that runs in the present pass, or -1.
+int FindStep(int from) {
+    for (int s = from; s < kSteps; ++s)
+        if (StepQualifies(tTestControl, s, tTestControl.PassesDone)) return s;
+    return -1;
+}
+
+}  // namespace
+
+bool StepQualifies(const TestControlRecord& programme, int s, std::int32_t passesDone) {
+    if (s < 0 || s >= kSteps) return false;
+    const std::int16_t on = programme.StepOn[static_cast<std::size_t>(s)];
+    if (passesDone == 0) return on == -1;
+    return static_cast<std::int16_t>(on & programme.StepRepeat[static_cast<std::size_t>(s)]) == -1;
+}
+
+StepSequencer::StepSequencer(TestRun& run, StepSequencerHost& host) : run_(run), host_(host) {}
+
+void StepSequencer::StartRecording() {
+    if (bRecording) return;
+    bRecording = true;
+    host_.RedrawGrid();
+    dStartTime = host_.Stopwatch();
+    dCurTime = 0;
+    dPrevTime = 0;
+}
+
+void StepSequencer::ShowCounters() {
+    host_.ShowStepCounters(FormatNumber(tTestControl.PassesDone, "#0"), FormatNumber(tTestControl.CurrentStep + 1, "#0"));
+}
+
+void StepSequencer::Order(double speedPerMin) {
+    // The step's speed is in the display length unit per minute; the speed
+    // output is calibrated in mm/min.
+    const double mmPerMin = ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
+    if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, mmPerMin))
+        MotionOrder(kSpeedControl, *level, mmPerMin, ProgramCommandSources(), host_, &host_);
+}
+
+double StepSequencer::Target() const {
+    const std::size_t s = CurrentStepIndex();
+    switch (tTestControl.StepEndMethod[s]) {
+        case 0: return tTestControl.StepDispTarget[s];
+        case 1: return tTestControl.StepLoadTarget[s];
+        default: return 0;
+    }
+}
+
+double StepSequencer::Reading() const {
+    switch (tTestControl.StepEndMethod[CurrentStepIndex()]) {
+        case 0: return aCurValue[RecordedDispChannel()];
+        case 1: return aCurValue[0];
+        default: return 0;
+    }
+}
+
+void StepSequencer::GetStepGenerator() {
+    TestControlRecord& c = tTestControl;
+    switch (run_.StepState()) {
+        case kStepFind: {
+            // A pass in which no step qualifies runs the step it holds.
+            if (const int s = FindStep(0); s >= 0) c.CurrentStep = static_cast<std::int16_t>(s);
+            StartRecording();
+            ShowCounters();
+            run_.SetStepState(kStepStartMove);
+            break;
+        }
+        case kStepStartMove: {
+            const double e = Target() - Reading();
+            c.Direction = e > 0 ? 1 : e < 0 ? -1 : 0;
+            Order(c.Direction * c.StepSpeed[CurrentStepIndex()]);
+            run_.SetStepState(kStepMove);
+            break;
+        }
+        case kStepMove: {
+            const double target = Target();
+            const double value = Reading();
+            const bool reached = c.Direction == 1 ? value >= target : c.Direction == -1 ? value <= target : true;
+            if (!reached) break;
+            const std::size_t s = CurrentStepIndex();
+            c.HoldIndex[2 * s] = CurrentPointIndex();
+            c.HoldStartTime = host_.Stopwatch();
+            c.Direction = 0;
+            MotionOrder(kSpeedControl, 0, 0, ProgramCommandSources(), host_, &host_);
+            run_.SetStepState(kStepHold);
+            c.HoldLoad[s] = aCurValue[0];
+            c.HoldDisp[s] = aCurValue[RecordedDispChannel()];
+            break;
+        }
+        case kStepHold: {
+            const std::size_t s = CurrentStepIndex();
+            if (host_.Stopwatch() - c.HoldStartTime < c.StepHoldTime[s]) break;
+            c.HoldIndex[2 * s + 1] = CurrentPointIndex();
+            const int next = FindStep(static_cast<int>(s) + 1);
+            if (next >= 0) c.CurrentStep = static_cast<std::int16_t>(next);
+            StartRecording();
+            if (next >= 0) {
+                ShowCounters();
+                run_.SetStepState(kStepStartMove);
+                break;
+            }
+            // The pass is over. The header keeps the first three passes; the
+            // passes after them run on without a place in it.
+            ++c.PassesDone;
+            ShowCounters();
+            if (c.PassesDone >= 1 && c.PassesDone <= kStepPassSnapshots) {
+                const std::size_t slot = static_cast<std::size_t>(c.PassesDone - 1);
+                tDataInfo.CycleEnd[slot] = CurrentPointIndex();
+                tDataInfo.Cycle[slot] = c;
+            }
+            if (c.PassesDone < c.Passes) {
+                run_.SetStepState(kStepFind);
+            } else {
+                run_.StepProgrammeDone();
+                run_.SetStepState(kStepOff);
+                run_.cmdTestStop_Click();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace qirel

@@ -1,0 +1,245 @@
+#include "machine/test_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/numfmt.h"
+#include "core/recording.h"
+#include "core/save_path.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "machine/break_detection.h"
+#include "machine/conditioning.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr int kStepTestKind = 6;
+
+CommandSources Sources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
+
+}  // namespace
+
+TestRun::TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& host)
+    : folder_(std::move(folder)), prompts_(prompts), host_(host) {}
+
+// ---------------------------------------------------------------------------
+// Start
+
+void TestRun::cmdTestStart_Click() {
+    // With automatic naming the next name is worked out first; a lot whose
+    // names are used up starts no test.
+    std::int16_t r = 1;
+    if (tSettings.AutoName.On == -1) {
+        r = GetNextAutoFileName();
+        if (r == -1) {
+            const LotUsedUpMessage m = LotUsedUpText();
+            if (m.shown) prompts_.Show(m.text, m.title, PromptIcon::Information);
+            return;
+        }
+    }
+    host_.History(kHistoryTestBegin);
+
+    // A new lot, or a graph that holds as many samples as are shown
+    // together, starts on an empty graph.
+    const int loaded = host_.SampleCount();
+    if (loaded != 0) aInfoChanged.fill(false);
+    if (loaded >= tSettings.CurvesPerGraph + 1 || r == 0) host_.PressClear(loaded != 0);
+
+    host_.ShowTestRunning(true);
+
+    // The step programme starts from its first step, and the header keeps a
+    // copy of it for each cycle.
+    tTestControl.PassesDone = 0;
+    tTestControl.CurrentStep = 0;
+    host_.ShowStepCounters(FormatNumber(tTestControl.PassesDone, "#0"), FormatNumber(tTestControl.CurrentStep + 1, "#0"));
+    tTestControl.HoldIndex.fill(0);
+    tTestControl.HoldLoad.fill(0);
+    tTestControl.HoldDisp.fill(0);
+    tDataInfo.Cycle.fill(tTestControl);
+    tDataInfo.CycleEnd.fill(0);
+
+    host_.SelectScreenSurface();
+    nTestState = kTestRunning;
+    nTestPhase = kPhaseStartLoad;
+    nStepState = 1;
+    nTargetHold = kNoTarget;
+    bBreakArmed = false;
+
+    // The header of the sample: date, sizes after the break, speed, kind, units.
+    tDataInfo.Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
+    tDataInfo.DiameterAfter = 0;
+    tDataInfo.GaugeAfter = 0;
+    const std::string& dispFormat = GraphDecimalsFormat(CurrentGraph(), 1);
+    host_.ShowStartFields(tDataInfo.Value[0].clean(), FormatNumber(tDataInfo.DiameterAfter, dispFormat),
+                          FormatNumber(tDataInfo.GaugeAfter, dispFormat));
+    tDataInfo.ControlMode = kSpeedControl;
+    tDataInfo.Speed = tMachineSetup.TestSpeed;
+    tDataInfo.TestKind = tSettings.TestKind;
+    tDataInfo.LoadUnit = tSettings.Units.Load;
+    tDataInfo.LengthUnit = tSettings.Units.Length;
+    tDataInfo.StressUnit = tSettings.Units.Stress;
+    tDataInfo.TimeUnit = 0;
+    tDataInfo.AreaUnit = tSettings.Units.Area;
+    tDataInfo.AreaAtStart = tDataInfo.Area;
+    tDataInfo.TempUnit = tSettings.Units.Temp;
+
+    host_.ClearResultRecord(tResult);
+    tResult.OffsetFraction = tSettings.Yield.Offset;
+    ADsaveOpen();
+    // An automatic return still pending from the previous test is dropped.
+    host_.StopAnyWork();
+
+    if (tSettings.TestKind == kStepTestKind) {
+        // The sequencer starts the moves and the recording.
+        bRecording = false;
+        bStepArmed = true;
+    } else {
+        const double speed = tMachineSetup.TestSpeed;
+        if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, speed))
+            MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
+        bRecording = true;
+    }
+    host_.FocusStop();
+}
+
+// ---------------------------------------------------------------------------
+// Stop and the end of the test
+
+void TestRun::Moving_Stop() { MotionOrder(kSpeedControl, 0, 0, Sources(), host_, &host_); }
+
+void TestRun::cmdTestStop_Click() {
+    Moving_Stop();
+    nTestPhase = kPhaseStopping;
+    bStepArmed = false;
+    nStepState = 0;
+    // Each press starts the time to the end of the test again.
+    host_.StartAnyWork(AnyWorkJob::EndTest, kEndTestDelayMs);
+}
+
+void TestRun::PortLost() {
+    if (nTestState == kTestIdle) return;
+    host_.History(kHistoryPortLost);
+    if (nTestPhase != kPhaseStopping) cmdTestStop_Click();
+}
+
+void TestRun::AnyWorkTimer(AnyWorkJob job) {
+    switch (job) {
+        case AnyWorkJob::EndTest:
+            host_.StopAnyWork();
+            TestStop();
+            break;
+        case AnyWorkJob::AutoReturn:
+            host_.StopAnyWork();
+            if (host_.AutoReturnTicked()) host_.PressReturn();
+            break;
+        case AnyWorkJob::None:
+            break;
+    }
+}
+
+void TestRun::TestStop() {
+    host_.History(kHistoryTestEnd);
+    if (nTestState != kTestIdle) {
+        nTestState = kTestIdle;
+        nTestPhase = kPhaseIdle;
+        nStepState = 0;
+        nTargetHold = kNoTarget;
+        bStepArmed = false;
+        bRecording = false;
+        dPrevTime = 0;
+        tSettings.DispOffset = 0;
+        if (tSettings.LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
+        ADsaveClose(folder_);
+        host_.SaveTestedSample();
+    }
+    ADsaveErase();
+    host_.ShowTestRunning(false);
+    host_.StartAnyWork(AnyWorkJob::AutoReturn, kAutoReturnDelayMs);
+}
+
+// ---------------------------------------------------------------------------
+// One reading
+
+void TestRun::StartLoadCheck() {
+    const auto& cond = tSettings.TestCond;
+    if (cond.StartLoadOn != 0 && std::fabs(aCurValue[0]) < cond.StartLoad) return;
+    // Displacements count from here; the reading that met the condition is
+    // not recorded, and the crosshead keeps moving.
+    tSettings.DispOffset = aCurValue[RecordedDispChannel()];
+    aPrevValue[0] = aCurValue[0];
+    aCurValue[1] = aCurValue[2] = 0;
+    aPrevValue[1] = aPrevValue[2] = 0;
+    dStartTime = host_.Stopwatch();
+    dCurTime = 0;
+    dPrevTime = 0;
+    nTestPhase = kPhaseRecording;
+    ExtTare(Conditioner::Live(), aPrevValue);
+}
+
+void TestRun::RecordReading(double t) {
+    dCurTime = t - dStartTime;
+    host_.DrawLiveSegment();
+    ADsaveWrite();
+    TrackMaximum();
+    // A Stop pressed here does not end the reading: the targets below may
+    // press it again, which only starts the end timer again.
+    if (DetectBreak()) cmdTestStop_Click();
+
+    const auto& cond = tSettings.TestCond;
+    switch (nTargetHold) {
+        case kNoTarget:
+            // Both targets are checked: when one reading reaches both, the
+            // distance's hold time applies.
+            if (cond.LoadTargetOn == -1 && aCurValue[0] >= cond.LoadTarget) {
+                Moving_Stop();
+                nTargetHold = kHoldingLoad;
+                dHoldStartTime = t;
+            }
+            if (cond.DispTargetOn == -1 && aCurValue[RecordedDispChannel()] >= cond.DispTarget) {
+                Moving_Stop();
+                nTargetHold = kHoldingDisp;
+                dHoldStartTime = t;
+            }
+            break;
+        case kHoldingLoad:
+            if (t - dHoldStartTime >= cond.LoadHoldTime) {
+                nTargetHold = kHoldOver;
+                cmdTestStop_Click();
+            }
+            break;
+        case kHoldingDisp:
+            if (t - dHoldStartTime >= cond.DispHoldTime) {
+                nTargetHold = kHoldOver;
+                cmdTestStop_Click();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TestRun::OnReading(double t) {
+    if (nTestState != kTestIdle) {
+        if (nTestPhase == kPhaseStartLoad) StartLoadCheck();
+        else if (nTestPhase == kPhaseRecording) RecordReading(t);
+    }
+    // The limits are checked on every reading, test or not. A trip stops a
+    // running test once: readings of the stopping phase do not start the end
+    // timer again.
+    if (checks.CheckLimits) {
+        const std::int16_t trip = checks.CheckLimits();
+        if (trip != 0 && nTestState == kTestRunning && nTestPhase != kPhaseStopping) cmdTestStop_Click();
+    }
+    if (checks.ShowLimitAlarm) checks.ShowLimitAlarm();
+    if (bStepArmed && checks.GetStepGenerator) checks.GetStepGenerator();
+    if (nTestPhase == kPhaseRecording) {
+        aPrevValue = aCurValue;
+        dPrevTime = dCurTime;
+    }
+}
+
+}  // namespace qirel

@@ -1,0 +1,164 @@
+// The test run: Start, the pass of every reading while a test runs (the
+// wait for the record-start load, the recording with the live curve, the
+// maximum and break checks, the target load or distance with its hold time,
+// then the limit checks and the step sequencer), Stop, and the end of the
+// test 0.5 s after the last Stop with its save, followed 1 s later by the
+// automatic return.
+//
+// The run keeps its state here; the readings, the recording buffer and the
+// sample's records are the program's (core/recording.h, tDataInfo, tResult).
+// What it does on the window, in the loaded samples and on the screen graph
+// goes through its host; every command goes through the host's command queue.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/prompts.h"
+#include "core/result_record.h"
+#include "machine/any_work.h"
+#include "machine/indicator_commands.h"
+
+namespace qirel {
+
+// `nTestState`.
+enum TestRunState : std::int16_t { kTestIdle = 0, kTestRunning = 1, kStepProgrammeDone = 2 };
+// `nTestPhase`.
+enum TestPhase : std::int16_t { kPhaseIdle = 0, kPhaseStartLoad = 1, kPhaseRecording = 2, kPhaseStopping = 3 };
+// `nTargetHold`.
+enum TargetHoldState : std::int16_t { kNoTarget = 0, kHoldingLoad = 1, kHoldingDisp = 2, kHoldOver = 9 };
+
+// The one-shot timer's delays: the end of a test after the last Stop, the
+// automatic return after the end.
+inline constexpr int kEndTestDelayMs = 500;
+inline constexpr int kAutoReturnDelayMs = 1000;
+
+// The history lines of the run.
+inline constexpr std::string_view kHistoryTestBegin = "Test Begin";
+inline constexpr std::string_view kHistoryTestEnd = "Test End";
+inline constexpr std::string_view kHistoryPortLost = "Port lost during the test: test stopped";
+
+// What the run does outside itself. Every call does nothing unless the
+// window provides it.
+class TestRunHost : public CommandSink, public MotionSlider {
+public:
+    // The command queue and the motion slider.
+    void SendOrder(std::string_view) override {}
+    void ShowMotionSlider(int) override {}
+    // Seconds on the stopwatch.
+    virtual double Stopwatch() { return 0; }
+    // One line of the message history.
+    virtual void History(std::string_view) {}
+
+    // The number of loaded samples.
+    virtual int SampleCount() const { return 0; }
+    // Presses Clear before a test; `keepInfo` (samples were loaded) makes it
+    // ask nothing and keep the current test information and axis ranges.
+    virtual void PressClear(bool /*keepInfo*/) {}
+    // The window's commands while a test runs and after it: Start and Stop
+    // with their colours, the File, Setup and Analysis menus, the toolbar,
+    // Clear and "ANA"; after a test also the return button.
+    virtual void ShowTestRunning(bool /*running*/) {}
+    // The step counters (passes done, step number) and the test date and
+    // sizes after the break of the test-condition panel, as texts.
+    virtual void ShowStepCounters(std::string_view /*passesDone*/, std::string_view /*step*/) {}
+    virtual void ShowStartFields(std::string_view /*testDate*/, std::string_view /*diameterAfter*/,
+                                 std::string_view /*gaugeAfter*/) {}
+    // Drawing goes to the screen graph.
+    virtual void SelectScreenSurface() {}
+    // Clears the points and the accumulated fields of a result record.
+    virtual void ClearResultRecord(ResultRecord& result) { result = ResultRecord{}; }
+    // The one-shot timer: a job after `ms` milliseconds (a running job is
+    // replaced and its time starts again), or off.
+    virtual void StartAnyWork(AnyWorkJob /*job*/, int /*ms*/) {}
+    virtual void StopAnyWork() {}
+    // The focus goes to the Stop button.
+    virtual void FocusStop() {}
+    // The newest segment of the running test on the screen graph (from the
+    // current and previous readings, before this reading is recorded).
+    virtual void DrawLiveSegment() {}
+    // With the specimen table in use: the current row's specimen (and the
+    // table's shape) becomes the sample's, and the next row, the tenth at
+    // most, becomes the current one, as if clicked.
+    virtual void TakeLotRowSpecimen() {}
+    // The save of the recorded sample once the recording is closed (the
+    // temporary file written, sDataFile naming it): the save question, the
+    // automatic or chosen name, the data file, the lot line, the sample
+    // joining the loaded samples and the graph picture. A data file that
+    // cannot be written is reported and the save dialog offered again; a
+    // file that was not written is never loaded or listed.
+    virtual void SaveTestedSample() {}
+    // Whether the automatic-return box is ticked, and the return button pressed.
+    virtual bool AutoReturnTicked() const { return false; }
+    virtual void PressReturn() {}
+};
+
+// The checks of every reading that the limits and the step sequencer bring:
+// the limit check (non-zero when a limit tripped), the limit alarm on the live
+// values, and one step of the sequencer while it is armed. An empty one is
+// not called.
+struct ReadingChecks {
+    std::function<std::int16_t()> CheckLimits;
+    std::function<void()> ShowLimitAlarm;
+    std::function<void()> GetStepGenerator;
+};
+
+class TestRun {
+public:
+    // `folder` is the program folder (the temporary file of the recording).
+    TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& host);
+
+    ReadingChecks checks;
+
+    // The Start button.
+    void cmdTestStart_Click();
+    // The Stop button: pressed by the operator, by a break, by the end of a
+    // hold time, by a tripped limit while a test runs, by the sequencer after
+    // its last pass, and when the indicator's port is lost during a test.
+    void cmdTestStop_Click();
+    // Stops the crosshead and changes nothing else.
+    void Moving_Stop();
+    // The one-shot timer has come to its job.
+    void AnyWorkTimer(AnyWorkJob job);
+    // The end of a test.
+    void TestStop();
+    // Every reading, after it has been conditioned into the live values: `t`
+    // is the stopwatch reading taken before the frame was parsed.
+    void OnReading(double t);
+    // The indicator's port went away: a running test ends as if Stop was
+    // pressed (the points recorded so far are offered for saving) and the
+    // history says why; otherwise nothing happens.
+    void PortLost();
+
+    // The state, read by the window, the limits and the sequencer.
+    std::int16_t TestState() const { return nTestState; }
+    std::int16_t Phase() const { return nTestPhase; }
+    std::int16_t TargetHold() const { return nTargetHold; }
+    bool StepArmed() const { return bStepArmed; }
+    std::int16_t StepState() const { return nStepState; }
+    // The sequencer after its last pass: the step programme is finished (it
+    // then presses Stop).
+    void StepProgrammeDone() { nTestState = kStepProgrammeDone; }
+    // The sequencer's own state (`nStepState`): Start sets it to 1 and Stop
+    // to 0; the sequencer moves it on in between.
+    void SetStepState(std::int16_t state) { nStepState = state; }
+
+private:
+    void StartLoadCheck();
+    void RecordReading(double t);
+
+    std::filesystem::path folder_;
+    Prompts& prompts_;
+    TestRunHost& host_;
+    std::int16_t nTestState = kTestIdle;
+    std::int16_t nTestPhase = kPhaseIdle;
+    std::int16_t nTargetHold = kNoTarget;
+    double dHoldStartTime = 0;
+    bool bStepArmed = false;
+    std::int16_t nStepState = 0;
+};
+
+}  // namespace qirel

@@ -1,0 +1,79 @@
+#include "mainwindow/ui/window_limits_steps.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSlider>
+
+#include "core/pc_time.h"
+#include "graph/ui/painter_surface.h"
+#include "machine/manual_motion.h"
+#include "machine/test_run.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/serial_machine_link.h"
+
+namespace qirel {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+WindowLimitsAndSteps::WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves, SerialMachineLink& link,
+                                           TestRun& run)
+    : window_(&window),
+      curves_(curves),
+      link_(link),
+      run_(run),
+      limits_(ProgramLimitSources(), *this),
+      steps_(run, *this) {
+    run_.checks.CheckLimits = [this] { return limits_.CheckLimits(run_.TestState()); };
+    run_.checks.ShowLimitAlarm = [this] { limits_.ShowLimitAlarm(); };
+    run_.checks.GetStepGenerator = [this] { steps_.GetStepGenerator(); };
+}
+
+void WindowLimitsAndSteps::Moving_Cancel() {
+    if (window_) window_->Motion().Moving_Cancel();
+}
+
+void WindowLimitsAndSteps::MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse) {
+    if (window_) window_->Motion().MotorControl(nSpdLvl, nCourse);
+}
+
+void WindowLimitsAndSteps::SetStatusMessage(std::string_view text) {
+    if (window_) window_->SetStatusPanel(2, Q(text));
+}
+
+void WindowLimitsAndSteps::ShowLimitColors(int channel, bool tripped) {
+    if (!window_ || channel < 0 || channel > 1) return;
+    QLabel* label = window_->lblMonit[static_cast<std::size_t>(channel)];
+    // Red with white text while tripped; otherwise the button face with the
+    // curve colour of the load or the displacement.
+    const QColor back = tripped ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Button);
+    const QColor text = tripped ? QColor(255, 255, 255)
+                                : ToQColor(static_cast<std::uint32_t>(curves_.GetCurveColor(0, static_cast<std::int16_t>(channel))));
+    QPalette pal = label->palette();
+    if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) return;
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, text);
+    label->setPalette(pal);
+}
+
+void WindowLimitsAndSteps::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
+
+void WindowLimitsAndSteps::ShowMotionSlider(int value) {
+    if (window_) window_->sliMControl->setValue(value);
+}
+
+double WindowLimitsAndSteps::Stopwatch() { return ReadStopwatch(1); }
+
+void WindowLimitsAndSteps::RedrawGrid() { curves_.RedrawGrid(); }
+
+void WindowLimitsAndSteps::ShowStepCounters(std::string_view passesDone, std::string_view step) {
+    if (!window_) return;
+    window_->lblBCurCounter->setText(Q(passesDone));
+    window_->lblStepCounter->setText(Q(step));
+}
+
+}  // namespace qirel

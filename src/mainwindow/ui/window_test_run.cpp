@@ -1,0 +1,144 @@
+#include "mainwindow/ui/window_test_run.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "analysis/lot_statistics.h"
+#include "core/data_info.h"
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/pc_time.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "graph/live_curve.h"
+#include "graph/output_surface.h"
+#include "machine/conditioning.h"
+#include "machine/manual_motion.h"
+#include "machine/reading_dispatch.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/panel_geometry.h"
+#include "mainwindow/ui/file_commands_qt.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/serial_machine_link.h"
+
+namespace qirel {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Start and Stop show whether they can be pressed by their colour: light
+// yellow (palette colour 14) or the button face.
+void SetButtonColor(QPushButton* b, bool lit) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Button, lit ? QColor(255, 255, 0) : QApplication::palette().color(QPalette::Button));
+    b->setPalette(pal);
+}
+
+}  // namespace
+
+WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link)
+    : window_(&window), files_(files), link_(link), run_(window.Folder(), window.OperatorPrompts(), *this) {
+    connect(window.cmdTestStart, &QPushButton::clicked, this, [this] { run_.cmdTestStart_Click(); });
+    connect(window.cmdTestStop, &QPushButton::clicked, this, [this] { run_.cmdTestStop_Click(); });
+    link_.AttachTestRun(&run_);
+    link_.Link().PortLost = [this] { run_.PortLost(); };
+    SetTestRun(&run_);
+}
+
+WindowTestRun::~WindowTestRun() {
+    SetTestRun(nullptr);
+    link_.Link().PortLost = nullptr;
+    link_.AttachTestRun(nullptr);
+}
+
+void WindowTestRun::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
+
+void WindowTestRun::ShowMotionSlider(int value) {
+    if (window_) window_->sliMControl->setValue(value);
+}
+
+double WindowTestRun::Stopwatch() { return ReadStopwatch(1); }
+
+void WindowTestRun::History(std::string_view text) { WriteHistory(text); }
+
+int WindowTestRun::SampleCount() const { return nSampleCount(); }
+
+void WindowTestRun::PressClear(bool keepInfo) {
+    if (!window_) return;
+    bStartClear = keepInfo;
+    window_->RunCommand(Command::Clear);
+    bStartClear = false;
+}
+
+void WindowTestRun::ShowTestRunning(bool running) {
+    if (!window_) return;
+    FrmMain& w = *window_;
+    w.EnableCommandsForTest(running);
+    w.cmdTestStart->setEnabled(!running);
+    SetButtonColor(w.cmdTestStart, !running);
+    w.cmdTestStop->setEnabled(running);
+    SetButtonColor(w.cmdTestStop, running);
+    if (!running) w.cmdReturn->setEnabled(true);
+}
+
+void WindowTestRun::ShowStepCounters(std::string_view passesDone, std::string_view step) {
+    if (!window_) return;
+    window_->lblBCurCounter->setText(Q(passesDone));
+    window_->lblStepCounter->setText(Q(step));
+}
+
+void WindowTestRun::ShowStartFields(std::string_view testDate, std::string_view diameterAfter,
+                                    std::string_view gaugeAfter) {
+    if (!window_) return;
+    window_->txtDataBuff[0]->setText(Q(testDate));
+    window_->txtAnaBuff[5]->setText(Q(diameterAfter));
+    window_->txtAnaBuff[6]->setText(Q(gaugeAfter));
+}
+
+void WindowTestRun::SelectScreenSurface() { nSurface = kScreenSurface; }
+
+void WindowTestRun::ClearResultRecord(ResultRecord& result) { qirel::ClearResultRecord(result); }
+
+void WindowTestRun::StartAnyWork(AnyWorkJob job, int ms) {
+    if (window_) window_->StartAnyWork(job, ms);
+}
+
+void WindowTestRun::StopAnyWork() {
+    if (window_) window_->tmrAnyWork->stop();
+}
+
+void WindowTestRun::FocusStop() {
+    if (window_) window_->cmdTestStop->setFocus(Qt::OtherFocusReason);
+}
+
+void DrawRunningTestSegment() {
+    const std::size_t load = RecordedLoadChannel();
+    const std::size_t disp = RecordedDispChannel();
+    const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
+    const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
+    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
+}
+
+void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
+
+void WindowTestRun::TakeLotRowSpecimen() {
+    const int row = TakeLotRowIntoInfo();
+    if (window_) window_->optDataCur[static_cast<std::size_t>(row)]->setChecked(true);
+}
+
+void WindowTestRun::SaveTestedSample() { files_.Commands().SaveTestedSample(); }
+
+bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->chkReturn->isChecked(); }
+
+void WindowTestRun::PressReturn() {
+    if (window_) window_->Motion().ReturnClick();
+}
+
+}  // namespace qirel

@@ -1,0 +1,117 @@
+// The end of a test through the file commands: a data file that cannot be
+// written is reported, the recorded points stay until the operator has
+// chosen another name or given up, and a file that was not written is never
+// loaded or listed.
+#include <gtest/gtest.h>
+
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "machine/conditioning.h"
+#include "machine/test_run.h"
+#include "mainwindow/auto_names.h"
+#include "mainwindow/file_commands.h"
+#include "file_command_fakes.h"
+#include "support/temp_dir.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run's window, as far as this test needs it: the save goes to the file
+// commands, which note how many points were recorded when the dialog came.
+class SavingHost : public TestRunHost {
+public:
+    explicit SavingHost(DataFileCommands& files) : files_(files) {}
+    double now = 0;
+    AnyWorkJob job = AnyWorkJob::None;
+
+    double Stopwatch() override { return now; }
+    int SampleCount() const override { return nSampleCount(); }
+    void StartAnyWork(AnyWorkJob j, int) override { job = j; }
+    void StopAnyWork() override { job = AnyWorkJob::None; }
+    void SaveTestedSample() override { files_.SaveTestedSample(); }
+
+private:
+    DataFileCommands& files_;
+};
+
+class TestRunSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        tSettings.Language = 1;
+        tSettings.LotGeometry.Mode = 0;
+        for (auto& on : tSettings.Break.LoadOn) on = 0;
+        tSettings.AutoName.Folder.assign((dir.path() / "gone").string());
+        SetCalibrationDefaults();
+        tDataInfo = DataInfoRecord{};
+        tResult = ResultRecord{};
+        LoadedSamples().Clear();
+        aCurValue = aPrevValue = {};
+        Conditioner::Live().Reset();
+    }
+    void TearDown() override {
+        LoadedSamples().Clear();
+        ADsaveErase();
+        bRecording = false;
+        tSettings = SettingsRecord{};
+    }
+
+    // A test of `points` recorded readings, stopped and ended.
+    void RunTest(int points) {
+        host.now = 0;
+        run.cmdTestStart_Click();
+        for (int i = 0; i <= points; ++i) {
+            host.now = 0.1 * i;
+            aCurValue = {10.0 * i, 0.1 * i, 0};
+            run.OnReading(host.now);
+        }
+        run.cmdTestStop_Click();
+        ASSERT_EQ(host.job, AnyWorkJob::EndTest);
+        run.AnyWorkTimer(host.job);
+    }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    RecordingHost files;
+    TableGrid grid;
+    DataFileCommands cmd{prompts, files, grid};
+    SavingHost host{cmd};
+    TestRun run{dir.path(), prompts, host};
+};
+
+TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
+    // The automatic folder does not exist: Yes to the save, the failure
+    // reported, then another name in the dialog takes all seven points.
+    prompts.answers = {ScriptedPrompts::Yes};
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "rescued").string())};
+    RunTest(7);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string());
+    EXPECT_EQ(fs::file_size(dir.path() / "rescued.dat"), 6000u + 40u * 7u);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleFile(0), (dir.path() / "rescued.dat").string());
+    EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+    EXPECT_EQ(nLiveCount, 0);  // erased once saved
+    EXPECT_EQ(run.TestState(), kTestIdle);
+}
+
+TEST_F(TestRunSaveTest, GivingUpAfterAFailureLoadsAndListsNothing) {
+    prompts.answers = {ScriptedPrompts::Yes, ScriptedPrompts::Yes};  // save? then Cancel?
+    prompts.dialogs = {ScriptedPrompts::Cancel()};
+    RunTest(4);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(nSampleCount(), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+    EXPECT_EQ(files.Count("SaveGraphPicture"), 0);
+    EXPECT_TRUE(prompts.Done());
+}
+
+}  // namespace
+}  // namespace qirel

@@ -1,0 +1,179 @@
+// The live limits and the step test from the program's window against the
+// simulated indicator: a load limit stopping a held jog (and its message and
+// alarm going again once the load is back inside), and a two-step load
+// programme that runs three passes, stops by itself and stores the passes in
+// the saved file's header. With QIREL_SCREENSHOT_DIR set the window is
+// pictured with the limit tripped and while the step test runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QLineEdit>
+#include <QAction>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/calibration_records.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "machine/limit_checks.h"
+#include "machine/ui/dlg_limit.h"
+#include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
+#include "mainwindow/ui/sim_window.h"
+#include "support/screenshots.h"
+
+namespace qirel {
+namespace {
+
+using test::ReadSample;
+using test::SimWindow;
+using test::WaitFor;
+
+std::size_t Find(const std::vector<std::string>& lines, const std::string& what, std::size_t from = 0) {
+    const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end(), what);
+    return static_cast<std::size_t>(it - lines.begin());
+}
+
+bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QColor(255, 0, 0); }
+
+TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
+    tFrameHandover = {};
+    constexpr double kLimit = 300;  // N
+    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+        LimitSetup& l = tSettings.Limit[0];
+        l.Enable[kLoadMaxCheck] = 1;
+        l.LoadMax[0] = kLimit;
+    });
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    EXPECT_FALSE(Red(f.lblMonit[0]));
+
+    // The Setup menu opens the limit dialog with the limit of the range in force.
+    QString shown;
+    QTimer::singleShot(200, [&] {
+        if (auto* d = qobject_cast<dlgLimit*>(QApplication::activeModalWidget())) {
+            shown = d->txtLimit[0]->text();
+            d->reject();
+        }
+    });
+    ASSERT_TRUE(f.menuItems["mnuLimit"]->isEnabled());
+    f.menuItems["mnuLimit"]->trigger();
+    EXPECT_EQ(shown, "300.0");
+
+    // Counts the readings at or beyond the limit up to the one that trips it.
+    TestRun& run = w.Run();
+    const auto check = run.checks.CheckLimits;
+    int beyond = 0;
+    int beyondAtTrip = -1;
+    run.checks.CheckLimits = [&, check] {
+        const std::int16_t answer = check();
+        if (beyondAtTrip < 0) {
+            beyond = aCurValue[0] >= kLimit ? beyond + 1 : 0;
+            if (answer != 0) beyondAtTrip = beyond;
+        }
+        return answer;
+    };
+
+    // The fast jog up, held: the specimen loads until the limit stops it.
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }, 10000));
+    EXPECT_EQ(beyondAtTrip, 4);
+    auto stopPairAfterJog = [&] {
+        const auto c = w.Commands();
+        const std::size_t up = Find(c, "\\x02SH\\x03");
+        const std::size_t stop = Find(c, "\\x02ST\\x03", up);
+        return stop + 1 < c.size() && c[stop + 1] == "\\x02SC00000\\x03";
+    };
+    ASSERT_TRUE(WaitFor(stopPairAfterJog, 3000));
+    EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
+    EXPECT_TRUE(Red(f.lblMonit[0]));
+    EXPECT_FALSE(Red(f.lblMonit[1]));
+    EXPECT_FALSE(f.cmdReturn->isEnabled());
+    // The crosshead stands (the simulator's last change of speed is to 0);
+    // no test runs and nothing pressed Stop.
+    QTest::qWait(200);
+    const auto motion = w.sim->Lines("MOTION");
+    ASSERT_FALSE(motion.empty());
+    EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    EXPECT_EQ(run.Phase(), kPhaseIdle);
+    EXPECT_FALSE(f.tmrAnyWork->isActive());
+    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "limit-tripped");
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+
+    // Back down inside the limit: the message goes, then the alarm.
+    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.lblMonit[0]); }, 5000));
+    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
+    EXPECT_EQ(f.lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+}
+
+TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0", "--slack", "0.2"}, 6, [] {
+        tSettings.Break.LoadOn[6] = 0;
+        GraphSetup& g = tSettings.Graph[6];
+        g.AxisRange[1] = 300;  // load
+        g.AxisRange[3] = 1;    // displacement
+    });
+    FrmMain& f = *w.window;
+    // Up to 200 N and half a second's hold, then down to 50 N and a fifth of
+    // a second; both steps in every pass.
+    TestControlRecord& c = tTestControl;
+    c.Passes = 3;
+    c.StepOn[0] = c.StepOn[1] = -1;
+    c.StepRepeat[0] = c.StepRepeat[1] = -1;
+    c.StepEndMethod[0] = c.StepEndMethod[1] = 1;
+    c.StepLoadTarget[0] = 200;
+    c.StepLoadTarget[1] = 50;
+    c.StepSpeed[0] = c.StepSpeed[1] = 30;
+    c.StepHoldTime[0] = 0.5;
+    c.StepHoldTime[1] = 0.2;
+    ASSERT_TRUE(SaveCalibration(w.dir.path()));
+    f.SampleInfoView();
+
+    ASSERT_TRUE(w.Start());
+    // In the second step of a later pass.
+    ASSERT_TRUE(WaitFor([&] { return c.PassesDone >= 1 && c.CurrentStep == 1; }, 15000));
+    EXPECT_EQ(f.lblBCurCounter->text(), QString::number(c.PassesDone));
+    EXPECT_EQ(f.lblStepCounter->text(), "2");
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
+
+    const std::int32_t recorded = w.WaitForTheEnd(30000);
+    ASSERT_GT(recorded, 0);
+    EXPECT_EQ(c.PassesDone, 3);
+    EXPECT_EQ(f.lblBCurCounter->text(), "3");
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    EXPECT_EQ(stored->info.TestKind, 6);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const TestControlRecord& pass = stored->info.Cycle[k];
+        EXPECT_EQ(pass.PassesDone, static_cast<std::int32_t>(k + 1));
+        EXPECT_EQ(pass.Passes, 3);
+        EXPECT_GE(pass.HoldLoad[0], 200);
+        EXPECT_LE(pass.HoldLoad[1], 50);
+        EXPECT_LT(pass.HoldIndex[0], pass.HoldIndex[1]);
+        EXPECT_LT(pass.HoldIndex[1], pass.HoldIndex[2]);
+        EXPECT_GT(stored->info.CycleEnd[k], k == 0 ? 0 : stored->info.CycleEnd[k - 1]);
+        EXPECT_LT(stored->info.CycleEnd[k], recorded);
+    }
+    // The moves went up and down; the last order stopped the crosshead.
+    const auto cmds = w.Commands();
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SL\\x03"), 3);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SH\\x03"), 3);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SC00300\\x03"), 6);
+    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_EQ(nSampleCount(), 1);
+}
+
+}  // namespace
+}  // namespace qirel

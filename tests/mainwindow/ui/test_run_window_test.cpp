@@ -1,0 +1,215 @@
+// Tests run from the program's window against the simulated indicator on a
+// pseudo-terminal: a tension specimen to its break (live curve, data file,
+// lot line, loaded sample, automatic return), a compression specimen, and
+// the simulator killed in the middle of a test. With QIREL_SCREENSHOT_DIR set
+// the window is pictured during and after the tension test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "analysis/result_grid.h"
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "core/recording.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "machine/conditioning.h"
+#include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
+#include "machine/ui/modal_answerer.h"
+#include "machine/ui/sim_process.h"
+#include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/sim_window.h"
+#include "support/screenshots.h"
+#include "support/temp_dir.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CurvePixels;
+using test::ReadSample;
+using test::SimWindow;
+using test::WaitFor;
+
+// The simulator's specimen (its defaults): yield 2000 N at 2 mm, 100 N/mm
+// beyond, broken at 6 mm of deformation: its peak is about 2400 N (a little
+// more when the simulator's own steps come late).
+constexpr double kSimPeak = 2000 + 100 * (6 - 2);
+
+TEST(TestRunWindow, TensionSpecimenToItsBreak) {
+    tFrameHandover = {};
+    // The ERP line of each saved test, into a folder of its own.
+    TempDir erpDir;
+    const fs::path erp = erpDir.path();
+    SimWindow w({"--noise", "0"}, 0, [&] {
+        tSettings.Folders.ErpOn = -1;
+        tSettings.Folders.Erp.assign(erp.string());
+    });
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(w.Start());
+    EXPECT_FALSE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.cmdTestStop->isEnabled());
+    EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(f.cmdClear->isEnabled());
+
+    // The live curve grows while the test records: half a millimetre further
+    // (some 30 pixels to the right, however late a busy machine looks).
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
+    const int early = CurvePixels(f.graMain);
+    const double earlyDisp = aCurValue[1];
+    ASSERT_TRUE(WaitFor([&] { return aCurValue[1] > earlyDisp + 0.5 && aCurValue[0] > 1000; }, 5000));
+    const int later = CurvePixels(f.graMain);
+    EXPECT_GT(early, 0);
+    EXPECT_GT(later, early);
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-recording");
+
+    // The break stops the test; the end of the test saves the sample.
+    const std::int32_t recorded = w.WaitForTheEnd(15000);
+    ASSERT_GE(recorded, 0);
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    EXPECT_GT(tResult.Load[kResultMax], 0);
+    const fs::path file = w.Data() / "Noname_001.dat";
+    const auto stored = ReadSample(file);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    // The maximum: the last reading before the break, shown as the indicator
+    // gave it (no averaging, the same units), a little below the load the
+    // simulator had when it broke.
+    double peak = 0;
+    for (const CurvePoint& p : stored->points) peak = std::max(peak, p.Load);
+    const double simPeak = w.BreakLoad();
+    EXPECT_NEAR(simPeak, kSimPeak, 50);
+    EXPECT_LE(peak, simPeak + 0.005);
+    EXPECT_GE(peak, 0.99 * simPeak);
+    EXPECT_EQ(stored->result.Load[kResultMax], peak);
+    // The break point: the reading before the one that broke, at most the peak.
+    EXPECT_LE(stored->result.Load[kResultBreak], peak);
+    EXPECT_GT(stored->result.Load[kResultBreak], 0.8 * peak - 10);
+
+    // The lot line, the loaded sample and its row in the result grid.
+    const auto lot = ReadWholeFile(w.Data() / "Noname.lot");
+    ASSERT_TRUE(lot.has_value());
+    EXPECT_EQ(std::string(lot->begin(), lot->end()), "Noname_001.dat\r\n");
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleFile(0), file.string());
+    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(w.answerer.Seen().front().text.toStdString(), "Do you want to SAVE this data?     ");
+    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.cmdReturn->isEnabled());
+    EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
+    // One ERP line, naming the sample.
+    std::vector<fs::path> erpFiles;
+    for (const auto& e : fs::directory_iterator(erp)) erpFiles.push_back(e.path());
+    ASSERT_EQ(erpFiles.size(), 1u);
+    const auto erpLine = ReadWholeFile(erpFiles.front());
+    ASSERT_TRUE(erpLine.has_value());
+    EXPECT_NE(std::string(erpLine->begin(), erpLine->end()).find(",\"Noname_001\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.bmp"));
+
+    // The automatic return one second after the end.
+    auto returned = [&] {
+        const auto c = w.Commands();
+        return std::find(c.begin(), c.end(), "\\x02SU\\x03") != c.end();
+    };
+    ASSERT_TRUE(WaitFor(returned, 3000));
+    EXPECT_GE(sinceEnd.elapsed(), 900);
+    EXPECT_LE(sinceEnd.elapsed(), 2500);  // the poll timer sends it with its next tick
+    const auto c = w.Commands();
+    EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
+    EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SC02000\\x03"), c.end());
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-after");
+}
+
+TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0, [] {
+        tSettings.View.AutoScale[0] = -1;
+        GraphSetup& g = tSettings.Graph[0];
+        g.AxisRange[1] = 1000;  // load
+        g.AxisRange[3] = 2;     // displacement
+    });
+    ASSERT_TRUE(w.Start());
+    const GraphSetup& g = CurrentGraph();
+    // The elastic rise passes 1000 N before 2 mm: the load axis doubles first.
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[1] == 2000; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && aCurValue[0] > 2050; }, 8000));
+    // The curve drawn again at the new scale stays on the graph.
+    EXPECT_GT(CurvePixels(w.window->graMain), 100);
+    // The tick labels follow the new load range.
+    const auto& ticks = w.window->lblY;
+    EXPECT_TRUE(std::any_of(ticks.begin(), ticks.begin() + 20,
+                            [](const QLabel* l) { return l && l->isVisible() && l->text().toDouble() == 2000; }));
+    if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "test-run-rescaled");
+    ASSERT_GE(w.WaitForTheEnd(15000), 0);
+    // The peak (some 2400 N) and the break beyond 6 mm doubled them once more.
+    EXPECT_EQ(g.AxisRange[1], 4000);
+    EXPECT_EQ(g.AxisRange[3], 8);
+}
+
+TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
+    tFrameHandover = {};
+    // The specimen of the test comes from the specimen table's current row.
+    SimWindow w({"--noise", "0", "--compression"}, 1, [] {
+        auto& lot = tSettings.LotGeometry;
+        lot.Mode = 1;
+        lot.Shape = 1;
+        lot.Current = 2;
+        lot.Row[2] = {0, 0, 8, 0, 50.25f, 30};
+    });
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20 && aRawValue[0] < -500; }, 6000));
+    // The indicator reports the compression as negative loads; the test
+    // records them with the compression sign.
+    EXPECT_GT(aCurValue[0], 500);
+    QTest::mouseClick(w.window->cmdTestStop, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 5000));
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_FALSE(stored->points.empty());
+    EXPECT_GT(stored->points.back().Load, 500);
+    EXPECT_GT(stored->points.back().Disp, 0);
+    EXPECT_EQ(stored->info.Shape, 1);
+    EXPECT_EQ(stored->info.Diameter, 8);
+    EXPECT_NEAR(stored->info.Area, 3.14159265 * 4 * 4 / 100, 1e-5);  // the table's rod, in cm²
+    EXPECT_EQ(stored->info.GaugeLength, 30);
+    EXPECT_TRUE(w.window->optDataCur[3]->isChecked());
+    EXPECT_EQ(tSettings.LotGeometry.Current, 3);
+    const auto c = w.Commands();
+    EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());
+    EXPECT_EQ(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
+}
+
+TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0);
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }, 5000));
+    w.sim->Process().kill();
+    const std::int32_t recorded = w.WaitForTheEnd(5000);
+    EXPECT_GT(recorded, 30);
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    EXPECT_EQ(nSampleCount(), 1);
+    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
+    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Test End"));
+    EXPECT_TRUE(w.window->cmdTestStart->isEnabled());
+}
+
+}  // namespace
+}  // namespace qirel
