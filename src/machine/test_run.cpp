@@ -10,6 +10,7 @@
 #include "core/save_path.h"
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "core/units.h"
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
 
@@ -98,7 +99,9 @@ void TestRun::cmdTestStart_Click() {
         bRecording = false;
         bStepArmed = true;
     } else {
-        const double speed = tMachineSetup.TestSpeed;
+        // The test speed is kept in the display length unit per minute; the
+        // speed output is calibrated in mm/min.
+        const double speed = ChangeLengthUnit(tMachineSetup.TestSpeed, tSettings.Units.Length, LengthUnit::mm);
         if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, speed))
             MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
         bRecording = true;

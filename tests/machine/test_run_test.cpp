@@ -182,6 +182,15 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     EXPECT_EQ(host.job, AnyWorkJob::None);
 }
 
+TEST_F(TestRunTest, TheTestSpeedIsInTheDisplayLengthUnit) {
+    // 1 cm/min is 10 mm/min: the same count as the default 10 mm/min.
+    tSettings.Units.Length = 1;
+    tMachineSetup.TestSpeed = 1;
+    EXPECT_EQ(Run({"@10", "start"}), (Log{"history:Test Begin", "running", "counters:0/1", "after:0.00/0.00", "SH",
+                                         "SC00100"}));
+    EXPECT_EQ(tDataInfo.Speed, 1);
+}
+
 TEST_F(TestRunTest, AutomaticReturnOneSecondAfterTheEnd) {
     host.autoReturn = true;
     Run({"@0", "start", "1,0", "@1", "stop"});
