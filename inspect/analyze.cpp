@@ -178,7 +178,8 @@ void LoadLotList(const std::string& lot, std::vector<std::string>& problems) {
 
 }  // namespace
 
-int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>& home) {
+void LoadFiles(const std::vector<fs::path>& files, const std::optional<fs::path>& home,
+               std::vector<std::string>& problems) {
     // Every file must be there before anything is loaded.
     std::vector<std::string> paths;
     std::error_code ec;
@@ -191,13 +192,17 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
 
     StartRecords(home);
 
-    std::vector<std::string> problems;
     for (const std::string& path : paths) {
         // The folder of an opened file becomes the data folder (in memory).
         SetDataFolderFromPath(path);
         if (LowerTail(path, 4) == ".lot") LoadLotList(path, problems);
         else LoadAndAnalyze(path, problems);
     }
+}
+
+int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>& home) {
+    std::vector<std::string> problems;
+    LoadFiles(files, home, problems);
 
     QJsonObject out;
     out.insert("home", home ? QJsonValue(QString::fromStdString(home->string())) : QJsonValue());

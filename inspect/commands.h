@@ -83,7 +83,18 @@ int RunAnalyze(const std::vector<std::filesystem::path>& files, const std::optio
 int RunExport(const std::filesystem::path& file, const std::filesystem::path& out, int fileKind,
               const std::optional<std::filesystem::path>& home);
 
+// The report the Print command would print, for the files loaded as
+// `analyze` loads them, written as a PDF file at `pdf`.
+int RunReport(const std::vector<std::filesystem::path>& files, const std::filesystem::path& pdf,
+              const std::optional<std::filesystem::path>& home);
+
 // ---- Shared by the commands that load samples ----
+
+// StartRecords, then the files (data files, text samples and lot lists)
+// loaded and analysed as the open command does; what keeps a file out of the
+// set goes into `problems`. Throws CommandError for a missing file.
+void LoadFiles(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& home,
+               std::vector<std::string>& problems);
 
 // The records as a start of the program leaves them: defaults, then the
 // settings and the test information of the program folder when one is given.

@@ -21,7 +21,8 @@ const char* const kSynopsis =
     "       qirel-inspect defaults DIR\n"
     "       qirel-inspect analyze FILE... [--home DIR]\n"
     "       qirel-inspect write-dat OUT --from JSON\n"
-    "       qirel-inspect export FILE --txt OUT | --csv OUT [--home DIR]\n";
+    "       qirel-inspect export FILE --txt OUT | --csv OUT [--home DIR]\n"
+    "       qirel-inspect report FILE... --pdf OUT.pdf [--home DIR]\n";
 const char* const kUsage =
     "\n"
     "  dump       prints every field of a file as the program reads it, as JSON\n"
@@ -37,6 +38,8 @@ const char* const kUsage =
     "  export     loads FILE as analyze does and writes its text export (fixed-width\n"
     "             .txt or comma-separated .csv) as the ASCII conversion's Save writes\n"
     "             it, with that conversion's options from DIR (defaults without --home)\n"
+    "  report     loads the files as analyze does and writes the report the Print\n"
+    "             command would print (every page, one document) as a PDF file\n"
     "\n"
     "Exit: 0 done, 1 a file is missing, unreadable, damaged or of another kind, 2 usage.\n";
 
@@ -131,6 +134,15 @@ int Run(int argc, char** argv) {
         std::optional<fs::path> home;
         if (auto it = a.options.find("home"); it != a.options.end()) home = it->second;
         return RunExport(a.words[0], txt ? a.options["txt"] : a.options["csv"], txt ? 0 : 1, home);
+    }
+    if (command == "report") {
+        Args a = SplitArgs(argc, argv, {"pdf", "home"});
+        if (a.words.empty()) throw CommandError(kExitUsage, "report takes one FILE or more");
+        auto it = a.options.find("pdf");
+        if (it == a.options.end()) throw CommandError(kExitUsage, "report needs --pdf OUT.pdf");
+        std::optional<fs::path> home;
+        if (auto h = a.options.find("home"); h != a.options.end()) home = h->second;
+        return RunReport(std::vector<fs::path>(a.words.begin(), a.words.end()), it->second, home);
     }
     throw CommandError(kExitUsage, "unknown command \"" + command + "\"");
 }

@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n xvfb xauth
+  poppler-utils  # pdftotext, pdfinfo, pdftoppm: the report tests read the PDF back
 )
 
 source "$ROOT/scripts/packages.sh"

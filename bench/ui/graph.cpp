@@ -27,26 +27,12 @@
 #include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/screen_graph.h"
 #include "bench_support.h"
+#include "graph_panel.h"
+#include "ten_samples.h"
 
 using namespace qirel;
 
 namespace {
-
-// The main window's graph corner with a 1920 × 1080 graph and its labels.
-struct Panel {
-    Panel() {
-        SetSettingsDefaults(std::filesystem::temp_directory_path());
-        frame.resize(2100, 1200);
-        graMain = new GraphCanvas(&frame);
-        graMain->setGeometry(60, 40, 1920, 1080);
-        BindScreenGraph(graMain, CreateTickLabels(&frame), &frame);
-        frame.show();
-        QApplication::processEvents();
-    }
-    ~Panel() { UnbindScreenGraph(); }
-    QWidget frame;
-    GraphCanvas* graMain = nullptr;
-};
 
 Panel& ThePanel() {
     static Panel* p = new Panel;
@@ -109,52 +95,6 @@ void BM_ScreenSegmentsLong(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (kPoints - 1));
 }
 BENCHMARK(BM_ScreenSegmentsLong)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Ten tension curves of n points over 10 mm, each a little different, loaded
-// as samples (the curve bench_analysis analyses).
-void LoadTenTensionSamples(std::int32_t n) {
-    LoadedSamples().Clear();
-    tSettings.TestKind = 0;
-    tSettings.TailCut = 1;
-    for (int s = 0; s < 10; ++s) {
-        const int slot = LoadedSamples().Add("bench" + std::to_string(s) + ".dat");
-        LoadedSample& sample = LoadedSamples()[slot];
-        sample.Info.Area = 20;
-        sample.Info.GaugeLength = 50;
-        sample.Info.GaugeAfter = 60;
-        PointArray& pts = sample.Curve.Shown;
-        pts.resize(static_cast<std::size_t>(n));
-        std::uint32_t seed = 12345u + static_cast<std::uint32_t>(s);
-        const double top = 5000 + 150 * s;
-        std::int32_t maxIndex = 0;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / n;
-            double load;
-            if (t < 0.2) load = top * t / 0.2;
-            else if (t < 0.8) load = top + 1000 * std::sin((t - 0.2) / 0.6 * 1.5707963267948966);
-            else load = top + 1000 - 3000 * ((t - 0.8) / 0.2) * ((t - 0.8) / 0.2);
-            seed = seed * 1664525u + 1013904223u;
-            load += (static_cast<double>(seed >> 8) / 16777216.0 - 0.5);
-            CurvePoint& p = pts[static_cast<std::size_t>(i)];
-            p.Load = load;
-            p.Disp = (10.0 - 0.3 * s) * t;
-            p.Strength = load / 20;
-            p.Elong = p.Disp / 50 * 100;
-            p.Time = 0.01 * i;
-            if (load > pts[static_cast<std::size_t>(maxIndex)].Load) maxIndex = i;
-            for (int q = 0; q < 5; ++q) {
-                const auto k = static_cast<std::size_t>(q);
-                if (i == 0 || p.value(q) > sample.Curve.Max[k]) sample.Curve.Max[k] = p.value(q);
-                if (i == 0 || p.value(q) < sample.Curve.Min[k]) sample.Curve.Min[k] = p.value(q);
-            }
-        }
-        sample.Curve.Count = n;
-        sample.Result.MaxIndex = maxIndex;
-        sample.Result.BreakIndex = n - 2;
-        sample.Result.LastIndex = n - 1;
-    }
-    AutoScaleLoaded();
-}
 
 // All ten curves on the 1920 × 1080 screen graph (its frame drawn once before).
 void BM_DrawTenMillionPointSamples(benchmark::State& state) {

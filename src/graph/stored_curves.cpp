@@ -1,5 +1,7 @@
 #include "graph/stored_curves.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -240,14 +242,28 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
             for (int a : axes) spans.push_back(YSpan(a));
             double px = points.Value(xField, zero);
             for (std::size_t k = 0; k < axes.size(); ++k) y[k] = points.Value(yFields[k], zero);
-            for (std::int64_t i = first; i <= last; ++i) {
-                const double x = points.Value(xField, i);
-                for (std::size_t k = 0; k < axes.size(); ++k) {
-                    const double yi = points.Value(yFields[k], i);
-                    DrawPageSegmentWith(*out, xs, spans[k], px, y[k], x, yi, colors[k]);
-                    y[k] = yi;
+            if (axes.size() == 1) {
+                // One axis: the pieces within one unit column become one
+                // line (the same drawing).
+                PageCurveWriter writer(*out, xs, spans[0], colors[0]);
+                writer.Start(px, y[0]);
+                // The points that exist, then any beyond them (zeros).
+                const std::int64_t held = std::min(last, points.Count() - 1);
+                std::int64_t i = first;
+                for (; i <= held; ++i) writer.To(points.At(xField, i), points.At(yFields[0], i));
+                for (; i <= last; ++i) writer.To(points.Value(xField, i), points.Value(yFields[0], i));
+            } else {
+                // Two axes in their colours: piece by piece, so that where
+                // they cross the colour left is the one drawn last.
+                for (std::int64_t i = first; i <= last; ++i) {
+                    const double x = points.Value(xField, i);
+                    for (std::size_t k = 0; k < axes.size(); ++k) {
+                        const double yi = points.Value(yFields[k], i);
+                        DrawPageSegmentWith(*out, xs, spans[k], px, y[k], x, yi, colors[k]);
+                        y[k] = yi;
+                    }
+                    px = x;
                 }
-                px = x;
             }
         }
     }

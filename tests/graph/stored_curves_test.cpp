@@ -366,4 +366,30 @@ TEST_F(StoredCurves, ColumnRunsBecomeOneLineOnADevicePixelScreen) {
     EXPECT_EQ(lines[2].x1, 200);
 }
 
+// On a page, the pieces of a curve that stand in one whole-unit column are
+// one vertical line over the rows they cover together (the same drawing);
+// pieces that change column are drawn as they are, and those leaving the
+// plot area are still clipped.
+TEST_F(StoredCurves, PageCurvesDrawOneLinePerUnitColumn) {
+    std::vector<CurvePoint> pts;
+    // Up and down inside the column of x 300 (displacement 2 of 0..10 over
+    // 1000 units), between loads 10 and 40 (rows 650 and 500).
+    for (int i = 0; i < 400; ++i) pts.push_back({i % 2 ? 40.0 : 10.0 + 0.01 * i, 2.0 + 0.0000001 * i, 0, 0, 0});
+    pts.push_back({50, 5, 0, 0, 0});   // one step right
+    pts.push_back({150, 6, 0, 0, 0});  // out at the top
+    AddSample("a.dat", pts);
+    tSettings.TailCut = 0;
+    DrawStoredCurve(kPrinterSurface, 0);
+    const auto lines = page.Drawn(K::Line);
+    // The curve starts in the column: its line, the step right, the piece
+    // clipped at the top.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].x0, 300);
+    EXPECT_EQ(lines[0].x1, 300);
+    EXPECT_EQ(std::min(lines[0].y0, lines[0].y1), 500);
+    EXPECT_EQ(std::max(lines[0].y0, lines[0].y1), 650);
+    EXPECT_EQ(lines[1].x1, 600);
+    EXPECT_EQ(lines[2].y1, 200);
+}
+
 }  // namespace

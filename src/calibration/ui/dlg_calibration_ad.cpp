@@ -11,7 +11,7 @@
 #include <QTabBar>
 
 #include "calibration/ui/dialog_parts.h"
-#include "machine/ui/input_boxes.h"
+#include "core/ui/input_boxes.h"
 #include "calibration/ui/password_box.h"
 #include "core/calibration_records.h"
 #include "core/settings.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "calibration/ui/dialog_parts.h"
-#include "machine/ui/input_boxes.h"
+#include "core/ui/input_boxes.h"
 #include "core/fixed_text.h"
 #include "core/password.h"
 #include "core/settings.h"

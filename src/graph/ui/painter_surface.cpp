@@ -72,8 +72,15 @@ void PainterSurface::SetLineStyle(int style) {
     penDirty_ = true;
 }
 
+void PainterSurface::FlushLines() {
+    if (pendingLines_.empty() || !painter_) return;
+    painter_->drawLines(pendingLines_.data(), static_cast<int>(pendingLines_.size()));
+    pendingLines_.clear();
+}
+
 void PainterSurface::EndPainting() {
     if (painter_) {
+        FlushLines();
         painter_->end();
         painter_.reset();
     }
@@ -117,21 +124,25 @@ void PainterSurface::FillBackground(QPainter& p) {
 
 void PainterSurface::Clear() {
     QPainter& p = Painter();
+    FlushLines();
     FillBackground(p);
     Drawn(DeviceArea());
 }
 
 void PainterSurface::Line(float x0, float y0, float x1, float y1, std::uint32_t color) {
     QPainter& p = Painter();
+    if (batchLines_ && (penDirty_ || penColor_ != color)) FlushLines();
     UsePen(color);
     const QPointF a(ToDeviceX(x0), ToDeviceY(y0));
     const QPointF b(ToDeviceX(x1), ToDeviceY(y1));
-    p.drawLine(a, b);
+    if (batchLines_) pendingLines_.emplace_back(a, b);
+    else p.drawLine(a, b);
     Drawn(QRectF(a, b).normalized().adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
 }
 
 void PainterSurface::Box(float x0, float y0, float x1, float y1, std::uint32_t color) {
     QPainter& p = Painter();
+    FlushLines();
     UsePen(color);
     const QRectF r = QRectF(QPointF(ToDeviceX(x0), ToDeviceY(y0)), QPointF(ToDeviceX(x1), ToDeviceY(y1))).normalized();
     p.drawRect(r);
@@ -145,6 +156,7 @@ int SixteenthsOfDegree(double radians) { return static_cast<int>(std::lround(rad
 
 void PainterSurface::Circle(float x, float y, float radius, std::uint32_t color) {
     QPainter& p = Painter();
+    FlushLines();
     UsePen(color);
     const QPointF c(ToDeviceX(x), ToDeviceY(y));
     const double r = std::abs(radius * sx_);
@@ -155,6 +167,7 @@ void PainterSurface::Circle(float x, float y, float radius, std::uint32_t color)
 
 void PainterSurface::Arc(float x, float y, float radius, double from, double to, std::uint32_t color) {
     QPainter& p = Painter();
+    FlushLines();
     UsePen(color);
     const QPointF c(ToDeviceX(x), ToDeviceY(y));
     const double r = std::abs(radius * sx_);
@@ -163,9 +176,18 @@ void PainterSurface::Arc(float x, float y, float radius, double from, double to,
     Drawn(box.adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
 }
 
+void PainterSurface::Picture(const QImage& image, float x0, float y0, float x1, float y1) {
+    QPainter& p = Painter();
+    FlushLines();
+    const QRectF r = QRectF(QPointF(ToDeviceX(x0), ToDeviceY(y0)), QPointF(ToDeviceX(x1), ToDeviceY(y1))).normalized();
+    p.drawImage(r, image);
+    Drawn(r.adjusted(-1, -1, 1, 1));
+}
+
 void PainterSurface::Text(float x, float y, std::string_view utf8) {
     const QString s = ToQString(utf8);
     QPainter& p = Painter();
+    FlushLines();
     const QFontMetricsF fm(font_, p.device());
     p.setPen(QPen(ToQColor(foreColor_)));
     penDirty_ = true;
@@ -238,7 +260,10 @@ bool ImagePageSurface::SaveBitmap(const QString& path) {
 
 // ---- Printer ----
 
-PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) { UpdateFactors(); }
+PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) {
+    UpdateFactors();
+    SetBatchLines(true);
+}
 
 PrinterSurface::~PrinterSurface() { EndPainting(); }
 
@@ -251,6 +276,7 @@ QRectF PrinterSurface::DeviceArea() {
 
 void PrinterSurface::NewPage() {
     Painter();
+    FlushLines();
     if (!printer_.newPage()) throw SurfaceError("the printer cannot start a new page");
 }
 

@@ -9,10 +9,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "graph/output_surface.h"
 
@@ -65,6 +67,9 @@ public:
     int LineStyle() const override { return lineStyle_; }
     void SetLineStyle(int style) override;
 
+    // A picture stretched into the rectangle with corners (x0, y0), (x1, y1).
+    void Picture(const QImage& image, float x0, float y0, float x1, float y1);
+
     // Ends the painter (flushes the drawing); the next operation begins it again.
     void EndPainting();
 
@@ -81,6 +86,10 @@ protected:
     virtual void FillBackground(QPainter& p);
     // Throws SurfaceError when the painter cannot begin.
     QPainter& Painter();
+    // Lines in one pen are collected and painted together (one path for a
+    // document; drawn before anything else and before the painter ends).
+    void SetBatchLines(bool on) { batchLines_ = on; }
+    void FlushLines();
     // Recomputes the unit-to-device factors (after the device area changed).
     void UpdateFactors();
 
@@ -101,6 +110,8 @@ private:
     // The pen the painter holds, to skip setting an equal one again.
     std::optional<std::uint32_t> penColor_;
     bool penDirty_ = true;
+    bool batchLines_ = false;
+    std::vector<QLineF> pendingLines_;
 };
 
 // A page picture in memory (the preview page and the off-screen picture):

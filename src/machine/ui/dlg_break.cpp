@@ -13,7 +13,7 @@
 #include "core/test_kinds.h"
 #include "machine/break_setup.h"
 #include "machine/ui/dialog_layout.h"
-#include "machine/ui/input_boxes.h"
+#include "core/ui/input_boxes.h"
 
 namespace qirel {
 

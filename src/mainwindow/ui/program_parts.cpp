@@ -63,6 +63,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
+    AddReportWindows(*table);
     parts.curves = std::make_unique<GraphCurveDisplay>();
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);
@@ -70,6 +71,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
+    parts.reports = std::make_unique<ReportOutputQt>();
+    parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
 
@@ -81,6 +84,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     s.curves = curves.get();
     s.results = results.get();
     s.files = files.get();
+    s.reports = reports.get();
     return s;
 }
 
@@ -102,6 +106,10 @@ void ProgramParts::AttachTo(FrmMain& window) {
     window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
+    // The report's messages stand over the window.
+    AttachReportPrompts(&window.OperatorPrompts());
+    if (reports) reports->SetParent(&window);
+    if (logo) AttachLogoPainter(logo.get());
 }
 
 }  // namespace qirel

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/report_output.h"
 #include "mainwindow/ui/serial_machine_link.h"
 #include "mainwindow/ui/window_limits_steps.h"
 #include "mainwindow/ui/window_test_run.h"
@@ -27,6 +28,9 @@ struct ProgramParts {
     // chosen by hand on the graph.
     std::unique_ptr<ResultMarksOverlay> marks;
     std::unique_ptr<HandYieldSelection> handYield;
+    // The Print command's report and the logo of the report's header.
+    std::unique_ptr<ReportOutputQt> reports;
+    std::unique_ptr<QtLogoPainter> logo;
     // Made by AttachTo; destroyed first (it is attached to the link).
     std::unique_ptr<WindowTestRun> testRun;
     // The live limits and the step sequencer in the test run's pass; made by
@@ -49,5 +53,7 @@ void AddResultItemDialogs(DialogTable& table);
 void AddYieldDialog(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs.
 void AddCalibrationDialogs(DialogTable& table);
+// The preview window, the print setup and the folder settings dialogs.
+void AddReportWindows(DialogTable& table);
 
 }  // namespace qirel

@@ -28,7 +28,8 @@ QStringList QtNameFilters(std::string_view filter) {
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString& description = parts[i];
-        const QString& pattern = parts[i + 1];
+        // Qt separates the patterns of one filter by blanks.
+        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
         if (description.isEmpty() && pattern.isEmpty()) continue;
         if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
             out << description;

@@ -22,6 +22,9 @@
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
 #include "mainwindow/ui/graph_dialogs.h"
+#include "report/ui/dlg_prn_user.h"
+#include "report/ui/dlg_surrounding.h"
+#include "report/ui/preview_window.h"
 #include "tools/ui/dlg_textview.h"
 
 namespace qirel {
@@ -154,6 +157,12 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         bCalibrationUnlocked = false;
         DlgPasswordSet password(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&password).empty()) << ::testing::PrintToString(Unnamed(&password));
+        DlgPrnUser print(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&print).empty()) << ::testing::PrintToString(Unnamed(&print));
+        DlgSurrounding folders(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&folders).empty()) << ::testing::PrintToString(Unnamed(&folders));
+        FrmPreview preview(rig.dir.path(), rig.messages, w.get());
+        EXPECT_TRUE(Unnamed(&preview).empty()) << ::testing::PrintToString(Unnamed(&preview));
     }
     tSettings.Language = 1;
 }

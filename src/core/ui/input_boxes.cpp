@@ -1,4 +1,4 @@
-#include "machine/ui/input_boxes.h"
+#include "core/ui/input_boxes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

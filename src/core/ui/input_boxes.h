@@ -1,5 +1,5 @@
-// The input-box rules of the dialogs' text boxes (the machine's and the
-// calibration's dialogs): a box selects its whole text when it takes the
+// The input-box rules of the dialogs' text boxes (the machine's, the
+// calibration's and the report's settings dialogs): a box selects its whole text when it takes the
 // focus and keeps that text; leaving it, or Enter, commits it (Enter then
 // selects the text again, and in some dialogs keeps it as the text Esc puts
 // back); Esc puts the kept text back; the Up and Down arrow keys move to the

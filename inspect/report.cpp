@@ -1,0 +1,77 @@
+// report: the files loaded as analyze loads them, the result grid and the
+// graph's tick texts laid out as the main window lays them out after an
+// open, and the report the Print command would print written as PDF.
+#include <QApplication>
+#include <QFont>
+#include <QStringList>
+
+#include <cstdlib>
+
+#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "analysis/yield_marks.h"
+#include "core/settings.h"
+#include "graph/axis_labels.h"
+#include "graph/graph_setup.h"
+#include "graph/stored_curves.h"
+#include "inspect/commands.h"
+#include "report/report.h"
+#include "report/ui/report_pages.h"
+
+namespace qirel::inspect {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The report's messages (an unreadable logo, a failing step) on standard error.
+class ErrorPrompts : public Prompts {
+public:
+    void Show(std::string_view text, std::string_view, PromptIcon) override { PrintMessage(std::string(text)); }
+    bool Ask(std::string_view, std::string_view) override { return false; }
+    FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
+    FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
+};
+
+}  // namespace
+
+int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std::optional<fs::path>& home) {
+    std::vector<std::string> problems;
+    LoadFiles(files, home, problems);
+
+    // The window's state after an open: the grid laid out and filled, the
+    // ranges taken from the samples when automatic, the tick texts.
+    BuildResultGrid();
+    RecalcAllResults();
+    if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
+    const GraphSetup& g = CurrentGraph();
+    LayoutTickLabels(g.YLines, g.XLines);
+
+    // Drawing needs a GUI application; without a display it draws off screen.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "qirel-inspect";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    // The program's faces: DejaVu Sans for Latin text, NanumGothic for Hangul.
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{"DejaVu Sans", "NanumGothic"});
+    QApplication::setFont(font);
+
+    ErrorPrompts prompts;
+    AttachReportPrompts(&prompts);
+    ResultMarksOverlay marks;
+    AttachCurveOverlay(&marks);
+    QtLogoPainter logo;
+    AttachLogoPainter(&logo);
+
+    const bool written = WriteReportPdf(QString::fromStdString(pdf.string()));
+    AttachCurveOverlay(nullptr);
+    AttachReportPrompts(nullptr);
+    if (!written) throw CommandError(kExitBadFile, pdf.string() + ": the report could not be written");
+    PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount()) + " page(s) written");
+    for (const auto& p : problems) PrintMessage(p);
+    return problems.empty() ? kExitOk : kExitBadFile;
+}
+
+}  // namespace qirel::inspect

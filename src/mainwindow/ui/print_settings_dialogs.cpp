@@ -1,0 +1,36 @@
+// The preview window, the print setup and the folder settings dialogs,
+// opened from the File menu over the main window (the window selects the
+// preview surface before the preview and re-applies the language after the
+// print setup itself).
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/prompts_qt.h"
+#include "report/ui/dlg_prn_user.h"
+#include "report/ui/dlg_surrounding.h"
+#include "report/ui/preview_window.h"
+
+namespace qirel {
+
+namespace {
+
+// The dialog's messages stand over the dialog itself; a test's scripted
+// operator answers in their place.
+template <typename Dialog>
+void ShowSettingsDialog(FrmMain& main) {
+    QtPrompts own(&main);
+    auto* onScreen = dynamic_cast<QtPrompts*>(&main.OperatorPrompts());
+    Prompts& prompts = onScreen ? static_cast<Prompts&>(own) : main.OperatorPrompts();
+    Dialog dialog(main.Folder(), prompts, &main);
+    own.SetParent(&dialog);
+    dialog.exec();
+}
+
+}  // namespace
+
+void AddReportWindows(DialogTable& table) {
+    table.Add(Command::PrintSet, [](FrmMain& main) { ShowSettingsDialog<DlgPrnUser>(main); });
+    table.Add(Command::Surrounding, [](FrmMain& main) { ShowSettingsDialog<DlgSurrounding>(main); });
+    table.Add(Command::Preview, [](FrmMain& main) { ShowSettingsDialog<FrmPreview>(main); });
+}
+
+}  // namespace qirel

@@ -1,0 +1,27 @@
+// The reports behind the main window's Print command (and the preview's
+// composition): the report subsystem's printing and pages.
+#pragma once
+
+#include "mainwindow/seams.h"
+#include "report/ui/report_pages.h"
+
+class QWidget;
+
+namespace qirel {
+
+class ReportOutputQt : public ReportOutput {
+public:
+    bool Built() const override { return true; }
+    // 1: the printer (through the printer dialog, over the window); the
+    // preview composes its pages itself.
+    void MakeReport(std::int16_t surface) override;
+
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    ReportPrinting& Printing() { return printing_; }
+
+private:
+    QWidget* parent_ = nullptr;
+    ReportPrinting printing_;
+};
+
+}  // namespace qirel

@@ -1,0 +1,103 @@
+// The test report: its pages composed on any page surface (printer, preview
+// page, picture, recording surface) in page units, 2400 across and 3300 down
+// on every page, portrait and landscape alike.
+//
+// The report is drawn page by page: ReportPageCount() tells how many pages
+// the report has with the samples and settings as they stand, and
+// DrawReportPage() draws one of them into a page box on the selected surface
+// (`nSurface`). The Qt side (report/ui/report_qt.h) sets a surface up as a
+// page and sends the pages to the printer or a PDF file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/prompts.h"
+
+namespace qirel {
+
+// A rectangle in page units.
+struct PageBox {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const PageBox&, const PageBox&) = default;
+};
+
+inline constexpr std::int32_t kReportPageWidth = 2400;
+inline constexpr std::int32_t kReportPageHeight = 3300;
+inline constexpr std::int32_t kReportPageMargin = 150;
+// Below this height (page units) the graph of page 1 gets a page of its own.
+inline constexpr std::int32_t kMinReportGraphHeight = 800;
+// Page 2 holds one graph per sample for this many samples at most.
+inline constexpr int kDivisionGraphCells = 10;
+
+// The page of the selected surface as the last SetupPage read it back.
+extern std::int32_t nPageLeft, nPageTop, nPageWidth, nPageHeight;
+
+// Reads the scale of the selected page surface into nPageLeft … nPageHeight
+// and returns the page box 150 units inside it. -1 when the printer is the
+// selected surface and it cannot be used (no surface object, or it fails);
+// on the other surfaces a missing or failing surface gives the default page
+// 0, 0, 2400, 3300. 0 otherwise.
+std::int16_t SetupPage(PageBox& box);
+
+// What a page of the report holds.
+enum class ReportPageKind {
+    Main,       // header, test information, result table and (when it fits) the graph
+    Graph,      // the graph of page 1 when the result table left too little room for it
+    Division,   // one graph per sample
+};
+
+// Where the parts of page 1 stand for a page box (worked out without drawing:
+// every height depends only on the settings and the records).
+struct ReportLayout {
+    std::int32_t headerBottom = 0;  // the header line
+    std::int32_t infoBottom = 0;    // bottom of the test information block
+    bool table = false;
+    std::int32_t tableBottom = 0;   // bottom rule of the result table (when shown)
+    bool graph = false;             // the graph is drawn at all
+    bool graphOwnPage = false;      // … on a page of its own
+    PageBox graphBox;               // its box (on page 1 or on its own page)
+    std::vector<ReportPageKind> pages;
+};
+ReportLayout ComputeReportLayout(const PageBox& box);
+
+// The number of pages of the report as things stand (1 to 3).
+int ReportPageCount();
+
+// Draws page `pageIndex` (0-based) of the report into `box` on the selected
+// surface. A failure of the header or the test information skips that step
+// silently; any other failure is shown with its description and drawing goes
+// on with the next step.
+void DrawReportPage(int pageIndex, const PageBox& box);
+
+// Where the report's messages go (the main window's prompts); nullptr: the
+// message history only.
+void AttachReportPrompts(Prompts* prompts);
+Prompts* AttachedReportPrompts();
+// Shows a failure of the report with the critical icon (and writes it to
+// the message history).
+void ReportFailure(const std::string& description);
+// The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language.
+void ShowPrinterError();
+
+// ---- The logo of the header ----
+
+// Reads and paints the report logo; the Qt side attaches one.
+class LogoPainter {
+public:
+    virtual ~LogoPainter() = default;
+    // The picture's natural width and height in any unit; false when the file
+    // cannot be read as a picture.
+    virtual bool Measure(const std::string& path, double& width, double& height) = 0;
+    // Paints the picture stretched into the rectangle (page units) on the
+    // selected surface; grey tones only with `blackAndWhite`.
+    virtual void Paint(const std::string& path, double x, double y, double width, double height,
+                       bool blackAndWhite) = 0;
+};
+void AttachLogoPainter(LogoPainter* painter);
+LogoPainter* AttachedLogoPainter();
+// Forgets which unreadable logos were already reported (each is reported once).
+void ForgetReportedLogos();
+
+}  // namespace qirel

@@ -1,0 +1,140 @@
+// The header of page 1 and the marks around a page: frame, header band,
+// approval box, logo, title, company text and page number.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "core/test_kinds.h"
+#include "graph/drawing.h"
+#include "graph/output_surface.h"
+#include "report/report.h"
+#include "report/report_parts.h"
+
+namespace qirel {
+
+namespace {
+
+std::set<std::string>& ReportedLogos() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+int ApprovalCount() { return std::clamp<int>(tSettings.Print.ApprovalCount, 1, 5); }
+
+bool ApprovalOn() { return tSettings.Print.ApprovalOn != 0; }
+
+void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
+    const std::string path = tSettings.Folders.Logo.clean();
+    LogoPainter* painter = AttachedLogoPainter();
+    if (path.empty() || !painter) return;
+    double w = 0, h = 0;
+    if (!painter->Measure(path, w, h) || !(w > 0) || !(h > 0)) {
+        // A logo that is not there draws nothing, as before any logo was
+        // chosen; one in a form that cannot be read draws nothing either,
+        // and the operator hears of it once.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
+            ReportFailure((tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
+                          path);
+        return;
+    }
+    const double s = 0.7 * hh / h;
+    painter->Paint(path, left + 50, top + (hh - h * s) / 2, w * s, h * s, tSettings.Print.MarkBlack != 0);
+}
+
+}  // namespace
+
+void ForgetReportedLogos() { ReportedLogos().clear(); }
+
+void ReportFont(double points) {
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    s->SetFontSize(nSurface == kPrinterSurface ? points : MatchFontSize(points));
+}
+
+std::int32_t ReportHeaderHeight() { return ApprovalOn() ? 200 : 150; }
+
+std::vector<std::int32_t> ApprovalEdges(std::int32_t right) {
+    const int n = ApprovalCount();
+    const std::int32_t step = tSettings.Print.Landscape != 0 ? 150 : 200;
+    std::vector<std::int32_t> x;
+    for (int i = 0; i <= n; ++i) x.push_back(right - i * step);
+    x.push_back(x.back() - 50);
+    return x;
+}
+
+std::string ReportTitle() {
+    if (tSettings.Print.OwnTitleOn == 1) return tSettings.Print.OwnTitle.clean();
+    const int kind = nSampleCount() != 0 ? aSampleInfo(0).TestKind : tSettings.TestKind;
+    std::string title = GetTestKindName(kind);
+    if (tSettings.Language == 0) title += " 성적서";
+    else if (tSettings.Language == 1) title += " Test Reporter";
+    return title;
+}
+
+void DrawPageNumber(int page, int pages, std::int32_t right, std::int32_t top) {
+    PrintAnchored(1, right - 20, top - 45,
+                  "Page: " + std::to_string(page) + " of " + std::to_string(pages));
+}
+
+void DrawCompanyText(std::int32_t right, std::int32_t bottom) {
+    ReportFont(15);
+    PrintAnchored(1, right, bottom + 20, tSettings.CompanyText.clean());
+    ReportFont(8);
+}
+
+std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    const std::int32_t hh = ReportHeaderHeight();
+    const int n = ApprovalCount();
+    const std::vector<std::int32_t> x = ApprovalEdges(right);
+    const std::string title = ReportTitle();
+    const bool printer = nSurface == kPrinterSurface;
+    std::int32_t titleRight = right;
+
+    SkipFailure([&] {
+        if (printer) CurrentSurface()->SetLineWidth(5);
+        DrawBox(left, top, right, bottom, kBlack);
+        if (printer) CurrentSurface()->SetLineWidth(2);
+    });
+    SkipFailure([&] { DrawLine(left, top + hh, right, top + hh, kBlack); });
+    if (ApprovalOn()) {
+        SkipFailure([&] {
+            for (std::int32_t edge : x) DrawLine(edge, top, edge, top + hh, kBlack);
+            DrawLine(x[static_cast<std::size_t>(n)], top + 50, x[0], top + 50, kBlack);
+        });
+        titleRight = x[static_cast<std::size_t>(n) + 1];
+    }
+    SkipFailure([&] { DrawLogo(left, top, hh); });
+    if (ApprovalOn()) {
+        SkipFailure([&] {
+            ReportFont(8);
+            for (int j = 0; j < n; ++j) {
+                const std::string text = tSettings.Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
+                PrintInBox(4, x[static_cast<std::size_t>(j) + 1], x[static_cast<std::size_t>(j)], top, top + 50, text);
+            }
+            const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
+            if (tSettings.Print.SignLetters != 0) {
+                const char* letters[] = {"S", "i", "g", "n"};
+                for (int i = 0; i < 4; ++i) PrintCentered(sx0, sx1, top + 40 + 30 * i, letters[i]);
+            } else {
+                PrintCentered(sx0, sx1, top + 50, "결");
+                PrintCentered(sx0, sx1, top + 120, "재");
+            }
+        });
+    }
+    SkipFailure([&] {
+        ReportFont(tSettings.Print.TitleSize[0]);
+        const std::int32_t titleLeft = ApprovalOn() ? left + 120 : left;
+        const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(title)) / 2.0);
+        PrintCentered(titleLeft, titleRight, y, title);
+        ReportFont(8);
+    });
+    SkipFailure([&] { DrawCompanyText(right, bottom); });
+    return top + hh;
+}
+
+}  // namespace qirel

@@ -1,0 +1,156 @@
+// The test information block of page 1.
+#include <algorithm>
+
+#include "core/numfmt.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "graph/drawing.h"
+#include "graph/graph_setup.h"
+#include "graph/output_surface.h"
+#include "report/report_parts.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr std::int32_t kRow = 70;
+
+const char* Pick(const char* korean, const char* english) {
+    if (tSettings.Language == 0) return korean;
+    if (tSettings.Language == 1) return english;
+    return "";
+}
+
+std::string ShapeName(int shape) {
+    switch (shape) {
+        case 0: return Pick("사각형", "Square");
+        case 1: return Pick("봉형", "Rod");
+        case 2: return Pick("파이프형", "Pipe");
+        case 3: return Pick("이형(기타)", "Etc.");
+        default: return "";
+    }
+}
+
+}  // namespace
+
+TestInfoRows CountTestInfoRows(const DataInfoRecord& info) {
+    TestInfoRows rows;
+    rows.remark = info.Remark.clean().empty() ? 0 : 4;
+    if (tSettings.Print.SampleInfoApart == 1) {
+        rows.data = 5;
+    } else {
+        int filled = 0;
+        for (int i = 0; i <= 8; ++i) filled += info.Title[static_cast<std::size_t>(i)].clean().empty() ? 0 : 1;
+        rows.data = (1 + filled) / 2;
+    }
+    return rows;
+}
+
+std::vector<std::string> RemarkLines(const std::string& cleanedRemark) {
+    std::vector<std::string> lines;
+    std::string rest = cleanedRemark;
+    while (lines.size() < 5) {
+        const std::size_t cr = rest.find('\r');
+        if (cr == std::string::npos) {
+            lines.push_back(TrimBlanks(ReplaceNulWithSpace(rest)));
+            break;
+        }
+        lines.push_back(rest.substr(0, cr));
+        rest = cr + 2 <= rest.size() ? rest.substr(cr + 2) : std::string();
+    }
+    return lines;
+}
+
+std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right) {
+    const TestInfoRows rows = CountTestInfoRows(info);
+    const std::int32_t R = rows.data;
+    const std::int32_t bottom = y + (R + rows.remark) * kRow;
+    const bool apart = tSettings.Print.SampleInfoApart == 1;
+    // On the printer the first failing step ends the block; on the pictures
+    // a failing step is left out.
+    const bool stopAtFailure = nSurface == kPrinterSurface;
+    bool stopped = false;
+    auto step = [&](auto&& f) {
+        if (stopped) return;
+        try {
+            f();
+        } catch (...) {
+            stopped = stopAtFailure;
+        }
+    };
+
+    auto title = [&](int i) { return info.Title[static_cast<std::size_t>(i)].clean(); };
+    std::int32_t w = 0;
+    step([&] {
+        for (int i = 0; i <= 8; ++i) w = std::max(w, RoundHalfEven32(MeasureTextWidth(title(i))));
+    });
+    const std::int32_t x0 = left;
+    const std::int32_t x1 = x0 + w + 60;
+    const std::int32_t x2 = apart ? left + 770 : RoundHalfEven32(left + (right - left) / 2.0);
+    const std::int32_t x3 = x2 + w + 60;
+    const std::int32_t x4 = apart ? left + 1540 : right;
+    const std::int32_t x5 = apart ? x4 + 220 : right;
+    const std::int32_t x6 = right;
+
+    step([&] {
+        DrawLine(x1, y, x1, bottom, kBlack);
+        for (std::int32_t x : {x2, x3, x4, x5}) DrawLine(x, y, x, y + R * kRow, kBlack);
+        for (std::int32_t i = 0; i <= R; ++i) DrawLine(left, y + i * kRow, right, y + i * kRow, kBlack);
+        DrawLine(left, bottom, right, bottom, kBlack);
+    });
+
+    std::int32_t th = 0, yT = y;
+    step([&] {
+        th = RoundHalfEven32(MeasureTextHeight(title(0)));
+        yT = RoundHalfEven32(y + (kRow - th) / 2.0);
+    });
+    step([&] {
+        for (std::int32_t i = 0; i < R; ++i) {
+            const std::int32_t top = yT + i * kRow;
+            PrintAt(x0 + 30, top, title(i));
+            PrintAt(x1 + 30, top, info.Value[static_cast<std::size_t>(i)].clean());
+            if (R + i < 10) {
+                PrintAt(x2 + 30, top, title(R + i));
+                PrintAt(x3 + 30, top, info.Value[static_cast<std::size_t>(R + i)].clean());
+            }
+        }
+    });
+
+    if (apart) {
+        step([&] {
+            const GraphSetup& g = CurrentGraph();
+            const std::string lengthUnit = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+            const std::string areaUnit = UnitNameAt(aAreaUnitName, tSettings.Units.Area);
+            auto length = [&](double v) { return FormatNumber(v, GraphDecimalsFormat(g, 1)); };
+            auto row = [&](int r, const std::string& label, const std::string& value, const std::string& unit) {
+                const std::int32_t top = yT + r * kRow;
+                PrintAt(x4 + 30, top, label);
+                if (!value.empty()) {
+                    PrintAnchored(1, x5 + 190, top, value);
+                    PrintAt(x5 + 220, top, unit);
+                }
+            };
+            PrintAt(x4 + 30, yT, Pick("시료모양", "Sample"));
+            PrintCentered(x5, x6, yT, ShapeName(info.Shape));
+            if (info.Shape == 0) row(1, Pick("사각 폭", "Width"), length(info.Width), lengthUnit);
+            else if (info.Shape == 1 || info.Shape == 2) row(1, Pick("외경지름", "Diameter"), length(info.Diameter), lengthUnit);
+            if (info.Shape == 0) row(2, Pick("사각두께", "Thick"), length(info.Thickness), lengthUnit);
+            else if (info.Shape == 2) row(2, Pick("외경두께", "Dia.Thick"), length(info.Wall), lengthUnit);
+            row(3, Pick("단면적", "Section"), FormatNumber(info.Area, GraphDecimalsFormat(g, 5)), areaUnit);
+            row(4, Pick("시료길이", "Length"), length(info.GaugeLength), lengthUnit);
+        });
+    }
+
+    if (rows.remark > 0) {
+        step([&] {
+            const std::int32_t top = yT + R * kRow;
+            PrintAt(x0 + 30, top, info.Title[10].clean());
+            const std::vector<std::string> lines = RemarkLines(info.Remark.clean());
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                PrintAt(x1 + 30, RoundHalfEven32(top + static_cast<double>(k) * th * 1.3), TrimBlanks(lines[k]));
+        });
+    }
+    return bottom;
+}
+
+}  // namespace qirel

@@ -1,0 +1,83 @@
+// The parts of the report pages, each drawn on the selected surface in page
+// units: header, test information block, result table, the graph box and
+// the page of one graph per sample.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data_info.h"
+
+namespace qirel {
+
+// Sets the font of the selected surface to `points` (matched to the
+// printer's letters on the preview page and the picture).
+void ReportFont(double points);
+
+// ---- Header ----
+
+// The header band's height: 200 with the approval box, 150 without.
+std::int32_t ReportHeaderHeight();
+// The approval box's column edges x(0) … x(n + 1) for the page's right edge.
+std::vector<std::int32_t> ApprovalEdges(std::int32_t right);
+// The title: the own title, or the test kind of the first sample (or the
+// current kind) followed by " 성적서" / " Test Reporter".
+std::string ReportTitle();
+// The page number above the frame ("Page: 1 of 2"), right-aligned at
+// right - 20, top at top - 45.
+void DrawPageNumber(int page, int pages, std::int32_t right, std::int32_t top);
+// The company text below the frame in 15 points, ending at `right`, top at
+// bottom + 20; the font is 8 points again afterwards.
+void DrawCompanyText(std::int32_t right, std::int32_t bottom);
+// Frame, header band, approval box, logo, title and company text; returns
+// the header line's y. Leaves the font at 8 points. Each failing step is
+// skipped without a message.
+std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+// ---- Test information ----
+
+// The number of data rows and remark rows of the block for a record.
+struct TestInfoRows {
+    int data = 0;
+    int remark = 0;
+};
+TestInfoRows CountTestInfoRows(const DataInfoRecord& info);
+// The remark split into its lines (at most five, split at carriage returns).
+std::vector<std::string> RemarkLines(const std::string& cleanedRemark);
+// Draws the block below the header line `y`; returns its bottom's y.
+std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right);
+
+// ---- Result table ----
+
+// The number of table rows below the top rule: the table's bottom is at
+// top + 60 × this.
+int ResultTableRuleCount();
+// Draws the copy of the result grid from `top` down; returns its bottom rule's y.
+std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                             std::int16_t mode);
+
+// ---- Graphs ----
+
+// The framed graph box (it becomes the plot area the curves map into), with
+// the tick texts, axis titles, grid and section lines.
+void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+// Rows, columns and graph insets of page 2 for n samples (2 to 10).
+struct DivisionLayout {
+    int rows = 0, cols = 0;
+    std::int32_t insetAcross = 0, insetDown = 0;
+};
+DivisionLayout DivisionLayoutFor(int samples);
+// The cell of sample slot k inside the box.
+struct CellBox {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, std::int32_t top, std::int32_t right,
+                     std::int32_t bottom);
+// Page 2: one framed graph per loaded sample (the first ten), the company
+// text and the page number `page` of `pages`.
+void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page = 2,
+                        int pages = 2);
+
+}  // namespace qirel

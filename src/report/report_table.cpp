@@ -1,0 +1,124 @@
+// The result table of page 1: a copy of the result grid as it stands.
+#include <algorithm>
+
+#include "analysis/result_grid.h"
+#include "core/fixed_text.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
+#include "core/result_items.h"
+#include "core/settings.h"
+#include "core/support_func.h"
+#include "graph/drawing.h"
+#include "graph/output_surface.h"
+#include "report/report_parts.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr std::int32_t kRowHeight = 60;
+
+// N: the grid's rows + 1, less the statistic rows when at most one sample
+// is loaded (the grid rows printed are 4 … N - 2).
+int PrintedRowLimit() {
+    const ResultGridModel& grid = ResultGrid();
+    int n = grid.Rows() + 1;
+    if (nSampleCount() <= 1) {
+        const auto& r = tSettings.ResultRows;
+        for (std::int16_t on : {r.Average, r.KsAverage, r.MaxMin, r.StdDev}) n -= on != 0 ? 1 : 0;
+    }
+    return n;
+}
+
+std::string Cell(int row, int col) { return TrimBlanks(ResultGrid().Text(row, col)); }
+
+// 2 when any item column has a spec text, else 0.
+int SpecRows() {
+    const ResultGridModel& grid = ResultGrid();
+    for (int c = 1; c < grid.Cols(); ++c)
+        if (!Cell(kGridSpecRow, c).empty() || !Cell(kGridSpecRow + 1, c).empty()) return 2;
+    return 0;
+}
+
+}  // namespace
+
+int ResultTableRuleCount() { return std::max(0, PrintedRowLimit() - 2 + SpecRows()); }
+
+std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t, std::int16_t) {
+    const ResultGridModel& grid = ResultGrid();
+    const int C = grid.Cols();
+    const int N = PrintedRowLimit();
+    const int E = SpecRows();
+    const int lastRule = std::max(0, N - 2 + E);
+    auto rule = [&](int r) { return top + kRowHeight * r; };
+    if (C < 1) return rule(lastRule);
+    const int firstRow = kGridFirstSampleRow, lastRow = N - 2;
+
+    // Column edges: one more than the grid has columns, every one of them
+    // (however many items are shown).
+    std::vector<std::int32_t> edge(static_cast<std::size_t>(C) + 1);
+    std::int32_t w = RoundHalfEven32(static_cast<double>(right - left) / C);
+    for (int i = 0; i <= C; ++i) edge[static_cast<std::size_t>(i)] = left + i * w;
+    SkipFailure([&] {
+        std::int32_t label = 0;
+        for (int g = firstRow; g <= lastRow; ++g) label = std::max(label, RoundHalfEven32(MeasureTextWidth(Cell(g, 0))));
+        if (label + 20 > w && C > 1) {
+            edge[1] = left + label + 20;
+            w = RoundHalfEven32(static_cast<double>(right - edge[1]) / (C - 1));
+            for (int i = 2; i <= C; ++i) edge[static_cast<std::size_t>(i)] = edge[1] + (i - 1) * w;
+        }
+    });
+    auto at = [&](int i) { return edge[static_cast<std::size_t>(i)]; };
+
+    SkipFailure([&] {
+        for (int r = 0; r <= lastRule; ++r) {
+            if (r == 1 || (r == 4 && E != 0)) continue;
+            DrawLine(left, rule(r), right, rule(r), kBlack);
+        }
+    });
+    SkipFailure([&] {
+        for (int i = 1; i < C; ++i) DrawLine(at(i), rule(0), at(i), rule(lastRule), kBlack);
+    });
+
+    std::int32_t v = 0;
+    SkipFailure([&] { v = RoundHalfEven32((kRowHeight - MeasureTextHeight("0")) / 2.0); });
+    if (E != 0) {
+        SkipFailure([&] {
+            DrawLine(at(0), rule(3), at(1), rule(5), kBlack);
+            PrintAnchored(1, at(1) - 10, rule(3) + v, "Spec.");
+            PrintAnchored(0, at(0) + 10, rule(4) + v, "No.");
+        });
+    }
+
+    std::int32_t P = 0;
+    SkipFailure([&] {
+        std::int32_t widest = 0;
+        for (int g = firstRow; g <= lastRow; ++g)
+            for (int c = 1; c < C; ++c) widest = std::max(widest, RoundHalfEven32(MeasureTextWidth(Cell(g, c))));
+        P = std::max(0, RoundHalfEven32((w - widest) / 2.0));
+    });
+
+    SkipFailure([&] {
+        for (int c = 0; c < C; ++c) PrintCentered(at(c), at(c + 1), rule(0) + v, Cell(0, c));
+    });
+    SkipFailure([&] {
+        const auto items = ShownItems();
+        for (int i = 1; i < C; ++i)
+            if (static_cast<std::size_t>(i - 1) < items.size())
+                PrintCentered(at(i), at(i + 1), rule(1) + v, GetItemCode(items[static_cast<std::size_t>(i - 1)]));
+    });
+    SkipFailure([&] {
+        for (int t = 2; t <= 2 + E; ++t)
+            for (int c = 1; c < C; ++c) PrintCentered(at(c), at(c + 1), rule(t) + v, Cell(t - 1, c));
+    });
+    SkipFailure([&] {
+        for (int g = firstRow; g <= lastRow; ++g) {
+            const std::int32_t y = rule(g - 1 + E) + v;
+            PrintCenteredColor(at(0), at(1), y, Cell(g, 0), grid.Color(g, 0));
+            for (int c = 1; c < C; ++c) PrintAnchored(1, at(c + 1) - P, y, Cell(g, c));
+        }
+    });
+    return rule(lastRule);
+}
+
+}  // namespace qirel

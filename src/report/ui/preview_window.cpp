@@ -1,0 +1,232 @@
+#include "report/ui/preview_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScreen>
+
+#include "core/busy_pointer.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "report/preview.h"
+#include "report/report.h"
+#include "report/ui/print_settings_controls.h"
+
+namespace qirel {
+
+using namespace settings_dialogs;
+
+namespace {
+
+constexpr const char* kZoomCaptions[] = {"1x", "1.5x", "2x", "2.5x"};
+
+// The picture written to `path` in `format`, replacing a file of that name
+// only once it is complete.
+bool WritePicture(const QImage& image, const QString& path, PictureFormat format) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, format == PictureFormat::Png ? "PNG" : "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The page picture
+
+PreviewPicture::PreviewPicture(FrmPreview& window, QWidget* parent) : QWidget(parent), window_(window) {
+    setObjectName("picPrint");
+    setAccessibleName("Report pages");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void PreviewPicture::SetPicture(QImage image) {
+    image_ = std::move(image);
+    resize(image_.size());
+    update();
+}
+
+void PreviewPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void PreviewPicture::mousePressEvent(QMouseEvent* event) {
+    dragging_ = true;
+    last_ = event->globalPosition().toPoint();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PreviewPicture::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    const QPoint now = event->globalPosition().toPoint();
+    window_.Pan(now - last_);
+    last_ = now;
+}
+
+void PreviewPicture::mouseReleaseEvent(QMouseEvent*) {
+    if (!dragging_) return;
+    dragging_ = false;
+    setCursor(Qt::OpenHandCursor);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), folder_(folder), prompts_(prompts) {
+    setObjectName("frmPreview");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName("mnuPreviewBar");
+    menuBar->setNativeMenuBar(false);
+    for (int i = 0; i < 4; ++i) {
+        x[Ui(i)] = menuBar->addAction(kZoomCaptions[i]);
+        x[Ui(i)]->setObjectName(QStringLiteral("x%1").arg(i + 1));
+        connect(x[Ui(i)], &QAction::triggered, this, [this, i] { ZoomStep(i); });
+    }
+    FileSave = menuBar->addAction(QString());
+    FileSave->setObjectName("FileSave");
+    connect(FileSave, &QAction::triggered, this, [this] { FileSave_Click(); });
+    FilePrint = menuBar->addAction(QString());
+    FilePrint->setObjectName("FilePrint");
+    connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Click(); });
+
+    view = new QWidget(this);
+    view->setObjectName("fraPreviewView");
+    view->setAutoFillBackground(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    view->setPalette(p);
+    picPrint = new PreviewPicture(*this, view);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(view, 1);
+    FormLanguage();
+}
+
+FrmPreview::~FrmPreview() = default;
+
+void FrmPreview::FormLanguage() {
+    const bool korean = tSettings.Language == 0;
+    setWindowTitle(korean ? QString::fromUtf8("미리보기") : QStringLiteral("Preview"));
+    FileSave->setText(korean ? QString::fromUtf8("파일 저장") : QStringLiteral("File Save"));
+    FilePrint->setText(korean ? QString::fromUtf8("인쇄") : QStringLiteral("Print"));
+}
+
+const QImage& FrmPreview::Picture() const { return picPrint->Picture(); }
+
+void FrmPreview::Render() {
+    BusyPointer busy;
+    const double zoom = tSettings.Print.PreviewZoom;
+    const bool landscape = tSettings.Print.Landscape != 0;
+    const int pages = ReportPageCount();
+    const PixelSize one = PreviewPageSize(zoom, landscape);
+    const PixelSize all = PreviewPictureSize(zoom, landscape, pages);
+    QImage picture(all.width, all.height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        for (int i = 0; i < pages; ++i) {
+            page_.Resize(QSize(one.width, one.height));
+            MakeReportPage(page_, kPreviewSurface, i);
+            painter.drawImage(i * one.width, 0, page_.Image());
+        }
+    }
+    nSurface = kPreviewSurface;
+    // Each composition puts the picture back at the window's corner.
+    picPrint->SetPicture(std::move(picture));
+    picPrint->move(0, 0);
+    ++renders_;
+    FitWindow();
+}
+
+void FrmPreview::FitWindow() {
+    // The window takes the picture's size, as far as the screen holds it.
+    QSize wanted = picPrint->size() + QSize(0, menuBar->sizeHint().height());
+    if (QScreen* s = screen()) {
+        const QRect free = s->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        wanted = wanted.boundedTo(free.size() - frame);
+        if (!isVisible()) move(free.topLeft());
+    }
+    resize(wanted);
+}
+
+void FrmPreview::Pan(QPoint delta) {
+    const QSize pic = picPrint->size();
+    const QSize room = view->size();
+    picPrint->move(PanPosition(picPrint->x(), delta.x(), pic.width(), room.width()),
+                   PanPosition(picPrint->y(), delta.y(), pic.height(), room.height()));
+}
+
+void FrmPreview::ZoomStep(int step) {
+    tSettings.Print.PreviewZoom = kPreviewZoomSteps[Ui(step)];
+    if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
+    Render();
+}
+
+void FrmPreview::FileSave_Click() {
+    const int language = tSettings.Language;
+    FileDialogRequest request;
+    request.title = language == 0 ? "파일저장" : "File Save";
+    request.filter = PreviewSaveFilter(language);
+    request.filterIndex = 1;
+    request.fileName = PreviewPictureName(nSampleCount(), nSampleCount() > 0 ? aSampleFile(0) : std::string(), folder_);
+    const FileDialogResult chosen = prompts_.SaveFile(request);
+    if (chosen.paths.empty() || chosen.paths.front().empty()) return;
+    const std::string path = PictureFileName(chosen.paths.front(), chosen.filterIndex);
+    bool written = false;
+    {
+        BusyPointer busy;
+        written = WritePicture(Picture(), Q(path), PictureFormatOf(path));
+    }
+    if (!written) ShowFileNotSaved(prompts_, path);
+}
+
+void FrmPreview::FilePrint_Click() {
+    const bool yes = tSettings.Language == 0 ? prompts_.Ask("인쇄를 하겠습니까?", "인쇄 확인창")
+                                             : prompts_.Ask("Do you want to PRINT this data?", "Notify Print");
+    if (!yes) return;
+    printing_.Print(this);
+    // The window goes on showing the preview.
+    nSurface = kPreviewSurface;
+}
+
+void FrmPreview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Render();
+    renderedOnShow_ = true;
+}
+
+void FrmPreview::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // The activation that follows the showing finds the pages just drawn.
+    if (renderedOnShow_) {
+        renderedOnShow_ = false;
+        return;
+    }
+    if (nSurface == kPreviewSurface) Render();
+}
+
+void FrmPreview::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Pan(QPoint(0, 0));
+}
+
+}  // namespace qirel

@@ -1,0 +1,115 @@
+#include "report/ui/report_pages.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "core/busy_pointer.h"
+#include "core/settings.h"
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex) {
+    page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
+    AttachSurface(code, &page);
+    nSurface = code;
+    page.Clear();
+    PageBox box;
+    if (SetupPage(box) != 0) return;
+    DrawReportPage(pageIndex, box);
+    nSurface = code;
+}
+
+bool PrintReport(QPrinter& printer) {
+    // Line widths are printer dots: at 600 dots per inch the frame (5) and
+    // the grid lines (2) read on paper as they are meant to.
+    printer.setResolution(600);
+    printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    BusyPointer busy;
+    PrinterSurface surface(printer);
+    const int pages = ReportPageCount();
+    try {
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0) surface.NewPage();
+            MakeReportPage(surface, kPrinterSurface, i);
+        }
+        surface.EndDocument();
+    } catch (const SurfaceError&) {
+        surface.EndDocument();
+        DetachSurface(&surface);
+        ShowPrinterError();
+        return false;
+    }
+    DetachSurface(&surface);
+    return true;
+}
+
+bool WriteReportPdf(const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCreator("Qirel");
+    if (!PrintReport(printer)) return false;
+    const QFileInfo written(path);
+    return written.exists() && written.size() > 0;
+}
+
+ReportPrinting::ReportPrinting() {
+    printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+    choosePrinter = [](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+void ReportPrinting::Print(QWidget* parent) {
+    if (!printersAvailable()) {
+        ShowPrinterError();
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!choosePrinter(printer, parent)) return;
+    PrintReport(printer);
+}
+
+// ---- Logo ----
+
+QtLogoPainter::~QtLogoPainter() {
+    if (AttachedLogoPainter() == this) AttachLogoPainter(nullptr);
+}
+
+const QImage* QtLogoPainter::Load(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second.isNull() ? nullptr : &it->second;
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    const QImage& kept = images_[path] = image;
+    return kept.isNull() ? nullptr : &kept;
+}
+
+bool QtLogoPainter::Measure(const std::string& path, double& width, double& height) {
+    images_.erase(path);  // the file may have changed since the last report
+    const QImage* image = Load(path);
+    if (!image) return false;
+    width = image->width();
+    height = image->height();
+    return true;
+}
+
+void QtLogoPainter::Paint(const std::string& path, double x, double y, double width, double height,
+                          bool blackAndWhite) {
+    const QImage* image = Load(path);
+    auto* surface = dynamic_cast<PainterSurface*>(CurrentSurface());
+    if (!image || !surface) return;
+    const QImage shown = blackAndWhite ? image->convertToFormat(QImage::Format_Grayscale8) : *image;
+    surface->Picture(shown, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+                     static_cast<float>(y + height));
+}
+
+}  // namespace qirel

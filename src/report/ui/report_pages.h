@@ -1,0 +1,66 @@
+// The report on the Qt surfaces: a page drawn on any page surface (preview
+// page, printer, picture), the whole report sent to a printer or a PDF file
+// as one document, the Print command's printer dialog, and the logo.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "graph/ui/painter_surface.h"
+#include "report/report.h"
+
+class QPrinter;
+class QWidget;
+
+namespace qirel {
+
+// Page `pageIndex` (0 … ReportPageCount() − 1) of the report on `page`: the
+// surface becomes surface `code` (kPrinterSurface or kPreviewSurface; the
+// preview matches its font sizes to the printer's) with a scale of 2400 × 3300
+// page units over its whole area, is cleared (a page picture turns white)
+// and the page is drawn in the page box 150 units inside. `nSurface` is
+// `code` afterwards.
+void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex);
+
+// Draws every page of the report on `printer` as one document (one print
+// job, a new sheet for each page), in the orientation of the print settings.
+// False, after the printer error was shown, when the printer cannot be used.
+bool PrintReport(QPrinter& printer);
+
+// The report as a PDF file at `path` (the fonts embedded); false when the
+// file cannot be written.
+bool WriteReportPdf(const QString& path);
+
+// The Print command: with no printer installed the printer error; otherwise
+// the printer dialog and, when the operator prints, the report.
+class ReportPrinting {
+public:
+    // Whether any printer is installed; the system's answer by default.
+    std::function<bool()> printersAvailable;
+    // Lets the operator choose the printer; true to print. The printer
+    // dialog over `parent` by default.
+    std::function<bool(QPrinter&, QWidget* parent)> choosePrinter;
+
+    ReportPrinting();
+    void Print(QWidget* parent);
+};
+
+// The header's logo read with Qt's picture readers and painted on the
+// selected painter surface; each file is read once per change of its time.
+class QtLogoPainter : public LogoPainter {
+public:
+    ~QtLogoPainter() override;
+    bool Measure(const std::string& path, double& width, double& height) override;
+    void Paint(const std::string& path, double x, double y, double width, double height,
+               bool blackAndWhite) override;
+
+private:
+    const QImage* Load(const std::string& path);
+    std::map<std::string, QImage> images_;
+};
+
+}  // namespace qirel

@@ -1,0 +1,185 @@
+// qirel-inspect report: a lot of five samples written by the program's
+// writer, loaded as the Print command's report sees them, written as PDF and
+// read back through its text layer (pdftotext) in English and Korean.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "core/data_info.h"
+#include "core/fixed_text.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "inspect/commands.h"
+#include "mainwindow/ui/tension_samples.h"
+#include "support/temp_dir.h"
+#include "tool.h"
+
+using namespace qirel;
+using namespace qirel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tension specimen of the lot with two fields of test information, with
+// enough points on its straight start for the elastic search.
+void WriteLotSample(const fs::path& file, double scale, unsigned seed) {
+    WriteTensionSample(file, 2000, scale, seed, [](DataInfoRecord& info) {
+        info.Title[0].assign("Test Date");
+        info.Title[1].assign("Operator");
+        info.Value[1].assign("Kim");
+    });
+}
+
+struct Pdf {
+    bool ok = false;
+    std::string text;
+    int pages = 0;
+};
+
+Pdf ReadPdf(const fs::path& pdf) {
+    Pdf r;
+    QProcess text;
+    text.start("pdftotext", {"-layout", Arg(pdf), "-"});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0) return r;
+    r.text = text.readAllStandardOutput().toStdString();
+    QProcess info;
+    info.start("pdfinfo", {Arg(pdf)});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0) return r;
+    const std::string out = info.readAllStandardOutput().toStdString();
+    const auto at = out.find("Pages:");
+    if (at != std::string::npos) r.pages = std::stoi(out.substr(at + 6));
+    r.ok = true;
+    return r;
+}
+
+// With QIREL_SCREENSHOT_DIR set, the PDF and its pages as PNG (pdftoppm, 100
+// dots per inch) for looking at.
+void KeepForLooking(const fs::path& pdf, const std::string& name) {
+    const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    const fs::path kept = fs::path(dir.toStdString()) / (name + ".pdf");
+    std::error_code ec;
+    fs::copy_file(pdf, kept, fs::copy_options::overwrite_existing, ec);
+    QProcess png;
+    png.start("pdftoppm", {"-png", "-r", "100", Arg(kept), Arg(fs::path(dir.toStdString()) / name)});
+    EXPECT_TRUE(png.waitForFinished(60000) && png.exitCode() == 0) << name;
+}
+
+class InspectReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = dir.path() / "home";
+        fs::create_directory(home);
+        for (int i = 0; i < 5; ++i) {
+            files.push_back(dir.path() / ("T0" + std::to_string(i + 1) + ".dat"));
+            WriteLotSample(files.back(), 1.0 + 0.03 * i, 7u + static_cast<unsigned>(i));
+        }
+    }
+    void WriteHome(int language, bool landscape = false) {
+        SetSettingsDefaults(home);
+        tSettings.Units.Load = 1;
+        tSettings.Units.Length = 0;
+        tSettings.Units.Stress = 5;
+        tSettings.Units.Area = 0;
+        tSettings.TestKind = 0;
+        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings.Print.DivisionGraph = 1;
+        tSettings.Print.CurveLabels = 1;
+        tSettings.Print.Landscape = landscape ? 1 : 0;
+        tSettings.Print.ApprovalOn = -1;
+        tSettings.View.AutoScale[1] = -1;  // ranges from the loaded samples
+        tSettings.ShowPoints = -1;
+        tSettings.CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
+        ASSERT_TRUE(SaveSettings(home));
+    }
+    // The result grid as the report copies it, worked out in this process
+    // from the same files and settings.
+    std::vector<std::vector<std::string>> Grid() {
+        std::vector<std::string> problems;
+        inspect::LoadFiles(files, home, problems);
+        BuildResultGrid();
+        RecalcAllResults();
+        std::vector<std::vector<std::string>> g;
+        const ResultGridModel& grid = ResultGrid();
+        for (int r = 0; r < grid.Rows(); ++r) {
+            g.emplace_back();
+            for (int c = 0; c < grid.Cols(); ++c) g.back().push_back(TrimBlanks(grid.Text(r, c)));
+        }
+        LoadedSamples().Clear();
+        return g;
+    }
+    QStringList Args(const fs::path& pdf) {
+        QStringList a{"report"};
+        for (const auto& f : files) a << Arg(f);
+        a << "--pdf" << Arg(pdf) << "--home" << Arg(home);
+        return a;
+    }
+    TempDir dir;
+    fs::path home;
+    std::vector<fs::path> files;
+};
+
+TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
+    const struct {
+        int language;
+        bool landscape;
+        const char* title;
+        const char* name;
+    } cases[] = {{1, false, "Tension Test Reporter", "report-english"},
+                 {0, false, "인장시험 성적서", "report-korean"},
+                 {1, true, "Tension Test Reporter", "report-landscape"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHome(c.language, c.landscape);
+        const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        ASSERT_EQ(run.code, 0) << run.err;
+        KeepForLooking(pdf, c.name);
+        const Pdf read = ReadPdf(pdf);
+        ASSERT_TRUE(read.ok) << "pdftotext and pdfinfo (poppler-utils) are needed";
+        EXPECT_EQ(read.pages, 2);
+        EXPECT_NE(read.text.find(c.title), std::string::npos) << read.text;
+        EXPECT_NE(read.text.find(c.language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab"), std::string::npos);
+        EXPECT_NE(read.text.find("Page: 1 of 2"), std::string::npos);
+        EXPECT_NE(read.text.find("Page: 2 of 2"), std::string::npos);
+        EXPECT_NE(read.text.find("Operator"), std::string::npos);
+
+        const auto grid = Grid();
+        ASSERT_GE(grid.size(), 4u + 5u);
+        for (std::size_t col = 1; col < grid[0].size(); ++col)
+            EXPECT_NE(read.text.find(grid[0][col]), std::string::npos) << "title " << grid[0][col];
+        for (std::size_t row = 4; row < grid.size(); ++row)
+            for (std::size_t col = 0; col < grid[row].size(); ++col)
+                if (!grid[row][col].empty()) {
+                    EXPECT_NE(read.text.find(grid[row][col]), std::string::npos) << row << "," << col << " " << grid[row][col];
+                }
+    }
+}
+
+TEST_F(InspectReport, BadCommandLinesEndWithAMessage) {
+    WriteHome(1);
+    const struct {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{"report", "--pdf", Arg(dir.path() / "x.pdf")}, 2},
+        {{"report", Arg(files[0])}, 2},
+        {{"report", Arg(dir.path() / "missing.dat"), "--pdf", Arg(dir.path() / "x.pdf")}, 1},
+        {{"report", Arg(files[0]), "--pdf", Arg(dir.path() / "no" / "such" / "x.pdf")}, 1},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.args);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString() << "\n" << run.err;
+        EXPECT_FALSE(run.err.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,506 @@
+// The report pages on a recording surface: the positions of the page box,
+// the header, the approval box, the test information rows, the result
+// table's rules, the graph box and the cells of the division page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/result_grid.h"
+#include "core/data_info.h"
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "graph/output_surface.h"
+#include "graph/recording_surface.h"
+#include "report/report.h"
+#include "report/report_parts.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+using K = RecordingSurface::Kind;
+using P = RecordingSurface::Primitive;
+
+class FakeLogo : public LogoPainter {
+public:
+    bool Measure(const std::string& path, double& w, double& h) override {
+        if (path.find("broken") != std::string::npos) return false;
+        w = 300;
+        h = 100;
+        return true;
+    }
+    void Paint(const std::string&, double x, double y, double w, double h, bool) override {
+        painted.push_back({x, y, w, h});
+    }
+    struct Rect {
+        double x, y, w, h;
+    };
+    std::vector<Rect> painted;
+};
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        tSettings.Language = 1;
+        tDataInfo = DataInfoRecord{};
+        LoadedSamples().Clear();
+        page.SetTextMetrics(1, 2);
+        AttachSurface(kPreviewSurface, &page);
+        nSurface = kPreviewSurface;
+        AttachReportPrompts(&prompts);
+        AttachLogoPainter(&logo);
+        ForgetReportedLogos();
+        EmptyGrid(3);
+    }
+    void TearDown() override {
+        AttachLogoPainter(nullptr);
+        AttachReportPrompts(nullptr);
+        DetachSurface(&page);
+        nSurface = kScreenSurface;
+        LoadedSamples().Clear();
+        ResultGrid().SetRows(0);
+        ResultGrid().SetCols(0);
+    }
+    // A grid as the result grid lays it out: `cols` columns, the four fixed
+    // rows, the sample rows (none yet) and the statistic rows switched on
+    // (Average and Stand.Devi. by default).
+    static void EmptyGrid(int cols) {
+        ResultGridModel& g = ResultGrid();
+        g.SetCols(cols);
+        g.SetRows(4);
+        for (int c = 1; c < cols; ++c) {
+            g.SetText(0, c, "Item" + std::to_string(c));
+            g.SetText(1, c, "kgf");
+        }
+        nShownItems = static_cast<std::int16_t>(std::min(cols - 1, kShownItemPlaces));
+        for (int i = 0; i < nShownItems; ++i) aShownItems[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 35);
+        StatisticRows();
+    }
+    static void StatisticRows() {
+        ResultGridModel& g = ResultGrid();
+        const int first = 4 + nSampleCount();
+        g.SetRows(first + 2);
+        g.SetText(first, 0, "Average");
+        g.SetText(first + 1, 0, "Stand.Devi.");
+        for (int c = 1; c < g.Cols(); ++c) g.SetText(first, c, "avg");
+    }
+    // Adds `n` samples, their rows with labels and values, and the statistic
+    // rows again below them.
+    static void SampleRows(int n) {
+        ResultGridModel& g = ResultGrid();
+        for (int s = 0; s < n; ++s) {
+            const int slot = nSampleCount();
+            LoadedSamples().Add("/data/S" + std::to_string(slot + 1) + ".dat");
+            g.SetRows(4 + slot + 1);
+            g.SetText(4 + slot, 0, "S" + std::to_string(slot + 1));
+            for (int c = 1; c < g.Cols(); ++c) g.SetText(4 + slot, c, "12.5");
+        }
+        StatisticRows();
+    }
+    void DrawPage(int index) {
+        page.Forget();
+        PageBox box;
+        ASSERT_EQ(SetupPage(box), 0);
+        DrawReportPage(index, box);
+    }
+    bool HasLine(float x0, float y0, float x1, float y1) const {
+        for (const P& p : page.Drawn(K::Line))
+            if (p.x0 == x0 && p.y0 == y0 && p.x1 == x1 && p.y1 == y1) return true;
+        return false;
+    }
+    bool HasBox(float x0, float y0, float x1, float y1) const {
+        for (const P& p : page.Drawn(K::Box))
+            if (p.x0 == x0 && p.y0 == y0 && p.x1 == x1 && p.y1 == y1) return true;
+        return false;
+    }
+    std::vector<P> Texts(const std::string& text) const {
+        std::vector<P> out;
+        for (const P& p : page.Drawn(K::Text))
+            if (p.text == text) out.push_back(p);
+        return out;
+    }
+    // The vertical lines that start at y0 and end at y1, by x.
+    std::vector<float> VerticalsBetween(float y0, float y1) const {
+        std::vector<float> xs;
+        for (const P& p : page.Drawn(K::Line))
+            if (p.x0 == p.x1 && p.y0 == y0 && p.y1 == y1) xs.push_back(p.x0);
+        std::sort(xs.rbegin(), xs.rend());
+        return xs;
+    }
+    // The horizontal lines from `left` to `right`, by y.
+    std::vector<float> RulesAcross(float left, float right) const {
+        std::vector<float> ys;
+        for (const P& p : page.Drawn(K::Line))
+            if (p.y0 == p.y1 && p.x0 == left && p.x1 == right) ys.push_back(p.y0);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    }
+
+    TempDir dir;
+    RecordingSurface page{2400, 3300, ScaleUnit::User};
+    ScriptedPrompts prompts;
+    FakeLogo logo;
+};
+
+TEST_F(Report, ThePageBoxLiesInsideThePageOrTheDefaultPage) {
+    PageBox box;
+    EXPECT_EQ(SetupPage(box), 0);
+    EXPECT_EQ(box, (PageBox{150, 150, 2250, 3150}));
+    EXPECT_EQ(nPageWidth, 2400);
+    EXPECT_EQ(nPageHeight, 3300);
+
+    // A page picture without a surface behind it takes the default page; the
+    // printer without one cannot be set up.
+    DetachSurface(&page);
+    EXPECT_EQ(SetupPage(box), 0);
+    EXPECT_EQ(box, (PageBox{150, 150, 2250, 3150}));
+    nSurface = kPrinterSurface;
+    EXPECT_EQ(SetupPage(box), -1);
+}
+
+TEST_F(Report, TheHeaderBandAndTheApprovalBoxStandWhereThePageSaysInBothOrientations) {
+    const struct {
+        bool approval;
+        bool landscape;
+        int count;
+        float headerLine;
+        std::vector<float> edges;  // x(0) … x(n + 1), empty without the box
+    } cases[] = {
+        {false, false, 4, 300, {}},
+        {true, false, 4, 350, {2250, 2050, 1850, 1650, 1450, 1400}},
+        {true, true, 4, 350, {2250, 2100, 1950, 1800, 1650, 1600}},
+        {true, false, 1, 350, {2250, 2050, 2000}},
+        {true, false, 5, 350, {2250, 2050, 1850, 1650, 1450, 1250, 1200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "approval " << c.approval << " landscape " << c.landscape << " n " << c.count);
+        tSettings.Print.ApprovalOn = c.approval ? -1 : 0;
+        tSettings.Print.Landscape = c.landscape ? 1 : 0;
+        tSettings.Print.ApprovalCount = static_cast<std::int16_t>(c.count);
+        DrawPage(0);
+        EXPECT_TRUE(HasBox(150, 150, 2250, 3150));  // the frame
+        EXPECT_TRUE(HasLine(150, c.headerLine, 2250, c.headerLine));
+        EXPECT_EQ(VerticalsBetween(150, 350), c.edges);
+        if (c.approval) {
+            EXPECT_TRUE(HasLine(c.edges[static_cast<std::size_t>(c.count)], 200, 2250, 200));
+        }
+    }
+}
+
+TEST_F(Report, TheSideLettersAndColumnTitlesOfTheApprovalBox) {
+    tSettings.Print.ApprovalOn = -1;
+    tSettings.Print.ApprovalCount = 2;
+    tSettings.Print.ApprovalTitle[0].assign("Made");
+    tSettings.Print.ApprovalTitle[1].assign("Seen");
+    tSettings.Print.SignLetters = 1;
+    DrawPage(0);
+    // Entry 0 stands in the leftmost column, entry n - 1 in the rightmost.
+    ASSERT_EQ(Texts("Made").size(), 1u);
+    ASSERT_EQ(Texts("Seen").size(), 1u);
+    EXPECT_LT(Texts("Made")[0].x0, 2050);
+    EXPECT_GT(Texts("Seen")[0].x0, 2050);
+    const char* letters[] = {"S", "i", "g", "n"};
+    for (int i = 0; i < 4; ++i) {
+        const auto t = Texts(letters[i]);
+        ASSERT_EQ(t.size(), 1u) << letters[i];
+        EXPECT_EQ(t[0].y0, 190 + 30 * i);
+        EXPECT_GT(t[0].x0, 1800);
+        EXPECT_LT(t[0].x0, 1850);
+    }
+    tSettings.Print.SignLetters = 0;
+    DrawPage(0);
+    ASSERT_EQ(Texts("결").size(), 1u);
+    EXPECT_EQ(Texts("결")[0].y0, 200);
+    EXPECT_EQ(Texts("재")[0].y0, 270);
+}
+
+TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce) {
+    tSettings.Folders.Logo.assign("/logos/company.bmp");
+    tSettings.Print.ApprovalOn = -1;
+    DrawPage(0);
+    ASSERT_EQ(logo.painted.size(), 1u);
+    EXPECT_DOUBLE_EQ(logo.painted[0].x, 200);
+    EXPECT_DOUBLE_EQ(logo.painted[0].y, 180);
+    EXPECT_DOUBLE_EQ(logo.painted[0].h, 140);
+    EXPECT_DOUBLE_EQ(logo.painted[0].w, 420);
+    tSettings.Print.ApprovalOn = 0;
+    DrawPage(0);
+    EXPECT_DOUBLE_EQ(logo.painted[1].y, 172.5);
+    EXPECT_DOUBLE_EQ(logo.painted[1].h, 105);
+
+    // A file that is there but cannot be read is reported once; a missing
+    // one (the default logo never put there) quietly draws nothing.
+    const std::string broken = (dir.path() / "broken.wmf").string();
+    std::ofstream(broken) << "not a picture";
+    tSettings.Folders.Logo.assign(broken);
+    DrawPage(0);
+    DrawPage(0);
+    EXPECT_EQ(logo.painted.size(), 2u);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find(broken), std::string::npos);
+    tSettings.Folders.Logo.assign((dir.path() / "missing_broken.bmp").string());
+    DrawPage(0);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(Report, TheTitleAndCompanyText) {
+    tSettings.CompanyText.assign("Serial VYX");
+    tSettings.TestKind = 0;
+    DrawPage(0);
+    EXPECT_EQ(Texts("Tension Test Reporter").size(), 1u);
+    const auto company = Texts("Serial VYX");
+    ASSERT_EQ(company.size(), 1u);
+    EXPECT_EQ(company[0].y0, 3170);
+    EXPECT_EQ(company[0].fontSize, 15 * 0.66);  // no printer to match: 0.66 of the size
+    // An own title switched on but empty: no title and no suffix.
+    tSettings.Print.OwnTitleOn = 1;
+    tSettings.Print.OwnTitle.assign("");
+    DrawPage(0);
+    for (const P& p : page.Drawn(K::Text)) EXPECT_EQ(p.text.find("Reporter"), std::string::npos);
+}
+
+TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
+    const struct {
+        int titled;   // titles 0 … titled - 1 filled
+        int apart;
+        bool remark;
+        int rows;     // data rows
+    } cases[] = {
+        {10, 0, false, 5}, {5, 0, false, 3}, {0, 0, false, 0}, {0, 1, false, 5}, {10, 0, true, 5}, {0, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.titled << " titled, apart " << c.apart << ", remark " << c.remark);
+        tDataInfo = DataInfoRecord{};
+        for (int i = 0; i < c.titled; ++i) {
+            tDataInfo.Title[static_cast<std::size_t>(i)].assign("Title" + std::to_string(i));
+            tDataInfo.Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
+        }
+        tDataInfo.Remark.assign(c.remark ? "first\r\nsecond" : "   ");
+        tSettings.Print.SampleInfoApart = static_cast<std::int16_t>(c.apart);
+        const TestInfoRows rows = CountTestInfoRows(tDataInfo);
+        EXPECT_EQ(rows.data, c.rows);
+        EXPECT_EQ(rows.remark, c.remark ? 4 : 0);
+        page.Forget();
+        const std::int32_t bottom = DrawTestInfo(tDataInfo, 150, 300, 2250);
+        EXPECT_EQ(bottom, 300 + (c.rows + rows.remark) * 70);
+        const std::vector<float> rules = RulesAcross(150, 2250);
+        for (int i = 0; i <= c.rows; ++i)
+            EXPECT_NE(std::find(rules.begin(), rules.end(), 300.0f + 70 * i), rules.end()) << "row line " << i;
+    }
+}
+
+TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
+    for (int i = 0; i < 10; ++i) {
+        tDataInfo.Title[static_cast<std::size_t>(i)].assign("T" + std::to_string(i));
+        tDataInfo.Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
+    }
+    DrawTestInfo(tDataInfo, 150, 300, 2250);
+    for (int i = 0; i < 10; ++i) {
+        const auto t = Texts("V" + std::to_string(i));
+        ASSERT_EQ(t.size(), 1u) << i;
+        EXPECT_EQ(t[0].x0 > 1200, i >= 5) << i;
+        EXPECT_GE(t[0].y0, 300 + 70 * (i % 5));
+        EXPECT_LT(t[0].y0, 300 + 70 * (i % 5 + 1));
+    }
+    // The geometry box: the edges at 920, 1690 and 1910, the shape in words.
+    tSettings.Print.SampleInfoApart = 1;
+    tDataInfo.Shape = 3;
+    page.Forget();
+    DrawTestInfo(tDataInfo, 150, 300, 2250);
+    const auto v = VerticalsBetween(300, 650);
+    EXPECT_NE(std::find(v.begin(), v.end(), 920.0f), v.end());
+    EXPECT_NE(std::find(v.begin(), v.end(), 1690.0f), v.end());
+    EXPECT_NE(std::find(v.begin(), v.end(), 1910.0f), v.end());
+    EXPECT_EQ(Texts("Etc.").size(), 1u);
+    EXPECT_TRUE(Texts("Width").empty());  // shape 3 leaves rows 1 and 2 empty
+    EXPECT_EQ(Texts("Section").size(), 1u);
+}
+
+TEST(RemarkLines, SplitAtCarriageReturnsIntoFiveAtMost) {
+    const struct {
+        std::string remark;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one", {"one"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "2", "3", "4", "5"}},
+        {"ends\r", {"ends", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
+}
+
+TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
+    // No sample: head, units; bottom at rule 3 (rule 5 with spec rows).
+    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 3 * 60);
+    EXPECT_EQ(RulesAcross(150, 2250), (std::vector<float>{500, 620, 680}));
+    ResultGrid().SetText(2, 1, "≥ 10");
+    page.Forget();
+    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 5 * 60);
+    // Rule 1 never, rule 4 not with the spec rows; the corner's diagonal.
+    EXPECT_EQ(RulesAcross(150, 2250), (std::vector<float>{500, 620, 680, 800}));
+    EXPECT_TRUE(HasLine(150, 680, 850, 800));
+    EXPECT_EQ(Texts("Spec.").size(), 1u);
+    EXPECT_EQ(Texts("No.").size(), 1u);
+
+    // Two samples and the two statistic rows switched on by default.
+    ResultGrid().SetText(2, 1, "");
+    SampleRows(2);
+    page.Forget();
+    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 7 * 60);
+    EXPECT_EQ(Texts("Average").size(), 1u);
+    // The vertical rules at the inner edges, from the top to the last rule.
+    EXPECT_EQ(VerticalsBetween(500, 920), (std::vector<float>{1550, 850}));
+}
+
+TEST_F(Report, OneSampleLeavesTheStatisticRowsOut) {
+    SampleRows(1);
+    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 4 * 60);
+    EXPECT_TRUE(Texts("Average").empty());
+    EXPECT_EQ(Texts("S1").size(), 1u);
+}
+
+TEST_F(Report, EveryShownColumnPrintsBeyondTwentyNineItems) {
+    EmptyGrid(36);  // 35 items
+    SampleRows(2);
+    for (int c = 1; c < 36; ++c) ResultGrid().SetText(4, c, "v" + std::to_string(c));
+    DrawResultTable(150, 500, 2250, 3150, -1);
+    for (int c = 1; c < 36; ++c) EXPECT_EQ(Texts("v" + std::to_string(c)).size(), 1u) << c;
+    EXPECT_EQ(VerticalsBetween(500, 500 + 7 * 60).size(), 35u);
+}
+
+TEST_F(Report, AWideLabelWidensTheLabelColumn) {
+    SampleRows(1);
+    ResultGrid().SetText(5, 0, "");
+    ResultGrid().SetText(6, 0, "");
+    const std::string label(1000, 'L');  // 1000 characters at 1 unit per point
+    ResultGrid().SetText(4, 0, label);
+    page.SetFontSize(1);
+    DrawResultTable(150, 500, 2250, 3150, -1);
+    const auto v = VerticalsBetween(500, 740);
+    EXPECT_EQ(v, (std::vector<float>{1710, 1170}));  // label 1000 + 20; the rest shared evenly
+}
+
+TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) {
+    // Table shown, nothing loaded: table from 310 to 490; graph 200 below it.
+    DrawPage(0);
+    EXPECT_TRUE(HasBox(450, 690, 2050, 2950));
+    tSettings.Print.HideResult = 1;
+    DrawPage(0);
+    EXPECT_TRUE(HasBox(450, 500, 2050, 2950));
+    tSettings.Print.HideGraph = 1;
+    DrawPage(0);
+    EXPECT_EQ(page.Drawn(K::Box).size(), 1u);  // the frame only
+    EXPECT_EQ(ReportPageCount(), 1);
+
+    // A table that leaves less than the minimum: the graph gets its own page
+    // with the frame and the graph picture's box, never a negative height.
+    tSettings.Print.HideResult = 0;
+    tSettings.Print.HideGraph = 0;
+    SampleRows(40);
+    EXPECT_EQ(ReportPageCount(), 2);
+    DrawPage(0);
+    for (const P& b : page.Drawn(K::Box)) EXPECT_LE(b.y0, b.y1);
+    EXPECT_EQ(page.Drawn(K::Box).size(), 1u);
+    DrawPage(1);
+    EXPECT_TRUE(HasBox(150, 150, 2250, 3150));
+    EXPECT_TRUE(HasBox(450, 350, 2050, 2950));
+    EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
+}
+
+TEST_F(Report, ADivisionPageForTwoOrMoreSamplesWithThePageNumbers) {
+    tSettings.Print.DivisionGraph = 1;
+    SampleRows(1);
+    EXPECT_EQ(ReportPageCount(), 1);
+    DrawPage(0);
+    EXPECT_TRUE(Texts("Page: 1 of 2").empty());
+    SampleRows(1);
+    EXPECT_EQ(ReportPageCount(), 2);
+    DrawPage(0);
+    ASSERT_EQ(Texts("Page: 1 of 2").size(), 1u);
+    EXPECT_EQ(Texts("Page: 1 of 2")[0].y0, 105);
+    DrawPage(1);
+    ASSERT_EQ(Texts("Page: 2 of 2").size(), 1u);
+    EXPECT_EQ(Texts("S2").size(), 1u);
+}
+
+TEST_F(Report, TheDivisionLayoutsForTwoToTenSamples) {
+    const struct {
+        int n, rows, cols, across, down;
+    } cases[] = {
+        {2, 2, 1, 250, 150}, {3, 3, 1, 250, 150}, {4, 2, 2, 150, 300}, {5, 3, 2, 150, 100}, {6, 3, 2, 150, 100},
+        {7, 4, 2, 150, 100}, {8, 4, 2, 150, 100}, {9, 5, 2, 150, 100}, {10, 5, 2, 150, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        LoadedSamples().Clear();
+        for (int k = 0; k < c.n; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
+        const DivisionLayout l = DivisionLayoutFor(c.n);
+        EXPECT_EQ(l.rows, c.rows);
+        EXPECT_EQ(l.cols, c.cols);
+        EXPECT_EQ(l.insetAcross, c.across);
+        EXPECT_EQ(l.insetDown, c.down);
+        page.Forget();
+        DrawDivisionGraphs(150, 150, 2250, 3150);
+        const std::int32_t hh = static_cast<std::int32_t>(std::nearbyint(3000.0 / c.rows));
+        for (int k = 0; k < c.n; ++k) {
+            const int r = k / c.cols, col = k % c.cols;
+            const float left = c.cols == 1 ? 150 : (col == 0 ? 150 : 1200);
+            const float right = c.cols == 1 ? 2250 : (col == 0 ? 1200 : 2250);
+            const float top = 150 + r * hh;
+            const float bottom = r == c.rows - 1 ? 3150 : 150 + (r + 1) * hh;
+            EXPECT_TRUE(HasBox(left, top, right, bottom)) << "cell " << k;
+            EXPECT_TRUE(HasBox(left + c.across + 50, top + c.down, right - c.across, bottom - c.down)) << "graph " << k;
+            const auto label = Texts("D" + std::to_string(k + 1));
+            ASSERT_EQ(label.size(), 1u);
+            EXPECT_EQ(label[0].y0, top + 30);
+        }
+        // The page frame, a frame and a graph box per sample, no more (an
+        // odd count leaves the last right-hand cell blank).
+        EXPECT_EQ(page.Drawn(K::Box).size(), static_cast<std::size_t>(1 + 2 * c.n));
+    }
+}
+
+TEST_F(Report, MoreThanTenSamplesDrawTheFirstTenAndSaySo) {
+    for (int k = 0; k < 12; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
+    DrawDivisionGraphs(150, 150, 2250, 3150);
+    EXPECT_EQ(page.Drawn(K::Box).size(), 21u);
+    EXPECT_EQ(Texts("D10").size(), 1u);
+    EXPECT_TRUE(Texts("D11").empty());
+    EXPECT_EQ(Texts("First 10 of 12 samples").size(), 1u);
+    EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
+    tSettings.Print.CurveLabels = 1;
+    DrawDivisionGraphs(150, 150, 2250, 3150);
+    EXPECT_EQ(tSettings.Print.CurveLabels, 1);  // put back after each cell
+}
+
+TEST_F(Report, AFailingStepIsShownAndTheNextStepRuns) {
+    // The table's surface fails halfway: a message, and the page goes on.
+    SampleRows(2);
+    page.SetFailing(true);
+    PageBox box{150, 150, 2250, 3150};
+    DrawReportPage(0, box);
+    EXPECT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
+}
+
+TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
+    tSettings.Language = 1;
+    ShowPrinterError();
+    tSettings.Language = 0;
+    ShowPrinterError();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "PRINT ERROR !!!");
+    EXPECT_EQ(prompts.shown[0].title, "PRINT");
+    EXPECT_EQ(prompts.shown[1].text, "프린터 오류입니다.");
+    EXPECT_EQ(prompts.shown[1].title, "인쇄오류");
+}
+
+}  // namespace

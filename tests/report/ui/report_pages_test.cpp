@@ -1,0 +1,158 @@
+// The report on Qt's surfaces: a page on a page picture as the preview uses
+// it, and the whole report as one PDF document in either orientation, with
+// the fonts embedded.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+
+#include "analysis/result_grid.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "graph/output_surface.h"
+#include "graph/ui/painter_surface.h"
+#include "report/report.h"
+#include "report/ui/report_pages.h"
+#include "support/temp_dir.h"
+
+using namespace qirel;
+
+namespace {
+
+std::string Output(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+class ReportPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        tSettings.Language = 0;
+        tSettings.CompanyText.assign("큐이렐 시험소");
+        LoadedSamples().Clear();
+        BuildResultGrid();
+        // The program's faces (its look sets them at start).
+        QFont font = QGuiApplication::font();
+        font.setFamilies({"DejaVu Sans", "NanumGothic"});
+        QGuiApplication::setFont(font);
+    }
+    void TearDown() override {
+        LoadedSamples().Clear();
+        nSurface = kScreenSurface;
+    }
+    TempDir dir;
+};
+
+TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
+    ImagePageSurface picture(QSize(480, 660));
+    MakeReportPage(picture, kPreviewSurface, 0);
+    EXPECT_EQ(nSurface, kPreviewSurface);
+    EXPECT_EQ(picture.ScaleWidth(), 2400);
+    EXPECT_EQ(picture.ScaleHeight(), 3300);
+    const QImage& image = picture.Image();
+    // The frame 150 units inside: at x = 30 pixels (150 of 2400 over 480),
+    // and nothing drawn in the margin left of it.
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int frameRows = 0, marginRows = 0;
+    for (int y = 100; y < 600; ++y) {
+        frameRows += dark(30, y) || dark(29, y) || dark(31, y) ? 1 : 0;
+        marginRows += dark(10, y) ? 1 : 0;
+    }
+    EXPECT_GT(frameRows, 450);
+    EXPECT_EQ(marginRows, 0);
+    DetachSurface(&picture);
+}
+
+TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedded) {
+    for (int i = 0; i < 3; ++i) LoadedSamples().Add((dir.path() / ("R" + std::to_string(i) + ".dat")).string());
+    tSettings.Print.DivisionGraph = 1;
+    for (int landscape : {0, 1}) {
+        SCOPED_TRACE(landscape);
+        tSettings.Print.Landscape = static_cast<std::int16_t>(landscape);
+        const QString pdf = QString::fromStdString((dir.path() / ("r" + std::to_string(landscape) + ".pdf")).string());
+        ASSERT_TRUE(WriteReportPdf(pdf));
+        const std::string info = Output("pdfinfo", {pdf});
+        ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) is needed";
+        EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+        const auto size = info.find("Page size:");
+        ASSERT_NE(size, std::string::npos);
+        double w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h), 2);
+        EXPECT_EQ(w > h, landscape == 1) << w << " x " << h;
+        const std::string fonts = Output("pdffonts", {pdf});
+        EXPECT_NE(fonts.find("Nanum"), std::string::npos) << fonts;  // the Hangul face, embedded
+        const std::string text = Output("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_NE(text.find("인장시험 성적서"), std::string::npos);
+        EXPECT_NE(text.find("큐이렐 시험소"), std::string::npos);
+    }
+}
+
+TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
+    EXPECT_FALSE(WriteReportPdf(QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string())));
+}
+
+// Text keeps its real point size whatever the scale: on two pages whose
+// units differ in shape (portrait and landscape over the same picture) the
+// same text covers the same pixels.
+TEST_F(ReportPages, TextIsNeverStretchedByTheScale) {
+    auto inkBox = [](ImagePageSurface& page) {
+        page.Clear();
+        page.SetFontSize(12);
+        page.Text(100, 100, "WWW Hg");
+        const QImage& image = page.Image();
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+        return box.size();
+    };
+    ImagePageSurface tall(QSize(600, 600)), wide(QSize(600, 600));
+    tall.SetScale(0, 0, 2400, 3300);
+    wide.SetScale(0, 0, 3300, 2400);
+    const QSize a = inkBox(tall), b = inkBox(wide);
+    EXPECT_GT(a.width(), 20);
+    EXPECT_EQ(a, b);
+}
+
+// The logo is read by Qt's picture readers: its natural size, or false for
+// a file that is no picture (or no file).
+TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefused) {
+    const std::string good = (dir.path() / "Company.png").string();
+    const std::string bad = (dir.path() / "Company.bmp").string();
+    QImage image(120, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(good)));
+    QFile f(QString::fromStdString(bad));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QtLogoPainter logo;
+    double w = 0, h = 0;
+    EXPECT_TRUE(logo.Measure(good, w, h));
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 40);
+    EXPECT_FALSE(logo.Measure(bad, w, h));
+    EXPECT_FALSE(logo.Measure((dir.path() / "none.bmp").string(), w, h));
+
+    // Painted on a page picture in page units: red where the logo stands.
+    ImagePageSurface page(QSize(480, 660));
+    page.SetScale(0, 0, 2400, 3300);
+    AttachSurface(kPreviewSurface, &page);
+    nSurface = kPreviewSurface;
+    page.Clear();
+    logo.Paint(good, 200, 200, 600, 200, false);
+    EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::red));  // (400, 300) in page units
+    logo.Paint(good, 200, 200, 600, 200, true);
+    const QColor grey = page.Image().pixelColor(80, 60);
+    EXPECT_EQ(grey.red(), grey.green());
+    DetachSurface(&page);
+}
+
+}  // namespace
