@@ -32,7 +32,12 @@ protected:
         QCoreApplication::sendEvent(&button, &e);
     }
     // A key's release takes effect once no repeated press has followed it.
-    static void Settle() { QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs); }
+    // qWait may return without a last look at the timers when the machine is
+    // busy, so the overdue release timer gets one more pass of the loop.
+    static void Settle() {
+        QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs);
+        QCoreApplication::processEvents();
+    }
 
     QPushButton button;
     std::string log;
