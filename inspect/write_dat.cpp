@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 
 #include "core/data_file.h"
+#include "core/fileio.h"
 #include "core/data_info.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
@@ -76,7 +77,7 @@ int RunWriteDat(const fs::path& out, const fs::path& from) {
         FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
 
     if (!WriteDataFile(out.string(), info, result, points))
-        throw CommandError(kExitBadFile, out.string() + ": could not be written");
+        throw CommandError(kExitBadFile, out.string() + ": could not be written (" + LastFileError() + ")");
 
     std::error_code ec;
     QJsonObject done;

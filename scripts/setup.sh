@@ -12,17 +12,11 @@ PACKAGES=(
   poppler-utils  # pdftotext, pdfinfo, pdftoppm: the report tests read the PDF back
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$ROOT/scripts/packages.sh"
+install_missing "${PACKAGES[@]}"
 
-cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CI (QIREL_CI=1, set by .ci/run) builds without debug information: a quarter
+# less compile time, the same code. Otherwise CMake's own RelWithDebInfo flags.
+if [[ -n "${QIREL_CI:-}" ]]; then FLAGS="-O2 -DNDEBUG"; else FLAGS="-O2 -g -DNDEBUG"; fi
+cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -78,6 +79,11 @@ Faults (every Nth reply or streamed frame, counted from 1):
   --malformed-every N  the frame lacks a character (the program discards it)
   --drop-every N       no reply at all
   --restart-every N    the start of a frame, then the whole frame again
+  --garbage-every N    up to 8 noise bytes before the frame (start letters,
+                       end bytes, STX, ACK, digits, NUL, 0xFF: never enough
+                       for a frame of their own)
+  --silent-after N     after the Nth reply, answer nothing for --silent-for
+  --silent-for SEC     seconds (default 3), then answer again
 )";
 
 struct Options {
@@ -90,7 +96,9 @@ struct Options {
     double baud = 19200;
     bool stx = true;
     char end = kEtx;
-    long splitEvery = 0, malformedEvery = 0, dropEvery = 0, restartEvery = 0;
+    long splitEvery = 0, malformedEvery = 0, dropEvery = 0, restartEvery = 0, garbageEvery = 0;
+    long silentAfter = 0;
+    double silentFor = 3;
     SpecimenConfig specimen;
     MachineConfig machine;
 };
@@ -140,6 +148,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--malformed-every") ok = cnt(o.malformedEvery);
         else if (a == "--drop-every") ok = cnt(o.dropEvery);
         else if (a == "--restart-every") ok = cnt(o.restartEvery);
+        else if (a == "--garbage-every") ok = cnt(o.garbageEvery);
+        else if (a == "--silent-after") ok = cnt(o.silentAfter);
+        else if (a == "--silent-for") ok = num(o.silentFor);
         else ok = false;
         if (!ok) {
             std::fprintf(stderr, "qirel-indicator-sim: bad option %s (see --help)\n", argv[i]);
@@ -190,6 +201,20 @@ struct Piece {
 };
 
 std::string Num(long v) { return std::to_string(v); }
+
+// 1 to 8 noise bytes: too few for any frame, so the program must take none
+// of them for one, whatever start letters and end bytes they hold.
+std::string Garbage(std::uint32_t& state) {
+    static constexpr char kAlphabet[] = {'D', 'L', 'S', kStx, kEtx, kEot, '\x06', '\0', '\xFF', '+', '-',
+                                         '0', '7', ' ', '.', '\r', '\n', 'x'};
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 16;
+    };
+    std::string out(1 + next() % 8, ' ');
+    for (char& c : out) c = kAlphabet[next() % sizeof kAlphabet];
+    return out;
+}
 
 std::string Fixed(double v) {
     char buf[32];
@@ -263,6 +288,8 @@ int main(int argc, char** argv) {
     bool streaming = opt.stream && opt.streamNow;
     double nextStream = 0.0;
     bool streamDoneLogged = false;
+    std::uint32_t noise = 12345;
+    double silentUntil = -1;  // replies resume at this time (-1: no silence yet)
 
     // One reply or streamed frame, with the faults that fall on it.
     auto produce = [&](const std::string& frame, double at) {
@@ -280,6 +307,10 @@ int main(int argc, char** argv) {
             log.Line("FAULT", "malformed");
         }
         std::string bytes = (opt.stx ? std::string(1, kStx) : std::string()) + body + opt.end;
+        if (hit(opt.garbageEvery)) {
+            bytes = Garbage(noise) + bytes;
+            log.Line("FAULT", "garbage");
+        }
         if (hit(opt.restartEvery)) {
             bytes = body.substr(0, 5) + bytes;  // begins a frame, which the real one restarts
             log.Line("FAULT", "restart");
@@ -325,6 +356,11 @@ int main(int argc, char** argv) {
                     nextStream = now;
                 }
                 if (!opt.stream && (c.kind == Command::PollLoad || c.kind == Command::PollDisp)) {
+                    if (opt.silentAfter > 0 && silentUntil < 0 && frameNo >= opt.silentAfter) {
+                        silentUntil = now + opt.silentFor;
+                        log.Line("FAULT", "silent");
+                    }
+                    if (now < silentUntil) continue;  // the device says nothing
                     const std::string frame = ind.PolledFrame(c.kind == Command::PollLoad);
                     produce(frame, now + lineSeconds(frame.size() + 2));
                 }

@@ -67,7 +67,8 @@ bool ComesBefore(double a, double b) { return !std::isnan(a) && (std::isnan(b) |
 
 ItemValues GetStatisticValues(const DataInfoRecord& info, const ResultRecord& result) {
     ItemValues v{};
-    ForEachItemField(info, result, [&v](int item, double field) { v[item] = field; });
+    // A field that is no finite number (a damaged or foreign file) counts as 0.
+    ForEachItemField(info, result, [&v](int item, double field) { v[item] = FiniteOrZero(field); });
     return v;
 }
 

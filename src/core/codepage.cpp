@@ -51,7 +51,14 @@ public:
                 out.resize(out.size() * 2);
                 continue;
             }
-            // EILSEQ or EINVAL: replace one character and go on.
+            // EILSEQ or EINVAL: replace one character and go on. glibc's
+            // CP949 may report a bad last character after taking all of it:
+            // nothing is left to skip then.
+            if (srcLeft == 0) {
+                if (done + 1 > out.size()) out.resize(out.size() * 2);
+                out[done++] = '?';
+                break;
+            }
             std::size_t pos = in.size() - srcLeft;
             std::size_t n = skipLen(in, pos);
             if (n > srcLeft) n = srcLeft;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/codepage.h"
 #include "core/data_info.h"
@@ -139,28 +138,14 @@ std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::st
     if (folder.empty()) return {};
     const fs::path dir(folder);
     const std::string stamp = MakeTimeStampName(t);
-    // The line goes to a temporary file first; it is then linked under the
-    // first free name, which never replaces an existing file.
-    const fs::path tmp = dir / (".erp-" + stamp + "-" + std::to_string(::getpid()) + ".tmp");
-    if (!WriteFileAtomic(tmp, line)) return {};
-    std::string written;
-    for (int k = 1; k <= 999 && written.empty(); ++k) {
+    // The line is written whole under the first free name; an existing
+    // file is never replaced.
+    for (int k = 1; k <= 999; ++k) {
         const fs::path target = dir / (stamp + (k == 1 ? std::string() : "_" + std::to_string(k)) + ".csv");
-        if (::link(tmp.c_str(), target.c_str()) == 0) {
-            written = target.string();
-        } else if (errno == EEXIST) {
-            continue;
-        } else {
-            // A file system without hard links: take the free name by renaming.
-            std::error_code ec;
-            if (fs::exists(target, ec) || ec) continue;
-            if (std::rename(tmp.c_str(), target.c_str()) == 0) return target.string();
-            break;
-        }
+        if (CreateNewFile(target, line)) return target.string();
+        if (LastFileErrorCode() != EEXIST) break;
     }
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    return written;
+    return {};
 }
 
 namespace {

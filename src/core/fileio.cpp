@@ -1,40 +1,32 @@
 #include "core/fileio.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace qirel {
 
-std::optional<Bytes> ReadWholeFile(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    Bytes out;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return out;
+namespace {
+
+thread_local int tLastError = 0;
+thread_local fs::path tLastErrorPath;  // the file the last failure concerned
+thread_local fs::path tCurrentPath;    // the file of the operation under way
+bool gAllowUnnamed = true;
+
+// Records why the operation under way failed and returns false.
+bool Fail(int err) {
+    tLastError = err != 0 ? err : EIO;
+    tLastErrorPath = tCurrentPath;
+    return false;
 }
 
-namespace {
+bool FailWithErrno() { return Fail(errno); }
 
 bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
     while (n > 0) {
@@ -49,48 +41,262 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
+// A file descriptor closed on every path.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    void Reset(int fd) {
+        Close();
+        fd_ = fd;
+    }
+    // Closes now: false (errno set) when the close reports an error, which
+    // for some file systems is the first word of a failed write.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Temporary names: "." + the target's name (shortened) + "~" + process id +
+// "-" + 16 hex digits + ".tmp". The process id lets the start-up sweep tell
+// a killed write's file from one still being written.
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempNameStemMax = 120;
+
+fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::string stem = target.filename().string();
+    if (stem.size() > kTempNameStemMax) {
+        // Shortened at a character boundary of the UTF-8 name.
+        std::size_t cut = kTempNameStemMax;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    char hex[17];
+    const auto r = std::to_chars(hex, hex + 16, rng(), 16);
+    const std::string random(hex, r.ptr);
+    return dir / ("." + stem + "~" + std::to_string(::getpid()) + "-" + std::string(16 - random.size(), '0') +
+                  random + std::string(kTempSuffix));
+}
+
+// The file a write to `path` goes to: the end of its chain of symbolic links
+// (a link to a missing file names the file to create).
+bool ResolveTarget(const fs::path& path, fs::path& target) {
+    fs::path p = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno == ENOENT) break;  // a new file (a missing folder shows when the file is made)
+            return FailWithErrno();
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (hops >= 40) return Fail(ELOOP);
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return Fail(ec.value());
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    target = p;
+    return true;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+// Flushes a folder's entries to disk. File systems that cannot sync a folder
+// say so with EINVAL; that is no failure.
+bool SyncFolder(const fs::path& dir) {
+    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that may be written but not read cannot be synced by us.
+    if (d.get() < 0) return errno == EACCES ? true : FailWithErrno();
+    if (::fsync(d.get()) != 0 && errno != EINVAL && errno != EROFS) return FailWithErrno();
+    return true;
+}
+
+// A temporary file being written beside its target: an unnamed one where the
+// file system offers it, else one under a temporary name. Whatever happens,
+// it is gone when this object ends unless it was published.
+class TempFile {
+public:
+    TempFile(const fs::path& dir, const fs::path& target) : dir_(dir), target_(target) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        fd_.Close();
+        if (!named_.empty()) ::unlink(named_.c_str());
+    }
+
+    // Opens the file for writing with `mode` (less the umask), unnamed when
+    // allowed and possible; false with the reason recorded.
+    bool Open(mode_t mode, bool allowUnnamed) {
+#ifdef O_TMPFILE
+        // An unnamed file is given its name through /proc: without /proc a
+        // named one is used from the start.
+        static const bool procNames = ::access("/proc/self/fd", X_OK) == 0;
+        if (allowUnnamed && procNames) {
+            fd_.Reset(::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            if (fd_.get() >= 0) return true;
+            // Only a file system without unnamed files goes on to a named one.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWithErrno();
+        }
+#endif
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const fs::path p = TemporaryPathFor(dir_, target_);
+            fd_.Reset(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            if (fd_.get() >= 0) {
+                named_ = p;
+                return true;
+            }
+            if (errno != EEXIST) return FailWithErrno();
+        }
+        return Fail(EEXIST);
+    }
+
+    // Appends bytes.
+    bool Write(std::span<const std::uint8_t> data) {
+        return WriteAll(fd_.get(), data.data(), data.size()) ? true : FailWithErrno();
+    }
+
+    // Gives the file `mode` when asked to, and flushes it when told to.
+    bool Finish(std::optional<mode_t> mode, bool toDisk = true) {
+        if (mode && ::fchmod(fd_.get(), *mode) != 0) return FailWithErrno();
+        if (toDisk && ::fsync(fd_.get()) != 0) return FailWithErrno();
+        return true;
+    }
+
+    // Puts the file in place of the target (renamed over it), or, with
+    // `exclusive`, under the target's name only while no such name exists.
+    bool Publish(bool exclusive) {
+        if (named_.empty()) {
+            // An unnamed file gets its name through /proc: straight the
+            // target's name when that must be new (a link never replaces),
+            // else a temporary name that is then renamed over the target.
+            const fs::path linkName = exclusive ? target_ : TemporaryPathFor(dir_, target_);
+            char proc[64];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_.get());
+            if (::linkat(AT_FDCWD, proc, AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) != 0) return FailWithErrno();
+            if (exclusive) return fd_.Close() ? true : FailWithErrno();
+            named_ = linkName;
+        }
+        if (!fd_.Close()) return FailWithErrno();
+        if (exclusive) {
+            // The temporary name goes with this object.
+            if (::link(named_.c_str(), target_.c_str()) == 0) return true;
+            if (errno == EEXIST) return FailWithErrno();
+            // A file system without hard links: the name is taken by a
+            // rename while it is still free.
+            struct stat st {};
+            if (::lstat(target_.c_str(), &st) == 0) return Fail(EEXIST);
+        }
+        if (std::rename(named_.c_str(), target_.c_str()) != 0) return FailWithErrno();
+        named_.clear();
+        return true;
+    }
+
+private:
+    fs::path dir_;
+    fs::path target_;
+    Fd fd_;
+    fs::path named_;  // the temporary name, while there is one
+};
+
 }  // namespace
 
-bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
-                  std::uint64_t minLength) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) >= minLength;
-    if (ok) {
-        ssize_t n;
-        do {
-            n = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
-        } while (n < 0 && errno == EINTR);
-        ok = n == static_cast<ssize_t>(data.size());
+std::optional<Bytes> ReadWholeFile(const fs::path& path) {
+    tCurrentPath = path;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        FailWithErrno();
+        return std::nullopt;
     }
-    if (::close(fd) != 0) ok = false;
-    return ok;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        FailWithErrno();
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return std::nullopt;
+    }
+    Bytes out;
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FailWithErrno();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    return out;
 }
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& path) : path_(path) {
-    thread_local std::mt19937_64 rng{std::random_device{}()};
-    tmp_ = path;
-    tmp_ += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(rng() % 1000000);
-    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-}
+struct AtomicFileWriter::State {
+    State(const fs::path& asked, const fs::path& target, bool exclusive)
+        : asked(asked), target(target), dir(FolderOf(target)), exclusive(exclusive), tmp(dir, target) {}
+    fs::path asked;   // the path the caller named (failures are reported for it)
+    fs::path target;  // the file written: the end of the path's links
+    fs::path dir;
+    bool exclusive;   // only under a name that does not exist yet
+    std::optional<mode_t> keepMode;
+    TempFile tmp;
+    bool failed = false;
+    bool done = false;
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
-
-void AtomicFileWriter::Discard() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(tmp_.c_str());
-}
-
-bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
-    if (fd_ < 0) return false;
-    if (!WriteAll(fd_, data.data(), data.size())) {
-        Discard();
+    bool Fail() {
+        failed = true;
         return false;
     }
-    return true;
+};
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& path) : AtomicFileWriter(path, false) {}
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive) {
+    tCurrentPath = path;
+    fs::path target = path;
+    const bool resolved = exclusive || ResolveTarget(path, target);
+    state_ = std::make_unique<State>(path, target, exclusive);
+    if (!resolved) {
+        state_->Fail();
+        return;
+    }
+    if (!exclusive) {
+        // A replaced file keeps its permissions.
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) {
+            state_->keepMode = st.st_mode & 07777;
+        } else if (errno != ENOENT) {
+            FailWithErrno();
+            state_->Fail();
+            return;
+        }
+    }
+    if (!state_->tmp.Open(0666, gAllowUnnamed)) state_->Fail();
+}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+bool AtomicFileWriter::ok() const { return !state_->failed && !state_->done; }
+
+bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
+    if (!ok()) return false;
+    tCurrentPath = state_->asked;
+    return state_->tmp.Write(data) ? true : state_->Fail();
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
@@ -98,13 +304,13 @@ bool AtomicFileWriter::Write(std::string_view data) {
 }
 
 bool AtomicFileWriter::Commit(FileFlush flush) {
-    if (fd_ < 0) return false;
-    bool ok = flush == FileFlush::None || ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
-    fd_ = -1;
-    if (ok) ok = std::rename(tmp_.c_str(), path_.c_str()) == 0;
-    if (!ok) ::unlink(tmp_.c_str());
-    return ok;
+    if (!ok()) return false;
+    tCurrentPath = state_->asked;
+    state_->done = true;
+    const bool toDisk = flush == FileFlush::ToDisk;
+    if (!state_->tmp.Finish(state_->keepMode, toDisk) || !state_->tmp.Publish(state_->exclusive))
+        return state_->Fail();
+    return !toDisk || SyncFolder(state_->dir) ? true : state_->Fail();
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
@@ -116,12 +322,96 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data) {
     return WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
+bool CreateNewFile(const fs::path& path, std::string_view data) {
+    AtomicFileWriter file(path, true);
+    return file.Write(data) && file.Commit();
+}
+
+bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
+                  std::uint64_t minLength) {
+    tCurrentPath = path;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FailWithErrno();
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+    } else if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < minLength) {
+        err = EINVAL;
+    } else {
+        ssize_t n;
+        do {
+            n = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) err = errno;
+        else if (n != static_cast<ssize_t>(data.size())) err = ENOSPC;
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err == 0 ? true : Fail(err);
+}
+
 bool AppendToFile(const fs::path& path, std::string_view data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+    tCurrentPath = path;
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return FailWithErrno();
+    if (!WriteAll(fd.get(), reinterpret_cast<const std::uint8_t*>(data.data()), data.size())) return FailWithErrno();
+    return fd.Close() ? true : FailWithErrno();
+}
+
+void AllowUnnamedTemporaryFiles(bool allowed) { gAllowUnnamed = allowed; }
+
+int LastFileErrorCode() { return tLastError; }
+
+std::string LastFileError() { return tLastError != 0 ? std::generic_category().message(tLastError) : std::string(); }
+
+std::string LastFileError(const fs::path& path) {
+    if (tLastError == 0 || path.empty()) return {};
+    const fs::path failed = tLastErrorPath.lexically_normal();
+    const fs::path asked = path.lexically_normal();
+    if (failed != asked && failed.parent_path() != asked) return {};
+    return LastFileError();
+}
+
+namespace {
+
+// The process id in a temporary name, or 0 when the name is not one.
+pid_t TemporaryNameOwner(std::string_view name) {
+    if (name.size() < 1 + 1 + 1 + 1 + 16 + kTempSuffix.size() || name.front() != '.') return 0;
+    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return 0;
+    name.remove_suffix(kTempSuffix.size());
+    const std::string_view hex = name.substr(name.size() - 16);
+    for (char c : hex)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    name.remove_suffix(16);
+    if (name.back() != '-') return 0;
+    name.remove_suffix(1);
+    const std::size_t tilde = name.rfind('~');
+    if (tilde == std::string_view::npos || tilde == 0) return 0;
+    const std::string_view digits = name.substr(tilde + 1);
+    pid_t pid = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (r.ec != std::errc{} || r.ptr != digits.data() + digits.size() || pid <= 0) return 0;
+    return pid;
+}
+
+}  // namespace
+
+bool IsTemporaryFileName(std::string_view name) { return TemporaryNameOwner(name) != 0; }
+
+int SweepTemporaryFiles(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t owner = TemporaryNameOwner(name);
+        if (owner == 0 || owner == ::getpid()) continue;
+        // A writer still running keeps its file.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace qirel

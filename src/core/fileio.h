@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -15,21 +17,29 @@ namespace fs = std::filesystem;
 // The whole file, or nothing when it cannot be read.
 std::optional<Bytes> ReadWholeFile(const fs::path& path);
 
-// Replaces (or creates) `path` with exactly `data`: the bytes go to a
-// temporary file beside it, are flushed to disk, and the temporary file is
-// renamed over the target. A failure leaves the old file as it was and
-// returns false.
+// Replaces (or creates) `path` with exactly `data`. The bytes go to a
+// temporary file in the same folder (one without a name where the file system
+// offers it), are flushed to disk and take the place of the old file in one
+// rename; the folder is then flushed too, so that the new name survives a
+// power cut. A replaced file keeps its permissions; a new one gets 0666 less
+// the umask. When `path` is a symbolic link, the file it points to is
+// replaced and the link stays. On failure no temporary file remains and
+// false is returned with the reason in LastFileError(); the old file is left
+// as it was, except when only the final sync of the folder failed (the new
+// contents are then in place but may not survive a power cut).
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const fs::path& path, std::string_view data);
 
-// Whether a file's bytes are flushed to disk before it is put in place.
+// Whether a file's bytes (and its folder) are flushed to disk when it is put
+// in place.
 enum class FileFlush { ToDisk, None };
 
-// A file written piece by piece and put in place whole: the pieces go to a
-// temporary file beside `path`; Commit flushes it to disk and renames it over
-// the target. Until Commit succeeds the target stays as it was, and a writer
-// given up (destroyed before Commit, or after a failed step) removes its
-// temporary file, so that no partial file is ever left.
+// A file written piece by piece and put in place whole, as WriteFileAtomic
+// puts its bytes: the pieces go to a temporary file beside the target (the
+// end of `path`'s links); Commit flushes it, renames it over the target and
+// syncs the folder. Until Commit succeeds the target stays as it was, and a
+// writer given up (destroyed before Commit, or after a failed step) leaves
+// no file behind. A failure's reason is in LastFileError().
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const fs::path& path);
@@ -38,22 +48,28 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // False once any step failed (the temporary file could not be made or
-    // written).
-    bool ok() const { return fd_ >= 0; }
+    // written) and after Commit.
+    bool ok() const;
     // Appends bytes; false (and the writer given up) on failure.
     bool Write(std::string_view data);
     bool Write(std::span<const std::uint8_t> data);
     // Flushes (unless told not to: for a file that is deleted again at once),
-    // closes and renames the temporary file over the target; false when any
-    // step failed, the target then being unchanged.
+    // closes and puts the file in place of the target; false when any step
+    // failed, the target then being unchanged (see WriteFileAtomic for a
+    // failed sync of the folder).
     bool Commit(FileFlush flush = FileFlush::ToDisk);
 
 private:
-    void Discard();
-    fs::path path_;
-    fs::path tmp_;
-    int fd_ = -1;
+    struct State;
+    AtomicFileWriter(const fs::path& path, bool exclusive);
+    friend bool CreateNewFile(const fs::path& path, std::string_view data);
+    std::unique_ptr<State> state_;
 };
+
+// Writes `data` as the new file `path`, all of it or nothing, as
+// WriteFileAtomic does; but an existing file (or link) of that name is never
+// replaced: false with LastFileErrorCode() == EEXIST.
+bool CreateNewFile(const fs::path& path, std::string_view data);
 
 // Writes `data` into an existing regular file at byte `offset`, in one
 // positioned write: nothing is created, truncated or moved, and every other
@@ -64,5 +80,26 @@ bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const st
 
 // Appends bytes to a file (creating it); false on any failure.
 bool AppendToFile(const fs::path& path, std::string_view data);
+
+// Why the last failed call above failed in this thread: the system's error
+// number and its text ("No space left on device", "Permission denied").
+int LastFileErrorCode();
+std::string LastFileError();
+// The same text, but only when that failure concerned `path` (the file
+// itself, or a file in the folder `path`); else empty, so that a message
+// about one file never gives the reason another file failed for.
+std::string LastFileError(const fs::path& path);
+
+// Removes the temporary files that writes of this program left in `folder`
+// when they were killed before finishing (only those of processes no longer
+// running; nothing else is touched). Returns how many were removed.
+int SweepTemporaryFiles(const fs::path& folder);
+
+// Whether a file name is one of the temporary names WriteFileAtomic uses.
+bool IsTemporaryFileName(std::string_view name);
+
+// For tests: false makes every write go through a named temporary file, as
+// on file systems without unnamed files. True by default.
+void AllowUnnamedTemporaryFiles(bool allowed);
 
 }  // namespace qirel

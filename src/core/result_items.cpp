@@ -1,6 +1,7 @@
 #include "core/result_items.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -179,6 +180,12 @@ std::string GetItemFormat(int item) {
 
 namespace {
 
+// A value that is no finite number (a damaged or foreign file) shows and
+// counts as 0.
+double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+double RecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item);
+
 // An item's value with the curve points read from `sample` (none: zeros).
 double ItemValue(const LoadedSample* sample, const DataInfoRecord& info, const ResultRecord& result, int item) {
     auto point = [sample](std::int32_t index) { return sample ? SamplePoint(*sample, index) : CurvePoint{}; };
@@ -198,19 +205,11 @@ double ItemValue(const LoadedSample* sample, const DataInfoRecord& info, const R
         case 19: return point(result.BreakIndex).Strength;
         case 20: return result.Elong[kResultBreak];
         case 21: return point(result.BreakIndex).Time;
-        default: return GetRecordItemValue(info, result, item);
+        default: return RecordItemValue(info, result, item);
     }
 }
 
-}  // namespace
-
-double GetItemValue(const LoadedSample& sample, int item) { return ItemValue(&sample, sample.Info, sample.Result, item); }
-
-double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
-    return ItemValue(LoadedSamples().Find(slot), info, result, item);
-}
-
-double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
+double RecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
     if (item >= 7 && item <= 21) {
         const auto k = static_cast<std::size_t>((item - 7) / 5);  // 0 yield, 1 maximum, 2 break
         switch ((item - 7) % 5) {
@@ -244,6 +243,20 @@ double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result
         case 34: return result.StrengthAtElong[2];
         default: return 0;
     }
+}
+
+}  // namespace
+
+double GetItemValue(const LoadedSample& sample, int item) {
+    return Finite(ItemValue(&sample, sample.Info, sample.Result, item));
+}
+
+double GetItemValue(int slot, const DataInfoRecord& info, const ResultRecord& result, int item) {
+    return Finite(ItemValue(LoadedSamples().Find(slot), info, result, item));
+}
+
+double GetRecordItemValue(const DataInfoRecord& info, const ResultRecord& result, int item) {
+    return Finite(RecordItemValue(info, result, item));
 }
 
 }  // namespace qirel

@@ -1,5 +1,7 @@
 #include "core/strength.h"
 
+#include <cmath>
+
 #include "core/data_info.h"
 #include "core/settings.h"
 #include "core/units.h"
@@ -29,25 +31,29 @@ StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stress
 
     switch (kind) {
         case kBending4Point:
-        case kBending3Point:
+        case kBending3Point: {
             span_ = length(info.GaugeLength);
-            width_ = length(info.Width);
-            height_ = length(info.Thickness);
-            if (width_ != 0 && height_ != 0) kind_ = kind == kBending4Point ? Kind::Bending4 : Kind::Bending3;
+            const double width = length(info.Width);
+            const double height = length(info.Thickness);
+            divisor_ = (kind == kBending4Point ? width : 2 * width) * (height * height);
+            kind_ = kind == kBending4Point ? Kind::Bending4 : Kind::Bending3;
             break;
+        }
         case kTear:
             divisor_ = length(info.Thickness);
-            if (divisor_ != 0) kind_ = Kind::PerLength;
+            kind_ = Kind::PerLength;
             break;
         case kPeel:
             divisor_ = length(info.Width);
-            if (divisor_ != 0) kind_ = Kind::PerLength;
+            kind_ = Kind::PerLength;
             break;
         default:
             divisor_ = ChangeAreaUnit(info.Area, areaUnit, part);
-            if (divisor_ != 0) kind_ = Kind::PerArea;
+            kind_ = Kind::PerArea;
             break;
     }
+    // Nothing to divide by: the strength is 0.
+    if (divisor_ == 0 || !std::isfinite(divisor_)) kind_ = Kind::Zero;
     forceFactor_ = ChangeForceUnit(1, info.LoadUnit, force);
 }
 

@@ -3,11 +3,27 @@
 // analysed.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace qirel {
 
 struct DataInfoRecord;
+
+// A value, or 0 where it is not a finite number (for a vector of values, lane
+// by lane, each lane as the single form gives it).
+template <class T>
+T FiniteLanes(T v) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(v) ? v : T{0};
+    } else {
+        // v - v is 0 exactly where v is finite.
+        typedef long long Bits __attribute__((vector_size(sizeof(T))));
+        const Bits keep = (v - v) == 0;
+        return (T)((Bits)v & keep);
+    }
+}
 
 // The strength formula of one specimen, with its sizes and units taken once
 // for converting many loads: 4-point bending F*L/(b*h^2), 3-point bending
@@ -16,8 +32,10 @@ struct DataInfoRecord;
 // program, not the record's own). The load is taken in info's LoadUnit, the
 // result in `stressUnit` (force code x 5 + area code; 35 = ksi); the sizes of
 // `info` are in the display length unit `lengthUnit` and area unit
-// `areaUnit`. A size that would be divided by and is 0 gives 0, as does ksi
-// for tear and peel.
+// `areaUnit`. When what would be divided by is 0 (also when the product of
+// the sizes comes out 0) or not a finite number, the strength is 0 and
+// nothing is divided, as it is for ksi in tear and peel; a quotient beyond
+// the range of a double gives 0 too.
 class StrengthFormula {
 public:
     StrengthFormula(const DataInfoRecord& info, std::int16_t stressUnit, int kind, int lengthUnit, int areaUnit);
@@ -30,13 +48,14 @@ public:
         const T f = load * forceFactor_;
         T s;
         switch (kind_) {
-            case Kind::Bending4: s = f * span_ / (width_ * (height_ * height_)); break;
-            case Kind::Bending3: s = 3 * f * span_ / (2 * width_ * (height_ * height_)); break;
+            case Kind::Bending4: s = f * span_ / divisor_; break;
+            case Kind::Bending3: s = 3 * f * span_ / divisor_; break;
             case Kind::PerLength:
             case Kind::PerArea: s = f / divisor_; break;
             default: return T{};
         }
-        return ksi_ ? s / 1000 : s;
+        if (ksi_) s = s / 1000;
+        return FiniteLanes(s);
     }
 
 private:
@@ -44,9 +63,7 @@ private:
     Kind kind_ = Kind::Zero;
     double forceFactor_ = 1;  // load unit -> force part of the stress unit
     double span_ = 0;     // converted gauge length (bending)
-    double width_ = 0;    // converted width
-    double height_ = 0;   // converted thickness
-    double divisor_ = 0;  // tear thickness, peel width or area
+    double divisor_ = 0;  // b*h^2 (4-point), 2*b*h^2 (3-point), tear thickness, peel width or area; never 0
     bool ksi_ = false;
 };
 
@@ -54,11 +71,12 @@ private:
 // the display units of the settings: StrengthFormula with those, bit for bit.
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
 
-// 100 * a / b, and 0 when b is 0 (for a vector a, of each lane).
+// 100 * a / b; 0 when b is 0 (nothing is divided then) and when the quotient
+// is not a finite number (for a vector a, of each lane).
 template <class T>
 T ComputePercent(T a, double b) {
-    return b == 0 ? T{} : a / b * 100;
+    return b == 0 ? T{} : FiniteLanes(a / b * 100);
 }
-inline double ComputePercent(double a, double b) { return b == 0 ? 0 : a / b * 100; }
+inline double ComputePercent(double a, double b) { return b == 0 ? 0 : FiniteLanes(a / b * 100); }
 
 }  // namespace qirel

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/fileio.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -23,8 +24,12 @@ bool Korean() { return tSettings.Language == 0; }
 
 bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
 
+// The system's reason (full disk, no permission) follows the path when the
+// file itself could not be written.
 std::string NotWrittenText(const std::string& path) {
-    return (Korean() ? "그래프 파일을 저장할 수 없습니다: " : "Cannot save the graph picture: ") + path;
+    const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
+    return (Korean() ? "그래프 파일을 저장할 수 없습니다: " : "Cannot save the graph picture: ") + path +
+           (why.empty() ? std::string() : " (" + why + ")");
 }
 
 }  // namespace

@@ -132,7 +132,10 @@ void PollTick(CommandPort& port) {
         command = nPollChannel == 0 ? "L0" : "S0";
         nPollChannel = static_cast<std::int16_t>((nPollChannel + 1) % 2);
     } else {
-        History(CommandHistoryText(command));
+        // A command's history line tells whether it left the program.
+        const bool sent = port.IsOpen() && port.Write(command);
+        History(sent ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
+        return;
     }
     if (port.IsOpen()) port.Write(command);
 }

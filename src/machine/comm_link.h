@@ -46,7 +46,8 @@ public:
     virtual ~CommandPort() = default;
     // The port's own open state.
     virtual bool IsOpen() const = 0;
-    virtual void Write(std::string_view bytes) = 0;
+    // False when the port did not take the bytes.
+    virtual bool Write(std::string_view bytes) = 0;
 };
 
 // A stop order, or the zero speed that goes with it: these survive a full queue.
@@ -71,7 +72,9 @@ bool TakeQueuedCommand(std::string& command);
 // One tick of the poll timer: sends the oldest queued command (and writes its
 // history line), or, with the queue empty, the poll that is due. Nothing is
 // written while the port is closed: a command taken off the queue then is
-// logged and dropped, and a due poll goes nowhere.
+// dropped, and a due poll goes nowhere. A command that did not go out (port
+// closed or lost, or the write failed) leaves "Not Sent: " and the command's
+// text in the history instead of the line of a sent command.
 void PollTick(CommandPort& port);
 
 // Seconds until a tick can next do something: 0 when one would send now

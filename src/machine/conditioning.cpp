@@ -157,34 +157,48 @@ bool Conditioner::TakePolled(const PolledReading& r, LiveLabels* labels) {
     auto& cur = *out_.cur;
     const double v = r.reading.value;
 
+    // A value beyond the range of a double (a reply such as "9D306" read
+    // with its exponent) ends the handling as a step that cannot be carried
+    // out: no window takes it, no live value becomes one.
     const auto load = [&]() -> bool {
-        const std::optional<double> m = MovingAverage(kChannelLoad, ChangeForceUnit(v, s.IndUnits.Load, s.Units.Load));
-        if (!m) return false;
+        const double x = ChangeForceUnit(v, s.IndUnits.Load, s.Units.Load);
+        if (!std::isfinite(x)) return false;
+        const std::optional<double> m = MovingAverage(kChannelLoad, x);
+        if (!m || !std::isfinite(*m)) return false;
         raw[0] = *m;
         const std::optional<double> sign = Sign(src_.setup->LoadSign);
         if (!sign) return false;
-        cur[0] = LinearizeAD(kChannelLoad, *m) * *sign;
+        const double c = LinearizeAD(kChannelLoad, *m) * *sign;
+        if (!std::isfinite(c)) return false;
+        cur[0] = c;
         return true;
     };
     const auto displacement = [&]() -> bool {
-        const std::optional<double> d = DispDelayLine(ChangeLengthUnit(v, s.IndUnits.Length, s.Units.Length));
+        const double x = ChangeLengthUnit(v, s.IndUnits.Length, s.Units.Length);
+        if (!std::isfinite(x)) return false;
+        const std::optional<double> d = DispDelayLine(x);
         if (!d) return false;
         const std::optional<double> m = MovingAverage(kChannelDisp, *d);
-        if (!m) return false;
+        if (!m || !std::isfinite(*m)) return false;
         raw[1] = *m;
         const std::optional<double> sign = Sign(src_.setup->DispSign);
         if (!sign) return false;
-        cur[1] = LinearizeAD(kChannelDisp, *m) * *sign - s.DispOffset;
+        const double c = LinearizeAD(kChannelDisp, *m) * *sign - s.DispOffset;
+        if (!std::isfinite(c)) return false;
+        cur[1] = c;
         return true;
     };
     const auto extension = [&]() -> bool {
-        const std::optional<double> m =
-            MovingAverage(kChannelExt, ChangeLengthUnit(v, s.IndUnits.Length, s.Units.Length));
-        if (!m) return false;
+        const double x = ChangeLengthUnit(v, s.IndUnits.Length, s.Units.Length);
+        if (!std::isfinite(x)) return false;
+        const std::optional<double> m = MovingAverage(kChannelExt, x);
+        if (!m || !std::isfinite(*m)) return false;
         raw[2] = *m;
         const std::optional<double> sign = Sign(src_.setup->ExtSign);
         if (!sign) return false;
-        cur[2] = LinearizeAD(kChannelExt, *m) * *sign - s.DispOffset;
+        const double c = LinearizeAD(kChannelExt, *m) * *sign - s.DispOffset;
+        if (!std::isfinite(c)) return false;
+        cur[2] = c;
         return true;
     };
 
@@ -220,6 +234,8 @@ bool Conditioner::TakeStreamed(const StreamedReading& r, LiveLabels* labels) {
     const double load = ChangeForceUnit(r.readings[0].value, s.IndUnits.Load, s.Units.Load);
     const double disp = ChangeLengthUnit(r.readings[1].value, s.IndUnits.Length, s.Units.Length);
     const double ext = ChangeLengthUnit(r.readings[2].value, s.IndUnits.Length, s.Units.Length);
+    // As for a polled frame, a value beyond the range of a double ends the handling.
+    if (!std::isfinite(load) || !std::isfinite(disp) || !std::isfinite(ext)) return Ended();
 
     const std::optional<double> delayed = DispDelayLine(disp);
     if (!delayed) return Ended();
@@ -229,13 +245,15 @@ bool Conditioner::TakeStreamed(const StreamedReading& r, LiveLabels* labels) {
     if (!m1) return Ended();
     const std::optional<double> m2 = MovingAverage(kChannelExt, ext);
     if (!m2) return Ended();
+    if (!std::isfinite(*m0) || !std::isfinite(*m1) || !std::isfinite(*m2)) return Ended();
     raw = {*m0, *m1, *m2};
 
     const std::optional<double> loadSign = Sign(src_.setup->LoadSign);
     if (!loadSign) return Ended();
-    cur[0] = *m0 * *loadSign;
-    cur[1] = *m1 * *Sign(src_.setup->DispSign) - s.DispOffset;
-    cur[2] = *m2 * *Sign(src_.setup->ExtSign);
+    const std::array<double, 3> c = {*m0 * *loadSign, *m1 * *Sign(src_.setup->DispSign) - s.DispOffset,
+                                     *m2 * *Sign(src_.setup->ExtSign)};
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) return Ended();
+    cur = c;
 
     for (int c = 0; c < 3; ++c)
         if (!Show(c, r.readings[static_cast<std::size_t>(c)].decimals, labels)) return Ended();

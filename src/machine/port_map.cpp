@@ -1,5 +1,6 @@
 #include "machine/port_map.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <vector>
@@ -44,7 +45,7 @@ PortDevices DefaultPortDevices() {
 
 void ApplyPortMap(std::string_view text, PortDevices& devices) {
     while (!text.empty()) {
-        const auto eol = text.find('\n');
+        const auto eol = text.find_first_of("\r\n");
         std::string_view line = Trim(text.substr(0, eol));
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
         if (line.empty() || line.front() == '#') continue;
@@ -53,6 +54,11 @@ void ApplyPortMap(std::string_view text, PortDevices& devices) {
         std::string_view key = Trim(line.substr(0, eq));
         std::string_view device = Trim(line.substr(eq + 1));
         if (key.size() < 4 || device.empty()) continue;
+        // A device name with a control character (a zero byte cuts a path
+        // short) names no device: the line is skipped.
+        if (std::any_of(device.begin(), device.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }))
+            continue;
         const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
         if (upper(key[0]) != 'C' || upper(key[1]) != 'O' || upper(key[2]) != 'M') continue;
         const auto n = WholeNumber<int>(key.substr(3));

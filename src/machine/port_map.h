@@ -33,8 +33,9 @@ std::string DefaultPortDevice(int port);
 PortDevices DefaultPortDevices();
 
 // Applies the lines of a port map over `devices`: "COMn=device" with n from 1
-// to 16 (blanks around the parts, "com" in any case); empty lines, lines
-// beginning with '#' and lines of any other form are skipped.
+// to 16 (blanks around the parts, "com" in any case; LF, CR LF or CR end a
+// line); empty lines, lines beginning with '#', devices holding a control
+// character and lines of any other form are skipped.
 void ApplyPortMap(std::string_view text, PortDevices& devices);
 
 // The port map file in use: QIREL_PORTS_MAP when set and not empty, else

@@ -75,10 +75,13 @@ DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, Resu
 bool DataFileCommands::Korean() const { return tSettings.Language == 0; }
 
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
+    // The system's reason (full disk, no permission) on a line of its own.
+    const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
+    const std::string where = std::string(path) + (why.empty() ? std::string() : "\r\n" + why);
     if (Korean())
-        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + std::string(path), "파일저장 확인창", PromptIcon::Warning);
+        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + where, "파일저장 확인창", PromptIcon::Warning);
     else
-        prompts_.Show("Cannot save the file.\r\n" + std::string(path), "FILE SAVE", PromptIcon::Warning);
+        prompts_.Show("Cannot save the file.\r\n" + where, "FILE SAVE", PromptIcon::Warning);
 }
 
 void DataFileCommands::ReportUnreadable(std::string_view path) {

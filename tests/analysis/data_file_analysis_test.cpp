@@ -2,12 +2,15 @@
 // the analysis and the statistics follow.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "analysis/lot_statistics.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
+#include "core/result_items.h"
 #include "core/units.h"
 #include "curves.h"
 #include "support/temp_dir.h"
@@ -45,7 +48,29 @@ protected:
         return path;
     }
 
-private:
+    // The same curve as a 3-point bending specimen of the given width and
+    // thickness (span 50), in a file of its own.
+    std::string WriteBendingSample(const std::string& name, double width, double thickness) {
+        DataInfoRecord info;
+        info.Signature.assign("VYX Config File V2.50");
+        info.TestKind = 3;
+        info.LoadUnit = ForceUnit::N;
+        info.LengthUnit = LengthUnit::mm;
+        info.StressUnit = StressUnit::MPa;
+        info.AreaUnit = AreaUnit::mm2;
+        info.Width = width;
+        info.Thickness = thickness;
+        info.GaugeLength = 50;
+        std::vector<CurvePoint> points;
+        const std::vector<double> loads = LinearThenPlasticLoads();
+        for (std::size_t i = 0; i < loads.size(); ++i)
+            points.push_back({loads[i], 0.01 * static_cast<double>(i), 0, 0, 0.5 * static_cast<double>(i)});
+        const std::string path = (dir_.path() / name).string();
+        EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+        return path;
+    }
+
+protected:
     TempDir dir_;
 };
 
@@ -80,6 +105,100 @@ TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
     ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
     EXPECT_EQ(tResultAvg, r);
     EXPECT_EQ(GetStatisticValues(tDataInfoStd, tResultStd), ItemValues{});
+}
+
+// A bending specimen without width or thickness has no strength: every
+// strength of its points, results, grid cells and the statistics is 0, and
+// no value anywhere is other than a finite number; sizes whose product is 0
+// in floating point count as 0 too.
+TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
+    tSettings.TestKind = 3;
+    tSettings.Graph[3].XQuantity = kQuantityDisp;
+    tSettings.Graph[3].YQuantity[0] = kQuantityLoad;
+    const std::string files[] = {
+        WriteBendingSample("no-width.dat", 0, 2),
+        WriteBendingSample("no-thickness.dat", 10, 0),
+        WriteBendingSample("vanishing.dat", 1e-200, 1e-100),
+        WriteBendingSample("whole.dat", 10, 2),
+    };
+    for (const std::string& path : files) {
+        const int slot = LoadedSamples().Add(path);
+        ASSERT_TRUE(LoadCurveFile(path, slot)) << path;
+        AnalyzeSample(slot);
+        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+    }
+    const int strengthItems[] = {9, 14, 19, 23, 31, 32, 33, 34};
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(files[slot]);
+        for (const CurvePoint& p : aSampleCurve(slot).Shown) {
+            ASSERT_TRUE(std::isfinite(p.Strength));
+            if (slot < 3) {
+                ASSERT_EQ(p.Strength, 0.0);
+            }
+        }
+        for (int item = 0; item < kStatisticItems; ++item) {
+            const double v = GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item);
+            EXPECT_TRUE(std::isfinite(v)) << "item " << item;
+        }
+        if (slot < 3) {
+            for (int item : strengthItems)
+                EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item), 0.0) << "item " << item;
+            EXPECT_EQ(aSampleResult(slot).Modulus, 0.0);
+        }
+    }
+    // The whole specimen's strength: 3 F L / (2 b h^2) at the maximum.
+    EXPECT_DOUBLE_EQ(aSampleResult(3).Strength[kResultMax], 3 * 1100.0 * 50 / (2 * 10 * 4));
+    for (int item = 0; item < kStatisticItems; ++item) {
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << "item " << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << "item " << item;
+    }
+    // The average strength: a quarter of the whole specimen's.
+    EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 14), 3 * 1100.0 * 50 / (2 * 10 * 4) / 4);
+}
+
+// A damaged or foreign file with values that are no numbers in its points
+// and its header: every grid value and every statistic is a finite number
+// (such a value shows and counts as 0).
+TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.LoadUnit = ForceUnit::N;
+    info.LengthUnit = LengthUnit::mm;
+    info.StressUnit = StressUnit::MPa;
+    info.AreaUnit = AreaUnit::mm2;
+    info.Area = 10;
+    info.Width = nan;
+    info.Speed = inf;
+    info.GaugeLength = 1000;
+    std::vector<CurvePoint> points;
+    const std::vector<double> loads = LinearThenPlasticLoads();
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        points.push_back({loads[i], static_cast<double>(i), 0, 0, 0.5 * static_cast<double>(i)});
+    points[0].Load = nan;  // the first point, where a curve without a yield has it
+    points[199].Time = nan;
+    points[200].Disp = -inf;
+    const std::string path = (dir_.path() / "damaged.dat").string();
+    ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+    for (int copy = 0; copy < 2; ++copy) {
+        const int slot = LoadedSamples().Add(path);
+        ASSERT_TRUE(LoadCurveFile(path, slot));
+        AnalyzeSample(slot);
+        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        aSampleResult(slot).YieldIndex = 0;  // as a yield found at the first point
+        for (int item = 0; item < kStatisticItems; ++item)
+            EXPECT_TRUE(std::isfinite(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item))) << item;
+        EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), 7), 0.0);  // yield load
+        EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), 0), 0.0);  // width
+    }
+    for (int item = 0; item < kStatisticItems; ++item) {
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << item;
+    }
+    EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 4), 10);  // the area, untouched
 }
 
 }  // namespace

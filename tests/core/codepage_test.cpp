@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "core/bytes.h"
 #include "core/codepage.h"
 #include "core/fixed_text.h"
@@ -19,6 +22,23 @@ TEST(Codepage, UnmappableBecomesQuestionMark) {
     EXPECT_EQ(ToCp949("a😀b"), "a?b");
     EXPECT_EQ(ToCp949("x\xFFy"), "x?y");  // broken UTF-8
     EXPECT_EQ(FromCp949(std::string("a\xFF", 2)), "a?");
+}
+
+// Found by fuzzing: glibc reports the bad last character of this text after
+// taking all of it; the decoder must not look past the end for it (shows
+// under AddressSanitizer: the bytes lie in a buffer of exactly their size).
+TEST(Codepage, BadLastCharacterIsNotLookedForPastTheEnd) {
+    const unsigned char bytes[] = {0xc0, 0xce, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0x37, 0xcc, 0xa2, 0xa2, 0xa2,
+                                   0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0xa2, 0x2b, 0xa2, 0xe8};
+    const std::vector<char> exact(std::begin(bytes), std::end(bytes));
+    const std::string text = FromCp949(std::string_view(exact.data(), exact.size()));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '?');
+    EXPECT_EQ(text.substr(0, 3), "인");
+    for (std::size_t end : {std::size_t{2}, std::size_t{25}}) {
+        const std::vector<char> part(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(end));
+        EXPECT_FALSE(FromCp949(std::string_view(part.data(), part.size())).empty()) << end;
+    }
 }
 
 TEST(Codepage, RoundTripKeepsNul) {

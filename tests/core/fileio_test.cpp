@@ -1,31 +1,264 @@
+// Replacing files: all or nothing, nothing left behind, permissions and
+// symbolic links kept, the system's reason for a failure, and the sweep of
+// temporary files that killed writes left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/fileio.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
+namespace fs = std::filesystem;
 
-TEST(FileIo, AtomicReplaceLeavesNoTemporaryFiles) {
+namespace {
+
+std::string Text(const fs::path& p) {
+    auto got = ReadWholeFile(p);
+    return got ? std::string(got->begin(), got->end()) : std::string("<unreadable>");
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Runs every test once with unnamed temporary files (the normal case on
+// Linux) and once with named ones (file systems without them).
+class FileIo : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { AllowUnnamedTemporaryFiles(GetParam()); }
+    void TearDown() override { AllowUnnamedTemporaryFiles(true); }
     TempDir dir;
+};
+
+// A process that has ended, for temporary names of a writer that is gone.
+pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+std::string TemporaryNameOf(std::string_view target, pid_t pid) {
+    return "." + std::string(target) + "~" + std::to_string(pid) + "-0123456789abcdef.tmp";
+}
+
+}  // namespace
+
+TEST_P(FileIo, ReplaceLeavesOnlyTheNewContents) {
     auto p = dir.path() / "a.bin";
     ASSERT_TRUE(WriteFileAtomic(p, std::string_view("first")));
     ASSERT_TRUE(WriteFileAtomic(p, std::string_view("second!")));
-    auto got = ReadWholeFile(p);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(std::string(got->begin(), got->end()), "second!");
-    int files = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Text(p), "second!");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.bin"});
+    // Empty contents, and a name too long to be repeated in a temporary name.
+    const std::string longName(240, 'n');
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / longName, std::string_view("")));
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / longName, std::string_view("x")));
+    EXPECT_EQ(Text(dir.path() / longName), "x");
+    EXPECT_EQ(Names(dir.path()).size(), 2u);
 }
 
-TEST(FileIo, FailureReportedAndOldFileKept) {
+TEST_P(FileIo, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+    auto p = dir.path() / "private.cfg";
+    ASSERT_TRUE(WriteFileAtomic(p, std::string_view("one")));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(p), 0666 & ~mask);
+    for (mode_t mode : {0600, 0640, 0444, 0755}) {
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+        ASSERT_TRUE(WriteFileAtomic(p, std::string_view("two")));
+        EXPECT_EQ(ModeOf(p), mode) << std::oct << mode;
+        EXPECT_EQ(Text(p), "two");
+    }
+}
+
+TEST_P(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
+    const fs::path real = dir.path() / "store" / "SetCh.cfg";
+    fs::create_directory(dir.path() / "store");
+    ASSERT_TRUE(WriteFileAtomic(real, std::string_view("old")));
+    ::chmod(real.c_str(), 0600);
+    // A relative link, and a link to that link in another folder.
+    fs::create_symlink("store/SetCh.cfg", dir.path() / "SetCh.cfg");
+    fs::create_directory(dir.path() / "other");
+    fs::create_symlink(dir.path() / "SetCh.cfg", dir.path() / "other" / "chained.cfg");
+
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "SetCh.cfg", std::string_view("new")));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "SetCh.cfg"));
+    EXPECT_EQ(Text(real), "new");
+    EXPECT_EQ(ModeOf(real), 0600u);
+
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "other" / "chained.cfg", std::string_view("newer")));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "other" / "chained.cfg"));
+    EXPECT_EQ(Text(real), "newer");
+    EXPECT_EQ(Names(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
+    EXPECT_EQ(Names(dir.path() / "other"), std::vector<std::string>{"chained.cfg"});
+
+    // A link to a file that does not exist yet: the file is made.
+    fs::create_symlink("store/later.cfg", dir.path() / "later.cfg");
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "later.cfg", std::string_view("made")));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "later.cfg"));
+    EXPECT_EQ(Text(dir.path() / "store" / "later.cfg"), "made");
+
+    // A loop of links is a failure with its reason.
+    fs::create_symlink("loop-b", dir.path() / "loop-a");
+    fs::create_symlink("loop-a", dir.path() / "loop-b");
+    EXPECT_FALSE(WriteFileAtomic(dir.path() / "loop-a", std::string_view("x")));
+    EXPECT_EQ(LastFileErrorCode(), ELOOP);
+}
+
+TEST_P(FileIo, FailureKeepsTheOldFileLeavesNothingAndSaysWhy) {
+    // A missing folder.
+    EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "a.bin", std::string_view("x")));
+    EXPECT_EQ(LastFileErrorCode(), ENOENT);
+    EXPECT_EQ(LastFileError(), "No such file or directory");
+    // The reason belongs to that file (or its folder) only.
+    EXPECT_EQ(LastFileError(dir.path() / "missing" / "a.bin"), "No such file or directory");
+    EXPECT_EQ(LastFileError(dir.path() / "missing"), "No such file or directory");
+    EXPECT_EQ(LastFileError(dir.path() / "other.bin"), "");
+
+    // A folder in the target's place.
+    fs::create_directory(dir.path() / "taken");
+    EXPECT_FALSE(WriteFileAtomic(dir.path() / "taken", std::string_view("x")));
+    EXPECT_EQ(LastFileErrorCode(), EISDIR);
+    EXPECT_FALSE(ReadWholeFile(dir.path() / "taken"));
+
+    // The disk fills up in the middle of the write: a limit on the file size
+    // makes the write fail as a full disk would.
+    const fs::path p = dir.path() / "data.dat";
+    ASSERT_TRUE(WriteFileAtomic(p, std::string_view("the old contents")));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(100000, 'b');
+    const bool written = WriteFileAtomic(p, std::string_view(big));
+    const int code = LastFileErrorCode();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(Text(p), "the old contents");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"data.dat", "taken"}));
+}
+
+TEST_P(FileIo, NewFileNeverReplacesAName) {
+    const fs::path p = dir.path() / "190704120000.csv";
+    ASSERT_TRUE(CreateNewFile(p, "one\r\n"));
+    EXPECT_FALSE(CreateNewFile(p, "two\r\n"));
+    EXPECT_EQ(LastFileErrorCode(), EEXIST);
+    EXPECT_EQ(Text(p), "one\r\n");
+    // Not even through a link to a file that does not exist.
+    fs::create_symlink("nowhere.csv", dir.path() / "link.csv");
+    EXPECT_FALSE(CreateNewFile(dir.path() / "link.csv", "three\r\n"));
+    EXPECT_EQ(LastFileErrorCode(), EEXIST);
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere.csv"));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"190704120000.csv", "link.csv"}));
+    EXPECT_FALSE(CreateNewFile(dir.path() / "missing" / "x.csv", "x"));
+    EXPECT_EQ(LastFileErrorCode(), ENOENT);
+}
+
+// A writer killed at any moment leaves the old or the new contents whole;
+// what a killed write leaves behind goes with the sweep.
+TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
+    const fs::path p = dir.path() / "SetCh.cfg";
+    const std::string a(116820, 'a'), b(116820, 'b');
+    ASSERT_TRUE(WriteFileAtomic(p, std::string_view(a)));
+    std::mt19937 rng(15);
+    int sawB = 0, leftBehind = 0;
+    for (int round = 0; round < 40; ++round) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Writes b, a, b, ... and tells the parent after each whole write.
+            ::close(done[0]);
+            for (int i = 0;; ++i) {
+                WriteFileAtomic(p, std::string_view(i % 2 ? a : b));
+                [[maybe_unused]] auto n = ::write(done[1], "w", 1);
+            }
+        }
+        ::close(done[1]);
+        // Some whole writes first, then the kill at a moment within the next.
+        char c;
+        for (unsigned k = 1 + rng() % 3; k > 0; --k) ASSERT_EQ(::read(done[0], &c, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 1500));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(done[0]);
+        const std::string now = Text(p);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+        sawB += now == b;
+        leftBehind += Names(dir.path()).size() > 1;
+        SweepTemporaryFiles(dir.path());
+        ASSERT_EQ(Names(dir.path()), std::vector<std::string>{"SetCh.cfg"}) << "round " << round;
+    }
+    EXPECT_GT(sawB, 0);
+    std::printf("killed writes: %d of 40 left the new contents, %d left a temporary file\n", sawB, leftBehind);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileIo, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+
+TEST(FileIoSweep, RemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
     TempDir dir;
-    auto p = dir.path() / "missing" / "a.bin";
-    EXPECT_FALSE(WriteFileAtomic(p, std::string_view("x")));
-    EXPECT_FALSE(ReadWholeFile(p));
-    EXPECT_FALSE(ReadWholeFile(dir.path()));  // a folder is not a file
+    const pid_t dead = DeadProcessId();
+    const std::vector<std::string> gone = {TemporaryNameOf("SetCh.cfg", dead), TemporaryNameOf("a~b.dat", dead)};
+    const std::vector<std::string> kept = {
+        TemporaryNameOf("live.dat", ::getppid()),  // its writer still runs
+        TemporaryNameOf("mine.dat", ::getpid()),
+        "SetCh.cfg",
+        ".SetCh.cfg~" + std::to_string(dead) + "-0123.tmp",               // not the shape of a temporary name
+        ".SetCh.cfg~" + std::to_string(dead) + "-0123456789ABCDEF.tmp",  // upper-case digits are not ours
+        "SetCh.cfg~" + std::to_string(dead) + "-0123456789abcdef.tmp",    // not hidden
+        "data.tmp",
+    };
+    for (const auto& n : gone) ASSERT_TRUE(WriteFileAtomic(dir.path() / n, std::string_view("x")));
+    for (const auto& n : kept) ASSERT_TRUE(WriteFileAtomic(dir.path() / n, std::string_view("x")));
+    // A link and a folder under a temporary name stay too.
+    const std::string linkName = TemporaryNameOf("link.cfg", dead);
+    const std::string folderName = TemporaryNameOf("folder", dead);
+    fs::create_symlink("SetCh.cfg", dir.path() / linkName);
+    fs::create_directory(dir.path() / folderName);
+
+    EXPECT_EQ(SweepTemporaryFiles(dir.path()), 2);
+    std::vector<std::string> want = kept;
+    want.push_back(linkName);
+    want.push_back(folderName);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Names(dir.path()), want);
+    EXPECT_TRUE(IsTemporaryFileName(gone[0]));
+    EXPECT_FALSE(IsTemporaryFileName("SetCh.cfg"));
+    EXPECT_EQ(SweepTemporaryFiles(dir.path() / "missing"), 0);
 }
 
 TEST(FileIo, PiecewiseWriterPutsTheFileInPlaceOnlyOnCommit) {
@@ -47,7 +280,7 @@ TEST(FileIo, PiecewiseWriterPutsTheFileInPlaceOnlyOnCommit) {
         ASSERT_TRUE(w.Write(std::string_view("new ")));
         ASSERT_TRUE(w.Write(std::string_view("content")));
         EXPECT_EQ(content(), "old");  // not yet
-        EXPECT_EQ(files(), 2);
+        EXPECT_EQ(files(), 1);        // the temporary file has no name
     }  // given up: the temporary file goes, the old file stays
     EXPECT_EQ(content(), "old");
     EXPECT_EQ(files(), 1);

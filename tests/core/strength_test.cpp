@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/data_info.h"
 #include "core/settings.h"
 #include "core/strength.h"
@@ -99,4 +102,78 @@ TEST(Percent, GuardsAZeroBase) {
     EXPECT_EQ(ComputePercent(12 - 10, 10), 20);
     EXPECT_EQ(ComputePercent(5, 0), 0);
     EXPECT_EQ(ComputePercent(-1, 4), -25);
+}
+
+// Sizes a formula divides by that are 0, or whose product comes out 0, give
+// a strength of 0; no size or load gives a value that is not a number.
+TEST_F(StrengthTest, DegenerateSizesGiveZeroOrAFiniteValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Size {
+        const char* name;
+        double value;
+        bool zero;  // the strength must be 0
+    };
+    const Size sizes[] = {
+        {"zero", 0.0, true},         {"negative zero", -0.0, true}, {"smallest", 4.9e-324, false},
+        {"tiny", 1e-170, false},     {"not a number", nan, true},   {"infinite", inf, true},
+        {"huge", 1e300, false},
+    };
+    const double loads[] = {100, -100, 1e308, -1e308, 0, nan, inf};
+    for (int kind = 0; kind <= 6; ++kind) {
+        tSettings.TestKind = static_cast<std::int16_t>(kind);
+        for (const Size& size : sizes) {
+            for (int which = 0; which < 3; ++which) {
+                // The size under test in one place, ordinary sizes elsewhere.
+                DataInfoRecord info;
+                info.LoadUnit = 1;
+                info.Width = which == 0 ? size.value : 10;
+                info.Thickness = which == 1 ? size.value : 2;
+                info.Area = which == 2 ? size.value : 20;
+                info.GaugeLength = 50;
+                const bool used = kind == 2 || kind == 3 ? which < 2
+                                  : kind == 4             ? which == 1
+                                  : kind == 5             ? which == 0
+                                                          : which == 2;
+                for (std::int16_t unit : {std::int16_t{5}, std::int16_t{35}}) {
+                    const StrengthFormula formula(info, unit, kind, tSettings.Units.Length, tSettings.Units.Area);
+                    for (double load : loads) {
+                        SCOPED_TRACE(testing::Message() << "kind " << kind << " " << size.name << " in place "
+                                                        << which << " unit " << unit << " load " << load);
+                        const double s = ComputeStrength(load, info, unit);
+                        EXPECT_TRUE(std::isfinite(s)) << s;
+                        if (used && size.zero) {
+                            EXPECT_EQ(s, 0.0);
+                        }
+                        EXPECT_EQ(formula(load), s);
+                        // Two loads at once: each lane as the single form.
+                        using Pair = double __attribute__((vector_size(16)));
+                        const Pair pair = formula(Pair{load, 100.0});
+                        EXPECT_EQ(pair[0], s);
+                        EXPECT_EQ(pair[1], formula(100.0));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Percent, NeverGivesAValueThatIsNotANumber) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(ComputePercent(1, 4.9e-324), 0);  // beyond the largest double
+    EXPECT_EQ(ComputePercent(1e300, 1e-300), 0);
+    EXPECT_EQ(ComputePercent(nan, 10), 0);
+    EXPECT_EQ(ComputePercent(5, nan), 0);
+    EXPECT_EQ(ComputePercent(inf, 10), 0);
+    EXPECT_EQ(ComputePercent(5, inf), 0);
+    EXPECT_EQ(ComputePercent(-0.0, 0.0), 0);
+    EXPECT_DOUBLE_EQ(ComputePercent(1e-300, 1e-300), 100);
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair lanes = ComputePercent(Pair{1, nan}, 4.9e-324);
+    EXPECT_EQ(lanes[0], 0);
+    EXPECT_EQ(lanes[1], 0);
+    const Pair whole = ComputePercent(Pair{2, -inf}, 10);
+    EXPECT_EQ(whole[0], 20);
+    EXPECT_EQ(whole[1], 0);
 }

@@ -3,9 +3,12 @@
 // the names that are never written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/fileio.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
@@ -100,6 +103,18 @@ TEST_F(Picture, AFailureIsReportedInTheStatusBarAndTheHistory) {
     EXPECT_FALSE(WriteGraphPicture("/ro/a.bmp", "/ro/a.dat", host));
     EXPECT_EQ(host.status, "Cannot save the graph picture: /ro/a.bmp");
     EXPECT_NE(sHistory.find("Cannot save the graph picture: /ro/a.bmp"), std::string::npos);
+}
+
+TEST_F(Picture, TheSystemsReasonFollowsTheNameOfAPictureNotWritten) {
+    // A host that writes as the program does, into a folder that is not there.
+    struct WritingHost : FakeHost {
+        bool SaveGraphPicture(const std::string& path) override {
+            return WriteFileAtomic(std::filesystem::path(path), std::string_view("BM"));
+        }
+    } writing;
+    const std::string path = (dir.path() / "gone" / "a.bmp").string();
+    EXPECT_FALSE(WriteGraphPicture(path, {}, writing));
+    EXPECT_EQ(writing.status, "Cannot save the graph picture: " + path + " (No such file or directory)");
 }
 
 TEST_F(Picture, OnlyABitmapNameIsEverWrittenAndNeverTheDataFile) {

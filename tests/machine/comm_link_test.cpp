@@ -15,9 +15,14 @@ namespace {
 class FakePort : public CommandPort {
 public:
     bool open = true;
+    bool failing = false;  // the port refuses the bytes
     std::vector<std::string> writes;
     bool IsOpen() const override { return open; }
-    void Write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    bool Write(std::string_view bytes) override {
+        if (failing) return false;
+        writes.emplace_back(bytes);
+        return true;
+    }
 };
 
 const std::string STX = "\x02";
@@ -151,10 +156,16 @@ TEST_F(CommLinkTest, EverySentCommandLeavesItsHistoryLineAndPollsLeaveNone) {
     bReplyReceived = true;
     Run({"q:<SH>", "q:<SC00100>", "q:LA", "q:<SU>", "@0", "t", "t", "t", "t", "t", "r", "t"});
     EXPECT_EQ(history, (std::vector<std::string>{"SH", "SC00100", "", "SU"}));
-    // Also while the port is closed.
+    // A command that did not go out, with the port closed (or lost) or a
+    // failed write, is not logged as sent.
     history.clear();
-    Run({"closed", "q:<ST>", "t"});
-    EXPECT_EQ(history, (std::vector<std::string>{"ST"}));
+    Run({"closed", "q:<ST>", "q:<SC00000>", "q:LA", "t", "t", "t", "open"});
+    port.failing = true;
+    Run({"q:<SU>", "t"});
+    port.failing = false;
+    Run({"q:<SH>", "t"});
+    EXPECT_EQ(history, (std::vector<std::string>{"Not Sent: ST", "Not Sent: SC00000", "Not Sent: LA",
+                                                 "Not Sent: SU", "SH"}));
 }
 
 TEST_F(CommLinkTest, QueueIndexesReturnToZeroWhenEmpty) {

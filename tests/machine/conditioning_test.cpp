@@ -4,6 +4,7 @@
 // handling a damaged setting ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <limits>
@@ -341,6 +342,33 @@ TEST_F(ConditioningTest, StreamedFrameCarriesAllThreeThroughTheirChains) {
     EXPECT_DOUBLE_EQ(cur[0], 12.34 * 30 - 100);
     ASSERT_TRUE(Polled("S1 +0010003"));
     EXPECT_DOUBLE_EQ(cur[2], 0.75);
+}
+
+// Found by fuzzing: a value field read with an exponent ("9D306") is a
+// number, but beyond the range of a double once converted or averaged. The
+// handling of such a frame ends; the live values and labels keep what they
+// had, and no window takes the value.
+TEST_F(ConditioningTest, ValuesBeyondTheRangeOfADoubleEndTheFrame) {
+    settings.IndUnits.Load = 4;  // kN from the indicator, N shown: times 1000
+    ASSERT_TRUE(Polled("L0 +0012342"));
+    ASSERT_TRUE(Streamed("D0 +0012342 +0005003 -0001251"));
+    const auto raw0 = raw, cur0 = cur;
+    const std::size_t shown = labels.shown.size();
+    EXPECT_FALSE(Polled("L0 9D306  0"));
+    EXPECT_FALSE(Streamed("D0 9D306  0 +0005003 -0001251"));
+    EXPECT_EQ(raw, raw0);
+    EXPECT_EQ(cur, cur0);
+    EXPECT_EQ(labels.shown.size(), shown);
+
+    // Averaged: two values that fit, whose sum does not.
+    settings.IndUnits.Load = settings.Units.Load;
+    setup.FilterOn[kChannelLoad] = -1;
+    setup.FilterLen[kChannelLoad] = 2;
+    c.ClearWindow(kChannelLoad);
+    EXPECT_TRUE(Polled("L0 1D308  0"));
+    EXPECT_FALSE(Polled("L0 1D308  0"));
+    EXPECT_TRUE(std::isfinite(raw[0]));
+    EXPECT_TRUE(std::isfinite(cur[0]));
 }
 
 TEST_F(ConditioningTest, SignsOfTheCurrentTestKind) {

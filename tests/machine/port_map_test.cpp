@@ -44,6 +44,24 @@ TEST(PortMap, LinesOverrideTheTableOneByOne) {
     EXPECT_EQ(d[15], "/dev/ttyACM9");
 }
 
+// A lone CR ends a line too; a device name with a control character in it
+// (a zero byte would cut the path short) is no device.
+TEST(PortMap, ControlCharactersNeverReachADevice) {
+    PortDevices d = DefaultPortDevices();
+    ApplyPortMap(std::string_view("COM1=/dev/ttyUSB3\rCOM2=/dev/ttyUSB5\r"
+                                  "COM3=/dev/ttyUSBindicato\r\0r\n"
+                                  "COM4=/dev/tty\x01x\nCOM5=/dev/ttyUSB\tx\n",
+                                  99),
+                 d);
+    EXPECT_EQ(d[0], "/dev/ttyUSB3");
+    EXPECT_EQ(d[1], "/dev/ttyUSB5");
+    EXPECT_EQ(d[2], "/dev/ttyUSBindicato");  // the zero byte begins a line of its own
+    EXPECT_EQ(d[3], "/dev/ttyS3");
+    EXPECT_EQ(d[4], "/dev/ttyUSB0");
+    for (const std::string& device : d)
+        for (char c : device) EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << device;
+}
+
 TEST(PortMap, FileInTheProgramFolderOrNamedByTheEnvironment) {
     TempDir dir;
     ::unsetenv("QIREL_PORTS_MAP");

@@ -325,7 +325,8 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     prompts.dialogs.push_back(ScriptedPrompts::Choose((dir.path() / "rescued").string()));
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string());
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string() +
+                                          "\r\nNo such file or directory");
     EXPECT_EQ(Loaded(), std::vector<std::string>{(dir.path() / "rescued.dat").string()});
     EXPECT_FALSE(fs::exists(dir.path() / "gone" / "Noname.lot"));
     EXPECT_EQ(sDataFile, temp);
@@ -347,7 +348,7 @@ TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
     EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
     EXPECT_EQ(nSampleCount(), 1);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string());
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string() + "\r\nIs a directory");
 }
 
 TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded) {
@@ -478,7 +479,8 @@ TEST_F(FileCommandsTest, SaveAsRefusesTheSampleItselfAndReportsAFailedCopy) {
     cmd.SaveAs();
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "A sample cannot be saved onto its own file.\r\n" + (data / "." / "A.dat").string());
-    EXPECT_EQ(prompts.shown[1].text, "Cannot save the file.\r\n" + (dir.path() / "nowhere" / "B.dat").string());
+    EXPECT_EQ(prompts.shown[1].text, "Cannot save the file.\r\n" + (dir.path() / "nowhere" / "B.dat").string() +
+                                          "\r\nNo such file or directory");
     EXPECT_EQ(ReadBytes(a), before);
     EXPECT_EQ(aSampleFile(0), a);
     EXPECT_TRUE(IsInfoChanged());
@@ -547,7 +549,8 @@ TEST_F(FileCommandsTest, LotSaveWritesTheLoadedNamesInSlotOrder) {
 
     prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "none" / "x.lot").string())};
     cmd.LotSave();
-    EXPECT_EQ(prompts.shown.back().text, "Cannot save the file.\r\n" + (dir.path() / "none" / "x.lot").string());
+    EXPECT_EQ(prompts.shown.back().text, "Cannot save the file.\r\n" + (dir.path() / "none" / "x.lot").string() +
+                                                "\r\nNo such file or directory");
 }
 
 // ---------------------------------------------------------------------------
@@ -779,7 +782,8 @@ TEST_F(FileCommandsTest, ACopyThatCannotBeWrittenIsReportedAndItsSampleStays) {
     cmd.SmoothAllCurves();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A_f.dat").string(), (gone / "B.dat").string()}));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (gone / "B_f.dat").string());
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (gone / "B_f.dat").string() +
+                                          "\r\nNo such file or directory");
     EXPECT_EQ(host.busy, 0);
 
     // Nothing loaded: nothing happens.

@@ -93,7 +93,9 @@ TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
     prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "rescued").string())};
     RunTest(7);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string());
+    // The system's reason on a line of its own.
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string() +
+                                         "\r\nNo such file or directory");
     EXPECT_EQ(fs::file_size(dir.path() / "rescued.dat"), 6000u + 40u * 7u);
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), (dir.path() / "rescued.dat").string());

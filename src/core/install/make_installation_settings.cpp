@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteFileAtomic(argv[2], FormatInstallationSettings(out))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "cannot write %s: %s\n", argv[2], LastFileError().c_str());
         return 1;
     }
     ::chmod(argv[2], S_IRUSR | S_IRGRP | S_IROTH);

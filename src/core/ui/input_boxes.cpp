@@ -9,7 +9,11 @@ namespace qirel {
 
 InputBoxes::InputBoxes(std::vector<QLineEdit*> boxes, std::function<void(int)> commit,
                        std::function<int(int, int)> move, QObject* parent)
-    : QObject(parent), boxes_(std::move(boxes)), commit_(std::move(commit)), move_(std::move(move)) {
+    : QObject(parent),
+      boxes_(std::move(boxes)),
+      commit_(std::move(commit)),
+      move_(std::move(move)),
+      ownerType_(parent ? parent->metaObject() : nullptr) {
     for (QLineEdit* b : boxes_) b->installEventFilter(this);
 }
 
@@ -34,6 +38,10 @@ void InputBoxes::CommitFocused() {
 }
 
 bool InputBoxes::eventFilter(QObject* watched, QEvent* event) {
+    // While the owning dialog is taken down (its own part already gone, so it
+    // is a dialog of that type no longer), its boxes still get focus events:
+    // the handlers, which belong to the dialog, are not called any more.
+    if (ownerType_ && (!parent() || parent()->metaObject() != ownerType_)) return false;
     const int box = BoxOf(watched);
     if (box < 0) return QObject::eventFilter(watched, event);
     switch (event->type()) {

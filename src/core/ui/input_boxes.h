@@ -45,6 +45,8 @@ private:
     std::function<int(int, int)> move_;
     std::string oldText_;
     bool enterKeepsText_ = false;
+    // The type of the owner when the rules were made (see eventFilter).
+    const QMetaObject* ownerType_;
 };
 
 // The next box from `box` in the direction of `key` (Up: back, Down: on)

@@ -1,7 +1,5 @@
 #include "graph/ui/graph_picture_qt.h"
 
-#include <QSaveFile>
-
 #include "graph/graph_picture.h"
 
 namespace qirel {
@@ -23,13 +21,7 @@ bool SaveGraphPicture(const std::string& path) {
                  static_cast<std::int32_t>(kPageUnitsHigh - kPageMargin - 200));
     DrawAllCurves(kPictureSurface);
 
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!picture.Image().save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return picture.SaveBitmap(QString::fromStdString(path));
 }
 
 }  // namespace qirel

@@ -1,11 +1,19 @@
 #include "graph/ui/painter_surface.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <numbers>
+#include <span>
+#include <string>
+
+#include "core/fileio.h"
 
 namespace qirel {
 
@@ -238,7 +246,16 @@ const QImage& ImagePageSurface::Image() {
 
 bool ImagePageSurface::SaveBitmap(const QString& path) {
     EndPainting();
-    return image_.save(path, "BMP");
+    // The bitmap is made in memory and put in place as every other file is:
+    // whole or not at all, the old file's permissions kept.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "BMP")) return false;
+    buffer.close();
+    const std::string name = path.toStdString();
+    return WriteFileAtomic(std::filesystem::path(std::u8string(name.begin(), name.end())),
+                           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                         static_cast<std::size_t>(bytes.size())));
 }
 
 // ---- Printer ----

@@ -126,7 +126,9 @@ public:
     // picture), otherwise the scale keeps spanning the whole picture.
     void Resize(QSize pixels, bool keepUnitSize = false);
     const QImage& Image();
-    // Writes the picture as a Windows bitmap; false when it cannot be written.
+    // Writes the picture as a Windows bitmap, replacing a file of that name
+    // only once the new one is complete (core/fileio); false when it cannot
+    // be written, the reason then in LastFileError().
     [[nodiscard]] bool SaveBitmap(const QString& path);
 
 protected:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <span>
 #include <string>
 #include <system_error>
@@ -25,8 +26,8 @@ class QtCommandPort final : public CommandPort {
 public:
     QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite) : port_(port), lastWrite_(lastWrite) {}
     bool IsOpen() const override { return port_.isOpen(); }
-    void Write(std::string_view bytes) override {
-        if (bytes.empty()) return;
+    bool Write(std::string_view bytes) override {
+        if (bytes.empty()) return true;
         lastWrite_.start();
         // Straight to the device while nothing else waits to go out: one
         // system call, and no write notifications to wake the event loop.
@@ -35,9 +36,11 @@ public:
         if (port_.bytesToWrite() == 0 && port_.handle() >= 0) {
             const ssize_t n = ::write(port_.handle(), bytes.data(), bytes.size());
             if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-            if (bytes.empty()) return;
+            if (bytes.empty()) return true;
+            // The device is gone: nothing of it went out.
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
         }
-        port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return port_.write(bytes.data(), static_cast<qint64>(bytes.size())) >= 0;
     }
 
 private:
@@ -112,6 +115,7 @@ bool SerialLink::CommOpen() {
     comIND_.clearError();
     if (tComm.Port >= 1 && tComm.Port <= kPortCount) {
         const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm.Port - 1)];
+        device_ = device;
         comIND_.setPortName(QString::fromStdString(device));
         ok = !device.empty() && ApplyLineSettings(comIND_, LineSettingsText(tComm)) &&
              comIND_.open(QIODevice::ReadWrite);
@@ -119,6 +123,11 @@ bool SerialLink::CommOpen() {
     if (ok) {
         tComm.PortOpen = -1;
         bReplyReceived = true;
+        if (lost_) {
+            lost_ = false;
+            if (gLinkServices.History) gLinkServices.History("Port Open: " + PortName());
+            if (ShowPortState) ShowPortState({});
+        }
         WakePollTimer();
         return true;
     }
@@ -190,12 +199,24 @@ void SerialLink::comIND_OnComm() {
 }
 
 void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
-    // The device went away (unplugged adapter, simulator ended): stop watching
-    // it, so that nothing is written to it and its notifier does not spin.
-    if (error == QSerialPort::ResourceError && comIND_.isOpen()) {
-        comIND_.close();
-        if (PortLost) PortLost();
-    }
+    // The device went away (unplugged adapter, simulator ended): the port is
+    // closed and counts as closed, so that nothing more is written to it and
+    // its notifier does not spin, and the history and the status bar say so.
+    // The port dialog's OK opens it again.
+    if (error != QSerialPort::ResourceError || !comIND_.isOpen()) return;
+    comIND_.close();
+    tComm.PortOpen = 0;
+    lost_ = true;
+    if (gLinkServices.History) gLinkServices.History("Port Lost: " + PortName());
+    const std::int16_t language = Language ? Language() : 1;
+    const std::string com = "Com" + std::to_string(tComm.Port);
+    if (ShowPortState) ShowPortState(language == 0 ? com + " 통신포트 연결이 끊어졌습니다" : com + " Serial Port Lost");
+    // A test under way ends as a stop does.
+    if (PortLost) PortLost();
+}
+
+std::string SerialLink::PortName() const {
+    return "Com" + std::to_string(tComm.Port) + " (" + device_ + ")";
 }
 
 }  // namespace qirel

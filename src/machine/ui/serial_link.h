@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/prompts.h"
@@ -45,6 +46,9 @@ public:
     // Where the link tells the operator what went wrong (none: nowhere).
     void SetPrompts(Prompts* prompts) { prompts_ = prompts; }
 
+    // Shows the state of a port that went away in the status bar: the text
+    // when the device was lost, an empty text when the port opened again.
+    std::function<void(const std::string&)> ShowPortState;
     // Called once the indicator's device has gone away while its port was
     // open (unplugged adapter, simulator ended), after the port was closed.
     std::function<void()> PortLost;
@@ -84,6 +88,8 @@ private:
     void tmrGetValue_Timer();
     void comIND_OnComm();
     void comIND_Error(QSerialPort::SerialPortError error);
+    // "Com1 (/dev/ttyUSB0)" for the history.
+    std::string PortName() const;
 
     std::filesystem::path folder_;
     Prompts* prompts_ = nullptr;
@@ -91,6 +97,8 @@ private:
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;
     bool started_ = false;  // the first tick has come
+    bool lost_ = false;     // the device went away while the port was open
+    std::string device_;    // the device of the port last opened
     QElapsedTimer lastWrite_;  // since the last command or poll went out
 };
 

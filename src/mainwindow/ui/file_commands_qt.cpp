@@ -74,6 +74,9 @@ void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* cu
     watcher_ = std::make_unique<Watcher>(*this);
     window.lblFileName->setMouseTracking(true);
     window.lblFileName->installEventFilter(watcher_.get());
+    // The filter goes before the window's controls do.
+    QObject::connect(&window, &FrmMain::ControlsAboutToGo, watcher_.get(),
+                     [this, &window] { window.lblFileName->removeEventFilter(watcher_.get()); });
 }
 
 bool QtFileCommands::Has(Command command) const {

@@ -33,6 +33,7 @@
 #include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/leftover_files.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
 #include "core/result_items.h"
@@ -51,6 +52,7 @@
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/prompts_qt.h"
@@ -209,6 +211,11 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
 
 FrmMain::~FrmMain() {
     link_->AttachLiveLabels(nullptr);
+    // While the children are deleted Qt still sends them focus and hide
+    // events: every filter that reads this window's members goes first.
+    emit ControlsAboutToGo();
+    delete panel_;
+    panel_ = nullptr;
     if (activated_) SetHistorySink({});
     UnbindScreenGraph();
 }
@@ -261,6 +268,7 @@ bool FrmMain::Load() {
     SetCommDefaults();
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *prompts_);
+    SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
     SetCalibrationDefaults();
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup, tRangeOutput);
@@ -574,7 +582,9 @@ ManualMotion& FrmMain::Motion() { return machineControls_->Motion(); }
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;
-    for (const auto& [key, o] : controls_) {
+    for (const auto& entry : controls_) {
+        const std::string& key = entry.first;
+        const auto& o = entry.second;
         auto put = [&](const std::string& suffix, const QString& text) { out[key + suffix] = text.toStdString(); };
         if (auto* a = qobject_cast<QAction*>(o)) {
             put(".text", a->text());

@@ -292,6 +292,11 @@ public:
     QGroupBox* fraDispCh = nullptr;
     std::array<QRadioButton*, 2> optDisp{};
 
+signals:
+    // The window is being destroyed and its controls are about to go: event
+    // filters on them must be removed now.
+    void ControlsAboutToGo();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -100,7 +100,12 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
-    if (link) link->Link().SetPrompts(&window.OperatorPrompts());
+    if (link) {
+        link->Link().SetPrompts(&window.OperatorPrompts());
+        link->Link().ShowPortState = [&window](const std::string& text) {
+            window.SetStatusPanel(1, QString::fromStdString(text));
+        };
+    }
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
     // A sample joining the set is drawn on the screen graph; the picture after
     // a saved test is the window's.

@@ -7,10 +7,16 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QScreen>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
 
 #include "core/busy_pointer.h"
+#include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "report/preview.h"
@@ -26,15 +32,18 @@ namespace {
 constexpr const char* kZoomCaptions[] = {"1x", "1.5x", "2x", "2.5x"};
 
 // The picture written to `path` in `format`, replacing a file of that name
-// only once it is complete.
+// only once it is complete (made in memory, then put in place as every other
+// file is: the old file's permissions kept, nothing left behind).
 bool WritePicture(const QImage& image, const QString& path, PictureFormat format) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, format == PictureFormat::Png ? "PNG" : "BMP")) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format == PictureFormat::Png ? "PNG" : "BMP"))
         return false;
-    }
-    return file.commit();
+    buffer.close();
+    const std::string name = path.toStdString();
+    return WriteFileAtomic(std::filesystem::path(std::u8string(name.begin(), name.end())),
+                           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                         static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <string>
 
+#include "core/fileio.h"
 #include "graph/drawing.h"
 #include "graph/ui/graph_canvas.h"
 #include "graph/ui/painter_surface.h"
@@ -128,6 +132,23 @@ TEST(ImagePageSurface, SavesAWindowsBitmap) {
     QImage back(path);
     EXPECT_EQ(back.size(), QSize(660, 480));
     EXPECT_FALSE(s.SaveBitmap(QString::fromStdString((dir.path() / "no" / "such" / "x.bmp").string())));
+    EXPECT_NE(LastFileError().find("No such file"), std::string::npos) << LastFileError();
+}
+
+TEST(ImagePageSurface, ABitmapReplacedKeepsItsPermissionsAndLeavesNoOtherFile) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "Sample.bmp";
+    { std::ofstream(file) << "old"; }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ImagePageSurface s;
+    s.Box(100, 100, 2300, 3200, kBlack);
+    ASSERT_TRUE(s.SaveBitmap(QString::fromStdString(file.string())));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(660, 480));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST(ImagePageSurface, ResizeKeepingTheUnitSize) {

@@ -1,7 +1,13 @@
 // The link against the simulated indicator on a pseudo-terminal: start-up
 // commands, alternating polls answered, orders reaching the indicator byte for
-// byte, streamed frames with faults, and the port's error messages.
+// byte, replies and streamed frames with faults (single bytes, noise between
+// frames, other framing, dropped frames, a device that falls silent), a
+// device that goes away, and the port's error messages.
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <string>
@@ -11,6 +17,7 @@
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
+#include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
 #include "modal_answerer.h"
 #include "sim_process.h"
@@ -30,6 +37,21 @@ void WritePortMap(const std::filesystem::path& folder, const std::string& com1) 
     std::string text = "COM1=" + com1 + "\n";
     for (int n = 2; n <= 16; ++n) text += "COM" + std::to_string(n) + "=" + (folder / "absent").string() + "\n";
     ASSERT_TRUE(WriteFileAtomic(folder / "ports.map", text));
+}
+
+// Polls until `frames` replies were taken, then stops and checks the
+// simulator's count: one reply per poll, and the program took every one that
+// was whole.
+void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim, int frames, int timeoutMs) {
+    link.StartPolling(1);
+    ASSERT_TRUE(WaitFor([frames] { return tFrameHandover.Count >= frames; }, timeoutMs)) << tFrameHandover.Count;
+    link.tmrGetValue().stop();
+    WaitFor([] { return false; }, 100);  // the last reply in flight
+    sim.Stop();
+    const auto end = sim.Lines("END");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
+                          std::to_string(tFrameHandover.Count));
 }
 
 class SerialLinkQtTest : public ::testing::Test {
@@ -118,17 +140,8 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
     ASSERT_TRUE(link.CommOpen());
-    link.StartPolling(1);
     // A malformed or dropped reply holds the next poll back 0.5 s.
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 25; }, 8000)) << tFrameHandover.Count;
-    link.tmrGetValue().stop();
-    WaitFor([] { return false; }, 100);  // the last reply in flight
-    sim.Stop();
-    const auto end = sim.Lines("END");
-    ASSERT_EQ(end.size(), 1u);
-    // One reply per poll; the program took every one that was whole.
-    EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
-                          std::to_string(tFrameHandover.Count));
+    PollAndTakeEveryWholeReply(link, sim, 25, 8000);
     EXPECT_GT(tFrameStats.Discarded, 0);
 }
 
@@ -204,8 +217,182 @@ TEST_F(SerialLinkQtTest, ClosedPortTakesCommandsOffAndSendsNothing) {
     ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }, 2000));
     WaitFor([] { return false; }, 100);
     EXPECT_EQ(tCommBuf.QueueCount, 0);
-    EXPECT_EQ(history, std::vector<std::string>{"SH"});
+    EXPECT_EQ(history, std::vector<std::string>{"Not Sent: SH"});
     EXPECT_TRUE(sim.Lines("CMD").empty());
+}
+
+
+// Replies in single bytes, with noise between them, without STX and ended by
+// EOT: every whole reply is taken, nothing else becomes a frame, and the
+// history has nothing to say.
+TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
+    struct Case {
+        const char* name;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"single bytes", {"--split-every", "1"}},
+        {"noise between frames", {"--garbage-every", "1"}},
+        {"no STX, EOT at the end", {"--no-stx", "--eot"}},
+        {"all of them", {"--garbage-every", "2", "--no-stx", "--eot", "--split-every", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir own;
+        tFrameHandover = {};
+        tFrameStats = {};
+        ResetLinkState();
+        history.clear();
+        SimProcess sim(own.path(), QStringList{"--baud", "0"} + c.args);
+        WritePortMap(own.path(), sim.Path());
+        SerialLink link(own.path());
+        ASSERT_TRUE(link.CommOpen());
+        PollAndTakeEveryWholeReply(link, sim, 30, 5000);
+        EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
+        EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
+        EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
+        EXPECT_TRUE(history.empty()) << history.front();
+    }
+}
+
+// Streamed frames dropped, with noise between them, in other framing and in
+// single bytes: the program takes exactly the whole ones.
+TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
+    commType = kIndicatorStreams;
+    struct Case {
+        const char* name;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"frames dropped", {"--drop-every", "7"}},
+        {"noise between frames", {"--garbage-every", "3"}},
+        {"no STX, EOT at the end", {"--no-stx", "--eot"}},
+        {"some in single bytes", {"--split-every", "25"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir own;
+        tFrameHandover = {};
+        ResetLinkState();
+        history.clear();
+        SimProcess sim(own.path(), QStringList{"--stream", "--stream-rate", "0", "--stream-count", "1500"} + c.args);
+        WritePortMap(own.path(), sim.Path());
+        SerialLink link(own.path());
+        ASSERT_TRUE(link.CommOpen());
+        link.SendOrder("LA");  // the first command starts the stream
+        link.StartPolling(1);
+        ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
+        const std::string streamed = sim.Lines("STREAMED")[0];
+        const std::string good = streamed.substr(streamed.find("good=") + 5);
+        ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }, 5000))
+            << tFrameHandover.CountD << " of " << good;
+        WaitFor([] { return false; }, 50);
+        EXPECT_EQ(std::to_string(tFrameHandover.Count), good);  // nothing more
+        EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
+        EXPECT_EQ(history, std::vector<std::string>{""});  // the command "LA", sent
+        EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
+    }
+}
+
+// A device that stops answering for 3 s: the program polls on every 0.5 s
+// meanwhile and takes the replies again as soon as they come back.
+TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain) {
+    SimProcess sim(dir.path(), {"--baud", "0", "--silent-after", "10", "--silent-for", "3"});
+    WritePortMap(dir.path(), sim.Path());
+    SerialLink link(dir.path());
+    ASSERT_TRUE(link.CommOpen());
+    link.StartPolling(1);
+    ASSERT_TRUE(WaitFor([&] { return !sim.Lines("FAULT").empty(); }, 3000));
+    const std::int64_t before = tFrameHandover.Count;
+    // Replies are back after 3 s; then they flow at full speed again.
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count >= before + 20; }, 5000)) << tFrameHandover.Count;
+    link.tmrGetValue().stop();
+    sim.Stop();
+
+    // The polls while the device was silent, from the simulator's log.
+    std::vector<double> times;
+    double silentFrom = 0;
+    {
+        QFile f(QString::fromStdString((dir.path() / "sim.log").string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() < 2) continue;
+            if (parts[1] == "FAULT") silentFrom = parts[0].toDouble();
+            if (parts[1] == "CMD" && silentFrom > 0) times.push_back(parts[0].toDouble());
+        }
+    }
+    // The simulator's clock reads a poll when it gets to it: on a busy
+    // machine a single gap may look shorter or longer, their mean may not.
+    std::size_t inSilence = 0;
+    double sum = 0;
+    for (std::size_t i = 1; i < times.size() && times[i] < silentFrom + 3.0; ++i) {
+        const double gap = times[i] - times[i - 1];
+        EXPECT_GE(gap, 0.3) << i;
+        EXPECT_LE(gap, 0.9) << i;
+        sum += gap;
+        ++inSilence;
+    }
+    ASSERT_GT(inSilence, 0u);
+    EXPECT_GE(sum / static_cast<double>(inSilence), 0.45);
+    EXPECT_LE(sum / static_cast<double>(inSilence), 0.7);
+    EXPECT_GE(inSilence, 3u);
+    EXPECT_LE(inSilence, 6u);
+    EXPECT_TRUE(history.empty());
+}
+
+// The device goes away while the port is open (simulator killed): the
+// program knows the port is closed, the history and the status bar say it
+// was lost, a stop order queued afterwards is logged as not sent, and the
+// port dialog's OK opens the port again.
+TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain) {
+    auto sim = std::make_unique<SimProcess>(dir.path(), QStringList{"--baud", "0"});
+    const std::string firstDevice = sim->Path();
+    WritePortMap(dir.path(), firstDevice);
+    SerialLink link(dir.path());
+    link.Language = [] { return std::int16_t{1}; };
+    std::vector<std::string> status;
+    link.ShowPortState = [&](const std::string& text) { status.push_back(text); };
+    ASSERT_TRUE(link.CommOpen());
+    link.StartPolling(1);
+    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 5; }, 3000));
+
+    sim->Process().kill();
+    sim->Process().waitForFinished(2000);
+    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 3000));
+    EXPECT_FALSE(link.comIND().isOpen());
+    EXPECT_EQ(history, std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")"});
+    EXPECT_EQ(status, std::vector<std::string>{"Com1 Serial Port Lost"});
+
+    // The stop order never reaches a machine: the history says so.
+    link.SendOrder("\x02ST\x03");
+    link.SendOrder("\x02SC00000\x03");
+    ASSERT_TRUE(WaitFor([] { return tCommBuf.QueueCount == 0; }, 2000));
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(history, (std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")", "Not Sent: ST",
+                                                 "Not Sent: SC00000"}));
+
+    // The device is back (another terminal); the dialog's OK opens it.
+    TempDir second;
+    sim = std::make_unique<SimProcess>(second.path(), QStringList{"--baud", "0"});
+    WritePortMap(dir.path(), sim->Path());
+    {
+        ModalAnswerer boxes(QMessageBox::Yes);
+        dlgComm dialog(link);
+        dialog.show();
+        QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+        EXPECT_EQ(boxes.Seen().size(), 1u);  // "Serial Port Change ?" only, no port error
+    }
+    EXPECT_EQ(tComm.PortOpen, -1);
+    EXPECT_EQ(status.back(), "");
+    EXPECT_EQ(history.back(), "Port Open: Com1 (" + sim->Path() + ")");
+    link.SendOrder("\x02ST\x03");
+    ASSERT_TRUE(WaitFor([&] {
+        const auto c = sim->Lines("CMD");
+        return std::find(c.begin(), c.end(), "\\x02ST\\x03") != c.end();
+    }, 3000));
+    EXPECT_EQ(history.back(), "ST");
+    link.tmrGetValue().stop();
 }
 
 }  // namespace

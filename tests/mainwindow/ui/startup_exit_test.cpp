@@ -139,6 +139,28 @@ TEST(StartUp, LockLeftByACopyThatNoLongerRunsDoesNotBlock) {
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
+// Writes that were killed before they finished left temporary files in the
+// program folder and in a data folder: the start-up removes them, and only
+// them.
+TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved) {
+    WindowRig rig;
+    const fs::path& f = rig.dir.path();
+    const fs::path data = f / "elsewhere" / "Tension";
+    fs::create_directories(data);
+    SetSettingsDefaults(f);
+    tSettings.Folders.Data[0].assign(data.string());
+    ASSERT_TRUE(SaveSettings(f));
+    // A process number above the system's limit never runs.
+    const std::string gone = "~4194305-00000000deadbeef.tmp";
+    ASSERT_TRUE(WriteFileAtomic(f / (".SetCh.cfg" + gone), std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(data / (".Sample_001.dat" + gone), std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(data / "Sample_002.dat", std::string_view("kept")));
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    for (const auto& name : Entries(f)) EXPECT_FALSE(IsTemporaryFileName(name)) << name;
+    EXPECT_EQ(Entries(data), std::vector<std::string>{"Sample_002.dat"});
+}
+
 TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
     WindowRig rig;
     const fs::path& f = rig.dir.path();

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The sanitizer build: clang with AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-cast-overflow and float-divide-by-zero included) in build-asan/, and
+# every test run there; the first report ends the process and fails its test.
+# The fuzz targets are built with it (build-asan/fuzz/, see scripts/fuzz.sh).
+#
+#   scripts/sanitize.sh              installs what is missing, builds, runs every test
+#   scripts/sanitize.sh -R Serial    further arguments go to ctest
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ROOT/scripts/packages.sh"
+# libFuzzer and the sanitizer runtimes come with libclang-rt; llvm gives the
+# symbolizer that turns reports into file names and lines.
+install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 \
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgtest-dev libgmock-dev libssl-dev \
+  fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n
+
+# -O1 and line tables only: the build and the run stay fast, reports still
+# name the lines. No benchmarks here.
+CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-asan" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF >/dev/null
+cmake --build "$ROOT/build-asan" -j "$(nproc)"
+
+export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+export QT_QPA_PLATFORM=offscreen
+cd "$ROOT/build-asan"
+ctest --output-on-failure -j "$(nproc)" "$@"
