@@ -21,20 +21,39 @@ if ((${#targets[@]} == 0)); then
   echo "No fuzz targets in $BIN: run scripts/sanitize.sh first" >&2
   exit 1
 fi
-for target in "${targets[@]}"; do
+# One target on each processor at a time; each writes its own log, which is
+# shown when it fails.
+run_target() {
+  local target="$1" name start done_runs
   name="$(basename "$target")"
   name="${name#fuzz_}"
-  mkdir -p "$WORK/$name" "$WORK/artifacts"
+  mkdir -p "$WORK/$name" "$WORK/artifacts-$name"
   start=$SECONDS
   if ! "$target" -runs="$RUNS" -seed=1 -timeout=30 -print_final_stats=1 \
-       -artifact_prefix="$WORK/artifacts/" "$WORK/$name" "$ROOT/fuzz/corpus/$name" \
+       -artifact_prefix="$WORK/artifacts-$name/" "$WORK/$name" "$ROOT/fuzz/corpus/$name" \
        > "$WORK/$name.log" 2>&1; then
     cat "$WORK/$name.log" >&2
     mkdir -p "$ROOT/build-asan/fuzz-artifacts"
-    cp "$WORK"/artifacts/* "$ROOT/build-asan/fuzz-artifacts/" 2>/dev/null || true
+    cp "$WORK/artifacts-$name"/* "$ROOT/build-asan/fuzz-artifacts/" 2>/dev/null || true
     echo "fuzz_$name failed; the input is in build-asan/fuzz-artifacts/" >&2
-    exit 1
+    return 1
   fi
   done_runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$WORK/$name.log")"
   echo "fuzz_$name: ${done_runs:-?} runs in $((SECONDS - start)) s"
+}
+
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= $(nproc))); then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
 done
+while ((running > 0)); do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"
