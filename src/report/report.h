@@ -38,7 +38,7 @@ extern std::int32_t nPageLeft, nPageTop, nPageWidth, nPageHeight;
 // and returns the page box 150 units inside it. -1 when the printer is the
 // selected surface and it cannot be used (no surface object, or it fails);
 // on the other surfaces a missing or failing surface gives the default page
-// 0, 0, 2400, 3300. 0 otherwise.
+// (left and top 0, width 2400, height 3300). 0 otherwise.
 std::int16_t SetupPage(PageBox& box);
 
 // What a page of the report holds.
