@@ -5,10 +5,12 @@
 # crash stops the run with the input that caused it (see the README on keeping
 # it as a seed).
 #
-#   scripts/fuzz.sh [RUNS]     runs per target (default 20000)
+#   scripts/fuzz.sh [RUNS [SECONDS]]   runs per target (default 20000), and
+#                                      the most seconds each may take (default: no limit)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 RUNS="${1:-20000}"
+SECONDS_EACH="${2:-0}"
 BIN="$ROOT/build-asan/fuzz"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/qirel-fuzz-XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
@@ -29,7 +31,7 @@ run_target() {
   name="${name#fuzz_}"
   mkdir -p "$WORK/$name" "$WORK/artifacts-$name"
   start=$SECONDS
-  if ! "$target" -runs="$RUNS" -seed=1 -timeout=30 -print_final_stats=1 \
+  if ! "$target" -runs="$RUNS" -max_total_time="$SECONDS_EACH" -seed=1 -timeout=30 -print_final_stats=1 \
        -artifact_prefix="$WORK/artifacts-$name/" "$WORK/$name" "$ROOT/fuzz/corpus/$name" \
        > "$WORK/$name.log" 2>&1; then
     cat "$WORK/$name.log" >&2

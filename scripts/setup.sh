@@ -15,8 +15,9 @@ PACKAGES=(
 source "$ROOT/scripts/packages.sh"
 install_missing "${PACKAGES[@]}"
 
-# CI (QIREL_CI=1, set by .ci/run) builds without debug information: a quarter
-# less compile time, the same code. Otherwise CMake's own RelWithDebInfo flags.
-if [[ -n "${QIREL_CI:-}" ]]; then FLAGS="-O2 -DNDEBUG"; else FLAGS="-O2 -g -DNDEBUG"; fi
+# CI (QIREL_CI=1, set by .ci/run) builds without debug information and with
+# lighter optimisation: CI runs no benchmark, and the compile time is most of
+# its time. Otherwise CMake's own RelWithDebInfo flags.
+if [[ -n "${QIREL_CI:-}" ]]; then FLAGS="-O1 -DNDEBUG"; else FLAGS="-O2 -g -DNDEBUG"; fi
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"
