@@ -164,9 +164,18 @@ public:
         return Fail(EEXIST);
     }
 
-    // Appends bytes.
-    bool Write(std::span<const std::uint8_t> data) {
-        return WriteAll(fd_.get(), data.data(), data.size()) ? true : FailWithErrno();
+    // Appends bytes; with `startFlush`, the disk is asked to start writing
+    // them out at once (a hint: the flush of Finish is what makes them
+    // durable).
+    bool Write(std::span<const std::uint8_t> data, bool startFlush = false) {
+        if (!WriteAll(fd_.get(), data.data(), data.size())) return FailWithErrno();
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (startFlush && !data.empty())
+            ::sync_file_range(fd_.get(), static_cast<off_t>(written_), static_cast<off_t>(data.size()),
+                              SYNC_FILE_RANGE_WRITE);
+#endif
+        written_ += data.size();
+        return true;
     }
 
     // Gives the file `mode` when asked to, and flushes it when told to.
@@ -210,6 +219,7 @@ private:
     fs::path target_;
     Fd fd_;
     fs::path named_;  // the temporary name, while there is one
+    std::uint64_t written_ = 0;
 };
 
 }  // namespace
@@ -257,6 +267,7 @@ struct AtomicFileWriter::State {
     TempFile tmp;
     bool failed = false;
     bool done = false;
+    bool flushEarly = false;
 
     bool Fail() {
         failed = true;
@@ -296,8 +307,10 @@ bool AtomicFileWriter::ok() const { return !state_->failed && !state_->done; }
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
     if (!ok()) return false;
     tCurrentPath = state_->asked;
-    return state_->tmp.Write(data) ? true : state_->Fail();
+    return state_->tmp.Write(data, state_->flushEarly) ? true : state_->Fail();
 }
+
+void AtomicFileWriter::FlushAsWritten() { state_->flushEarly = true; }
 
 bool AtomicFileWriter::Write(std::string_view data) {
     return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
