@@ -62,7 +62,8 @@ public:
         // Comparisons false for a value that is not a number.
         if (x >= columnLow_ && x <= columnHigh_) {
             bool inside = true;
-            for (int a = 0; a < count_; ++a) inside = inside && y[a] >= axes_[a].insideLow && y[a] <= axes_[a].insideHigh;
+            for (int a = 0; a < count_; ++a)
+                inside = inside && y[a] >= axes_[a].insideLow && y[a] <= axes_[a].insideHigh;
             if (inside) {
                 Take(x, y);
                 return;

@@ -229,7 +229,9 @@ bool EmitBlocksSideBySide(const RowFormat& format, std::span<const CurvePoint> r
             std::size_t k;
             {
                 std::unique_lock lock(m);
-                changed.wait(lock, [&] { return stop || nextToFormat >= blocks || nextToFormat < nextToWrite + slots; });
+                changed.wait(lock, [&] {
+                    return stop || nextToFormat >= blocks || nextToFormat < nextToWrite + slots;
+                });
                 if (stop || nextToFormat >= blocks) return;
                 k = nextToFormat++;
             }

@@ -152,8 +152,8 @@ TEST_F(TextExportTest, EveryCellIsTheTextOfItsValue) {
     // Next to 10^8 once scaled by each number of decimals.
     for (int d = 0; d <= 5; ++d) {
         const double edge = 1e8 / std::pow(10.0, d);
-        for (double v : {edge, std::nextafter(edge, 0.0), edge - 0.5 / std::pow(10.0, d), edge - 1.5 / std::pow(10.0, d),
-                         edge - 2.5 / std::pow(10.0, d)})
+        const double unit = 1 / std::pow(10.0, d);
+        for (double v : {edge, std::nextafter(edge, 0.0), edge - 0.5 * unit, edge - 1.5 * unit, edge - 2.5 * unit})
             tricky.push_back(v);
     }
     // Within a few parts in 10^15 of a half of the last decimal: the
@@ -178,7 +178,8 @@ TEST_F(TextExportTest, EveryCellIsTheTextOfItsValue) {
             if (i < 20 * tricky.size()) {
                 v = tricky[(i + static_cast<std::size_t>(q) * 7) % tricky.size()];
             } else {
-                v = static_cast<double>(next()) / 9007199254740992.0 * std::pow(10.0, static_cast<int>(next() % 20) - 8);
+                v = static_cast<double>(next()) / 9007199254740992.0;
+                v *= std::pow(10.0, static_cast<int>(next() % 20) - 8);
                 if (next() % 2) v = -v;
                 if (next() % 3 == 0) v = std::round(v * 2000) / 2000;  // halves of the last decimal, often
             }

@@ -249,7 +249,8 @@ TEST_F(StoredCurvePixels, ValuesOnHalfPixelsAndClipEdgesLeaveThePixelsOfEverySeg
         const auto loadRows = EdgeValues(loads, 210, false);
         const auto strengthRows = EdgeValues(strengths, 210, false);
         const auto pick = [&](const std::vector<std::vector<double>>& byPlace, int place) {
-            const std::vector<double>& v = byPlace[static_cast<std::size_t>(std::clamp<int>(place, 0, static_cast<int>(byPlace.size()) - 1))];
+            const int last = static_cast<int>(byPlace.size()) - 1;
+            const std::vector<double>& v = byPlace[static_cast<std::size_t>(std::clamp(place, 0, last))];
             return v.empty() ? 0.0 : v[rng() % v.size()];
         };
 
