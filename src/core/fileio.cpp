@@ -165,16 +165,19 @@ public:
     }
 
     // Appends bytes; with `startFlush`, the disk is asked to start writing
-    // them out at once (a hint: the flush of Finish is what makes them
-    // durable).
+    // them out once a few megabytes have come since it was last asked (a
+    // hint: the flush of Finish is what makes them durable).
     bool Write(std::span<const std::uint8_t> data, bool startFlush = false) {
         if (!WriteAll(fd_.get(), data.data(), data.size())) return FailWithErrno();
-#ifdef SYNC_FILE_RANGE_WRITE
-        if (startFlush && !data.empty())
-            ::sync_file_range(fd_.get(), static_cast<off_t>(written_), static_cast<off_t>(data.size()),
-                              SYNC_FILE_RANGE_WRITE);
-#endif
         written_ += data.size();
+#ifdef SYNC_FILE_RANGE_WRITE
+        constexpr std::uint64_t kFlushStep = std::uint64_t{4} << 20;
+        if (startFlush && written_ - flushed_ >= kFlushStep) {
+            ::sync_file_range(fd_.get(), static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
+                              SYNC_FILE_RANGE_WRITE);
+            flushed_ = written_;
+        }
+#endif
         return true;
     }
 
@@ -220,6 +223,7 @@ private:
     Fd fd_;
     fs::path named_;  // the temporary name, while there is one
     std::uint64_t written_ = 0;
+    std::uint64_t flushed_ = 0;  // the bytes the disk was asked to write out
 };
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "tools/text_export.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
-#include <condition_variable>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -152,10 +151,19 @@ public:
         const auto total = static_cast<std::int64_t>(rows.size());
         const CellPlan* const cells = cells_.data();
         const std::size_t count = cells_.size();
+        // The text's end is kept here while rows are added (`used` and
+        // `text` may share their memory with what other threads write).
+        std::size_t at = used;
+        char* room = text.data();
+        std::size_t size = text.size();
         std::size_t i = first;
-        for (; i < last && used < enough; ++i) {
-            if (text.size() - used < longest) text.resize(std::max(text.size() * 2, used + longest));
-            char* const begin = text.data() + used;
+        for (; i < last && at < enough; ++i) {
+            if (size - at < longest) {
+                text.resize(std::max(size * 2, at + longest));
+                room = text.data();
+                size = text.size();
+            }
+            char* const begin = room + at;
             char* out = begin;
             const CurvePoint& p = rows[i];
             // The cells are numbers: one byte per character.
@@ -180,9 +188,10 @@ public:
             number.Next();
             *out++ = '\r';
             *out++ = '\n';
-            used += static_cast<std::size_t>(out - begin);
+            at += static_cast<std::size_t>(out - begin);
             if (progress) progress->At(static_cast<std::int64_t>(i), total);
         }
+        used = at;
         return i;
     }
 
@@ -192,8 +201,9 @@ private:
 };
 
 // Rows in blocks of this many, formatted side by side by a few threads when
-// there are several blocks.
-constexpr std::size_t kBlockRows = 8192;
+// there are several blocks (a block's text stays well below what the memory
+// allocator hands out as fresh pages of their own).
+constexpr std::size_t kBlockRows = 2048;
 
 // The formatting threads: as many as the processor runs at once, at most
 // four, none on a single processor.
@@ -206,88 +216,80 @@ unsigned FormattingThreads(std::size_t blocks) {
 
 // The rows' text handed to `flush` block by block in their order, the blocks
 // formatted by `threads` threads a few blocks ahead of the writing (which
-// stays on this thread, as does `progress`). False when `flush` refused a
-// piece or a block could not be formatted (out of memory).
+// stays on this thread, as does `progress`). A thread takes the next block
+// and formats it into the block's slot once the slot's earlier block is
+// written; the writing waits for each block in turn. A thread or the writing
+// sleeps only when it has to wait, and wakes only the one it lets go on.
+// False when `flush` refused a piece or a block could not be formatted (out
+// of memory).
 template <typename Flush>
 bool EmitBlocksSideBySide(const RowFormat& format, std::span<const CurvePoint> rows, ProgressThrottle* progress,
                           unsigned threads, Flush& flush) {
     const std::size_t blocks = (rows.size() + kBlockRows - 1) / kBlockRows;
-    struct Slot {
+    // A slot's `state`: the number of the block it holds plus one once its
+    // text is ready, kFailed when it could not be made.
+    static constexpr std::size_t kFailed = std::numeric_limits<std::size_t>::max();
+    struct alignas(64) Slot {
+        std::atomic<std::size_t> state{0};
         std::vector<char> text;
         std::size_t used = 0;
-        bool ready = false;
     };
     const std::size_t slots = 2 * static_cast<std::size_t>(threads);
     std::vector<Slot> slot(slots);
-    std::mutex m;
-    std::condition_variable changed;
-    std::size_t nextToFormat = 0, nextToWrite = 0;
-    bool stop = false, failed = false;
+    std::atomic<std::size_t> nextToFormat{0};
+    // The blocks written so far; past `blocks` once the writing has ended.
+    alignas(64) std::atomic<std::size_t> written{0};
 
     const auto work = [&] {
         for (;;) {
-            std::size_t k;
-            {
-                std::unique_lock lock(m);
-                changed.wait(lock, [&] {
-                    return stop || nextToFormat >= blocks || nextToFormat < nextToWrite + slots;
-                });
-                if (stop || nextToFormat >= blocks) return;
-                k = nextToFormat++;
-            }
+            const std::size_t k = nextToFormat.fetch_add(1);
+            if (k >= blocks) return;
+            for (std::size_t w = written.load(); w + slots <= k; w = written.load()) written.wait(w);
+            if (written.load() > blocks) return;  // the writing has ended early
             Slot& s = slot[k % slots];
-            bool ok = true;
+            std::size_t state = k + 1;
             try {
                 s.used = 0;
                 format.Write(rows, k * kBlockRows, std::min(rows.size(), (k + 1) * kBlockRows), s.text, s.used);
             } catch (const std::exception&) {
-                ok = false;
+                state = kFailed;
             }
-            {
-                std::lock_guard lock(m);
-                s.ready = ok;
-                failed = failed || !ok;
-            }
-            changed.notify_all();
+            s.state.store(state);
+            s.state.notify_one();
         }
     };
     std::vector<std::thread> pool;
     try {
+        pool.reserve(threads);
         for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
     } catch (const std::system_error&) {
         // Fewer threads than asked for: those running do the work.
     }
-    bool written = !pool.empty();
+    bool ok = true;
     const auto total = static_cast<std::int64_t>(rows.size());
-    for (std::size_t k = 0; written && k < blocks; ++k) {
+    for (std::size_t k = 0; ok && k < blocks; ++k) {
         Slot& s = slot[k % slots];
-        {
-            std::unique_lock lock(m);
-            changed.wait(lock, [&] { return s.ready || failed; });
-            if (!s.ready) {
-                written = false;
-                break;
-            }
+        std::size_t state = k + 1;
+        if (pool.empty()) {
+            // No thread could be started: the blocks are formatted here.
+            s.used = 0;
+            format.Write(rows, k * kBlockRows, std::min(rows.size(), (k + 1) * kBlockRows), s.text, s.used);
+        } else {
+            for (state = s.state.load(); state != k + 1 && state != kFailed; state = s.state.load())
+                s.state.wait(state);
         }
-        written = flush(s.text.data(), s.used);
+        ok = state == k + 1 && flush(s.text.data(), s.used);
         if (progress) {
             for (std::size_t i = k * kBlockRows; i < std::min(rows.size(), (k + 1) * kBlockRows); ++i)
                 progress->At(static_cast<std::int64_t>(i), total);
         }
-        {
-            std::lock_guard lock(m);
-            s.ready = false;
-            ++nextToWrite;
-        }
-        changed.notify_all();
+        written.store(ok ? k + 1 : blocks + 1);
+        written.notify_all();
     }
-    {
-        std::lock_guard lock(m);
-        stop = true;
-    }
-    changed.notify_all();
+    written.store(blocks + 1);
+    written.notify_all();
     for (std::thread& t : pool) t.join();
-    return written;
+    return ok;
 }
 
 // Emits the file a piece at a time: `flush(data, size)` takes the header and
