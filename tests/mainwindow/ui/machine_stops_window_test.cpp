@@ -4,7 +4,9 @@
 // move), a speed edit during a hold sends nothing, a silent indicator stops
 // the test and says so, no test starts without a port, and a test stopped
 // before its first point is saved and shown as an empty row. The assertions
-// are on what the simulator received and what the program recorded.
+// are on what the simulator received and what the program recorded. With
+// QIREL_SCREENSHOT_DIR set the window is pictured after the silent indicator
+// stopped the test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include "machine/test_run.h"
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
+#include "support/screenshots.h"
 
 namespace qirel {
 namespace {
@@ -249,6 +252,7 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     EXPECT_EQ(f.StatusPanel(1), "Com1 Indicator Not Answering");
     EXPECT_TRUE(NotLive(f.lblMonit[0]));
     EXPECT_TRUE(NotLive(f.lblMonit[1]));
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "indicator-silent");
     // The points up to the silence are saved.
     const auto stored = test::ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
