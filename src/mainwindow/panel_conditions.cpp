@@ -169,7 +169,7 @@ std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
     return level;
 }
 
-TestCondCommit CommitTestCondBox(int i, std::string_view text, bool testRunning,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed,
                                  const std::filesystem::path& folder) {
     double* field = TestCondField(i);
     if (!field) return {std::string(text), {}};
@@ -179,9 +179,10 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool testRunning,
         const auto typed = ReadBoxNumber(text);
         std::optional<std::int32_t> level;
         bool take = typed && *typed >= 0;
-        if (take && testRunning) {
+        if (take && movingAtTestSpeed) {
             take = *typed != tMachineSetup.TestSpeed;
-            if (take) level = SpeedOutputOfDisplaySpeed(*typed);
+            // A speed of 0 is the stop, whatever the calibration gives for it.
+            if (take) level = *typed == 0 ? std::optional<std::int32_t>(0) : SpeedOutputOfDisplaySpeed(*typed);
             take = take && level.has_value();
         }
         if (!take) return {sOldText, {}};

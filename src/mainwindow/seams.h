@@ -52,6 +52,9 @@ public:
     virtual void AnyWorkTick(AnyWorkJob job) = 0;
     // `nTestState`: 0 idle, 1 a test runs, 2 the step programme finished.
     virtual std::int16_t TestState() const = 0;
+    // Whether a running test moves the crosshead at the test speed now (a
+    // change of the test speed then goes to the crosshead).
+    virtual bool MovingAtTestSpeed() const = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -145,6 +148,7 @@ public:
     void StartPolling(int) override {}
     void AnyWorkTick(AnyWorkJob) override {}
     std::int16_t TestState() const override { return 0; }
+    bool MovingAtTestSpeed() const override { return false; }
 };
 
 class NullCurveDisplay : public CurveDisplay {

@@ -291,6 +291,28 @@ TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
     EXPECT_TRUE(prompts.Done());
 }
 
+TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow) {
+    // Stopped while it waited for the start load: the file holds the header
+    // alone, and the program reads its own file back.
+    tSettings.AutoName.On = -1;
+    RecordTest(0);
+    prompts.answers.push_back(Yes);
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    const fs::path file = data / "Noname_001.dat";
+    EXPECT_EQ(fs::file_size(file), 6000u);
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleCurve(0).Count, 0);
+    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(host.samplesShown, (std::vector<int>{0}));
+    EXPECT_EQ(ReadBytes(data / "Noname.lot"), "Noname_001.dat\r\n");
+    // Opened again beside a sample with points.
+    cmd.Clear();
+    OpenPaths({file.string(), Sample(data / "A.dat")});
+    EXPECT_EQ(nSampleCount(), 2);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
     tSettings.AutoName.On = -1;
     tSettings.AutoName.MaxIndex = 19;

@@ -232,8 +232,8 @@ void ConditionPanel::Commit(BoxRef ref) {
             SetText(ref.group, i, CommitFilterBox(i, Text(ref.group, i), folder));
             return;
         case BoxGroup::Buff: {
-            const bool testRunning = s_.link && s_.link->TestState() != 0;
-            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), testRunning, folder).shown);
+            const bool moving = s_.link && s_.link->MovingAtTestSpeed();
+            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), moving, folder).shown);
             return;
         }
         case BoxGroup::CntBuff:

@@ -15,4 +15,6 @@ void SerialMachineLink::AnyWorkTick(AnyWorkJob job) {
 
 std::int16_t SerialMachineLink::TestState() const { return run_ ? run_->TestState() : std::int16_t{0}; }
 
+bool SerialMachineLink::MovingAtTestSpeed() const { return run_ && run_->MovingAtTestSpeed(); }
+
 }  // namespace qirel

@@ -55,8 +55,11 @@ public:
     void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
     void AnyWorkTick(AnyWorkJob job) override { log_.Add("AnyWorkTick(" + std::to_string(static_cast<int>(job)) + ")"); }
     std::int16_t TestState() const override { return testState; }
+    // A running test moves at the test speed unless a test says otherwise.
+    bool MovingAtTestSpeed() const override { return testState == 1 && atTestSpeed; }
     bool built = true;
     std::int16_t testState = 0;
+    bool atTestSpeed = true;
     LiveLabels* labels = nullptr;
 
 private:
