@@ -12,6 +12,7 @@
 
 #include "calibration/ui/dialog_parts.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
 #include "core/calibration_records.h"
 #include "core/settings.h"
@@ -113,7 +114,7 @@ void DlgCalibration::Build() {
     const char* speedNames[] = {"Zero output", "Zero value", "Span output", "Span value", "Return max speed",
                                 "Return min speed"};
     for (int i = 0; i < 6; ++i) txtDA[U(i)]->setAccessibleName(speedNames[i]);
-    for (int i = 0; i < 3; ++i) lblUnit[U(i)]->setAccessibleName("Speed unit");
+    for (int i = 0; i < 3; ++i) MarkValueLabel(lblUnit[U(i)], "Speed unit");
     root->addWidget(fraSpeed);
 
     // The control interval of a cylinder machine: never shown, kept as read.

@@ -12,6 +12,7 @@
 
 #include "calibration/ui/dialog_parts.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
 #include "core/calibration_records.h"
 #include "core/settings.h"
@@ -96,7 +97,7 @@ void DlgCalibrationAD::Build() {
         grid->addWidget(chkCal[U(i)], i + 2, 0);
         lblVector[U(i)] = new QLabel(this);
         lblVector[U(i)]->setObjectName(Indexed("lblVector", i));
-        lblVector[U(i)]->setAccessibleName(QStringLiteral("Slope of segment %1").arg(i));
+        MarkValueLabel(lblVector[U(i)], QStringLiteral("Slope of segment %1").arg(i));
         lblVector[U(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblVector[U(i)]->setMinimumWidth(70);
         lblVector[U(i)]->setFrameShape(QFrame::Panel);

@@ -24,6 +24,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/ui/value_label.h"
 #include "tools/ui/text_rows_model.h"
 
 namespace qirel {
@@ -82,7 +83,7 @@ void dlgTextview::BuildControls() {
     lblTitle[2] = new QLabel(QStringLiteral("총데이터개수"), this);
     lblTotal = new QLabel(this);
     named(lblTotal, "lblTotal");
-    lblTotal->setAccessibleName(QStringLiteral("Total record"));
+    MarkValueLabel(lblTotal, QStringLiteral("Total records"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setFrameShape(QFrame::Panel);
     lblTotal->setFrameShadow(QFrame::Sunken);
@@ -107,7 +108,7 @@ void dlgTextview::BuildControls() {
         named(lblUnit[static_cast<std::size_t>(i)], qPrintable(QStringLiteral("lblUnit(%1)").arg(i)));
     }
     static const char* const kUnitNames[4] = {"Interval unit", "Time unit", "Displacement unit", "Load unit"};
-    for (int i = 0; i < 4; ++i) lblUnit[static_cast<std::size_t>(i)]->setAccessibleName(QString::fromLatin1(kUnitNames[i]));
+    for (int i = 0; i < 4; ++i) MarkValueLabel(lblUnit[static_cast<std::size_t>(i)], QString::fromLatin1(kUnitNames[i]));
     lblTitle[1] = new QLabel(QStringLiteral("개씩"), this);
     lblTitle[1]->setAccessibleName(QStringLiteral("Points per row"));
     auto* sampling = new QGridLayout;
