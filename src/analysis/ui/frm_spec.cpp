@@ -109,7 +109,7 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
     cmdAdapt->setEnabled(false);
 
     for (int i = 0; i < kSetupItems; ++i) {
-        connect(chkSpec[i], &QCheckBox::clicked, this, [this] { cmdAdapt->setEnabled(true); });
+        connect(chkSpec[i], &QCheckBox::toggled, this, [this] { cmdAdapt->setEnabled(true); });
         connect(cboSpec[i], &QComboBox::currentIndexChanged, this, [this] { cmdAdapt->setEnabled(true); });
     }
 }

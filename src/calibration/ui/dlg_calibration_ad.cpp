@@ -103,7 +103,7 @@ void DlgCalibrationAD::Build() {
         lblVector[U(i)]->setFrameShape(QFrame::Panel);
         lblVector[U(i)]->setFrameShadow(QFrame::Sunken);
         grid->addWidget(lblVector[U(i)], i + 2, 4);
-        connect(chkCal[U(i)], &QCheckBox::clicked, this, [this, i](bool on) {
+        connect(chkCal[U(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             editor_.SwitchSegment(i, on);
             ShowEditor();
         });
@@ -111,7 +111,7 @@ void DlgCalibrationAD::Build() {
     chkEnable = new QCheckBox(this);
     chkEnable->setObjectName("chkEnable");
     chkEnable->setAccessibleName("Correction on");
-    connect(chkEnable, &QCheckBox::clicked, this, [this](bool on) {
+    connect(chkEnable, &QCheckBox::toggled, this, [this](bool on) {
         editor_.SwitchCorrection(on);
         ShowEditor();
     });
@@ -187,7 +187,10 @@ void DlgCalibrationAD::ShowEditor() {
         chkEnable->setChecked(editor_.CorrectionOn());
     }
     for (int i = 0; i < kAdSegments; ++i) {
-        chkCal[U(i)]->setChecked(editor_.SegmentOn(i));
+        {
+            const QSignalBlocker block(chkCal[U(i)]);
+            chkCal[U(i)]->setChecked(editor_.SegmentOn(i));
+        }
         lblVector[U(i)]->setText(Q(editor_.SlopeText(i)));
     }
     for (int b = 0; b < kAdBoxes; ++b)

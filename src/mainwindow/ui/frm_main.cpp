@@ -318,8 +318,11 @@ bool FrmMain::Load() {
     chkFilter[2]->setEnabled(false);
     txtFilter[2]->setEnabled(false);
 
-    // The point-view key of the toolbar.
-    tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    // The point-view key of the toolbar shows the stored state (no redraw).
+    {
+        const QSignalBlocker quiet(tlbButton[7]);
+        tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    }
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();

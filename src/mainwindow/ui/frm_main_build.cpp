@@ -167,12 +167,19 @@ void FrmMain::BuildToolbar() {
             if (QWidget* button = tlb->widgetForAction(a))
                 button->setAccessibleName(QString::fromStdString(AccessibleName(b.key)));
             const QString key = Q(b.key);
-            connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+            // The point-view key keeps its state and acts on each change of
+            // it, however made (a click, the keyboard, an accessibility
+            // tool's toggle, which does not trigger the action).
+            if (b.command == Command::PointView) {
+                a->setCheckable(true);
+                connect(a, &QAction::toggled, this, [this, key] { ToolbarButtonClick(key); });
+            } else {
+                connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+            }
         }
         Register(a, "tlb", b.position);
         tlbButton[static_cast<std::size_t>(b.position)] = a;
     }
-    tlbButton[7]->setCheckable(true);  // the point-view key keeps its state
 }
 
 void FrmMain::BuildGraphPanel(QWidget* parent) {

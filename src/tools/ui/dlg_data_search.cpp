@@ -97,7 +97,7 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     for (int k = 0; k < 6; ++k)
         connect(cmdUserPoint[static_cast<std::size_t>(k)], &QPushButton::clicked, this,
                 [this, k] { tracer_.ToggleCheckPoint(k); });
-    connect(chkUpdate, &QCheckBox::clicked, this, [this] { EditModeClicked(); });
+    connect(chkUpdate, &QCheckBox::toggled, this, [this] { EditModeClicked(); });
     connect(cmdEdit[0], &QPushButton::clicked, this, [this] { tracer_.SetCutBegin(); });
     connect(cmdEdit[1], &QPushButton::clicked, this, [this] { tracer_.SetCutEnd(); });
     connect(cmdEdit[2], &QPushButton::clicked, this, [this] {

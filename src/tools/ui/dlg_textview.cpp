@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -251,12 +252,15 @@ void dlgTextview::BuildControls() {
     connect(kindGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on) ApplySamplingRule();
     });
-    connect(extGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(extGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on) return;
         tSettings.TextExport.FileKind = static_cast<std::int16_t>(id);
         SaveSettings(folder_);
     });
     connect(chkLimit, &QCheckBox::toggled, this, [this] { ApplyRangeRule(); });
-    connect(itemGroup_, &QButtonGroup::idClicked, this, [this] { ApplyRangeRule(); });
+    connect(itemGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on) ApplyRangeRule();
+    });
     connect(cmdOk, &QPushButton::clicked, this, [this] { view_.Apply(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { view_.Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -281,7 +285,11 @@ void dlgTextview::Form_Load() {
     txtBuff[1]->setText(Q(FormatFixed(o.Step, 0)));
     for (int k = 0; k < 10; ++k)
         txtBuff[static_cast<std::size_t>(k + 2)]->setText(Q(FormatFixed(o.Range[static_cast<std::size_t>(k)], RangeDecimals(k + 2))));
-    if (o.FileKind == 0 || o.FileKind == 1) optTxtCsv[static_cast<std::size_t>(o.FileKind)]->setChecked(true);
+    if (o.FileKind == 0 || o.FileKind == 1) {
+        // The stored choice shown: nothing to store again.
+        const QSignalBlocker quiet(extGroup_);
+        optTxtCsv[static_cast<std::size_t>(o.FileKind)]->setChecked(true);
+    }
     for (int k = 0; k < 6; ++k) chkItem[static_cast<std::size_t>(k)]->setChecked(o.Column[static_cast<std::size_t>(k)] == 1);
     if (o.RangeChannel >= 0 && o.RangeChannel < 3) optItem[static_cast<std::size_t>(o.RangeChannel)]->setChecked(true);
     chkLimit->setChecked(o.RangeOn != 0);
