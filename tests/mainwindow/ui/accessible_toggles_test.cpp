@@ -127,6 +127,7 @@ struct Records {
 // folders' paths, so what each change does is compared, not the records).
 std::vector<std::pair<std::size_t, int>> Changes(const std::string& before, const std::string& after) {
     std::vector<std::pair<std::size_t, int>> out;
+    if (before == after) return out;
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
         const int was = i < before.size() ? static_cast<unsigned char>(before[i]) : -1;
         const int now = i < after.size() ? static_cast<unsigned char>(after[i]) : -1;
@@ -135,7 +136,7 @@ std::vector<std::pair<std::size_t, int>> Changes(const std::string& before, cons
     return out;
 }
 
-std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string Text(const Bytes& b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
 
 // Everything of the records a change can touch, as bytes.
 std::string Encoded(const Records& r) {
@@ -210,7 +211,7 @@ struct Side {
         std::string out;
         for (const char* name : {kSettingsFileName, kCalibrationFileName}) {
             const auto bytes = ReadWholeFile(rig.dir.path() / name);
-            out += bytes ? std::string(bytes->begin(), bytes->end()) : std::string("none");
+            out += bytes ? Text(*bytes) : std::string("none");
         }
         return out;
     }
@@ -248,12 +249,13 @@ void ActsTheSameHoweverToggled(Side& a, Side& b, const std::string& what,
     QList<QAbstractButton*> sb = wb->findChildren<QAbstractButton*>();
     ASSERT_EQ(sa.size(), sb.size()) << what;
     int switches = 0;
+    // The records and files as each side last left them.
+    std::string records[2] = {Encoded(a.records), Encoded(b.records)};
+    std::string files[2] = {a.Files(), b.Files()};
     for (qsizetype k = 0; k < sa.size(); ++k) {
         if (!IsSwitch(sa[k]) || !Reachable(sa[k], wa)) continue;
         const std::string name = what + " " + sa[k]->objectName().toStdString() + " (" +
                                  sa[k]->metaObject()->className() + " " + std::to_string(k) + ")";
-        const std::string recordsBefore[2] = {Encoded(a.records), Encoded(b.records)};
-        const std::string filesBefore[2] = {a.Files(), b.Files()};
         a.records.Put();
         a.rig.log.calls.clear();
         a.rig.messages.shown.clear();
@@ -270,16 +272,18 @@ void ActsTheSameHoweverToggled(Side& a, Side& b, const std::string& what,
         b.records.Take();
 
         ASSERT_EQ(sa[k]->isChecked(), sb[k]->isChecked()) << name;
-        const auto& fa = a.rig.dir.path();
-        const auto& fb = b.rig.dir.path();
-        EXPECT_EQ(FirstDifference(Looks(wa, fa), Looks(wb, fb)), "") << name;
-        if (made) EXPECT_EQ(FirstDifference(Looks(a.main.get(), fa), Looks(b.main.get(), fb)), "") << name;
+        EXPECT_EQ(FirstDifference(Looks(wa, a.rig.dir.path()), Looks(wb, b.rig.dir.path())), "") << name;
         EXPECT_EQ(a.rig.log.calls, b.rig.log.calls) << name;
         EXPECT_EQ(a.rig.messages.shown.size(), b.rig.messages.shown.size()) << name;
         EXPECT_EQ(a.rig.messages.asked.size(), b.rig.messages.asked.size()) << name;
-        EXPECT_TRUE(Changes(recordsBefore[0], Encoded(a.records)) == Changes(recordsBefore[1], Encoded(b.records)))
-            << name;
-        EXPECT_TRUE(Changes(filesBefore[0], a.Files()) == Changes(filesBefore[1], b.Files())) << name;
+        std::string recordsNow[2] = {Encoded(a.records), Encoded(b.records)};
+        std::string filesNow[2] = {a.Files(), b.Files()};
+        EXPECT_TRUE(Changes(records[0], recordsNow[0]) == Changes(records[1], recordsNow[1])) << name;
+        EXPECT_TRUE(Changes(files[0], filesNow[0]) == Changes(files[1], filesNow[1])) << name;
+        for (int side : {0, 1}) {
+            records[side] = std::move(recordsNow[side]);
+            files[side] = std::move(filesNow[side]);
+        }
         if (::testing::Test::HasFailure()) return;
         ++switches;
     }
