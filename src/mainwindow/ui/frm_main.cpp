@@ -40,8 +40,10 @@
 #include "core/settings.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/ui/value_label.h"
 #include "graph/graph_mouse.h"
 #include "mainwindow/absent_link.h"
+#include "mainwindow/accessible_names.h"
 #include "mainwindow/data_folders.h"
 #include "mainwindow/loaded_set.h"
 #include "mainwindow/panel_conditions.h"
@@ -316,8 +318,11 @@ bool FrmMain::Load() {
     chkFilter[2]->setEnabled(false);
     txtFilter[2]->setEnabled(false);
 
-    // The point-view key of the toolbar.
-    tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    // The point-view key of the toolbar shows the stored state (no redraw).
+    {
+        const QSignalBlocker quiet(tlbButton[7]);
+        tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    }
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();
@@ -824,6 +829,11 @@ void FrmMain::ShowUnitCaptions() {
     lblMonitUnit[1]->setText(Q(length));
     lblMonitUnit[2]->setText(Q(length));
     lblElasticUnit->setText(Q(load + "/" + length + "²"));
+    // What the live values are, with their units.
+    const std::string units[] = {load, length, length};
+    for (int c = 0; c < 3; ++c)
+        MarkValueLabel(lblMonit[static_cast<std::size_t>(c)], Q(LiveValueDescription(c, units[c])));
+    MarkValueLabel(lblElastic, Q(ValueDescription("lblElastic") + " in " + load + "/" + length + "²"));
 }
 
 void FrmMain::ColorGraphLabels() {

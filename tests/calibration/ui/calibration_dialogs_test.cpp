@@ -5,6 +5,7 @@
 // even distribution; the password change; pictures of all three.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -407,6 +408,27 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     for (int i = 0; i < kAdSegments; ++i) EXPECT_DOUBLE_EQ(aLinearisation[0].Slope[static_cast<std::size_t>(i)], 10) << i;
     EXPECT_DOUBLE_EQ(LinearizeAD(aLinearisation[0], 42.5), 425);
     EXPECT_EQ(aLinearisation[2], LinearisationTable::Defaults());
+}
+
+// The switches of the A/D editor act on each change of their state, from
+// the mouse or from an assistive tool; the switches the editor sets itself
+// when it shows another channel's table are no change.
+TEST_F(CalibrationDialogs, AdEditorSwitchesActOnTheirStateAndATabIsNoChange) {
+    bCalibrationUnlocked = true;
+    DlgCalibrationAD d(dir.path(), prompts, nullptr, passwords.Checks());
+    Show(&d);
+    ASSERT_FALSE(d.cmdAdapt->isEnabled());
+    QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(d.chkCal[1]);
+    ASSERT_TRUE(segment && segment->actionInterface());
+    segment->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(d.chkCal[1]->isChecked());
+    EXPECT_TRUE(d.txtAD[4]->isEnabled());
+    EXPECT_TRUE(d.cmdAdapt->isEnabled());
+
+    // The displacement's table, whose segment 1 is off: shown unedited.
+    d.sstADch->setCurrentIndex(1);
+    EXPECT_FALSE(d.chkCal[1]->isChecked());
+    EXPECT_FALSE(d.cmdAdapt->isEnabled());
 }
 
 TEST_F(CalibrationDialogs, PasswordChange) {

@@ -225,6 +225,20 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     SetSettingsDefaults(rig.dir.path());
     LoadSettings(rig.dir.path());
     EXPECT_EQ(tSettings.ShowPoints, -1);
+
+    // The stored state is shown at the start, which draws no more for it.
+    std::vector<std::string> starts[2];
+    for (int shown : {0, 1}) {
+        WindowRig again;
+        SetSettingsDefaults(again.dir.path());
+        tSettings.ShowPoints = static_cast<std::int16_t>(-shown);
+        ASSERT_TRUE(SaveSettings(again.dir.path()));
+        auto started = again.Make();
+        ASSERT_TRUE(started->Load());
+        EXPECT_EQ(started->tlbButton[7]->isChecked(), shown == 1);
+        starts[shown] = again.log.calls;
+    }
+    EXPECT_EQ(starts[0], starts[1]);
 }
 
 TEST(Window, PrintSettingsReapplyTheLanguageAfterEitherButton) {
