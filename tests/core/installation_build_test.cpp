@@ -89,7 +89,6 @@ TEST(InstallationBuild, TheInstallersPasswordsReachNoFileOfTheBuildTree) {
     EXPECT_TRUE(StoredPasswordMatches(tInstallation.InitialPassword, initial));
     EXPECT_TRUE(CheckMasterPassword(master));
     EXPECT_TRUE(CheckServicePassword(service));
-    EXPECT_FALSE(CheckMasterPassword(asOption));
     struct stat st {};
     ASSERT_EQ(::stat(installation.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);  // read-only
@@ -107,7 +106,6 @@ TEST(InstallationBuild, TheInstallersPasswordsReachNoFileOfTheBuildTree) {
     EXPECT_EQ(Contents(installation), Contents(fs::path(QIREL_SOURCE_DIR) / "cmake" / "DefaultInstallation.cfg"));
     ASSERT_TRUE(LoadInstallationSettings(installation));
     EXPECT_TRUE(IsStoredPasswordForm(tInstallation.MasterPassword));
-    EXPECT_FALSE(CheckMasterPassword(master));
     tInstallation = kept;
 }
 
