@@ -226,7 +226,10 @@ void SetReadIndices(LoadedSample& sample, std::int32_t n, std::int32_t maxIndex)
 
 class FileHandle {
 public:
-    explicit FileHandle(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Opened without blocking: a pipe or a terminal named as a sample must
+    // not wait for its other end (length() then refuses it).
+    explicit FileHandle(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
     }

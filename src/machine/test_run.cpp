@@ -85,6 +85,11 @@ void TestRun::cmdTestStart_Click() {
     // names are used up starts no test.
     std::int16_t r = 1;
     if (tSettings.AutoName.On == -1) {
+        if (!AutoNameBaseUsable()) {
+            const AutoNameError m = BadAutoNameText();
+            prompts_.Show(m.text, m.title, PromptIcon::Information);
+            return;
+        }
         r = GetNextAutoFileName();
         if (r == -1) {
             const LotUsedUpMessage m = LotUsedUpText();

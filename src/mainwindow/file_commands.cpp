@@ -439,7 +439,12 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
         return true;
     };
 
-    if (automatic) {
+    if (automatic && !AutoNameBaseUsable()) {
+        // No automatic name can be made from this base: said, and the save
+        // dialog below takes the sample instead.
+        const AutoNameError m = BadAutoNameText();
+        prompts_.Show(m.text, m.title, PromptIcon::Information);
+    } else if (automatic) {
         if (GetNextAutoFileName() == -1) {
             const LotUsedUpMessage m = LotUsedUpText();
             if (m.shown) prompts_.Show(m.text, m.title, PromptIcon::Information);

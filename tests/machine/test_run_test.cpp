@@ -598,6 +598,19 @@ TEST_F(TestRunTest, UsedUpAutomaticNamesStartNoTest) {
     EXPECT_FALSE(bRecording);
 }
 
+TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
+    tSettings.Language = 1;
+    tSettings.AutoName.On = -1;
+    tSettings.AutoName.Base.assign("../../escaped");
+    tSettings.AutoName.Folder.assign((dir.path() / "a" / "b").string());
+    EXPECT_EQ(Run({"start"}), Log{});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
+    EXPECT_EQ(prompts.shown[0].title, "Error");
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    EXPECT_FALSE(bRecording);
+}
+
 TEST_F(TestRunTest, TheSpecimenTableGivesTheSpecimenAtTheEnd) {
     tSettings.LotGeometry.Mode = 1;
     Run({"@0", "start", "0,0", "stop"});

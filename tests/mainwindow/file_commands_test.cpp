@@ -873,6 +873,17 @@ TEST_F(FileCommandsTest, AutomaticNameDialogSetsBaseAndFolder) {
     EXPECT_EQ(host.fileTitle, "저장파일:");
 }
 
+TEST_F(FileCommandsTest, AutomaticNameDialogRefusesANameThatIsNoFileName) {
+    tSettings.AutoName.Base.assign("Kept");
+    const std::string folder = tSettings.AutoName.Folder.clean();
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "lab" / "..").string())};
+    cmd.ChooseAutoFileName();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
+    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Kept");
+    EXPECT_EQ(tSettings.AutoName.Folder.clean(), folder);
+}
+
 TEST(FileNameLabel, ToolTipOnlyWhenTheCaptionDoesNotFit) {
     EXPECT_EQ(FileNameToolTip("Noname_001", 100, 100, 9), "");
     EXPECT_EQ(FileNameToolTip("Noname_001", 100, 99, 9), "Noname_001");

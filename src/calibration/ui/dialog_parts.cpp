@@ -59,6 +59,24 @@ void MakeCalibrationButtons(QDialog* dialog, QPushButton*& cmdPassword, QLabel*&
     cmdCancel->setObjectName("cmdCancel");
 }
 
+QLabel* MakeInstallationNote(QDialog* dialog) {
+    auto* note = new QLabel(dialog);
+    note->setObjectName("lblInstallation");
+    SetTextColour(note, 0xFF0000);
+    note->hide();
+    return note;
+}
+
+void ShowInstallationNote(QLabel* note, const PasswordChecks& checks, bool unlocked) {
+    const bool read = !checks.installationRead || checks.installationRead();
+    const std::string text =
+        MissingInstallationNote(tSettings.Language, read, !tSettings.Password.clean().empty());
+    note->setText(Q(text));
+    // Its caption is its name; hidden and empty it still says what it is.
+    note->setAccessibleName(text.empty() ? QStringLiteral("Installation settings") : Q(text));
+    note->setVisible(!unlocked && !text.empty());
+}
+
 void PlainButton(QPushButton* b, int width) {
     b->setAutoDefault(false);
     b->setMinimumWidth(width);

@@ -220,7 +220,10 @@ void DlgCalibration::Build() {
     com->addStretch(1);
     root->addWidget(fraComType);
 
-    // The password box and the buttons.
+    // The password box and the buttons, below the note that tells why no
+    // password may open the dialog.
+    lblInstallation = MakeInstallationNote(this);
+    root->addWidget(lblInstallation);
     MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
     cmdAdapt = new QPushButton(this);
     cmdAdapt->setObjectName("cmdAdapt");
@@ -324,6 +327,7 @@ void DlgCalibration::ShowLockState(bool unlocked) {
     cmdOk->setVisible(unlocked);
     cmdAdapt->setVisible(unlocked);
     cmdPassword->setVisible(!unlocked);
+    ShowInstallationNote(lblInstallation, checks_, unlocked);
 }
 
 void DlgCalibration::ShowDelay(bool shown) {

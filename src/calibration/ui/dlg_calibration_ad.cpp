@@ -125,6 +125,8 @@ void DlgCalibrationAD::Build() {
     grid->addLayout(below, kAdPoints + 1, 0, 1, 5);
     root->addWidget(fraTable);
 
+    lblInstallation = MakeInstallationNote(this);
+    root->addWidget(lblInstallation);
     MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
     cmdEven = new QPushButton(this);
     cmdEven->setObjectName("cmdEven");
@@ -220,6 +222,7 @@ void DlgCalibrationAD::ShowLockState() {
     cmdEven->setVisible(unlocked);
     cmdOk->setVisible(unlocked);
     cmdPassword->setVisible(!unlocked);
+    ShowInstallationNote(lblInstallation, checks_, unlocked);
     EnableControls();
 }
 

@@ -1,5 +1,6 @@
 #include "report/ui/report_pages.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPageLayout>
@@ -8,6 +9,7 @@
 #include <QPrinterInfo>
 
 #include "core/busy_pointer.h"
+#include "core/fileio.h"
 #include "core/settings.h"
 #include "graph/output_surface.h"
 
@@ -86,9 +88,18 @@ QtLogoPainter::~QtLogoPainter() {
 
 const QImage* QtLogoPainter::Load(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second.isNull() ? nullptr : &it->second;
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    // Read through the program's reader, which takes only a regular file and
+    // never waits on a pipe; the picture's format is told from its bytes.
+    QImage image;
+    const std::u8string u8(path.begin(), path.end());
+    if (const auto bytes = ReadWholeFile(std::filesystem::path(u8))) {
+        QByteArray data(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
     const QImage& kept = images_[path] = image;
     return kept.isNull() ? nullptr : &kept;
 }
