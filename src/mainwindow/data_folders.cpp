@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -55,7 +56,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
         }
         EnsureFolder(p);
     }
-    SaveSettings(folder);
+    SaveSettingsReported(folder, &prompts);
 }
 
 void RemoveEmptyDataFolders() {

@@ -13,6 +13,7 @@
 #include "machine/limit_setup.h"
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -128,7 +129,7 @@ void dlgLimit::cmdOk_Click() {
         checked[i] = chkLimit[i]->isChecked();
     }
     LimitDialogCommit(tSettings, kind_, range_, boxes, checked);
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
     accept();
 }
 

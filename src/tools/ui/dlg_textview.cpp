@@ -24,6 +24,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "tools/ui/text_rows_model.h"
 
 namespace qirel {
@@ -56,7 +57,7 @@ int RangeDecimals(int k) { return GraphDecimals(CurrentGraph(), ChannelQuantity(
 }  // namespace
 
 dlgTextview::dlgTextview(Prompts& prompts, std::filesystem::path folder, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), view_(prompts, *this) {
+    : QDialog(parent), folder_(std::move(folder)), prompts_(prompts), view_(prompts, *this) {
     setObjectName(QStringLiteral("dlgTextview"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -252,7 +253,7 @@ void dlgTextview::BuildControls() {
     });
     connect(extGroup_, &QButtonGroup::idClicked, this, [this](int id) {
         tSettings.TextExport.FileKind = static_cast<std::int16_t>(id);
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_, &prompts_);
     });
     connect(chkLimit, &QCheckBox::toggled, this, [this] { ApplyRangeRule(); });
     connect(itemGroup_, &QButtonGroup::idClicked, this, [this] { ApplyRangeRule(); });
@@ -441,7 +442,7 @@ void dlgTextview::SaveTextOptions() {
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
     StoreTextOptions(e, tSettings.TextExport);
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_, &prompts_);
 }
 
 void dlgTextview::BuildTextGridHeader() { model_->SetLayout(view_.GridLayout()); }
