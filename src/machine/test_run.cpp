@@ -90,7 +90,7 @@ void TestRun::cmdTestStart_Click() {
 
     host_.ClearResultRecord(tResult);
     tResult.OffsetFraction = tSettings.Yield.Offset;
-    ADsaveOpen();
+    ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
 
@@ -127,6 +127,17 @@ void TestRun::PortLost() {
     if (nTestState == kTestIdle) return;
     host_.History(kHistoryPortLost);
     if (nTestPhase != kPhaseStopping) cmdTestStop_Click();
+}
+
+void TestRun::EndForExit() {
+    if (nTestState == kTestIdle) return;
+    cmdTestStop_Click();
+    // The program ends before the end of the test would come.
+    host_.StopAnyWork();
+    bRecording = false;
+    bStepArmed = false;
+    ADsaveKeepJournal();
+    host_.History(kHistoryTestKept);
 }
 
 void TestRun::AnyWorkTimer(AnyWorkJob job) {

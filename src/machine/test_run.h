@@ -40,6 +40,8 @@ inline constexpr int kAutoReturnDelayMs = 1000;
 inline constexpr std::string_view kHistoryTestBegin = "Test Begin";
 inline constexpr std::string_view kHistoryTestEnd = "Test End";
 inline constexpr std::string_view kHistoryPortLost = "Port lost during the test: test stopped";
+inline constexpr std::string_view kHistoryTestKept =
+    "Program ended during the test: test stopped, its points kept for the next start";
 
 // What the run does outside itself. Every call does nothing unless the
 // window provides it.
@@ -132,6 +134,10 @@ public:
     // pressed (the points recorded so far are offered for saving) and the
     // history says why; otherwise nothing happens.
     void PortLost();
+    // The program ends without questions while a test runs: the crosshead is
+    // stopped as Stop stops it, no end of the test follows, and the points
+    // recorded so far stay in the recording file for the next start.
+    void EndForExit();
 
     // The state, read by the window, the limits and the sequencer.
     std::int16_t TestState() const { return nTestState; }
