@@ -76,6 +76,14 @@ int SweepLeftoverFiles(const fs::path& programFolder) {
     return removed;
 }
 
+bool RecordingFileHoldsASample(const fs::path& programFolder) {
+    try {
+        return SampleIn(programFolder / kTempDataFileName, false).has_value();
+    } catch (...) {
+        return false;
+    }
+}
+
 std::vector<LeftSample> FindLeftSamples(const fs::path& programFolder) {
     std::map<std::string, LeftSample> byTest;
     std::vector<std::string> order;

@@ -38,4 +38,8 @@ struct LeftSample {
 // points. Never throws.
 std::vector<LeftSample> FindLeftSamples(const std::filesystem::path& programFolder);
 
+// Whether the recording file of the program folder holds a sample (with at
+// least one point) that FindLeftSamples would offer.
+bool RecordingFileHoldsASample(const std::filesystem::path& programFolder);
+
 }  // namespace qirel

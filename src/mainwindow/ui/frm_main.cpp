@@ -459,9 +459,10 @@ void FrmMain::Shutdown(bool ask) {
     SkipFailure([&] { SaveSettingsReported(folder_); });
     SkipFailure([&] { SaveDataInfoReported(folder_); });
     SkipFailure([&] {
-        // A recording that was neither saved nor declined stays for the next
-        // start; anything else of that name left behind goes.
-        if (RecordingFilePending()) return;
+        // A recording that was neither saved nor declined (this run's, or one
+        // left before and not yet answered) stays for the next start;
+        // anything else of that name left behind goes.
+        if (RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
         std::error_code ec;
         const fs::path analog = folder_ / "ANALOG.$$$";
         if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);

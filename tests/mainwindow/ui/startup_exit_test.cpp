@@ -249,6 +249,22 @@ TEST(Exit, TheEndTheSystemAsksForAsksNothingAndKeepsTheRecording) {
     ADsaveErase();
 }
 
+// A test left by a killed program and not yet answered (the end came while
+// it was offered) stays for the next start; a recording file that holds no
+// sample goes, as any leftover of that name does.
+TEST(Exit, AnUnansweredLeftTestStays) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    const fs::path analog = rig.dir.path() / "ANALOG.$$$";
+    DataInfoRecord info;
+    FillSegmentIndex(info, 2);
+    ASSERT_TRUE(WriteDataFile(analog.string(), info, ResultRecord{}, std::vector<CurvePoint>(2)));
+    rig.messages.answers = {ScriptedPrompts::Yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(fs::file_size(analog), 6000u + 2 * 40);
+}
+
 TEST(Exit, NoKeepsTheWindowAndARunningTestRefusesSilently) {
     WindowRig rig;
     auto w = rig.Make();

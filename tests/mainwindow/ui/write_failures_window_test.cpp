@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ const WriteCase kCases[] = {
      },
      {kSettingsFileName, kDataInfoFileName}},
 };
+
+// The case by its name in the test's output.
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 enum class Fault { ReadOnly, Full };
 
