@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace qirel {
 
@@ -412,6 +413,12 @@ pid_t TemporaryNameOwner(std::string_view name) {
 
 bool IsTemporaryFileName(std::string_view name) { return TemporaryNameOwner(name) != 0; }
 
+bool IsTemporaryFileOfEndedWrite(std::string_view name) {
+    const pid_t owner = TemporaryNameOwner(name);
+    if (owner == 0 || owner == ::getpid()) return false;
+    return ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
 int SweepTemporaryFiles(const fs::path& folder) {
     int removed = 0;
     std::error_code ec;
@@ -426,6 +433,47 @@ int SweepTemporaryFiles(const fs::path& folder) {
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {
+    tCurrentPath = path_;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) FailWithErrno();
+}
+
+InPlaceFile::~InPlaceFile() { Close(); }
+
+bool InPlaceFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
+    tCurrentPath = path_;
+    if (fd_ < 0) return Fail(EBADF);
+    const std::uint8_t* p = data.data();
+    std::size_t n = data.size();
+    auto at = static_cast<off_t>(offset);
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd_, p, n, at);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return FailWithErrno();
+        }
+        if (w == 0) return Fail(ENOSPC);
+        p += w;
+        at += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool InPlaceFile::Truncate(std::uint64_t length) {
+    tCurrentPath = path_;
+    if (fd_ < 0) return Fail(EBADF);
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? true : FailWithErrno();
+}
+
+bool InPlaceFile::Close() {
+    if (fd_ < 0) return true;
+    tCurrentPath = path_;
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0 ? true : FailWithErrno();
 }
 
 }  // namespace qirel

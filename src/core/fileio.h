@@ -110,6 +110,35 @@ int SweepTemporaryFiles(const fs::path& folder);
 // Whether a file name is one of the temporary names WriteFileAtomic uses.
 bool IsTemporaryFileName(std::string_view name);
 
+// Whether a file name is a temporary name of a write whose process no longer
+// runs (a write killed before it finished; this process's own are not).
+bool IsTemporaryFileOfEndedWrite(std::string_view name);
+
+// A file of the program's own that grows while it is written, each piece at
+// its own offset (a recording's journal): created new or emptied, never
+// through a symbolic link, and not replaced through a temporary file. A
+// failure's reason is in LastFileError(path).
+class InPlaceFile {
+public:
+    explicit InPlaceFile(const fs::path& path);
+    ~InPlaceFile();
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+    // False when the file could not be made.
+    bool ok() const { return fd_ >= 0; }
+    // Writes all of `data` at `offset`.
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    // Cuts the file to `length` bytes.
+    bool Truncate(std::uint64_t length);
+    // Closes the file; false when the close reports an error.
+    bool Close();
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
 // For tests: false makes every write go through a named temporary file, as
 // on file systems without unnamed files. True by default.
 void AllowUnnamedTemporaryFiles(bool allowed);

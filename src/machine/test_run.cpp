@@ -147,7 +147,7 @@ void TestRun::cmdTestStart_Click() {
 
     host_.ClearResultRecord(tResult);
     tResult.OffsetFraction = tSettings.Yield.Offset;
-    ADsaveOpen();
+    ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
 
@@ -228,6 +228,17 @@ void TestRun::ShowIndicatorLoss() {
                       : "The indicator on " + ComName() + " does not answer.";
     text += korean ? "\r\n시험을 중지했습니다." : "\r\nThe test was stopped.";
     prompts_.Show(text, korean ? "통신오류" : "Port Error", PromptIcon::Critical);
+}
+
+void TestRun::EndForExit() {
+    if (nTestState == kTestIdle) return;
+    cmdTestStop_Click();
+    // The program ends before the end of the test would come.
+    host_.StopAnyWork();
+    bRecording = false;
+    bStepArmed = false;
+    ADsaveKeepJournal();
+    host_.History(kHistoryTestKept);
 }
 
 void TestRun::AnyWorkTimer(AnyWorkJob job) {

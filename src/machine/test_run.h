@@ -42,6 +42,8 @@ inline constexpr std::string_view kHistoryTestEnd = "Test End";
 inline constexpr std::string_view kHistoryPortLost = "Port lost during the test: test stopped";
 inline constexpr std::string_view kHistoryIndicatorSilent = "Indicator silent during the test: test stopped";
 inline constexpr std::string_view kHistoryJogSilent = "Indicator silent during a jog: crosshead stopped";
+inline constexpr std::string_view kHistoryTestKept =
+    "Program ended during the test: test stopped, its points kept for the next start";
 
 // The indicator as the link knows it: its port open and its readings coming,
 // its port not open (never opened, or lost), or silent (a watched silence was
@@ -165,6 +167,10 @@ public:
     // stopped or moved by a jog since its Start. A change of the test speed
     // goes to the crosshead only then.
     bool MovingAtTestSpeed() const;
+    // The program ends without questions while a test runs: the crosshead is
+    // stopped as Stop stops it, no end of the test follows, and the points
+    // recorded so far stay in the recording file for the next start.
+    void EndForExit();
 
     // The state, read by the window, the limits and the sequencer.
     std::int16_t TestState() const { return nTestState; }

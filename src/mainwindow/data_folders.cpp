@@ -7,6 +7,7 @@
 #include "core/history.h"
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -97,7 +98,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
         }
         EnsureFolder(PathOf(configured));
     }
-    SaveSettings(folder);
+    SaveSettingsReported(folder, &prompts);
 }
 
 void RemoveEmptyDataFolders() {

@@ -10,6 +10,7 @@
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "core/write_failure.h"
 #include "machine/comm_link.h"
 
 namespace qirel {
@@ -114,21 +115,21 @@ std::string CommitFilterBox(int i, std::string_view text, const std::filesystem:
     std::int32_t* f = FilterField(i);
     if (!f) return std::string(text);
     *f = FilterWindowFromText(text);
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
     return FormatNumber(*f, "#0");
 }
 
 void SetFilterSwitch(int i, bool ticked, const std::filesystem::path& folder) {
     if (i < 0 || i >= kFilterSwitches) return;
     tMachineSetup.FilterOn[static_cast<std::size_t>(i)] = ticked ? -1 : 0;
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
 }
 
 // ---- Test conditions ---------------------------------------------------------------
 
 void SetTargetSwitch(TargetSwitch which, bool ticked, const std::filesystem::path& folder) {
     *SwitchField(which) = ticked ? -1 : 0;
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
 }
 
 bool TargetSwitchOn(TargetSwitch which) { return *SwitchField(which) == -1; }
@@ -146,7 +147,7 @@ std::optional<TargetSwitch> SwitchOfTestCondBox(int i) {
 
 void SetKeepLoad(bool ticked, const std::filesystem::path& folder) {
     tSettings.TestCond.KeepLoad = ticked ? 1 : 0;
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
 }
 
 std::string TestCondBoxText(int i) {
@@ -201,8 +202,8 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTest
     }
     out.shown = TestCondFormat(i, v);
     if (out.shown != sOldText) {
-        SaveSettings(folder);
-        SaveCalibration(folder);
+        SaveSettingsReported(folder);
+        SaveCalibrationReported(folder);
     }
     return out;
 }
@@ -226,9 +227,9 @@ std::string CommitAnalysisBox(int i, std::string_view text, const std::filesyste
             results.RecalcAllResults();
             curves.DrawAllCurves(0);
         }
-        SaveDataInfo(folder);
-        SaveCalibration(folder);
-        SaveSettings(folder);
+        SaveDataInfoReported(folder);
+        SaveCalibrationReported(folder);
+        SaveSettingsReported(folder);
     }
     return shown;
 }

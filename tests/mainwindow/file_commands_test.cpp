@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
@@ -882,6 +884,64 @@ TEST_F(FileCommandsTest, AutomaticNameDialogRefusesANameThatIsNoFileName) {
     EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
     EXPECT_EQ(tSettings.AutoName.Base.clean(), "Kept");
     EXPECT_EQ(tSettings.AutoName.Folder.clean(), folder);
+}
+
+// What a killed program left: the recording file of a test killed while its
+// data file was being saved, and the complete copy that the kill kept from
+// its rename. The test is offered once, with all its points: Yes saves it
+// under the chosen name (under another after a failure), No and giving up
+// remove it; the history says which, and the files that held it go.
+TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
+    struct Case {
+        const char* name;
+        std::deque<bool> answers;
+        std::vector<std::string> chosen;  // "" cancels the dialog
+        bool saved;
+        std::size_t failures;
+    };
+    const std::string rescued = (data / "Rescued.dat").string();
+    const std::string nowhere = (dir.path() / "gone" / "x.dat").string();
+    const Case cases[] = {
+        {"yes", {Yes}, {rescued}, true, 0},
+        {"no", {No}, {}, false, 0},
+        {"giving up", {Yes, Yes}, {""}, false, 0},
+        {"another name after a failure", {Yes}, {nowhere, rescued}, true, 1},
+    };
+    const fs::path journal = dir.path() / "ANALOG.$$$";
+    const fs::path copy = data / ".Noname_003.dat~4194305-00000000deadbeef.tmp";  // its writer is gone
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(rescued);
+        Sample(journal, 0, {0, 1, 2, 3, 4, 5});
+        ASSERT_TRUE(AppendToFile(journal, std::string(40, '\0')));  // a point its header does not count yet
+        Sample(copy, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        const std::string whole = ReadBytes(copy);
+        prompts.answers = c.answers;
+        for (const std::string& path : c.chosen)
+            prompts.dialogs.push_back(path.empty() ? ScriptedPrompts::Cancel() : ScriptedPrompts::Choose(path));
+        prompts.asked.clear();
+        prompts.shown.clear();
+        sDataFile = "kept";
+
+        cmd.OfferLeftSamples(dir.path());
+        EXPECT_TRUE(prompts.Done());
+        ASSERT_GE(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].text,
+                  "The data of a test that did not end was found (2019-07-04 10:11:12, 9 points).\r\n"
+                  "Do you want to SAVE this data?");
+        EXPECT_EQ(prompts.asked[0].title, "FILE SAVE");
+        EXPECT_EQ(prompts.shown.size(), c.failures);
+        EXPECT_EQ(c.saved ? ReadBytes(rescued) : std::string("<unreadable>"), c.saved ? whole : ReadBytes(rescued));
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(sDataFile, "kept");
+        // The history's last line says which.
+        const std::string line = c.saved ? "found at start-up: saved as " + rescued : "found at start-up: removed";
+        EXPECT_EQ(sHistory.rfind(line), sHistory.size() - 2 - line.size()) << sHistory.substr(sHistory.size() - 200);
+    }
+    // Nothing left: nothing asked.
+    cmd.OfferLeftSamples(dir.path());
+    EXPECT_TRUE(prompts.Done());
 }
 
 TEST(FileNameLabel, ToolTipOnlyWhenTheCaptionDoesNotFit) {

@@ -4,10 +4,13 @@
 // loaded or listed.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings.h"
@@ -35,7 +38,13 @@ public:
     int SampleCount() const override { return nSampleCount(); }
     void StartAnyWork(AnyWorkJob j, int) override { job = j; }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void SaveTestedSample() override { files_.SaveTestedSample(); }
+    // The recording file as the save found it.
+    void SaveTestedSample() override {
+        atSave = ReadWholeFile(recordingFile);
+        files_.SaveTestedSample();
+    }
+    std::filesystem::path recordingFile;
+    std::optional<Bytes> atSave;
 
 private:
     DataFileCommands& files_;
@@ -55,6 +64,7 @@ protected:
         LoadedSamples().Clear();
         aCurValue = aPrevValue = {};
         Conditioner::Live().Reset();
+        host.recordingFile = dir.path() / "ANALOG.$$$";
     }
     void TearDown() override {
         LoadedSamples().Clear();
@@ -102,6 +112,15 @@ TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
     EXPECT_FALSE(fs::exists(dir.path() / "gone"));
     EXPECT_EQ(nLiveCount, 0);  // erased once saved
     EXPECT_EQ(run.TestState(), kTestIdle);
+    // The history has the failure too.
+    EXPECT_NE(sHistory.find("Cannot save the file: " + (dir.path() / "gone" / "Noname_001.dat").string() +
+                            " (No such file or directory)"),
+              std::string::npos);
+    // While the operator was asked, the recording file held the whole sample
+    // (a program killed then leaves it for the next start); it goes after.
+    ASSERT_TRUE(host.atSave.has_value());
+    EXPECT_EQ(*host.atSave, *ReadWholeFile(dir.path() / "rescued.dat"));
+    EXPECT_FALSE(fs::exists(host.recordingFile));
 }
 
 TEST_F(TestRunSaveTest, TheAutomaticSaveMakesNothingOutsideItsFolder) {

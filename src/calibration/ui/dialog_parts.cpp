@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "core/settings.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -94,11 +95,6 @@ void ConnectAdaptButtons(QDialog* dialog, QPushButton* cmdOk, QPushButton* cmdCa
     QObject::connect(cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
 }
 
-void ShowNotSaved(Prompts& prompts, const std::filesystem::path& file) {
-    if (tSettings.Language == 0)
-        prompts.Show("파일을 저장할 수 없습니다.\r\n" + file.string(), "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts.Show("Cannot save the file.\r\n" + file.string(), "FILE SAVE", PromptIcon::Warning);
-}
+void ShowNotSaved(Prompts& prompts, const std::filesystem::path& file) { ReportWriteFailure(prompts, file); }
 
 }  // namespace qirel

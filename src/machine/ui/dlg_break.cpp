@@ -15,6 +15,7 @@
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/value_label.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -312,7 +313,7 @@ void dlgBreak::cmdOk_Click() {
     std::array<std::string, kBreakBoxes> boxes;
     for (int i = 0; i < kBreakBoxes; ++i) boxes[static_cast<std::size_t>(i)] = txtBrk[static_cast<std::size_t>(i)]->text().toStdString();
     BreakDialogCommit(tSettings, kind_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
     accept();
 }
 

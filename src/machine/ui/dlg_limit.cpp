@@ -14,6 +14,7 @@
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/value_label.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -129,7 +130,7 @@ void dlgLimit::cmdOk_Click() {
         checked[i] = chkLimit[i]->isChecked();
     }
     LimitDialogCommit(tSettings, kind_, range_, boxes, checked);
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
     accept();
 }
 

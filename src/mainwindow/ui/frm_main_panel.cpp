@@ -22,6 +22,7 @@
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "core/write_failure.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_info.h"
 #include "mainwindow/panel_steps.h"
@@ -586,8 +587,8 @@ void ConditionPanel::SampleInfoView() {
 
     // The switch and step handlers the refresh stands for write their files:
     // the settings (now with the lot areas) and the calibration.
-    SaveSettings(s_.folder);
-    SaveCalibration(s_.folder);
+    SaveSettingsReported(s_.folder);
+    SaveCalibrationReported(s_.folder);
 }
 
 }  // namespace qirel

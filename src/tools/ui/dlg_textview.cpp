@@ -26,6 +26,7 @@
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/ui/value_label.h"
+#include "core/write_failure.h"
 #include "tools/ui/text_rows_model.h"
 
 namespace qirel {
@@ -58,7 +59,7 @@ int RangeDecimals(int k) { return GraphDecimals(CurrentGraph(), ChannelQuantity(
 }  // namespace
 
 dlgTextview::dlgTextview(Prompts& prompts, std::filesystem::path folder, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), view_(prompts, *this) {
+    : QDialog(parent), folder_(std::move(folder)), prompts_(prompts), view_(prompts, *this) {
     setObjectName(QStringLiteral("dlgTextview"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -255,7 +256,7 @@ void dlgTextview::BuildControls() {
     connect(extGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on) return;
         tSettings.TextExport.FileKind = static_cast<std::int16_t>(id);
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_, &prompts_);
     });
     connect(chkLimit, &QCheckBox::toggled, this, [this] { ApplyRangeRule(); });
     connect(itemGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {
@@ -450,7 +451,7 @@ void dlgTextview::SaveTextOptions() {
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
     StoreTextOptions(e, tSettings.TextExport);
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_, &prompts_);
 }
 
 void dlgTextview::BuildTextGridHeader() { model_->SetLayout(view_.GridLayout()); }

@@ -157,20 +157,22 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     // The count 0 is 0.5 mm/min: the speed 0 would be the count -5, down.
     tRangeOutput.SpeedOut[0].Offset = 0.5;
     ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    // What the start-up sent (its own stop among it) lies before this.
+    const std::size_t base = w.Commands().size();
 
     // A jog and its release.
     QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
     QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(Received(w, 0, kStop));
+    ASSERT_TRUE(Received(w, base, kStop));
     // A held jog into the load limit: the trip stops it.
     const std::size_t held = w.Commands().size();
     QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }, 10000));
     ASSERT_TRUE(Received(w, held, kStop));
     QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return Count(w.Commands(), kZeroSpeed) >= 3; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }, 5000));
 
-    const auto c = w.Commands();
+    const auto c = CommandsFrom(w, base);
     EXPECT_EQ(Count(c, kStop), 3);
     EXPECT_EQ(Count(c, "\\x02SC01995\\x03"), 2);  // (200 - 0.5) / 0.1
     EXPECT_FALSE(Has(c, kDown));
@@ -195,7 +197,11 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
     ASSERT_TRUE(WaitFor([&] { return w.Run().TargetHold() == kHoldingLoad; }, 10000));
-    ASSERT_TRUE(Received(w, 0, kZeroSpeed));  // the hold's stop
+    // The hold's stop comes after the Start's move (the start-up sent a stop of its own).
+    const auto before = w.Commands();
+    const auto move = std::find(before.begin(), before.end(), kUp);
+    ASSERT_NE(move, before.end());
+    ASSERT_TRUE(Received(w, static_cast<std::size_t>(move - before.begin()), kZeroSpeed));
     const std::size_t hold = w.Commands().size();
 
     QLineEdit* speed = f.txtBuff[1];

@@ -1,6 +1,8 @@
 // The main window's layout, captions, commands and test-kind switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/calibration_records.h"
 #include "core/history.h"
 #include "core/settings.h"
@@ -351,6 +353,10 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     w->Activate();  // later activations do nothing
     EXPECT_TRUE(w->IsActivated());
     EXPECT_EQ(rig.log.Count("StartPolling(1000)"), 1);
+    // What a killed program left is offered once the poll timer runs.
+    const auto polling = std::find(rig.log.calls.begin(), rig.log.calls.end(), "StartPolling(1000)");
+    EXPECT_EQ(std::count(polling, rig.log.calls.end(), "OfferLeftSamples"), 1);
+    EXPECT_EQ(rig.log.Count("OfferLeftSamples"), 1);
     EXPECT_FALSE(w->tmrAnyWork->isActive());
     EXPECT_EQ(w->tmrAnyWork->interval(), 500);
     EXPECT_FALSE(w->fraManual[0]->isHidden());

@@ -303,7 +303,7 @@ TEST_F(DlgTextviewTest, ASaveThatCannotBeWrittenGivesTheMessageAndNoFile) {
     prompts.dialogs = {ScriptedPrompts::Choose(path)};
     d->cmdSave->click();
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + path);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + path + "\r\nPermission denied");
     EXPECT_EQ(prompts.shown[0].title, "FILE SAVE");
     EXPECT_TRUE(fs::is_empty(locked.path()));
     // The save converted first, as Apply would.
