@@ -8,6 +8,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
+#include "core/save_path.h"
 #include "core/settings.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
@@ -204,6 +205,14 @@ void ShowPrinterError() {
         WriteHistory("PRINT ERROR !!!");
         if (gPrompts) gPrompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
     }
+}
+
+std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {
+    if (sampleCount <= 0) {
+        const std::u8string name = (programFolder / "Sample.pdf").u8string();
+        return std::string(name.begin(), name.end());
+    }
+    return WithExtension(firstSamplePath, ".pdf");
 }
 
 void AttachLogoPainter(LogoPainter* painter) { gLogo = painter; }

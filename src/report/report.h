@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/prompts.h"
@@ -98,6 +100,11 @@ Prompts* AttachedReportPrompts();
 void ReportFailure(const std::string& description);
 // The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language.
 void ShowPrinterError();
+
+// The file proposed for the report where the printer is a PDF file: beside
+// the first loaded sample, its extension (whatever its length) ".pdf"; with
+// no sample loaded "Sample.pdf" in the program folder.
+std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder);
 
 // ---- The logo of the header ----
 
