@@ -131,8 +131,8 @@ void BoxAxisTexts(std::int32_t nY, std::int32_t nX, const TextBox& area) {
     PrintAnchoredInside(0, x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), yTitle,
                         GetCurveColor(0, g.YQuantity[0]));
     if (second)
-        PrintAnchoredInside(1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0), TextBox{middle, area.top, x1, plotTop},
-                            GetCurveColor(0, g.YQuantity[1]));
+        PrintAnchoredInside(1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0),
+                            TextBox{middle, area.top, static_cast<double>(x1), plotTop}, GetCurveColor(0, g.YQuantity[1]));
 }
 
 void BoxGrid(std::int32_t nY, std::int32_t nX) {
