@@ -10,6 +10,7 @@
 
 #include "core/busy_pointer.h"
 #include "core/fileio.h"
+#include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "graph/output_surface.h"
 
@@ -60,7 +61,7 @@ bool WriteReportPdf(const QString& path) {
     return written.exists() && written.size() > 0;
 }
 
-ReportPrinting::ReportPrinting() {
+ReportPrinting::ReportPrinting(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {
     printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -70,12 +71,22 @@ ReportPrinting::ReportPrinting() {
 }
 
 void ReportPrinting::Print(QWidget* parent) {
-    if (!printersAvailable()) {
-        ShowPrinterError();
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!printersAvailable()) {
+        // No print queue: the printer is a PDF file, the dialog opens with
+        // it chosen and its name proposed.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setCreator("Qirel");
+        const std::string name =
+            ReportPdfName(nSampleCount(), nSampleCount() > 0 ? aSampleFile(0) : std::string(), folder_);
+        printer.setOutputFileName(QString::fromStdString(name));
+        printer.setDocName(QFileInfo(printer.outputFileName()).completeBaseName());
+        if (!printer.isValid()) {
+            ShowPrinterError();
+            return;
+        }
+    }
     if (!choosePrinter(printer, parent)) return;
     PrintReport(printer);
 }
