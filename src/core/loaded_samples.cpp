@@ -591,7 +591,9 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
         SetReadIndices(sample, 0, 0);
         ReleaseArray(curve.Stored);
         ReleaseArray(curve.Shown);
+        ReleaseNudges(curve.StoredNudges);
         curve.StoredInShown = false;
+        curve.Made = ShownConversion{};
         curve.Max.fill(0);
         curve.Min.fill(0);
         return true;
