@@ -129,22 +129,25 @@ public:
     fs::path Data() const { return dir.path() / "Data"; }
     // Waits for the live values to come, then presses Start.
     bool Start() {
-        if (!WaitFor([&] { return tFrameHandover.Count > 5; }, 6000)) return false;
+        if (!WaitFor([&] { return tFrameHandover.Count > 5; })) return false;
         QTest::mouseClick(window->cmdTestStart, Qt::LeftButton);
         return Run().TestState() == kTestRunning;
     }
     // Waits for the end of the test: the number of points it recorded (as
     // the buffer held them before the end erased it), or -1 when it did not
-    // end within `ms`.
-    std::int32_t WaitForTheEnd(int ms) {
+    // end.
+    std::int32_t WaitForTheEnd() {
         std::int32_t recorded = 0;
-        const bool ended = WaitFor(
-            [&] {
-                if (Run().TestState() != kTestIdle) recorded = nLiveCount;
-                return Run().TestState() == kTestIdle;
-            },
-            ms);
+        const bool ended = WaitFor([&] {
+            if (Run().TestState() != kTestIdle) recorded = nLiveCount;
+            return Run().TestState() == kTestIdle;
+        });
         return ended ? recorded : -1;
+    }
+    // Waits until the simulator's crosshead halted at the hold stroke `mm`
+    // (its option --hold-at) and the program took readings sent from there.
+    bool WaitForHold(double mm) {
+        return WaitFor([&] { return sim->ProgramReadsHold(mm); });
     }
     // The load the simulator reported when its specimen broke (0 before).
     double BreakLoad() const {
