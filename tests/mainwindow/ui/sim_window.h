@@ -135,13 +135,15 @@ public:
     }
     // Waits for the end of the test: the number of points it recorded (as
     // the buffer held them before the end erased it), or -1 when it did not
-    // end.
-    std::int32_t WaitForTheEnd() {
+    // end within `ms`.
+    std::int32_t WaitForTheEnd(int ms = kPatienceMs) {
         std::int32_t recorded = 0;
-        const bool ended = WaitFor([&] {
-            if (Run().TestState() != kTestIdle) recorded = nLiveCount;
-            return Run().TestState() == kTestIdle;
-        });
+        const bool ended = WaitFor(
+            [&] {
+                if (Run().TestState() != kTestIdle) recorded = nLiveCount;
+                return Run().TestState() == kTestIdle;
+            },
+            ms);
         return ended ? recorded : -1;
     }
     // Waits until the simulator's crosshead halted at the hold stroke `mm`
