@@ -7,12 +7,14 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -62,7 +64,26 @@ public:
         QFile f(pathFile);
         if (f.open(QIODevice::ReadOnly)) path_ = QString::fromUtf8(f.readAll()).trimmed().toStdString();
     }
-    ~SimProcess() { Stop(); }
+    // When the test failed, what the simulator saw and did (without the polls
+    // and their replies, which are only counted).
+    ~SimProcess() {
+        Stop();
+        if (!::testing::Test::HasFailure()) return;
+        std::size_t polls = 0, replies = 0;
+        std::string text;
+        for (const SimLogLine& l : Log()) {
+            if (l.kind == "CMD" && (l.text == "L0" || l.text == "S0")) {
+                ++polls;
+            } else if (l.kind == "REPLY") {
+                ++replies;
+            } else {
+                char stamp[32];
+                const auto end = std::to_chars(stamp, stamp + sizeof stamp, l.time, std::chars_format::fixed, 3).ptr;
+                text += std::string(stamp, end) + " " + l.kind + " " + l.text + "\n";
+            }
+        }
+        std::fprintf(stderr, "The simulator's log (%zu polls, %zu replies besides):\n%s", polls, replies, text.c_str());
+    }
 
     // SIGTERM, then wait for the end.
     void Stop() {

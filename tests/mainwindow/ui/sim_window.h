@@ -83,9 +83,13 @@ public:
         tSettings.Units.Length = tSettings.IndUnits.Length;
         tSettings.TestCond.AutoReturn = -1;
         tSettings.LotGeometry.Mode = 0;
+        // The break: a fall of a fifth from the maximum (once 100 N were
+        // reached). How far apart two readings come depends on how busy the
+        // machine is, so a change between two of them counts only beyond any
+        // load the simulated specimen takes.
         auto& b = tSettings.Break;
         b.LoadOn[static_cast<std::size_t>(testKind)] = 1;
-        b.LoadDrop[static_cast<std::size_t>(testKind)] = 1000;
+        b.LoadDrop[static_cast<std::size_t>(testKind)] = 1e6;
         b.DropRatio[static_cast<std::size_t>(testKind)] = 0.2;
         b.ArmLoad[static_cast<std::size_t>(testKind)] = 100;
         tSettings.Colors.Curve[0] = static_cast<std::int32_t>(kLoadCurveColor);
