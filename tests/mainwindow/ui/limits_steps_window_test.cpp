@@ -106,7 +106,11 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     EXPECT_FALSE(f.cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
-    QTest::qWait(200);
+    const auto stands = [&] {
+        const auto m = w.sim->Lines("MOTION");
+        return !m.empty() && std::stod(m.back()) == 0.0;
+    };
+    WaitFor(stands);
     const auto motion = w.sim->Lines("MOTION");
     ASSERT_FALSE(motion.empty());
     EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();

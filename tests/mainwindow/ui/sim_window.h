@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings.h"
@@ -120,7 +122,10 @@ public:
         QApplication::setActiveWindow(window.get());
         window->Activate();
     }
+    // When the test failed, the program's history too (a silence of the
+    // indicator, a stop, a limit: what the program made of the readings).
     ~SimWindow() {
+        if (::testing::Test::HasFailure()) std::fprintf(stderr, "The program's history:\n%s\n", sHistory.c_str());
         window.reset();
         parts.testRun.reset();  // before the link it is attached to
         parts = ProgramParts{};
