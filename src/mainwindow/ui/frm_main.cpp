@@ -59,7 +59,10 @@
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/panel_parts.h"
 #include "mainwindow/ui/prompts_qt.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 
 namespace qirel {
 
@@ -75,6 +78,13 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 bool Korean() { return tSettings.Language == kLanguageKorean; }
 
+// The names of the test kinds in the chosen language.
+std::vector<std::string> TestKindNames() {
+    std::vector<std::string> names;
+    for (int k = 0; k < kTestKindCount; ++k) names.push_back(GetTestKindName(k));
+    return names;
+}
+
 // A colour value of the records (red in the lowest byte) as a colour.
 QColor FromRecordColor(std::int32_t c) {
     const auto u = static_cast<std::uint32_t>(c);
@@ -87,17 +97,6 @@ void SetTextColor(QWidget* w, const QColor& color) {
     pal.setColor(QPalette::WindowText, color);
     pal.setColor(QPalette::ButtonText, color);
     w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, color);
-    w->setPalette(pal);
-}
-
-void SetTwips(QWidget* w, const TwipRect& r) {
-    w->setGeometry(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
-                   TwipsToPixels(r.height));
 }
 
 }  // namespace
@@ -138,14 +137,12 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setMinimumSize(TwipsToPixels(twips::kMinWidth), TwipsToPixels(twips::kMinHeight));
 
     // Shown only by the first activation.
-    chkReturn->hide();
     cmdReturn->hide();
-    fraManual[0]->hide();
 
     // The poll timer `tmrGetValue` belongs to the machine link; the test
     // run's one-shot timer is created stopped.
-    tmrAnyWork->setInterval(500);
-    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(anyWorkJob_); });
+    tmrAnyWork_->setInterval(500);
+    connect(tmrAnyWork_, &QTimer::timeout, this, [this] { link_->AnyWorkTick(anyWorkJob_); });
 
     // Buttons and lists whose handlers belong to this window.
     for (const CommandButton& b : MainCommandButtons()) {
@@ -154,21 +151,21 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
     }
     connect(cmdAutoSize, &QPushButton::clicked, this, [this] { cmdAutoSize_Click(); });
-    connect(cboSetKind, &QComboBox::currentIndexChanged, this, [this](int) { cboSetKind_Click(); });
+    connect(testColumn_, &TestColumnPanel::TestKindChosen, this, [this](int) { cboSetKind_Click(); });
 
     // Choices stored by their controls; an assignment from code that changes
     // the value runs the same handler as the operator's click.
-    connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
+    connect(testColumn_, &TestColumnPanel::AutoNameToggled, this, [this](bool on) {
         tSettings.AutoName.On = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
-    connect(cboLotFile, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(testColumn_, &TestColumnPanel::LotFilesChosen, this, [this](int index) {
         if (index < 0) return;
         tSettings.AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
         SaveSettingsReported(folder_);
         SampleInfoView();
     });
-    connect(cboSameFile, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(testColumn_, &TestColumnPanel::CurvesPerGraphChosen, this, [this](int index) {
         if (index < 0) return;
         tSettings.CurvesPerGraph = static_cast<std::int16_t>(index);
         SaveSettingsReported(folder_);
@@ -188,18 +185,10 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // options, the tares, the return and the displacement source; and the
     // live values on their labels.
     MachineControlWidgets machine;
-    machine.jog = {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0};
-    machine.optSpeedUnit = optSpeedUnit;
-    machine.txtMotor = txtMotor;
-    machine.sliMControl = sliMControl;
+    testColumn_->HandMachineControls(machine);
     machine.optLoad = optLoad;
     machine.optDisp = optDisp;
-    machine.cmdLoadTare = cmdLoadTare;
-    machine.cmdDispTare = cmdDispTare;
-    machine.cmdExtTare = cmdExtTare;
-    machine.chkReturn = chkReturn;
     machine.cmdReturn = cmdReturn;
-    machine.optCurDisp = optCurDisp;
     MachineControlServices services;
     services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
     services.saveCalibration = [this] { SaveCalibrationReported(folder_); };
@@ -207,8 +196,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };
     services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
     machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords());
-    liveLabels_ = std::make_unique<QtLiveLabels>(lblMonit);
-    link_->AttachLiveLabels(liveLabels_.get());
+    link_->AttachLiveLabels(&testColumn_->LiveValues());
 
     UpdateCommandStates();
 
@@ -236,12 +224,7 @@ FrmMain::~FrmMain() {
     UnbindScreenGraph();
 }
 
-QObject* FrmMain::Control(std::string_view name, int index) const {
-    std::string key(name);
-    if (index >= 0) key += "(" + std::to_string(index) + ")";
-    auto it = controls_.find(key);
-    return it == controls_.end() ? nullptr : it->second;
-}
+QObject* FrmMain::Control(std::string_view name, int index) const { return controls_.Find(name, index); }
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -270,7 +253,6 @@ bool FrmMain::Load() {
     sstResult->setTabVisible(2, false);
     mnuDrag->menuAction()->setVisible(false);
     for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
-    cmdDemoBrake->hide();
 
     // The stopwatch.
     InitStopwatch();
@@ -294,11 +276,11 @@ bool FrmMain::Load() {
 
     // Check boxes and lists take the stored choices.
     chkGraphTry->setChecked(false);
-    chkReturn->setChecked(tSettings.TestCond.AutoReturn == -1);
+    testColumn_->ShowAutoReturn(tSettings.TestCond.AutoReturn == -1);
     cmdReturn->setEnabled(false);
-    chkAutoFilename->setChecked(tSettings.AutoName.On == -1);
-    cboLotFile->setCurrentIndex(tSettings.AutoName.MaxIndex <= 19 ? tSettings.AutoName.MaxIndex : 20);
-    cboSameFile->setCurrentIndex(tSettings.CurvesPerGraph);
+    testColumn_->ShowAutoName(tSettings.AutoName.On == -1);
+    testColumn_->ShowLotFiles(tSettings.AutoName.MaxIndex <= 19 ? tSettings.AutoName.MaxIndex : 20);
+    testColumn_->ShowCurvesPerGraph(tSettings.CurvesPerGraph);
     chkWidth->setChecked(tSettings.Section.On == -1);
     chkCross->setChecked(tSettings.View.CrossHair != 0);
 
@@ -309,20 +291,15 @@ bool FrmMain::Load() {
 
     // The test-kind list and the condition page.
     sstInfo->setTabVisible(1, true);
-    {
-        QSignalBlocker block(cboSetKind);
-        cboSetKind->clear();
-        for (int k = 0; k < kTestKindCount; ++k) cboSetKind->addItem(Q(GetTestKindName(k)), k);
-        cboSetKind->setCurrentIndex(-1);
-    }
-    cboSetKind->setCurrentIndex(tSettings.TestKind);
+    testColumn_->ListTestKinds(TestKindNames());
+    testColumn_->SelectTestKind(tSettings.TestKind);
     ShowConditionTabForKind();
     cboSetKind_Click();
 
     // The jog controls.
-    optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[0])]->setChecked(true);
-    optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[1])]->setChecked(true);
-    for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup.JogSpeed[i], "#0.0")));
+    testColumn_->ShowJogSpeeds(tMachineSetup.JogPreset[0], tMachineSetup.JogPreset[1],
+                               Q(FormatNumber(tMachineSetup.JogSpeed[0], "#0.0")),
+                               Q(FormatNumber(tMachineSetup.JogSpeed[1], "#0.0")));
 
     // The range options (their handlers queue the range commands).
     optLoad[static_cast<std::size_t>(tRangeOutput.LoadRange)]->setChecked(true);
@@ -343,16 +320,13 @@ bool FrmMain::Load() {
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();
-    optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
+    testColumn_->ShowDisplacementSource(tSettings.DispSource);
 
     // Commands that need loaded files; the test buttons.
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
                       Command::AfterBreakLength})
         SetCommandEnabled(c, false);
-    cmdTestStart->setEnabled(link_->Has(LinkPart::TestRun));
-    SetBackColor(cmdTestStart, cmdTestStart->isEnabled() ? QColor(255, 255, 0) : palette().color(QPalette::Button));
-    cmdTestStop->setEnabled(false);
-    SetBackColor(cmdTestStop, palette().color(QPalette::Button));
+    testColumn_->ShowTestButtonsAtStart(link_->Has(LinkPart::TestRun), palette().color(QPalette::Button));
 
     // The result grid, the axes and the test-condition panel.
     results_->BuildResultGrid();
@@ -383,17 +357,9 @@ void FrmMain::Activate() {
     if (activated_ || !loaded_) return;
     activated_ = true;
     move(x(), TwipsToPixels(100));
-    cmdExtTare->hide();
-    optCurDisp[0]->hide();
-    optCurDisp[1]->hide();
-    lblMonitTitle[2]->hide();
-    lblMonit[2]->hide();
-    lblMonitUnit[2]->hide();
-    fraManual[1]->hide();
+    testColumn_->ShowThisMachine();
     menuItems["mnuSetClick"]->setVisible(false);
-    chkReturn->show();
     cmdReturn->show();
-    fraManual[0]->show();
     link_->StartPolling(1000);
     SetHistorySink([this](const std::string& history) {
         txtStatusBox->setPlainText(QString::fromStdString(history));
@@ -479,7 +445,7 @@ void FrmMain::Shutdown(bool ask) {
         WriteHistory("Program End");
         WriteHistory("");
     });
-    tmrAnyWork->stop();
+    tmrAnyWork_->stop();
     if (activated_) SetHistorySink({});
     lock_.reset();
 }
@@ -507,17 +473,11 @@ void FrmMain::LayoutControls() {
     const int clientW = client_->width();
     const int clientH = client_->height();
     tlb->setGeometry(0, 0, clientW, TwipsToPixels(twips::kToolbarHeight));
-    const int statusH = TwipsToPixels(twips::kStatusHeight);
-    stbInfo->setGeometry(0, clientH - statusH, clientW, statusH);
+    status_->Place(clientW, clientH);
 
     SetTwips(fraMain, l.fraMain);
-    SetTwips(fraAutoSave, l.fraAutoSave);
-    SetTwips(fraTest, l.fraTest);
-    SetTwips(fraStartLoad, l.fraStartLoad);
-    SetTwips(fraManual[0], l.fraManual0);
-    SetTwips(fraManual[1], l.fraManual1);
+    testColumn_->Place(l);
     SetTwips(sstInfo, l.sstInfo);
-    SetTwips(fraMonit, l.fraMonit);
     SetTwips(graMain, l.graMain);
     SetTwips(lblXunit, l.lblXunit);
     SetTwips(lblYunit[0], {twips::kGraLeft, twips::kYunitTop, PixelsToTwips(lblYunit[0]->sizeHint().width()),
@@ -582,8 +542,7 @@ void FrmMain::ApplyTexts(int language) {
 
 void FrmMain::FormLanguage() {
     ApplyQtLanguage(tSettings.Language);  // Qt's own buttons and dialogs follow
-    for (int k = 0; k < cboSetKind->count() && k < kTestKindCount; ++k)
-        cboSetKind->setItemText(k, Q(GetTestKindName(k)));
+    testColumn_->RenameTestKinds(TestKindNames());
     cboSetKind_Click();
     results_->SetResultGridNames();
     setWindowTitle(Q(kMainWindowTitle));
@@ -599,30 +558,32 @@ void FrmMain::FormLanguage_Sub1() {
 }
 
 void FrmMain::ShowCrossheadRange() {
-    int kind = cboSetKind->currentIndex();
+    int kind = testColumn_->ChosenTestKind();
     if (kind < 0 || kind >= kKindPlaces) kind = CurrentTestKind();
     const int range = std::clamp<int>(tRangeOutput.LoadRange, 0, 3);
-    lblCross->setText(Q(CrossheadRangeText(tSettings.Language, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)],
+    testColumn_->ShowCrossheadRange(Q(CrossheadRangeText(tSettings.Language, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)],
                                            range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
                                            UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
 }
 
 void FrmMain::StartAnyWork(AnyWorkJob job, int ms) {
     anyWorkJob_ = job;
-    tmrAnyWork->start(ms);
+    tmrAnyWork_->start(ms);
 }
 
-AnyWorkJob FrmMain::PendingAnyWork() const { return tmrAnyWork->isActive() ? anyWorkJob_ : AnyWorkJob::None; }
+void FrmMain::StopAnyWork() { tmrAnyWork_->stop(); }
+
+AnyWorkJob FrmMain::PendingAnyWork() const { return tmrAnyWork_->isActive() ? anyWorkJob_ : AnyWorkJob::None; }
 
 void FrmMain::CancelPendingAutoReturn() {
-    if (tmrAnyWork->isActive() && JogDropsJob(anyWorkJob_)) tmrAnyWork->stop();
+    if (tmrAnyWork_->isActive() && JogDropsJob(anyWorkJob_)) tmrAnyWork_->stop();
 }
 
 ManualMotion& FrmMain::Motion() { return machineControls_->Motion(); }
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;
-    for (const auto& entry : controls_) {
+    for (const auto& entry : controls_.All()) {
         const std::string& key = entry.first;
         const auto& o = entry.second;
         auto put = [&](const std::string& suffix, const QString& text) { out[key + suffix] = text.toStdString(); };
@@ -650,27 +611,18 @@ std::map<std::string, std::string> FrmMain::AllTexts() const {
 // ---------------------------------------------------------------------------
 // Status bar
 
-void FrmMain::SetStatusPanel(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 3) stbPanel_[panel]->setText(text);
-}
+void FrmMain::SetStatusPanel(int panel, const QString& text) { status_->SetText(panel, text); }
 
-QString FrmMain::StatusPanel(int panel) const {
-    return panel >= 1 && panel <= 3 ? stbPanel_[panel]->text() : QString();
-}
+QString FrmMain::StatusPanel(int panel) const { return status_->Text(panel); }
 
-void FrmMain::ShowCompanyText(const QString& text) {
-    stbPanel_[3]->setText(text);
-    const int needed = PixelsToTwips(QFontMetrics(font()).horizontalAdvance(text)) + 200;
-    if (needed > twips::kStatusPanelMinWidth)
-        stbPanel_[3]->setMinimumWidth(std::max(stbPanel_[3]->minimumWidth(), TwipsToPixels(needed)));
-}
+void FrmMain::ShowCompanyText(const QString& text) { status_->ShowCompanyText(text, font()); }
 
 // ---------------------------------------------------------------------------
 // Test kind
 
 void FrmMain::cboSetKind_Click() {
     ShowCrossheadRange();
-    const int index = cboSetKind->currentIndex();
+    const int index = testColumn_->ChosenTestKind();
     if (index < 0 || index >= kTestKindCount || index == tSettings.TestKind) return;
     tSettings.TestKind = static_cast<std::int16_t>(index);
     ShowConditionTabForKind();
@@ -756,9 +708,8 @@ void FrmMain::UpdateCommandStates() {
     cmdAutoSize->setEnabled(curves_->Built());
     // Manual yield selection needs the analysis' routines.
     chkReYield->setEnabled(AttachedManualYield() != nullptr);
-    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has(LinkPart::Jog));
-    for (auto* t : txtMotor) t->setEnabled(link_->Has(LinkPart::Jog));
-    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has(LinkPart::Tare));
+    testColumn_->EnableJog(link_->Has(LinkPart::Jog));
+    testColumn_->EnableTares(link_->Has(LinkPart::Tare));
 }
 
 void FrmMain::EnableCommandsForTest(bool running) {
@@ -766,7 +717,7 @@ void FrmMain::EnableCommandsForTest(bool running) {
     const bool on = !running;
     for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
     tlb->setEnabled(on);
-    cboSetKind->setEnabled(on);
+    testColumn_->EnableTestKindChoice(on);
     for (Command c : AllCommands()) ApplyCommandState(c);
 }
 
@@ -858,17 +809,8 @@ void FrmMain::RunCommand(Command command) {
 }
 
 void FrmMain::ShowUnitCaptions() {
-    const std::string load = UnitNameAt(aLoadUnitName, tSettings.Units.Load);
-    const std::string length = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-    lblMonitUnit[0]->setText(Q(load));
-    lblMonitUnit[1]->setText(Q(length));
-    lblMonitUnit[2]->setText(Q(length));
-    lblElasticUnit->setText(Q(load + "/" + length + "²"));
-    // What the live values are, with their units.
-    const std::string units[] = {load, length, length};
-    for (int c = 0; c < 3; ++c)
-        MarkValueLabel(lblMonit[static_cast<std::size_t>(c)], Q(LiveValueDescription(c, units[c])));
-    MarkValueLabel(lblElastic, Q(ValueDescription("lblElastic") + " in " + load + "/" + length + "²"));
+    testColumn_->ShowLiveUnits(UnitNameAt(aLoadUnitName, tSettings.Units.Load),
+                               UnitNameAt(aLengthUnitName, tSettings.Units.Length));
 }
 
 void FrmMain::ColorGraphLabels() {
@@ -886,9 +828,7 @@ void FrmMain::ColorGraphLabels() {
         SetTextColor(lblYunit[axis], y);
         for (std::size_t i = 0; i < 20; ++i) SetTextColor(lblY[20 * axis + i], y);
     }
-    SetTextColor(lblMonit[0], color(0));
-    SetTextColor(lblMonit[1], color(1));
-    SetTextColor(lblMonit[2], color(1));
+    testColumn_->ColorLiveValues(color(0), color(1));
 }
 
 void FrmMain::cmdAutoSize_Click() {

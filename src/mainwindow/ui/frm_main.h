@@ -19,6 +19,9 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/ui/control_registry.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 #include "graph/ui/screen_graph.h"
 
 class QAbstractButton;
@@ -48,7 +51,6 @@ class DialogLauncher;
 class GraphView;
 class MachineControlsQt;
 class ManualMotion;
-class QtLiveLabels;
 class ResultGridTable;
 class WriteFailureBatch;
 
@@ -133,6 +135,14 @@ public:
     // Panel 3 shows the company text; it widens when the text needs more
     // than the panel's minimum width.
     void ShowCompanyText(const QString& text);
+    // Stops the one-shot timer of the test run.
+    void StopAnyWork();
+    // That timer, for window tests that look at it.
+    const QTimer& AnyWorkTimerForTests() const { return *tmrAnyWork_; }
+
+    // The panels of the window.
+    TestColumnPanel& TestColumn() { return *testColumn_; }
+    StatusBarPanel& StatusBar() { return *status_; }
 
     // Runs a command as its menu item, toolbar button or button does.
     void RunCommand(Command command);
@@ -163,8 +173,6 @@ public:
     // ---- Toolbar, status bar, timers ----
     QToolBar* tlb = nullptr;
     std::array<QAction*, 15> tlbButton{};  // positions 1..14
-    QStatusBar* stbInfo = nullptr;
-    QTimer* tmrAnyWork = nullptr;
 
     // ---- The graph panel ----
     QFrame* fraMain = nullptr;
@@ -200,48 +208,6 @@ public:
     QPushButton* cmdReturn = nullptr;
     QPushButton* cmdSavePicture = nullptr;
     QPushButton* chkGraphTry = nullptr;
-
-    // ---- Right-hand column ----
-    QGroupBox* fraAutoSave = nullptr;
-    QCheckBox* chkAutoFilename = nullptr;
-    QPushButton* cmdSaveFile = nullptr;
-    QLabel* lblFileTitle = nullptr;
-    QLabel* lblFileName = nullptr;
-
-    QGroupBox* fraTest = nullptr;
-    QPushButton* cmdTestStart = nullptr;
-    QPushButton* cmdTestStop = nullptr;
-    QPushButton* cmdDemoBrake = nullptr;
-    QCheckBox* chkReturn = nullptr;
-    std::array<QLabel*, 4> lblTitle{};
-    QComboBox* cboLotFile = nullptr;
-    QComboBox* cboSameFile = nullptr;
-
-    QGroupBox* fraStartLoad = nullptr;
-    QComboBox* cboSetKind = nullptr;
-    QLabel* lblCross = nullptr;
-
-    std::array<QGroupBox*, 2> fraManual{};
-    QPushButton* cmdUpFast = nullptr;
-    QPushButton* cmdDownFast = nullptr;
-    QPushButton* cmdUp0 = nullptr;    // cmdUp(0)
-    QPushButton* cmdDown0 = nullptr;  // cmdDown(0)
-    std::array<QFrame*, 2> fraMspeed{};
-    std::array<QRadioButton*, 6> optSpeedUnit{};
-    std::array<QLineEdit*, 2> txtMotor{};
-    QSlider* sliMControl = nullptr;   // sliMControl(0)
-    QPushButton* cmdCtrlReturn = nullptr;
-
-    QGroupBox* fraMonit = nullptr;
-    std::array<QLabel*, 3> lblMonitTitle{};
-    std::array<QLabel*, 3> lblMonit{};
-    std::array<QLabel*, 3> lblMonitUnit{};
-    QPushButton* cmdLoadTare = nullptr;
-    QPushButton* cmdDispTare = nullptr;
-    QPushButton* cmdExtTare = nullptr;
-    std::array<QRadioButton*, 2> optCurDisp{};
-    QLabel* lblElastic = nullptr;
-    QLabel* lblElasticUnit = nullptr;
 
     // ---- Test-condition panel ----
     QTabWidget* sstInfo = nullptr;
@@ -316,9 +282,7 @@ private:
     void BuildToolbar();
     void BuildGraphPanel(QWidget* parent);
     void BuildResultPanel(QWidget* parent);
-    void BuildRightColumn(QWidget* parent);
     void BuildConditionPanel(QWidget* parent);
-    void BuildMonitor(QWidget* parent);
     void Register(QObject* object, std::string_view name, int index = -1);
     void ApplyText(const TextTarget& target, const std::string& text);
     void ApplyTexts(int language);
@@ -354,15 +318,16 @@ private:
     bool shutDown_ = false;
     bool testRunning_ = false;
     MainLayout layout_;
-    std::map<std::string, QObject*, std::less<>> controls_;
+    ControlRegistry controls_;
     std::map<Command, bool> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
-    QLabel* stbPanel_[4] = {};
+    TestColumnPanel* testColumn_ = nullptr;
+    StatusBarPanel* status_ = nullptr;
+    QTimer* tmrAnyWork_ = nullptr;
     TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;
-    std::unique_ptr<QtLiveLabels> liveLabels_;
     AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
     // Holds back repeated write failures until the event loop runs again.
     std::unique_ptr<WriteFailureBatch> heldFailures_;

@@ -31,21 +31,14 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/main_icons.h"
+#include "mainwindow/ui/panel_parts.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 #include "graph/ui/graph_canvas.h"
 
 namespace qirel {
 
 namespace {
-
-constexpr int kBoxHeight = 20;
-
-QGridLayout* TightGrid(QWidget* parent, int margin = 4, int spacing = 2) {
-    auto* g = new QGridLayout(parent);
-    g->setContentsMargins(margin, margin, margin, margin);
-    g->setHorizontalSpacing(spacing + 2);
-    g->setVerticalSpacing(spacing);
-    return g;
-}
 
 // Tabs with a narrower margin around their titles.
 class CompactTabStyle : public QProxyStyle {
@@ -61,18 +54,7 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 }  // namespace
 
 void FrmMain::Register(QObject* object, std::string_view name, int index) {
-    std::string key(name);
-    if (index >= 0) key += "(" + std::to_string(index) + ")";
-    object->setObjectName(QString::fromStdString(key));
-    controls_[key] = object;
-    if (auto* w = qobject_cast<QWidget*>(object)) {
-        const std::string accessible = AccessibleName(name, index);
-        if (!accessible.empty()) w->setAccessibleName(QString::fromStdString(accessible));
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            const std::string value = ValueDescription(name, index);
-            if (!value.empty()) MarkValueLabel(label, QString::fromStdString(value));
-        }
-    }
+    controls_.Register(object, name, index);
 }
 
 void FrmMain::BuildControls() {
@@ -90,30 +72,15 @@ void FrmMain::BuildControls() {
 
     BuildGraphPanel(fraMain);
     BuildResultPanel(fraMain);
-    BuildRightColumn(fraMain);
+    testColumn_ = new TestColumnPanel(fraMain, controls_);
     BuildConditionPanel(fraMain);
-    BuildMonitor(fraMain);
+    testColumn_->BuildLiveValues(fraMain, controls_);
 
-    stbInfo = new QStatusBar(client_);
-    Register(stbInfo, "stbInfo");
-    stbInfo->setSizeGripEnabled(false);
-    for (int i = 1; i <= 3; ++i) {
-        stbPanel_[i] = new QLabel(stbInfo);
-        stbPanel_[i]->setObjectName(QString("stbInfoPanel(%1)").arg(i));
-        MarkValueLabel(stbPanel_[i], QString::fromStdString(ValueDescription("stbInfoPanel", i)));
-        stbPanel_[i]->setFrameShape(QFrame::Panel);
-        stbPanel_[i]->setFrameShadow(QFrame::Sunken);
-        stbPanel_[i]->setContentsMargins(4, 0, 4, 0);
-    }
-    stbPanel_[1]->setMinimumWidth(TwipsToPixels(twips::kStatusPanelMinWidth));
-    stbPanel_[3]->setMinimumWidth(TwipsToPixels(twips::kStatusPanelMinWidth));
-    stbInfo->addWidget(stbPanel_[1], 0);
-    stbInfo->addWidget(stbPanel_[2], 1);
-    stbInfo->addPermanentWidget(stbPanel_[3], 0);
+    status_ = new StatusBarPanel(client_, controls_);
 
-    tmrAnyWork = new QTimer(this);
-    Register(tmrAnyWork, "tmrAnyWork");
-    tmrAnyWork->setTimerType(Qt::PreciseTimer);
+    tmrAnyWork_ = new QTimer(this);
+    Register(tmrAnyWork_, "tmrAnyWork");
+    tmrAnyWork_->setTimerType(Qt::PreciseTimer);
 
     panel_ = new ConditionPanel(*this, PanelServices{folder_, link_, curves_, results_});
 }
@@ -330,174 +297,6 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
     cmdReturn->setFont(small);
     cmdSavePicture->hide();
     chkGraphTry->hide();
-}
-
-void FrmMain::BuildRightColumn(QWidget* parent) {
-    // Automatic naming.
-    fraAutoSave = new QGroupBox(parent);
-    Register(fraAutoSave, "fraAutoSave");
-    {
-        auto* h = new QHBoxLayout(fraAutoSave);
-        h->setContentsMargins(6, 4, 6, 4);
-        chkAutoFilename = new QCheckBox(fraAutoSave);
-        Register(chkAutoFilename, "chkAutoFilename");
-        cmdSaveFile = new QPushButton("...", fraAutoSave);
-        Register(cmdSaveFile, "cmdSaveFile");
-        cmdSaveFile->setFixedWidth(28);
-        lblFileTitle = new QLabel(fraAutoSave);
-        Register(lblFileTitle, "lblFileTitle");
-        lblFileName = new QLabel(fraAutoSave);
-        Register(lblFileName, "lblFileName");
-        lblFileName->setFrameShape(QFrame::Panel);
-        lblFileName->setFrameShadow(QFrame::Sunken);
-        lblFileName->setAutoFillBackground(true);
-        QPalette pal = lblFileName->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        lblFileName->setPalette(pal);
-        lblFileName->setMinimumWidth(60);
-        h->addWidget(chkAutoFilename);
-        h->addWidget(cmdSaveFile);
-        h->addWidget(lblFileTitle);
-        h->addWidget(lblFileName, 1);
-    }
-
-    // Start, stop and the series.
-    fraTest = new QGroupBox(parent);
-    Register(fraTest, "fraTest");
-    {
-        auto* g = TightGrid(fraTest, 6, 4);
-        cmdTestStart = new QPushButton("Start", fraTest);
-        Register(cmdTestStart, "cmdTestStart");
-        cmdTestStop = new QPushButton("Stop", fraTest);
-        Register(cmdTestStop, "cmdTestStop");
-        for (auto* b : {cmdTestStart, cmdTestStop}) {
-            b->setMinimumHeight(44);
-            b->setMinimumWidth(56);
-            QFont f = b->font();
-            f.setBold(true);
-            f.setPointSize(11);
-            b->setFont(f);
-        }
-        cmdDemoBrake = new QPushButton("Break", fraTest);
-        Register(cmdDemoBrake, "cmdDemoBrake");
-        cmdDemoBrake->hide();
-        chkReturn = new QCheckBox(fraTest);
-        Register(chkReturn, "chkReturn");
-        for (int i = 0; i < 2; ++i) {
-            lblTitle[i] = new QLabel(fraTest);
-            Register(lblTitle[i], "lblTitle", i);
-            lblTitle[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        cboLotFile = new QComboBox(fraTest);
-        Register(cboLotFile, "cboLotFile");
-        for (int i = 1; i <= 20; ++i) cboLotFile->addItem(QString::number(i));
-        cboLotFile->addItem("999");
-        cboSameFile = new QComboBox(fraTest);
-        Register(cboSameFile, "cboSameFile");
-        for (int i = 1; i <= 10; ++i) cboSameFile->addItem(QString::number(i));
-        cboLotFile->setCurrentIndex(-1);
-        cboSameFile->setCurrentIndex(-1);
-        g->addWidget(cmdTestStart, 0, 0, 2, 1);
-        g->addWidget(cmdTestStop, 0, 1, 2, 1);
-        g->addWidget(lblTitle[0], 0, 2);
-        g->addWidget(cboLotFile, 0, 3);
-        g->addWidget(lblTitle[1], 1, 2);
-        g->addWidget(cboSameFile, 1, 3);
-        g->addWidget(chkReturn, 2, 0, 1, 4);
-    }
-
-    // Test kind and crosshead.
-    fraStartLoad = new QGroupBox(parent);
-    Register(fraStartLoad, "fraStartLoad");
-    {
-        auto* g = TightGrid(fraStartLoad, 6, 6);
-        for (int i = 2; i < 4; ++i) {
-            lblTitle[i] = new QLabel(fraStartLoad);
-            Register(lblTitle[i], "lblTitle", i);
-        }
-        cboSetKind = new QComboBox(fraStartLoad);
-        Register(cboSetKind, "cboSetKind");
-        lblCross = new QLabel(fraStartLoad);
-        Register(lblCross, "lblCross");
-        lblCross->setFrameShape(QFrame::Panel);
-        lblCross->setFrameShadow(QFrame::Sunken);
-        g->addWidget(lblTitle[2], 0, 0);
-        g->addWidget(cboSetKind, 0, 1);
-        g->addWidget(lblTitle[3], 1, 0);
-        g->addWidget(lblCross, 1, 1);
-        g->setColumnStretch(1, 1);
-    }
-
-    // Crosshead jog, and the cylinder frame of another configuration.
-    for (int i = 0; i < 2; ++i) {
-        fraManual[i] = new QGroupBox(parent);
-        Register(fraManual[i], "fraManual", i);
-    }
-    fraManual[1]->hide();
-    {
-        QGroupBox* f = fraManual[0];
-        auto* g = TightGrid(f, 6, 3);
-        auto jog = [&](QPushButton*& b, std::string_view name, const char* text) {
-            b = new QPushButton(QString::fromUtf8(text), f);
-            Register(b, name);
-            b->setMinimumHeight(30);
-            b->setAutoRepeat(false);
-        };
-        jog(cmdUpFast, "cmdUpFast", "▲▲");
-        jog(cmdDownFast, "cmdDownFast", "▼▼");
-        jog(cmdUp0, "cmdUp", "▲");
-        jog(cmdDown0, "cmdDown", "▼");
-        cmdUp0->setObjectName("cmdUp(0)");
-        cmdDown0->setObjectName("cmdDown(0)");
-        controls_.erase("cmdUp");
-        controls_.erase("cmdDown");
-        controls_["cmdUp(0)"] = cmdUp0;
-        controls_["cmdDown(0)"] = cmdDown0;
-        for (int grp = 0; grp < 2; ++grp) {
-            fraMspeed[grp] = new QFrame(f);
-            Register(fraMspeed[grp], "fraMspeed", grp);
-            auto* v = new QVBoxLayout(fraMspeed[grp]);
-            v->setContentsMargins(0, 0, 0, 0);
-            v->setSpacing(1);
-            auto* bg = new QButtonGroup(fraMspeed[grp]);
-            for (int k = 0; k < 3; ++k) {
-                const int idx = grp * 3 + k;
-                optSpeedUnit[idx] = new QRadioButton(fraMspeed[grp]);
-                Register(optSpeedUnit[idx], "optSpeedUnit", idx);
-                bg->addButton(optSpeedUnit[idx], idx);
-                if (k < 2) {
-                    v->addWidget(optSpeedUnit[idx]);
-                } else {
-                    auto* h = new QHBoxLayout;
-                    h->setSpacing(2);
-                    txtMotor[grp] = new QLineEdit(fraMspeed[grp]);
-                    Register(txtMotor[grp], "txtMotor", grp);
-                    txtMotor[grp]->setFixedHeight(kBoxHeight);
-                    txtMotor[grp]->setMaximumWidth(48);
-                    txtMotor[grp]->setAlignment(Qt::AlignRight);
-                    h->addWidget(optSpeedUnit[idx]);
-                    h->addWidget(txtMotor[grp]);
-                    h->addStretch(1);
-                    v->addLayout(h);
-                }
-            }
-        }
-        sliMControl = new QSlider(Qt::Vertical, f);
-        Register(sliMControl, "sliMControl", 0);
-        sliMControl->setRange(-30, 30);
-        sliMControl->setValue(0);
-        sliMControl->setEnabled(false);
-        cmdCtrlReturn = new QPushButton("Ind. Return", f);
-        Register(cmdCtrlReturn, "cmdCtrlReturn");
-        cmdCtrlReturn->hide();
-        g->addWidget(cmdUpFast, 0, 0);
-        g->addWidget(fraMspeed[0], 1, 0);
-        g->addWidget(cmdDownFast, 2, 0);
-        g->addWidget(sliMControl, 0, 1, 3, 1);
-        g->addWidget(cmdUp0, 0, 2);
-        g->addWidget(fraMspeed[1], 1, 2);
-        g->addWidget(cmdDown0, 2, 2);
-    }
 }
 
 void FrmMain::BuildConditionPanel(QWidget* parent) {
@@ -838,62 +637,6 @@ void FrmMain::BuildConditionPanel(QWidget* parent) {
         h->addLayout(right, 1);
         sstInfo->addTab(page, QString());
     }
-}
-
-void FrmMain::BuildMonitor(QWidget* parent) {
-    fraMonit = new QGroupBox(parent);
-    Register(fraMonit, "fraMonit");
-    auto* g = TightGrid(fraMonit, 8, 4);
-    const char* units[] = {"kgf", "mm", "mm"};
-    for (int c = 0; c < 3; ++c) {
-        lblMonitTitle[c] = new QLabel(fraMonit);
-        Register(lblMonitTitle[c], "lblMonitTitle", c);
-        lblMonit[c] = new QLabel("0.0", fraMonit);
-        Register(lblMonit[c], "lblMonit", c);
-        lblMonit[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lblMonit[c]->setFrameShape(QFrame::Panel);
-        lblMonit[c]->setFrameShadow(QFrame::Sunken);
-        lblMonit[c]->setAutoFillBackground(true);
-        QPalette pal = lblMonit[c]->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        lblMonit[c]->setPalette(pal);
-        QFont f = lblMonit[c]->font();
-        f.setPointSize(14);
-        f.setBold(true);
-        lblMonit[c]->setFont(f);
-        lblMonit[c]->setMinimumWidth(150);
-        lblMonitUnit[c] = new QLabel(units[c], fraMonit);
-        Register(lblMonitUnit[c], "lblMonitUnit", c);
-        g->addWidget(lblMonitTitle[c], c, 0);
-        g->addWidget(lblMonit[c], c, 1);
-        g->addWidget(lblMonitUnit[c], c, 2);
-    }
-    cmdLoadTare = new QPushButton(fraMonit);
-    Register(cmdLoadTare, "cmdLoadTare");
-    cmdDispTare = new QPushButton(fraMonit);
-    Register(cmdDispTare, "cmdDispTare");
-    cmdExtTare = new QPushButton("Ext\nTare", fraMonit);
-    Register(cmdExtTare, "cmdExtTare");
-    g->addWidget(cmdLoadTare, 0, 3);
-    g->addWidget(cmdDispTare, 1, 3);
-    g->addWidget(cmdExtTare, 2, 3);
-    for (int i = 0; i < 2; ++i) {
-        optCurDisp[i] = new QRadioButton(fraMonit);
-        Register(optCurDisp[i], "optCurDisp", i);
-    }
-    auto* curGroup = new QButtonGroup(fraMonit);
-    curGroup->addButton(optCurDisp[0], 0);
-    curGroup->addButton(optCurDisp[1], 1);
-    g->addWidget(optCurDisp[0], 4, 0);
-    g->addWidget(optCurDisp[1], 4, 1);
-    lblElastic = new QLabel("0.00", fraMonit);
-    Register(lblElastic, "lblElastic");
-    lblElastic->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblElasticUnit = new QLabel("kgf/mm²", fraMonit);
-    Register(lblElasticUnit, "lblElasticUnit");
-    g->addWidget(lblElastic, 3, 1);
-    g->addWidget(lblElasticUnit, 3, 2);
-    g->setColumnStretch(1, 1);
 }
 
 }  // namespace qirel

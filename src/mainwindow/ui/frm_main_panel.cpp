@@ -475,8 +475,7 @@ void ConditionPanel::ShowFileLabel() {
         name = TrimBlanks(ReplaceNulWithSpace(tSettings.AutoName.Base.text()));
     }
     const std::string title = FileNameTitle(mode);
-    if (!title.empty()) w_.lblFileTitle->setText(Q(title));
-    w_.lblFileName->setText(Q(GetFileStem(name)));
+    w_.TestColumn().ShowFileName(Q(title), Q(GetFileStem(name)));
 }
 
 void ConditionPanel::ShowUnitCaptions() {

@@ -125,9 +125,9 @@ TEST(Accessibility, EveryControlOfTheMainWindowHasAName) {
         EXPECT_TRUE(unnamed.empty()) << "language " << language << ": " << list;
         // Two examples: an icon-only button by its name, a value label by
         // its value and what it is.
-        EXPECT_EQ(NameOf(w->cmdUpFast), "Jog up fast");
-        EXPECT_EQ(NameOf(w->lblMonit[0]), w->lblMonit[0]->text().trimmed());
-        EXPECT_EQ(DescriptionOf(w->lblMonit[0]), "Live load in " + w->lblMonitUnit[0]->text());
+        EXPECT_EQ(NameOf(w->TestColumn().ForTests().cmdUpFast), "Jog up fast");
+        EXPECT_EQ(NameOf(w->TestColumn().ForTests().lblMonit[0]), w->TestColumn().ForTests().lblMonit[0]->text().trimmed());
+        EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
     }
     tSettings.Language = 1;
 }
@@ -156,7 +156,7 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     tMachineSetup.FilterOn.fill(0);
     Conditioner::Live().Reset();
     ASSERT_TRUE(Conditioner::Live().TakeStreamed(Change232Buff_T4("D0 +0012342 +0005003 -0001251"), rig.link.labels));
-    ASSERT_EQ(w->lblMonit[0]->text(), "12.34 ");
+    ASSERT_EQ(w->TestColumn().ForTests().lblMonit[0]->text(), "12.34 ");
     // A limit's message and the step counters as the test run shows them.
     w->SetStatusPanel(2, "LOAD MAX. LIMIT");
     w->lblBCurCounter->setText("3");
@@ -201,7 +201,7 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     // A change of the load unit says so in the description.
     tSettings.Units.Load = tSettings.IndUnits.Load == 0 ? 1 : 0;
     w->ShowUnitCaptions();
-    EXPECT_EQ(DescriptionOf(w->lblMonit[0]), "Live load in " + w->lblMonitUnit[0]->text());
+    EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
 
     tSettings = savedSettings;
     tMachineSetup = savedSetup;

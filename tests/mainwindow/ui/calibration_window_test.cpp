@@ -129,7 +129,7 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
     EXPECT_EQ(tRangeOutput.LoadRange, 2);
     // The window shows the range's new maximum load.
     EXPECT_NE(c.w->optLoad[2]->text().indexOf("100.00 N"), -1) << c.w->optLoad[2]->text().toStdString();
-    EXPECT_NE(c.w->lblCross->text().indexOf("100.00"), -1) << c.w->lblCross->text().toStdString();
+    EXPECT_NE(c.w->TestColumn().ForTests().lblCross->text().indexOf("100.00"), -1) << c.w->TestColumn().ForTests().lblCross->text().toStdString();
     MachineSetupRecord setup;
     RangeOutputRecord ranges;
     std::array<LinearisationTable, 3> tables;
@@ -238,13 +238,13 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         w.show();
         QApplication::setActiveWindow(&w);
         w.Activate();
-        QLabel* load = w.lblMonit[0];
+        QLabel* load = w.TestColumn().ForTests().lblMonit[0];
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; }, 6000)) << load->text().toStdString();
 
         // The specimen takes a load and holds it.
-        QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return w.lblMonit[1]->text().toDouble() > 1.5; }, 5000));
-        QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+        QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return w.TestColumn().ForTests().lblMonit[1]->text().toDouble() > 1.5; }, 5000));
+        QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         WaitFor([] { return false; }, 800);
         const double raw = aRawValue[0];
         ASSERT_GT(raw, 500.0);

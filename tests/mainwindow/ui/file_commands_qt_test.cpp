@@ -91,7 +91,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     EXPECT_EQ(aSampleFile(0), (data / "A.dat").string());
 
     // The automatic-name button takes a base name from its dialog.
-    ASSERT_TRUE(window.cmdSaveFile->isEnabled());
+    ASSERT_TRUE(window.TestColumn().ForTests().cmdSaveFile->isEnabled());
     const fs::path lab = dir.path() / "lab";
     fs::create_directories(lab);
     WhenShown<QFileDialog>([&lab](QFileDialog* d) {
@@ -103,14 +103,14 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
         name->setText(QString::fromStdString((lab / "Sample.dat").string()));
         QMetaObject::invokeMethod(d, "accept");
     });
-    window.cmdSaveFile->click();
+    window.TestColumn().ForTests().cmdSaveFile->click();
     EXPECT_EQ(tSettings.AutoName.Base.clean(), "Sample");
-    EXPECT_EQ(window.lblFileName->text(), "Sample");
+    EXPECT_EQ(window.TestColumn().ForTests().lblFileName->text(), "Sample");
 
     // Clear empties the set and shows the automatic name again.
     window.RunCommand(Command::Clear);
     EXPECT_EQ(files.SampleCount(), 0);
     EXPECT_FALSE(window.menuItems["mnuLotSave"]->isEnabled());
-    EXPECT_EQ(window.lblFileTitle->text(), "Save Filename:");
+    EXPECT_EQ(window.TestColumn().ForTests().lblFileTitle->text(), "Save Filename:");
     LoadedSamples().Clear();
 }

@@ -140,9 +140,9 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
     });
     w.RunCommand(Command::Graph);
 
-    EXPECT_EQ(w.lblMonitUnit[0]->text(), "N");
-    EXPECT_EQ(w.lblMonitUnit[1]->text(), "mm");
-    EXPECT_EQ(w.lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
+    EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[0]->text(), "N");
+    EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[1]->text(), "mm");
+    EXPECT_EQ(w.TestColumn().ForTests().lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
     EXPECT_TRUE(w.lblYunit[1]->isVisibleTo(&w));
     EXPECT_EQ(w.lblYunit[0]->text(), "Load [N]");
     const LoadedSample& x = LoadedSamples()[0];
@@ -172,9 +172,9 @@ TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
     });
     w.RunCommand(Command::LineColor);
     EXPECT_EQ(tSettings.Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
-    EXPECT_EQ(TextColor(w.lblMonit[0]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblMonit[1]), QColor(255, 0, 0));
-    EXPECT_EQ(TextColor(w.lblMonit[2]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[0]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[1]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[2]), QColor(255, 0, 0));
     EXPECT_EQ(TextColor(w.lblPointY[0]), QColor(0, 0, 255));
     EXPECT_EQ(TextColor(w.lblY[3]), QColor(0, 0, 255));
     EXPECT_EQ(TextColor(w.lblPointX), QColor(0, 0, 0));

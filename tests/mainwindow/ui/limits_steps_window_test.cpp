@@ -53,7 +53,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
-    EXPECT_FALSE(Red(f.lblMonit[0]));
+    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
     QString shown;
@@ -82,7 +82,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     };
 
     // The fast jog up, held: the specimen loads until the limit stops it.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }, 10000));
     EXPECT_EQ(beyondAtTrip, 4);
     auto stopPairAfterJog = [&] {
@@ -96,9 +96,9 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     // A screen reader reads the message and the live load by name.
     const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     EXPECT_EQ(nameOf(f.findChild<QLabel*>("stbInfoPanel(2)")), "LOAD MAX. LIMIT");
-    EXPECT_EQ(nameOf(f.lblMonit[0]), f.lblMonit[0]->text());
-    EXPECT_TRUE(Red(f.lblMonit[0]));
-    EXPECT_FALSE(Red(f.lblMonit[1]));
+    EXPECT_EQ(nameOf(f.TestColumn().ForTests().lblMonit[0]), f.TestColumn().ForTests().lblMonit[0]->text());
+    EXPECT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[1]));
     EXPECT_FALSE(f.cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
@@ -108,16 +108,16 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_EQ(run.Phase(), kPhaseIdle);
-    EXPECT_FALSE(f.tmrAnyWork->isActive());
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_FALSE(f.AnyWorkTimerForTests().isActive());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "limit-tripped");
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
 
     // Back down inside the limit: the message goes, then the alarm.
-    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.lblMonit[0]); }, 5000));
-    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_EQ(f.lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QTest::mousePress(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.TestColumn().ForTests().lblMonit[0]); }, 5000));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
+    EXPECT_EQ(f.TestColumn().ForTests().lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
 
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
@@ -176,7 +176,7 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SL\\x03"), 3);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SH\\x03"), 3);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SC00300\\x03"), 6);
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_EQ(nSampleCount(), 1);
 }
 

@@ -67,7 +67,7 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     FillRecords();
-    w.cboLotFile->setCurrentIndex(tSettings.AutoName.MaxIndex);
+    w.TestColumn().ForTests().cboLotFile->setCurrentIndex(tSettings.AutoName.MaxIndex);
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
@@ -80,14 +80,14 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
         w.FormLanguage_Sub1();
         const QString tag = language == 0 ? "ko" : "en";
         for (int kind : {0, 6}) {
-            w.cboSetKind->setCurrentIndex(kind);
+            w.TestColumn().ForTests().cboSetKind->setCurrentIndex(kind);
             for (int page = 0; page <= 6; ++page) {
                 if (!w.sstInfo->isTabVisible(page) || (kind == 6 && page != 1)) continue;
                 w.sstInfo->setCurrentIndex(page);
                 Save(w.sstInfo, dir, QString("panel_page%1_").arg(page) + tag);
             }
         }
-        w.cboSetKind->setCurrentIndex(0);
+        w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
         w.sstResult->setCurrentIndex(1);
         Save(w.sstResult, dir, "panel_analysis_" + tag);
         w.sstInfo->setCurrentIndex(0);

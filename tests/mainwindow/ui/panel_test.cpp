@@ -230,7 +230,7 @@ TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
     EXPECT_EQ(t.Focused(), lot(0, 5));
 
     // Lot size "3": three rows shown, the arrows pass the hidden ones.
-    t.w->cboLotFile->setCurrentIndex(2);
+    t.w->TestColumn().ForTests().cboLotFile->setCurrentIndex(2);
     QApplication::processEvents();
     EXPECT_FALSE(lot(2, 5)->isHidden());
     EXPECT_TRUE(lot(3, 5)->isHidden());
@@ -240,7 +240,7 @@ TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
     EXPECT_EQ(t.Focused(), lot(2, 5));
 
     // The step table: Up from step 1 to step 10, Right from the hold time to the speed.
-    t.w->cboSetKind->setCurrentIndex(6);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     t.Page(kStep);
     t.Focus(t.w->txtHold0[1]);
     t.Key(Qt::Key_Up);
@@ -417,7 +417,7 @@ TEST(PanelWindow, EachCommitRewritesItsFileAndWhen) {
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(t.rig.log.Count("RecalcAllResults"), 1);
 
-    t.w->cboSetKind->setCurrentIndex(6);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     t.Page(kStep);
     EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtHold0[0], t.w->txtHold0[0]->text()); }), Files{kCalibrationFileName});
     EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtCntBuff0, "12"); }), Files{kCalibrationFileName});
@@ -427,7 +427,7 @@ TEST(PanelWindow, EachCommitRewritesItsFileAndWhen) {
 
 TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {
     PanelRig t;
-    t.w->cboSetKind->setCurrentIndex(6);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     t.Page(kStep);
     for (int s : {0, 2, 3}) t.w->chkHold0[static_cast<std::size_t>(s)]->click();
     EXPECT_EQ(Str(t.w->lblStepSetCounter->text()), "3");
@@ -490,7 +490,7 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
 
 TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     PanelRig t;
-    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Save Filename:");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "Save Filename:");
 
     tSettings.Graph[3].Decimals[0] = 3;  // the load of 3-point bending
     tSettings.TestCond.StartLoad = 12.5;
@@ -501,7 +501,7 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     tDataInfo.Title[7].assign("  Operator ");
     t.w->SampleInfoView();
     EXPECT_EQ(Str(t.w->txtBuff[0]->text()), "12.5");
-    t.w->cboSetKind->setCurrentIndex(3);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(3);
     EXPECT_EQ(Str(t.w->txtBuff[0]->text()), "12.500");
     EXPECT_EQ(Str(t.w->txtHold0[2]->text()), "12.500");
     EXPECT_EQ(Str(t.w->txtBuff[5]->text()), "3.0") << "hold times keep one decimal";
@@ -511,11 +511,11 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     EXPECT_EQ(Str(t.w->lblStepUnit[2]->text()), "Load(gf)");
 
     // Lot size "1": only the first lot row.
-    t.w->cboLotFile->setCurrentIndex(0);
+    t.w->TestColumn().ForTests().cboLotFile->setCurrentIndex(0);
     EXPECT_FALSE(t.w->optDataCur[0]->isHidden());
     EXPECT_TRUE(t.w->optDataCur[1]->isHidden());
     EXPECT_TRUE(t.w->txtValLot[6]->isHidden());
-    t.w->cboLotFile->setCurrentIndex(20);  // "999"
+    t.w->TestColumn().ForTests().cboLotFile->setCurrentIndex(20);  // "999"
     EXPECT_FALSE(t.w->optDataCur[9]->isHidden());
 
     // A loaded sample: its information and file.
@@ -524,15 +524,15 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     tDataInfo.Value[1].assign("sample value");
     aSampleInfo(0) = tDataInfo;
     t.w->SampleInfoView();
-    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Open Filename:");
-    EXPECT_EQ(Str(t.w->lblFileName->text()), "Lot7_003");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "Open Filename:");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileName->text()), "Lot7_003");
     EXPECT_EQ(Str(t.w->txtDataBuff[1]->text()), "sample value");
 
     // Korean texts of the labels it writes.
     tSettings.Language = 0;
     SetLanguageUnitNames();
     t.w->SampleInfoView();
-    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "읽은파일:");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "읽은파일:");
     EXPECT_EQ(Str(t.w->lblStepUnit[0]->text()), "속도(mm/min)");
     tSettings.Language = 1;
     SetLanguageUnitNames();

@@ -53,7 +53,7 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
         w->menuItems["mnuPrintSet"]->trigger();
         EXPECT_EQ(tSettings.Language, 0);
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
-        EXPECT_EQ(w->cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
+        EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
         EXPECT_EQ(w->optLoad[0]->text(), QString::fromUtf8("1단"));
         EXPECT_TRUE(w->cmdClear->hasFocus() || !w->isActiveWindow());
     }

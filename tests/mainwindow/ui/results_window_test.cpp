@@ -121,7 +121,7 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     tSettings.TestKind = kTension;
     const std::string bend = BendingFile(rig.Data() / "bend.dat", kBending3Point);
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(bend));
-    EXPECT_EQ(rig.window->cboSetKind->currentIndex(), kBending3Point);
+    EXPECT_EQ(rig.window->TestColumn().ForTests().cboSetKind->currentIndex(), kBending3Point);
     EXPECT_EQ(tSettings.TestKind, kBending3Point);
     ASSERT_EQ(ResultGrid().Cols(), 36);
     ASSERT_EQ(ResultGrid().Rows(), 7);
@@ -270,8 +270,8 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
     tSettings.Spec[0].Show[24] = 1;
     tSettings.Spec[0].SpecA[14].assign("min 45");
     tSettings.Spec[0].SpecB[14].assign("max 60");
-    rig.window->cboSetKind->setCurrentIndex(1);
-    rig.window->cboSetKind->setCurrentIndex(0);
+    rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(1);
+    rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
     for (int k = 0; k < 5; ++k)
         ASSERT_TRUE(rig.files.Commands().LoadDataFile(TensionFile(rig.Data() / ("PA66-GF30_00" + std::to_string(k + 1) + ".dat"), k)));
 

@@ -49,9 +49,9 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
             w.sstInfo->setCurrentIndex(page);
             Save(w.sstInfo, dir, QString("sstInfo%1_").arg(page) + tag);
         }
-        w.cboSetKind->setCurrentIndex(6);
+        w.TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
         Save(w.sstInfo, dir, "sstInfo1_" + tag);
-        w.cboSetKind->setCurrentIndex(0);
+        w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
         w.sstResult->setCurrentIndex(1);
         Save(w.sstResult, dir, "sstResult1_" + tag);
         w.sstResult->setCurrentIndex(0);

@@ -60,8 +60,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    EXPECT_FALSE(f.cmdTestStart->isEnabled());
-    EXPECT_TRUE(f.cmdTestStop->isEnabled());
+    EXPECT_FALSE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStop->isEnabled());
     EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(f.cmdClear->isEnabled());
 
@@ -108,7 +108,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_EQ(aSampleFile(0), file.string());
     EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
     EXPECT_EQ(w.answerer.Seen().front().text.toStdString(), "Do you want to SAVE this data?     ");
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_TRUE(f.cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
@@ -176,7 +176,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     // The indicator reports the compression as negative loads; the test
     // records them with the compression sign.
     EXPECT_GT(aCurValue[0], 500);
-    QTest::mouseClick(w.window->cmdTestStop, Qt::LeftButton);
+    QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 5000));
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
@@ -208,7 +208,7 @@ TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     EXPECT_EQ(nSampleCount(), 1);
     EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
     EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Test End"));
-    EXPECT_TRUE(w.window->cmdTestStart->isEnabled());
+    EXPECT_TRUE(w.window->TestColumn().ForTests().cmdTestStart->isEnabled());
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ const WriteCase kCases[] = {
      {kSettingsFileName}},
     {"CrossHairChoice", [](FailingFolderWindow& f) { f.w->chkCross->click(); }, {kSettingsFileName}},
     {"JogSpeedOption",
-     [](FailingFolderWindow& f) { f.w->optSpeedUnit[f.w->optSpeedUnit[0]->isChecked() ? 1 : 0]->click(); },
+     [](FailingFolderWindow& f) { f.w->TestColumn().ForTests().optSpeedUnit[f.w->TestColumn().ForTests().optSpeedUnit[0]->isChecked() ? 1 : 0]->click(); },
      {kCalibrationFileName}},
     {"TextViewFileKind",
      [](FailingFolderWindow& f) {
