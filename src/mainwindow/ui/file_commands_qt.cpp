@@ -50,7 +50,7 @@ void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* cu
     curves_ = curves;
     results_ = results;
     prompts_.SetParent(&window);
-    QObject::connect(window.grdResult, &ResultGridTable::rightButtonReleased, &window,
+    QObject::connect(&window.ResultArea(), &ResultPanel::GridRightReleased, &window,
                      [this] { commands_.RemoveSampleAtCurrentRow(); });
     SetBusyPointer([this](bool busy) { SetBusy(busy); });
     attached_ = true;
@@ -142,7 +142,7 @@ void QtFileCommands::HideProgress() {
 }
 
 void QtFileCommands::ClearReYield() {
-    if (window_) window_->chkReYield->setChecked(false);
+    if (window_) window_->GraphArea().UntickReYield();
 }
 
 void QtFileCommands::SampleInfoView() {

@@ -92,13 +92,6 @@ QColor FromRecordColor(std::int32_t c) {
                   static_cast<int>((u >> 16) & 0xFF));
 }
 
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::ButtonText, color);
-    w->setPalette(pal);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -122,8 +115,14 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     dialogs_ = s.dialogs ? s.dialogs : ownDialogs_.get();
 
     BuildControls();
-    BindScreenGraph(graMain, tickLabels_, this);
-    graphView_ = new GraphView(*this, tickLabels_, *link_, *results_);
+    {
+        // The width unit beside the analysis-section boxes follows the
+        // graph's units.
+        TickLabelControls labels = graph_->TickLabels();
+        labels.lblWidthUnit = lblWidthUnit;
+        BindScreenGraph(graph_->Canvas(), labels, this);
+    }
+    graphView_ = new GraphView(*this, *graph_, *link_, *results_);
     {
         RangeEditorFrame& editor = graphView_->RangeEditor();
         Register(editor.fraMaster, "fraMaster");
@@ -136,8 +135,6 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setWindowTitle(Q(kMainWindowTitle));
     setMinimumSize(TwipsToPixels(twips::kMinWidth), TwipsToPixels(twips::kMinHeight));
 
-    // Shown only by the first activation.
-    cmdReturn->hide();
 
     // The poll timer `tmrGetValue` belongs to the machine link; the test
     // run's one-shot timer is created stopped.
@@ -150,7 +147,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         const Command command = b.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
     }
-    connect(cmdAutoSize, &QPushButton::clicked, this, [this] { cmdAutoSize_Click(); });
+    connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
     connect(testColumn_, &TestColumnPanel::TestKindChosen, this, [this](int) { cboSetKind_Click(); });
 
     // Choices stored by their controls; an assignment from code that changes
@@ -170,13 +167,13 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         tSettings.CurvesPerGraph = static_cast<std::int16_t>(index);
         SaveSettingsReported(folder_);
     });
-    connect(chkWidth, &QPushButton::toggled, this, [this](bool on) {
+    connect(graph_, &GraphPanel::SectionWidthToggled, this, [this](bool on) {
         tSettings.Section.On = on ? -1 : 0;
         curves_->RedrawGrid();
         curves_->DrawAllCurves(0);
         SaveSettingsReported(folder_);
     });
-    connect(chkCross, &QPushButton::toggled, this, [this](bool on) {
+    connect(graph_, &GraphPanel::CrossHairToggled, this, [this](bool on) {
         tSettings.View.CrossHair = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
@@ -188,7 +185,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     testColumn_->HandMachineControls(machine);
     machine.optLoad = optLoad;
     machine.optDisp = optDisp;
-    machine.cmdReturn = cmdReturn;
+    graph_->HandMachineControls(machine);
     MachineControlServices services;
     services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
     services.saveCalibration = [this] { SaveCalibrationReported(folder_); };
@@ -250,7 +247,7 @@ bool FrmMain::Load() {
 
     // Pages, menus and buttons that belong to other machine configurations
     // are hidden, and the step rows lose their border.
-    sstResult->setTabVisible(2, false);
+    resultPanel_->HideHistoryPage();
     mnuDrag->menuAction()->setVisible(false);
     for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
 
@@ -275,17 +272,17 @@ bool FrmMain::Load() {
     ClampCalibrationCodes(tMachineSetup, tRangeOutput);
 
     // Check boxes and lists take the stored choices.
-    chkGraphTry->setChecked(false);
+    graph_->EndGraphTry();
     testColumn_->ShowAutoReturn(tSettings.TestCond.AutoReturn == -1);
-    cmdReturn->setEnabled(false);
+    graph_->EnableReturn(false);
     testColumn_->ShowAutoName(tSettings.AutoName.On == -1);
     testColumn_->ShowLotFiles(tSettings.AutoName.MaxIndex <= 19 ? tSettings.AutoName.MaxIndex : 20);
     testColumn_->ShowCurvesPerGraph(tSettings.CurvesPerGraph);
-    chkWidth->setChecked(tSettings.Section.On == -1);
-    chkCross->setChecked(tSettings.View.CrossHair != 0);
+    graph_->ShowSectionWidth(tSettings.Section.On == -1);
+    graph_->ShowCrossHair(tSettings.View.CrossHair != 0);
 
     // The graph's read-out of the mouse position.
-    lblYunit[1]->setVisible(CurrentGraph().YAxisShown[1] == -1);
+    graph_->ShowSecondYAxisCaption(CurrentGraph().YAxisShown[1] == -1);
     ColorGraphLabels();
     tSettings.DispOffset = 0;
 
@@ -359,11 +356,10 @@ void FrmMain::Activate() {
     move(x(), TwipsToPixels(100));
     testColumn_->ShowThisMachine();
     menuItems["mnuSetClick"]->setVisible(false);
-    cmdReturn->show();
+    graph_->ShowReturn();
     link_->StartPolling(1000);
     SetHistorySink([this](const std::string& history) {
-        txtStatusBox->setPlainText(QString::fromStdString(history));
-        txtStatusBox->moveCursor(QTextCursor::End);
+        resultPanel_->ShowHistory(QString::fromStdString(history));
     });
     // What a program killed during a test or a save left behind, now that
     // the poll timer sends the stop queued at start-up.
@@ -463,10 +459,8 @@ void FrmMain::LayoutControls() {
     if (layout()) layout()->activate();  // the client area follows the window's size at once
     const int w = PixelsToTwips(width());
     const int h = PixelsToTwips(height());
-    const int xunit = lblXunit->text().isEmpty() ? twips::kXunitDesignWidth
-                                                  : PixelsToTwips(lblXunit->sizeHint().width());
-    const int yunit1 = lblYunit[1]->text().isEmpty() ? twips::kYunit1DesignWidth
-                                                      : PixelsToTwips(lblYunit[1]->sizeHint().width());
+    const int xunit = graph_->XCaptionWidth().value_or(twips::kXunitDesignWidth);
+    const int yunit1 = graph_->SecondYCaptionWidth().value_or(twips::kYunit1DesignWidth);
     layout_ = ComputeLayout(w, h, isMaximized() || isFullScreen(), xunit, yunit1);
     const MainLayout& l = layout_;
 
@@ -478,35 +472,11 @@ void FrmMain::LayoutControls() {
     SetTwips(fraMain, l.fraMain);
     testColumn_->Place(l);
     SetTwips(sstInfo, l.sstInfo);
-    SetTwips(graMain, l.graMain);
-    SetTwips(lblXunit, l.lblXunit);
-    SetTwips(lblYunit[0], {twips::kGraLeft, twips::kYunitTop, PixelsToTwips(lblYunit[0]->sizeHint().width()),
-                           twips::kAxisCaptionHeight});
-    SetTwips(lblYunit[1], l.lblYunit1);
-    SetTwips(sstResult, l.sstResult);
-    SetTwips(cmdQ, l.cmdQ);
-    SetTwips(cmdSaveResult, l.cmdSaveResult);
-    QPushButton* row[kRowButtonCount] = {cmdClear,   cmdAutoSize, chkCross,       chkWidth,
-                                         chkReYield, cmdReturn,   cmdSavePicture, chkGraphTry};
-    for (int i = 0; i < kRowButtonCount; ++i) SetTwips(row[i], l.row[i]);
-
-    // Inside the result panel's pages (their tops are measured from the tab
-    // strip's design height of 480 twips).
-    auto inPage = [](TwipRect r) {
-        r.left -= 60;
-        r.top -= 420;
-        return r;
-    };
-    SetTwips(grdResult, inPage(l.grdResult));
-    SetTwips(txtStatusBox, inPage(l.txtStatusBox));
-    SetTwips(fraElonPoint, inPage(l.fraElonPoint));
-    SetTwips(fraAverage, inPage(l.fraAverage));
-    SetTwips(fraReMath, inPage(l.fraReMath));
-
-    // The tick labels of the first Y axis fill the margin left of the graph
-    // and end just before it; the tick layout places them vertically.
-    for (QLabel* y : std::span(lblY).first(20))
-        y->setGeometry(2, y->y(), std::max(0, graMain->x() - 5), y->height());
+    resultPanel_->Place(l);
+    SetTwips(fraElonPoint, InResultPage(l.fraElonPoint));
+    SetTwips(fraAverage, InResultPage(l.fraAverage));
+    SetTwips(fraReMath, InResultPage(l.fraReMath));
+    graph_->Place(l);
 
     curves_->RedrawAxes();
     curves_->DrawAllCurves(0);
@@ -705,9 +675,9 @@ void FrmMain::UpdateCommandStates() {
         }
     };
     for (Command c : AllCommands()) SetCommandEnabled(c, ready(c));
-    cmdAutoSize->setEnabled(curves_->Built());
+    graph_->EnableAutoSize(curves_->Built());
     // Manual yield selection needs the analysis' routines.
-    chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    graph_->EnableReYield(AttachedManualYield() != nullptr);
     testColumn_->EnableJog(link_->Has(LinkPart::Jog));
     testColumn_->EnableTares(link_->Has(LinkPart::Tare));
 }
@@ -723,7 +693,7 @@ void FrmMain::EnableCommandsForTest(bool running) {
 
 void FrmMain::OpenDialog(Command command) {
     dialogs_->Show(command, *this);
-    cmdClear->setFocus(Qt::OtherFocusReason);
+    graph_->FocusClear();
 }
 
 void FrmMain::ToolbarButtonClick(const QString& key) {
@@ -818,16 +788,7 @@ void FrmMain::ColorGraphLabels() {
     const auto color = [this](std::int32_t quantity) {
         return FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(quantity)));
     };
-    const QColor x = color(g.XQuantity);
-    SetTextColor(lblPointX, x);
-    SetTextColor(lblXunit, x);
-    for (QLabel* l : lblX) SetTextColor(l, x);
-    for (std::size_t axis = 0; axis < 2; ++axis) {
-        const QColor y = color(g.YQuantity[axis]);
-        SetTextColor(lblPointY[axis], y);
-        SetTextColor(lblYunit[axis], y);
-        for (std::size_t i = 0; i < 20; ++i) SetTextColor(lblY[20 * axis + i], y);
-    }
+    graph_->ColorAxes(color(g.XQuantity), color(g.YQuantity[0]), color(g.YQuantity[1]));
     testColumn_->ColorLiveValues(color(0), color(1));
 }
 

@@ -20,6 +20,8 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/control_registry.h"
+#include "mainwindow/ui/graph_panel.h"
+#include "mainwindow/ui/result_panel.h"
 #include "mainwindow/ui/status_bar_panel.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "graph/ui/screen_graph.h"
@@ -143,6 +145,8 @@ public:
     // The panels of the window.
     TestColumnPanel& TestColumn() { return *testColumn_; }
     StatusBarPanel& StatusBar() { return *status_; }
+    GraphPanel& GraphArea() { return *graph_; }
+    ResultPanel& ResultArea() { return *resultPanel_; }
 
     // Runs a command as its menu item, toolbar button or button does.
     void RunCommand(Command command);
@@ -174,20 +178,10 @@ public:
     QToolBar* tlb = nullptr;
     std::array<QAction*, 15> tlbButton{};  // positions 1..14
 
-    // ---- The graph panel ----
+    // ---- The frame that holds the panels ----
     QFrame* fraMain = nullptr;
-    GraphCanvas* graMain = nullptr;
-    QLabel* lblXunit = nullptr;
-    std::array<QLabel*, 2> lblYunit{};
-    std::array<QLabel*, 20> lblX{};
-    std::array<QLabel*, 40> lblY{};
-    QLabel* lblPointX = nullptr;
-    std::array<QLabel*, 2> lblPointY{};
 
-    // ---- Result panel ----
-    QTabWidget* sstResult = nullptr;
-    ResultGridTable* grdResult = nullptr;  // shows ResultGrid()
-    QPlainTextEdit* txtStatusBox = nullptr;
+    // ---- The analysis-condition page of the result panel ----
     QGroupBox* fraElonPoint = nullptr;
     QGroupBox* fraAverage = nullptr;
     QGroupBox* fraReMath = nullptr;
@@ -196,18 +190,6 @@ public:
     QLabel* lblWidthUnit = nullptr;
     std::array<QLabel*, 2> lblRmTitle{};
     std::array<QPushButton*, 2> cmdElon{};
-    QPushButton* cmdQ = nullptr;
-    QPushButton* cmdSaveResult = nullptr;
-
-    // ---- Button row above the result panel ----
-    QPushButton* cmdClear = nullptr;
-    QPushButton* cmdAutoSize = nullptr;
-    QPushButton* chkCross = nullptr;   // check boxes drawn as buttons
-    QPushButton* chkWidth = nullptr;
-    QPushButton* chkReYield = nullptr;
-    QPushButton* cmdReturn = nullptr;
-    QPushButton* cmdSavePicture = nullptr;
-    QPushButton* chkGraphTry = nullptr;
 
     // ---- Test-condition panel ----
     QTabWidget* sstInfo = nullptr;
@@ -280,8 +262,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolbar();
-    void BuildGraphPanel(QWidget* parent);
-    void BuildResultPanel(QWidget* parent);
+    void BuildAnalysisPage(QWidget* page);
     void BuildConditionPanel(QWidget* parent);
     void Register(QObject* object, std::string_view name, int index = -1);
     void ApplyText(const TextTarget& target, const std::string& text);
@@ -322,9 +303,10 @@ private:
     std::map<Command, bool> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
     TestColumnPanel* testColumn_ = nullptr;
+    GraphPanel* graph_ = nullptr;
+    ResultPanel* resultPanel_ = nullptr;
     StatusBarPanel* status_ = nullptr;
     QTimer* tmrAnyWork_ = nullptr;
-    TickLabelControls tickLabels_;
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;

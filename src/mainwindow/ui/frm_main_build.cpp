@@ -30,6 +30,8 @@
 #include "mainwindow/accessible_names.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
+#include "mainwindow/ui/graph_panel.h"
+#include "mainwindow/ui/result_panel.h"
 #include "mainwindow/ui/main_icons.h"
 #include "mainwindow/ui/panel_parts.h"
 #include "mainwindow/ui/status_bar_panel.h"
@@ -70,8 +72,9 @@ void FrmMain::BuildControls() {
     fraMain->setFrameShape(QFrame::Box);
     fraMain->setFrameShadow(QFrame::Sunken);
 
-    BuildGraphPanel(fraMain);
-    BuildResultPanel(fraMain);
+    graph_ = new GraphPanel(fraMain, controls_);
+    resultPanel_ = new ResultPanel(fraMain, controls_, [this](QWidget* page) { BuildAnalysisPage(page); });
+    graph_->BuildButtonRow(fraMain, controls_);
     testColumn_ = new TestColumnPanel(fraMain, controls_);
     BuildConditionPanel(fraMain);
     testColumn_->BuildLiveValues(fraMain, controls_);
@@ -149,59 +152,9 @@ void FrmMain::BuildToolbar() {
     }
 }
 
-void FrmMain::BuildGraphPanel(QWidget* parent) {
-    graMain = new GraphCanvas(parent);
-    Register(graMain, "graMain");
-    graMain->setFrameShape(QFrame::Box);
-
-    // Tick labels and axis captions share the graph's container.
-    tickLabels_ = CreateTickLabels(parent);
-    lblXunit = tickLabels_.lblXunit;
-    Register(lblXunit, "lblXunit");
-    for (int i = 0; i < 2; ++i) {
-        lblYunit[i] = tickLabels_.lblYunit[i];
-        Register(lblYunit[i], "lblYunit", i);
-    }
-    for (int i = 0; i < 20; ++i) {
-        lblX[i] = tickLabels_.lblX[i];
-        Register(lblX[i], "lblX", i);
-    }
-    for (int i = 0; i < 40; ++i) {
-        lblY[i] = tickLabels_.lblY[i];
-        Register(lblY[i], "lblY", i);
-    }
-    // The labels of the first Y axis end just left of the graph.
-    for (int i = 0; i < 20; ++i) lblY[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    lblPointX = new QLabel("X: 0.00", graMain);
-    Register(lblPointX, "lblPointX");
-    const char* pointY[] = {"Y: 0.00", "Y': 0.00"};
-    for (int i = 0; i < 2; ++i) {
-        lblPointY[i] = new QLabel(pointY[i], graMain);
-        Register(lblPointY[i], "lblPointY", i);
-    }
-    lblPointX->move(8, 4);
-    lblPointY[0]->move(90, 4);
-    lblPointY[1]->move(180, 4);
-    lblPointX->hide();
-    lblPointY[0]->hide();
-    lblPointY[1]->hide();
-}
-
-void FrmMain::BuildResultPanel(QWidget* parent) {
-    sstResult = new QTabWidget(parent);
-    Register(sstResult, "sstResult");
-    sstResult->setUsesScrollButtons(false);
-
-    // Page 0: the result grid.
-    auto* page0 = new QWidget;
-    grdResult = new ResultGridTable(page0);
-    Register(grdResult, "grdResult");
-    sstResult->addTab(page0, QString());
-
-    // Page 1: the analysis conditions.
-    auto* page1 = new QWidget;
-    fraElonPoint = new QGroupBox(page1);
+// The second page of the result panel: the analysis conditions.
+void FrmMain::BuildAnalysisPage(QWidget* page) {
+    fraElonPoint = new QGroupBox(page);
     Register(fraElonPoint, "fraElonPoint");
     {
         auto* g = TightGrid(fraElonPoint, 6, 6);
@@ -217,7 +170,7 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
         }
         g->setRowStretch(3, 1);
     }
-    fraAverage = new QGroupBox(page1);
+    fraAverage = new QGroupBox(page);
     Register(fraAverage, "fraAverage");
     {
         auto* h = new QHBoxLayout(fraAverage);
@@ -228,14 +181,13 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
         Register(txtAnaBuff[4], "txtAnaBuff", 4);
         lblWidthUnit = new QLabel("mm", fraAverage);
         Register(lblWidthUnit, "lblWidthUnit");
-        tickLabels_.lblWidthUnit = lblWidthUnit;
         h->addWidget(txtAnaBuff[3]);
         h->addWidget(new QLabel("~", fraAverage));
         h->addWidget(txtAnaBuff[4]);
         h->addWidget(lblWidthUnit);
         h->addStretch(1);
     }
-    fraReMath = new QGroupBox(page1);
+    fraReMath = new QGroupBox(page);
     Register(fraReMath, "fraReMath");
     {
         auto* g = TightGrid(fraReMath, 6, 4);
@@ -260,43 +212,6 @@ void FrmMain::BuildResultPanel(QWidget* parent) {
         t->setMaximumWidth(90);
         t->setAlignment(Qt::AlignRight);
     }
-    sstResult->addTab(page1, QString());
-
-    // Page 2: the history box (its page stays hidden).
-    auto* page2 = new QWidget;
-    txtStatusBox = new QPlainTextEdit(page2);
-    Register(txtStatusBox, "txtStatusBox");
-    txtStatusBox->setReadOnly(true);
-    sstResult->addTab(page2, QString());
-
-    cmdQ = new QPushButton(parent);
-    Register(cmdQ, "cmdQ");
-    cmdSaveResult = new QPushButton(parent);
-    Register(cmdSaveResult, "cmdSaveResult");
-    cmdSaveResult->setIcon(MainIcon("cmdSavePicture"));
-
-    // The button row above the result panel.
-    auto rowButton = [&](QPushButton*& b, std::string_view name, bool checkable) {
-        b = new QPushButton(parent);
-        Register(b, name);
-        b->setCheckable(checkable);
-        b->setIcon(MainIcon(name));
-        b->setIconSize(QSize(18, 18));
-    };
-    rowButton(cmdClear, "cmdClear", false);
-    rowButton(cmdAutoSize, "cmdAutoSize", false);
-    rowButton(chkCross, "chkCross", true);
-    rowButton(chkWidth, "chkWidth", true);
-    rowButton(chkReYield, "chkReYield", true);
-    rowButton(cmdReturn, "cmdReturn", false);
-    rowButton(cmdSavePicture, "cmdSavePicture", false);
-    rowButton(chkGraphTry, "chkGraphTry", true);
-    cmdReturn->setIcon(QIcon());
-    QFont small = cmdReturn->font();
-    small.setPointSizeF(7.5);
-    cmdReturn->setFont(small);
-    cmdSavePicture->hide();
-    chkGraphTry->hide();
 }
 
 void FrmMain::BuildConditionPanel(QWidget* parent) {

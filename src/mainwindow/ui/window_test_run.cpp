@@ -86,7 +86,7 @@ void WindowTestRun::ShowTestRunning(bool running) {
     FrmMain& w = *window_;
     w.EnableCommandsForTest(running);
     w.TestColumn().ShowTestButtons(!running, running);
-    if (!running) w.cmdReturn->setEnabled(true);
+    if (!running) w.GraphArea().EnableReturn(true);
 }
 
 void WindowTestRun::ShowStepCounters(std::string_view passesDone, std::string_view step) {

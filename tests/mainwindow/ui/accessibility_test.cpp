@@ -235,7 +235,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
         DlgYield yield(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->GraphArea().ForTests().graMain, {}, w.get());
         EXPECT_TRUE(Unnamed(&tracer).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&tracer));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);

@@ -57,7 +57,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
     // The curve tracer's Edit opens the load and displacement boxes for
     // typing, and closes them again.
     {
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->GraphArea().ForTests().graMain, {}, w.get());
         ASSERT_TRUE(tracer.txtMonit[0]->isReadOnly());
         ToggleAsAssistiveTool(tracer.chkUpdate);
         EXPECT_TRUE(tracer.chkUpdate->isChecked());
@@ -311,7 +311,7 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
             {"yield", [](Side& s) { return std::make_unique<DlgYield>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
             {"curve tracer",
              [](Side& s) {
-                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->graMain,
+                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->GraphArea().ForTests().graMain,
                                                         std::function<void()>{}, s.main.get());
              }},
             {"text conversion",

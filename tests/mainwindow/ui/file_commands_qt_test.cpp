@@ -74,8 +74,8 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     // The right mouse button on B's row removes it after the question; on a
     // statistic row it does nothing.
     window.show();
-    QTest::mouseClick(window.grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
-                      window.grdResult->RowHeaderRect(6).center());
+    QTest::mouseClick(window.ResultArea().ForTests().grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
+                      window.ResultArea().ForTests().grdResult->RowHeaderRect(6).center());
     EXPECT_EQ(ResultGrid().CurrentRow(), 6);
     EXPECT_EQ(files.SampleCount(), 2);
     std::string asked;
@@ -83,8 +83,8 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
         asked = box->text().toStdString();
         box->button(QMessageBox::Yes)->click();
     });
-    QWidget* viewport = window.grdResult->viewport();
-    const QRect cell = window.grdResult->visualRect(window.grdResult->IndexOf(5, 2));
+    QWidget* viewport = window.ResultArea().ForTests().grdResult->viewport();
+    const QRect cell = window.ResultArea().ForTests().grdResult->visualRect(window.ResultArea().ForTests().grdResult->IndexOf(5, 2));
     QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
     EXPECT_EQ(asked, "[ B ] Are you sure you want to delete ?     ");
     EXPECT_EQ(files.SampleCount(), 1);

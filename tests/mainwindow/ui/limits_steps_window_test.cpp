@@ -99,7 +99,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     EXPECT_EQ(nameOf(f.TestColumn().ForTests().lblMonit[0]), f.TestColumn().ForTests().lblMonit[0]->text());
     EXPECT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
     EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[1]));
-    EXPECT_FALSE(f.cmdReturn->isEnabled());
+    EXPECT_FALSE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
     QTest::qWait(200);

@@ -73,7 +73,7 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::RightButton);
     EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), 0);
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
-    EXPECT_FALSE(w.cmdReturn->isEnabled());
+    EXPECT_FALSE(w.GraphArea().ForTests().cmdReturn->isEnabled());
 
     // A key held on the slow down button (10 mm/min), repeated by the X
     // server as pairs of a release and a press with one time stamp: one order
@@ -130,8 +130,8 @@ TEST(MachineControlsWindow, AJogDropsAPendingAutomaticReturnButNeverThePendingEn
 TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
     JogRig r;
     FrmMain& w = *r.w;
-    w.cmdReturn->setEnabled(true);
-    QTest::mouseClick(w.cmdReturn, Qt::LeftButton);
+    w.GraphArea().ForTests().cmdReturn->setEnabled(true);
+    QTest::mouseClick(w.GraphArea().ForTests().cmdReturn, Qt::LeftButton);
     QTest::mouseClick(w.TestColumn().ForTests().cmdLoadTare, Qt::LeftButton);
     QTest::mouseClick(w.TestColumn().ForTests().cmdDispTare, Qt::LeftButton);
     w.TestColumn().ForTests().cmdExtTare->click();

@@ -88,11 +88,11 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
             }
         }
         w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
-        w.sstResult->setCurrentIndex(1);
-        Save(w.sstResult, dir, "panel_analysis_" + tag);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(1);
+        Save(w.ResultArea().ForTests().sstResult, dir, "panel_analysis_" + tag);
         w.sstInfo->setCurrentIndex(0);
         Save(&w, dir, "panel_window_" + tag);
-        w.sstResult->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
     }
     tSettings.Language = 1;
 }

@@ -70,7 +70,7 @@ struct PanelRig {
         }
     }
     // Leaves the box by giving the focus to the Clear button.
-    void Leave() { Focus(w->cmdClear, Qt::MouseFocusReason); }
+    void Leave() { Focus(w->GraphArea().ForTests().cmdClear, Qt::MouseFocusReason); }
     // Focus, type over the whole text, leave.
     void Enter(QLineEdit* box, const QString& text) {
         Focus(box);
@@ -203,7 +203,7 @@ TEST(PanelWindow, UpAndDownWrapAndPassDisabledBoxes) {
     EXPECT_EQ(t.Focused(), t.w->txtValue[2]) << "no Left or Right outside the tables";
 
     // Analysis conditions wrap over their seven boxes.
-    t.w->sstResult->setCurrentIndex(1);
+    t.w->ResultArea().ForTests().sstResult->setCurrentIndex(1);
     t.Focus(t.w->txtAnaBuff[6]);
     t.Key(Qt::Key_Down);
     EXPECT_EQ(t.Focused(), t.w->txtAnaBuff[0]);
@@ -409,7 +409,7 @@ TEST(PanelWindow, EachCommitRewritesItsFileAndWhen) {
     EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtFilter[0], t.w->txtFilter[0]->text()); }), Files{kCalibrationFileName});
     EXPECT_EQ(t.Writes([&] { t.w->chkFilter[1]->click(); }), Files{kCalibrationFileName});
 
-    t.w->sstResult->setCurrentIndex(1);
+    t.w->ResultArea().ForTests().sstResult->setCurrentIndex(1);
     QLineEdit* elong = t.w->txtAnaBuff[0];
     EXPECT_EQ(t.Writes([&] { t.Enter(elong, elong->text()); }), Files{});
     t.rig.log.calls.clear();

@@ -55,7 +55,7 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
         EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
         EXPECT_EQ(w->optLoad[0]->text(), QString::fromUtf8("1단"));
-        EXPECT_TRUE(w->cmdClear->hasFocus() || !w->isActiveWindow());
+        EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus() || !w->isActiveWindow());
     }
     // A new start in the same program folder comes up in Korean.
     tSettings = SettingsRecord{};

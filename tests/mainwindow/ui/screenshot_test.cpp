@@ -42,7 +42,7 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
         w.FormLanguage_Sub1();
         const QString tag = language == 0 ? "ko" : "en";
         w.sstInfo->setCurrentIndex(0);
-        w.sstResult->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
         Save(&w, dir, "mainwindow_" + tag);
         for (int page = 1; page <= 6; ++page) {
             if (!w.sstInfo->isTabVisible(page)) continue;
@@ -52,9 +52,9 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
         w.TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
         Save(w.sstInfo, dir, "sstInfo1_" + tag);
         w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
-        w.sstResult->setCurrentIndex(1);
-        Save(w.sstResult, dir, "sstResult1_" + tag);
-        w.sstResult->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(1);
+        Save(w.ResultArea().ForTests().sstResult, dir, "sstResult1_" + tag);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
         for (QMenu* m : {w.mnuFile, w.mnuSetup, w.mnuAnalysis}) {
             m->popup(w.mapToGlobal(QPoint(10, 10)));
             Save(m, dir, m->objectName() + "_" + tag);

@@ -39,7 +39,7 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
         {"txtMaster", 0,
          [](FrmMain& w, QWidget*) {  // the range editor opened on a tick label
              RedrawAxes();
-             QTest::mouseClick(w.lblY[2], Qt::RightButton);
+             QTest::mouseClick(w.GraphArea().ForTests().lblY[2], Qt::RightButton);
          }},
         {"cmdUpFast", -1, [](FrmMain&, QWidget* c) { QTest::mousePress(c, Qt::LeftButton); }},  // held
         {"graMain", -1, [](FrmMain&, QWidget* c) { QTest::mousePress(c, Qt::LeftButton, {}, QPoint(40, 40)); }},

@@ -63,15 +63,15 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_FALSE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStop->isEnabled());
     EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
-    EXPECT_FALSE(f.cmdClear->isEnabled());
+    EXPECT_FALSE(f.GraphArea().ForTests().cmdClear->isEnabled());
 
     // The live curve grows while the test records: half a millimetre further
     // (some 30 pixels to the right, however late a busy machine looks).
     ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
-    const int early = CurvePixels(f.graMain);
+    const int early = CurvePixels(f.GraphArea().ForTests().graMain);
     const double earlyDisp = aCurValue[1];
     ASSERT_TRUE(WaitFor([&] { return aCurValue[1] > earlyDisp + 0.5 && aCurValue[0] > 1000; }, 5000));
-    const int later = CurvePixels(f.graMain);
+    const int later = CurvePixels(f.GraphArea().ForTests().graMain);
     EXPECT_GT(early, 0);
     EXPECT_GT(later, early);
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-recording");
@@ -109,7 +109,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
     EXPECT_EQ(w.answerer.Seen().front().text.toStdString(), "Do you want to SAVE this data?     ");
     EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
-    EXPECT_TRUE(f.cmdReturn->isEnabled());
+    EXPECT_TRUE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
     // One ERP line, naming the sample.
@@ -149,9 +149,9 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     ASSERT_TRUE(WaitFor([&] { return g.AxisRange[1] == 2000; }, 5000));
     ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && aCurValue[0] > 2050; }, 8000));
     // The curve drawn again at the new scale stays on the graph.
-    EXPECT_GT(CurvePixels(w.window->graMain), 100);
+    EXPECT_GT(CurvePixels(w.window->GraphArea().ForTests().graMain), 100);
     // The tick labels follow the new load range.
-    const auto& ticks = w.window->lblY;
+    const auto& ticks = w.window->GraphArea().ForTests().lblY;
     EXPECT_TRUE(std::any_of(ticks.begin(), ticks.begin() + 20,
                             [](const QLabel* l) { return l && l->isVisible() && l->text().toDouble() == 2000; }));
     if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "test-run-rescaled");
@@ -206,8 +206,8 @@ TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
     EXPECT_EQ(nSampleCount(), 1);
-    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
-    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Test End"));
+    EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
+    EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test End"));
     EXPECT_TRUE(w.window->TestColumn().ForTests().cmdTestStart->isEnabled());
 }
 

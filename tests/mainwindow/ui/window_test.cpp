@@ -34,14 +34,14 @@ TEST(Window, LayoutOfTheStartUpSize) {
     const MainLayout want = ComputeLayout(18000, 13500, false);
     EXPECT_EQ(w->CurrentLayout().fraMain, want.fraMain);
     EXPECT_EQ(w->fraMain->geometry(), QRect(8, 48, 1177, 769));
-    EXPECT_EQ(w->graMain->geometry(), QRect(56, 32, 584, 472));
-    EXPECT_EQ(w->sstResult->geometry(), PixelRect(want.sstResult));
+    EXPECT_EQ(w->GraphArea().ForTests().graMain->geometry(), QRect(56, 32, 584, 472));
+    EXPECT_EQ(w->ResultArea().ForTests().sstResult->geometry(), PixelRect(want.sstResult));
     EXPECT_EQ(w->sstInfo->geometry(), PixelRect(want.sstInfo));
     EXPECT_EQ(w->TestColumn().ForTests().fraMonit->geometry(), PixelRect(want.fraMonit));
     EXPECT_EQ(w->TestColumn().ForTests().fraAutoSave->geometry(), PixelRect(want.fraAutoSave));
-    EXPECT_EQ(w->cmdClear->geometry(), QRect(631, 535, 25, 25));
-    EXPECT_EQ(w->chkGraphTry->geometry().left(), 392);
-    EXPECT_EQ(w->cmdQ->geometry(), PixelRect(want.cmdQ));
+    EXPECT_EQ(w->GraphArea().ForTests().cmdClear->geometry(), QRect(631, 535, 25, 25));
+    EXPECT_EQ(w->GraphArea().ForTests().chkGraphTry->geometry().left(), 392);
+    EXPECT_EQ(w->ResultArea().ForTests().cmdQ->geometry(), PixelRect(want.cmdQ));
     const QWidget* client = w->centralWidget();
     EXPECT_EQ(client->width(), 1200);
     EXPECT_EQ(w->tlb->geometry(), QRect(0, 0, 1200, 44));
@@ -52,7 +52,7 @@ TEST(Window, LayoutOfTheStartUpSize) {
     w->resize(1500, 1000);
     QApplication::processEvents();
     const MainLayout big = ComputeLayout(22500, 15000, false);
-    EXPECT_EQ(w->graMain->geometry(), PixelRect(big.graMain));
+    EXPECT_EQ(w->GraphArea().ForTests().graMain->geometry(), PixelRect(big.graMain));
     EXPECT_EQ(w->TestColumn().ForTests().fraTest->geometry(), PixelRect(big.fraTest));
     // Below the minimum a normal window holds its minimum size.
     w->resize(300, 200);
@@ -168,7 +168,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         action->trigger();
         EXPECT_EQ(rig.log.Count(e.call), 1) << name;
         if (e.focusToClear) {
-            EXPECT_TRUE(w->cmdClear->hasFocus()) << name;
+            EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus()) << name;
         }
         ++reached;
     }
@@ -191,9 +191,9 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
     }
     // "ANA" opens the same dialog as the result-items menu item.
     rig.log.calls.clear();
-    w->cmdQ->click();
+    w->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
-    EXPECT_TRUE(w->cmdClear->hasFocus());
+    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus());
 }
 
 TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
@@ -265,8 +265,8 @@ TEST(Window, UnbuiltSubsystemsLeaveTheirCommandsVisibleAndDisabled) {
     }
     EXPECT_TRUE(w->menuItems["mnuDataTitle"]->isEnabled());
     EXPECT_TRUE(w->menuItems["mnuExit"]->isEnabled());
-    EXPECT_FALSE(w->cmdQ->isEnabled());
-    EXPECT_TRUE(w->cmdClear->isEnabled());
+    EXPECT_FALSE(w->ResultArea().ForTests().cmdQ->isEnabled());
+    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->isEnabled());
     EXPECT_TRUE(w->tlbButton[7]->isEnabled());
     EXPECT_FALSE(w->tlbButton[1]->isEnabled());
 }
@@ -284,8 +284,8 @@ TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
             EXPECT_FALSE(a->isEnabled());
         }
     }
-    EXPECT_FALSE(w->cmdClear->isEnabled());
-    EXPECT_FALSE(w->cmdQ->isEnabled());
+    EXPECT_FALSE(w->GraphArea().ForTests().cmdClear->isEnabled());
+    EXPECT_FALSE(w->ResultArea().ForTests().cmdQ->isEnabled());
     EXPECT_FALSE(w->TestColumn().ForTests().cboSetKind->isEnabled());
     // Loading a tested file during the test asks for Save to Lot File; it
     // comes on when the test ends.
@@ -296,7 +296,7 @@ TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
     EXPECT_FALSE(w->menuItems["mnuSaveAs"]->isEnabled());
     EXPECT_TRUE(w->menuItems["mnuOpen"]->isEnabled());
     EXPECT_TRUE(w->TestColumn().ForTests().cboSetKind->isEnabled());
-    EXPECT_TRUE(w->cmdClear->isEnabled());
+    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->isEnabled());
 }
 
 TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
@@ -363,12 +363,12 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     EXPECT_FALSE(w->TestColumn().ForTests().chkReturn->isHidden());
     EXPECT_TRUE(w->TestColumn().ForTests().cmdExtTare->isHidden());
     EXPECT_TRUE(w->TestColumn().ForTests().lblMonit[2]->isHidden());
-    EXPECT_FALSE(w->sstResult->isTabVisible(2));
+    EXPECT_FALSE(w->ResultArea().ForTests().sstResult->isTabVisible(2));
     EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
     // After the activation every history line reaches the box.
     WriteHistory("Test Begin");
-    EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Test Begin"));
-    EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Program Begin"));
+    EXPECT_TRUE(w->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test Begin"));
+    EXPECT_TRUE(w->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Program Begin"));
 }
 
 TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
@@ -385,7 +385,7 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
         w->FormLanguage();
     }
     const std::vector<std::pair<const char*, QWidget*>> hidden = {
-        {"cmdSavePicture", w->cmdSavePicture}, {"chkGraphTry", w->chkGraphTry},
+        {"cmdSavePicture", w->GraphArea().ForTests().cmdSavePicture}, {"chkGraphTry", w->GraphArea().ForTests().chkGraphTry},
         {"chkMaintainLd", w->chkMaintainLd},   {"fraDispCh", w->fraDispCh},
         {"cmdDemoBrake", w->TestColumn().ForTests().cmdDemoBrake},     {"cmdExtTare", w->TestColumn().ForTests().cmdExtTare},
         {"optCurDisp(0)", w->TestColumn().ForTests().optCurDisp[0]},   {"optCurDisp(1)", w->TestColumn().ForTests().optCurDisp[1]},
@@ -396,7 +396,7 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     for (const auto& [name, control] : hidden) EXPECT_TRUE(control->isHidden()) << name;
     EXPECT_FALSE(w->mnuDrag->menuAction()->isVisible());
     EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
-    EXPECT_FALSE(w->sstResult->isTabVisible(2));
+    EXPECT_FALSE(w->ResultArea().ForTests().sstResult->isTabVisible(2));
     // On the channel page itself the displacement channels are not to be seen.
     w->sstInfo->setCurrentIndex(6);
     EXPECT_TRUE(w->fraLoadCh->isVisible());

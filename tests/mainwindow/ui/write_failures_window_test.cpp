@@ -115,7 +115,7 @@ const WriteCase kCases[] = {
     {"GeometryMode",
      [](FailingFolderWindow& f) { f.w->optGeometry[f.w->optGeometry[0]->isChecked() ? 1 : 0]->click(); },
      {kSettingsFileName}},
-    {"CrossHairChoice", [](FailingFolderWindow& f) { f.w->chkCross->click(); }, {kSettingsFileName}},
+    {"CrossHairChoice", [](FailingFolderWindow& f) { f.w->GraphArea().ForTests().chkCross->click(); }, {kSettingsFileName}},
     {"JogSpeedOption",
      [](FailingFolderWindow& f) { f.w->TestColumn().ForTests().optSpeedUnit[f.w->TestColumn().ForTests().optSpeedUnit[0]->isChecked() ? 1 : 0]->click(); },
      {kCalibrationFileName}},
@@ -127,7 +127,7 @@ const WriteCase kCases[] = {
      {kSettingsFileName}},
     {"CurveTracerCut",
      [](FailingFolderWindow& f) {
-         dlgDataSearch d(f.messages, f.dir.path(), f.w->graMain, {}, f.w.get());
+         dlgDataSearch d(f.messages, f.dir.path(), f.w->GraphArea().ForTests().graMain, {}, f.w.get());
          d.Tracer().AcceptCut({true, false, false});
      },
      {kSettingsFileName}},
