@@ -119,7 +119,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         // The width unit beside the analysis-section boxes follows the
         // graph's units.
         TickLabelControls labels = graph_->TickLabels();
-        labels.lblWidthUnit = lblWidthUnit;
+        panel_->HandGraphLabels(labels);
         BindScreenGraph(graph_->Canvas(), labels, this);
     }
     graphView_ = new GraphView(*this, *graph_, *link_, *results_);
@@ -183,8 +183,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // live values on their labels.
     MachineControlWidgets machine;
     testColumn_->HandMachineControls(machine);
-    machine.optLoad = optLoad;
-    machine.optDisp = optDisp;
+    panel_->HandMachineControls(machine);
     graph_->HandMachineControls(machine);
     MachineControlServices services;
     services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
@@ -249,7 +248,7 @@ bool FrmMain::Load() {
     // are hidden, and the step rows lose their border.
     resultPanel_->HideHistoryPage();
     mnuDrag->menuAction()->setVisible(false);
-    for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
+    panel_->DropStepRowBorders();
 
     // The stopwatch.
     InitStopwatch();
@@ -287,7 +286,7 @@ bool FrmMain::Load() {
     tSettings.DispOffset = 0;
 
     // The test-kind list and the condition page.
-    sstInfo->setTabVisible(1, true);
+    panel_->AllowStepPage();
     testColumn_->ListTestKinds(TestKindNames());
     testColumn_->SelectTestKind(tSettings.TestKind);
     ShowConditionTabForKind();
@@ -299,15 +298,12 @@ bool FrmMain::Load() {
                                Q(FormatNumber(tMachineSetup.JogSpeed[1], "#0.0")));
 
     // The range options (their handlers queue the range commands).
-    optLoad[static_cast<std::size_t>(tRangeOutput.LoadRange)]->setChecked(true);
-    if (tRangeOutput.ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput.DispRange)]->setChecked(true);
-    else if (tRangeOutput.ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput.ExtRange)]->setChecked(true);
+    panel_->ShowRanges(tRangeOutput.LoadRange, tRangeOutput.ExtSelect == 0   ? tRangeOutput.DispRange
+                                                : tRangeOutput.ExtSelect == 1 ? tRangeOutput.ExtRange
+                                                                              : -1);
 
     // This configuration has no extension channel.
-    optDisp[1]->setEnabled(false);
-    lblFlter[2]->setEnabled(false);
-    chkFilter[2]->setEnabled(false);
-    txtFilter[2]->setEnabled(false);
+    panel_->ShowNoExtensionChannel();
 
     // The point-view key of the toolbar shows the stored state (no redraw).
     {
@@ -471,11 +467,8 @@ void FrmMain::LayoutControls() {
 
     SetTwips(fraMain, l.fraMain);
     testColumn_->Place(l);
-    SetTwips(sstInfo, l.sstInfo);
     resultPanel_->Place(l);
-    SetTwips(fraElonPoint, InResultPage(l.fraElonPoint));
-    SetTwips(fraAverage, InResultPage(l.fraAverage));
-    SetTwips(fraReMath, InResultPage(l.fraReMath));
+    panel_->Place(l);
     graph_->Place(l);
 
     curves_->RedrawAxes();
@@ -523,7 +516,7 @@ void FrmMain::FormLanguage_Sub1() {
     const std::string& unit = UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load);
     for (int i = 0; i < 4; ++i) {
         if (auto text = LoadRangeCaption(tSettings.Language, i, tRangeOutput.MaxLoad[static_cast<std::size_t>(i)], unit))
-            optLoad[static_cast<std::size_t>(i)]->setText(Q(*text));
+            panel_->ShowLoadRangeCaption(i, Q(*text));
     }
 }
 
@@ -611,11 +604,7 @@ void FrmMain::cboSetKind_Click() {
 
 void FrmMain::ShowConditionTabForKind() {
     const bool step = CurrentTestKind() == 6;
-    sstInfo->hide();
-    sstInfo->setTabVisible(1, step);
-    sstInfo->setTabVisible(0, !step);
-    sstInfo->setCurrentIndex(step ? 1 : 0);
-    sstInfo->show();
+    panel_->ShowPageForKind(step);
 }
 
 // ---------------------------------------------------------------------------

@@ -147,6 +147,7 @@ public:
     StatusBarPanel& StatusBar() { return *status_; }
     GraphPanel& GraphArea() { return *graph_; }
     ResultPanel& ResultArea() { return *resultPanel_; }
+    ConditionPanel& Conditions() { return *panel_; }
 
     // Runs a command as its menu item, toolbar button or button does.
     void RunCommand(Command command);
@@ -181,71 +182,6 @@ public:
     // ---- The frame that holds the panels ----
     QFrame* fraMain = nullptr;
 
-    // ---- The analysis-condition page of the result panel ----
-    QGroupBox* fraElonPoint = nullptr;
-    QGroupBox* fraAverage = nullptr;
-    QGroupBox* fraReMath = nullptr;
-    std::array<QLabel*, 3> lblEpTitle{};
-    std::array<QLineEdit*, 7> txtAnaBuff{};
-    QLabel* lblWidthUnit = nullptr;
-    std::array<QLabel*, 2> lblRmTitle{};
-    std::array<QPushButton*, 2> cmdElon{};
-
-    // ---- Test-condition panel ----
-    QTabWidget* sstInfo = nullptr;
-    // page 0
-    QGroupBox* fraTestSpeed = nullptr;
-    QCheckBox* chkStartLoad = nullptr;
-    QCheckBox* chkBoundDisp = nullptr;
-    QCheckBox* chkBoundLoad = nullptr;
-    QCheckBox* chkMaintainLd = nullptr;
-    std::array<QLabel*, 5> lblTsTitle{};
-    std::array<QLineEdit*, 6> txtBuff{};
-    std::array<QLabel*, 2> lblLoadUnit{};
-    QLabel* lblSpeedUnit0 = nullptr;
-    std::array<QLabel*, 3> lblDispUnit{};
-    // page 1
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* fraStep0 = nullptr;
-    std::array<QLabel*, 14> lblStepTitle{};
-    QLabel* lblBCurCounter = nullptr;
-    QLabel* lblStepCounter = nullptr;
-    QLabel* lblStepSetCounter = nullptr;
-    QLineEdit* txtCntBuff0 = nullptr;
-    std::array<QFrame*, 10> fraMtdCtrl{};
-    std::array<QCheckBox*, 10> chkHold0{};
-    std::array<QRadioButton*, 20> optMtd0Ctrl{};
-    std::array<QLineEdit*, 40> txtHold0{};
-    std::array<QCheckBox*, 10> chkRepeat{};
-    std::array<QLabel*, 4> lblStepUnit{};
-    // pages 2 and 3
-    QGroupBox* fraDatainfo = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    std::array<QLabel*, 11> lblDataTitle{};
-    std::array<QLineEdit*, 10> txtDataBuff{};
-    QPlainTextEdit* txtRemark = nullptr;  // txtDataBuff(10)
-    // pages 4 and 5
-    std::array<QRadioButton*, 2> optGeometry{};
-    std::array<QGroupBox*, 2> fraSampleInfo{};
-    std::array<QGroupBox*, 2> fraSampleSize{};
-    std::array<QRadioButton*, 4> optSample{};
-    std::array<QLabel*, 6> lblTemp{};
-    std::array<QLineEdit*, 6> txtValue{};
-    std::array<QLabel*, 6> lblTempUnit{};
-    std::array<QRadioButton*, 4> optSampleLot{};
-    std::array<QRadioButton*, 10> optDataCur{};
-    std::array<QLineEdit*, 60> txtValLot{};
-    std::array<QLabel*, 6> lblTempLot{};
-    std::array<QLabel*, 6> lblTempLotUnit{};
-    // page 6
-    std::array<QGroupBox*, 2> fraFilter{};
-    std::array<QCheckBox*, 3> chkFilter{};
-    std::array<QLabel*, 5> lblFlter{};
-    std::array<QLineEdit*, 5> txtFilter{};
-    QGroupBox* fraLoadCh = nullptr;
-    std::array<QRadioButton*, 4> optLoad{};
-    QGroupBox* fraDispCh = nullptr;
-    std::array<QRadioButton*, 2> optDisp{};
 
 signals:
     // The window is being destroyed and its controls are about to go: event
@@ -262,8 +198,6 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolbar();
-    void BuildAnalysisPage(QWidget* page);
-    void BuildConditionPanel(QWidget* parent);
     void Register(QObject* object, std::string_view name, int index = -1);
     void ApplyText(const TextTarget& target, const std::string& text);
     void ApplyTexts(int language);

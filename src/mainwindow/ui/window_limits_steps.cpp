@@ -10,6 +10,7 @@
 #include "machine/test_run.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "mainwindow/ui/serial_machine_link.h"
 
@@ -85,8 +86,7 @@ void WindowLimitsAndSteps::RedrawGrid() { curves_.RedrawGrid(); }
 
 void WindowLimitsAndSteps::ShowStepCounters(std::string_view passesDone, std::string_view step) {
     if (!window_) return;
-    window_->lblBCurCounter->setText(Q(passesDone));
-    window_->lblStepCounter->setText(Q(step));
+    window_->Conditions().ShowStepCounters(Q(passesDone), Q(step));
 }
 
 }  // namespace qirel

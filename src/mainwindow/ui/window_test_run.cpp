@@ -26,6 +26,7 @@
 #include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "mainwindow/ui/serial_machine_link.h"
 
@@ -91,16 +92,13 @@ void WindowTestRun::ShowTestRunning(bool running) {
 
 void WindowTestRun::ShowStepCounters(std::string_view passesDone, std::string_view step) {
     if (!window_) return;
-    window_->lblBCurCounter->setText(Q(passesDone));
-    window_->lblStepCounter->setText(Q(step));
+    window_->Conditions().ShowStepCounters(Q(passesDone), Q(step));
 }
 
 void WindowTestRun::ShowStartFields(std::string_view testDate, std::string_view diameterAfter,
                                     std::string_view gaugeAfter) {
     if (!window_) return;
-    window_->txtDataBuff[0]->setText(Q(testDate));
-    window_->txtAnaBuff[5]->setText(Q(diameterAfter));
-    window_->txtAnaBuff[6]->setText(Q(gaugeAfter));
+    window_->Conditions().ShowStartFields(Q(testDate), Q(diameterAfter), Q(gaugeAfter));
 }
 
 void WindowTestRun::SelectScreenSurface() { nSurface = kScreenSurface; }
@@ -131,7 +129,7 @@ void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
 
 void WindowTestRun::TakeLotRowSpecimen() {
     const int row = TakeLotRowIntoInfo();
-    if (window_) window_->optDataCur[static_cast<std::size_t>(row)]->setChecked(true);
+    if (window_) window_->Conditions().ShowCurrentLotRow(row);
 }
 
 void WindowTestRun::SaveTestedSample() { files_.Commands().SaveTestedSample(); }

@@ -36,6 +36,13 @@
 #include "tools/ui/dlg_data_search.h"
 #include "tools/ui/dlg_textview.h"
 
+namespace {
+
+// The step test's passes-done label, found by its name.
+QLabel* BCurCounter(qirel::FrmMain& w) { return qobject_cast<QLabel*>(w.Control("lblBCurCounter")); }
+
+}  // namespace
+
 namespace qirel {
 namespace {
 
@@ -159,7 +166,7 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     ASSERT_EQ(w->TestColumn().ForTests().lblMonit[0]->text(), "12.34 ");
     // A limit's message and the step counters as the test run shows them.
     w->SetStatusPanel(2, "LOAD MAX. LIMIT");
-    w->lblBCurCounter->setText("3");
+    BCurCounter(*w)->setText("3");
 
     std::map<QObject*, QAccessibleInterface*> tree;
     Walk(QAccessible::queryAccessibleInterface(w.get()), tree);
@@ -188,8 +195,8 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
         EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty()) << name;
     }
     EXPECT_EQ(tree.at(w->findChild<QLabel*>("stbInfoPanel(2)"))->text(QAccessible::Name), "LOAD MAX. LIMIT");
-    EXPECT_EQ(tree.at(w->lblBCurCounter)->text(QAccessible::Name), "3");
-    EXPECT_EQ(tree.at(w->lblBCurCounter)->text(QAccessible::Description), "Passes done");
+    EXPECT_EQ(tree.at(BCurCounter(*w))->text(QAccessible::Name), "3");
+    EXPECT_EQ(tree.at(BCurCounter(*w))->text(QAccessible::Description), "Passes done");
 
     // Every value label anywhere in the window is reached the same way.
     for (QLabel* label : w->findChildren<QLabel*>()) {

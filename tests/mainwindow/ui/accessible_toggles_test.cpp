@@ -298,7 +298,8 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
     {
         Side a(start), b(start);
         // The test date shows the clock of each window's start.
-        b.main->txtDataBuff[0]->setText(a.main->txtDataBuff[0]->text());
+        qobject_cast<QLineEdit*>(b.main->Control("txtDataBuff", 0))
+            ->setText(qobject_cast<QLineEdit*>(a.main->Control("txtDataBuff", 0))->text());
         using Make = std::function<std::unique_ptr<QWidget>(Side&)>;
         const std::vector<std::pair<std::string, Make>> windows = {
             {"main window", [](Side&) { return std::unique_ptr<QWidget>(); }},

@@ -28,6 +28,7 @@
 #include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -147,14 +148,14 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     ASSERT_TRUE(w.Start());
     // In the second step of a later pass.
     ASSERT_TRUE(WaitFor([&] { return c.PassesDone >= 1 && c.CurrentStep == 1; }, 15000));
-    EXPECT_EQ(f.lblBCurCounter->text(), QString::number(c.PassesDone));
-    EXPECT_EQ(f.lblStepCounter->text(), "2");
+    EXPECT_EQ(f.Conditions().ForTests().lblBCurCounter->text(), QString::number(c.PassesDone));
+    EXPECT_EQ(f.Conditions().ForTests().lblStepCounter->text(), "2");
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
 
     const std::int32_t recorded = w.WaitForTheEnd(30000);
     ASSERT_GT(recorded, 0);
     EXPECT_EQ(c.PassesDone, 3);
-    EXPECT_EQ(f.lblBCurCounter->text(), "3");
+    EXPECT_EQ(f.Conditions().ForTests().lblBCurCounter->text(), "3");
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);

@@ -24,6 +24,7 @@
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -208,7 +209,7 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
 
         // Range 3: "LC", the calibration file rewritten, the crosshead label
         // and the simulator's finer load readings.
-        w.optLoad[2]->setChecked(true);
+        w.Conditions().ForTests().optLoad[2]->setChecked(true);
         EXPECT_EQ(w.TestColumn().ForTests().lblCross->text().toStdString(), "Up (Range3)");
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.0000 "; }, 5000)) << load->text().toStdString();
         MachineSetupRecord setup;

@@ -33,6 +33,7 @@
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -204,8 +205,8 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     ASSERT_TRUE(Received(w, static_cast<std::size_t>(move - before.begin()), kZeroSpeed));
     const std::size_t hold = w.Commands().size();
 
-    QLineEdit* speed = f.txtBuff[1];
-    f.sstInfo->setCurrentIndex(0);  // the page of the test conditions
+    QLineEdit* speed = f.Conditions().ForTests().txtBuff[1];
+    f.Conditions().ForTests().sstInfo->setCurrentIndex(0);  // the page of the test conditions
     QApplication::processEvents();
     speed->setFocus();
     ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }, 2000));

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 
@@ -82,15 +83,15 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
         for (int kind : {0, 6}) {
             w.TestColumn().ForTests().cboSetKind->setCurrentIndex(kind);
             for (int page = 0; page <= 6; ++page) {
-                if (!w.sstInfo->isTabVisible(page) || (kind == 6 && page != 1)) continue;
-                w.sstInfo->setCurrentIndex(page);
-                Save(w.sstInfo, dir, QString("panel_page%1_").arg(page) + tag);
+                if (!w.Conditions().ForTests().sstInfo->isTabVisible(page) || (kind == 6 && page != 1)) continue;
+                w.Conditions().ForTests().sstInfo->setCurrentIndex(page);
+                Save(w.Conditions().ForTests().sstInfo, dir, QString("panel_page%1_").arg(page) + tag);
             }
         }
         w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
         w.ResultArea().ForTests().sstResult->setCurrentIndex(1);
         Save(w.ResultArea().ForTests().sstResult, dir, "panel_analysis_" + tag);
-        w.sstInfo->setCurrentIndex(0);
+        w.Conditions().ForTests().sstInfo->setCurrentIndex(0);
         Save(&w, dir, "panel_window_" + tag);
         w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
     }

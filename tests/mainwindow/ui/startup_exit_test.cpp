@@ -17,6 +17,7 @@
 #include "core/history.h"
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
     ASSERT_TRUE(w->Load());
     EXPECT_EQ(rig.log.Count("SendOrder(LA)"), 2);
     EXPECT_EQ(rig.log.Count("SendOrder(SB)"), 2);
-    EXPECT_TRUE(w->optDisp[1]->isChecked());
+    EXPECT_TRUE(w->Conditions().ForTests().optDisp[1]->isChecked());
 }
 
 TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
@@ -113,7 +114,7 @@ TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
     EXPECT_EQ(w->TestColumn().ForTests().cboLotFile->currentIndex(), 20);
     EXPECT_TRUE(w->TestColumn().ForTests().optSpeedUnit[2]->isChecked());
     EXPECT_TRUE(w->TestColumn().ForTests().optSpeedUnit[3]->isChecked());
-    EXPECT_TRUE(w->optLoad[3]->isChecked());
+    EXPECT_TRUE(w->Conditions().ForTests().optLoad[3]->isChecked());
     // The lot size list stores "999" as 998, and the file has it.
     SetSettingsDefaults(rig.dir.path());
     tSettings.AutoName.MaxIndex = 0;

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
 #include "support/temp_dir.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -62,7 +63,7 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
         w->show();
         w->Activate();
         QApplication::processEvents();
-        auto* control = c.index == -2 ? w->txtRemark : qobject_cast<QWidget*>(w->Control(c.name, c.index));
+        auto* control = c.index == -2 ? w->Conditions().ForTests().txtRemark : qobject_cast<QWidget*>(w->Control(c.name, c.index));
         ASSERT_NE(control, nullptr);
         if (c.act) c.act(*w, control);
         control->setFocus();

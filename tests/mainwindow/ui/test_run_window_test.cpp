@@ -34,6 +34,7 @@
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -187,7 +188,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     EXPECT_EQ(stored->info.Diameter, 8);
     EXPECT_NEAR(stored->info.Area, 3.14159265 * 4 * 4 / 100, 1e-5);  // the table's rod, in cm²
     EXPECT_EQ(stored->info.GaugeLength, 30);
-    EXPECT_TRUE(w.window->optDataCur[3]->isChecked());
+    EXPECT_TRUE(w.window->Conditions().ForTests().optDataCur[3]->isChecked());
     EXPECT_EQ(tSettings.LotGeometry.Current, 3);
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -36,7 +37,7 @@ TEST(Window, LayoutOfTheStartUpSize) {
     EXPECT_EQ(w->fraMain->geometry(), QRect(8, 48, 1177, 769));
     EXPECT_EQ(w->GraphArea().ForTests().graMain->geometry(), QRect(56, 32, 584, 472));
     EXPECT_EQ(w->ResultArea().ForTests().sstResult->geometry(), PixelRect(want.sstResult));
-    EXPECT_EQ(w->sstInfo->geometry(), PixelRect(want.sstInfo));
+    EXPECT_EQ(w->Conditions().ForTests().sstInfo->geometry(), PixelRect(want.sstInfo));
     EXPECT_EQ(w->TestColumn().ForTests().fraMonit->geometry(), PixelRect(want.fraMonit));
     EXPECT_EQ(w->TestColumn().ForTests().fraAutoSave->geometry(), PixelRect(want.fraAutoSave));
     EXPECT_EQ(w->GraphArea().ForTests().cmdClear->geometry(), QRect(631, 535, 25, 25));
@@ -118,12 +119,12 @@ TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    EXPECT_EQ(w->optLoad[3]->text().toStdString(), "2000.00 N");
-    EXPECT_EQ(w->optLoad[2]->text().toStdString(), "Class 3");
+    EXPECT_EQ(w->Conditions().ForTests().optLoad[3]->text().toStdString(), "2000.00 N");
+    EXPECT_EQ(w->Conditions().ForTests().optLoad[2]->text().toStdString(), "Class 3");
     EXPECT_EQ(w->TestColumn().ForTests().lblCross->text().toStdString(), "Up (2000.00 N)");
     // Choosing another range stores it, queues it and relabels the crosshead.
     rig.log.calls.clear();
-    w->optLoad[0]->setChecked(true);
+    w->Conditions().ForTests().optLoad[0]->setChecked(true);
     EXPECT_EQ(tRangeOutput.LoadRange, 0);
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SendOrder(LA)"});
     EXPECT_EQ(w->TestColumn().ForTests().lblCross->text().toStdString(), "Up (Range1)");
@@ -304,16 +305,16 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     const fs::path setCh = rig.dir.path() / "SetCh.cfg";
-    EXPECT_TRUE(w->sstInfo->isTabVisible(0));
-    EXPECT_FALSE(w->sstInfo->isTabVisible(1));
+    EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
+    EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
 
     rig.log.calls.clear();
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     EXPECT_EQ(tSettings.TestKind, 6);
-    EXPECT_FALSE(w->sstInfo->isTabVisible(0));
-    EXPECT_TRUE(w->sstInfo->isTabVisible(1));
-    EXPECT_EQ(w->sstInfo->currentIndex(), 1);
-    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->sstInfo->isTabVisible(p));
+    EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
+    EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
+    EXPECT_EQ(w->Conditions().ForTests().sstInfo->currentIndex(), 1);
+    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(p));
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid"}));
     // One folder per kind: the export folder follows the kind's data folder.
     EXPECT_EQ(tSettings.Folders.Result.clean(), tSettings.Folders.Data[6].clean());
@@ -322,9 +323,9 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     EXPECT_EQ(tSettings.TestKind, 6);
 
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(2);
-    EXPECT_TRUE(w->sstInfo->isTabVisible(0));
-    EXPECT_FALSE(w->sstInfo->isTabVisible(1));
-    EXPECT_EQ(w->sstInfo->currentIndex(), 0);
+    EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
+    EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
+    EXPECT_EQ(w->Conditions().ForTests().sstInfo->currentIndex(), 0);
 
     // The same kind again only relabels the crosshead: nothing is saved.
     fs::remove(setCh);
@@ -386,7 +387,7 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     }
     const std::vector<std::pair<const char*, QWidget*>> hidden = {
         {"cmdSavePicture", w->GraphArea().ForTests().cmdSavePicture}, {"chkGraphTry", w->GraphArea().ForTests().chkGraphTry},
-        {"chkMaintainLd", w->chkMaintainLd},   {"fraDispCh", w->fraDispCh},
+        {"chkMaintainLd", w->Conditions().ForTests().chkMaintainLd},   {"fraDispCh", w->Conditions().ForTests().fraDispCh},
         {"cmdDemoBrake", w->TestColumn().ForTests().cmdDemoBrake},     {"cmdExtTare", w->TestColumn().ForTests().cmdExtTare},
         {"optCurDisp(0)", w->TestColumn().ForTests().optCurDisp[0]},   {"optCurDisp(1)", w->TestColumn().ForTests().optCurDisp[1]},
         {"lblMonitTitle(2)", w->TestColumn().ForTests().lblMonitTitle[2]}, {"lblMonit(2)", w->TestColumn().ForTests().lblMonit[2]},
@@ -398,10 +399,10 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
     EXPECT_FALSE(w->ResultArea().ForTests().sstResult->isTabVisible(2));
     // On the channel page itself the displacement channels are not to be seen.
-    w->sstInfo->setCurrentIndex(6);
-    EXPECT_TRUE(w->fraLoadCh->isVisible());
-    EXPECT_FALSE(w->fraDispCh->isVisible());
-    for (QRadioButton* o : w->optDisp) EXPECT_FALSE(o->isVisible());
+    w->Conditions().ForTests().sstInfo->setCurrentIndex(6);
+    EXPECT_TRUE(w->Conditions().ForTests().fraLoadCh->isVisible());
+    EXPECT_FALSE(w->Conditions().ForTests().fraDispCh->isVisible());
+    for (QRadioButton* o : w->Conditions().ForTests().optDisp) EXPECT_FALSE(o->isVisible());
     tSettings.Language = 1;
 }
 
