@@ -70,8 +70,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kOnlyOneText = "Run Error (Only One Program )     ";
-constexpr std::string_view kOnlyOneTitle = "EXIT";
+// Character arrays rather than views: constants that hold no pointer stay
+// out of the writable data.
+constexpr char kOnlyOneText[] = "Run Error (Only One Program )     ";
+constexpr char kOnlyOneTitle[] = "EXIT";
 constexpr const char* kLockFileName = "qirel.lock";
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
