@@ -38,7 +38,7 @@ void AddYieldDialog(DialogTable& table) {
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
-        dlgDataSearch dialog(prompts, main.Folder(), main.graMain, [&main] { main.SampleInfoView(); }, &main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.GraphArea().Canvas(), [&main] { main.SampleInfoView(); }, &main);
         prompts.SetParent(&dialog);
         dialog.exec();
     });
@@ -114,7 +114,7 @@ void ProgramParts::AttachTo(FrmMain& window) {
     files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
     if (marks) AttachCurveOverlay(marks.get());
     if (handYield) AttachManualYield(handYield.get());
-    window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    window.GraphArea().EnableReYield(AttachedManualYield() != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
     // The report's messages stand over the window.

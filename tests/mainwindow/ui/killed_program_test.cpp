@@ -124,7 +124,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     ASSERT_TRUE(program.loaded);
     program.Start(true);
     ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }));
-    program.window->cmdTestStart->click();
+    program.window->TestColumn().ForTests().cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
     QObject::connect(&print, &QTimer::timeout, [&] {

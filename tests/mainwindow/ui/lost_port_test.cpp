@@ -51,7 +51,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
         EXPECT_NE(sHistory.find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
-        EXPECT_TRUE(w.txtStatusBox->toPlainText().contains("Port Lost: Com1"));
+        EXPECT_TRUE(w.ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port Lost: Com1"));
         EXPECT_TRUE(messages.shown.empty());
 
         const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
