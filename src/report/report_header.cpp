@@ -27,7 +27,7 @@ int ApprovalCount() { return std::clamp<int>(tSettings.Print.ApprovalCount, 1, 5
 
 bool ApprovalOn() { return tSettings.Print.ApprovalOn != 0; }
 
-void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
+void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* prompts) {
     const std::string path = tSettings.Folders.Logo.clean();
     LogoPainter* painter = AttachedLogoPainter();
     if (path.empty() || !painter) return;
@@ -38,7 +38,7 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
         // and the operator hears of it once.
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
-            ReportFailure((tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
+            ReportFailure(prompts, (tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
                           path);
         return;
     }
@@ -95,7 +95,8 @@ void DrawCompanyText(std::int32_t right, std::int32_t bottom) {
     ReportFont(8);
 }
 
-std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                              Prompts* prompts) {
     const std::int32_t hh = ReportHeaderHeight();
     const int n = ApprovalCount();
     const std::vector<std::int32_t> x = ApprovalEdges(right);
@@ -116,7 +117,7 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
-    SkipFailure([&] { DrawLogo(left, top, hh); });
+    SkipFailure([&] { DrawLogo(left, top, hh, prompts); });
     if (ApprovalOn()) {
         SkipFailure([&] {
             ReportFont(8);
