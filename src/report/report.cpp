@@ -6,6 +6,7 @@
 #include "analysis/result_grid.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/save_path.h"
@@ -24,7 +25,9 @@ namespace {
 
 LogoPainter* gLogo = nullptr;
 
-bool Korean() { return tSettings.Language == 0; }
+constexpr LanguageText kUnknownError{"알 수 없는 오류", "Unknown error"};
+constexpr LanguageText kPrintTitle{"인쇄오류", "PRINT"};
+constexpr LanguageText kPrinterError{"프린터 오류입니다.", "PRINT ERROR !!!"};
 
 void SetPage(double left, double top, double width, double height) {
     nPageLeft = RoundHalfEven32(left);
@@ -41,7 +44,7 @@ void ReportStep(Prompts* prompts, F&& step) {
     } catch (const std::exception& e) {
         ReportFailure(prompts, e.what());
     } catch (...) {
-        ReportFailure(prompts, Korean() ? "알 수 없는 오류" : "Unknown error");
+        ReportFailure(prompts, std::string(kUnknownError.In(tSettings.Language)));
     }
 }
 
@@ -181,7 +184,8 @@ void DrawReportPage(int pageIndex, const PageBox& box, Prompts* prompts) {
             });
             break;
         case ReportPageKind::Division:
-            ReportStep(prompts, [&] { DrawDivisionGraphs(box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
+            ReportStep(prompts,
+                       [&] { DrawDivisionGraphs(box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
             break;
     }
     nSurface = surface;
@@ -190,17 +194,14 @@ void DrawReportPage(int pageIndex, const PageBox& box, Prompts* prompts) {
 
 void ReportFailure(Prompts* prompts, const std::string& description) {
     WriteHistory(description);
-    if (prompts) prompts->Show(description, Korean() ? "인쇄오류" : "PRINT", PromptIcon::Critical);
+    if (prompts) prompts->Show(description, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
 }
 
 void ShowPrinterError(Prompts* prompts) {
-    if (tSettings.Language == 0) {
-        WriteHistory("프린터 오류입니다.");
-        if (prompts) prompts->Show("프린터 오류입니다.", "인쇄오류", PromptIcon::Critical);
-    } else if (tSettings.Language == 1) {
-        WriteHistory("PRINT ERROR !!!");
-        if (prompts) prompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
-    }
+    const auto text = kPrinterError.Exactly(tSettings.Language);
+    if (!text) return;
+    WriteHistory(*text);
+    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
@@ -17,6 +18,8 @@
 namespace qirel {
 
 namespace {
+
+constexpr LanguageText kLogoUnreadable{"회사 로고를 읽을 수 없습니다: ", "Cannot read the logo picture: "};
 
 std::set<std::string>& ReportedLogos() {
     static std::set<std::string> reported;
@@ -38,8 +41,7 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* pro
         // and the operator hears of it once.
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
-            ReportFailure(prompts, (tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
-                          path);
+            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings.Language)) + path);
         return;
     }
     // 0.7 of the band high, and as wide as the picture's shape asks on the

@@ -87,7 +87,6 @@ public:
     static std::string DefaultExportName(std::string_view samplePath, int fileKind);
 
 private:
-    bool Korean() const;
     void ShowNoSampleMessage();
 
     Prompts& prompts_;
