@@ -6,6 +6,7 @@
 #include "analysis/result_grid.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/save_path.h"
@@ -22,10 +23,11 @@ std::int32_t nPageLeft = 0, nPageTop = 0, nPageWidth = kReportPageWidth, nPageHe
 
 namespace {
 
-Prompts* gPrompts = nullptr;
 LogoPainter* gLogo = nullptr;
 
-bool Korean() { return tSettings.Language == 0; }
+constexpr LanguageText kUnknownError{"알 수 없는 오류", "Unknown error"};
+constexpr LanguageText kPrintTitle{"인쇄오류", "PRINT"};
+constexpr LanguageText kPrinterError{"프린터 오류입니다.", "PRINT ERROR !!!"};
 
 void SetPage(double left, double top, double width, double height) {
     nPageLeft = RoundHalfEven32(left);
@@ -36,13 +38,13 @@ void SetPage(double left, double top, double width, double height) {
 
 // Runs one step of the composition; a failure is shown and the next step runs.
 template <class F>
-void ReportStep(F&& step) {
+void ReportStep(Prompts* prompts, F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        ReportFailure(e.what());
+        ReportFailure(prompts, e.what());
     } catch (...) {
-        ReportFailure(Korean() ? "알 수 없는 오류" : "Unknown error");
+        ReportFailure(prompts, std::string(kUnknownError.In(tSettings.Language)));
     }
 }
 
@@ -132,7 +134,7 @@ int ReportPageCount() {
     return static_cast<int>(ComputeReportLayout(box).pages.size());
 }
 
-void DrawReportPage(int pageIndex, const PageBox& box) {
+void DrawReportPage(int pageIndex, const PageBox& box, Prompts* prompts) {
     const ReportLayout layout = ComputeReportLayout(box);
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
@@ -143,22 +145,22 @@ void DrawReportPage(int pageIndex, const PageBox& box) {
                         static_cast<double>(box.bottom)};
     auto table = [&] {
         if (page.table)
-            ReportStep([&] {
+            ReportStep(prompts, [&] {
                 DrawResultTable(box.left, page.tableTop, box.right, box.bottom, -1, page.firstRow, page.rowCount);
             });
     };
     auto graph = [&] {
         if (!page.graph) return;
         const PageBox& g = page.graphBox;
-        ReportStep([&] { DrawReportGraph(g.left, g.top, g.right, g.bottom, frame); });
-        ReportStep([&] { DrawAllCurves(surface); });
+        ReportStep(prompts, [&] { DrawReportGraph(g.left, g.top, g.right, g.bottom, frame); });
+        ReportStep(prompts, [&] { DrawAllCurves(surface); });
     };
     switch (page.kind) {
         case ReportPageKind::Main: {
             OutputSurface* s = CurrentSurface();
             if (s && printer) SkipFailure([&] { s->SetLineWidth(2); });
             // The header and the test information skip their own failures.
-            SkipFailure([&] { DrawReportHeader(box.left, box.top, box.right, box.bottom); });
+            SkipFailure([&] { DrawReportHeader(box.left, box.top, box.right, box.bottom, prompts); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(1, pages, box.right, box.top); });
             SkipFailure([&] { DrawTestInfo(tDataInfo, box.left, layout.headerBottom, box.right); });
             table();
@@ -167,44 +169,39 @@ void DrawReportPage(int pageIndex, const PageBox& box) {
         }
         case ReportPageKind::Table:
         case ReportPageKind::Graph:
-            ReportStep([&] {
+            ReportStep(prompts, [&] {
                 if (printer) CurrentSurface()->SetLineWidth(5);
                 DrawBox(box.left, box.top, box.right, box.bottom, kBlack);
                 if (printer) CurrentSurface()->SetLineWidth(2);
             });
-            ReportStep([&] { ReportFont(8); });
+            ReportStep(prompts, [&] { ReportFont(8); });
             table();
             graph();
             nSurface = surface;
-            ReportStep([&] {
+            ReportStep(prompts, [&] {
                 DrawCompanyText(box.right, box.bottom);
                 DrawPageNumber(pageIndex + 1, pages, box.right, box.top);
             });
             break;
         case ReportPageKind::Division:
-            ReportStep([&] { DrawDivisionGraphs(box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
+            ReportStep(prompts,
+                       [&] { DrawDivisionGraphs(box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
             break;
     }
     nSurface = surface;
     if (OutputSurface* s = CurrentSurface(); s && printer) SkipFailure([&] { s->SetLineWidth(1); });
 }
 
-void AttachReportPrompts(Prompts* prompts) { gPrompts = prompts; }
-Prompts* AttachedReportPrompts() { return gPrompts; }
-
-void ReportFailure(const std::string& description) {
+void ReportFailure(Prompts* prompts, const std::string& description) {
     WriteHistory(description);
-    if (gPrompts) gPrompts->Show(description, Korean() ? "인쇄오류" : "PRINT", PromptIcon::Critical);
+    if (prompts) prompts->Show(description, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
 }
 
-void ShowPrinterError() {
-    if (tSettings.Language == 0) {
-        WriteHistory("프린터 오류입니다.");
-        if (gPrompts) gPrompts->Show("프린터 오류입니다.", "인쇄오류", PromptIcon::Critical);
-    } else if (tSettings.Language == 1) {
-        WriteHistory("PRINT ERROR !!!");
-        if (gPrompts) gPrompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
-    }
+void ShowPrinterError(Prompts* prompts) {
+    const auto text = kPrinterError.Exactly(tSettings.Language);
+    if (!text) return;
+    WriteHistory(*text);
+    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
@@ -18,6 +19,8 @@ namespace qirel {
 
 namespace {
 
+constexpr LanguageText kLogoUnreadable{"회사 로고를 읽을 수 없습니다: ", "Cannot read the logo picture: "};
+
 std::set<std::string>& ReportedLogos() {
     static std::set<std::string> reported;
     return reported;
@@ -27,7 +30,7 @@ int ApprovalCount() { return std::clamp<int>(tSettings.Print.ApprovalCount, 1, 5
 
 bool ApprovalOn() { return tSettings.Print.ApprovalOn != 0; }
 
-void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
+void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* prompts) {
     const std::string path = tSettings.Folders.Logo.clean();
     LogoPainter* painter = AttachedLogoPainter();
     if (path.empty() || !painter) return;
@@ -38,8 +41,7 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
         // and the operator hears of it once.
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
-            ReportFailure((tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
-                          path);
+            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings.Language)) + path);
         return;
     }
     // 0.7 of the band high, and as wide as the picture's shape asks on the
@@ -95,7 +97,8 @@ void DrawCompanyText(std::int32_t right, std::int32_t bottom) {
     ReportFont(8);
 }
 
-std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                              Prompts* prompts) {
     const std::int32_t hh = ReportHeaderHeight();
     const int n = ApprovalCount();
     const std::vector<std::int32_t> x = ApprovalEdges(right);
@@ -116,7 +119,7 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
-    SkipFailure([&] { DrawLogo(left, top, hh); });
+    SkipFailure([&] { DrawLogo(left, top, hh, prompts); });
     if (ApprovalOn()) {
         SkipFailure([&] {
             ReportFont(8);

@@ -12,6 +12,8 @@
 
 namespace qirel {
 
+class Prompts;
+
 // Sets the font of the selected surface to `points` (matched to the
 // printer's letters on the preview page and the picture).
 void ReportFont(double points);
@@ -33,8 +35,10 @@ void DrawPageNumber(int page, int pages, std::int32_t right, std::int32_t top);
 void DrawCompanyText(std::int32_t right, std::int32_t bottom);
 // Frame, header band, approval box, logo, title and company text; returns
 // the header line's y. Leaves the font at 8 points. Each failing step is
-// skipped without a message.
-std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+// skipped without a message; a logo that cannot be read is told once
+// through `prompts` (ReportFailure).
+std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                              Prompts* prompts);
 
 // ---- Test information ----
 

@@ -60,14 +60,12 @@ protected:
         Metrics(1, 2);
         AttachSurface(kPreviewSurface, &page);
         nSurface = kPreviewSurface;
-        AttachReportPrompts(&prompts);
         AttachLogoPainter(&logo);
         ForgetReportedLogos();
         EmptyGrid(3);
     }
     void TearDown() override {
         AttachLogoPainter(nullptr);
-        AttachReportPrompts(nullptr);
         DetachSurface(&page);
         nSurface = kScreenSurface;
         LoadedSamples().Clear();
@@ -114,7 +112,7 @@ protected:
         page.Forget();
         PageBox box;
         ASSERT_EQ(SetupPage(box), 0);
-        DrawReportPage(index, box);
+        DrawReportPage(index, box, &prompts);
     }
     bool HasLine(float x0, float y0, float x1, float y1) const {
         for (const P& p : page.Drawn(K::Line))
@@ -647,16 +645,16 @@ TEST_F(Report, AFailingStepIsShownAndTheNextStepRuns) {
     SampleRows(2);
     page.SetFailing(true);
     PageBox box{150, 150, 2250, 3150};
-    DrawReportPage(0, box);
+    DrawReportPage(0, box, &prompts);
     EXPECT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
 }
 
 TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
     tSettings.Language = 1;
-    ShowPrinterError();
+    ShowPrinterError(&prompts);
     tSettings.Language = 0;
-    ShowPrinterError();
+    ShowPrinterError(&prompts);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "PRINT ERROR !!!");
     EXPECT_EQ(prompts.shown[0].title, "PRINT");

@@ -45,14 +45,25 @@ void AddCurveTracer(DialogTable& table) {
 }
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
+    auto screen = std::make_unique<QtPrompts>();
+    ProgramParts parts = MakeProgramParts(folder, *screen);
+    parts.screenPrompts = std::move(screen);
+    return parts;
+}
+
+ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts) {
     ProgramParts parts;
+    parts.prompts = &prompts;
     parts.link = std::make_unique<SerialMachineLink>(folder);
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
-        dlgComm dialog(*serial, &main);
+        // The question stands over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgComm dialog(*serial, prompts, &main);
+        prompts.SetParent(&dialog);
         dialog.exec();
     });
     table->Add(Command::Break, [](FrmMain& main) {
@@ -82,7 +93,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder);
+    parts.reports = std::make_unique<ReportOutputQt>(folder, prompts);
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
@@ -90,6 +101,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
 MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     MainWindowServices s;
     s.folder = folder;
+    s.prompts = prompts;
     s.link = link.get();
     s.dialogs = dialogs.get();
     s.curves = curves.get();
@@ -100,6 +112,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
+    if (screenPrompts) screenPrompts->SetParent(&window);
     if (link) {
         link->Link().SetPrompts(&window.OperatorPrompts());
         link->Link().ShowPortState = [&window](const std::string& text) {
@@ -117,8 +130,7 @@ void ProgramParts::AttachTo(FrmMain& window) {
     window.GraphArea().EnableReYield(AttachedManualYield() != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
-    // The report's messages stand over the window.
-    AttachReportPrompts(&window.OperatorPrompts());
+    // The printer dialog stands over the window.
     if (reports) reports->SetParent(&window);
     if (logo) AttachLogoPainter(logo.get());
 }

@@ -95,7 +95,7 @@ void PreviewPicture::mouseReleaseEvent(QMouseEvent*) {
 // The window
 
 FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts), printing_(folder) {
+    : QDialog(parent), folder_(folder), prompts_(prompts), printing_(folder, &prompts) {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     menuBar = new QMenuBar(this);
@@ -152,7 +152,7 @@ void FrmPreview::Render() {
         QPainter painter(&picture);
         for (int i = 0; i < pages; ++i) {
             page_.Resize(QSize(one.width, one.height));
-            MakeReportPage(page_, kPreviewSurface, i);
+            MakeReportPage(page_, kPreviewSurface, i, &prompts_);
             painter.drawImage(i * one.width, 0, page_.Image());
         }
     }

@@ -16,18 +16,18 @@
 
 namespace qirel {
 
-void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex) {
+void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex, Prompts* prompts) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
     AttachSurface(code, &page);
     nSurface = code;
     page.Clear();
     PageBox box;
     if (SetupPage(box) != 0) return;
-    DrawReportPage(pageIndex, box);
+    DrawReportPage(pageIndex, box, prompts);
     nSurface = code;
 }
 
-bool PrintReport(QPrinter& printer) {
+bool PrintReport(QPrinter& printer, Prompts* prompts) {
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
@@ -38,30 +38,31 @@ bool PrintReport(QPrinter& printer) {
     try {
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();
-            MakeReportPage(surface, kPrinterSurface, i);
+            MakeReportPage(surface, kPrinterSurface, i, prompts);
         }
         surface.EndDocument();
     } catch (const SurfaceError&) {
         surface.EndDocument();
         DetachSurface(&surface);
-        ShowPrinterError();
+        ShowPrinterError(prompts);
         return false;
     }
     DetachSurface(&surface);
     return true;
 }
 
-bool WriteReportPdf(const QString& path) {
+bool WriteReportPdf(const QString& path, Prompts* prompts) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator("Qirel");
-    if (!PrintReport(printer)) return false;
+    if (!PrintReport(printer, prompts)) return false;
     const QFileInfo written(path);
     return written.exists() && written.size() > 0;
 }
 
-ReportPrinting::ReportPrinting(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {
+ReportPrinting::ReportPrinting(std::filesystem::path programFolder, Prompts* prompts)
+    : folder_(std::move(programFolder)), prompts_(prompts) {
     printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -83,12 +84,12 @@ void ReportPrinting::Print(QWidget* parent) {
         printer.setOutputFileName(QString::fromStdString(name));
         printer.setDocName(QFileInfo(printer.outputFileName()).completeBaseName());
         if (!printer.isValid()) {
-            ShowPrinterError();
+            ShowPrinterError(prompts_);
             return;
         }
     }
     if (!choosePrinter(printer, parent)) return;
-    PrintReport(printer);
+    PrintReport(printer, prompts_);
 }
 
 // ---- Logo ----

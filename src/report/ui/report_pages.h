@@ -24,17 +24,17 @@ namespace qirel {
 // preview matches its font sizes to the printer's) with a scale of 2400 × 3300
 // page units over its whole area, is cleared (a page picture turns white)
 // and the page is drawn in the page box 150 units inside. `nSurface` is
-// `code` afterwards.
-void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex);
+// `code` afterwards. Failures are told through `prompts` (DrawReportPage).
+void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex, Prompts* prompts);
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
 // False, after the printer error was shown, when the printer cannot be used.
-bool PrintReport(QPrinter& printer);
+bool PrintReport(QPrinter& printer, Prompts* prompts);
 
 // The report as a PDF file at `path` (the fonts embedded); false when the
 // file cannot be written.
-bool WriteReportPdf(const QString& path);
+bool WriteReportPdf(const QString& path, Prompts* prompts);
 
 // The Print command: the printer dialog and, when the operator prints, the
 // report. A PDF file counts as a printer: with no print queue the dialog
@@ -49,12 +49,15 @@ public:
     // The printer dialog over `parent` by default.
     std::function<bool(QPrinter&, QWidget* parent)> choosePrinter;
 
-    // `programFolder`: where the proposed PDF goes with no sample loaded.
-    explicit ReportPrinting(std::filesystem::path programFolder = {});
+    // `programFolder`: where the proposed PDF goes with no sample loaded;
+    // `prompts`: where the printer error and the report's failures are told
+    // (nullptr: the message history only).
+    ReportPrinting(std::filesystem::path programFolder, Prompts* prompts);
     void Print(QWidget* parent);
 
 private:
     std::filesystem::path folder_;
+    Prompts* prompts_;
 };
 
 // The header's logo read with Qt's picture readers and painted on the

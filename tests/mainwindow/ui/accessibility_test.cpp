@@ -226,7 +226,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
     }
     {
         SerialLink link(rig.dir.path());
-        dlgComm comm(link, w.get());
+        dlgComm comm(link, w->OperatorPrompts(), w.get());
         const auto unnamed = Unnamed(&comm);
         EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     }

@@ -85,9 +85,9 @@ void ResetProgramState() {
 // The program on `folder`, started as main() starts it (its operator
 // scripted).
 struct Program {
-    Program(const fs::path& folder, ScriptedPrompts& prompts) : parts((ResetProgramState(), MakeProgramParts(folder))) {
+    Program(const fs::path& folder, ScriptedPrompts& prompts)
+        : parts((ResetProgramState(), MakeProgramParts(folder, prompts))) {
         MainWindowServices s = parts.Services(folder);
-        s.prompts = &prompts;
         window = std::make_unique<FrmMain>(s);
         parts.AttachTo(*window);
         loaded = window->Load();

@@ -32,10 +32,9 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
     ResetLinkState();
     tFrameHandover = {};
 
-    ProgramParts parts = MakeProgramParts(folder.path());
     WindowOperator messages;
+    ProgramParts parts = MakeProgramParts(folder.path(), messages);
     MainWindowServices services = parts.Services(folder.path());
-    services.prompts = &messages;
     {
         FrmMain w(services);
         parts.AttachTo(w);

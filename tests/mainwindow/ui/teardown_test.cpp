@@ -52,10 +52,9 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
     ::setenv("QIREL_PORTS_MAP", (folder.path() / "ports.map").c_str(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramParts parts = MakeProgramParts(folder.path());
         WindowOperator messages;
+        ProgramParts parts = MakeProgramParts(folder.path(), messages);
         MainWindowServices services = parts.Services(folder.path());
-        services.prompts = &messages;
         auto w = std::make_unique<FrmMain>(services);
         parts.AttachTo(*w);
         ASSERT_TRUE(w->Load());

@@ -52,10 +52,8 @@ struct FailingFolderWindow {
         tSettings.Language = 1;
         EXPECT_TRUE(SaveSettings(dir.path()));
         LoadedSamples().Clear();
-        parts = MakeProgramParts(dir.path());
-        MainWindowServices s = parts.Services(dir.path());
-        s.prompts = &messages;
-        w = std::make_unique<FrmMain>(s);
+        parts = MakeProgramParts(dir.path(), messages);
+        w = std::make_unique<FrmMain>(parts.Services(dir.path()));
         parts.AttachTo(*w);
         EXPECT_TRUE(w->Load());
         w->show();
