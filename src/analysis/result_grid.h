@@ -9,7 +9,11 @@
 //   rows 2 and 3 the two spec texts of each item ("Spec" in column 0);
 //   row slot + 4 the sample of that slot, its label in column 0;
 //   below the last sample the statistic rows that are switched on, in the
-//   order "Average", "KS Average", "Differance", "Stand.Devi.";
+//   order "Average", "KS Average", "Differance", "Stand.Devi.", each with
+//   the statistic its caption names (the arithmetic mean, the KS average,
+//   the largest less the smallest value, the deviation around the average
+//   the KS switch chooses), whatever the switches were when the statistics
+//   were computed;
 //   column 0 the row captions (the fixed column), column c the item
 //   aShownItems[c - 1].
 #pragma once
