@@ -285,7 +285,12 @@ void SetResultGridNames() {
     ResultGridModel& grid = ResultGrid();
     HiddenGrid hidden(grid);
     SetFontByLanguage(grid);
-    for (int c = 1; c <= nShownItems; ++c) grid.SetText(0, c, GetItemTitle(aShownItems[static_cast<std::size_t>(c - 1)]));
+    for (int c = 1; c <= nShownItems; ++c) {
+        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+        grid.SetText(0, c, GetItemTitle(item));
+        // Unit names are spelt by the language too (mm² or mm^2).
+        grid.SetText(1, c, GetItemUnit(item));
+    }
 }
 
 void RefillResultGrid() {

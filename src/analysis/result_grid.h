@@ -165,7 +165,8 @@ std::string GetSampleLabel(int slot);
 // and empty values under the spec rows.
 void ClearResultRows();
 
-// The font by the language and the item titles of row 0.
+// The font by the language, the item titles of row 0 and their units of
+// row 1 (whose spelling follows the language).
 void SetResultGridNames();
 
 // Lays the grid out again and writes every loaded sample's row and label with

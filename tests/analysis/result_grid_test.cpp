@@ -333,14 +333,24 @@ TEST_F(ResultGridTest, NamesAndFontFollowTheLanguage) {
         int language;
         double font;
         const char* title14;
-    } cases[] = {{0, 10, "인장강도"}, {1, 9, "Max Strength"}, {7, 9, "Max Strength"}};
+        const char* areaUnit;
+    } cases[] = {{0, 10, "인장강도", "mm²"}, {1, 9, "Max Strength", "mm^2"}, {7, 9, "Max Strength", "mm^2"}};
+    tSettings.Units.Area = 0;
+    int areaColumn = 0;  // item 4, the section
+    for (int c = 1; c <= nShownItems; ++c)
+        if (aShownItems[static_cast<std::size_t>(c - 1)] == 4) areaColumn = c;
+    ASSERT_GT(areaColumn, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         tSettings.Language = static_cast<std::int16_t>(c.language);
+        SetLanguageUnitNames();
         SetResultGridNames();
         EXPECT_EQ(ResultGrid().FontSize(), c.font);
         EXPECT_EQ(GetResultCellText(6, 0), c.title14);  // item 14 is the sixth column
+        EXPECT_EQ(GetResultCellText(areaColumn, 1), c.areaUnit);
     }
+    tSettings.Language = 1;
+    SetLanguageUnitNames();
 }
 
 TEST_F(ResultGridTest, RowsAreWrittenAgainUnderNewColumnsWithTheSameValues) {
