@@ -7,6 +7,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/pc_time.h"
+#include "core/record_point.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -85,6 +86,9 @@ bool ADsaveClose(const std::filesystem::path& folder) {
     const auto points = RecordedPoints();
     const auto n = static_cast<std::int32_t>(points.size());
     FillSegmentIndex(tDataInfo, n);
+    // The points the test kept (yield, maximum, break) say what the sizes the
+    // file carries give, whatever sizes were current while it ran.
+    for (int point = kResultYield; point <= kResultBreak; ++point) RestatePoint(tResult, tDataInfo, point);
     if (n > 0) {
         const CurvePoint& last = points[static_cast<std::size_t>(n) - 1];
         tResult.Load[kResultLast] = last.Load;

@@ -69,7 +69,9 @@ void ADsaveOpen();
 void ADsaveWrite();
 
 // Completes the records for the file (segment index of tDataInfo for
-// nLiveCount points; result point 3 of tResult from the last recorded point),
+// nLiveCount points; the strength and elongation of the yield, maximum and
+// break of tResult from the sizes tDataInfo now holds; result point 3 of
+// tResult from the last recorded point),
 // writes the sample to folder/"ANALOG.$$$" and deletes it again, and sets
 // sDataFile to that path. False when the temporary file could not be written
 // (nothing else depends on it).

@@ -67,8 +67,6 @@ constexpr Single kSingle[] = {
     {"lblStepCounter", "Current step"},
     {"lblStepSetCounter", "Steps set"},
     {"txtDataBuff(10)", "Remark"},
-    {"optGeometry(0)", "Single specimen"},
-    {"optGeometry(1)", "Lot table"},
     {"chkStartLoad", "Start load on"},
     {"chkBoundDisp", "Displacement target on"},
     {"chkBoundLoad", "Load target on"},
