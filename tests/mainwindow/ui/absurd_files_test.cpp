@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "graph/graph_setup.h"
 #include "mainwindow/ui/program_window.h"
+#include "mainwindow/ui/tension_samples.h"
 #include "support/when_shown.h"
 
 namespace qirel {
@@ -74,6 +75,7 @@ protected:
             ++shown;
             EXPECT_LE(l->text().size(), 10) << l->text().toStdString();
             EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+            EXPECT_GE(l->x(), 0) << l->text().toStdString();  // no sign cut off at the edge
         }
         EXPECT_GT(shown, 1);
         QLabel* before = nullptr;
@@ -105,6 +107,10 @@ TEST_F(AbsurdFiles, AFileHoldingNoNumberIsRefusedAsUnreadable) {
 }
 
 TEST_F(AbsurdFiles, FiniteExtremesGiveReadableAxesAndBoxes) {
+    // Where the labels of the first Y axis end (just before the graph).
+    std::vector<int> rightEdges;
+    for (int i = 0; i < 20; ++i) rightEdges.push_back(w->lblY[i]->x() + w->lblY[i]->width());
+
     // Random bytes that happen to be numbers throughout.
     const fs::path noise = data / "noise.dat";
     ASSERT_TRUE(WriteFileAtomic(noise, RandomSample(1)));
@@ -127,6 +133,17 @@ TEST_F(AbsurdFiles, FiniteExtremesGiveReadableAxesAndBoxes) {
     ASSERT_EQ(nSampleCount(), 1);
     ExpectReadableAxes();
     EXPECT_TRUE(messages.shown.empty());
+
+    // A sample of a test after them: its labels end where they did at first.
+    w->RunCommand(Command::Clear);
+    const fs::path normal = data / "pull.dat";
+    WriteTensionSample(normal, 300, 1, 3);
+    Open(normal.string());
+    ASSERT_EQ(nSampleCount(), 1);
+    for (int i = 0; i < 20; ++i) {
+        if (!w->lblY[i]->isVisibleTo(w.get())) continue;
+        EXPECT_EQ(w->lblY[i]->x() + w->lblY[i]->width(), rightEdges[i]) << i;
+    }
 }
 
 }  // namespace
