@@ -131,8 +131,8 @@ void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems)
     SampleOpenHost noWindow;
     if (OpenSampleFile(path, set.FormatOfPath(path), false, noWindow) < 0) {
         // A file that cannot be read is not kept in the set.
-        problems.push_back(path + ": cannot be read as a sample (a data file needs 6,000 bytes and at least "
-                                  "one point; a text sample a .csv name, a column line naming load, "
+        problems.push_back(path + ": cannot be read as a sample (a data file needs its 6,000 bytes of test "
+                                  "information and results; a text sample a .csv name, a column line naming load, "
                                   "displacement, strength, elongation or time, and point lines): damaged or "
                                   "of another kind");
     }

@@ -215,7 +215,8 @@ DumpResult DumpDataFile(const fs::path& path, const Bytes& data, std::optional<s
         return r;
     }
     if (points.empty())
-        r.problems.push_back(path.string() + ": holds no point; the program does not load a data file without points");
+        r.problems.push_back(path.string() + ": holds no point; the program loads it as a sample without a curve "
+                                              "(a test stopped before its first point)");
     if (const std::size_t rest = (data.size() - kDataHeaderSize) % kCurvePointSize; rest != 0)
         r.problems.push_back(path.string() + ": ends in " + CountText(rest) +
                              " bytes that are no whole point (40 bytes): damaged; they are not read");

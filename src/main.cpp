@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_folder.h"
 #include "mainwindow/ui/program_look.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     qirel::FrmMain window(parts.Services(folder));
     parts.AttachTo(window);
     if (!window.Load()) return 0;  // another copy runs
+    qirel::EndSignals endSignals(window);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // The report of ten samples of 100,000 points each: both pages written as one
 // PDF document, beside the same ten curves drawn on a 1920 × 1080 screen
-// graph (its yardstick: the report is to take at most three times as long).
+// graph (its yardstick: the report is to take at most one and a half times
+// as long, though it draws every curve twice, on page 1 and on page 2).
 //   build/bench/bench_report
 #include <benchmark/benchmark.h>
 

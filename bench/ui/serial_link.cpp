@@ -13,6 +13,10 @@
 //                      a screen graph: frames sent, points recorded (every
 //                      frame but the one that starts the recording, which is
 //                      not recorded), frames per second.
+//   BM_LiveCaptions    captions of readings shown on the three live labels of
+//                      a shown window, each caption new: nanoseconds per
+//                      caption on value labels (named by the reading they
+//                      show) and their ratio to labels with a fixed name.
 // Run: build/bench/bench_serial_link
 #include <benchmark/benchmark.h>
 
@@ -34,6 +38,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/calibration_records.h"
 #include "core/settings.h"
@@ -44,6 +49,7 @@
 #include "core/recording.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
+#include "core/ui/value_label.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/window_test_run.h"
@@ -53,15 +59,6 @@ namespace {
 
 using namespace qirel;
 namespace fs = std::filesystem;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_serial_link";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::string ReadText(const fs::path& p) {
     std::ifstream f(p);
@@ -177,7 +174,6 @@ double CpuSeconds() {
 }
 
 void BM_StreamEndToEnd(benchmark::State& state) {
-    App();
     const long count = static_cast<long>(state.range(0));
     for (auto _ : state) {
         // The default settings: the load averaged over 30 readings and shown in gf.
@@ -185,8 +181,12 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         StreamingDefaults();
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
+        // Value labels as the main window's: named by the reading they show.
         std::array<QLabel*, 3> monit{};
-        for (auto*& l : monit) layout->addWidget(l = new QLabel(QStringLiteral("0.0"), &window));
+        for (auto*& l : monit) {
+            layout->addWidget(l = new QLabel(QStringLiteral("0.0"), &window));
+            MarkValueLabel(l, QStringLiteral("Live value"));
+        }
         window.show();
         QtLiveLabels live(monit);
         SetLiveLabels(&live);
@@ -237,7 +237,6 @@ private:
 };
 
 void BM_TestRunStream(benchmark::State& state) {
-    App();
     const long count = static_cast<long>(state.range(0));
     for (auto _ : state) {
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
@@ -273,8 +272,44 @@ void BM_TestRunStream(benchmark::State& state) {
 }
 BENCHMARK(BM_TestRunStream)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_LiveCaptions(benchmark::State& state) {
+    constexpr int kCaptions = 200000;
+    std::vector<std::string> captions;
+    for (int i = 0; i < 1000; ++i) captions.push_back(std::to_string(i * 7) + "." + std::to_string(i % 100) + " ");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    std::array<QLabel*, 3> fixed{}, values{};
+    for (int c = 0; c < 3; ++c) {
+        layout->addWidget(fixed[static_cast<std::size_t>(c)] = new QLabel(QStringLiteral("0.0"), &window));
+        fixed[static_cast<std::size_t>(c)]->setAccessibleName(QStringLiteral("Live value"));
+        layout->addWidget(values[static_cast<std::size_t>(c)] = new QLabel(QStringLiteral("0.0"), &window));
+        MarkValueLabel(values[static_cast<std::size_t>(c)], QStringLiteral("Live value"));
+    }
+    window.show();
+    QApplication::processEvents();
+    QtLiveLabels fixedLive(fixed), valueLive(values);
+    const auto run = [&](QtLiveLabels& live) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kCaptions; ++i)
+            live.ShowLive(i % 3, captions[static_cast<std::size_t>(i / 3 % 1000)]);
+        const double ns = static_cast<double>(t.nsecsElapsed()) / kCaptions;
+        QApplication::processEvents();  // the repaint, outside the measure
+        return ns;
+    };
+    for (auto _ : state) {
+        run(fixedLive);  // warm both
+        run(valueLive);
+        const double reference = run(fixedLive);
+        const double named = run(valueLive);
+        state.SetIterationTime(named * kCaptions / 1e9);
+        state.counters["ns/caption"] = named;
+        state.counters["ratio_to_fixed_name"] = named / reference;
+    }
+}
+BENCHMARK(BM_LiveCaptions)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_PollingCpu(benchmark::State& state) {
-    App();
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Rig rig({});  // polled, replies paced as on a 19200-baud line
@@ -309,3 +344,6 @@ void BM_PollingCpu(benchmark::State& state) {
 BENCHMARK(BM_PollingCpu)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The application lives in main, so it goes before Qt's own globals at exit.
+int main(int argc, char** argv) { return qirel::bench::RunWindowBenchmarks(argc, argv); }

@@ -18,6 +18,7 @@ PasswordChecks ProgramPasswordChecks() {
         return !field.empty() && !IsStoredPasswordForm(field);
     };
     c.storeStored = [](std::string_view e) { return StoreCalibrationPassword(e); };
+    c.installationRead = [] { return InstallationSettingsRead(); };
     return c;
 }
 
@@ -86,6 +87,21 @@ CalibrationMessage NewPasswordMismatchMessage(int language) {
 CalibrationMessage PasswordChangeFailedMessage(int language) {
     if (language == 0) return {"암호변경이 실패 했습니다.", "암호변경"};
     return {"The passwords you typed do not match", "User Accounts"};
+}
+
+std::string MissingInstallationNote(int language, bool installationRead, bool calibrationPasswordSet) {
+    if (installationRead) return {};
+    if (language == 0)
+        return calibrationPasswordSet
+                   ? "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n"
+                     "마스터 암호와 서비스 암호가 없습니다. 교정 암호로만 열 수 있습니다."
+                   : "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n"
+                     "설정된 암호가 없으므로 잠금을 해제할 수 없습니다.";
+    return calibrationPasswordSet
+               ? "Installation.cfg beside the program is missing or unreadable:\n"
+                 "there is no master or service password; only the calibration password opens this dialog."
+               : "Installation.cfg beside the program is missing or unreadable:\n"
+                 "no password is set, so this dialog cannot be unlocked.";
 }
 
 }  // namespace qirel

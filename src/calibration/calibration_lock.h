@@ -40,6 +40,9 @@ struct PasswordChecks {
     // Puts the stored form of an accepted plain password into the field;
     // false when it could not be made.
     std::function<bool(std::string_view)> storeStored;
+    // Whether the installation settings file (master and service passwords)
+    // was read; unset counts as read.
+    std::function<bool()> installationRead;
 };
 PasswordChecks ProgramPasswordChecks();
 
@@ -91,5 +94,12 @@ struct CalibrationMessage {
 CalibrationMessage WrongPasswordMessage(int language);
 CalibrationMessage NewPasswordMismatchMessage(int language);
 CalibrationMessage PasswordChangeFailedMessage(int language);
+
+// What a locked calibration dialog says in itself when the installation
+// settings file could not be read: that the master and service passwords are
+// missing with it, and, when no calibration password is stored either, that
+// nothing can unlock the dialog. Empty when the file was read. By language
+// (0 Korean, any other English).
+std::string MissingInstallationNote(int language, bool installationRead, bool calibrationPasswordSet);
 
 }  // namespace qirel

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace qirel {
 
@@ -89,15 +90,18 @@ fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
                   random + std::string(kTempSuffix));
 }
 
-// The file a write to `path` goes to: the end of its chain of symbolic links
-// (a link to a missing file names the file to create).
+// The file a write to `path` goes to: the end of its chain of symbolic links.
+// A link whose chain ends at no file is refused (EEXIST, as an exclusive
+// create refuses any link): a new file is only ever made under the name the
+// caller gave, never somewhere a link points to.
 bool ResolveTarget(const fs::path& path, fs::path& target) {
     fs::path p = path;
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) {
-            if (errno == ENOENT) break;  // a new file (a missing folder shows when the file is made)
-            return FailWithErrno();
+            if (errno != ENOENT) return FailWithErrno();
+            if (hops > 0) return Fail(EEXIST);
+            break;  // a new file (a missing folder shows when the file is made)
         }
         if (!S_ISLNK(st.st_mode)) break;
         if (hops >= 40) return Fail(ELOOP);
@@ -216,7 +220,9 @@ private:
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path) {
     tCurrentPath = path;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking (a pipe or a terminal would wait for its other
+    // end), then refused unless it is a regular file.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         FailWithErrno();
         return std::nullopt;
@@ -264,9 +270,10 @@ struct AtomicFileWriter::State {
     }
 };
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& path) : AtomicFileWriter(path, false) {}
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFileAccess access)
+    : AtomicFileWriter(path, false, access) {}
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access) {
     tCurrentPath = path;
     fs::path target = path;
     const bool resolved = exclusive || ResolveTarget(path, target);
@@ -286,7 +293,8 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive) {
             return;
         }
     }
-    if (!state_->tmp.Open(0666, gAllowUnnamed)) state_->Fail();
+    const mode_t newMode = access == NewFileAccess::OwnerOnly ? 0600 : 0666;
+    if (!state_->tmp.Open(newMode, gAllowUnnamed)) state_->Fail();
 }
 
 AtomicFileWriter::~AtomicFileWriter() = default;
@@ -313,24 +321,25 @@ bool AtomicFileWriter::Commit(FileFlush flush) {
     return !toDisk || SyncFolder(state_->dir) ? true : state_->Fail();
 }
 
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
-    AtomicFileWriter file(path);
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data, NewFileAccess access) {
+    AtomicFileWriter file(path, access);
     return file.Write(data) && file.Commit();
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view data) {
-    return WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+bool WriteFileAtomic(const fs::path& path, std::string_view data, NewFileAccess access) {
+    return WriteFileAtomic(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), access);
 }
 
 bool CreateNewFile(const fs::path& path, std::string_view data) {
-    AtomicFileWriter file(path, true);
+    AtomicFileWriter file(path, true, NewFileAccess::Shared);
     return file.Write(data) && file.Commit();
 }
 
 bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
                   std::uint64_t minLength) {
     tCurrentPath = path;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return FailWithErrno();
     struct stat st {};
     int err = 0;
@@ -352,8 +361,14 @@ bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const st
 
 bool AppendToFile(const fs::path& path, std::string_view data) {
     tCurrentPath = path;
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    // Never through a symbolic link (ELOOP) and never onto anything but a
+    // regular file; opening a pipe does not wait for a reader.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                 0666));
     if (fd.get() < 0) return FailWithErrno();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return FailWithErrno();
+    if (!S_ISREG(st.st_mode)) return Fail(EINVAL);
     if (!WriteAll(fd.get(), reinterpret_cast<const std::uint8_t*>(data.data()), data.size())) return FailWithErrno();
     return fd.Close() ? true : FailWithErrno();
 }
@@ -398,6 +413,12 @@ pid_t TemporaryNameOwner(std::string_view name) {
 
 bool IsTemporaryFileName(std::string_view name) { return TemporaryNameOwner(name) != 0; }
 
+bool IsTemporaryFileOfEndedWrite(std::string_view name) {
+    const pid_t owner = TemporaryNameOwner(name);
+    if (owner == 0 || owner == ::getpid()) return false;
+    return ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
 int SweepTemporaryFiles(const fs::path& folder) {
     int removed = 0;
     std::error_code ec;
@@ -412,6 +433,47 @@ int SweepTemporaryFiles(const fs::path& folder) {
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {
+    tCurrentPath = path_;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) FailWithErrno();
+}
+
+InPlaceFile::~InPlaceFile() { Close(); }
+
+bool InPlaceFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
+    tCurrentPath = path_;
+    if (fd_ < 0) return Fail(EBADF);
+    const std::uint8_t* p = data.data();
+    std::size_t n = data.size();
+    auto at = static_cast<off_t>(offset);
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd_, p, n, at);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return FailWithErrno();
+        }
+        if (w == 0) return Fail(ENOSPC);
+        p += w;
+        at += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool InPlaceFile::Truncate(std::uint64_t length) {
+    tCurrentPath = path_;
+    if (fd_ < 0) return Fail(EBADF);
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? true : FailWithErrno();
+}
+
+bool InPlaceFile::Close() {
+    if (fd_ < 0) return true;
+    tCurrentPath = path_;
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0 ? true : FailWithErrno();
 }
 
 }  // namespace qirel

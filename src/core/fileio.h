@@ -14,21 +14,30 @@ namespace qirel {
 
 namespace fs = std::filesystem;
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read. Only a regular file is
+// read: a pipe, a device or a folder is refused at once (EINVAL, EISDIR),
+// never waited on.
 std::optional<Bytes> ReadWholeFile(const fs::path& path);
+
+// Who may read a file that a write makes new: everyone the umask lets (0666
+// less the umask), or only its owner (0600, for a file that holds a
+// password's stored form). A replaced file always keeps its permissions.
+enum class NewFileAccess { Shared, OwnerOnly };
 
 // Replaces (or creates) `path` with exactly `data`. The bytes go to a
 // temporary file in the same folder (one without a name where the file system
 // offers it), are flushed to disk and take the place of the old file in one
 // rename; the folder is then flushed too, so that the new name survives a
-// power cut. A replaced file keeps its permissions; a new one gets 0666 less
-// the umask. When `path` is a symbolic link, the file it points to is
-// replaced and the link stays. On failure no temporary file remains and
+// power cut. A replaced file keeps its permissions; a new one gets those of
+// `access`. When `path` is a symbolic link to a file, that file is replaced
+// and the link stays; a link to no file is refused (EEXIST), so that nothing
+// is ever made where a link points. On failure no temporary file remains and
 // false is returned with the reason in LastFileError(); the old file is left
 // as it was, except when only the final sync of the folder failed (the new
 // contents are then in place but may not survive a power cut).
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
-bool WriteFileAtomic(const fs::path& path, std::string_view data);
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data,
+                     NewFileAccess access = NewFileAccess::Shared);
+bool WriteFileAtomic(const fs::path& path, std::string_view data, NewFileAccess access = NewFileAccess::Shared);
 
 // Whether a file's bytes (and its folder) are flushed to disk when it is put
 // in place.
@@ -36,13 +45,14 @@ enum class FileFlush { ToDisk, None };
 
 // A file written piece by piece and put in place whole, as WriteFileAtomic
 // puts its bytes: the pieces go to a temporary file beside the target (the
-// end of `path`'s links); Commit flushes it, renames it over the target and
+// end of `path`'s links, which must end at a file when `path` is a link);
+// Commit flushes it, renames it over the target and
 // syncs the folder. Until Commit succeeds the target stays as it was, and a
 // writer given up (destroyed before Commit, or after a failed step) leaves
 // no file behind. A failure's reason is in LastFileError().
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const fs::path& path);
+    explicit AtomicFileWriter(const fs::path& path, NewFileAccess access = NewFileAccess::Shared);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -61,7 +71,7 @@ public:
 
 private:
     struct State;
-    AtomicFileWriter(const fs::path& path, bool exclusive);
+    AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access);
     friend bool CreateNewFile(const fs::path& path, std::string_view data);
     std::unique_ptr<State> state_;
 };
@@ -78,7 +88,9 @@ bool CreateNewFile(const fs::path& path, std::string_view data);
 bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
                   std::uint64_t minLength);
 
-// Appends bytes to a file (creating it); false on any failure.
+// Appends bytes to a regular file (creating it); false on any failure. A
+// symbolic link in the file's place is not followed (ELOOP), and anything but
+// a regular file (a pipe, a device) is refused (EINVAL) without waiting.
 bool AppendToFile(const fs::path& path, std::string_view data);
 
 // Why the last failed call above failed in this thread: the system's error
@@ -97,6 +109,35 @@ int SweepTemporaryFiles(const fs::path& folder);
 
 // Whether a file name is one of the temporary names WriteFileAtomic uses.
 bool IsTemporaryFileName(std::string_view name);
+
+// Whether a file name is a temporary name of a write whose process no longer
+// runs (a write killed before it finished; this process's own are not).
+bool IsTemporaryFileOfEndedWrite(std::string_view name);
+
+// A file of the program's own that grows while it is written, each piece at
+// its own offset (a recording's journal): created new or emptied, never
+// through a symbolic link, and not replaced through a temporary file. A
+// failure's reason is in LastFileError(path).
+class InPlaceFile {
+public:
+    explicit InPlaceFile(const fs::path& path);
+    ~InPlaceFile();
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+    // False when the file could not be made.
+    bool ok() const { return fd_ >= 0; }
+    // Writes all of `data` at `offset`.
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    // Cuts the file to `length` bytes.
+    bool Truncate(std::uint64_t length);
+    // Closes the file; false when the close reports an error.
+    bool Close();
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
 
 // For tests: false makes every write go through a named temporary file, as
 // on file systems without unnamed files. True by default.

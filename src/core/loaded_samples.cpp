@@ -227,7 +227,10 @@ void SetReadIndices(LoadedSample& sample, std::int32_t n, std::int32_t maxIndex)
 
 class FileHandle {
 public:
-    explicit FileHandle(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Opened without blocking: a pipe or a terminal named as a sample must
+    // not wait for its other end (length() then refuses it).
+    explicit FileHandle(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -492,7 +495,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     if (!file.isOpen()) return false;
     const long long length = file.length();
     const long long b = length - static_cast<long long>(kDataHeaderSize);
-    if (length < 0 || b <= 0) return false;
+    if (length < 0 || b < 0) return false;
 
     std::array<std::uint8_t, kDataHeaderSize> head{};
     if (file.readFully(head.data(), head.size()) != static_cast<long long>(head.size())) return false;
@@ -507,7 +510,16 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     ConvertResultToDisplay(info, res, c.units);
 
     const long long nFile = b / static_cast<long long>(kCurvePointSize);
-    if (nFile < 1) return false;
+    if (nFile < 1) {
+        // The records alone: a sample without points.
+        SetReadIndices(sample, 0, 0);
+        ReleaseArray(curve.Stored);
+        ReleaseArray(curve.Shown);
+        curve.StoredInShown = false;
+        curve.Max.fill(0);
+        curve.Min.fill(0);
+        return HoldsNumbersOnly(sample);
+    }
     if (nFile > std::numeric_limits<std::int32_t>::max() - 1) return false;
     const auto n = static_cast<std::int32_t>(nFile);
     SetReadIndices(sample, n, 0);

@@ -295,10 +295,12 @@ SampleReadConditions CurrentReadConditions(int slot);
 // Fills the sample from a binary sample data file: header and results in
 // display units, stored and shown points, extremes, and the indices the file
 // length gives (cut marks over the whole curve, break n - 2, last n - 1, no
-// zero shift, the maximum at the first highest load). False for a file that
-// cannot be read or holds no whole point, and for one whose points or sizes
-// hold anything but finite numbers (in the file or once shown), which then
-// keeps no point. The file is only read.
+// zero shift, the maximum at the first highest load). A file of the header
+// alone (a test stopped before its first point leaves one) is a sample
+// without points: its records, no point, the indices of a curve of 0 points.
+// False for a file that cannot be read or is shorter than the header, and for
+// one whose points or sizes hold anything but finite numbers (in the file or
+// once shown), which then keeps no point. The file is only read.
 bool ReadBinarySample(const std::string& path, LoadedSample& sample, const DisplayConditions& c);
 
 // Fills the sample from a comma-separated text export (test kind line, column

@@ -248,9 +248,16 @@ InstallationSettings ParseInstallationSettings(std::string_view text) {
     return s;
 }
 
+namespace {
+bool gInstallationRead = false;
+}  // namespace
+
+bool InstallationSettingsRead() { return gInstallationRead; }
+
 bool LoadInstallationSettings(const std::filesystem::path& file) {
     tInstallation = {};
     auto data = ReadWholeFile(file);
+    gInstallationRead = data.has_value();
     if (!data) return false;
     tInstallation = ParseInstallationSettings(
         std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));

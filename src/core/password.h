@@ -39,6 +39,8 @@ extern InstallationSettings tInstallation;
 // unreadable file, and any value that is not in the stored form, leave the
 // password empty. False when the file could not be read.
 bool LoadInstallationSettings(const std::filesystem::path& file);
+// Whether the last LoadInstallationSettings read its file (false before any).
+bool InstallationSettingsRead();
 
 // The file's text ("Key=value" lines) and its reading.
 std::string FormatInstallationSettings(const InstallationSettings& s);

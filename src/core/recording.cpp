@@ -1,14 +1,18 @@
 #include "core/recording.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
+#include <system_error>
 
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/pc_time.h"
 #include "core/record_point.h"
+#include "core/recording_journal.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -34,10 +38,51 @@ void GraphTryClicked(int value) {
     }
 }
 
+namespace {
+
+RecordingJournal gJournal;
+// The recording file of this run while it holds a recording that was
+// neither saved nor declined.
+std::filesystem::path gPendingFile;
+// The program ends and the file stays for the next start.
+bool gFileKept = false;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Brings the journal up to the points recorded so far; its first failure in
+// a recording reaches the history (a box would hide the Stop button).
+void UpdateJournal(bool force) {
+    if (!gJournal.Active()) return;
+    const auto n = static_cast<std::size_t>(std::max(nLiveCount, 0));
+    const std::span<const CurvePoint> points(aLivePoints.data(), std::min(n, aLivePoints.size()));
+    try {
+        if (gJournal.Update(tDataInfo, tResult, points, SteadySeconds(), force)) return;
+    } catch (const std::bad_alloc&) {
+        // The journal waits for the next update; the recording goes on.
+        return;
+    }
+    if (!gJournal.FailureReported()) {
+        gJournal.FailureReported() = true;
+        RecordWriteFailure(gPendingFile);
+    }
+}
+
+}  // namespace
+
 void ADsaveOpen() {
+    gJournal.Close();
+    gFileKept = false;
     nLiveCount = 0;
     nLiveCapacity = kLiveCapacityStep;
     aLivePoints.assign(static_cast<std::size_t>(nLiveCapacity) + 1, CurvePoint{});
+}
+
+void ADsaveOpen(const std::filesystem::path& journalFolder) {
+    ADsaveOpen();
+    gPendingFile = journalFolder / kTempDataFileName;
+    gJournal.Begin(gPendingFile);
 }
 
 std::size_t RecordedLoadChannel() {
@@ -52,6 +97,7 @@ std::size_t RecordedDispChannel() {
 
 void ADsaveWrite() {
     if (!bRecording) return;
+    UpdateJournal(false);
     CurvePoint p;
     p.Load = aCurValue[RecordedLoadChannel()];
     p.Disp = aCurValue[RecordedDispChannel()];
@@ -83,36 +129,47 @@ std::span<const CurvePoint> RecordedPoints() {
 }
 
 bool ADsaveClose(const std::filesystem::path& folder) {
+    gJournal.Close();
     const auto points = RecordedPoints();
-    const auto n = static_cast<std::int32_t>(points.size());
-    FillSegmentIndex(tDataInfo, n);
     // The points the test kept (yield, maximum, break) say what the sizes the
     // file carries give, whatever sizes were current while it ran.
     for (int point = kResultYield; point <= kResultBreak; ++point) RestatePoint(tResult, tDataInfo, point);
-    if (n > 0) {
-        const CurvePoint& last = points[static_cast<std::size_t>(n) - 1];
-        tResult.Load[kResultLast] = last.Load;
-        tResult.Disp[kResultLast] = last.Disp;
-        tResult.Time[kResultLast] = last.Time;
-    }
+    CompleteSampleRecords(tDataInfo, tResult, points);
     const std::filesystem::path path = folder / kTempDataFileName;
     sDataFile = path.string();
+    gPendingFile = path;
     std::error_code ec;
-    std::filesystem::remove(path, ec);
-    // Deleted again at once: written without waiting for the disk.
+    // The journal is replaced whole; anything else of that name goes first.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+        std::filesystem::remove(path, ec);
     AtomicFileWriter file(path);
     const bool ok = WriteDataFileBytes(tDataInfo, tResult, points,
                                        [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
-                    file.Commit(FileFlush::None);
-    std::filesystem::remove(path, ec);
+                    file.Commit();
+    if (!ok) RecordWriteFailure(path);
     return ok;
 }
 
 void ADsaveErase() {
+    gJournal.Close();
+    if (!gPendingFile.empty() && !gFileKept) {
+        std::error_code ec;
+        std::filesystem::remove(gPendingFile, ec);
+    }
+    gPendingFile.clear();
+    gFileKept = false;
     aLivePoints.clear();
     aLivePoints.shrink_to_fit();
     nLiveCount = 0;
     nLiveCapacity = 0;
 }
+
+void ADsaveKeepJournal() {
+    UpdateJournal(true);
+    gJournal.Close();
+    gFileKept = !gPendingFile.empty();
+}
+
+bool RecordingFilePending() { return !gPendingFile.empty(); }
 
 }  // namespace qirel

@@ -1,11 +1,14 @@
-// The recording buffer of a running test and the end-of-test temporary file.
+// The recording buffer of a running test and the recording file.
 //
 // While a test records, every reading becomes one CurvePoint appended to
-// aLivePoints (ADsaveWrite). At the end of the test ADsaveClose completes the
-// sample's records and writes the whole sample as the temporary file
-// "ANALOG.$$$" in the program folder (deleted again at once). The points stay
-// in the buffer until ADsaveErase: the end of the test erases it only once the
-// sample has been saved or the operator declined to save it.
+// aLivePoints (ADsaveWrite), and the recording file "ANALOG.$$$" in the
+// program folder journals the points at least twice a second (see
+// core/recording_journal.h), so that a program killed during a test leaves
+// its sample behind. At the end of the test ADsaveClose completes the
+// sample's records and writes the whole sample as that file. The points stay
+// in the buffer, and the file on disk, until ADsaveErase: the end of the test
+// erases them only once the sample has been saved or the operator declined to
+// save it.
 #pragma once
 
 #include <array>
@@ -60,8 +63,12 @@ extern std::string sDataFile;
 
 // Empties the buffer: no point, 1001 zero places.
 void ADsaveOpen();
+// The same, for a recording journalled to folder/"ANALOG.$$$".
+void ADsaveOpen(const std::filesystem::path& journalFolder);
 
-// Appends the current reading while bRecording is set: load =
+// Appends the current reading while bRecording is set (the journal first
+// takes the points before it, with the records as the readings before left
+// them, when its update is due): load =
 // aCurValue(tSettings.LoadChannel), displacement = aCurValue(tSettings.DispSource
 // + 1), time = dCurTime, strength and elongation 0. A channel setting outside
 // its range records the default channel (load 0, crosshead displacement). When
@@ -71,14 +78,24 @@ void ADsaveWrite();
 // Completes the records for the file (segment index of tDataInfo for
 // nLiveCount points; the strength and elongation of the yield, maximum and
 // break of tResult from the sizes tDataInfo now holds; result point 3 of
-// tResult from the last recorded point),
-// writes the sample to folder/"ANALOG.$$$" and deletes it again, and sets
-// sDataFile to that path. False when the temporary file could not be written
-// (nothing else depends on it).
+// tResult from the last recorded point), writes the sample to
+// folder/"ANALOG.$$$" in place of the journal, and sets sDataFile to that
+// path. The file stays until ADsaveErase, so that a program killed while the
+// operator is asked where to save still leaves the sample. False (and a
+// history line) when the file could not be written.
 bool ADsaveClose(const std::filesystem::path& folder);
 
-// Erases the buffer (after a save, or when the operator chose not to save).
+// Erases the buffer (after a save, or when the operator chose not to save)
+// and removes the recording file of this recording.
 void ADsaveErase();
+
+// The program ends during a recording: the journal takes the last points and
+// is closed; the recording file stays for the next start, which offers it.
+void ADsaveKeepJournal();
+
+// Whether "ANALOG.$$$" holds a recording of this run that has been neither
+// saved nor declined (the exit leaves it then).
+bool RecordingFilePending();
 
 // The recorded points 0..nLiveCount - 1.
 std::span<const CurvePoint> RecordedPoints();

@@ -90,7 +90,9 @@ AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view ba
     int i = lotSize;
     for (; i >= 1; --i) {
         std::error_code ec;
-        if (std::filesystem::exists(PathOf(AutoFileName(folder, base, i)), ec)) break;
+        // A symbolic link takes its name even when it leads nowhere.
+        if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(AutoFileName(folder, base, i)), ec)))
+            break;
     }
     AutoNameSearch found;
     found.path = AutoFileName(folder, base, i + 1);
@@ -106,6 +108,18 @@ std::int16_t GetNextAutoFileName() {
     const AutoNameSearch found = FindNextAutoFileName();
     sDataFile = found.path;
     return found.result;
+}
+
+bool IsAutoNameBase(std::string_view base) {
+    if (base == "." || base == "..") return false;
+    return base.find_first_of("/\\") == std::string_view::npos;
+}
+
+bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings.AutoName.Base.clean()); }
+
+AutoNameError BadAutoNameText() {
+    if (tSettings.Language == 0) return {"파일 이름 또는 번호가 잘못되었습니다.    ", "자동저장 오류"};
+    return {"The file name or number is incorrect.    ", "Error"};
 }
 
 LotUsedUpMessage LotUsedUpText() {

@@ -57,7 +57,8 @@ struct AutoNameSearch {
 };
 
 // Searches the numbers lotSize down to 1 for the first that exists as a file
-// (or anything else) in `folder`; the next name continues after it, so gaps
+// (or anything else, a symbolic link that leads nowhere included) in
+// `folder`; the next name continues after it, so gaps
 // below the highest number are not filled. When the lot's last number is
 // taken the result is -1 and the path names one beyond the lot (never written).
 AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view base, int lotSize);
@@ -67,6 +68,23 @@ AutoNameSearch FindNextAutoFileName();
 // Sets sDataFile to the next automatic name and returns the highest number
 // of the lot already present (0 when none is), or -1 when the lot is used up.
 std::int16_t GetNextAutoFileName();
+
+// Whether a text may be the base of the automatic names: a file name, with
+// no folder separator (slash or backslash) and not "." or "..", so that every
+// name and the lot list stay in the automatic-name folder.
+bool IsAutoNameBase(std::string_view base);
+// The same for tSettings.AutoName.Base (zero bytes as blanks, trimmed). A base
+// that is none (from a damaged settings file) starts no test and saves
+// nothing under an automatic name.
+bool AutoNameBaseUsable();
+
+// The message that refuses such a base, by tSettings.Language (0 Korean,
+// any other English).
+struct AutoNameError {
+    std::string text;
+    std::string title;
+};
+AutoNameError BadAutoNameText();
 
 // The message that tells the operator the lot's names are used up, by
 // tSettings.Language (none for a language other than 0 and 1): the stem of

@@ -372,7 +372,9 @@ bool SaveSettings(const std::filesystem::path& folder) {
     // Keep what a longer file holds beyond the record and its tables.
     if (auto old = ReadWholeFile(path); old && old->size() > image.size())
         image.insert(image.end(), old->begin() + static_cast<std::ptrdiff_t>(image.size()), old->end());
-    return WriteFileAtomic(path, image);
+    // It holds the calibration password's stored form: a new file is its
+    // owner's alone, so that nobody else can try passwords against it.
+    return WriteFileAtomic(path, image, NewFileAccess::OwnerOnly);
 }
 
 void SetLanguageUnitNames() { SetUnitSpellings(tSettings.Language); }

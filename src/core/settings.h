@@ -327,8 +327,10 @@ enum class SettingsLoad {
 SettingsLoad LoadSettings(const std::filesystem::path& folder);
 
 // Writes the record and both tables to folder/"SetCh.cfg" through a temporary
-// file and a rename; bytes of an existing file beyond 116,820 are kept.
-// False when the file could not be written (the old file is then unchanged).
+// file and a rename; bytes of an existing file beyond 116,820 are kept. A new
+// file is readable by its owner only (mode 0600); an existing one keeps its
+// permissions. False when the file could not be written (the old file is
+// then unchanged).
 bool SaveSettings(const std::filesystem::path& folder);
 
 // The file image of a record and its tables (116,820 bytes), and the reading

@@ -223,6 +223,18 @@ std::string FormatNow(std::string_view name) { return FormatDateByName(name, Loc
 
 // ---- Folders -------------------------------------------------------------------
 
+bool IsPrintableAbsolutePath(std::string_view cp949) {
+    std::string text = ReplaceNulWithSpace(cp949);
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.front() != '/') return false;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    // A byte sequence that is no character comes back from the round trip as "?".
+    return ToCp949(FromCp949(text)) == text;
+}
+
 bool MakeFolderPath(const fs::path& path) {
     if (path.empty()) return false;
     std::error_code ec;

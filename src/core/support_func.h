@@ -111,4 +111,10 @@ std::string FormatNow(std::string_view name);
 // afterwards. Never throws.
 bool MakeFolderPath(const std::filesystem::path& path);
 
+// Whether the bytes of a folder field (code page 949; zero bytes read as
+// blanks, blanks around it trimmed) name a folder: an absolute path made only
+// of printable characters of the code page. An empty field is none, and so
+// is a damaged one (control bytes, byte sequences that are no character).
+bool IsPrintableAbsolutePath(std::string_view cp949);
+
 }  // namespace qirel

@@ -5,6 +5,7 @@
 #include "core/test_kinds.h"
 #include "core/unit_change.h"
 #include "core/units.h"
+#include "core/write_failure.h"
 #include "graph/graph_setup.h"
 
 namespace qirel {
@@ -213,9 +214,9 @@ GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std:
     ConvertKeptAxisRanges([&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
     host.TakeResultPointsFromCurves();
     host.SampleInfoView();
-    SaveSettings(folder);
-    if (out.calibrationConverted) SaveCalibration(folder);
-    if (out.unitsChanged && nSampleCount() == 0) SaveDataInfo(folder);
+    SaveSettingsReported(folder);
+    if (out.calibrationConverted) SaveCalibrationReported(folder);
+    if (out.unitsChanged && nSampleCount() == 0) SaveDataInfoReported(folder);
     host.ShowSecondYAxisUnit(tSettings.Graph[static_cast<std::size_t>(form.kind)].YAxisShown[1] == -1);
     host.RedrawAxes();
     host.BuildResultGrid();

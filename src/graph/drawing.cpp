@@ -1,5 +1,8 @@
 #include "graph/drawing.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -132,6 +135,76 @@ void PrintCenteredColor(std::int32_t x0, std::int32_t x1, std::int32_t y, std::s
         const auto x = CenteredX(*s, x0, x1, text);
         InColor(*s, color, [&] { s->Text(static_cast<float>(x), static_cast<float>(y), text); });
     }
+}
+
+namespace {
+
+// The text less its last character (a whole UTF-8 sequence).
+void DropLastCharacter(std::string& text) {
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) return;
+    }
+}
+
+// The text placed by its anchor (`share` of its width left of `anchorX`),
+// from `left`, its natural left end, and kept inside the box.
+void PrintFitted(OutputSurface& s, double left, double anchorX, double share, std::int32_t y, std::string_view text,
+                 const TextBox& box, std::optional<std::uint32_t> color) {
+    const double w = s.TextWidth(text), h = s.TextHeight(text);
+    auto print = [&](double x, double top, std::string_view shown) {
+        if (color) InColor(s, *color, [&] { s.Text(static_cast<float>(x), static_cast<float>(top), shown); });
+        else s.Text(static_cast<float>(x), static_cast<float>(top), shown);
+    };
+    if (left >= box.left && left + w <= box.right && y >= box.top && y + h <= box.bottom) {
+        print(left, y, text);
+        return;
+    }
+    const double roomW = box.right - box.left, roomH = box.bottom - box.top;
+    const double size = s.FontSize();
+    std::string shown(text);
+    double sw = w, sh = h;
+    if ((w > roomW || h > roomH) && size > 0) {
+        // Letters do not narrow quite in step with the size: a few steps
+        // down from the share the box leaves, to the least size at most.
+        double scale = std::max(kLeastTextScale, std::min(w > roomW ? roomW / w : 1.0, h > roomH ? roomH / h : 1.0));
+        for (int step = 0;; ++step) {
+            s.SetFontSize(size * scale);
+            sw = s.TextWidth(shown);
+            sh = s.TextHeight(shown);
+            if ((sw <= roomW && sh <= roomH) || scale <= kLeastTextScale || step == 8) break;
+            scale = std::max(kLeastTextScale, scale * 0.95);
+        }
+        if (sw > roomW) {
+            const std::string ellipsis = "\xE2\x80\xA6";
+            while (!shown.empty() && s.TextWidth(shown + ellipsis) > roomW) DropLastCharacter(shown);
+            shown += ellipsis;
+            sw = s.TextWidth(shown);
+        }
+    }
+    const double x = std::clamp(anchorX - share * sw, box.left, std::max(box.left, box.right - sw));
+    const double top = std::clamp(y + (h - sh) / 2, box.top, std::max(box.top, box.bottom - sh));
+    print(x, top, shown);
+    if (s.FontSize() != size) s.SetFontSize(size);
+}
+
+}  // namespace
+
+void PrintAnchoredInside(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+                         const TextBox& box, std::optional<std::uint32_t> color) {
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    const double share = anchor == 1 ? 1.0 : anchor == 2 ? 0.5 : 0.0;
+    PrintFitted(*s, x - share * s->TextWidth(text), x, share, y, text, box, color);
+}
+
+void PrintCenteredInside(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
+                         std::optional<std::uint32_t> color) {
+    OutputSurface* s = CurrentSurface();
+    if (!s) return;
+    PrintFitted(*s, static_cast<double>(CenteredX(*s, x0, x1, text)), (static_cast<double>(x0) + x1) / 2, 0.5, y,
+                text, box, color);
 }
 
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {

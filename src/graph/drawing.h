@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "graph/output_surface.h"
@@ -43,6 +44,24 @@ void PrintCentered(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string
 void PrintCenteredColor(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
                         std::uint32_t color);
 // The colour versions leave the text colour black.
+
+// The box a text has to stay in, in the surface's units.
+struct TextBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+// The least share of its size a text is shrunk to before it is cut.
+inline constexpr double kLeastTextScale = 0.4;
+// PrintAnchored and PrintCentered for a text that has to stay inside `box`:
+// where it fits there, exactly where those put it; where it stands out but
+// would fit, moved in as far as needed; where it is wider or higher than the
+// box, in a font made smaller (down to kLeastTextScale of the size) around
+// the same anchor and middle height, and where even that is too wide, cut
+// short at its end with "…". The font size is the same afterwards. With a
+// colour, the text is printed in it and the text colour is black afterwards.
+void PrintAnchoredInside(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+                         const TextBox& box, std::optional<std::uint32_t> color = std::nullopt);
+void PrintCenteredInside(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
+                         std::optional<std::uint32_t> color = std::nullopt);
 
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
 // One outline; on the printer four separate lines.

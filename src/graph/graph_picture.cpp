@@ -1,5 +1,6 @@
 #include "graph/graph_picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/fileio.h"
@@ -83,7 +84,7 @@ void PageFont(double points) {
     s->SetFontSize(nSurface == kPrinterSurface ? points : MatchFontSize(points));
 }
 
-void BoxAxisTexts(std::int32_t nY, std::int32_t nX) {
+void BoxAxisTexts(std::int32_t nY, std::int32_t nX, const TextBox& area) {
     if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     const GraphSetup& g = CurrentGraph();
     const TickLabelState& labels = TickLabels();
@@ -93,26 +94,45 @@ void BoxAxisTexts(std::int32_t nY, std::int32_t nX) {
     const double w = nPlotWidth, h = nPlotHeight;
     const std::int32_t x1 = RoundHalfEven32(x0 + w);
     const std::int32_t y1 = RoundHalfEven32(y0 + h);
+    const double plotLeft = std::min(nPlotLeft, nPlotRight), plotRight = std::max(nPlotLeft, nPlotRight);
+    const double plotTop = std::min(nPlotTop, nPlotBottom), plotBottom = std::max(nPlotTop, nPlotBottom);
+    const bool second = g.YAxisShown[1] == -1;
+    // The tick texts of the first Y axis stand left of the box, those of the
+    // second right of it, the X tick texts below it.
+    const TextBox leftSide{area.left, area.top, plotLeft, area.bottom};
+    const TextBox rightSide{plotRight, area.top, area.right, area.bottom};
+    const TextBox below{area.left, plotBottom, area.right, area.bottom};
     for (int a = 0; a < 2; ++a) {
         if (g.YAxisShown[static_cast<std::size_t>(a)] != -1) continue;
         const std::uint32_t color = GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(a)]);
         for (std::int32_t i = 0; i <= nY; ++i) {
             const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
             const std::int32_t y = RoundHalfEven32(y1 - h * i / nY);
-            if (a == 0) PrintAnchoredColor(1, x0 - 30, y, text, color);
-            else PrintAnchoredColor(0, x1 + 30, y, text, color);
+            if (a == 0) PrintAnchoredInside(1, x0 - 30, y, text, leftSide, color);
+            else PrintAnchoredInside(0, x1 + 30, y, text, rightSide, color);
         }
     }
     const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
     for (std::int32_t i = 0; i <= nX; ++i)
-        PrintAnchoredColor(2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], xColor);
+        PrintAnchoredInside(2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], below,
+                            xColor);
 
+    // The X title under the box, below the tick texts and within the box's
+    // width: from 100 short of its right end, or ending there when it is
+    // longer; centred when the second Y axis has its title at the right.
+    const TextBox xTitle{plotLeft, std::min<double>(y1 + 2 * th, area.bottom), plotRight, area.bottom};
     const std::int32_t titleTop = RoundHalfEven32(y1 + 2.2 * th);
-    if (g.YAxisShown[1] == 0) PrintAtColor(x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xColor);
-    else PrintCenteredColor(x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xColor);
-    PrintAtColor(x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), GetCurveColor(0, g.YQuantity[0]));
-    if (g.YAxisShown[1] == -1)
-        PrintAnchoredColor(1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0), GetCurveColor(0, g.YQuantity[1]));
+    if (!second) PrintAnchoredInside(0, x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
+    else PrintCenteredInside(x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
+    // The Y titles above the box: the first from its left end, the second
+    // ending at its right end, each in its half when both are shown.
+    const double middle = (plotLeft + plotRight) / 2;
+    const TextBox yTitle{plotLeft, area.top, second ? middle : plotRight, plotTop};
+    PrintAnchoredInside(0, x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), yTitle,
+                        GetCurveColor(0, g.YQuantity[0]));
+    if (second)
+        PrintAnchoredInside(1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0),
+                            TextBox{middle, area.top, static_cast<double>(x1), plotTop}, GetCurveColor(0, g.YQuantity[1]));
 }
 
 void BoxGrid(std::int32_t nY, std::int32_t nX) {
@@ -150,12 +170,19 @@ void BoxGrid(std::int32_t nY, std::int32_t nX) {
 }  // namespace
 
 void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    TextBox area{0, 0, 0, 0};
+    if (const OutputSurface* s = CurrentSurface())
+        area = {s->ScaleLeft(), s->ScaleTop(), s->ScaleLeft() + s->ScaleWidth(), s->ScaleTop() + s->ScaleHeight()};
+    DrawGraphBox(left, top, right, bottom, area);
+}
+
+void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, const TextBox& area) {
     DrawBox(left, top, right, bottom, kBlack);
     SetPlotArea(left, top, right, bottom);
     PageFont(8);
     const GraphSetup& g = CurrentGraph();
     // A step that fails leaves its texts or lines out; the next one follows.
-    SkipFailure([&] { BoxAxisTexts(g.YLines, g.XLines); });
+    SkipFailure([&] { BoxAxisTexts(g.YLines, g.XLines, area); });
     SkipFailure([&] { BoxGrid(g.YLines, g.XLines); });
     DrawSectionLines(0, nSurface);
     PageFont(9);

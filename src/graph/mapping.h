@@ -65,35 +65,7 @@ bool DrawMappedScreenSegment(OutputSurface& screen, const ScreenClip& clip, doub
 bool DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
                          double y2, std::uint32_t color);
 
-// A curve drawn on a page surface piece by piece as DrawPageSegmentWith
-// draws each piece, except that consecutive pieces that all round to one
-// whole-unit column (vertical lines joined end to end) are drawn as the one
-// vertical line they make up together: the same drawing with one line per
-// column where a long curve has thousands. Finish (or the destructor) draws
-// what is still held.
-class PageCurveWriter {
-public:
-    PageCurveWriter(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, std::uint32_t color);
-    ~PageCurveWriter() { Finish(); }
-    PageCurveWriter(const PageCurveWriter&) = delete;
-    PageCurveWriter& operator=(const PageCurveWriter&) = delete;
-
-    // The curve's first point, then each next one: the piece from the point
-    // before to it.
-    void Start(double x, double y);
-    void To(double x, double y);
-    void Finish();
-
-private:
-    void Piece(double X1, double Y1, double X2, double Y2);
-
-    OutputSurface& page_;
-    AxisSpan x_, y_;
-    std::uint32_t color_;
-    double kx_ = 0, ky_ = 0, x0_ = 0, y0_ = 0;  // units per value, and the place of a zero span
-    double px_ = 0, py_ = 0;                    // the point before, mapped
-    bool open_ = false;       // a column is held
-    double column_ = 0, low_ = 0, high_ = 0, last_ = 0;
-};
-
 }  // namespace qirel
+
+// The page curve writer builds on the mapping above.
+#include "graph/page_curve.h"

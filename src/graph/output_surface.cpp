@@ -22,6 +22,10 @@ std::uint32_t PaletteColor(int n) {
     return n >= 0 && n < 16 ? kPalette[n] : kBlack;
 }
 
+void OutputSurface::Polyline(const float* xy, std::size_t count, std::uint32_t color) {
+    for (std::size_t i = 1; i < count; ++i) Line(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1], color);
+}
+
 void SetPlotArea(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     nPlotLeft = left;
     nPlotTop = top;

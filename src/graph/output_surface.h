@@ -3,6 +3,7 @@
 // selector and the report's plot area.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -63,10 +64,20 @@ public:
     // unit per pixel, origin on a pixel corner, nothing scaled. Lines at
     // whole coordinates then cover pixels that can be told in advance.
     virtual bool ScaleIsDevicePixels() const { return false; }
+    // How wide one unit of the scale is on the device against how high: 1
+    // where the units are square, about 1.9 on a landscape page of 2400 ×
+    // 3300 units. A picture keeps its shape when its width in units is its
+    // height in units times its own width-to-height ratio, divided by this.
+    virtual double UnitAspect() const { return 1.0; }
 
     // Wipes every drawing (fills with the background).
     virtual void Clear() = 0;
     virtual void Line(float x0, float y0, float x1, float y1, std::uint32_t color) = 0;
+    // One connected line through `count` points (x and y of each in turn):
+    // the segments Line draws between each point and the next, joined where
+    // they meet into one path. A surface without paths of its own draws the
+    // segments one by one.
+    virtual void Polyline(const float* xy, std::size_t count, std::uint32_t color);
     // Outline of the rectangle with corners (x0, y0) and (x1, y1), not filled.
     virtual void Box(float x0, float y0, float x1, float y1, std::uint32_t color) = 0;
     // Outline of the circle of `radius` around (x, y), not filled; the radius

@@ -35,6 +35,17 @@ void RecordingSurface::Line(float x0, float y0, float x1, float y1, std::uint32_
     drawn_.push_back(Primitive{Kind::Line, x0, y0, x1, y1, color, lineWidth_, lineStyle_, fontSize_, {}});
 }
 
+void RecordingSurface::Polyline(const float* xy, std::size_t count, std::uint32_t color) {
+    Check();
+    ++paths_;
+    for (std::size_t i = 1; i < count; ++i) {
+        Primitive p{Kind::Line, xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1], color, lineWidth_, lineStyle_,
+                    fontSize_, {}};
+        p.path = paths_;
+        drawn_.push_back(p);
+    }
+}
+
 void RecordingSurface::Box(float x0, float y0, float x1, float y1, std::uint32_t color) {
     Check();
     drawn_.push_back(Primitive{Kind::Box, x0, y0, x1, y1, color, lineWidth_, lineStyle_, fontSize_, {}});

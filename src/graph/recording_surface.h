@@ -22,6 +22,7 @@ public:
         double fontSize = 0;
         std::string text;
         double from = 0, to = 0;  // Arc: its angles
+        int path = 0;  // Line: the connected line it belongs to (1, 2, … in drawing order), 0 alone
     };
 
     // A surface of the given inner size in its own scale units.
@@ -37,6 +38,8 @@ public:
     void SetUnit(ScaleUnit unit) { unit_ = unit; }
     // Whether the surface reports its units as device pixels.
     void SetDevicePixels(bool on) { devicePixels_ = on; }
+    // How wide a unit is against how high (a landscape page: about 1.9).
+    void SetUnitAspect(double aspect) { unitAspect_ = aspect; }
     // Text measures: every character `charWidth` units per point of font size
     // wide, and the text `lineHeight` units per point high.
     void SetTextMetrics(double charWidthPerPoint, double lineHeightPerPoint) {
@@ -49,7 +52,10 @@ public:
     const std::vector<Primitive>& Drawn() const { return drawn_; }
     // The primitives of one kind, in drawing order.
     std::vector<Primitive> Drawn(Kind kind) const;
-    void Forget() { drawn_.clear(); }
+    void Forget() {
+        drawn_.clear();
+        paths_ = 0;
+    }
 
     double ScaleLeft() const override { return left_; }
     double ScaleTop() const override { return top_; }
@@ -57,9 +63,12 @@ public:
     double ScaleHeight() const override { return height_; }
     ScaleUnit Unit() const override { return unit_; }
     bool ScaleIsDevicePixels() const override { return devicePixels_; }
+    double UnitAspect() const override { return unitAspect_; }
 
     void Clear() override;
     void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    // Kept as its segments, each a Line marked with the number of its path.
+    void Polyline(const float* xy, std::size_t count, std::uint32_t color) override;
     void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override;
     void Circle(float x, float y, float radius, std::uint32_t color) override;
     void Arc(float x, float y, float radius, double from, double to, std::uint32_t color) override;
@@ -85,6 +94,8 @@ private:
     double charWidth_ = 1, lineHeight_ = 2;
     bool failing_ = false;
     bool devicePixels_ = false;
+    double unitAspect_ = 1;
+    int paths_ = 0;
     double fontSize_ = 9;
     std::uint32_t foreColor_ = kBlack;
     int lineWidth_ = 1;

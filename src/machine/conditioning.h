@@ -65,6 +65,9 @@ class LiveLabels {
 public:
     virtual ~LiveLabels() = default;
     virtual void ShowLive(int channel, std::string_view caption) = 0;
+    // The readings stopped (the port lost, the indicator silent): every label
+    // shows that its value is not live, until its next caption.
+    virtual void ShowNotLive() {}
 };
 
 // The A/D correction of one reading by one table: x unchanged while the table

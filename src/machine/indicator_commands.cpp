@@ -68,6 +68,10 @@ bool MotionOrder(std::int16_t ControlMode, std::int32_t level, double speed, con
     return true;
 }
 
+bool StopOrder(const CommandSources& src, CommandSink& sink, MotionSlider* slider) {
+    return MotionOrder(kSpeedControl, 0, 0, src, sink, slider);
+}
+
 void SetMaxLoad(const CommandSources& src, CommandSink& sink) { sink.SendOrder(LoadRangeCommand(src.ranges->LoadRange)); }
 
 void SetMaxDisp(const CommandSources& src, CommandSink& sink) { sink.SendOrder(DispRangeCommand(src.ranges->DispRange)); }

@@ -91,6 +91,12 @@ CommandSources ProgramCommandSources();
 bool MotionOrder(std::int16_t ControlMode, std::int32_t level, double speed, const CommandSources& src,
                  CommandSink& sink, MotionSlider* slider);
 
+// The stop: the motion order of level 0, "ST" and the speed count 0, whatever
+// the speed calibration gives for the speed 0. The Stop button, a jog's
+// release, a limit trip, a target, the step programme and a lost or silent
+// indicator all stop the crosshead with it.
+bool StopOrder(const CommandSources& src, CommandSink& sink, MotionSlider* slider);
+
 // Queue the range command of tRangeOutput.LoadRange / DispRange (the empty
 // text for a range outside 0..3).
 void SetMaxLoad(const CommandSources& src, CommandSink& sink);

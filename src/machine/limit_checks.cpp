@@ -77,6 +77,16 @@ std::int16_t LimitChecks::CheckLimits(std::int16_t nTestState) {
     return answer;
 }
 
+int LimitChecks::HoldingCheck(int course, bool withDisplacement) const {
+    for (int i = 0; i < kLimitCheckCount; ++i) {
+        if (aLimitTripped[static_cast<std::size_t>(i)] != -1) continue;
+        if ((i == kDispMaxCheck || i == kDispMinCheck) && !withDisplacement) continue;
+        const bool maximum = i == kLoadMaxCheck || i == kDispMaxCheck;
+        if (course == 0 || (maximum ? course > 0 : course < 0)) return i;
+    }
+    return -1;
+}
+
 void LimitChecks::ShowLimitAlarm() {
     host_.ShowLimitColors(0, aLimitTripped[kLoadMaxCheck] == -1 || aLimitTripped[kLoadMinCheck] == -1);
     host_.ShowLimitColors(1, aLimitTripped[kDispMaxCheck] == -1 || aLimitTripped[kDispMinCheck] == -1);

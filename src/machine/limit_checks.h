@@ -6,7 +6,9 @@
 // that brings the count to exactly 4 it stops the crosshead and puts its
 // message into the status bar; the alarm stays until the count is back at 0,
 // and the message goes when a count steps down to 2. The counts outlive
-// tests and dialogs.
+// tests and dialogs. While a check is tripped it holds every move that would
+// take its reading further beyond the limit (a jog, a Start); a move back
+// inside is free.
 //
 // The readings are always the live load (channel 0) and the live stroke
 // displacement (channel 1) in display units, whatever channels a test records.
@@ -83,6 +85,15 @@ public:
     // outside 0..3 (only a damaged calibration file holds one) skips the load
     // checks, whose counts then keep their values.
     std::int16_t CheckLimits(std::int16_t nTestState);
+    // The tripped check that holds a move, or -1 when none does. `course` 1
+    // is the way the test kind's own motion goes, which raises its load and
+    // displacement: a tripped maximum holds it; -1 is the other way, held by
+    // a tripped minimum; 0 (either way, as a step programme may go) is held
+    // by any tripped check. The displacement checks hold only
+    // `withDisplacement` (a test runs, or is about to start); of several,
+    // the first in the order of the checks.
+    int HoldingCheck(int course, bool withDisplacement) const;
+
     // `ShowLimitAlarm`: the load label in the alarm colours while a load
     // check is tripped, the displacement label while a displacement check
     // is; set on every call.

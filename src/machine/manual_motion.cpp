@@ -42,9 +42,18 @@ bool ManualMotion::MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse) {
     const double x = JogPresetSpeed(r_.setup->JogPreset[static_cast<std::size_t>(nSpdLvl)], *r_.setup);
     host_.CancelPendingAutoReturn();
     const double v = x * course;
-    const std::optional<std::int32_t> level = GetSpeedOutput(*r_.ranges, kSpeedControl, v);
-    if (!level) return false;
-    return MotionOrder(kSpeedControl, *level, v, Sources(), host_, &host_);
+    bool sent = false;
+    if (v == 0) {
+        // However the speed calibration reads 0, a stop is the stop.
+        sent = StopOrder(Sources(), host_, &host_);
+    } else {
+        if (checks.MayMove && !checks.MayMove(v > 0 ? 1 : -1)) return false;
+        const std::optional<std::int32_t> level = GetSpeedOutput(*r_.ranges, kSpeedControl, v);
+        if (!level) return false;
+        sent = MotionOrder(kSpeedControl, *level, v, Sources(), host_, &host_);
+    }
+    if (sent && checks.Ordered) checks.Ordered(v != 0);
+    return sent;
 }
 
 void ManualMotion::Moving_Cancel() { host_.SetReturnEnabled(false); }

@@ -6,13 +6,16 @@
 // or queue goes through the host.
 //
 // Jogging keeps no state: a press gives one motion order at the speed of the
-// group's selected option, a release a stop order. An up button always sends
+// group's selected option, a release the stop order. An up button always sends
 // "SH" and a down button "SL", whatever the test kind: the kind's crosshead
-// direction is applied here and again by the motion order.
+// direction is applied here and again by the motion order. What else has a
+// say in a jog (a tripped limit, a silent indicator, a running test) comes in
+// through JogChecks.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,14 +78,29 @@ struct ManualMotionRecords {
 // tSettings, tMachineSetup, tRangeOutput, the live conditioner and aPrevValue.
 ManualMotionRecords ProgramManualMotionRecords();
 
+// The rest of the program's say in a jog; an empty one is not called.
+struct JogChecks {
+    // Whether a move may start: `course` 1 is the way the test kind's own
+    // motion goes (the way its load and displacement grow), -1 the other way.
+    // False holds the move and nothing is sent; the check tells the operator
+    // why. Stops are never held.
+    std::function<bool(int course)> MayMove;
+    // After every jog order that went out: `moving` false for a stop.
+    std::function<void(bool moving)> Ordered;
+};
+
 class ManualMotion {
 public:
     ManualMotion(ManualMotionRecords records, ManualMotionHost& host);
 
+    JogChecks checks;
+
     // `MotorControl`: a jog of speed group `nSpdLvl` in direction `nCourse`
-    // (1 up, -1 down, 0 stop) at the speed of the group's selected option.
-    // False, and nothing sent, when the test kind lies outside 0..9, the
-    // group outside 0..1, or the speed calibration gives no count.
+    // (1 up, -1 down, 0 stop) at the speed of the group's selected option; a
+    // speed of 0 (the stop, a custom speed of 0) sends the stop order. False,
+    // and nothing sent, when the test kind lies outside 0..9, the group
+    // outside 0..1, the speed calibration gives no count, or the checks hold
+    // the move.
     bool MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse);
     // `Moving_Cancel`: the return button is disabled (until the end of the
     // next test enables it).

@@ -18,6 +18,10 @@ void SetLiveLabels(LiveLabels* labels) { gLiveLabels = labels; }
 
 void SetTestRun(TestRun* run) { gTestRun = run; }
 
+void ShowReadingsStopped() {
+    if (gLiveLabels) gLiveLabels->ShowNotLive();
+}
+
 void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt) {
     const double t = gTestRun && gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
     FrameHandover& h = tFrameHandover;

@@ -27,6 +27,9 @@ extern FrameHandover tFrameHandover;
 void SetLiveLabels(LiveLabels* labels);
 // The test run that takes every reading; none by default.
 void SetTestRun(TestRun* run);
+// The readings stopped: the live labels show that their values are not live
+// until the next frame brings new ones.
+void ShowReadingsStopped();
 
 // Handles one complete frame: `rs232Buff` its text, `rs232Cnt` its character
 // count. Its values go into the live values (Conditioner::Live) and onto the

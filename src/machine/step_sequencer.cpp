@@ -52,6 +52,12 @@ void StepSequencer::ShowCounters() {
 }
 
 void StepSequencer::Order(double speedPerMin) {
+    // No move (a step already at its target) is the stop, whatever the speed
+    // calibration gives for the speed 0.
+    if (speedPerMin == 0) {
+        StopOrder(ProgramCommandSources(), host_, &host_);
+        return;
+    }
     // The step's speed is in the display length unit per minute; the speed
     // output is calibrated in mm/min.
     const double mmPerMin = ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
@@ -103,7 +109,7 @@ void StepSequencer::GetStepGenerator() {
             c.HoldIndex[2 * s] = CurrentPointIndex();
             c.HoldStartTime = host_.Stopwatch();
             c.Direction = 0;
-            MotionOrder(kSpeedControl, 0, 0, ProgramCommandSources(), host_, &host_);
+            StopOrder(ProgramCommandSources(), host_, &host_);
             run_.SetStepState(kStepHold);
             c.HoldLoad[s] = aCurValue[0];
             c.HoldDisp[s] = aCurValue[RecordedDispChannel()];

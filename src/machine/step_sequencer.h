@@ -58,7 +58,7 @@ public:
     // tTestControl, tDataInfo and the live values. A step's speed is in the
     // display length unit per minute and goes to the speed output in mm/min;
     // when the calibration gives no count for it the crosshead is not moved
-    // (the operator's Stop ends the test).
+    // (Start refuses such a programme). A move of speed 0 is the stop.
     void GetStepGenerator();
 
 private:

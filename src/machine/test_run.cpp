@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/calibration_records.h"
+#include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
@@ -22,6 +23,14 @@ constexpr int kStepTestKind = 6;
 
 CommandSources Sources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
 
+// The test speed, kept in the display length unit per minute, in mm/min: the
+// unit of the speed output's calibration.
+double MachineSpeed(double speedPerMin) {
+    return ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
+}
+
+std::string ComName() { return "Com" + std::to_string(tComm.Port); }
+
 }  // namespace
 
 TestRun::TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& host)
@@ -30,11 +39,57 @@ TestRun::TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& ho
 // ---------------------------------------------------------------------------
 // Start
 
+bool TestRun::MayStart() {
+    const auto refuse = [](Prompts& prompts, const std::string& korean, const std::string& english) {
+        if (tSettings.Language == 0) prompts.Show(korean, "시험 시작", PromptIcon::Warning);
+        else if (tSettings.Language == 1) prompts.Show(english, "Test Start", PromptIcon::Warning);
+        return false;
+    };
+    const std::string cannot = "\r\n시험을 시작할 수 없습니다.";
+    const std::string cannotEn = "\r\nNo test can start.";
+    switch (host_.Indicator()) {
+        case IndicatorState::PortClosed:
+            return refuse(prompts_, ComName() + " 통신포트가 열려 있지 않습니다." + cannot,
+                          ComName() + " Serial Port is not open." + cannotEn);
+        case IndicatorState::Silent:
+            return refuse(prompts_, ComName() + " 인디케이터가 응답하지 않습니다." + cannot,
+                          "The indicator on " + ComName() + " does not answer." + cannotEn);
+        case IndicatorState::Answering:
+            break;
+    }
+    const bool steps = tSettings.TestKind == kStepTestKind;
+    if (steps) {
+        // The sequencer gives each step its own speed.
+        for (int s = 0; s < kSteps; ++s) {
+            const std::size_t i = static_cast<std::size_t>(s);
+            if (tTestControl.StepOn[i] != -1) continue;
+            if (GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
+            const std::string n = std::to_string(s + 1);
+            return refuse(prompts_, "속도 교정으로 " + n + "단계 속도의 출력값을 구할 수 없습니다." + cannot,
+                          "The speed calibration gives no output for the speed of step " + n + "." + cannotEn);
+        }
+    } else {
+        if (tMachineSetup.TestSpeed == 0)
+            return refuse(prompts_, "시험속도가 0입니다." + cannot, "The test speed is 0." + cannotEn);
+        if (!GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tMachineSetup.TestSpeed)))
+            return refuse(prompts_, "속도 교정으로 시험속도의 출력값을 구할 수 없습니다." + cannot,
+                          "The speed calibration gives no output for the test speed." + cannotEn);
+    }
+    // A tripped limit holds the motion the test would start.
+    return !checks.MayMove || checks.MayMove(steps ? 0 : 1);
+}
+
 void TestRun::cmdTestStart_Click() {
+    if (!MayStart()) return;
     // With automatic naming the next name is worked out first; a lot whose
     // names are used up starts no test.
     std::int16_t r = 1;
     if (tSettings.AutoName.On == -1) {
+        if (!AutoNameBaseUsable()) {
+            const AutoNameError m = BadAutoNameText();
+            prompts_.Show(m.text, m.title, PromptIcon::Information);
+            return;
+        }
         r = GetNextAutoFileName();
         if (r == -1) {
             const LotUsedUpMessage m = LotUsedUpText();
@@ -64,6 +119,8 @@ void TestRun::cmdTestStart_Click() {
     tDataInfo.CycleEnd.fill(0);
 
     host_.SelectScreenSurface();
+    loss_ = IndicatorLoss::None;
+    testMotion_ = false;
     nTestState = kTestRunning;
     nTestPhase = kPhaseStartLoad;
     nStepState = 1;
@@ -90,7 +147,7 @@ void TestRun::cmdTestStart_Click() {
 
     host_.ClearResultRecord(tResult);
     tResult.OffsetFraction = tSettings.Yield.Offset;
-    ADsaveOpen();
+    ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
 
@@ -99,11 +156,9 @@ void TestRun::cmdTestStart_Click() {
         bRecording = false;
         bStepArmed = true;
     } else {
-        // The test speed is kept in the display length unit per minute; the
-        // speed output is calibrated in mm/min.
-        const double speed = ChangeLengthUnit(tMachineSetup.TestSpeed, tSettings.Units.Length, LengthUnit::mm);
+        const double speed = MachineSpeed(tMachineSetup.TestSpeed);
         if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, speed))
-            MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
+            testMotion_ = MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
         bRecording = true;
     }
     host_.FocusStop();
@@ -112,7 +167,11 @@ void TestRun::cmdTestStart_Click() {
 // ---------------------------------------------------------------------------
 // Stop and the end of the test
 
-void TestRun::Moving_Stop() { MotionOrder(kSpeedControl, 0, 0, Sources(), host_, &host_); }
+void TestRun::Moving_Stop() {
+    testMotion_ = false;
+    jogMoving_ = false;
+    StopOrder(Sources(), host_, &host_);
+}
 
 void TestRun::cmdTestStop_Click() {
     Moving_Stop();
@@ -124,9 +183,62 @@ void TestRun::cmdTestStop_Click() {
 }
 
 void TestRun::PortLost() {
+    jogMoving_ = false;
     if (nTestState == kTestIdle) return;
     host_.History(kHistoryPortLost);
+    loss_ = IndicatorLoss::PortLost;
     if (nTestPhase != kPhaseStopping) cmdTestStop_Click();
+}
+
+void TestRun::IndicatorSilent() {
+    if (nTestState == kTestRunning && nTestPhase != kPhaseStopping) {
+        host_.History(kHistoryIndicatorSilent);
+        loss_ = IndicatorLoss::Silent;
+        cmdTestStop_Click();
+    } else if (jogMoving_) {
+        host_.History(kHistoryJogSilent);
+        Moving_Stop();
+    }
+}
+
+void TestRun::CrossheadJogged(bool moving) {
+    jogMoving_ = moving;
+    testMotion_ = false;
+}
+
+bool TestRun::CrossheadMeantToMove() const {
+    return (nTestState == kTestRunning && nTestPhase != kPhaseStopping) || jogMoving_;
+}
+
+bool TestRun::MovingAtTestSpeed() const {
+    return nTestState == kTestRunning && (nTestPhase == kPhaseStartLoad || nTestPhase == kPhaseRecording) &&
+           nTargetHold == kNoTarget && testMotion_;
+}
+
+void TestRun::ShowIndicatorLoss() {
+    const IndicatorLoss loss = loss_;
+    loss_ = IndicatorLoss::None;
+    const bool korean = tSettings.Language == 0;
+    if (loss == IndicatorLoss::None || (!korean && tSettings.Language != 1)) return;
+    std::string text;
+    if (loss == IndicatorLoss::PortLost)
+        text = korean ? ComName() + " 통신포트 연결이 끊어졌습니다." : ComName() + " Serial Port Lost.";
+    else
+        text = korean ? ComName() + " 인디케이터가 응답하지 않습니다."
+                      : "The indicator on " + ComName() + " does not answer.";
+    text += korean ? "\r\n시험을 중지했습니다." : "\r\nThe test was stopped.";
+    prompts_.Show(text, korean ? "통신오류" : "Port Error", PromptIcon::Critical);
+}
+
+void TestRun::EndForExit() {
+    if (nTestState == kTestIdle) return;
+    cmdTestStop_Click();
+    // The program ends before the end of the test would come.
+    host_.StopAnyWork();
+    bRecording = false;
+    bStepArmed = false;
+    ADsaveKeepJournal();
+    host_.History(kHistoryTestKept);
 }
 
 void TestRun::AnyWorkTimer(AnyWorkJob job) {
@@ -155,6 +267,9 @@ void TestRun::TestStop() {
         bRecording = false;
         dPrevTime = 0;
         tSettings.DispOffset = 0;
+        testMotion_ = false;
+        // A test ended by the indicator says so before its points are offered.
+        ShowIndicatorLoss();
         if (tSettings.LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
         ADsaveClose(folder_);
         host_.SaveTestedSample();

@@ -40,6 +40,15 @@ inline constexpr int kAutoReturnDelayMs = 1000;
 inline constexpr std::string_view kHistoryTestBegin = "Test Begin";
 inline constexpr std::string_view kHistoryTestEnd = "Test End";
 inline constexpr std::string_view kHistoryPortLost = "Port lost during the test: test stopped";
+inline constexpr std::string_view kHistoryIndicatorSilent = "Indicator silent during the test: test stopped";
+inline constexpr std::string_view kHistoryJogSilent = "Indicator silent during a jog: crosshead stopped";
+inline constexpr std::string_view kHistoryTestKept =
+    "Program ended during the test: test stopped, its points kept for the next start";
+
+// The indicator as the link knows it: its port open and its readings coming,
+// its port not open (never opened, or lost), or silent (a watched silence was
+// found and no reading has come since).
+enum class IndicatorState { Answering, PortClosed, Silent };
 
 // What the run does outside itself. Every call does nothing unless the
 // window provides it.
@@ -48,6 +57,8 @@ public:
     // The command queue and the motion slider.
     void SendOrder(std::string_view) override {}
     void ShowMotionSlider(int) override {}
+    // The indicator's port and readings.
+    virtual IndicatorState Indicator() const { return IndicatorState::Answering; }
     // Seconds on the stopwatch.
     virtual double Stopwatch() { return 0; }
     // One line of the message history.
@@ -98,12 +109,15 @@ public:
 
 // The checks of every reading that the limits and the step sequencer bring:
 // the limit check (non-zero when a limit tripped), the limit alarm on the live
-// values, and one step of the sequencer while it is armed. An empty one is
-// not called.
+// values, and one step of the sequencer while it is armed; and the limits'
+// say in a Start: whether the test may set the crosshead moving (`course` 1
+// the test kind's own direction, 0 either way, as a step programme may go),
+// false holding it after telling the operator why. An empty one is not called.
 struct ReadingChecks {
     std::function<std::int16_t()> CheckLimits;
     std::function<void()> ShowLimitAlarm;
     std::function<void()> GetStepGenerator;
+    std::function<bool(int course)> MayMove;
 };
 
 class TestRun {
@@ -113,7 +127,12 @@ public:
 
     ReadingChecks checks;
 
-    // The Start button.
+    // The Start button. No test starts without a machine to run it: with the
+    // indicator's port not open, with the indicator silent, with a test speed
+    // of 0, or with a speed calibration that gives no count for the test
+    // speed (for a step programme, for the speed of a step that is on), the
+    // operator is told and nothing happens; nor when a tripped limit holds
+    // the motion.
     void cmdTestStart_Click();
     // The Stop button: pressed by the operator, by a break, by the end of a
     // hold time, by a tripped limit while a test runs, by the sequencer after
@@ -132,6 +151,26 @@ public:
     // pressed (the points recorded so far are offered for saving) and the
     // history says why; otherwise nothing happens.
     void PortLost();
+    // The indicator stopped answering while the crosshead was meant to move:
+    // a running test ends as if Stop was pressed, a jog is stopped; the
+    // history says why. Otherwise nothing happens.
+    void IndicatorSilent();
+    // A jog order went out (`moving` false for its stop): it replaces a
+    // running test's motion.
+    void CrossheadJogged(bool moving);
+    // Whether the crosshead is meant to move: a test runs and is not yet
+    // stopping, or a jog moves it. The indicator's readings are watched
+    // meanwhile.
+    bool CrossheadMeantToMove() const;
+    // Whether the running test moves the crosshead at the test speed now:
+    // neither stopping, nor holding at a target, nor a step programme, nor
+    // stopped or moved by a jog since its Start. A change of the test speed
+    // goes to the crosshead only then.
+    bool MovingAtTestSpeed() const;
+    // The program ends without questions while a test runs: the crosshead is
+    // stopped as Stop stops it, no end of the test follows, and the points
+    // recorded so far stay in the recording file for the next start.
+    void EndForExit();
 
     // The state, read by the window, the limits and the sequencer.
     std::int16_t TestState() const { return nTestState; }
@@ -147,6 +186,9 @@ public:
     void SetStepState(std::int16_t state) { nStepState = state; }
 
 private:
+    enum class IndicatorLoss { None, PortLost, Silent };
+    bool MayStart();
+    void ShowIndicatorLoss();
     void StartLoadCheck();
     void RecordReading(double t);
 
@@ -159,6 +201,9 @@ private:
     double dHoldStartTime = 0;
     bool bStepArmed = false;
     std::int16_t nStepState = 0;
+    bool testMotion_ = false;  // the test's own motion at the test speed is in force
+    bool jogMoving_ = false;   // a jog's motion is in force
+    IndicatorLoss loss_ = IndicatorLoss::None;  // what ended the running test, told at its end
 };
 
 }  // namespace qirel

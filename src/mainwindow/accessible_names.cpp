@@ -28,8 +28,6 @@ constexpr Single kSingle[] = {
     {"btnEdit", "Curve tracer"},
     // The graph and its read-out.
     {"graMain", "Graph"},
-    {"lblXunit", "X axis unit"},
-    {"lblPointX", "Cursor X"},
     {"txtMaster(0)", "Axis maximum"},
     {"txtMaster(1)", "Axis minimum"},
     // The result panel and the button row above it.
@@ -45,15 +43,11 @@ constexpr Single kSingle[] = {
     {"chkReYield", "Yield by hand"},
     {"cmdSavePicture", "Save graph picture"},
     {"chkGraphTry", "Time from zero"},
-    {"lblElastic", "Elastic slope"},
-    {"lblElasticUnit", "Elastic slope unit"},
     // The right-hand column.
     {"cmdSaveFile", "Choose file name"},
-    {"lblFileName", "File name"},
     {"cboLotFile", "Lot size"},
     {"cboSameFile", "Curves shown together"},
     {"cboSetKind", "Test kind"},
-    {"lblCross", "Crosshead range"},
     {"cmdUpFast", "Jog up fast"},
     {"cmdDownFast", "Jog down fast"},
     {"cmdUp", "Jog up slow"},
@@ -63,13 +57,26 @@ constexpr Single kSingle[] = {
     // The test-condition panel.
     {"sstInfo", "Test conditions"},
     {"txtCntBuff(0)", "Passes"},
-    {"lblBCurCounter", "Passes done"},
-    {"lblStepCounter", "Current step"},
-    {"lblStepSetCounter", "Steps set"},
     {"txtDataBuff(10)", "Remark"},
     {"chkStartLoad", "Start load on"},
     {"chkBoundDisp", "Displacement target on"},
     {"chkBoundLoad", "Load target on"},
+};
+
+// Labels that show a value: what the value is.
+constexpr Single kValues[] = {
+    // The graph's read-out and axis units.
+    {"lblPointX", "Cursor X"},
+    {"lblXunit", "X axis unit"},
+    {"lblElastic", "Elastic slope"},
+    {"lblElasticUnit", "Elastic slope unit"},
+    // The right-hand column.
+    {"lblFileName", "File name"},
+    {"lblCross", "Crosshead range"},
+    // The step programme's counters.
+    {"lblBCurCounter", "Passes done"},
+    {"lblStepCounter", "Current step"},
+    {"lblStepSetCounter", "Steps set"},
     // The status bar.
     {"stbInfoPanel(1)", "Status"},
     {"stbInfoPanel(2)", "Message"},
@@ -77,6 +84,7 @@ constexpr Single kSingle[] = {
 };
 
 constexpr std::array<std::string_view, 3> kLive{"Live load", "Live displacement", "Live extension"};
+constexpr std::array<std::string_view, 3> kLiveUnit{"Live load unit", "Live displacement unit", "Live extension unit"};
 constexpr std::array<std::string_view, 3> kLiveTitle{"Load", "Displacement", "Extension"};
 constexpr std::array<std::string_view, 6> kJogSpeed{"Jog fast 500", "Jog fast 200", "Jog fast at the set speed",
                                                     "Jog slow 50", "Jog slow 10", "Jog slow at the set speed"};
@@ -99,15 +107,10 @@ std::string AccessibleName(std::string_view control, int index) {
         return index < static_cast<int>(table.size()) ? std::string(table[static_cast<std::size_t>(index)])
                                                       : std::string();
     };
-    if (control == "lblMonit") return at(kLive);
     if (control == "lblMonitTitle" && index == 2) return at(kLiveTitle);
     if (control == "optSpeedUnit") return at(kJogSpeed);
     if (control == "txtMotor") return index == 0 ? "Fast jog speed" : index == 1 ? "Slow jog speed" : "";
     if (control == "optCurDisp") return at(kSource);
-    if (control == "lblX") return "X tick " + N(index + 1);
-    if (control == "lblY") return (index < 20 ? "Y tick " : "Second Y tick ") + N(index % 20 + 1);
-    if (control == "lblYunit") return index == 0 ? "Y axis unit" : "Second Y axis unit";
-    if (control == "lblPointY") return index == 0 ? "Cursor Y" : "Cursor second Y";
     if (control == "txtDataBuff" && index < 10) return "Information " + N(index + 1);
     if (control == "txtValLot" && index < 60)
         return "Lot row " + N(index / 6 + 1) + " " + std::string(kSize[static_cast<std::size_t>(index % 6)]);
@@ -121,6 +124,30 @@ std::string AccessibleName(std::string_view control, int index) {
         return "Step " + N(index / 4 + 1) + " " + std::string(kStepColumn[static_cast<std::size_t>(index % 4)]);
     if (control == "cmdElon") return index == 0 ? "Calculate diameter after break" : "Calculate length after break";
     return {};
+}
+
+std::string ValueDescription(std::string_view control, int index) {
+    const std::string key =
+        index < 0 ? std::string(control) : std::string(control) + "(" + std::to_string(index) + ")";
+    for (const Single& s : kValues)
+        if (s.control == key) return std::string(s.name);
+    if (index < 0) return {};
+    const auto at = [index](const auto& table) {
+        return index < static_cast<int>(table.size()) ? std::string(table[static_cast<std::size_t>(index)])
+                                                      : std::string();
+    };
+    if (control == "lblMonit") return at(kLive);
+    if (control == "lblMonitUnit") return at(kLiveUnit);
+    if (control == "lblX" && index < 20) return "X tick " + N(index + 1);
+    if (control == "lblY" && index < 40) return (index < 20 ? "Y tick " : "Second Y tick ") + N(index % 20 + 1);
+    if (control == "lblYunit" && index < 2) return index == 0 ? "Y axis unit" : "Second Y axis unit";
+    if (control == "lblPointY" && index < 2) return index == 0 ? "Cursor Y" : "Cursor second Y";
+    return {};
+}
+
+std::string LiveValueDescription(int channel, std::string_view unit) {
+    if (channel < 0 || channel >= static_cast<int>(kLive.size())) return {};
+    return std::string(kLive[static_cast<std::size_t>(channel)]) + " in " + std::string(unit);
 }
 
 }  // namespace qirel

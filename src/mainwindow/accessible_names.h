@@ -1,8 +1,10 @@
 // Short names of the main window's controls for screen readers and UI
 // automation, where the control's caption does not name it: icon-only and
-// symbol buttons, value labels, boxes and lists without a caption of their
-// own, the tick labels of the graph. Set once where a control is built; they
-// do not change with the language.
+// symbol buttons, boxes and lists without a caption of their own. A label
+// that shows a value (a live reading, a counter, the file name, a tick of the
+// graph, a panel of the status bar) is named by the value it shows and
+// described by what it is. Set where a control is built; they do not change
+// with the language.
 #pragma once
 
 #include <string>
@@ -11,8 +13,15 @@
 namespace qirel {
 
 // The name of a control by its name and index (-1 for a single control), e.g.
-// "Jog up fast" for "cmdUpFast", "Live load" for "lblMonit"(0); "" when its
-// caption names it.
+// "Jog up fast" for "cmdUpFast"; "" when its caption names it or it shows a
+// value.
 std::string AccessibleName(std::string_view control, int index = -1);
+
+// What the value a label shows is, e.g. "Passes done" for "lblBCurCounter",
+// "X tick 3" for "lblX"(2); "" when the control is no value label.
+std::string ValueDescription(std::string_view control, int index = -1);
+
+// What a live value is, with its unit: "Live load in kgf" for channel 0.
+std::string LiveValueDescription(int channel, std::string_view unit);
 
 }  // namespace qirel

@@ -52,10 +52,15 @@ void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
 
     const std::string& path = chosen.paths.front();
-    sDataFile = path;
     std::string name = FileNamePart(path);
     const std::string tail = LowerTail(name, 4);
     if (tail == ".dat" || tail == ".lot") name.erase(name.size() - 4);
+    if (!IsAutoNameBase(name)) {
+        const AutoNameError m = BadAutoNameText();
+        prompts.Show(m.text, m.title, PromptIcon::Information);
+        return;
+    }
+    sDataFile = path;
     tSettings.AutoName.Base.assign(name);
     tSettings.AutoName.Folder.assign(FolderPart(path));
     ShowFileName(host, 0, tSettings.AutoName.Base.clean());

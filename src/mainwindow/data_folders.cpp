@@ -1,9 +1,13 @@
 #include "mainwindow/data_folders.h"
 
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "core/history.h"
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -30,6 +34,44 @@ bool EnsureFolder(const fs::path& p) {
     return MakeFolderPath(p);
 }
 
+// Whether a folder field that holds anything names no usable folder.
+bool IsDamaged(const FixedText<256>& field) {
+    return !field.clean().empty() && !IsPrintableAbsolutePath(field.raw());
+}
+
+// Tells the history that a folder setting was replaced (never its bytes,
+// which may be anything).
+void LogFolderReset(const std::string& setting, const std::string& now) {
+    WriteHistory("Folder Reset: " + setting + (now.empty() ? std::string(" (unset)") : " -> " + now));
+}
+
+// The folder settings that start-up does not make: a damaged one takes its
+// default (the folder is not made here).
+void ResetDamagedFolderSettings(const fs::path& folder) {
+    const std::string data = Utf8Of(folder / "Data");
+    struct Setting {
+        FixedText<256>* field;
+        std::string name;
+        std::string fallback;  // "" : never assigned
+        bool needed = false;   // an empty one is no folder either
+    };
+    auto& f = tSettings.Folders;
+    // The automatic names are made as folder + "/" + name: an empty folder
+    // would put them at the root of the file system.
+    std::vector<Setting> settings{{&f.Result, "Result", data},
+                                  {&f.Erp, "ERP", Utf8Of(folder / "ERP")},
+                                  {&tSettings.AutoName.Folder, "AutoName", data, true}};
+    for (int k = kTestKindCount; k < kTestKindPlaces; ++k)
+        settings.push_back({&f.Data[static_cast<std::size_t>(k)], "Data(" + std::to_string(k) + ")", ""});
+    for (const Setting& s : settings) {
+        const bool unusable = s.needed ? !IsPrintableAbsolutePath(s.field->raw()) : IsDamaged(*s.field);
+        if (!unusable) continue;
+        if (s.fallback.empty()) s.field->clear();
+        else s.field->assign(s.fallback);
+        LogFolderReset(s.name, s.fallback);
+    }
+}
+
 }  // namespace
 
 void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
@@ -37,6 +79,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
     EnsureFolder(folder / "Message");
     const fs::path defaultData = folder / "Data";
     EnsureFolder(defaultData);
+    ResetDamagedFolderSettings(folder);
 
     for (int k = 0; k < kTestKindCount; ++k) {
         auto& field = tSettings.Folders.Data[static_cast<std::size_t>(k)];
@@ -46,16 +89,16 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
             field.assign(Utf8Of(defaultData));
             continue;
         }
-        const fs::path p = PathOf(configured);
-        if (!p.is_absolute()) {
+        if (!IsPrintableAbsolutePath(field.raw())) {
             if (tSettings.Language == 0) prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
             MakeFolderPath(defaultData);
             field.assign(Utf8Of(defaultData));
+            LogFolderReset("Data(" + std::to_string(k) + ")", Utf8Of(defaultData));
             continue;
         }
-        EnsureFolder(p);
+        EnsureFolder(PathOf(configured));
     }
-    SaveSettings(folder);
+    SaveSettingsReported(folder, &prompts);
 }
 
 void RemoveEmptyDataFolders() {

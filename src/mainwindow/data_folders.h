@@ -12,10 +12,14 @@ namespace qirel {
 // program folder, then the data folder of each test kind 0..6: an empty
 // setting takes the default data folder, a configured folder is made with
 // every missing parent. A folder setting that cannot name a folder here (not
-// an absolute path, for instance one written on another system as "C:\...")
-// is replaced by the default data folder; the Korean interface says so in a
-// box, the English one silently. A folder that cannot be made is passed
-// over. Finally the settings file is written.
+// an absolute path, for instance one written on another system as "C:\...",
+// or bytes that are no printable text, as a damaged file gives) is replaced
+// by the default data folder; the Korean interface says so in a box, the
+// English one silently, and the history says so in both. The other folder
+// settings (the data folders of places 7..9, the result, ERP and
+// automatic-name folders) are checked the same way and, when damaged, take
+// their defaults with a history line. A folder that cannot be made is
+// passed over. Finally the settings file is written.
 void CheckDataFolders(const std::filesystem::path& folder, Prompts& prompts);
 
 // Removes the data folder of each test kind 0..6 and the ERP folder where

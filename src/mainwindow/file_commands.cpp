@@ -15,12 +15,15 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/fixed_text.h"
+#include "core/history.h"
+#include "core/leftover_files.h"
 #include "core/loaded_samples.h"
 #include "core/lot_list.h"
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/grid_export.h"
 
@@ -76,13 +79,9 @@ DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, Resu
 bool DataFileCommands::Korean() const { return tSettings.Language == 0; }
 
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
-    // The system's reason (full disk, no permission) on a line of its own.
-    const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
-    const std::string where = std::string(path) + (why.empty() ? std::string() : "\r\n" + why);
-    if (Korean())
-        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + where, "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts_.Show("Cannot save the file.\r\n" + where, "FILE SAVE", PromptIcon::Warning);
+    // The system's reason (full disk, no permission) on a line of its own,
+    // and a line in the history.
+    qirel::ReportWriteFailure(prompts_, PathOf(path));
 }
 
 void DataFileCommands::ReportUnreadable(std::string_view path) {
@@ -306,9 +305,9 @@ void DataFileCommands::EmptySet() {
     host_.SetCommandEnabled(Command::SaveAs, false);
 }
 
-void DataFileCommands::ReleaseAtExit() {
+void DataFileCommands::ReleaseAtExit(bool ask) {
     if (nSampleCount() == 0) return;
-    if (IsInfoChanged()) SaveEditedInfo();
+    if (ask && IsInfoChanged()) SaveEditedInfo();
     tDataInfo = tDataInfoBackup;
     LoadedSamples().Clear();
 }
@@ -429,7 +428,12 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
         return true;
     };
 
-    if (automatic) {
+    if (automatic && !AutoNameBaseUsable()) {
+        // No automatic name can be made from this base: said, and the save
+        // dialog below takes the sample instead.
+        const AutoNameError m = BadAutoNameText();
+        prompts_.Show(m.text, m.title, PromptIcon::Information);
+    } else if (automatic) {
         if (GetNextAutoFileName() == -1) {
             const LotUsedUpMessage m = LotUsedUpText();
             if (m.shown) prompts_.Show(m.text, m.title, PromptIcon::Information);
@@ -457,6 +461,38 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
             LoadTestedFile();
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Samples left behind by a killed program
+
+void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
+    for (const LeftSample& left : FindLeftSamples(programFolder)) {
+        const std::string what = left.testDate + ", " + std::to_string(left.points);
+        const bool yes = Korean() ? prompts_.Ask("끝나지 않은 시험의 데이터가 남아 있습니다 (" + what +
+                                                     "개 점).\r\n데이터를 저장하겠습니까?",
+                                                 "파일저장 확인창")
+                                  : prompts_.Ask("The data of a test that did not end was found (" + what +
+                                                     " points).\r\nDo you want to SAVE this data?",
+                                                 "FILE SAVE");
+        std::string saved;
+        if (yes) {
+            const std::string kept = sDataFile;
+            while (saved.empty() && ShowSaveAsDialog(false)) {
+                if (WriteFileAtomic(PathOf(sDataFile), left.bytes)) saved = sDataFile;
+                else ReportWriteFailure(sDataFile);
+            }
+            sDataFile = kept;
+        }
+        const std::string history = "Unsaved test of " + left.testDate + " (" + std::to_string(left.points) +
+                                    " points) found at start-up: ";
+        WriteHistory(history + (saved.empty() ? "removed" : "saved as " + saved));
+        for (const fs::path& file : left.files) {
+            if (!saved.empty() && SameFile(file.string(), saved)) continue;
+            std::error_code ec;
+            fs::remove(file, ec);
         }
     }
 }

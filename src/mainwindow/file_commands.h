@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,10 +65,11 @@ public:
     // Adds the data file a test has just written (sDataFile) as a binary
     // sample; false (reported) when it cannot be read back.
     bool LoadTestedFile();
-    // At exit: edited test information is offered to the loaded files, the
-    // test information of before the loading comes back and the set is
-    // emptied (the window restores the axis ranges itself).
-    void ReleaseAtExit();
+    // At exit: edited test information is offered to the loaded files
+    // (unless told not to ask: it is then not written), the test information
+    // of before the loading comes back and the set is emptied (the window
+    // restores the axis ranges itself).
+    void ReleaseAtExit(bool ask = true);
     // Asks whether edited test information is to be written into the loaded
     // files and writes it on Yes; files that could not be written are
     // reported. True when the answer was Yes.
@@ -98,6 +100,12 @@ public:
     // again after an automatic save. The caller erases the recording buffer
     // afterwards in every case.
     TestSaveOutcome SaveTestedSample();
+    // At start-up: each sample that a program killed during a test or a save
+    // left behind in `programFolder` (FindLeftSamples) is offered: Yes shows
+    // the save dialog and writes it (a file that cannot be written is
+    // reported and the dialog offered again), No or giving up in the dialog
+    // removes it. The history records either way; the files that held it go.
+    void OfferLeftSamples(const std::filesystem::path& programFolder);
 
     // The file-name label (mode 0 save form, 1 open form).
     void ShowFileName(int mode, std::string_view name);

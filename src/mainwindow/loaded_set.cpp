@@ -26,4 +26,9 @@ void LoadedSetCommands::ReleaseAtExit() {
     LoadedSamples().Clear();
 }
 
+void LoadedSetCommands::ReleaseWithoutQuestions() {
+    tDataInfo = tDataInfoBackup;
+    LoadedSamples().Clear();
+}
+
 }  // namespace qirel

@@ -18,6 +18,7 @@ public:
     // was edited), tells the operator which files could not take it, puts
     // back the test information of before the loading and empties the set.
     void ReleaseAtExit() override;
+    void ReleaseWithoutQuestions() override;
 
 private:
     Prompts& prompts_;

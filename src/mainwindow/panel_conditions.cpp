@@ -10,6 +10,7 @@
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "core/write_failure.h"
 #include "machine/comm_link.h"
 
 namespace qirel {
@@ -114,21 +115,21 @@ std::string CommitFilterBox(int i, std::string_view text, const std::filesystem:
     std::int32_t* f = FilterField(i);
     if (!f) return std::string(text);
     *f = FilterWindowFromText(text);
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
     return FormatNumber(*f, "#0");
 }
 
 void SetFilterSwitch(int i, bool ticked, const std::filesystem::path& folder) {
     if (i < 0 || i >= kFilterSwitches) return;
     tMachineSetup.FilterOn[static_cast<std::size_t>(i)] = ticked ? -1 : 0;
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
 }
 
 // ---- Test conditions ---------------------------------------------------------------
 
 void SetTargetSwitch(TargetSwitch which, bool ticked, const std::filesystem::path& folder) {
     *SwitchField(which) = ticked ? -1 : 0;
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
 }
 
 bool TargetSwitchOn(TargetSwitch which) { return *SwitchField(which) == -1; }
@@ -146,7 +147,7 @@ std::optional<TargetSwitch> SwitchOfTestCondBox(int i) {
 
 void SetKeepLoad(bool ticked, const std::filesystem::path& folder) {
     tSettings.TestCond.KeepLoad = ticked ? 1 : 0;
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
 }
 
 std::string TestCondBoxText(int i) {
@@ -169,7 +170,7 @@ std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
     return level;
 }
 
-TestCondCommit CommitTestCondBox(int i, std::string_view text, bool testRunning,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed,
                                  const std::filesystem::path& folder) {
     double* field = TestCondField(i);
     if (!field) return {std::string(text), {}};
@@ -179,9 +180,10 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool testRunning,
         const auto typed = ReadBoxNumber(text);
         std::optional<std::int32_t> level;
         bool take = typed && *typed >= 0;
-        if (take && testRunning) {
+        if (take && movingAtTestSpeed) {
             take = *typed != tMachineSetup.TestSpeed;
-            if (take) level = SpeedOutputOfDisplaySpeed(*typed);
+            // A speed of 0 is the stop, whatever the calibration gives for it.
+            if (take) level = *typed == 0 ? std::optional<std::int32_t>(0) : SpeedOutputOfDisplaySpeed(*typed);
             take = take && level.has_value();
         }
         if (!take) return {sOldText, {}};
@@ -200,8 +202,8 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool testRunning,
     }
     out.shown = TestCondFormat(i, v);
     if (out.shown != sOldText) {
-        SaveSettings(folder);
-        SaveCalibration(folder);
+        SaveSettingsReported(folder);
+        SaveCalibrationReported(folder);
     }
     return out;
 }
@@ -225,9 +227,9 @@ std::string CommitAnalysisBox(int i, std::string_view text, const std::filesyste
             results.RecalcAllResults();
             curves.DrawAllCurves(0);
         }
-        SaveDataInfo(folder);
-        SaveCalibration(folder);
-        SaveSettings(folder);
+        SaveDataInfoReported(folder);
+        SaveCalibrationReported(folder);
+        SaveSettingsReported(folder);
     }
     return shown;
 }

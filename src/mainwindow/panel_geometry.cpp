@@ -6,6 +6,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -123,7 +124,7 @@ SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::p
         aInfoChanged[static_cast<std::size_t>(kFlag[i])] = true;
         if (i <= kSizeWall) aInfoChanged[kInfoArea] = true;
     }
-    SaveDataInfo(folder);
+    SaveDataInfoReported(folder);
     return out;
 }
 
@@ -181,20 +182,20 @@ SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path
         g.Area = static_cast<float>(area);
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
     return out;
 }
 
 void SelectGeometryMode(int mode, const std::filesystem::path& folder) {
     if (mode < 0 || mode > 1) return;
     tSettings.LotGeometry.Mode = static_cast<std::int16_t>(mode);
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
 }
 
 void SelectLotRow(int row, const std::filesystem::path& folder) {
     if (row < 0 || row >= kLotRows) return;
     tSettings.LotGeometry.Current = static_cast<std::int16_t>(row);
-    SaveSettings(folder);
+    SaveSettingsReported(folder);
 }
 
 int TakeLotRowIntoInfo() {

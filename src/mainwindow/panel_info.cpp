@@ -4,6 +4,7 @@
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/support_func.h"
+#include "core/write_failure.h"
 #include "mainwindow/panel.h"
 
 namespace qirel {
@@ -59,7 +60,7 @@ std::string CommitInfoBox(int i, std::string_view boxText, const std::filesystem
     }
     std::string shown = InfoBoxText(i);
     if (shown != sOldText) aInfoChanged[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
-    if (nSampleCount() == 0) SaveDataInfo(folder);
+    if (nSampleCount() == 0) SaveDataInfoReported(folder);
     return shown;
 }
 

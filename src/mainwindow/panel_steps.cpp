@@ -4,6 +4,7 @@
 
 #include "core/numfmt.h"
 #include "core/units.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -41,26 +42,26 @@ std::int32_t PassCountFromText(std::string_view text) {
 
 std::string CommitPassCount(std::string_view text, const std::filesystem::path& folder) {
     tTestControl.Passes = PassCountFromText(text);
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
     return FormatNumber(tTestControl.Passes, "#0");
 }
 
 void SetStepOn(int step, bool ticked, const std::filesystem::path& folder) {
     if (!IsStep(step)) return;
     tTestControl.StepOn[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
 }
 
 void SetStepEndMethod(int option, const std::filesystem::path& folder) {
     if (option < 0 || option >= 2 * kSteps) return;
     tTestControl.StepEndMethod[static_cast<std::size_t>(option / 2)] = static_cast<std::int16_t>(option % 2);
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
 }
 
 void SetStepRepeat(int step, bool ticked, const std::filesystem::path& folder) {
     if (!IsStep(step)) return;
     tTestControl.StepRepeat[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
 }
 
 std::string StepBoxText(int k) {
@@ -72,7 +73,7 @@ std::string CommitStepBox(int k, std::string_view text, const std::filesystem::p
     double* f = StepField(k);
     if (!f) return std::string(text);
     *f = BoxNumber(text);
-    SaveCalibration(folder);
+    SaveCalibrationReported(folder);
     return StepFormat(k % kStepColumns, *f);
 }
 

@@ -52,6 +52,15 @@ public:
     virtual void AnyWorkTick(AnyWorkJob job) = 0;
     // `nTestState`: 0 idle, 1 a test runs, 2 the step programme finished.
     virtual std::int16_t TestState() const = 0;
+    // Whether a running test moves the crosshead at the test speed now (a
+    // change of the test speed then goes to the crosshead).
+    virtual bool MovingAtTestSpeed() const = 0;
+    // Queues the stop that the Stop button sends: at start-up, once the port
+    // is open, a crosshead that a program ended by force left moving stops.
+    virtual void StopCrosshead() = 0;
+    // The program ends without questions: a running test is stopped as Stop
+    // stops it, and its points stay in the recording file for the next start.
+    virtual void EndTestForExit() = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -125,6 +134,12 @@ public:
     // (`DataCompSave` when `IsInfoChanged`), the test information of before
     // the loading is put back, the axis ranges restored, the set emptied.
     virtual void ReleaseAtExit() = 0;
+    // The same without the question: edited test information is not written
+    // into the loaded files (the program is ended by the system).
+    virtual void ReleaseWithoutQuestions() = 0;
+    // At start-up: every sample that a program killed during a test or a save
+    // left behind is offered for saving, and removed when declined.
+    virtual void OfferLeftSamples() = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -145,6 +160,9 @@ public:
     void StartPolling(int) override {}
     void AnyWorkTick(AnyWorkJob) override {}
     std::int16_t TestState() const override { return 0; }
+    bool MovingAtTestSpeed() const override { return false; }
+    void StopCrosshead() override {}
+    void EndTestForExit() override {}
 };
 
 class NullCurveDisplay : public CurveDisplay {
@@ -187,6 +205,8 @@ public:
     int SampleCount() const override { return 0; }
     void RebuildDisplayCurve(int) override {}
     void ReleaseAtExit() override {}
+    void ReleaseWithoutQuestions() override {}
+    void OfferLeftSamples() override {}
 };
 
 }  // namespace qirel

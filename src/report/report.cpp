@@ -8,6 +8,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
+#include "core/save_path.h"
 #include "core/settings.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
@@ -67,30 +68,61 @@ std::int16_t SetupPage(PageBox& box) {
 }
 
 ReportLayout ComputeReportLayout(const PageBox& box) {
+    constexpr std::int32_t kRow = 60;  // a row of the result table
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
     const TestInfoRows rows = CountTestInfoRows(tDataInfo);
     l.infoBottom = l.headerBottom + (rows.data + rows.remark) * 70;
     std::int32_t y = l.infoBottom;
+    ReportPage page;
     l.table = tSettings.Print.HideResult == 0;
     if (l.table) {
-        l.tableBottom = y + 10 + 60 * ResultTableRuleCount();
-        y = l.tableBottom;
+        const int head = ResultTableHeadRows(), body = ResultTableBodyRows();
+        std::int32_t top = y + 10;
+        int placed = 0;
+        for (;;) {
+            // The body rows that fit below the heading rows; on a page of its
+            // own the table takes at least one, so that it always ends.
+            const int room = (box.bottom - top) / kRow - head;
+            const int least = page.kind == ReportPageKind::Main ? 0 : 1;
+            const int count = std::min(body - placed, std::max(room, least));
+            page.table = true;
+            page.firstRow = placed;
+            page.rowCount = count;
+            page.tableTop = top;
+            page.tableBottom = top + kRow * (head + count);
+            placed += count;
+            if (placed >= body) break;
+            l.pages.push_back(page);
+            page = ReportPage{};
+            page.kind = ReportPageKind::Table;
+            top = box.top;
+        }
+        y = page.tableBottom;
+        l.tableBottom = y;
     }
-    l.pages.push_back(ReportPageKind::Main);
     l.graph = tSettings.Print.HideGraph == 0;
     if (l.graph) {
-        l.graphBox = {box.left + 300, y + 200, box.right - 200, box.bottom - 200};
-        // A table that leaves too little room (or runs past the page) moves
-        // the graph onto a page of its own, where it stands as on the graph
-        // picture.
-        if (l.graphBox.bottom - l.graphBox.top < kMinReportGraphHeight) {
+        PageBox graphBox{box.left + 300, y + 200, box.right - 200, box.bottom - 200};
+        // A table that leaves too little room moves the graph onto a page of
+        // its own, where it stands as on the graph picture.
+        if (graphBox.bottom - graphBox.top < kMinReportGraphHeight) {
             l.graphOwnPage = true;
-            l.graphBox = {box.left + 300, box.top + 200, box.right - 200, box.bottom - 200};
-            l.pages.push_back(ReportPageKind::Graph);
+            l.pages.push_back(page);
+            page = ReportPage{};
+            page.kind = ReportPageKind::Graph;
+            graphBox = {box.left + 300, box.top + 200, box.right - 200, box.bottom - 200};
         }
+        page.graph = true;
+        page.graphBox = graphBox;
+        l.graphBox = graphBox;
     }
-    if (nSampleCount() >= 2 && tSettings.Print.DivisionGraph != 0) l.pages.push_back(ReportPageKind::Division);
+    l.pages.push_back(page);
+    if (nSampleCount() >= 2 && tSettings.Print.DivisionGraph != 0) {
+        ReportPage division;
+        division.kind = ReportPageKind::Division;
+        l.pages.push_back(division);
+    }
     return l;
 }
 
@@ -104,31 +136,46 @@ void DrawReportPage(int pageIndex, const PageBox& box) {
     const ReportLayout layout = ComputeReportLayout(box);
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
+    const ReportPage& page = layout.pages[static_cast<std::size_t>(pageIndex)];
     const std::int16_t surface = nSurface;
-    switch (layout.pages[static_cast<std::size_t>(pageIndex)]) {
+    const bool printer = surface == kPrinterSurface;
+    const TextBox frame{static_cast<double>(box.left), static_cast<double>(box.top), static_cast<double>(box.right),
+                        static_cast<double>(box.bottom)};
+    auto table = [&] {
+        if (page.table)
+            ReportStep([&] {
+                DrawResultTable(box.left, page.tableTop, box.right, box.bottom, -1, page.firstRow, page.rowCount);
+            });
+    };
+    auto graph = [&] {
+        if (!page.graph) return;
+        const PageBox& g = page.graphBox;
+        ReportStep([&] { DrawReportGraph(g.left, g.top, g.right, g.bottom, frame); });
+        ReportStep([&] { DrawAllCurves(surface); });
+    };
+    switch (page.kind) {
         case ReportPageKind::Main: {
             OutputSurface* s = CurrentSurface();
-            if (s && surface == kPrinterSurface) SkipFailure([&] { s->SetLineWidth(2); });
-            std::int32_t y = box.top + ReportHeaderHeight();
+            if (s && printer) SkipFailure([&] { s->SetLineWidth(2); });
             // The header and the test information skip their own failures.
-            SkipFailure([&] { y = DrawReportHeader(box.left, box.top, box.right, box.bottom); });
+            SkipFailure([&] { DrawReportHeader(box.left, box.top, box.right, box.bottom); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(1, pages, box.right, box.top); });
-            SkipFailure([&] { y = DrawTestInfo(tDataInfo, box.left, y, box.right); });
-            if (layout.table) ReportStep([&] { y = DrawResultTable(box.left, y + 10, box.right, box.bottom, -1); });
-            if (layout.graph && !layout.graphOwnPage) {
-                ReportStep([&] { DrawReportGraph(box.left + 300, y + 200, box.right - 200, box.bottom - 200); });
-                ReportStep([&] { DrawAllCurves(surface); });
-            }
+            SkipFailure([&] { DrawTestInfo(tDataInfo, box.left, layout.headerBottom, box.right); });
+            table();
+            graph();
             break;
         }
+        case ReportPageKind::Table:
         case ReportPageKind::Graph:
             ReportStep([&] {
-                if (surface == kPrinterSurface) CurrentSurface()->SetLineWidth(5);
+                if (printer) CurrentSurface()->SetLineWidth(5);
                 DrawBox(box.left, box.top, box.right, box.bottom, kBlack);
-                if (surface == kPrinterSurface) CurrentSurface()->SetLineWidth(2);
+                if (printer) CurrentSurface()->SetLineWidth(2);
             });
-            ReportStep([&] { DrawReportGraph(box.left + 300, box.top + 200, box.right - 200, box.bottom - 200); });
-            ReportStep([&] { DrawAllCurves(surface); });
+            ReportStep([&] { ReportFont(8); });
+            table();
+            graph();
+            nSurface = surface;
             ReportStep([&] {
                 DrawCompanyText(box.right, box.bottom);
                 DrawPageNumber(pageIndex + 1, pages, box.right, box.top);
@@ -139,7 +186,7 @@ void DrawReportPage(int pageIndex, const PageBox& box) {
             break;
     }
     nSurface = surface;
-    if (OutputSurface* s = CurrentSurface(); s && surface == kPrinterSurface) SkipFailure([&] { s->SetLineWidth(1); });
+    if (OutputSurface* s = CurrentSurface(); s && printer) SkipFailure([&] { s->SetLineWidth(1); });
 }
 
 void AttachReportPrompts(Prompts* prompts) { gPrompts = prompts; }
@@ -158,6 +205,14 @@ void ShowPrinterError() {
         WriteHistory("PRINT ERROR !!!");
         if (gPrompts) gPrompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
     }
+}
+
+std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {
+    if (sampleCount <= 0) {
+        const std::u8string name = (programFolder / "Sample.pdf").u8string();
+        return std::string(name.begin(), name.end());
+    }
+    return WithExtension(firstSamplePath, ".pdf");
 }
 
 void AttachLogoPainter(LogoPainter* painter) { gLogo = painter; }

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/prompts.h"
@@ -44,25 +46,43 @@ std::int16_t SetupPage(PageBox& box);
 // What a page of the report holds.
 enum class ReportPageKind {
     Main,       // header, test information, result table and (when it fits) the graph
-    Graph,      // the graph of page 1 when the result table left too little room for it
+    Table,      // the result table going on from the page before, its heading rows again,
+                // and the graph below it when it fits
+    Graph,      // the graph when the result table left too little room for it
     Division,   // one graph per sample
 };
 
-// Where the parts of page 1 stand for a page box (worked out without drawing:
-// every height depends only on the settings and the records).
+// One page of the report as laid out.
+struct ReportPage {
+    ReportPageKind kind = ReportPageKind::Main;
+    bool table = false;           // a piece of the result table stands on it
+    int firstRow = 0;             // … from this body row (samples, then statistics)
+    int rowCount = 0;             // … this many of them
+    std::int32_t tableTop = 0, tableBottom = 0;
+    bool graph = false;           // the graph stands on it
+    PageBox graphBox;
+};
+
+// Where the parts of the report stand for a page box (worked out without
+// drawing: every height depends only on the settings and the records). A
+// result table longer than the room below the test information goes on at
+// the top of the next page, with its heading rows again, and so on until
+// its statistic rows; the graph follows the table's last piece when at
+// least kMinReportGraphHeight is left below it, otherwise it gets a page of
+// its own.
 struct ReportLayout {
     std::int32_t headerBottom = 0;  // the header line
     std::int32_t infoBottom = 0;    // bottom of the test information block
     bool table = false;
-    std::int32_t tableBottom = 0;   // bottom rule of the result table (when shown)
+    std::int32_t tableBottom = 0;   // bottom rule of the result table's last piece (when shown)
     bool graph = false;             // the graph is drawn at all
     bool graphOwnPage = false;      // … on a page of its own
-    PageBox graphBox;               // its box (on page 1 or on its own page)
-    std::vector<ReportPageKind> pages;
+    PageBox graphBox;               // its box
+    std::vector<ReportPage> pages;
 };
 ReportLayout ComputeReportLayout(const PageBox& box);
 
-// The number of pages of the report as things stand (1 to 3).
+// The number of pages of the report as things stand.
 int ReportPageCount();
 
 // Draws page `pageIndex` (0-based) of the report into `box` on the selected
@@ -80,6 +100,11 @@ Prompts* AttachedReportPrompts();
 void ReportFailure(const std::string& description);
 // The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language.
 void ShowPrinterError();
+
+// The file proposed for the report where the printer is a PDF file: beside
+// the first loaded sample, its extension (whatever its length) ".pdf"; with
+// no sample loaded "Sample.pdf" in the program folder.
+std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder);
 
 // ---- The logo of the header ----
 

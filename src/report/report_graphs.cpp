@@ -16,8 +16,9 @@
 
 namespace qirel {
 
-void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    DrawGraphBox(left, top, right, bottom);
+void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                     const TextBox& area) {
+    DrawGraphBox(left, top, right, bottom, area);
 }
 
 DivisionLayout DivisionLayoutFor(int samples) {
@@ -62,13 +63,15 @@ void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right,
             const std::int16_t labels = tSettings.Print.CurveLabels;
             tSettings.Print.CurveLabels = 0;
             try {
+                const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top),
+                                     static_cast<double>(cell.right), static_cast<double>(cell.bottom)};
                 DrawBox(cell.left, cell.top, cell.right, cell.bottom, kBlack);
                 DrawReportGraph(cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
-                                cell.right - layout.insetAcross, cell.bottom - layout.insetDown);
+                                cell.right - layout.insetAcross, cell.bottom - layout.insetDown, inCell);
                 DrawLoadedSample(surface, k);
                 nSurface = surface;
                 if (n >= 4) ReportFont(8);
-                PrintAnchored(1, cell.right - 30, cell.top + 30, GetSampleLabel(k));
+                PrintAnchoredInside(1, cell.right - 30, cell.top + 30, GetSampleLabel(k), inCell);
             } catch (...) {
                 tSettings.Print.CurveLabels = labels;
                 throw;

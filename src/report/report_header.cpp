@@ -42,8 +42,13 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
                           path);
         return;
     }
+    // 0.7 of the band high, and as wide as the picture's shape asks on the
+    // device: where page units are wider than high (landscape) the logo is
+    // fewer units wide.
     const double s = 0.7 * hh / h;
-    painter->Paint(path, left + 50, top + (hh - h * s) / 2, w * s, h * s, tSettings.Print.MarkBlack != 0);
+    const OutputSurface* surface = CurrentSurface();
+    const double aspect = surface && surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
+    painter->Paint(path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings.Print.MarkBlack != 0);
 }
 
 }  // namespace
@@ -83,7 +88,10 @@ void DrawPageNumber(int page, int pages, std::int32_t right, std::int32_t top) {
 
 void DrawCompanyText(std::int32_t right, std::int32_t bottom) {
     ReportFont(15);
-    PrintAnchored(1, right, bottom + 20, tSettings.CompanyText.clean());
+    // Below the frame, within its width and above the page's edge.
+    const TextBox below{static_cast<double>(nPageLeft + kReportPageMargin), static_cast<double>(bottom),
+                        static_cast<double>(right), static_cast<double>(nPageTop + nPageHeight)};
+    PrintAnchoredInside(1, right, bottom + 20, tSettings.CompanyText.clean(), below);
     ReportFont(8);
 }
 
@@ -114,7 +122,13 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
             ReportFont(8);
             for (int j = 0; j < n; ++j) {
                 const std::string text = tSettings.Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
-                PrintInBox(4, x[static_cast<std::size_t>(j) + 1], x[static_cast<std::size_t>(j)], top, top + 50, text);
+                const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
+                if (MeasureTextWidth(text) <= r - l) {
+                    PrintInBox(4, l, r, top, top + 50, text);
+                } else {
+                    const std::int32_t y = RoundHalfEven32(top + (50 - MeasureTextHeight(text)) / 2);
+                    PrintCenteredInside(l, r, y, text, TextBox{double(l), double(top), double(r), double(top + 50)});
+                }
             }
             const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
             if (tSettings.Print.SignLetters != 0) {
@@ -130,7 +144,8 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
         ReportFont(tSettings.Print.TitleSize[0]);
         const std::int32_t titleLeft = ApprovalOn() ? left + 120 : left;
         const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(title)) / 2.0);
-        PrintCentered(titleLeft, titleRight, y, title);
+        PrintCenteredInside(titleLeft, titleRight, y, title,
+                            TextBox{double(titleLeft), double(top), double(titleRight), double(top + hh)});
         ReportFont(8);
     });
     SkipFailure([&] { DrawCompanyText(right, bottom); });

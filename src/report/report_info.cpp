@@ -104,14 +104,21 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
         th = RoundHalfEven32(MeasureTextHeight(title(0)));
         yT = RoundHalfEven32(y + (kRow - th) / 2.0);
     });
+    // Every text stays in its cell of the ruled grid.
+    auto cell = [](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+        return TextBox{static_cast<double>(l), static_cast<double>(t), static_cast<double>(r), static_cast<double>(b)};
+    };
     step([&] {
         for (std::int32_t i = 0; i < R; ++i) {
             const std::int32_t top = yT + i * kRow;
-            PrintAt(x0 + 30, top, title(i));
-            PrintAt(x1 + 30, top, info.Value[static_cast<std::size_t>(i)].clean());
+            const std::int32_t rowTop = y + i * kRow, rowBottom = rowTop + kRow;
+            PrintAnchoredInside(0, x0 + 30, top, title(i), cell(x0, rowTop, x1, rowBottom));
+            PrintAnchoredInside(0, x1 + 30, top, info.Value[static_cast<std::size_t>(i)].clean(),
+                                cell(x1, rowTop, x2, rowBottom));
             if (R + i < 10) {
-                PrintAt(x2 + 30, top, title(R + i));
-                PrintAt(x3 + 30, top, info.Value[static_cast<std::size_t>(R + i)].clean());
+                PrintAnchoredInside(0, x2 + 30, top, title(R + i), cell(x2, rowTop, x3, rowBottom));
+                PrintAnchoredInside(0, x3 + 30, top, info.Value[static_cast<std::size_t>(R + i)].clean(),
+                                    cell(x3, rowTop, x4, rowBottom));
             }
         }
     });
@@ -124,14 +131,15 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
             auto length = [&](double v) { return FormatNumber(v, GraphDecimalsFormat(g, 1)); };
             auto row = [&](int r, const std::string& label, const std::string& value, const std::string& unit) {
                 const std::int32_t top = yT + r * kRow;
-                PrintAt(x4 + 30, top, label);
+                const std::int32_t rowTop = y + r * kRow, rowBottom = rowTop + kRow;
+                PrintAnchoredInside(0, x4 + 30, top, label, cell(x4, rowTop, x5, rowBottom));
                 if (!value.empty()) {
-                    PrintAnchored(1, x5 + 190, top, value);
-                    PrintAt(x5 + 220, top, unit);
+                    PrintAnchoredInside(1, x5 + 190, top, value, cell(x5, rowTop, x5 + 205, rowBottom));
+                    PrintAnchoredInside(0, x5 + 220, top, unit, cell(x5 + 205, rowTop, x6, rowBottom));
                 }
             };
-            PrintAt(x4 + 30, yT, Pick("시료모양", "Sample"));
-            PrintCentered(x5, x6, yT, ShapeName(info.Shape));
+            PrintAnchoredInside(0, x4 + 30, yT, Pick("시료모양", "Sample"), cell(x4, y, x5, y + kRow));
+            PrintCenteredInside(x5, x6, yT, ShapeName(info.Shape), cell(x5, y, x6, y + kRow));
             if (info.Shape == 0) row(1, Pick("사각 폭", "Width"), length(info.Width), lengthUnit);
             else if (info.Shape == 1 || info.Shape == 2) row(1, Pick("외경지름", "Diameter"), length(info.Diameter), lengthUnit);
             if (info.Shape == 0) row(2, Pick("사각두께", "Thick"), length(info.Thickness), lengthUnit);
@@ -144,10 +152,12 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
     if (rows.remark > 0) {
         step([&] {
             const std::int32_t top = yT + R * kRow;
-            PrintAt(x0 + 30, top, info.Title[10].clean());
+            const std::int32_t areaTop = y + R * kRow;
+            PrintAnchoredInside(0, x0 + 30, top, info.Title[10].clean(), cell(x0, areaTop, x1, bottom));
             const std::vector<std::string> lines = RemarkLines(info.Remark.clean());
             for (std::size_t k = 0; k < lines.size(); ++k)
-                PrintAt(x1 + 30, RoundHalfEven32(top + static_cast<double>(k) * th * 1.3), TrimBlanks(lines[k]));
+                PrintAnchoredInside(0, x1 + 30, RoundHalfEven32(top + static_cast<double>(k) * th * 1.3),
+                                    TrimBlanks(lines[k]), cell(x1, areaTop, right, bottom));
         });
     }
     return bottom;

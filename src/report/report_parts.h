@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data_info.h"
+#include "graph/drawing.h"
 
 namespace qirel {
 
@@ -53,15 +54,25 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
 // The number of table rows below the top rule: the table's bottom is at
 // top + 60 × this.
 int ResultTableRuleCount();
-// Draws the copy of the result grid from `top` down; returns its bottom rule's y.
+// Of these, the heading rows (column titles, item codes, units and the two
+// spec rows when any spec text is set), which every page of the table
+// repeats, and the body rows (one per sample, then the statistic rows).
+int ResultTableHeadRows();
+int ResultTableBodyRows();
+// Draws the copy of the result grid from `top` down: the heading rows, then
+// `rowCount` body rows from body row `firstRow` (all from there with -1);
+// returns its bottom rule's y. The columns are laid out for every body row,
+// so that the pieces of a table on several pages line up.
 std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                             std::int16_t mode);
+                             std::int16_t mode, int firstRow = 0, int rowCount = -1);
 
 // ---- Graphs ----
 
 // The framed graph box (it becomes the plot area the curves map into), with
-// the tick texts, axis titles, grid and section lines.
-void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+// the tick texts, axis titles, grid and section lines; the texts stay inside
+// `area` (the page frame, or the cell of the division page).
+void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                     const TextBox& area);
 
 // Rows, columns and graph insets of page 2 for n samples (2 to 10).
 struct DivisionLayout {

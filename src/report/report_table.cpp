@@ -40,19 +40,42 @@ int SpecRows() {
     return 0;
 }
 
+// The rows of the whole table: the heading rows (column titles, item codes,
+// units and the spec rows) and the body rows (grid rows 4 … N - 2).
+struct TableRows {
+    int head = 0, body = 0;
+};
+TableRows CountRows() {
+    const int N = PrintedRowLimit();
+    const int all = std::max(0, N - 2 + SpecRows());
+    const int body = std::max(0, N - 5);
+    return {all - body, body};
+}
+
 }  // namespace
 
-int ResultTableRuleCount() { return std::max(0, PrintedRowLimit() - 2 + SpecRows()); }
+int ResultTableRuleCount() {
+    const TableRows rows = CountRows();
+    return rows.head + rows.body;
+}
+int ResultTableHeadRows() { return CountRows().head; }
+int ResultTableBodyRows() { return CountRows().body; }
 
-std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t, std::int16_t) {
+std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t, std::int16_t,
+                             int firstRow, int rowCount) {
     const ResultGridModel& grid = ResultGrid();
     const int C = grid.Cols();
     const int N = PrintedRowLimit();
     const int E = SpecRows();
-    const int lastRule = std::max(0, N - 2 + E);
+    const TableRows rows = CountRows();
+    firstRow = std::clamp(firstRow, 0, rows.body);
+    rowCount = rowCount < 0 ? rows.body - firstRow : std::min(rowCount, rows.body - firstRow);
+    const int lastRule = rows.head + rowCount;
     auto rule = [&](int r) { return top + kRowHeight * r; };
     if (C < 1) return rule(lastRule);
-    const int firstRow = kGridFirstSampleRow, lastRow = N - 2;
+    // Every body row counts for the column widths, whichever of them this
+    // page holds: the columns line up from page to page.
+    const int firstGridRow = kGridFirstSampleRow, lastGridRow = N - 2;
 
     // Column edges: one more than the grid has columns, every one of them
     // (however many items are shown).
@@ -61,14 +84,22 @@ std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t r
     for (int i = 0; i <= C; ++i) edge[static_cast<std::size_t>(i)] = left + i * w;
     SkipFailure([&] {
         std::int32_t label = 0;
-        for (int g = firstRow; g <= lastRow; ++g) label = std::max(label, RoundHalfEven32(MeasureTextWidth(Cell(g, 0))));
+        for (int g = firstGridRow; g <= lastGridRow; ++g)
+            label = std::max(label, RoundHalfEven32(MeasureTextWidth(Cell(g, 0))));
         if (label + 20 > w && C > 1) {
             edge[1] = left + label + 20;
             w = RoundHalfEven32(static_cast<double>(right - edge[1]) / (C - 1));
             for (int i = 2; i <= C; ++i) edge[static_cast<std::size_t>(i)] = edge[1] + (i - 1) * w;
         }
     });
-    auto at = [&](int i) { return edge[static_cast<std::size_t>(i)]; };
+    // The rounded share can put the last edge a unit or two past the right
+    // end (the page frame): the table ends there.
+    auto at = [&](int i) { return std::min(edge[static_cast<std::size_t>(i)], right); };
+    // The cell of column c in table row r: where its text has to stay.
+    auto cell = [&](int c, int r) {
+        return TextBox{static_cast<double>(at(c)), static_cast<double>(rule(r)), static_cast<double>(at(c + 1)),
+                       static_cast<double>(rule(r + 1))};
+    };
 
     SkipFailure([&] {
         for (int r = 0; r <= lastRule; ++r) {
@@ -85,37 +116,40 @@ std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t r
     if (E != 0) {
         SkipFailure([&] {
             DrawLine(at(0), rule(3), at(1), rule(5), kBlack);
-            PrintAnchored(1, at(1) - 10, rule(3) + v, "Spec.");
-            PrintAnchored(0, at(0) + 10, rule(4) + v, "No.");
+            PrintAnchoredInside(1, at(1) - 10, rule(3) + v, "Spec.", cell(0, 3));
+            PrintAnchoredInside(0, at(0) + 10, rule(4) + v, "No.", cell(0, 4));
         });
     }
 
     std::int32_t P = 0;
     SkipFailure([&] {
         std::int32_t widest = 0;
-        for (int g = firstRow; g <= lastRow; ++g)
+        for (int g = firstGridRow; g <= lastGridRow; ++g)
             for (int c = 1; c < C; ++c) widest = std::max(widest, RoundHalfEven32(MeasureTextWidth(Cell(g, c))));
         P = std::max(0, RoundHalfEven32((w - widest) / 2.0));
     });
 
     SkipFailure([&] {
-        for (int c = 0; c < C; ++c) PrintCentered(at(c), at(c + 1), rule(0) + v, Cell(0, c));
+        for (int c = 0; c < C; ++c) PrintCenteredInside(at(c), at(c + 1), rule(0) + v, Cell(0, c), cell(c, 0));
     });
     SkipFailure([&] {
         const auto items = ShownItems();
         for (int i = 1; i < C; ++i)
             if (static_cast<std::size_t>(i - 1) < items.size())
-                PrintCentered(at(i), at(i + 1), rule(1) + v, GetItemCode(items[static_cast<std::size_t>(i - 1)]));
+                PrintCenteredInside(at(i), at(i + 1), rule(1) + v, GetItemCode(items[static_cast<std::size_t>(i - 1)]),
+                                    cell(i, 1));
     });
     SkipFailure([&] {
         for (int t = 2; t <= 2 + E; ++t)
-            for (int c = 1; c < C; ++c) PrintCentered(at(c), at(c + 1), rule(t) + v, Cell(t - 1, c));
+            for (int c = 1; c < C; ++c) PrintCenteredInside(at(c), at(c + 1), rule(t) + v, Cell(t - 1, c), cell(c, t));
     });
     SkipFailure([&] {
-        for (int g = firstRow; g <= lastRow; ++g) {
-            const std::int32_t y = rule(g - 1 + E) + v;
-            PrintCenteredColor(at(0), at(1), y, Cell(g, 0), grid.Color(g, 0));
-            for (int c = 1; c < C; ++c) PrintAnchored(1, at(c + 1) - P, y, Cell(g, c));
+        for (int b = firstRow; b < firstRow + rowCount; ++b) {
+            const int g = firstGridRow + b;
+            const int r = rows.head + b - firstRow;
+            const std::int32_t y = rule(r) + v;
+            PrintCenteredInside(at(0), at(1), y, Cell(g, 0), cell(0, r), grid.Color(g, 0));
+            for (int c = 1; c < C; ++c) PrintAnchoredInside(1, at(c + 1) - P, y, Cell(g, c), cell(c, r));
         }
     });
     return rule(lastRule);

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/test_kinds.h"
 #include "core/units.h"
+#include "core/write_failure.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/output_surface.h"
@@ -172,10 +173,7 @@ void CurveTracer::Redraw() {
 }
 
 void CurveTracer::ReportNotWritten(const std::string& file) {
-    if (Korean())
-        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + file, "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts_.Show("Cannot save the file.\r\n" + file, "FILE SAVE", PromptIcon::Warning);
+    ReportWriteFailure(prompts_, std::filesystem::path(std::u8string(file.begin(), file.end())));
 }
 
 // ---- Check points ----
@@ -270,7 +268,7 @@ void CurveTracer::CancelCut() {
 
 bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
     for (std::size_t i = 0; i < channels.size(); ++i) tSettings.EditChannel[i] = channels[i] ? 1 : 0;
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_, &prompts_);
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     if (!s) return false;
     const DataInfoRecord& info = s->Info;

@@ -7,6 +7,7 @@
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -135,12 +136,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
         written = WriteTextExportFile(path, CurrentTextExportLayout(sample->Info.TestKind),
                                       tSettings.TextExport.FileKind, rows_, &progress);
     }
-    if (!written) {
-        if (Korean())
-            prompts_.Show("파일을 저장할 수 없습니다.\r\n" + path, "파일저장 확인창", PromptIcon::Warning);
-        else
-            prompts_.Show("Cannot save the file.\r\n" + path, "FILE SAVE", PromptIcon::Warning);
-    }
+    if (!written) ReportWriteFailure(prompts_, std::filesystem::path(std::u8string(path.begin(), path.end())));
     return written;
 }
 

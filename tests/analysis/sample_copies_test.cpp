@@ -227,6 +227,8 @@ TEST_F(SampleCopiesTest, CheckPointsInsideTheCutMoveWithTheirPointsThoseOutsideA
             EXPECT_EQ(rec->CheckOn[k], checks[k].keptAs ? -1 : 0);
             EXPECT_EQ(rec->CheckIndex[k], checks[k].copyIndex);
         }
-        if (checks[k].keptAs) EXPECT_EQ(copy[static_cast<std::size_t>(checks[k].copyIndex)].Load, loads[checks[k].index]);
+        if (checks[k].keptAs) {
+            EXPECT_EQ(copy[static_cast<std::size_t>(checks[k].copyIndex)].Load, loads[checks[k].index]);
+        }
     }
 }

@@ -146,9 +146,11 @@ TEST_F(DataFileTest, PointCountFollowsTheFileLength) {
         std::int32_t count;
         bool recordsRead;
     };
+    // The header alone, with or without part of a point, is a sample
+    // without points; shorter than the header is no sample.
     const Case cases[] = {
-        {5999, false, 0, false}, {6000, false, 0, false}, {6001, false, 0, true}, {6039, false, 0, true},
-        {6040, true, 1, true},   {6079, true, 1, true},   {6093, true, 2, true},  {6120, true, 3, true},
+        {5999, false, 0, false}, {6000, true, 0, true}, {6001, true, 0, true}, {6039, true, 0, true},
+        {6040, true, 1, true},   {6079, true, 1, true}, {6093, true, 2, true}, {6120, true, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
@@ -204,10 +206,20 @@ TEST_F(DataFileTest, EmptySampleIsExactlyTheHeaderWithItsSegmentIndex) {
     const Bytes index(b->begin() + 4976, b->begin() + 5000);
     const Bytes expected = {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70, 0x17, 0, 0, 0x70, 0x17, 0, 0, 0, 0, 0, 0, 7, 0};
     EXPECT_EQ(index, expected);
-    // The reader needs at least one whole point.
+    // It reads back as a sample without points (a test stopped before its
+    // first point), also into a slot that held a curve before.
     const int slot = LoadedSamples().Add(path);
-    EXPECT_FALSE(ReadIntoSlot(path, slot));
+    ASSERT_TRUE(WriteDataFile(file("three.dat"), info, ResultRecord{}, Curve({1, 2, 3})));
+    ASSERT_TRUE(ReadIntoSlot(file("three.dat"), slot));
+    ASSERT_EQ(aSampleCurve(slot).Count, 3);
+    EXPECT_TRUE(ReadIntoSlot(path, slot));
     EXPECT_EQ(aSampleCurve(slot).Count, 0);
+    EXPECT_TRUE(aSampleCurve(slot).Shown.empty());
+    EXPECT_EQ(aSampleCurve(slot).Max[0], 0);
+    EXPECT_EQ(aSampleInfo(slot).CutEnd, -1);
+    EXPECT_EQ(aSampleResult(slot).LastIndex, -1);
+    EXPECT_EQ(GetSamplePoint(slot, 0).Load, 0);
+    EXPECT_EQ(GetUsablePointCount(slot), 0);
 }
 
 TEST_F(DataFileTest, SavingOverALongerFileLeavesNoTraceOfIt) {

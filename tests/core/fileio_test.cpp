@@ -117,17 +117,42 @@ TEST_P(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
     EXPECT_EQ(Names(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
     EXPECT_EQ(Names(dir.path() / "other"), std::vector<std::string>{"chained.cfg"});
 
-    // A link to a file that does not exist yet: the file is made.
+    // A link to a file that does not exist: nothing is made where it points,
+    // by a whole write or a piecewise one.
     fs::create_symlink("store/later.cfg", dir.path() / "later.cfg");
-    ASSERT_TRUE(WriteFileAtomic(dir.path() / "later.cfg", std::string_view("made")));
+    EXPECT_FALSE(WriteFileAtomic(dir.path() / "later.cfg", std::string_view("made")));
+    EXPECT_EQ(LastFileErrorCode(), EEXIST);
+    EXPECT_EQ(LastFileError(dir.path() / "later.cfg"), "File exists");
+    {
+        AtomicFileWriter w(dir.path() / "later.cfg");
+        EXPECT_FALSE(w.Write(std::string_view("made")));
+        EXPECT_FALSE(w.Commit());
+    }
     EXPECT_TRUE(fs::is_symlink(dir.path() / "later.cfg"));
-    EXPECT_EQ(Text(dir.path() / "store" / "later.cfg"), "made");
+    EXPECT_FALSE(fs::exists(dir.path() / "store" / "later.cfg"));
+    EXPECT_EQ(Names(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
 
     // A loop of links is a failure with its reason.
     fs::create_symlink("loop-b", dir.path() / "loop-a");
     fs::create_symlink("loop-a", dir.path() / "loop-b");
     EXPECT_FALSE(WriteFileAtomic(dir.path() / "loop-a", std::string_view("x")));
     EXPECT_EQ(LastFileErrorCode(), ELOOP);
+}
+
+TEST_P(FileIo, ANewFileIsItsOwnersAloneWhenAskedAndAReplacedOneKeepsItsMode) {
+    // Even with no umask at all.
+    const mode_t mask = ::umask(0);
+    const fs::path shared = dir.path() / "shared.cfg", own = dir.path() / "own.cfg";
+    const bool madeShared = WriteFileAtomic(shared, std::string_view("a"));
+    const bool madeOwn = WriteFileAtomic(own, std::string_view("a"), NewFileAccess::OwnerOnly);
+    ::umask(mask);
+    ASSERT_TRUE(madeShared && madeOwn);
+    EXPECT_EQ(ModeOf(shared), 0666u);
+    EXPECT_EQ(ModeOf(own), 0600u);
+    ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomic(own, std::string_view("b"), NewFileAccess::OwnerOnly));
+    EXPECT_EQ(ModeOf(own), 0640u);
+    EXPECT_EQ(Text(own), "b");
 }
 
 TEST_P(FileIo, FailureKeepsTheOldFileLeavesNothingAndSaysWhy) {

@@ -259,7 +259,9 @@ TEST_F(LoadedSamplesTest, ASampleHoldingNoNumberIsRefused) {
         ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, pts));
         const int slot = LoadedSamples().Add(path);
         EXPECT_EQ(ReadIntoSlot(path, slot), c.read);
-        if (!c.read) EXPECT_EQ(aSampleCurve(slot).Count, 0);
+        if (!c.read) {
+            EXPECT_EQ(aSampleCurve(slot).Count, 0);
+        }
     }
     DisplayKgfMm();
 

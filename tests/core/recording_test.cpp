@@ -4,6 +4,7 @@
 
 #include "core/codepage.h"
 #include "core/data_file.h"
+#include "core/history.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
 #include "core/record_point.h"
@@ -93,12 +94,18 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
     }
 }
 
-TEST_F(RecordingTest, CloseWritesAndDeletesTheTemporaryFile) {
+TEST_F(RecordingTest, CloseWritesTheRecordingFileWhichStaysUntilTheBufferIsErased) {
     tResult.Load[kResultLast] = -5;  // left by the test start
     ADsaveOpen();
     ASSERT_TRUE(ADsaveClose(dir.path()));
     EXPECT_EQ(sDataFile, (dir.path() / "ANALOG.$$$").string());
+    // The whole sample, kept while the operator is asked where to save it.
+    const Bytes empty = EncodeDataFile(tDataInfo, tResult, {});
+    EXPECT_EQ(ReadText(sDataFile), std::string(empty.begin(), empty.end()));
+    EXPECT_TRUE(RecordingFilePending());
+    ADsaveErase();
     EXPECT_FALSE(std::filesystem::exists(sDataFile));
+    EXPECT_FALSE(RecordingFilePending());
     EXPECT_EQ(tResult.Load[kResultLast], -5);  // no point: the result stays
     EXPECT_EQ(tDataInfo.Index.End, 6000);
     EXPECT_EQ(tDataInfo.Index.PointCount, 0);
@@ -116,9 +123,16 @@ TEST_F(RecordingTest, CloseWritesAndDeletesTheTemporaryFile) {
     EXPECT_EQ(tDataInfo.Index.DataStart, 6000);
     EXPECT_EQ(tDataInfo.Index.PointCount, 3);
     EXPECT_EQ(nLiveCount, 3);  // the points stay until the buffer is erased
+    const Bytes whole = EncodeDataFile(tDataInfo, tResult, RecordedPoints());
+    EXPECT_EQ(ReadText(sDataFile), std::string(whole.begin(), whole.end()));
 
+    // A file that cannot be written is recorded in the history.
     WriteBytes(dir.path() / "blocker", "x");
-    EXPECT_FALSE(ADsaveClose(dir.path() / "blocker"));  // reported, nothing else depends on it
+    EXPECT_FALSE(ADsaveClose(dir.path() / "blocker"));
+    EXPECT_NE(sHistory.find("Cannot save the file: " + (dir.path() / "blocker" / "ANALOG.$$$").string() +
+                            " (Not a directory)"),
+              std::string::npos);
+    ADsaveErase();
 }
 
 TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {

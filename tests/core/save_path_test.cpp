@@ -58,6 +58,39 @@ TEST_F(SavePathTest, NextAutomaticNameContinuesAfterTheHighestNumber) {
     }
 }
 
+TEST_F(SavePathTest, ALinkTakesItsNumberEvenWhenItLeadsNowhere) {
+    tSettings.AutoName.Base.assign("Noname");
+    std::filesystem::create_symlink(dir.path() / "outside" / "escaped.dat", data / "Noname_001.dat");
+    const AutoNameSearch s = FindNextAutoFileName();
+    EXPECT_EQ(s.path, (data / "Noname_002.dat").string());
+    EXPECT_EQ(s.result, 1);
+}
+
+TEST(SavePath, TheAutomaticBaseIsAFileName) {
+    const struct {
+        const char* base;
+        bool name;
+    } cases[] = {
+        {"Noname", true},        {"Sample.DAT", true},   {"a..b", true},         {"...", true},
+        {"시료 1", true},         {"", true},             {"..", false},          {".", false},
+        {"../../escaped", false}, {"sub/name", false},   {"/abs/name", false},   {"..\\up", false},
+        {"name/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsAutoNameBase(c.base), c.name) << c.base;
+
+    SetSettingsDefaults("/p");
+    EXPECT_TRUE(AutoNameBaseUsable());
+    tSettings.AutoName.Base.assign("  ../../escaped  ");
+    EXPECT_FALSE(AutoNameBaseUsable());
+    for (int language : {0, 1}) {
+        tSettings.Language = static_cast<std::int16_t>(language);
+        const AutoNameError m = BadAutoNameText();
+        EXPECT_EQ(m.text, language == 0 ? "파일 이름 또는 번호가 잘못되었습니다.    "
+                                        : "The file name or number is incorrect.    ");
+        EXPECT_EQ(m.title, language == 0 ? "자동저장 오류" : "Error");
+    }
+}
+
 TEST_F(SavePathTest, AutomaticLotListIsNamedAfterFolderAndBase) {
     tSettings.AutoName.Base.assign("Noname");
     EXPECT_EQ(AutoLotFilePath(), data.string() + "/Noname.lot");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -308,6 +310,22 @@ TEST_F(SettingsFile, LongFileIsReadToTheTablesEndAndKeepsItsTail) {
     ASSERT_EQ(saved.size(), kSettingsFileBytes + tail.size());
     EXPECT_EQ(Slice(saved, 5108, 2), Hex("0400"));
     EXPECT_EQ(Slice(saved, kSettingsFileBytes, tail.size()), tail);
+}
+
+TEST_F(SettingsFile, ANewFileIsReadableByItsOwnerOnlyAndAnOldOneKeepsItsMode) {
+    // It holds the password's stored form; an umask that lets everyone read
+    // does not change that.
+    const mode_t mask = ::umask(022);
+    const bool saved = SaveSettings(dir.path());
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::chmod(file().c_str(), 0640), 0);
+    ASSERT_TRUE(SaveSettings(dir.path()));
+    ASSERT_EQ(::stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(SettingsFile, FailedSaveReportsAndLeavesNoFile) {

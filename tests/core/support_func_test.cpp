@@ -100,6 +100,29 @@ TEST(Text, ReplaceNulWithSpaceKeepsTheLength) {
     EXPECT_EQ(ReplaceNulWithSpace(""), "");
 }
 
+TEST(Text, PrintableAbsolutePathOfAFolderField) {
+    const struct {
+        std::string bytes;  // code page 949, as the field holds them
+        bool folder;
+    } cases[] = {
+        {"/home/lab/Data", true},
+        {"  /home/lab/Data   ", true},                  // blank-padded
+        {"/home/lab/Data\0\0\0\0"s, true},             // never-assigned tail
+        {"/home/\xbd\xc3\xb7\xe1", true},               // "시료" in code page 949
+        {"/a?b", true},                                 // a question mark is a character
+        {"", false},
+        {"\0\0\0\0"s, false},
+        {"Data", false},
+        {"C:\\Data", false},                            // written on another system
+        {"/home/lab\x01/Data", false},                  // control byte
+        {"/home/lab/\x7f", false},
+        {"/home/lab/\x80", false},                      // no character of the code page
+        {"/home/\xbd", false},                          // a double-byte character cut short
+        {"/home/lab\n/Data", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPrintableAbsolutePath(c.bytes), c.folder) << c.bytes;
+}
+
 TEST(Numbers, TrapezoidArea) {
     EXPECT_EQ(GetTrapezoidArea(0, 0, 2, 4), 4);
     EXPECT_EQ(GetTrapezoidArea(1, 2, 3, 4), 6);

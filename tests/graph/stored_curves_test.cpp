@@ -3,8 +3,12 @@
 // surface (points drawn, colours, widths, labels, what is drawn with it).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <numeric>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "graph/graph_setup.h"
+#include "graph/mapping.h"
 #include "graph/recording_surface.h"
 #include "graph/stored_curves.h"
 #include "support/temp_dir.h"
@@ -282,10 +287,13 @@ TEST_F(StoredCurves, PageCurvesMapIntoThePlotAreaAndClipToIt) {
     AddSample("a.dat", pts);
     DrawStoredCurve(kPrinterSurface, 0);
     const auto lines = page.Drawn(K::Line);
-    ASSERT_EQ(lines.size(), 3u);
+    // The first two pieces lie on one straight line: one line on the page.
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].x0, 100);  // (0, 0) at the plot's bottom left
     EXPECT_EQ(lines[0].y0, 700);
-    EXPECT_EQ(lines[2].y1, 200);  // cut at the plot's top
+    EXPECT_EQ(lines[0].x1, 300);  // (2, 20)
+    EXPECT_EQ(lines[0].y1, 600);
+    EXPECT_EQ(lines[1].y1, 200);  // cut at the plot's top
 }
 
 TEST_F(StoredCurves, AFailingSurfaceSkipsStepsAndGoesOn) {
@@ -369,6 +377,64 @@ TEST_F(StoredCurves, ColumnRunsBecomeOneLineOnADevicePixelScreen) {
     EXPECT_EQ(lines[1].y0, 250);
     EXPECT_EQ(lines[1].y1, 250);
     EXPECT_EQ(lines[2].x1, 200);
+}
+
+// The lines of a drawing on whole units cut into their shortest pieces
+// between whole points (a vertical line of 3 units is three pieces), each
+// with its ends in order: two drawings with the same pieces cover the same
+// ground, however their lines are joined or split. Lines of no length cover
+// nothing and are left out.
+std::set<std::tuple<float, float, float, float>> Ground(const std::vector<RecordingSurface::Primitive>& lines) {
+    std::set<std::tuple<float, float, float, float>> pieces;
+    for (const auto& l : lines) {
+        const int dx = static_cast<int>(l.x1 - l.x0), dy = static_cast<int>(l.y1 - l.y0);
+        const int n = std::gcd(std::abs(dx), std::abs(dy));
+        for (int k = 0; k < n; ++k) {
+            const float ax = l.x0 + static_cast<float>(k * dx / n), ay = l.y0 + static_cast<float>(k * dy / n);
+            const float bx = ax + static_cast<float>(dx / n), by = ay + static_cast<float>(dy / n);
+            pieces.insert(std::make_tuple(std::min(ax, bx), ax < bx ? ay : (ax > bx ? by : std::min(ay, by)),
+                                          std::max(ax, bx), ax < bx ? by : (ax > bx ? ay : std::max(ay, by))));
+        }
+    }
+    return pieces;
+}
+
+// A long curve on a page is one connected line for each stretch inside the
+// plot area (not a move and a line per piece), and covers exactly what its
+// pieces drawn one by one cover: a steep climb of thousands of points in a
+// few unit columns, a noisy plateau, a spike out of the top and back.
+TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
+    std::vector<CurvePoint> pts;
+    std::uint32_t seed = 7;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+    };
+    for (int i = 0; i < 3000; ++i) pts.push_back({0.03 * i + noise(), 0.000103 * i, 0, 0, 0});  // up to 90
+    for (int i = 0; i < 6000; ++i) pts.push_back({90 + 2 * noise(), 0.31 + 0.0010137 * i, 0, 0, 0});
+    pts.push_back({150, 6.4, 0, 0, 0});  // out at the top
+    for (int i = 0; i < 3000; ++i) pts.push_back({80 - 0.02 * i + noise(), 6.5 + 0.0010137 * i, 0, 0, 0});
+    AddSample("a.dat", pts);
+    tSettings.TailCut = 0;
+    DrawStoredCurve(kPrinterSurface, 0);
+    const auto lines = page.Drawn(K::Line);
+
+    RecordingSurface pieces{2400, 3300, ScaleUnit::User};
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        DrawPageSegmentWith(pieces, XSpan(), YSpan(0), pts[i - 1].Disp, pts[i - 1].Load, pts[i].Disp, pts[i].Load,
+                            0x100);
+    EXPECT_EQ(Ground(lines), Ground(pieces.Drawn(K::Line)));
+    EXPECT_LT(lines.size() * 3, pieces.Drawn(K::Line).size());
+
+    // Two connected lines, before and after the spike, each point to point.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().path, 1);
+    EXPECT_EQ(lines.back().path, 2);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].path != lines[i - 1].path) continue;
+        EXPECT_EQ(lines[i].x0, lines[i - 1].x1) << i;
+        EXPECT_EQ(lines[i].y0, lines[i - 1].y1) << i;
+    }
 }
 
 // On a page, the pieces of a curve that stand in one whole-unit column are

@@ -200,6 +200,54 @@ TEST_F(LimitChecksTest, TheLoadRangeInForceChoosesTheLoadLimits) {
     EXPECT_EQ(checks.Counts()[0], 3);
 }
 
+TEST_F(LimitChecksTest, ATrippedCheckHoldsTheMovesFurtherBeyondItsLimit) {
+    struct Case {
+        const char* name;
+        std::array<std::int16_t, 4> enable;
+        const char* reading;  // given until the checks that are on trip
+        int course;
+        bool withDisplacement;
+        int holding;
+    };
+    const Case cases[] = {
+        {"load max holds its own direction", {1, 0, 0, 0}, "10,0", 1, false, kLoadMaxCheck},
+        {"load max lets the way back go", {1, 0, 0, 0}, "10,0", -1, false, -1},
+        {"load min holds the other way", {0, 1, 0, 0}, "-10,0", -1, false, kLoadMinCheck},
+        {"load min lets the test's direction go", {0, 1, 0, 0}, "-10,0", 1, false, -1},
+        {"either way: any tripped check", {0, 1, 0, 0}, "-10,0", 0, false, kLoadMinCheck},
+        {"displacement max, in a test", {0, 0, 1, 0}, "0,10*", 1, true, kDispMaxCheck},
+        {"displacement max, a jog outside a test", {0, 0, 1, 0}, "0,10*", 1, false, -1},
+        {"displacement min", {0, 0, 0, 1}, "0,-10*", -1, true, kDispMinCheck},
+        {"the first of two in the order of the checks", {1, 0, 1, 0}, "10,10*", 1, true, kLoadMaxCheck},
+        {"nothing tripped", {0, 0, 0, 0}, "10,10*", 0, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Limit[0] = LimitSetup{};
+        Limit().Enable = c.enable;
+        LimitChecks fresh({&settings, &ranges, &values}, host);
+        for (int i = 0; i < 8; ++i) {
+            const std::string r = c.reading;
+            const auto comma = r.find(',');
+            values = {std::stod(r.substr(0, comma)), std::stod(r.substr(comma + 1)), 0};
+            fresh.CheckLimits(r.back() == '*' ? kTestRunning : kTestIdle);
+        }
+        EXPECT_EQ(fresh.HoldingCheck(c.course, c.withDisplacement), c.holding);
+    }
+    // Counting up, not yet tripped: nothing holds; back inside (the alarm
+    // gone) nothing holds either.
+    Limit().Enable[kLoadMaxCheck] = 1;
+    Limit().LoadMax[0] = 100;
+    for (int i = 0; i < 3; ++i) Read("150,0");
+    EXPECT_EQ(checks.HoldingCheck(1, false), -1);
+    for (int i = 0; i < 5; ++i) Read("150,0");
+    EXPECT_EQ(checks.HoldingCheck(1, false), kLoadMaxCheck);
+    for (int i = 0; i < 7; ++i) Read("50,0");
+    EXPECT_EQ(checks.HoldingCheck(1, false), kLoadMaxCheck) << "still red";
+    Read("50,0");
+    EXPECT_EQ(checks.HoldingCheck(1, false), -1);
+}
+
 // ---------------------------------------------------------------------------
 // With the jog controls and the test run
 
@@ -237,6 +285,15 @@ protected:
         jog.motion = &motion;
         run.checks.CheckLimits = [this] { return checks.CheckLimits(run.TestState()); };
         run.checks.ShowLimitAlarm = [this] { checks.ShowLimitAlarm(); };
+        // A tripped check holds the moves towards it, as on the window.
+        const auto mayMove = [this](int course, bool jogging) {
+            const int check = checks.HoldingCheck(course, !jogging || run.TestState() != 0);
+            if (check >= 0) jog.status = LimitMessage(check, tSettings.Language);
+            return check < 0;
+        };
+        run.checks.MayMove = [mayMove](int course) { return mayMove(course, false); };
+        motion.checks.MayMove = [mayMove](int course) { return mayMove(course, true); };
+        motion.checks.Ordered = [this](bool moving) { run.CrossheadJogged(moving); };
     }
     void SetUp() override {
         test::ResetRunRecords(0);
@@ -268,6 +325,49 @@ TEST_F(LimitsInTheRunTest, ALoadTripDuringAJogStopsTheJogWithoutPressingStop) {
     EXPECT_EQ(run.TestState(), kTestIdle);
 }
 
+TEST_F(LimitsInTheRunTest, ATrippedLoadHoldsJogsAndStartsTowardsItAndLetsTheWayBackGo) {
+    tSettings.Language = 1;
+    motion.JogPress(JogButton::UpFast);
+    Run({"@0", "150,5", "150,5", "150,5", "150,5", "160,5", "160,5", "160,5", "160,5"});
+    EXPECT_EQ(checks.Counts()[kLoadMaxCheck], 8);
+    host.log.clear();
+    jog.status.clear();
+    // The load stays beyond: a new press up (or the key's repeat) sends
+    // nothing and says why again; its release sends the stop.
+    for (int i = 0; i < 3; ++i) motion.JogPress(JogButton::UpFast);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(jog.status, "LOAD MAX. LIMIT");
+    motion.JogRelease(JogButton::UpFast);
+    EXPECT_EQ(host.log, (Log{"ST SC00000"}));
+    // Start would move towards it too.
+    jog.status.clear();
+    host.log.clear();
+    run.cmdTestStart_Click();
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(jog.status, "LOAD MAX. LIMIT");
+    // In a compression test the load grows downwards: up is the way back.
+    tSettings.TestKind = 1;
+    tSettings.Limit[1] = tSettings.Limit[0];
+    motion.JogPress(JogButton::Down);
+    EXPECT_TRUE(host.log.empty());
+    motion.JogPress(JogButton::Up);
+    EXPECT_EQ(host.log, (Log{"SH SC00100"}));
+    tSettings.TestKind = 0;
+    // Backing off is free; once the readings are back inside and the alarm
+    // has gone, the way up is free again.
+    host.log.clear();
+    motion.JogPress(JogButton::DownFast);
+    EXPECT_EQ(host.log, (Log{"SL SC02000"}));
+    Run({"@1", "50,4", "50,4", "50,4", "50,4", "50,4", "50,4", "50,4"});
+    host.log.clear();
+    motion.JogPress(JogButton::UpFast);
+    EXPECT_TRUE(host.log.empty()) << "one reading short of the alarm's end";
+    Run({"@1.1", "50,4"});
+    motion.JogPress(JogButton::UpFast);
+    EXPECT_EQ(host.log, (Log{"SH SC02000"}));
+}
+
 TEST_F(LimitsInTheRunTest, AStayingTripStopsTheTestOnceAndTheTestStillEnds) {
     run.cmdTestStart_Click();
     Run({"@1", "0,0", "@1.1", "50,1"});
@@ -279,9 +379,11 @@ TEST_F(LimitsInTheRunTest, AStayingTripStopsTheTestOnceAndTheTestStillEnds) {
     Log stopping = Run({"@1.6", "150,5", "@1.7", "150,5", "@1.8", "150,5", "@1.9", "150,5", "@2.0"});
     EXPECT_EQ(stopping, (Log{"save(5)"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
-    // A new test while the load is still beyond stops at its first reading.
+    // A new test while the load is still beyond is held: it would move
+    // towards the limit.
     run.cmdTestStart_Click();
-    EXPECT_EQ(Run({"@3", "150,5"}), (Log{"ST SC00000", "stop pressed"}));
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    EXPECT_EQ(Run({"@3", "150,5"}), Log{});
 }
 
 }  // namespace

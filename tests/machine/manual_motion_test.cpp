@@ -123,6 +123,61 @@ TEST_F(ManualMotionTest, AJogThatCannotBeGivenSendsNothing) {
     EXPECT_TRUE(host.sent.empty());
 }
 
+TEST_F(ManualMotionTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) {
+    struct Case {
+        const char* name;
+        double offset, coefficient;
+        std::vector<std::string> press;
+    };
+    // An offset of 0.5 mm/min reads the speed 0 as the count -5 (a slow
+    // move down); a coefficient of 0 gives no count at all.
+    const Case cases[] = {
+        {"offset", 0.5, 0.1, {"<SH>", "<SC01995>"}},
+        {"no count", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ranges.SpeedOut[0].Offset = c.offset;
+        ranges.SpeedOut[0].Coefficient = c.coefficient;
+        host = {};
+        m.JogPress(JogButton::UpFast);
+        EXPECT_EQ(host.sent, c.press);
+        host = {};
+        m.JogRelease(JogButton::UpFast);
+        EXPECT_EQ(host.sent, (std::vector<std::string>{"<ST>", "<SC00000>"}));
+        // The limit's stop is the same call.
+        host = {};
+        EXPECT_TRUE(m.MotorControl(kJogFast, 0));
+        EXPECT_EQ(host.sent, (std::vector<std::string>{"<ST>", "<SC00000>"}));
+    }
+}
+
+TEST_F(ManualMotionTest, TheChecksHoldMovesNeverStopsAndHearEveryOrder) {
+    std::vector<int> asked;
+    std::vector<std::string> ordered;
+    bool hold = true;
+    m.checks.MayMove = [&](int course) {
+        asked.push_back(course);
+        return !hold;
+    };
+    m.checks.Ordered = [&](bool moving) { ordered.push_back(moving ? "moving" : "stop"); };
+    // Tension: up is the test's own direction; compression: down is.
+    m.JogPress(JogButton::UpFast);
+    settings.TestKind = 1;
+    m.JogPress(JogButton::UpFast);
+    m.JogPress(JogButton::Down);
+    EXPECT_EQ(asked, (std::vector<int>{1, -1, 1}));
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_TRUE(ordered.empty());
+    m.JogRelease(JogButton::Down);
+    EXPECT_EQ(host.sent, (std::vector<std::string>{"<ST>", "<SC00000>"}));
+    hold = false;
+    m.JogPress(JogButton::Down);
+    EXPECT_EQ(host.sent.back(), "<SC00100>");
+    EXPECT_EQ(ordered, (std::vector<std::string>{"stop", "moving"}));
+    EXPECT_EQ(asked.size(), 4u);
+}
+
 TEST_F(ManualMotionTest, SpeedOptionsAndCustomBoxes) {
     const std::vector<std::tuple<int, std::int16_t, std::int16_t>> options = {
         {0, 0, 4}, {2, 2, 4}, {3, 2, 3}, {5, 2, 5}, {6, 2, 5}, {-1, 2, 5}};

@@ -160,6 +160,19 @@ TEST_F(StepSequencerTest, MovesTowardsTheTargetAndHolds) {
     }
 }
 
+TEST_F(StepSequencerTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) {
+    // The speed output reads 0.5 mm/min at the count 0: the speed 0 would be
+    // the count -5, a slow move down.
+    tRangeOutput.SpeedOut[0].Offset = 0.5;
+    tTestControl.Passes = 1;
+    Step(0, false, 0, 1, 10, 0);  // up to 1 mm
+    Step(1, false, 0, 1, 10, 0);  // already there: no move
+    Run({"start", "@0", "0,0"});
+    EXPECT_EQ(Run({"0,0", "0,1", "0,1", "0,1", "0,1", "0,1"}),
+              (Log{"SH SC00095", "ST SC00000", "step 0/2", "ST SC00000", "ST SC00000", "step 1/2", "ST SC00000",
+                   "stop pressed"}));
+}
+
 TEST_F(StepSequencerTest, StepSpeedsAreInTheDisplayLengthUnit) {
     tSettings.Units.Length = 1;  // cm: 1 cm/min is 10 mm/min
     tTestControl.Passes = 1;

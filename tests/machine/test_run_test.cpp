@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/calibration_records.h"
+#include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/recording.h"
 #include "core/settings.h"
@@ -39,8 +40,12 @@ public:
     AnyWorkJob job = AnyWorkJob::None;
     double due = 0;
     std::int32_t pointsAtSave = -1;
+    IndicatorState indicator = IndicatorState::Answering;
+    const ScriptedPrompts* prompts = nullptr;
+    std::size_t boxesAtSave = 0;
 
     void SendOrder(std::string_view b) override { log.push_back(Readable(b)); }
+    IndicatorState Indicator() const override { return indicator; }
     double Stopwatch() override { return now; }
     void History(std::string_view t) override { log.push_back("history:" + std::string(t)); }
     int SampleCount() const override { return samples; }
@@ -65,6 +70,7 @@ public:
     void TakeLotRowSpecimen() override { log.push_back("lot row"); }
     void SaveTestedSample() override {
         pointsAtSave = nLiveCount;
+        if (prompts) boxesAtSave = prompts->shown.size();
         log.push_back("save(" + std::to_string(nLiveCount) + ")");
     }
     bool AutoReturnTicked() const override { return autoReturn; }
@@ -73,7 +79,7 @@ public:
 
 class TestRunTest : public ::testing::Test {
 protected:
-    TestRunTest() : run(dir.path(), prompts, host) {}
+    TestRunTest() : run(dir.path(), prompts, host) { host.prompts = &prompts; }
 
     void SetUp() override {
         tSettings = SettingsRecord{};
@@ -81,6 +87,10 @@ protected:
         tSettings.LotGeometry.Mode = 0;
         for (auto& on : tSettings.Break.LoadOn) on = 0;
         SetCalibrationDefaults();
+        tComm = CommSettings::Defaults();
+        tTestControl = TestControlRecord{};
+        host.indicator = IndicatorState::Answering;
+        prompts.shown.clear();
         tDataInfo = DataInfoRecord{};
         tResult = ResultRecord{};
         aCurValue = aPrevValue = aRawValue = {};
@@ -99,6 +109,8 @@ protected:
     //   "@1.5"     the clock reads 1.5 s (a timer job that falls due before
     //              runs at its time first)
     //   "start", "stop", "lost"   Start, Stop, the port lost
+    //   "silent"   the indicator found silent
+    //   "jog", "jog stop"   a jog order that moves, or its stop
     //   "L,D"      a reading of load L and displacement D
     // Returns the log of the script.
     std::vector<std::string> Run(const std::vector<std::string>& script) {
@@ -112,6 +124,12 @@ protected:
                 run.cmdTestStop_Click();
             } else if (item == "lost") {
                 run.PortLost();
+            } else if (item == "silent") {
+                run.IndicatorSilent();
+            } else if (item == "jog") {
+                run.CrossheadJogged(true);
+            } else if (item == "jog stop") {
+                run.CrossheadJogged(false);
             } else {
                 const auto comma = item.find(',');
                 aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
@@ -302,16 +320,204 @@ TEST_F(TestRunTest, ABreakAndAHoldEndInOneReadingPressStopTwice) {
 }
 
 TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
+    tSettings.Language = 1;
     Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
     EXPECT_EQ(Run({"@0.3", "lost"}), (Log{"history:Port lost during the test: test stopped", "ST", "SC00000",
                                          "timer:end+500"}));
     EXPECT_EQ(run.Phase(), kPhaseStopping);
     // Lost again while stopping: told, and the end keeps its time.
     EXPECT_EQ(Run({"@0.5", "lost"}), Log{"history:Port lost during the test: test stopped"});
-    // The recorded points are offered for saving.
+    // The recorded points are offered for saving, after the operator is told.
     EXPECT_EQ(Run({"@0.8"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Com1 Serial Port Lost.\r\nThe test was stopped.");
+    EXPECT_EQ(host.boxesAtSave, 1u);
     // While no test runs nothing happens.
     EXPECT_EQ(Run({"@5", "lost"}), Log{});
+}
+
+TEST_F(TestRunTest, AnIndicatorFoundSilentStopsATestOrAJog) {
+    // During a test: the history says why and Stop is pressed; the end of
+    // the test tells the operator before the points are offered.
+    tSettings.Language = 1;
+    tComm.Port = 3;
+    Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
+    EXPECT_TRUE(run.CrossheadMeantToMove());
+    EXPECT_EQ(Run({"@1.2", "silent"}), (Log{"history:Indicator silent during the test: test stopped", "ST",
+                                           "SC00000", "timer:end+500"}));
+    EXPECT_FALSE(run.CrossheadMeantToMove());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(Run({"@1.7"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(host.boxesAtSave, 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The indicator on Com3 does not answer.\r\nThe test was stopped.");
+    EXPECT_EQ(prompts.shown[0].title, "Port Error");
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
+
+    // A jog that moves is watched and stopped; its stop ends the watch.
+    EXPECT_FALSE(run.CrossheadMeantToMove());
+    Run({"@5", "jog"});
+    EXPECT_TRUE(run.CrossheadMeantToMove());
+    EXPECT_EQ(Run({"@6", "silent"}), (Log{"history:Indicator silent during a jog: crosshead stopped", "ST",
+                                         "SC00000"}));
+    EXPECT_FALSE(run.CrossheadMeantToMove());
+    Run({"jog", "jog stop"});
+    EXPECT_FALSE(run.CrossheadMeantToMove());
+    // Nothing meant to move: nothing happens, nothing is told.
+    EXPECT_EQ(Run({"@7", "silent"}), Log{});
+    EXPECT_EQ(Run({"@8", "start", "0,0", "stop", "@9"}).back(), "timer:return+1000");
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(TestRunTest, AnIndicatorLostOrSilentIsToldInTheLanguageOfTheSettings) {
+    struct Case {
+        std::int16_t language;
+        const char* cause;
+        std::vector<ScriptedPrompts::Box> shown;
+    };
+    const Case cases[] = {
+        {1, "lost", {{"Com1 Serial Port Lost.\r\nThe test was stopped.", "Port Error", PromptIcon::Critical}}},
+        {0, "lost", {{"Com1 통신포트 연결이 끊어졌습니다.\r\n시험을 중지했습니다.", "통신오류", PromptIcon::Critical}}},
+        {0, "silent", {{"Com1 인디케이터가 응답하지 않습니다.\r\n시험을 중지했습니다.", "통신오류", PromptIcon::Critical}}},
+        {2, "lost", {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        tSettings.Language = c.language;
+        Run({"@0", "start", "0,0", c.cause, "@1"});
+        EXPECT_EQ(run.TestState(), kTestIdle);
+        ASSERT_EQ(prompts.shown.size(), c.shown.size()) << c.language << c.cause;
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            EXPECT_EQ(prompts.shown[i].text, c.shown[i].text);
+            EXPECT_EQ(prompts.shown[i].title, c.shown[i].title);
+            EXPECT_EQ(prompts.shown[i].icon, c.shown[i].icon);
+        }
+        // The next test that ends by Stop tells nothing.
+        Run({"@2", "start", "0,0", "stop", "@3"});
+        EXPECT_EQ(prompts.shown.size(), c.shown.size());
+    }
+}
+
+TEST_F(TestRunTest, NoTestStartsWithoutAMachineToRunIt) {
+    struct Case {
+        const char* name;
+        std::int16_t language;
+        IndicatorState indicator;
+        std::int16_t kind;
+        double speed;
+        double coefficient;  // of the speed output's calibration
+        std::string text;    // the box; none when empty
+        std::string title;
+    };
+    const std::string en = "\r\nNo test can start.";
+    const std::string ko = "\r\n시험을 시작할 수 없습니다.";
+    const Case cases[] = {
+        {"port not open", 1, IndicatorState::PortClosed, 0, 10, 0.1, "Com1 Serial Port is not open." + en, "Test Start"},
+        {"port not open, Korean", 0, IndicatorState::PortClosed, 0, 10, 0.1,
+         "Com1 통신포트가 열려 있지 않습니다." + ko, "시험 시작"},
+        {"port not open, another language", 2, IndicatorState::PortClosed, 0, 10, 0.1, "", ""},
+        {"indicator silent", 1, IndicatorState::Silent, 0, 10, 0.1, "The indicator on Com1 does not answer." + en,
+         "Test Start"},
+        {"indicator silent, Korean", 0, IndicatorState::Silent, 0, 10, 0.1,
+         "Com1 인디케이터가 응답하지 않습니다." + ko, "시험 시작"},
+        {"test speed 0", 1, IndicatorState::Answering, 0, 0, 0.1, "The test speed is 0." + en, "Test Start"},
+        {"test speed 0, Korean", 0, IndicatorState::Answering, 1, 0, 0.1, "시험속도가 0입니다." + ko, "시험 시작"},
+        {"no count for the test speed", 1, IndicatorState::Answering, 0, 10, 0,
+         "The speed calibration gives no output for the test speed." + en, "Test Start"},
+        {"no count for the test speed, Korean", 0, IndicatorState::Answering, 0, 10, 0,
+         "속도 교정으로 시험속도의 출력값을 구할 수 없습니다." + ko, "시험 시작"},
+        // A step programme runs at the speeds of its steps (the second is on).
+        {"no count for a step's speed", 1, IndicatorState::Answering, 6, 0, 0,
+         "The speed calibration gives no output for the speed of step 2." + en, "Test Start"},
+        {"no count for a step's speed, Korean", 0, IndicatorState::Answering, 6, 0, 0,
+         "속도 교정으로 2단계 속도의 출력값을 구할 수 없습니다." + ko, "시험 시작"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        tSettings.Language = c.language;
+        tSettings.TestKind = c.kind;
+        tMachineSetup.TestSpeed = c.speed;
+        tRangeOutput.SpeedOut[0].Coefficient = c.coefficient;
+        tTestControl.StepOn[1] = -1;
+        tTestControl.StepSpeed[1] = 5;
+        host.indicator = c.indicator;
+        EXPECT_EQ(Run({"@0", "start", "0,0"}), Log{});
+        EXPECT_EQ(run.TestState(), kTestIdle);
+        EXPECT_FALSE(bRecording);
+        if (c.text.empty()) {
+            EXPECT_TRUE(prompts.shown.empty());
+        } else {
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].text, c.text);
+            EXPECT_EQ(prompts.shown[0].title, c.title);
+            EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Warning);
+        }
+    }
+    // A step programme does not look at the test speed; the speed of a step
+    // that is off does not count.
+    SetUp();
+    tSettings.TestKind = 6;
+    tMachineSetup.TestSpeed = 0;
+    tTestControl.StepSpeed[0] = 1e12;  // no count, but off
+    tTestControl.StepOn[1] = -1;
+    tTestControl.StepSpeed[1] = 5;
+    Run({"@0", "start"});
+    EXPECT_EQ(run.TestState(), kTestRunning);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(TestRunTest, ALimitThatHoldsTheMotionHoldsTheStart) {
+    std::vector<int> asked;
+    bool hold = true;
+    run.checks.MayMove = [&](int course) {
+        asked.push_back(course);
+        return !hold;
+    };
+    EXPECT_EQ(Run({"@0", "start", "0,0"}), Log{});
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    EXPECT_TRUE(prompts.shown.empty());  // the limit tells in the status bar
+    // A step programme may go either way.
+    tSettings.TestKind = 6;
+    Run({"start"});
+    EXPECT_EQ(asked, (std::vector<int>{1, 0}));
+    hold = false;
+    tSettings.TestKind = 0;
+    Run({"start"});
+    EXPECT_EQ(run.TestState(), kTestRunning);
+}
+
+TEST_F(TestRunTest, TheTestMovesAtTheTestSpeedUntilItStopsHoldsOrIsJogged) {
+    tSettings.TestCond.LoadTargetOn = -1;
+    tSettings.TestCond.LoadTarget = 100;
+    tSettings.TestCond.LoadHoldTime = 30;
+    tSettings.TestCond.StartLoadOn = -1;
+    tSettings.TestCond.StartLoad = 10;
+    struct Step {
+        std::vector<std::string> script;
+        bool atTestSpeed;
+    };
+    const auto check = [&](const std::vector<Step>& steps) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            Run(steps[i].script);
+            EXPECT_EQ(run.MovingAtTestSpeed(), steps[i].atTestSpeed) << i;
+        }
+    };
+    check({
+        {{"@0"}, false},
+        {{"start"}, true},              // waiting for the start load
+        {{"@0.1", "20,0.1"}, true},     // recording
+        {{"@0.2", "100,0.2"}, false},   // holding at the load target
+        {{"stop"}, false},              // stopping
+        {{"@1"}, false},                // ended
+        {{"@2", "start", "20,0"}, true},
+        {{"jog", "jog stop"}, false},   // a jog replaced the test's motion
+        {{"stop", "@3"}, false},
+    });
+    // A step programme runs at the speeds of its steps.
+    tSettings.TestKind = 6;
+    tTestControl.StepOn[0] = -1;
+    check({{{"@4", "start", "0,0"}, false}});
 }
 
 TEST_F(TestRunTest, TheEndOfATestWhileIdleOnlyTidiesUp) {
@@ -387,6 +593,19 @@ TEST_F(TestRunTest, UsedUpAutomaticNamesStartNoTest) {
     EXPECT_EQ(Run({"start"}), Log{});
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Last Filename 'Noname_004'       \r\nPlease New Filename");
+    EXPECT_EQ(prompts.shown[0].title, "Error");
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    EXPECT_FALSE(bRecording);
+}
+
+TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
+    tSettings.Language = 1;
+    tSettings.AutoName.On = -1;
+    tSettings.AutoName.Base.assign("../../escaped");
+    tSettings.AutoName.Folder.assign((dir.path() / "a" / "b").string());
+    EXPECT_EQ(Run({"start"}), Log{});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
     EXPECT_EQ(prompts.shown[0].title, "Error");
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_FALSE(bRecording);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
@@ -289,6 +291,28 @@ TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
     EXPECT_EQ(host.Count("KeepAxisRanges"), 1);
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(prompts.Done());
+}
+
+TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow) {
+    // Stopped while it waited for the start load: the file holds the header
+    // alone, and the program reads its own file back.
+    tSettings.AutoName.On = -1;
+    RecordTest(0);
+    prompts.answers.push_back(Yes);
+    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    const fs::path file = data / "Noname_001.dat";
+    EXPECT_EQ(fs::file_size(file), 6000u);
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleCurve(0).Count, 0);
+    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(host.samplesShown, (std::vector<int>{0}));
+    EXPECT_EQ(ReadBytes(data / "Noname.lot"), "Noname_001.dat\r\n");
+    // Opened again beside a sample with points.
+    cmd.Clear();
+    OpenPaths({file.string(), Sample(data / "A.dat")});
+    EXPECT_EQ(nSampleCount(), 2);
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
@@ -849,6 +873,75 @@ TEST_F(FileCommandsTest, AutomaticNameDialogSetsBaseAndFolder) {
     cmd.ChooseAutoFileName();
     EXPECT_EQ(tSettings.AutoName.Base.clean(), "Batch7");
     EXPECT_EQ(host.fileTitle, "저장파일:");
+}
+
+TEST_F(FileCommandsTest, AutomaticNameDialogRefusesANameThatIsNoFileName) {
+    tSettings.AutoName.Base.assign("Kept");
+    const std::string folder = tSettings.AutoName.Folder.clean();
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "lab" / "..").string())};
+    cmd.ChooseAutoFileName();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
+    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Kept");
+    EXPECT_EQ(tSettings.AutoName.Folder.clean(), folder);
+}
+
+// What a killed program left: the recording file of a test killed while its
+// data file was being saved, and the complete copy that the kill kept from
+// its rename. The test is offered once, with all its points: Yes saves it
+// under the chosen name (under another after a failure), No and giving up
+// remove it; the history says which, and the files that held it go.
+TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
+    struct Case {
+        const char* name;
+        std::deque<bool> answers;
+        std::vector<std::string> chosen;  // "" cancels the dialog
+        bool saved;
+        std::size_t failures;
+    };
+    const std::string rescued = (data / "Rescued.dat").string();
+    const std::string nowhere = (dir.path() / "gone" / "x.dat").string();
+    const Case cases[] = {
+        {"yes", {Yes}, {rescued}, true, 0},
+        {"no", {No}, {}, false, 0},
+        {"giving up", {Yes, Yes}, {""}, false, 0},
+        {"another name after a failure", {Yes}, {nowhere, rescued}, true, 1},
+    };
+    const fs::path journal = dir.path() / "ANALOG.$$$";
+    const fs::path copy = data / ".Noname_003.dat~4194305-00000000deadbeef.tmp";  // its writer is gone
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(rescued);
+        Sample(journal, 0, {0, 1, 2, 3, 4, 5});
+        ASSERT_TRUE(AppendToFile(journal, std::string(40, '\0')));  // a point its header does not count yet
+        Sample(copy, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        const std::string whole = ReadBytes(copy);
+        prompts.answers = c.answers;
+        for (const std::string& path : c.chosen)
+            prompts.dialogs.push_back(path.empty() ? ScriptedPrompts::Cancel() : ScriptedPrompts::Choose(path));
+        prompts.asked.clear();
+        prompts.shown.clear();
+        sDataFile = "kept";
+
+        cmd.OfferLeftSamples(dir.path());
+        EXPECT_TRUE(prompts.Done());
+        ASSERT_GE(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].text,
+                  "The data of a test that did not end was found (2019-07-04 10:11:12, 9 points).\r\n"
+                  "Do you want to SAVE this data?");
+        EXPECT_EQ(prompts.asked[0].title, "FILE SAVE");
+        EXPECT_EQ(prompts.shown.size(), c.failures);
+        EXPECT_EQ(c.saved ? ReadBytes(rescued) : std::string("<unreadable>"), c.saved ? whole : ReadBytes(rescued));
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(sDataFile, "kept");
+        // The history's last line says which.
+        const std::string line = c.saved ? "found at start-up: saved as " + rescued : "found at start-up: removed";
+        EXPECT_EQ(sHistory.rfind(line), sHistory.size() - 2 - line.size()) << sHistory.substr(sHistory.size() - 200);
+    }
+    // Nothing left: nothing asked.
+    cmd.OfferLeftSamples(dir.path());
+    EXPECT_TRUE(prompts.Done());
 }
 
 TEST(FileNameLabel, ToolTipOnlyWhenTheCaptionDoesNotFit) {

@@ -124,6 +124,22 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     sOldText = "10.00";
     CommitTestCondBox(kTestSpeedBox, "0", true, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
+
+    // The 0 is the stop also where the calibration reads the count 0 as
+    // 0.5 mm/min.
+    tRangeOutput.SpeedOut[0].Offset = 0.5;
+    tMachineSetup.TestSpeed = 10;
+    sOldText = "10.00";
+    CommitTestCondBox(kTestSpeedBox, "0", true, folder());
+    EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
+    tRangeOutput.SpeedOut[0] = SpeedOutputCal::Defaults(0);
+
+    // Not moving at the test speed (holding at a target, stopping, a step
+    // programme, jogged): kept for the next move, nothing sent.
+    sOldText = "0.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", false, folder()).shown, "25.00");
+    EXPECT_EQ(tMachineSetup.TestSpeed, 25);
+    EXPECT_TRUE(Queued().empty());
 }
 
 TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {

@@ -4,10 +4,13 @@
 // loaded or listed.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings.h"
@@ -35,7 +38,13 @@ public:
     int SampleCount() const override { return nSampleCount(); }
     void StartAnyWork(AnyWorkJob j, int) override { job = j; }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void SaveTestedSample() override { files_.SaveTestedSample(); }
+    // The recording file as the save found it.
+    void SaveTestedSample() override {
+        atSave = ReadWholeFile(recordingFile);
+        files_.SaveTestedSample();
+    }
+    std::filesystem::path recordingFile;
+    std::optional<Bytes> atSave;
 
 private:
     DataFileCommands& files_;
@@ -55,6 +64,7 @@ protected:
         LoadedSamples().Clear();
         aCurValue = aPrevValue = {};
         Conditioner::Live().Reset();
+        host.recordingFile = dir.path() / "ANALOG.$$$";
     }
     void TearDown() override {
         LoadedSamples().Clear();
@@ -102,6 +112,67 @@ TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
     EXPECT_FALSE(fs::exists(dir.path() / "gone"));
     EXPECT_EQ(nLiveCount, 0);  // erased once saved
     EXPECT_EQ(run.TestState(), kTestIdle);
+    // The history has the failure too.
+    EXPECT_NE(sHistory.find("Cannot save the file: " + (dir.path() / "gone" / "Noname_001.dat").string() +
+                            " (No such file or directory)"),
+              std::string::npos);
+    // While the operator was asked, the recording file held the whole sample
+    // (a program killed then leaves it for the next start); it goes after.
+    ASSERT_TRUE(host.atSave.has_value());
+    EXPECT_EQ(*host.atSave, *ReadWholeFile(dir.path() / "rescued.dat"));
+    EXPECT_FALSE(fs::exists(host.recordingFile));
+}
+
+TEST_F(TestRunSaveTest, TheAutomaticSaveMakesNothingOutsideItsFolder) {
+    // The next automatic name is a link to a file outside the data folders,
+    // and the lot list a link to a file there: the sample takes the next
+    // number, and the lot line is refused with its reason.
+    const fs::path data = dir.path() / "data", outside = dir.path() / "outside";
+    fs::create_directories(data);
+    fs::create_directories(outside);
+    ASSERT_TRUE(WriteFileAtomic(outside / "list.txt", std::string_view("kept\r\n")));
+    fs::create_symlink(outside / "escaped.dat", data / "Noname_001.dat");
+    fs::create_symlink(outside / "list.txt", data / "Noname.lot");
+    tSettings.AutoName.Folder.assign(data.string());
+    prompts.answers = {ScriptedPrompts::Yes};
+    RunTest(3);
+    EXPECT_EQ(fs::file_size(data / "Noname_002.dat"), 6000u + 40u * 3u);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleFile(0), (data / "Noname_002.dat").string());
+    EXPECT_FALSE(fs::exists(outside / "escaped.dat"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string() +
+                                         "\r\nToo many levels of symbolic links");
+    auto list = ReadWholeFile(outside / "list.txt");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(std::string(list->begin(), list->end()), "kept\r\n");
+}
+
+TEST_F(TestRunSaveTest, AnAutomaticBaseThatIsNoFileNameSendsTheSampleToTheSaveDialog) {
+    // The base is damaged while the test runs: no automatic name is made from
+    // it, and the dialog takes the sample.
+    const fs::path data = dir.path() / "a" / "b";
+    fs::create_directories(data);
+    tSettings.AutoName.Folder.assign(data.string());
+    prompts.answers = {ScriptedPrompts::Yes};
+    prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "chosen").string())};
+    host.now = 0;
+    run.cmdTestStart_Click();
+    ASSERT_EQ(run.TestState(), kTestRunning);
+    tSettings.AutoName.Base.assign("../../escaped");
+    for (int i = 0; i <= 2; ++i) {
+        host.now = 0.1 * i;
+        aCurValue = {10.0 * i, 0.1 * i, 0};
+        run.OnReading(host.now);
+    }
+    run.cmdTestStop_Click();
+    run.AnyWorkTimer(host.job);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
+    EXPECT_EQ(fs::file_size(dir.path() / "chosen.dat"), 6000u + 40u * 2u);
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped_001.dat"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped.lot"));
+    EXPECT_TRUE(prompts.Done());
 }
 
 TEST_F(TestRunSaveTest, GivingUpAfterAFailureLoadsAndListsNothing) {

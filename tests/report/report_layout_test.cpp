@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "graph/axis_labels.h"
+#include "graph/drawing.h"
+#include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "graph/recording_surface.h"
 #include "report/report.h"
@@ -52,7 +57,7 @@ protected:
         tSettings.Language = 1;
         tDataInfo = DataInfoRecord{};
         LoadedSamples().Clear();
-        page.SetTextMetrics(1, 2);
+        Metrics(1, 2);
         AttachSurface(kPreviewSurface, &page);
         nSurface = kPreviewSurface;
         AttachReportPrompts(&prompts);
@@ -144,8 +149,33 @@ protected:
         return ys;
     }
 
+    // Text measures of the surface: per point of font size, a character's
+    // width and the text's height.
+    void Metrics(double charWidth, double lineHeight) {
+        charWidth_ = charWidth;
+        lineHeight_ = lineHeight;
+        page.SetTextMetrics(charWidth, lineHeight);
+    }
+    // The box a drawn text covers.
+    TextBox Covered(const P& t) const {
+        std::size_t chars = 0;
+        for (char c : t.text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        return {t.x0, t.y0, t.x0 + static_cast<double>(chars) * charWidth_ * t.fontSize,
+                t.y0 + lineHeight_ * t.fontSize};
+    }
+    static bool Inside(const TextBox& inner, const TextBox& outer) {
+        constexpr double e = 1e-3;
+        return inner.left >= outer.left - e && inner.right <= outer.right + e && inner.top >= outer.top - e &&
+               inner.bottom <= outer.bottom + e;
+    }
+    static std::string Show(const TextBox& b) {
+        return "(" + std::to_string(b.left) + ", " + std::to_string(b.top) + ") - (" + std::to_string(b.right) + ", " +
+               std::to_string(b.bottom) + ")";
+    }
+
     TempDir dir;
     RecordingSurface page{2400, 3300, ScaleUnit::User};
+    double charWidth_ = 1, lineHeight_ = 2;
     ScriptedPrompts prompts;
     FakeLogo logo;
 };
@@ -235,6 +265,14 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     DrawPage(0);
     EXPECT_DOUBLE_EQ(logo.painted[1].y, 172.5);
     EXPECT_DOUBLE_EQ(logo.painted[1].h, 105);
+    // On a landscape page a unit is about 1.9 times as wide as it is high:
+    // the logo is as many fewer units wide, and keeps its shape on paper.
+    page.SetUnitAspect(1.9);
+    DrawPage(0);
+    EXPECT_DOUBLE_EQ(logo.painted[2].h, 105);
+    EXPECT_DOUBLE_EQ(logo.painted[2].w * 1.9 / logo.painted[2].h, 3.0);
+    page.SetUnitAspect(1);
+    logo.painted.resize(2);
 
     // A file that is there but cannot be read is reported once; a missing
     // one (the default logo never put there) quietly draws nothing.
@@ -413,6 +451,129 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
     EXPECT_TRUE(HasBox(150, 150, 2250, 3150));
     EXPECT_TRUE(HasBox(450, 350, 2050, 2950));
     EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
+}
+
+// A lot of 45 samples: page 1 holds the rows it has room for, the next page
+// the rest under the heading rows again, with both statistic rows and the
+// graph below them; every row once, inside the page box; "Page: k of n" on
+// every page, n counting the added page.
+TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
+    tSettings.Print.DivisionGraph = 1;
+    SampleRows(45);
+    const int pages = ReportPageCount();
+    EXPECT_EQ(pages, 3);  // page 1, the rest of the table with the graph, one graph per sample
+    const TextBox frame{150, 150, 2250, 3150};
+    const std::regex row("S[0-9]+|Average|Stand\\.Devi\\.");
+    std::map<std::string, int> rows;
+    std::vector<int> headings;
+    for (int k = 0; k < pages; ++k) {
+        SCOPED_TRACE(k);
+        DrawPage(k);
+        EXPECT_EQ(Texts("Page: " + std::to_string(k + 1) + " of " + std::to_string(pages)).size(), 1u);
+        if (k == pages - 1) break;  // the division page
+        headings.push_back(static_cast<int>(Texts("Item1").size()));
+        for (const P& t : page.Drawn(K::Text)) {
+            if (!std::regex_match(t.text, row)) continue;
+            ++rows[t.text];
+            EXPECT_TRUE(Inside(Covered(t), frame)) << t.text << " " << Show(Covered(t));
+        }
+        for (const P& l : page.Drawn(K::Line))
+            EXPECT_TRUE(Inside({std::min(l.x0, l.x1), std::min(l.y0, l.y1), std::max(l.x0, l.x1), std::max(l.y0, l.y1)},
+                               frame));
+        for (const P& b : page.Drawn(K::Box)) EXPECT_TRUE(Inside({b.x0, b.y0, b.x1, b.y1}, frame));
+    }
+    for (int s = 1; s <= 45; ++s) EXPECT_EQ(rows["S" + std::to_string(s)], 1) << s;
+    EXPECT_EQ(rows["Average"], 1);
+    EXPECT_EQ(rows["Stand.Devi."], 1);
+    EXPECT_EQ(headings, (std::vector<int>{1, 1}));  // the column titles on both pages
+
+    // Page 2: the table from the frame's top, then the graph 200 below it.
+    DrawPage(1);
+    const std::vector<float> rules = RulesAcross(150, 2250);
+    ASSERT_FALSE(rules.empty());
+    EXPECT_EQ(rules.front(), 150);
+    EXPECT_TRUE(HasBox(450, rules.back() + 200, 2050, 2950));
+    EXPECT_FALSE(Texts("Stand.Devi.").empty());
+}
+
+// Texts wider than their cell of the result table (many items, a long unit
+// and a long value) are drawn smaller, or cut short, inside the cell.
+TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
+    EmptyGrid(16);  // 15 items of 131 units
+    for (int c = 1; c < 16; ++c) {
+        ResultGrid().SetText(0, c, "Tensile Strength");
+        ResultGrid().SetText(1, c, "kgf/mm^2");
+    }
+    SampleRows(2);
+    ResultGrid().SetText(4, 3, "123456789.123456");
+    Metrics(3, 6);
+    const std::int32_t bottom = DrawResultTable(150, 500, 2250, 3150, -1);
+    std::vector<float> edges = VerticalsBetween(500, static_cast<float>(bottom));
+    edges.push_back(150);
+    edges.push_back(2250);
+    std::sort(edges.begin(), edges.end());
+    int smaller = 0;
+    for (const P& t : page.Drawn(K::Text)) {
+        if (t.text.empty()) continue;
+        const TextBox covered = Covered(t);
+        const double middle = (covered.left + covered.right) / 2;
+        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<float>(middle));
+        ASSERT_TRUE(right != edges.begin() && right != edges.end()) << t.text << " " << Show(covered);
+        const double rowTop = 500 + 60 * std::floor((t.y0 - 500) / 60);
+        EXPECT_TRUE(Inside(covered, {*(right - 1), rowTop, *right, rowTop + 60})) << t.text << " " << Show(covered);
+        if (t.fontSize < page.FontSize()) ++smaller;
+    }
+    EXPECT_GE(smaller, 30);  // the titles and the units
+    EXPECT_EQ(Texts("kgf/mm^2").size(), 15u);  // smaller, not cut
+    bool cut = false;
+    for (const P& t : page.Drawn(K::Text)) cut = cut || t.text.find("\xE2\x80\xA6") != std::string::npos;
+    EXPECT_TRUE(cut);  // the long value, at the least size and still too wide
+}
+
+// On the printer of a landscape page (8-point text about 51 units high): the
+// texts of each cell of the division page stay in their cell, the X axis
+// title under its graph box, also when the second Y axis puts it in the
+// middle; on page 1 the X title stays within the graph box's width.
+TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
+    AttachSurface(kPrinterSurface, &page);
+    nSurface = kPrinterSurface;
+    Metrics(1.6, 6.4);
+    tSettings.Print.Landscape = 1;
+    for (int k = 0; k < 10; ++k) LoadedSamples().Add("/data/Specimen-" + std::to_string(k + 1) + ".dat");
+    GraphSetup& g = CurrentGraph();
+    const std::string xTitle = GetAxisCaption(g.XQuantity, 0);
+    ASSERT_FALSE(xTitle.empty());
+    for (std::int32_t second : {0, -1}) {
+        SCOPED_TRACE(second);
+        g.YAxisShown[1] = second;
+        page.Forget();
+        DrawDivisionGraphs(150, 150, 2250, 3150);
+        const DivisionLayout layout = DivisionLayoutFor(10);
+        int titles = 0;
+        for (const P& t : page.Drawn(K::Text)) {
+            if (t.y0 < 150 || t.y0 >= 3150) continue;  // the page number above the frame, the company text below
+            const TextBox covered = Covered(t);
+            bool inCell = false;
+            for (int k = 0; k < 10; ++k) {
+                const CellBox c = DivisionCell(layout, k, 150, 150, 2250, 3150);
+                inCell = inCell || Inside(covered, {double(c.left), double(c.top), double(c.right), double(c.bottom)});
+            }
+            EXPECT_TRUE(inCell) << t.text << " " << Show(covered);
+            titles += t.text == xTitle ? 1 : 0;
+        }
+        EXPECT_GE(titles, 10);
+    }
+
+    g.YAxisShown[1] = 0;
+    DrawPage(0);
+    const ReportLayout layout = ComputeReportLayout({150, 150, 2250, 3150});
+    ASSERT_TRUE(layout.graph && !layout.graphOwnPage);
+    const PageBox& box = layout.graphBox;
+    ASSERT_TRUE(HasLine(float(box.left), float(box.top), float(box.right), float(box.top)));
+    const auto title = Texts(xTitle);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_TRUE(Inside(Covered(title[0]), {double(box.left), double(box.bottom), double(box.right), 3150}))
+        << Show(Covered(title[0]));
 }
 
 TEST_F(Report, ADivisionPageForTwoOrMoreSamplesWithThePageNumbers) {

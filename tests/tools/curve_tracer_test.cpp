@@ -431,8 +431,12 @@ TEST_F(CurveTracerTest, RefusedAndFailedCutsLeaveEveryFileAsItWas) {
         ReadOnlyFolder locked(dir.path());
         EXPECT_FALSE(t.AcceptCut({true, true, true}));
     }
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find("x_c.dat"), std::string::npos);
+    // The channels chosen for the cut could not be kept in the settings
+    // either: both files are told.
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_NE(prompts.shown[0].text.find(kSettingsFileName), std::string::npos);
+    EXPECT_NE(prompts.shown[1].text.find("x_c.dat"), std::string::npos);
+    EXPECT_NE(prompts.shown[1].text.find("Permission denied"), std::string::npos);
     EXPECT_EQ(aSampleFile(slot), source);
     EXPECT_EQ(BytesOf(source), original);
     EXPECT_EQ(ReadText(dir.path() / "x_c.dat"), "an earlier copy");

@@ -237,7 +237,8 @@ TEST_F(TextViewTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
         view.Save();
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.shown[0].text,
-                  (language == 0 ? "파일을 저장할 수 없습니다.\r\n" : "Cannot save the file.\r\n") + path);
+                  (language == 0 ? "파일을 저장할 수 없습니다.\r\n" : "Cannot save the file.\r\n") + path +
+                      "\r\nPermission denied");
         EXPECT_EQ(prompts.shown[0].title, language == 0 ? "파일저장 확인창" : "FILE SAVE");
         EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Warning);
         EXPECT_TRUE(fs::is_empty(locked.path()));

@@ -160,9 +160,12 @@ DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, QWidge
     FormLanguage();
     cmdAdapt->setEnabled(false);
 
-    // Only the operator's clicks count as a change (the opening's do not).
-    connect(chkYieldLine, &QCheckBox::clicked, this, [this] { cmdAdapt->setEnabled(true); });
-    connect(basis, &QButtonGroup::idClicked, this, [this] { cmdAdapt->setEnabled(true); });
+    // Only the operator's changes count (the opening's are made before
+    // these connections).
+    connect(chkYieldLine, &QCheckBox::toggled, this, [this] { cmdAdapt->setEnabled(true); });
+    connect(basis, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on) cmdAdapt->setEnabled(true);
+    });
     connect(cmdReYield, &QPushButton::clicked, this, [this] { ReYield(); });
 }
 

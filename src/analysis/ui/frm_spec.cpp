@@ -15,6 +15,7 @@
 #include "analysis/ui/setup_dialogs.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "core/ui/value_label.h"
 
 namespace qirel {
 
@@ -65,11 +66,11 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
         }
         lblUnit[i] = new QLabel(frame);
         lblUnit[i]->setObjectName(QString("lblUnit(%1)").arg(i));
-        // The lists, boxes and units are named by their item.
+        // The lists and boxes are named by their item, the unit described by it.
         cboSpec[i]->setAccessibleName(QString("Order of item %1").arg(i + 1));
         txtBuff[2 * i]->setAccessibleName(QString("First spec of item %1").arg(i + 1));
         txtBuff[2 * i + 1]->setAccessibleName(QString("Second spec of item %1").arg(i + 1));
-        lblUnit[i]->setAccessibleName(QString("Unit of item %1").arg(i + 1));
+        MarkValueLabel(lblUnit[i], QString("Unit of item %1").arg(i + 1));
         lblUnit[i]->setMinimumWidth(70);
         for (QWidget* w : std::initializer_list<QWidget*>{chkSpec[i], cboSpec[i], txtBuff[2 * i], txtBuff[2 * i + 1], lblUnit[i]})
             w->setFixedHeight(kSetupRowHeight);
@@ -108,7 +109,7 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget*
     cmdAdapt->setEnabled(false);
 
     for (int i = 0; i < kSetupItems; ++i) {
-        connect(chkSpec[i], &QCheckBox::clicked, this, [this] { cmdAdapt->setEnabled(true); });
+        connect(chkSpec[i], &QCheckBox::toggled, this, [this] { cmdAdapt->setEnabled(true); });
         connect(cboSpec[i], &QComboBox::currentIndexChanged, this, [this] { cmdAdapt->setEnabled(true); });
     }
 }

@@ -83,7 +83,9 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
     FormLanguage();
     cmdAdapt->setEnabled(false);
 
-    connect(group, &QButtonGroup::idClicked, this, [this](int k) { ShowKind(k); });
+    connect(group, &QButtonGroup::idToggled, this, [this](int k, bool on) {
+        if (on) ShowKind(k);
+    });
 }
 
 void FrmSpecName::ShowKind(int kind) {

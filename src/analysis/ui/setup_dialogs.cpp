@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/settings.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -53,11 +54,7 @@ void SetupDialog::Adapt() {
     if (!cmdAdapt->isEnabled()) return;
     cmdAdapt->setEnabled(false);
     if (Store(folder_)) return;
-    const std::string path = (folder_ / kSettingsFileName).string();
-    if (tSettings.Language == 0)
-        prompts_.Show("파일을 저장할 수 없습니다.\r\n" + path, "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts_.Show("Cannot save the file.\r\n" + path, "FILE SAVE", PromptIcon::Warning);
+    ReportWriteFailure(prompts_, folder_ / kSettingsFileName);
 }
 
 int SetupDialog::BoxOf(QObject* o) const {

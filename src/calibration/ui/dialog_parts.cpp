@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "core/settings.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -59,6 +60,24 @@ void MakeCalibrationButtons(QDialog* dialog, QPushButton*& cmdPassword, QLabel*&
     cmdCancel->setObjectName("cmdCancel");
 }
 
+QLabel* MakeInstallationNote(QDialog* dialog) {
+    auto* note = new QLabel(dialog);
+    note->setObjectName("lblInstallation");
+    SetTextColour(note, 0xFF0000);
+    note->hide();
+    return note;
+}
+
+void ShowInstallationNote(QLabel* note, const PasswordChecks& checks, bool unlocked) {
+    const bool read = !checks.installationRead || checks.installationRead();
+    const std::string text =
+        MissingInstallationNote(tSettings.Language, read, !tSettings.Password.clean().empty());
+    note->setText(Q(text));
+    // Its caption is its name; hidden and empty it still says what it is.
+    note->setAccessibleName(text.empty() ? QStringLiteral("Installation settings") : Q(text));
+    note->setVisible(!unlocked && !text.empty());
+}
+
 void PlainButton(QPushButton* b, int width) {
     b->setAutoDefault(false);
     b->setMinimumWidth(width);
@@ -76,11 +95,6 @@ void ConnectAdaptButtons(QDialog* dialog, QPushButton* cmdOk, QPushButton* cmdCa
     QObject::connect(cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
 }
 
-void ShowNotSaved(Prompts& prompts, const std::filesystem::path& file) {
-    if (tSettings.Language == 0)
-        prompts.Show("파일을 저장할 수 없습니다.\r\n" + file.string(), "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts.Show("Cannot save the file.\r\n" + file.string(), "FILE SAVE", PromptIcon::Warning);
-}
+void ShowNotSaved(Prompts& prompts, const std::filesystem::path& file) { ReportWriteFailure(prompts, file); }
 
 }  // namespace qirel

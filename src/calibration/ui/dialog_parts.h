@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calibration/calibration_lock.h"
 #include "core/prompts.h"
 
 class QBoxLayout;
@@ -40,6 +41,13 @@ void SetTextColour(QWidget* w, unsigned rgb);
 // with their names (the dialog places them).
 void MakeCalibrationButtons(QDialog* dialog, QPushButton*& cmdPassword, QLabel*& lblPassword,
                             QLineEdit*& txtPassword, QPushButton*& cmdOk, QPushButton*& cmdCancel);
+// The note `lblInstallation` that a locked calibration dialog shows above its
+// buttons when the installation settings file was not read (hidden until
+// ShowInstallationNote), in red.
+QLabel* MakeInstallationNote(QDialog* dialog);
+// Gives the note its text by tSettings.Language and shows it while the dialog
+// is locked and the file was not read.
+void ShowInstallationNote(QLabel* note, const PasswordChecks& checks, bool unlocked);
 // A command button that is never the default button, at least `width` wide.
 void PlainButton(QPushButton* b, int width);
 // OK runs `adapt` and closes the dialog; Adapt runs it and closes the dialog

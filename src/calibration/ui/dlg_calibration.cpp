@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "calibration/ui/dialog_parts.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
 #include "core/calibration_records.h"
 #include "core/settings.h"
@@ -113,7 +115,7 @@ void DlgCalibration::Build() {
     const char* speedNames[] = {"Zero output", "Zero value", "Span output", "Span value", "Return max speed",
                                 "Return min speed"};
     for (int i = 0; i < 6; ++i) txtDA[U(i)]->setAccessibleName(speedNames[i]);
-    for (int i = 0; i < 3; ++i) lblUnit[U(i)]->setAccessibleName("Speed unit");
+    for (int i = 0; i < 3; ++i) MarkValueLabel(lblUnit[U(i)], "Speed unit");
     root->addWidget(fraSpeed);
 
     // The control interval of a cylinder machine: never shown, kept as read.
@@ -139,7 +141,8 @@ void DlgCalibration::Build() {
         txtBuff[U(i)]->setAccessibleName(QStringLiteral("Max load of range %1").arg(i + 1));
         load->addWidget(optLoad[U(i)], 0, i, Qt::AlignCenter);
         load->addWidget(txtBuff[U(i)], 1, i, Qt::AlignCenter);
-        connect(optLoad[U(i)], &QRadioButton::clicked, this, [this] {
+        connect(optLoad[U(i)], &QRadioButton::toggled, this, [this](bool on) {
+            if (!on) return;
             bLoadRangeChanged = true;
             cmdAdapt->setEnabled(true);
         });
@@ -210,12 +213,17 @@ void DlgCalibration::Build() {
         optComType[U(i)] = new QRadioButton(i == 0 ? "Slave" : "Master", this);
         optComType[U(i)]->setObjectName(Indexed("optComType", i));
         com->addWidget(optComType[U(i)]);
-        connect(optComType[U(i)], &QRadioButton::clicked, this, [this] { cmdAdapt->setEnabled(true); });
+        connect(optComType[U(i)], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) cmdAdapt->setEnabled(true);
+        });
     }
     com->addStretch(1);
     root->addWidget(fraComType);
 
-    // The password box and the buttons.
+    // The password box and the buttons, below the note that tells why no
+    // password may open the dialog.
+    lblInstallation = MakeInstallationNote(this);
+    root->addWidget(lblInstallation);
     MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
     cmdAdapt = new QPushButton(this);
     cmdAdapt->setObjectName("cmdAdapt");
@@ -284,7 +292,12 @@ void DlgCalibration::ShowRecords() {
     for (int i = 0; i < kSpeedBoxes; ++i) txtDA[U(i)]->setText(Q(f.txtDA[U(i)]));
     for (int i = 0; i < 3; ++i) lblUnit[U(i)]->setText(Q(f.unit));
     for (int i = 0; i < 4; ++i) txtBuff[U(i)]->setText(Q(f.txtBuff[U(i)]));
-    optLoad[U(f.loadRange)]->setChecked(true);
+    // The records shown are no change of the operator's (the option turned
+    // off on the way acts on nothing).
+    {
+        const QSignalBlocker quiet(optLoad[U(f.loadRange)]);
+        optLoad[U(f.loadRange)]->setChecked(true);
+    }
     const bool ko = tSettings.Language == 0;
     for (int k = 0; k < kDirectionRows; ++k) {
         lblTest[U(k)]->setText(Q(GetTestKindName(k, tSettings.Language) + ":"));
@@ -303,7 +316,10 @@ void DlgCalibration::ShowRecords() {
     }
     cboLoadUnit->setCurrentIndex(f.loadUnit);
     cboDispUnit->setCurrentIndex(f.dispUnit);
-    optComType[U(f.commType)]->setChecked(true);
+    {
+        const QSignalBlocker quiet(optComType[U(f.commType)]);
+        optComType[U(f.commType)]->setChecked(true);
+    }
 }
 
 void DlgCalibration::ShowLockState(bool unlocked) {
@@ -311,6 +327,7 @@ void DlgCalibration::ShowLockState(bool unlocked) {
     cmdOk->setVisible(unlocked);
     cmdAdapt->setVisible(unlocked);
     cmdPassword->setVisible(!unlocked);
+    ShowInstallationNote(lblInstallation, checks_, unlocked);
 }
 
 void DlgCalibration::ShowDelay(bool shown) {

@@ -61,6 +61,7 @@ public:
     QComboBox* cboLoadUnit = nullptr;
     QComboBox* cboDispUnit = nullptr;
     std::array<QRadioButton*, 2> optComType{};
+    QLabel* lblInstallation = nullptr;  // why no password may open the dialog (see MissingInstallationNote)
     QPushButton* cmdPassword = nullptr;
     QLabel* lblPassword = nullptr;
     QLineEdit* txtPassword = nullptr;

@@ -12,6 +12,7 @@
 
 #include "calibration/ui/dialog_parts.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
 #include "core/calibration_records.h"
 #include "core/settings.h"
@@ -96,13 +97,13 @@ void DlgCalibrationAD::Build() {
         grid->addWidget(chkCal[U(i)], i + 2, 0);
         lblVector[U(i)] = new QLabel(this);
         lblVector[U(i)]->setObjectName(Indexed("lblVector", i));
-        lblVector[U(i)]->setAccessibleName(QStringLiteral("Slope of segment %1").arg(i));
+        MarkValueLabel(lblVector[U(i)], QStringLiteral("Slope of segment %1").arg(i));
         lblVector[U(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblVector[U(i)]->setMinimumWidth(70);
         lblVector[U(i)]->setFrameShape(QFrame::Panel);
         lblVector[U(i)]->setFrameShadow(QFrame::Sunken);
         grid->addWidget(lblVector[U(i)], i + 2, 4);
-        connect(chkCal[U(i)], &QCheckBox::clicked, this, [this, i](bool on) {
+        connect(chkCal[U(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             editor_.SwitchSegment(i, on);
             ShowEditor();
         });
@@ -110,7 +111,7 @@ void DlgCalibrationAD::Build() {
     chkEnable = new QCheckBox(this);
     chkEnable->setObjectName("chkEnable");
     chkEnable->setAccessibleName("Correction on");
-    connect(chkEnable, &QCheckBox::clicked, this, [this](bool on) {
+    connect(chkEnable, &QCheckBox::toggled, this, [this](bool on) {
         editor_.SwitchCorrection(on);
         ShowEditor();
     });
@@ -124,6 +125,8 @@ void DlgCalibrationAD::Build() {
     grid->addLayout(below, kAdPoints + 1, 0, 1, 5);
     root->addWidget(fraTable);
 
+    lblInstallation = MakeInstallationNote(this);
+    root->addWidget(lblInstallation);
     MakeCalibrationButtons(this, cmdPassword, lblPassword, txtPassword, cmdOk, cmdCancel);
     cmdEven = new QPushButton(this);
     cmdEven->setObjectName("cmdEven");
@@ -186,7 +189,10 @@ void DlgCalibrationAD::ShowEditor() {
         chkEnable->setChecked(editor_.CorrectionOn());
     }
     for (int i = 0; i < kAdSegments; ++i) {
-        chkCal[U(i)]->setChecked(editor_.SegmentOn(i));
+        {
+            const QSignalBlocker block(chkCal[U(i)]);
+            chkCal[U(i)]->setChecked(editor_.SegmentOn(i));
+        }
         lblVector[U(i)]->setText(Q(editor_.SlopeText(i)));
     }
     for (int b = 0; b < kAdBoxes; ++b)
@@ -216,6 +222,7 @@ void DlgCalibrationAD::ShowLockState() {
     cmdEven->setVisible(unlocked);
     cmdOk->setVisible(unlocked);
     cmdPassword->setVisible(!unlocked);
+    ShowInstallationNote(lblInstallation, checks_, unlocked);
     EnableControls();
 }
 

@@ -49,6 +49,7 @@ public:
     QCheckBox* chkEnable = nullptr;
     QPushButton* cmdAdapt = nullptr;
     QPushButton* cmdEven = nullptr;
+    QLabel* lblInstallation = nullptr;  // why no password may open the dialog (see MissingInstallationNote)
     QPushButton* cmdPassword = nullptr;
     QLabel* lblPassword = nullptr;
     QLineEdit* txtPassword = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "graph/output_surface.h"
 #include "graph/tick_layout.h"
 #include "graph/ui/painter_surface.h"
@@ -186,7 +187,7 @@ void dlgSetLineColor::PickColor(bool yield, int index) {
 void dlgSetLineColor::cmdOk_Click() {
     StoreLineColorForm(Form(), tSettings);
     if (recolorGraphLabels_) recolorGraphLabels_();
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
     accept();
 }
 

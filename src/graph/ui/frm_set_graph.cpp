@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/test_kinds.h"
+#include "core/ui/value_label.h"
 #include "graph/graph_setup.h"
 #include "graph/tick_layout.h"
 #include "graph/ui/painter_surface.h"
@@ -205,7 +206,7 @@ void FrmSetGraph::BuildControls() {
     cboTimeUnit->addItem("sec", 0);
     lblElonUnit = new QLabel("%", fraRange);
     lblElonUnit->setObjectName("lblElonUnit");
-    lblElonUnit->setAccessibleName("Elongation unit");
+    MarkValueLabel(lblElonUnit, "Elongation unit");
     cboStreUnit->setMinimumWidth(170);
     range->addWidget(cboLoadUnit, 1, 4);
     range->addWidget(cboDispUnit, 2, 4);

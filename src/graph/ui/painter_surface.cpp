@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -138,6 +139,36 @@ void PainterSurface::Line(float x0, float y0, float x1, float y1, std::uint32_t 
     if (batchLines_) pendingLines_.emplace_back(a, b);
     else p.drawLine(a, b);
     Drawn(QRectF(a, b).normalized().adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
+}
+
+void PainterSurface::Polyline(const float* xy, std::size_t count, std::uint32_t color) {
+    if (lineStyle_ != kSolid || count < 2) {
+        OutputSurface::Polyline(xy, count, color);
+        return;
+    }
+    QPainter& p = Painter();
+    FlushLines();
+    UsePen(color);
+    polyline_.resize(count);
+    double left = ToDeviceX(xy[0]), right = left, top = ToDeviceY(xy[1]), bottom = top;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = ToDeviceX(xy[2 * i]), y = ToDeviceY(xy[2 * i + 1]);
+        polyline_[i] = QPointF(x, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // Bevelled joins: where two pieces meet at an angle the path fills only
+    // the small corner between their outer edges, the least a join can add
+    // to what the pieces drawn apart would cover.
+    QPen pen = p.pen();
+    pen.setJoinStyle(Qt::BevelJoin);
+    p.setPen(pen);
+    penDirty_ = true;
+    p.drawPolyline(polyline_.data(), static_cast<int>(count));
+    Drawn(QRectF(QPointF(left, top), QPointF(right, bottom))
+              .adjusted(-lineWidth_ - 1, -lineWidth_ - 1, lineWidth_ + 1, lineWidth_ + 1));
 }
 
 void PainterSurface::Box(float x0, float y0, float x1, float y1, std::uint32_t color) {

@@ -48,9 +48,14 @@ public:
     double ScaleWidth() const override { return width_; }
     double ScaleHeight() const override { return height_; }
     ScaleUnit Unit() const override { return ScaleUnit::User; }
+    double UnitAspect() const override { return sy_ != 0 ? sx_ / sy_ : 1.0; }
 
     void Clear() override;
     void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override;
+    // A solid line through the points is one path (on paper one stroke
+    // whose segments are joined, not a move and a line for each); any other
+    // style is drawn segment by segment, its dashes starting anew on each.
+    void Polyline(const float* xy, std::size_t count, std::uint32_t color) override;
     void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override;
     void Circle(float x, float y, float radius, std::uint32_t color) override;
     void Arc(float x, float y, float radius, double from, double to, std::uint32_t color) override;
@@ -112,6 +117,7 @@ private:
     bool penDirty_ = true;
     bool batchLines_ = false;
     std::vector<QLineF> pendingLines_;
+    std::vector<QPointF> polyline_;
 };
 
 // A page picture in memory (the preview page and the off-screen picture):

@@ -14,6 +14,8 @@
 #include "machine/break_setup.h"
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/value_label.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -213,7 +215,7 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
         box->setAccessibleName(QString::fromUtf8(boxNames[i]));
         txtBrk[static_cast<std::size_t>(i)] = box;
         auto* unit = new QLabel(owner);
-        unit->setAccessibleName(QString::fromUtf8(unitNames[i]));
+        MarkValueLabel(unit, QString::fromUtf8(unitNames[i]));
         unit->setGeometry(at.x() + kBoxSize.width() + 4, at.y(), 60, kBoxSize.height());
         lblUnit[static_cast<std::size_t>(i)] = unit;
     }
@@ -311,7 +313,7 @@ void dlgBreak::cmdOk_Click() {
     std::array<std::string, kBreakBoxes> boxes;
     for (int i = 0; i < kBreakBoxes; ++i) boxes[static_cast<std::size_t>(i)] = txtBrk[static_cast<std::size_t>(i)]->text().toStdString();
     BreakDialogCommit(tSettings, kind_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
     accept();
 }
 

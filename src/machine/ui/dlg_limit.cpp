@@ -13,6 +13,8 @@
 #include "machine/limit_setup.h"
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/value_label.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -64,7 +66,7 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
         box->setFixedWidth(100);
         txtLimit[b] = box;
         auto* unit = new QLabel(i < 2 ? QStringLiteral("tf") : QStringLiteral("mm"), fraLimit);
-        unit->setAccessibleName(QString::fromUtf8(unitNames[i]));
+        MarkValueLabel(unit, QString::fromUtf8(unitNames[i]));
         unit->setMinimumWidth(36);
         (i < 2 ? lblLoadUnit : lblDispUnit)[static_cast<std::size_t>(i % 2)] = unit;
         grid->addWidget(check, i, 0, Qt::AlignRight);
@@ -128,7 +130,7 @@ void dlgLimit::cmdOk_Click() {
         checked[i] = chkLimit[i]->isChecked();
     }
     LimitDialogCommit(tSettings, kind_, range_, boxes, checked);
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
     accept();
 }
 

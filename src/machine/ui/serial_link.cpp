@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/numfmt.h"
 #include "core/settings.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
@@ -74,12 +75,14 @@ SerialLink::SerialLink(std::filesystem::path folder, QObject* parent)
     connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
     connect(&comIND_, &QSerialPort::errorOccurred, this, &SerialLink::comIND_Error);
+    connect(&tmrWatch_, &QTimer::timeout, this, &SerialLink::tmrWatch_Timer);
     gLinkServices.Wake = [this] { WakePollTimer(); };
 }
 
 SerialLink::~SerialLink() {
     gLinkServices.Wake = nullptr;
     tmrGetValue_.stop();
+    tmrWatch_.stop();
     if (comIND_.isOpen()) comIND_.close();
     if (comPortChk_.isOpen()) comPortChk_.close();
 }
@@ -149,6 +152,7 @@ void SerialLink::SendOrder(std::string_view Buffer) { qirel::SendOrder(Buffer); 
 void SerialLink::StartPolling(int firstIntervalMs) {
     started_ = false;
     tmrGetValue_.start(firstIntervalMs);
+    tmrWatch_.start(kWatchTickMs);
 }
 
 void SerialLink::DrainQueue() {
@@ -189,9 +193,15 @@ void SerialLink::comIND_OnComm() {
     try {
         const QByteArray data = comIND_.readAll();
         const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
+        const std::int64_t framesBefore = tFrameHandover.Count;
         AssembleFrames(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                                      static_cast<std::size_t>(data.size())),
                        commType, &Change232Buff_Main);
+        if (tFrameHandover.Count != framesBefore && watch_.Reading(Now())) {
+            // The indicator answers again after a silence.
+            if (gLinkServices.History) gLinkServices.History("Indicator Answers: " + PortName());
+            if (ShowPortState) ShowPortState({});
+        }
         WakePollTimer();  // a handled reply lets the next poll go
     } catch (...) {
         // A failure outside the frame handler ends this batch quietly.
@@ -211,8 +221,35 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     const std::int16_t language = Language ? Language() : 1;
     const std::string com = "Com" + std::to_string(tComm.Port);
     if (ShowPortState) ShowPortState(language == 0 ? com + " 통신포트 연결이 끊어졌습니다" : com + " Serial Port Lost");
+    ShowReadingsStopped();
     // A test under way ends as a stop does.
     if (PortLost) PortLost();
+}
+
+double SerialLink::Now() const { return gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0; }
+
+void SerialLink::tmrWatch_Timer() {
+    try {
+        const auto watching = [this] { return comIND_.isOpen() && WatchReadings && WatchReadings(); };
+        if (!watch_.Due(watching(), Now())) return;
+        // Bytes that came while the program was busy elsewhere are readings
+        // too: they are taken before the indicator counts as silent.
+        comIND_.waitForReadyRead(0);
+        if (comIND_.error() == QSerialPort::TimeoutError) comIND_.clearError();
+        if (!watch_.Due(watching(), Now())) return;
+        watch_.Found();
+        if (gLinkServices.History)
+            gLinkServices.History("Indicator Silent: " + PortName() + ", no reading for " +
+                                  FormatNumber(watch_.Wait(), "#0.0") + " s");
+        const std::int16_t language = Language ? Language() : 1;
+        const std::string com = "Com" + std::to_string(tComm.Port);
+        if (ShowPortState)
+            ShowPortState(language == 0 ? com + " 인디케이터 응답 없음" : com + " Indicator Not Answering");
+        ShowReadingsStopped();
+        if (IndicatorSilent) IndicatorSilent();
+    } catch (...) {
+        // A failing look ends quietly; the next one goes on.
+    }
 }
 
 std::string SerialLink::PortName() const {

@@ -10,6 +10,11 @@
 // command or a handled reply wakes it: the next tick then comes as soon as
 // the event loop is free, but at least 1 ms after the last write. The ticks
 // send what 1 ms ticks would, without a thousand idle wake-ups a second.
+//
+// While the crosshead is meant to move, a second timer watches the readings
+// (machine/reading_watch.h) every kWatchTickMs: an indicator found silent is
+// told in the history and the status bar, the live values show that they are
+// not live, and the program is called to stop the crosshead.
 #pragma once
 
 #include <QElapsedTimer>
@@ -26,6 +31,7 @@
 
 #include "core/prompts.h"
 #include "machine/port_map.h"
+#include "machine/reading_watch.h"
 
 namespace qirel {
 
@@ -34,6 +40,7 @@ class SerialLink : public QObject {
 
 public:
     static constexpr int kIdleTickMs = 20;
+    static constexpr int kWatchTickMs = 100;
 
     // `folder` is the program folder (for "ports.map").
     explicit SerialLink(std::filesystem::path folder, QObject* parent = nullptr);
@@ -52,6 +59,15 @@ public:
     // Called once the indicator's device has gone away while its port was
     // open (unplugged adapter, simulator ended), after the port was closed.
     std::function<void()> PortLost;
+    // Whether the readings are watched now: the crosshead is meant to move
+    // (none: never).
+    std::function<bool()> WatchReadings;
+    // Called once the watched readings have stopped for the watch's wait
+    // while the port stays open, after the history, the status bar and the
+    // live values have said so.
+    std::function<void()> IndicatorSilent;
+    // A silence was found and no reading has come since.
+    bool Silent() const { return watch_.Silent(); }
 
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -72,7 +88,8 @@ public:
     // Queues one command (see SendOrder in machine/comm_link.h).
     void SendOrder(std::string_view Buffer);
 
-    // Starts the poll timer: first tick after `firstIntervalMs`, then every 1 ms.
+    // Starts the poll timer: first tick after `firstIntervalMs`, then every
+    // 1 ms; and the watch on the readings.
     void StartPolling(int firstIntervalMs = 1000);
 
     // At exit, before CommClose: every queued command goes out while the port
@@ -88,6 +105,8 @@ private:
     void tmrGetValue_Timer();
     void comIND_OnComm();
     void comIND_Error(QSerialPort::SerialPortError error);
+    void tmrWatch_Timer();
+    double Now() const;
     // "Com1 (/dev/ttyUSB0)" for the history.
     std::string PortName() const;
 
@@ -96,6 +115,8 @@ private:
     QSerialPort comIND_;
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;
+    QTimer tmrWatch_;
+    ReadingWatch watch_;
     bool started_ = false;  // the first tick has come
     bool lost_ = false;     // the device went away while the port was open
     std::string device_;    // the device of the port last opened

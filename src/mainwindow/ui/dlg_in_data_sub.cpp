@@ -13,6 +13,7 @@
 
 #include "core/data_info.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/ui/frm_main.h"
@@ -165,8 +166,8 @@ void DlgInDataSub::Ok() {
     const std::string company = CommitTitleBox(kCompanyBox, txtBuff[kCompanyBox]->text().toStdString());
     tSettings.CompanyText.assign(company);
     main_.ShowCompanyText(Q(company));
-    SaveDataInfo(main_.Folder());
-    SaveSettings(main_.Folder());
+    SaveDataInfoReported(main_.Folder());
+    SaveSettingsReported(main_.Folder());
     accepted_ = true;
     closing_ = true;
     accept();

@@ -59,6 +59,10 @@ QtFileCommands::~QtFileCommands() {
     if (attached_) SetBusyPointer({});
 }
 
+void QtFileCommands::OfferLeftSamples() {
+    if (window_) commands_.OfferLeftSamples(window_->Folder());
+}
+
 void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* curves, ResultAnalysis* results,
                             DialogLauncher* dialogs) {
     window_ = &window;

@@ -59,6 +59,8 @@ public:
     int SampleCount() const override;
     void RebuildDisplayCurve(int slot) override;
     void ReleaseAtExit() override { commands_.ReleaseAtExit(); }
+    void ReleaseWithoutQuestions() override { commands_.ReleaseAtExit(false); }
+    void OfferLeftSamples() override;
 
 private:
     // FileCommandHost

@@ -36,12 +36,16 @@
 #include "core/leftover_files.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
+#include "core/recording.h"
 #include "core/result_items.h"
 #include "core/settings.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/ui/value_label.h"
+#include "core/write_failure.h"
 #include "graph/graph_mouse.h"
 #include "mainwindow/absent_link.h"
+#include "mainwindow/accessible_names.h"
 #include "mainwindow/data_folders.h"
 #include "mainwindow/loaded_set.h"
 #include "mainwindow/panel_conditions.h"
@@ -156,28 +160,28 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // the value runs the same handler as the operator's click.
     connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
         tSettings.AutoName.On = on ? -1 : 0;
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_);
     });
     connect(cboLotFile, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) return;
         tSettings.AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_);
         SampleInfoView();
     });
     connect(cboSameFile, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) return;
         tSettings.CurvesPerGraph = static_cast<std::int16_t>(index);
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_);
     });
     connect(chkWidth, &QPushButton::toggled, this, [this](bool on) {
         tSettings.Section.On = on ? -1 : 0;
         curves_->RedrawGrid();
         curves_->DrawAllCurves(0);
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_);
     });
     connect(chkCross, &QPushButton::toggled, this, [this](bool on) {
         tSettings.View.CrossHair = on ? -1 : 0;
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_);
     });
 
     // The crosshead jog, the speed options and custom speeds, the range
@@ -198,8 +202,8 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     machine.optCurDisp = optCurDisp;
     MachineControlServices services;
     services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
-    services.saveCalibration = [this] { SaveCalibration(folder_); };
-    services.saveSettings = [this] { SaveSettings(folder_); };
+    services.saveCalibration = [this] { SaveCalibrationReported(folder_); };
+    services.saveSettings = [this] { SaveSettingsReported(folder_); };
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };
     services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
     machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords());
@@ -207,9 +211,21 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     link_->AttachLiveLabels(liveLabels_.get());
 
     UpdateCommandStates();
+
+    // Files that cannot be written are told through the window's prompts,
+    // once per file in each step of the operator.
+    SetWriteFailurePrompts(prompts_);
+    SetWriteFailureFollowUp([this] {
+        if (heldFailures_) return;
+        heldFailures_ = std::make_unique<WriteFailureBatch>();
+        QTimer::singleShot(0, this, [this] { heldFailures_.reset(); });
+    });
 }
 
 FrmMain::~FrmMain() {
+    if (WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
+    SetWriteFailureFollowUp({});
+    heldFailures_.reset();
     link_->AttachLiveLabels(nullptr);
     // While the children are deleted Qt still sends them focus and hide
     // events: every filter that reads this window's members goes first.
@@ -241,6 +257,9 @@ bool FrmMain::Load() {
         prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
         return false;
     }
+
+    // Start-up writes the settings from several steps: one box per file.
+    WriteFailureBatch batch;
 
     // The history (its "Message" folder may not exist yet on a first start).
     SetHistoryFolder(folder_);
@@ -316,8 +335,11 @@ bool FrmMain::Load() {
     chkFilter[2]->setEnabled(false);
     txtFilter[2]->setEnabled(false);
 
-    // The point-view key of the toolbar.
-    tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    // The point-view key of the toolbar shows the stored state (no redraw).
+    {
+        const QSignalBlocker quiet(tlbButton[7]);
+        tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+    }
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();
@@ -339,7 +361,8 @@ bool FrmMain::Load() {
 
     // The serial link: probe, open, queue the range commands once more.
     link_->CommPortScan();
-    link_->CommOpen();
+    // A crosshead that a program ended by force left moving stops first.
+    if (link_->CommOpen()) link_->StopCrosshead();
     machineControls_->Motion().SetMaxLoad();
     if (tRangeOutput.ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
 
@@ -376,6 +399,9 @@ void FrmMain::Activate() {
         txtStatusBox->setPlainText(QString::fromStdString(history));
         txtStatusBox->moveCursor(QTextCursor::End);
     });
+    // What a program killed during a test or a save left behind, now that
+    // the poll timer sends the stop queued at start-up.
+    files_->OfferLeftSamples();
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
@@ -406,28 +432,42 @@ void FrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Shutdown();
+    Shutdown(true);
     event->accept();
 }
 
 void FrmMain::ExitFromMenu() {
     if (!AskExit()) return;
-    Shutdown();
+    Shutdown(true);
     close();
 }
 
-void FrmMain::Shutdown() {
+void FrmMain::EndWithoutQuestions() {
+    if (refused_ || shutDown_ || !loaded_) return;
+    SkipFailure([&] { link_->EndTestForExit(); });
+    Shutdown(false);
+}
+
+void FrmMain::Shutdown(bool ask) {
     if (refused_ || shutDown_ || !loaded_) return;
     shutDown_ = true;
+    // Without questions nothing is shown: failures reach the history.
+    if (!ask && WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
+    WriteFailureBatch batch;
     SkipFailure([&] {
         if (files_->SampleCount() > 0) {
-            files_->ReleaseAtExit();
+            if (ask) files_->ReleaseAtExit();
+            else files_->ReleaseWithoutQuestions();
             curves_->RestoreAxisRanges();
         }
     });
-    SkipFailure([&] { SaveSettings(folder_); });
-    SkipFailure([&] { SaveDataInfo(folder_); });
+    SkipFailure([&] { SaveSettingsReported(folder_); });
+    SkipFailure([&] { SaveDataInfoReported(folder_); });
     SkipFailure([&] {
+        // A recording that was neither saved nor declined (this run's, or one
+        // left before and not yet answered) stays for the next start;
+        // anything else of that name left behind goes.
+        if (RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
         std::error_code ec;
         const fs::path analog = folder_ / "ANALOG.$$$";
         if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
@@ -644,7 +684,7 @@ void FrmMain::cboSetKind_Click() {
     } else if (tSettings.Folders.Sync == 0) {
         tSettings.Folders.Result.assign(tSettings.Folders.Data[static_cast<std::size_t>(index)].clean());
     }
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_);
 }
 
 void FrmMain::ShowConditionTabForKind() {
@@ -786,7 +826,7 @@ void FrmMain::RunCommand(Command command) {
             const char* items[] = {"mnuDrag_UDLR", "mnuDrag_UD", "mnuDrag_LR"};
             for (int i = 0; i < 3; ++i) menuItems[items[i]]->setChecked(i == mode);
             tSettings.View.ZoomMode = static_cast<std::int16_t>(mode);
-            SaveSettings(folder_);
+            SaveSettingsReported(folder_);
             return;
         }
         case Command::PointView:
@@ -824,6 +864,11 @@ void FrmMain::ShowUnitCaptions() {
     lblMonitUnit[1]->setText(Q(length));
     lblMonitUnit[2]->setText(Q(length));
     lblElasticUnit->setText(Q(load + "/" + length + "²"));
+    // What the live values are, with their units.
+    const std::string units[] = {load, length, length};
+    for (int c = 0; c < 3; ++c)
+        MarkValueLabel(lblMonit[static_cast<std::size_t>(c)], Q(LiveValueDescription(c, units[c])));
+    MarkValueLabel(lblElastic, Q(ValueDescription("lblElastic") + " in " + load + "/" + length + "²"));
 }
 
 void FrmMain::ColorGraphLabels() {

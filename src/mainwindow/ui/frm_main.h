@@ -50,6 +50,7 @@ class MachineControlsQt;
 class ManualMotion;
 class QtLiveLabels;
 class ResultGridTable;
+class WriteFailureBatch;
 
 // What the window works with. Every pointer may be left empty: the window
 // then uses the Null form of that service (see seams.h).
@@ -77,8 +78,14 @@ public:
     // questions.
     bool Load();
 
-    // The first-activation work (runs once; later calls return at once).
+    // The first-activation work (runs once; later calls return at once),
+    // ending with the offer of what a killed program left behind.
     void Activate();
+    // The end that the system asks for (a logout, a stop of the service): as
+    // File > Exit, but without questions; a running test stops as Stop stops
+    // it and keeps its points for the next start. The caller then closes the
+    // window and ends the program.
+    void EndWithoutQuestions();
     bool IsActivated() const { return activated_; }
 
     // Public methods used by the other subsystems.
@@ -319,7 +326,9 @@ private:
     void ApplyCommandState(Command command);
     void OpenDialog(Command command);
     void ExitFromMenu();
-    void Shutdown();
+    // `ask`: the edited test information is offered to the loaded files and
+    // failed writes are shown; without, neither.
+    void Shutdown(bool ask);
     bool AskExit();
 
     std::filesystem::path folder_;
@@ -355,6 +364,8 @@ private:
     std::unique_ptr<MachineControlsQt> machineControls_;
     std::unique_ptr<QtLiveLabels> liveLabels_;
     AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
+    // Holds back repeated write failures until the event loop runs again.
+    std::unique_ptr<WriteFailureBatch> heldFailures_;
 };
 
 }  // namespace qirel

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/result_grid_view.h"
+#include "core/ui/value_label.h"
 #include "mainwindow/accessible_names.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
@@ -67,6 +68,10 @@ void FrmMain::Register(QObject* object, std::string_view name, int index) {
     if (auto* w = qobject_cast<QWidget*>(object)) {
         const std::string accessible = AccessibleName(name, index);
         if (!accessible.empty()) w->setAccessibleName(QString::fromStdString(accessible));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const std::string value = ValueDescription(name, index);
+            if (!value.empty()) MarkValueLabel(label, QString::fromStdString(value));
+        }
     }
 }
 
@@ -95,7 +100,7 @@ void FrmMain::BuildControls() {
     for (int i = 1; i <= 3; ++i) {
         stbPanel_[i] = new QLabel(stbInfo);
         stbPanel_[i]->setObjectName(QString("stbInfoPanel(%1)").arg(i));
-        stbPanel_[i]->setAccessibleName(QString::fromStdString(AccessibleName("stbInfoPanel", i)));
+        MarkValueLabel(stbPanel_[i], QString::fromStdString(ValueDescription("stbInfoPanel", i)));
         stbPanel_[i]->setFrameShape(QFrame::Panel);
         stbPanel_[i]->setFrameShadow(QFrame::Sunken);
         stbPanel_[i]->setContentsMargins(4, 0, 4, 0);
@@ -162,12 +167,19 @@ void FrmMain::BuildToolbar() {
             if (QWidget* button = tlb->widgetForAction(a))
                 button->setAccessibleName(QString::fromStdString(AccessibleName(b.key)));
             const QString key = Q(b.key);
-            connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+            // The point-view key keeps its state and acts on each change of
+            // it, however made (a click, the keyboard, an accessibility
+            // tool's toggle, which does not trigger the action).
+            if (b.command == Command::PointView) {
+                a->setCheckable(true);
+                connect(a, &QAction::toggled, this, [this, key] { ToolbarButtonClick(key); });
+            } else {
+                connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+            }
         }
         Register(a, "tlb", b.position);
         tlbButton[static_cast<std::size_t>(b.position)] = a;
     }
-    tlbButton[7]->setCheckable(true);  // the point-view key keeps its state
 }
 
 void FrmMain::BuildGraphPanel(QWidget* parent) {

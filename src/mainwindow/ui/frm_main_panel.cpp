@@ -22,6 +22,7 @@
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/support_func.h"
+#include "core/write_failure.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_info.h"
 #include "mainwindow/panel_steps.h"
@@ -232,8 +233,8 @@ void ConditionPanel::Commit(BoxRef ref) {
             SetText(ref.group, i, CommitFilterBox(i, Text(ref.group, i), folder));
             return;
         case BoxGroup::Buff: {
-            const bool testRunning = s_.link && s_.link->TestState() != 0;
-            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), testRunning, folder).shown);
+            const bool moving = s_.link && s_.link->MovingAtTestSpeed();
+            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), moving, folder).shown);
             return;
         }
         case BoxGroup::CntBuff:
@@ -586,8 +587,8 @@ void ConditionPanel::SampleInfoView() {
 
     // The switch and step handlers the refresh stands for write their files:
     // the settings (now with the lot areas) and the calibration.
-    SaveSettings(s_.folder);
-    SaveCalibration(s_.folder);
+    SaveSettingsReported(s_.folder);
+    SaveCalibrationReported(s_.folder);
 }
 
 }  // namespace qirel

@@ -82,7 +82,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>();
+    parts.reports = std::make_unique<ReportOutputQt>(folder);
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }

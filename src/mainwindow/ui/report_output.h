@@ -2,6 +2,8 @@
 // composition): the report subsystem's printing and pages.
 #pragma once
 
+#include <filesystem>
+
 #include "mainwindow/seams.h"
 #include "report/ui/report_pages.h"
 
@@ -11,6 +13,8 @@ namespace qirel {
 
 class ReportOutputQt : public ReportOutput {
 public:
+    // `programFolder`: where the proposed PDF goes with no sample loaded.
+    explicit ReportOutputQt(const std::filesystem::path& programFolder = {}) : printing_(programFolder) {}
     bool Built() const override { return true; }
     // 1: the printer (through the printer dialog, over the window); the
     // preview composes its pages itself.

@@ -15,4 +15,13 @@ void SerialMachineLink::AnyWorkTick(AnyWorkJob job) {
 
 std::int16_t SerialMachineLink::TestState() const { return run_ ? run_->TestState() : std::int16_t{0}; }
 
+bool SerialMachineLink::MovingAtTestSpeed() const { return run_ && run_->MovingAtTestSpeed(); }
+void SerialMachineLink::StopCrosshead() {
+    if (run_) run_->Moving_Stop();
+}
+
+void SerialMachineLink::EndTestForExit() {
+    if (run_) run_->EndForExit();
+}
+
 }  // namespace qirel

@@ -32,6 +32,9 @@ public:
     void StartPolling(int firstIntervalMs) override { link_.StartPolling(firstIntervalMs); }
     void AnyWorkTick(AnyWorkJob job) override;
     std::int16_t TestState() const override;
+    bool MovingAtTestSpeed() const override;
+    void StopCrosshead() override;
+    void EndTestForExit() override;
 
     SerialLink& Link() { return link_; }
     // The test run that Start, Stop and the one-shot timer drive (none: no test runs).

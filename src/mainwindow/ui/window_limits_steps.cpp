@@ -31,6 +31,25 @@ WindowLimitsAndSteps::WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves
     run_.checks.CheckLimits = [this] { return limits_.CheckLimits(run_.TestState()); };
     run_.checks.ShowLimitAlarm = [this] { limits_.ShowLimitAlarm(); };
     run_.checks.GetStepGenerator = [this] { steps_.GetStepGenerator(); };
+    run_.checks.MayMove = [this](int course) { return MayMove(course, false); };
+    JogChecks& jog = window.Motion().checks;
+    jog.MayMove = [this](int course) { return MayMove(course, true); };
+    jog.Ordered = [this](bool moving) { run_.CrossheadJogged(moving); };
+}
+
+WindowLimitsAndSteps::~WindowLimitsAndSteps() {
+    if (window_) window_->Motion().checks = JogChecks{};
+}
+
+bool WindowLimitsAndSteps::MayMove(int course, bool jog) {
+    // The crosshead is not moved blind: the silence is in the status bar.
+    if (jog && link_.Link().Silent()) return false;
+    // A Start makes a test, so the displacement limits count for it.
+    const int check = limits_.HoldingCheck(course, !jog || run_.TestState() != 0);
+    if (check < 0) return true;
+    const std::string_view message = LimitMessage(check, tSettings.Language);
+    if (!message.empty()) SetStatusMessage(message);
+    return false;
 }
 
 void WindowLimitsAndSteps::Moving_Cancel() {

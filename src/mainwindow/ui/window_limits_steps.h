@@ -1,7 +1,11 @@
 // The live limits and the step sequencer on the main window: both join the
 // test run's pass of every reading. A limit trip stops the jog through the
 // window's jog controls, writes its message into panel 2 of the status bar
-// and colours the live value labels; the sequencer's motion orders go to the
+// and colours the live value labels; while it is tripped it holds the jogs
+// and the Start that would move towards it (writing its message again). A
+// silent indicator holds every jog that would move the crosshead, and each
+// jog order tells the test run that its motion was replaced. The
+// sequencer's motion orders go to the
 // link's command queue, its counters to the step counter labels, and the
 // start of its recording clears the screen graph down to its grid.
 #pragma once
@@ -26,10 +30,18 @@ public:
     // outlive it, and it goes together with the run (the run's checks call
     // it): it does not touch the run when it is destroyed.
     WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves, SerialMachineLink& link, TestRun& run);
+    ~WindowLimitsAndSteps() override;
+    WindowLimitsAndSteps(const WindowLimitsAndSteps&) = delete;
+    WindowLimitsAndSteps& operator=(const WindowLimitsAndSteps&) = delete;
 
     LimitChecks& Limits() { return limits_; }
 
 private:
+    // Whether a move in `course` may start: false, after writing the
+    // limit's message, while a tripped limit holds it; also false for a jog
+    // while the indicator is silent.
+    bool MayMove(int course, bool jog);
+
     // LimitHost
     void Moving_Cancel() override;
     void MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse) override;

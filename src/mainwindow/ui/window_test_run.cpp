@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "analysis/lot_statistics.h"
+#include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
@@ -49,12 +50,16 @@ WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachi
     connect(window.cmdTestStop, &QPushButton::clicked, this, [this] { run_.cmdTestStop_Click(); });
     link_.AttachTestRun(&run_);
     link_.Link().PortLost = [this] { run_.PortLost(); };
+    link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
+    link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
     SetTestRun(&run_);
 }
 
 WindowTestRun::~WindowTestRun() {
     SetTestRun(nullptr);
     link_.Link().PortLost = nullptr;
+    link_.Link().WatchReadings = nullptr;
+    link_.Link().IndicatorSilent = nullptr;
     link_.AttachTestRun(nullptr);
 }
 
@@ -62,6 +67,12 @@ void WindowTestRun::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer)
 
 void WindowTestRun::ShowMotionSlider(int value) {
     if (window_) window_->sliMControl->setValue(value);
+}
+
+IndicatorState WindowTestRun::Indicator() const {
+    SerialLink& link = link_.Link();
+    if (tComm.PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
+    return link.Silent() ? IndicatorState::Silent : IndicatorState::Answering;
 }
 
 double WindowTestRun::Stopwatch() { return ReadStopwatch(1); }

@@ -1,5 +1,7 @@
 // The test run on the main window: Start and Stop, the one-shot timer's
-// jobs, every reading of the serial link, the lost port, and what the run
+// jobs, every reading of the serial link, the lost port and the silent
+// indicator (the link watches the readings while the run says the crosshead
+// is meant to move), and what the run
 // does on the window (its commands, counters and fields, the screen graph's
 // live curve, the specimen table) and in the loaded samples (Clear, the save
 // at the end of a test through the file commands).
@@ -40,6 +42,7 @@ private:
     // TestRunHost
     void SendOrder(std::string_view Buffer) override;
     void ShowMotionSlider(int value) override;
+    IndicatorState Indicator() const override;
     double Stopwatch() override;
     void History(std::string_view text) override;
     int SampleCount() const override;

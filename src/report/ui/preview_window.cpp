@@ -95,7 +95,7 @@ void PreviewPicture::mouseReleaseEvent(QMouseEvent*) {
 // The window
 
 FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts) {
+    : QDialog(parent), folder_(folder), prompts_(prompts), printing_(folder) {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     menuBar = new QMenuBar(this);

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "core/settings.h"
+#include "core/write_failure.h"
 
 namespace qirel::settings_dialogs {
 
@@ -41,12 +42,6 @@ void ShowSettingsNotSaved(Prompts& prompts, const std::filesystem::path& folder)
     ShowFileNotSaved(prompts, folder / kSettingsFileName);
 }
 
-void ShowFileNotSaved(Prompts& prompts, const std::filesystem::path& file) {
-    const std::string path = file.string();
-    if (tSettings.Language == 0)
-        prompts.Show("파일을 저장할 수 없습니다.\r\n" + path, "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts.Show("Cannot save the file.\r\n" + path, "FILE SAVE", PromptIcon::Warning);
-}
+void ShowFileNotSaved(Prompts& prompts, const std::filesystem::path& file) { ReportWriteFailure(prompts, file); }
 
 }  // namespace qirel::settings_dialogs

@@ -1,5 +1,6 @@
 #include "report/ui/report_pages.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPageLayout>
@@ -8,6 +9,8 @@
 #include <QPrinterInfo>
 
 #include "core/busy_pointer.h"
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "graph/output_surface.h"
 
@@ -58,7 +61,7 @@ bool WriteReportPdf(const QString& path) {
     return written.exists() && written.size() > 0;
 }
 
-ReportPrinting::ReportPrinting() {
+ReportPrinting::ReportPrinting(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {
     printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -68,12 +71,22 @@ ReportPrinting::ReportPrinting() {
 }
 
 void ReportPrinting::Print(QWidget* parent) {
-    if (!printersAvailable()) {
-        ShowPrinterError();
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!printersAvailable()) {
+        // No print queue: the printer is a PDF file, the dialog opens with
+        // it chosen and its name proposed.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setCreator("Qirel");
+        const std::string name =
+            ReportPdfName(nSampleCount(), nSampleCount() > 0 ? aSampleFile(0) : std::string(), folder_);
+        printer.setOutputFileName(QString::fromStdString(name));
+        printer.setDocName(QFileInfo(printer.outputFileName()).completeBaseName());
+        if (!printer.isValid()) {
+            ShowPrinterError();
+            return;
+        }
+    }
     if (!choosePrinter(printer, parent)) return;
     PrintReport(printer);
 }
@@ -86,9 +99,18 @@ QtLogoPainter::~QtLogoPainter() {
 
 const QImage* QtLogoPainter::Load(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second.isNull() ? nullptr : &it->second;
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    // Read through the program's reader, which takes only a regular file and
+    // never waits on a pipe; the picture's format is told from its bytes.
+    QImage image;
+    const std::u8string u8(path.begin(), path.end());
+    if (const auto bytes = ReadWholeFile(std::filesystem::path(u8))) {
+        QByteArray data(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
     const QImage& kept = images_[path] = image;
     return kept.isNull() ? nullptr : &kept;
 }

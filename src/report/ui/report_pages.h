@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,18 +36,25 @@ bool PrintReport(QPrinter& printer);
 // file cannot be written.
 bool WriteReportPdf(const QString& path);
 
-// The Print command: with no printer installed the printer error; otherwise
-// the printer dialog and, when the operator prints, the report.
+// The Print command: the printer dialog and, when the operator prints, the
+// report. A PDF file counts as a printer: with no print queue the dialog
+// opens with the PDF output chosen and a file proposed (ReportPdfName); the
+// printer error is shown only where neither a queue nor the PDF output can
+// be used (the PDF printer is not usable, or the file cannot be written).
 class ReportPrinting {
 public:
-    // Whether any printer is installed; the system's answer by default.
+    // Whether any print queue is installed; the system's answer by default.
     std::function<bool()> printersAvailable;
-    // Lets the operator choose the printer; true to print. The printer
-    // dialog over `parent` by default.
+    // Lets the operator choose the printer (or the PDF file); true to print.
+    // The printer dialog over `parent` by default.
     std::function<bool(QPrinter&, QWidget* parent)> choosePrinter;
 
-    ReportPrinting();
+    // `programFolder`: where the proposed PDF goes with no sample loaded.
+    explicit ReportPrinting(std::filesystem::path programFolder = {});
     void Print(QWidget* parent);
+
+private:
+    std::filesystem::path folder_;
 };
 
 // The header's logo read with Qt's picture readers and painted on the

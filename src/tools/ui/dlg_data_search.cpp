@@ -20,6 +20,7 @@
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/ui/value_label.h"
 
 namespace qirel {
 
@@ -96,7 +97,7 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     for (int k = 0; k < 6; ++k)
         connect(cmdUserPoint[static_cast<std::size_t>(k)], &QPushButton::clicked, this,
                 [this, k] { tracer_.ToggleCheckPoint(k); });
-    connect(chkUpdate, &QCheckBox::clicked, this, [this] { EditModeClicked(); });
+    connect(chkUpdate, &QCheckBox::toggled, this, [this] { EditModeClicked(); });
     connect(cmdEdit[0], &QPushButton::clicked, this, [this] { tracer_.SetCutBegin(); });
     connect(cmdEdit[1], &QPushButton::clicked, this, [this] { tracer_.SetCutEnd(); });
     connect(cmdEdit[2], &QPushButton::clicked, this, [this] {
@@ -139,8 +140,8 @@ void dlgDataSearch::Build() {
         l->setAlignment(i == 1 ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
         l->setMinimumWidth(60);
     }
-    lblCounter[1]->setAccessibleName(QStringLiteral("Current record"));
-    lblCounter[0]->setAccessibleName(QStringLiteral("Total records"));
+    MarkValueLabel(lblCounter[1], QStringLiteral("Current record"));
+    MarkValueLabel(lblCounter[0], QStringLiteral("Total records"));
     Line1 = new QLabel(QStringLiteral("/"), this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setAccessibleName(QStringLiteral("of"));
@@ -177,7 +178,7 @@ void dlgDataSearch::Build() {
         txtMonit[i]->installEventFilter(this);
         lblUnit[i] = new QLabel(this);
         lblUnit[i]->setObjectName(QStringLiteral("lblUnit(%1)").arg(q));
-        lblUnit[i]->setAccessibleName(QString::fromLatin1(kUnitNames[q]));
+        MarkValueLabel(lblUnit[i], QString::fromLatin1(kUnitNames[q]));
         lblUnit[i]->setMinimumWidth(70);
         grid->addWidget(lblTitle[i + 3], 3 + q, 0);
         grid->addWidget(txtMonit[i], 3 + q, 1);

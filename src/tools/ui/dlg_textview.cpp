@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,6 +25,8 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/ui/value_label.h"
+#include "core/write_failure.h"
 #include "tools/ui/text_rows_model.h"
 
 namespace qirel {
@@ -56,7 +59,7 @@ int RangeDecimals(int k) { return GraphDecimals(CurrentGraph(), ChannelQuantity(
 }  // namespace
 
 dlgTextview::dlgTextview(Prompts& prompts, std::filesystem::path folder, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), view_(prompts, *this) {
+    : QDialog(parent), folder_(std::move(folder)), prompts_(prompts), view_(prompts, *this) {
     setObjectName(QStringLiteral("dlgTextview"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -82,7 +85,7 @@ void dlgTextview::BuildControls() {
     lblTitle[2] = new QLabel(QStringLiteral("총데이터개수"), this);
     lblTotal = new QLabel(this);
     named(lblTotal, "lblTotal");
-    lblTotal->setAccessibleName(QStringLiteral("Total record"));
+    MarkValueLabel(lblTotal, QStringLiteral("Total records"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setFrameShape(QFrame::Panel);
     lblTotal->setFrameShadow(QFrame::Sunken);
@@ -107,7 +110,7 @@ void dlgTextview::BuildControls() {
         named(lblUnit[static_cast<std::size_t>(i)], qPrintable(QStringLiteral("lblUnit(%1)").arg(i)));
     }
     static const char* const kUnitNames[4] = {"Interval unit", "Time unit", "Displacement unit", "Load unit"};
-    for (int i = 0; i < 4; ++i) lblUnit[static_cast<std::size_t>(i)]->setAccessibleName(QString::fromLatin1(kUnitNames[i]));
+    for (int i = 0; i < 4; ++i) MarkValueLabel(lblUnit[static_cast<std::size_t>(i)], QString::fromLatin1(kUnitNames[i]));
     lblTitle[1] = new QLabel(QStringLiteral("개씩"), this);
     lblTitle[1]->setAccessibleName(QStringLiteral("Points per row"));
     auto* sampling = new QGridLayout;
@@ -250,12 +253,15 @@ void dlgTextview::BuildControls() {
     connect(kindGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on) ApplySamplingRule();
     });
-    connect(extGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(extGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on) return;
         tSettings.TextExport.FileKind = static_cast<std::int16_t>(id);
-        SaveSettings(folder_);
+        SaveSettingsReported(folder_, &prompts_);
     });
     connect(chkLimit, &QCheckBox::toggled, this, [this] { ApplyRangeRule(); });
-    connect(itemGroup_, &QButtonGroup::idClicked, this, [this] { ApplyRangeRule(); });
+    connect(itemGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on) ApplyRangeRule();
+    });
     connect(cmdOk, &QPushButton::clicked, this, [this] { view_.Apply(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { view_.Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -280,7 +286,11 @@ void dlgTextview::Form_Load() {
     txtBuff[1]->setText(Q(FormatFixed(o.Step, 0)));
     for (int k = 0; k < 10; ++k)
         txtBuff[static_cast<std::size_t>(k + 2)]->setText(Q(FormatFixed(o.Range[static_cast<std::size_t>(k)], RangeDecimals(k + 2))));
-    if (o.FileKind == 0 || o.FileKind == 1) optTxtCsv[static_cast<std::size_t>(o.FileKind)]->setChecked(true);
+    if (o.FileKind == 0 || o.FileKind == 1) {
+        // The stored choice shown: nothing to store again.
+        const QSignalBlocker quiet(extGroup_);
+        optTxtCsv[static_cast<std::size_t>(o.FileKind)]->setChecked(true);
+    }
     for (int k = 0; k < 6; ++k) chkItem[static_cast<std::size_t>(k)]->setChecked(o.Column[static_cast<std::size_t>(k)] == 1);
     if (o.RangeChannel >= 0 && o.RangeChannel < 3) optItem[static_cast<std::size_t>(o.RangeChannel)]->setChecked(true);
     chkLimit->setChecked(o.RangeOn != 0);
@@ -441,7 +451,7 @@ void dlgTextview::SaveTextOptions() {
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
     StoreTextOptions(e, tSettings.TextExport);
-    SaveSettings(folder_);
+    SaveSettingsReported(folder_, &prompts_);
 }
 
 void dlgTextview::BuildTextGridHeader() { model_->SetLayout(view_.GridLayout()); }

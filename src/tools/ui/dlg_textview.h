@@ -88,6 +88,7 @@ private:
     void PaintBox(QLineEdit* box);
 
     std::filesystem::path folder_;
+    Prompts& prompts_;  // also where a failed save of the settings is told
     TextView view_;
     TextRowsModel* model_ = nullptr;
     QButtonGroup* kindGroup_ = nullptr;

@@ -5,6 +5,7 @@
 // even distribution; the password change; pictures of all three.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -136,6 +137,51 @@ TEST_F(CalibrationDialogs, LockedDialogsAcceptNoEdit) {
     EXPECT_FALSE(ad.chkCal[1]->isChecked());
     ad.Adapt();
     EXPECT_FALSE(Exists(kCalibrationFileName));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLocked) {
+    Host host(dir.path());
+    PasswordChecks noFile = passwords.Checks();
+    noFile.installationRead = [] { return false; };
+    const struct {
+        bool read;
+        bool storedSet;  // a calibration password in the settings
+        int language;
+        const char* starts;  // the note's first words; none: hidden
+    } cases[] = {
+        {true, false, 1, nullptr},
+        {false, false, 1, "Installation.cfg beside the program is missing or unreadable:\nno password is set"},
+        {false, true, 1, "Installation.cfg beside the program is missing or unreadable:\nthere is no master"},
+        {false, false, 0, "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n설정된 암호가 없으므로"},
+        {false, true, 0, "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n마스터 암호와"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.starts ? c.starts : "read") + (c.storedSet ? ", stored" : ""));
+        tSettings.Language = static_cast<std::int16_t>(c.language);
+        if (c.storedSet) tSettings.Password.assign(passwords.stored);
+        else tSettings.Password.clear();
+        bCalibrationUnlocked = false;
+        const PasswordChecks checks = c.read ? passwords.Checks() : noFile;
+        DlgCalibration machine(dir.path(), prompts, host, nullptr, checks);
+        DlgCalibrationAD ad(dir.path(), prompts, nullptr, checks);
+        Show(&machine);
+        Show(&ad);
+        for (QLabel* note : {machine.lblInstallation, ad.lblInstallation}) {
+            EXPECT_EQ(note->isVisible(), c.starts != nullptr);
+            if (c.starts) {
+                EXPECT_TRUE(note->text().startsWith(QString::fromUtf8(c.starts))) << note->text().toStdString();
+            }
+        }
+        if (!c.storedSet) continue;
+        // The stored password still opens them, and the note goes.
+        GivePassword(machine.cmdPassword, machine.txtPassword, "stored9");
+        EXPECT_TRUE(bCalibrationUnlocked);
+        EXPECT_FALSE(machine.lblInstallation->isVisible());
+        DlgCalibrationAD again(dir.path(), prompts, nullptr, checks);
+        Show(&again);
+        EXPECT_FALSE(again.lblInstallation->isVisible());
+    }
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -409,6 +455,27 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     EXPECT_EQ(aLinearisation[2], LinearisationTable::Defaults());
 }
 
+// The switches of the A/D editor act on each change of their state, from
+// the mouse or from an assistive tool; the switches the editor sets itself
+// when it shows another channel's table are no change.
+TEST_F(CalibrationDialogs, AdEditorSwitchesActOnTheirStateAndATabIsNoChange) {
+    bCalibrationUnlocked = true;
+    DlgCalibrationAD d(dir.path(), prompts, nullptr, passwords.Checks());
+    Show(&d);
+    ASSERT_FALSE(d.cmdAdapt->isEnabled());
+    QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(d.chkCal[1]);
+    ASSERT_TRUE(segment && segment->actionInterface());
+    segment->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(d.chkCal[1]->isChecked());
+    EXPECT_TRUE(d.txtAD[4]->isEnabled());
+    EXPECT_TRUE(d.cmdAdapt->isEnabled());
+
+    // The displacement's table, whose segment 1 is off: shown unedited.
+    d.sstADch->setCurrentIndex(1);
+    EXPECT_FALSE(d.chkCal[1]->isChecked());
+    EXPECT_FALSE(d.cmdAdapt->isEnabled());
+}
+
 TEST_F(CalibrationDialogs, PasswordChange) {
     ASSERT_TRUE(StoreCalibrationPassword("Stored9"));
     const std::string before = tSettings.Password.clean();
@@ -487,6 +554,17 @@ TEST_F(CalibrationDialogs, Screenshots) {
             DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
             Show(&d);
             Save(&d, shots, "dlgCalibration_unlocked" + tag);
+        }
+        bCalibrationUnlocked = false;
+        {
+            PasswordChecks noFile = passwords.Checks();
+            noFile.installationRead = [] { return false; };
+            DlgCalibration d(dir.path(), prompts, host, nullptr, noFile);
+            Show(&d);
+            Save(&d, shots, "dlgCalibration_noInstallation" + tag);
+            DlgCalibrationAD ad(dir.path(), prompts, nullptr, noFile);
+            Show(&ad);
+            Save(&ad, shots, "dlgCalibrationAD_noInstallation" + tag);
         }
         bCalibrationUnlocked = false;
         {

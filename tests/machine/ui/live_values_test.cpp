@@ -3,6 +3,7 @@
 // jog button held and let go, the load tare and a load range choice.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -23,6 +24,7 @@
 #include "machine/ui/jog_button_events.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
+#include "core/ui/value_label.h"
 #include "sim_process.h"
 #include "support/temp_dir.h"
 
@@ -143,6 +145,36 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
 
     gLinkServices = savedLink;
     tSettings = savedSettings;
+}
+
+// A live label is read by screen readers as the reading it shows: its name
+// is each caption the conditioning gives it, and any other text set on it.
+TEST(LiveValueLabels, AreNamedByTheReadingTheyShow) {
+    QLabel load(QStringLiteral("0.0"));
+    load.setAccessibleName(QStringLiteral("Live load"));  // a fixed name, as before marking
+    MarkValueLabel(&load, QStringLiteral("Live load in kgf"));
+    QLabel caption(QStringLiteral("Load"));
+    QtLiveLabels labels({&load, nullptr, nullptr});
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&load);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), "0.0");
+    EXPECT_EQ(iface->text(QAccessible::Description), "Live load in kgf");
+    EXPECT_TRUE(IsValueLabel(&load));
+    EXPECT_FALSE(IsValueLabel(&caption));
+
+    labels.ShowLive(0, "12.34 ");
+    EXPECT_EQ(iface->text(QAccessible::Name), "12.34 ");
+    load.setText(QStringLiteral("-----"));  // any other way of setting the text
+    EXPECT_EQ(iface->text(QAccessible::Name), "-----");
+
+    // Marked again with another unit: the description follows, the name
+    // stays the value.
+    MarkValueLabel(&load, QStringLiteral("Live load in N"));
+    EXPECT_EQ(iface->text(QAccessible::Description), "Live load in N");
+    EXPECT_EQ(iface->text(QAccessible::Name), "-----");
+    // Shown as plain text: what looks like markup is the value itself.
+    load.setText(QStringLiteral("<b>1</b>"));
+    EXPECT_EQ(iface->text(QAccessible::Name), "<b>1</b>");
 }
 
 }  // namespace

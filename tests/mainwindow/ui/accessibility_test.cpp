@@ -1,6 +1,9 @@
 // Every control of the main window and of its dialogs can be found by screen
 // readers and UI automation: each has an accessible name, its caption or a
-// short name set where it is built.
+// short name set where it is built; a label that shows a value is named by
+// the value it shows and described by what it is, so the live load, the
+// counters and the messages of the status bar can be read through the
+// accessibility tree.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -16,6 +19,11 @@
 #include "calibration/ui/dlg_calibration.h"
 #include "calibration/ui/dlg_calibration_ad.h"
 #include "calibration/ui/dlg_password_set.h"
+#include "core/calibration_records.h"
+#include "core/settings.h"
+#include "core/ui/value_label.h"
+#include "machine/conditioning.h"
+#include "machine/reply_parsers.h"
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_limit.h"
 #include "machine/ui/dlg_comm.h"
@@ -56,6 +64,11 @@ QString NameOf(QWidget* w) {
     return iface ? iface->text(QAccessible::Name).trimmed() : QString();
 }
 
+QString DescriptionOf(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Description) : QString();
+}
+
 // A label whose text is a number (or nothing yet) shows a value, and a
 // button captioned with symbols only ("▲▲", "...") says nothing by its
 // caption: both need a name of their own.
@@ -72,13 +85,23 @@ bool NeedsOwnName(const QWidget* w) {
     return false;
 }
 
+// A value label is named by exactly what it shows and says what it is.
+bool ValueLabelReads(QWidget* w) {
+    const auto* l = qobject_cast<QLabel*>(w);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return l && iface && iface->text(QAccessible::Name) == l->text() &&
+           !iface->text(QAccessible::Description).trimmed().isEmpty();
+}
+
 std::vector<std::string> Unnamed(QWidget* root) {
     std::vector<std::string> out;
     QList<QWidget*> all = root->findChildren<QWidget*>();
     all.prepend(root);
     for (QWidget* w : all) {
         if (!IsControl(w)) continue;
-        const bool named = NeedsOwnName(w) ? !w->accessibleName().trimmed().isEmpty() : !NameOf(w).isEmpty();
+        const bool named = IsValueLabel(w)     ? ValueLabelReads(w)
+                           : NeedsOwnName(w) ? !w->accessibleName().trimmed().isEmpty()
+                                             : !NameOf(w).isEmpty();
         if (!named) {
             QString id = w->objectName();
             if (id.isEmpty()) id = QString::fromLatin1(w->metaObject()->className()) + " in " +
@@ -100,11 +123,89 @@ TEST(Accessibility, EveryControlOfTheMainWindowHasAName) {
         std::string list;
         for (const auto& u : unnamed) list += u + " ";
         EXPECT_TRUE(unnamed.empty()) << "language " << language << ": " << list;
-        // Two examples by name: an icon-only button and a value label.
+        // Two examples: an icon-only button by its name, a value label by
+        // its value and what it is.
         EXPECT_EQ(NameOf(w->cmdUpFast), "Jog up fast");
-        EXPECT_EQ(NameOf(w->lblMonit[0]), "Live load");
+        EXPECT_EQ(NameOf(w->lblMonit[0]), w->lblMonit[0]->text().trimmed());
+        EXPECT_EQ(DescriptionOf(w->lblMonit[0]), "Live load in " + w->lblMonitUnit[0]->text());
     }
     tSettings.Language = 1;
+}
+
+// Every interface of the accessibility tree under `iface`, by the object it
+// stands for.
+void Walk(QAccessibleInterface* iface, std::map<QObject*, QAccessibleInterface*>& seen) {
+    if (!iface || !iface->object() || seen.count(iface->object())) return;
+    seen[iface->object()] = iface;
+    for (int i = 0; i < iface->childCount(); ++i) Walk(iface->child(i), seen);
+}
+
+TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    w->show();
+    ASSERT_NE(rig.link.labels, nullptr);
+
+    // A frame whose load field reads 12.34 (its last digit is the count of
+    // decimals), taken by the program's conditioning and shown as it comes
+    // (the indicator's unit, no averaging).
+    const SettingsRecord savedSettings = tSettings;
+    const MachineSetupRecord savedSetup = tMachineSetup;
+    tSettings.Units.Load = tSettings.IndUnits.Load;
+    tMachineSetup.FilterOn.fill(0);
+    Conditioner::Live().Reset();
+    ASSERT_TRUE(Conditioner::Live().TakeStreamed(Change232Buff_T4("D0 +0012342 +0005003 -0001251"), rig.link.labels));
+    ASSERT_EQ(w->lblMonit[0]->text(), "12.34 ");
+    // A limit's message and the step counters as the test run shows them.
+    w->SetStatusPanel(2, "LOAD MAX. LIMIT");
+    w->lblBCurCounter->setText("3");
+
+    std::map<QObject*, QAccessibleInterface*> tree;
+    Walk(QAccessible::queryAccessibleInterface(w.get()), tree);
+
+    // The live load found by what it is, read by its name.
+    QString load;
+    for (const auto& [object, iface] : tree)
+        if (iface->text(QAccessible::Description).startsWith("Live load in ")) load = iface->text(QAccessible::Name);
+    EXPECT_EQ(load, "12.34 ");
+
+    // Each value label of the window is in the tree, named by what it shows.
+    const std::vector<std::string> values = {
+        "lblMonit(0)",      "lblMonit(1)",    "lblMonit(2)",     "lblPointX",       "lblPointY(0)",
+        "lblPointY(1)",     "lblBCurCounter", "lblStepCounter",  "lblStepSetCounter", "stbInfoPanel(1)",
+        "stbInfoPanel(2)",  "stbInfoPanel(3)", "lblFileName",    "lblCross",        "lblElastic",
+        "lblX(0)",          "lblX(19)",       "lblY(0)",         "lblY(39)",        "lblXunit",
+        "lblYunit(0)",      "lblYunit(1)",    "lblElasticUnit",  "lblMonitUnit(0)",
+    };
+    for (const std::string& name : values) {
+        auto* label = w->findChild<QLabel*>(QString::fromStdString(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(IsValueLabel(label)) << name;
+        ASSERT_TRUE(tree.count(label)) << name << " is not in the accessibility tree";
+        QAccessibleInterface* iface = tree.at(label);
+        EXPECT_EQ(iface->text(QAccessible::Name), label->text()) << name;
+        EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty()) << name;
+    }
+    EXPECT_EQ(tree.at(w->findChild<QLabel*>("stbInfoPanel(2)"))->text(QAccessible::Name), "LOAD MAX. LIMIT");
+    EXPECT_EQ(tree.at(w->lblBCurCounter)->text(QAccessible::Name), "3");
+    EXPECT_EQ(tree.at(w->lblBCurCounter)->text(QAccessible::Description), "Passes done");
+
+    // Every value label anywhere in the window is reached the same way.
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (!IsValueLabel(label)) continue;
+        ASSERT_TRUE(tree.count(label)) << label->objectName().toStdString();
+        EXPECT_EQ(tree.at(label)->text(QAccessible::Name), label->text()) << label->objectName().toStdString();
+    }
+
+    // A change of the load unit says so in the description.
+    tSettings.Units.Load = tSettings.IndUnits.Load == 0 ? 1 : 0;
+    w->ShowUnitCaptions();
+    EXPECT_EQ(DescriptionOf(w->lblMonit[0]), "Live load in " + w->lblMonitUnit[0]->text());
+
+    tSettings = savedSettings;
+    tMachineSetup = savedSetup;
+    Conditioner::Live().Reset();
 }
 
 TEST(Accessibility, EveryControlOfTheDialogsHasAName) {

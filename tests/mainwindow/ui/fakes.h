@@ -41,7 +41,7 @@ public:
     void CommPortScan() override { log_.Add("CommPortScan"); }
     bool CommOpen() override {
         log_.Add("CommOpen");
-        return false;
+        return opens;
     }
     void CommClose() override { log_.Add("CommClose"); }
     // "SendOrder(LA)"; STX and ETX written as '<' and '>'.
@@ -55,8 +55,14 @@ public:
     void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
     void AnyWorkTick(AnyWorkJob job) override { log_.Add("AnyWorkTick(" + std::to_string(static_cast<int>(job)) + ")"); }
     std::int16_t TestState() const override { return testState; }
+    // A running test moves at the test speed unless a test says otherwise.
+    bool MovingAtTestSpeed() const override { return testState == 1 && atTestSpeed; }
+    void StopCrosshead() override { log_.Add("StopCrosshead"); }
+    void EndTestForExit() override { log_.Add("EndTestForExit"); }
     bool built = true;
+    bool opens = false;  // whether the port opens
     std::int16_t testState = 0;
+    bool atTestSpeed = true;
     LiveLabels* labels = nullptr;
 
 private:
@@ -118,6 +124,8 @@ public:
     int SampleCount() const override { return samples; }
     void RebuildDisplayCurve(int slot) override { log_.Add("RebuildDisplayCurve(" + std::to_string(slot) + ")"); }
     void ReleaseAtExit() override { log_.Add("ReleaseAtExit"); }
+    void ReleaseWithoutQuestions() override { log_.Add("ReleaseWithoutQuestions"); }
+    void OfferLeftSamples() override { log_.Add("OfferLeftSamples"); }
     int samples = 0;
 
 private:

@@ -6,6 +6,7 @@
 // pictured with the limit tripped and while the step test runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +93,10 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     };
     ASSERT_TRUE(WaitFor(stopPairAfterJog, 3000));
     EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
+    // A screen reader reads the message and the live load by name.
+    const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(nameOf(f.findChild<QLabel*>("stbInfoPanel(2)")), "LOAD MAX. LIMIT");
+    EXPECT_EQ(nameOf(f.lblMonit[0]), f.lblMonit[0]->text());
     EXPECT_TRUE(Red(f.lblMonit[0]));
     EXPECT_FALSE(Red(f.lblMonit[1]));
     EXPECT_FALSE(f.cmdReturn->isEnabled());

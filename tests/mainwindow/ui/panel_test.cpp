@@ -487,6 +487,16 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
         EXPECT_TRUE(Queued().empty()) << refused;
         EXPECT_EQ(tMachineSetup.TestSpeed, 10) << refused;
     }
+
+    // Holding at a target (or stopping, or jogged): kept for the next move,
+    // nothing sent.
+    t.rig.link.atTestSpeed = false;
+    t.Type("12");
+    t.Key(Qt::Key_Return);
+    EXPECT_EQ(Str(speed->text()), "12.00");
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(tMachineSetup.TestSpeed, 12);
+    t.rig.link.atTestSpeed = true;
     t.rig.link.testState = 0;
 }
 

@@ -58,8 +58,11 @@ TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {
     EXPECT_EQ(AttachedManualYield(), nullptr);
 }
 
-// Print: the question, then with no printer installed the printer error;
-// with one, the printer the operator chose gets the report as one document.
+// Print: the question, then the printer dialog. With no print queue the
+// dialog is given the PDF output, its file proposed in the program folder
+// (nothing loaded), and the report is written there; the printer error is
+// left for a PDF file that cannot be written. With a queue, the printer the
+// operator chose gets the report as one document.
 TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
     TempDir dir;
     SetSettingsDefaults(dir.path());
@@ -85,7 +88,28 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
         QTimer::singleShot(0, box, [yes, ok] { (yes ? yes : ok)->click(); });
     });
     answering.start(10);
+
+    // No queue: the dialog comes with the PDF output chosen.
+    const QString proposed = QString::fromStdString((dir.path() / "Sample.pdf").string());
+    QPrinter::OutputFormat offered = QPrinter::NativeFormat;
+    QString offeredFile;
+    QString chosen = proposed;
     parts.reports->Printing().printersAvailable = [] { return false; };
+    parts.reports->Printing().choosePrinter = [&](QPrinter& printer, QWidget*) {
+        offered = printer.outputFormat();
+        offeredFile = printer.outputFileName();
+        printer.setOutputFileName(chosen);
+        return true;
+    };
+    w.RunCommand(Command::Print);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to PRINT this data?"});
+    EXPECT_EQ(offered, QPrinter::PdfFormat);
+    EXPECT_EQ(offeredFile, proposed);
+    EXPECT_GT(QFileInfo(proposed).size(), 0);
+
+    // Neither a queue nor a PDF file that can be written: the printer error.
+    chosen = QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string());
+    boxes.clear();
     w.RunCommand(Command::Print);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Do you want to PRINT this data?", "PRINT ERROR !!!"}));
     tSettings.Language = 0;

@@ -13,6 +13,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/fileio.h"
+#include "core/recording.h"
 #include "core/history.h"
 #include "core/settings.h"
 #include "mainwindow/ui/fakes.h"
@@ -63,6 +64,20 @@ TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
     EXPECT_EQ(link, (std::vector<std::string>{"SendOrder(LA)", "CommPortScan", "CommOpen", "SendOrder(LA)"}));
     EXPECT_EQ(w->windowTitle().toStdString(), "Qirel (Velbrix) (ver 2019/07/04)");
     EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+// A port that opens first gets the stop of the Stop button: a crosshead that
+// a program ended by force left moving stops before anything else moves it.
+TEST(StartUp, AnOpenPortGetsTheStopFirst) {
+    WindowRig rig;
+    rig.link.opens = true;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    std::vector<std::string> link;
+    for (const auto& c : rig.log.calls)
+        if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0 || c == "StopCrosshead") link.push_back(c);
+    EXPECT_EQ(link, (std::vector<std::string>{"SendOrder(LA)", "CommPortScan", "CommOpen", "StopCrosshead",
+                                              "SendOrder(LA)"}));
 }
 
 TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
@@ -203,6 +218,51 @@ TEST(Exit, LoadedFilesAreReleasedBeforeTheFilesAreWritten) {
     EXPECT_TRUE(w->close());
     EXPECT_EQ(rig.log.calls,
               (std::vector<std::string>{"ReleaseAtExit", "RestoreAxisRanges", "FlushQueue", "CommClose"}));
+}
+
+// The end the system asks for (SIGTERM, a logout): nothing is asked, the
+// running test is ended for the exit, the loaded files are released without
+// the edit question, the record files are written, the queue goes out and
+// the port is closed; a recording not yet saved or declined stays on disk.
+TEST(Exit, TheEndTheSystemAsksForAsksNothingAndKeepsTheRecording) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    rig.files.samples = 2;
+    const fs::path& f = rig.dir.path();
+    fs::remove(f / "SetCh.cfg");
+    ADsaveOpen(f);
+    bRecording = true;
+    for (int i = 0; i < 3; ++i) ADsaveWrite();
+    bRecording = false;
+    ADsaveKeepJournal();
+    rig.log.calls.clear();
+
+    w->EndWithoutQuestions();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(rig.messages.asked.empty());
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"EndTestForExit", "ReleaseWithoutQuestions",
+                                                        "RestoreAxisRanges", "FlushQueue", "CommClose"}));
+    EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
+    EXPECT_EQ(fs::file_size(f / "ANALOG.$$$"), 6000u + 3 * 40);
+    EXPECT_NE(ReadText(HistoryFilePath(f, LocalNow())).find("Program End"), std::string::npos);
+    ADsaveErase();
+}
+
+// A test left by a killed program and not yet answered (the end came while
+// it was offered) stays for the next start; a recording file that holds no
+// sample goes, as any leftover of that name does.
+TEST(Exit, AnUnansweredLeftTestStays) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    const fs::path analog = rig.dir.path() / "ANALOG.$$$";
+    DataInfoRecord info;
+    FillSegmentIndex(info, 2);
+    ASSERT_TRUE(WriteDataFile(analog.string(), info, ResultRecord{}, std::vector<CurvePoint>(2)));
+    rig.messages.answers = {ScriptedPrompts::Yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(fs::file_size(analog), 6000u + 2 * 40);
 }
 
 TEST(Exit, NoKeepsTheWindowAndARunningTestRefusesSilently) {

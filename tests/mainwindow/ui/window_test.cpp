@@ -1,6 +1,8 @@
 // The main window's layout, captions, commands and test-kind switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/calibration_records.h"
 #include "core/history.h"
 #include "core/settings.h"
@@ -225,6 +227,20 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     SetSettingsDefaults(rig.dir.path());
     LoadSettings(rig.dir.path());
     EXPECT_EQ(tSettings.ShowPoints, -1);
+
+    // The stored state is shown at the start, which draws no more for it.
+    std::vector<std::string> starts[2];
+    for (int shown : {0, 1}) {
+        WindowRig again;
+        SetSettingsDefaults(again.dir.path());
+        tSettings.ShowPoints = static_cast<std::int16_t>(-shown);
+        ASSERT_TRUE(SaveSettings(again.dir.path()));
+        auto started = again.Make();
+        ASSERT_TRUE(started->Load());
+        EXPECT_EQ(started->tlbButton[7]->isChecked(), shown == 1);
+        starts[shown] = again.log.calls;
+    }
+    EXPECT_EQ(starts[0], starts[1]);
 }
 
 TEST(Window, PrintSettingsReapplyTheLanguageAfterEitherButton) {
@@ -337,6 +353,10 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     w->Activate();  // later activations do nothing
     EXPECT_TRUE(w->IsActivated());
     EXPECT_EQ(rig.log.Count("StartPolling(1000)"), 1);
+    // What a killed program left is offered once the poll timer runs.
+    const auto polling = std::find(rig.log.calls.begin(), rig.log.calls.end(), "StartPolling(1000)");
+    EXPECT_EQ(std::count(polling, rig.log.calls.end(), "OfferLeftSamples"), 1);
+    EXPECT_EQ(rig.log.Count("OfferLeftSamples"), 1);
     EXPECT_FALSE(w->tmrAnyWork->isActive());
     EXPECT_EQ(w->tmrAnyWork->interval(), 500);
     EXPECT_FALSE(w->fraManual[0]->isHidden());

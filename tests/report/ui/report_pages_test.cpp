@@ -8,7 +8,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QTimer>
 
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
@@ -17,6 +22,7 @@
 #include "graph/ui/painter_surface.h"
 #include "report/report.h"
 #include "report/ui/report_pages.h"
+#include "support/screenshots.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -96,6 +102,45 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
 
 TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(WriteReportPdf(QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string())));
+}
+
+// Where no print queue is installed, Print opens the system's printer dialog
+// with the PDF output chosen and the file proposed beside the first sample;
+// accepting it writes the whole report there.
+TEST_F(ReportPages, WithNoPrintQueueThePrinterDialogOffersAPdfFileAndTheReportGoesThere) {
+    for (int i = 0; i < 2; ++i) LoadedSamples().Add((dir.path() / ("T0" + std::to_string(i + 1) + ".dat")).string());
+    tSettings.Print.DivisionGraph = 1;
+    const QString proposed = QString::fromStdString((dir.path() / "T01.pdf").string());
+    ReportPrinting printing(dir.path());
+    printing.printersAvailable = [] { return false; };
+    QString printerShown, fileShown;
+    bool seen = false;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen) return;
+        seen = true;
+        for (const QComboBox* box : dialog->findChildren<QComboBox*>())
+            if (box->currentText().contains("PDF")) printerShown = box->currentText();
+        for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->text().endsWith(".pdf")) fileShown = edit->text();
+        if (const QString shots = ScreenshotDir(); !shots.isEmpty()) dialog->grab().save(shots + "/print_no_queue.png");
+        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+    });
+    answering.start(10);
+    printing.Print(nullptr);
+    answering.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(printerShown.isEmpty());  // the PDF output, chosen
+    EXPECT_EQ(fileShown, proposed);
+    const std::string info = Output("pdfinfo", {proposed});
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+}
+
+TEST(ReportPdfName, BesideTheFirstSampleOrInTheProgramFolder) {
+    EXPECT_EQ(ReportPdfName(2, "/data/lot/T01.dat", "/home/q"), "/data/lot/T01.pdf");
+    EXPECT_EQ(ReportPdfName(1, "/data/a.b/T01", "/home/q"), "/data/a.b/T01.pdf");
+    EXPECT_EQ(ReportPdfName(0, "", "/home/q"), "/home/q/Sample.pdf");
 }
 
 // Text keeps its real point size whatever the scale: on two pages whose

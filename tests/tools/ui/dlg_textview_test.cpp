@@ -114,6 +114,7 @@ TEST_F(DlgTextviewTest, OpeningShowsTheStoredOptionsInEitherLanguage) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(S(d->txtBuff[static_cast<std::size_t>(k + 2)]->text()), ranges[k]) << k;
     EXPECT_FALSE(d->txtBuff[8]->isVisible());
     EXPECT_TRUE(d->optTxtCsv[1]->isChecked());
+    EXPECT_FALSE(fs::exists(dir.path() / kSettingsFileName));  // the stored kind shown: nothing written
     for (int k = 0; k < 6; ++k) EXPECT_EQ(d->chkItem[static_cast<std::size_t>(k)]->isChecked(), o.Column[static_cast<std::size_t>(k)] == 1);
     EXPECT_TRUE(d->chkLimit->isChecked());
     EXPECT_TRUE(d->optItem[1]->isChecked());
@@ -302,7 +303,7 @@ TEST_F(DlgTextviewTest, ASaveThatCannotBeWrittenGivesTheMessageAndNoFile) {
     prompts.dialogs = {ScriptedPrompts::Choose(path)};
     d->cmdSave->click();
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + path);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + path + "\r\nPermission denied");
     EXPECT_EQ(prompts.shown[0].title, "FILE SAVE");
     EXPECT_TRUE(fs::is_empty(locked.path()));
     // The save converted first, as Apply would.

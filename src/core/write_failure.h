@@ -1,0 +1,62 @@
+// How a file that could not be written reaches the operator: one route for
+// every write of the program. The operator gets a box, "Cannot save the
+// file." ("파일을 저장할 수 없습니다." in Korean) with the file on the next line
+// and the system's reason ("No space left on device") on the line after when
+// it is known; the message history gets a line with the same file and reason.
+//
+// Writes made from a dialog of their own report through that dialog's
+// prompts; the others (the window's stored choices, the condition panel, the
+// machine controls, the exit) through the program's prompts, which the main
+// window sets for its life. Without any prompts the history alone records the
+// failure.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/prompts.h"
+
+namespace qirel {
+
+// The prompts of the writes that have none of their own (none: the history
+// alone). The previous ones are returned.
+Prompts* SetWriteFailurePrompts(Prompts* prompts);
+Prompts* WriteFailurePrompts();
+
+// Called after each reported failure; the window opens a batch there that
+// lasts until control is back in its event loop, so that the rest of the
+// operator's step reports no file twice. None: every failure is reported.
+void SetWriteFailureFollowUp(std::function<void()> followUp);
+
+// The box's text for `file`, with `reason` on its own line when not empty.
+std::string WriteFailureText(const std::filesystem::path& file, const std::string& reason);
+
+// `file` could not be written; the reason is the system's for the last
+// failed file operation on it (LastFileError). The box goes to `prompts`,
+// else to the program's prompts; the history line is always written.
+void ReportWriteFailure(const std::filesystem::path& file);
+void ReportWriteFailure(Prompts& prompts, const std::filesystem::path& file);
+// The history line alone: for writes that go on in the background of a
+// running test, where a box would hide the Stop button.
+void RecordWriteFailure(const std::filesystem::path& file);
+
+// The record files as the controls and dialogs save them: true when written,
+// else the failure is reported as above (through `prompts` when given).
+bool SaveSettingsReported(const std::filesystem::path& folder, Prompts* prompts = nullptr);
+bool SaveCalibrationReported(const std::filesystem::path& folder, Prompts* prompts = nullptr);
+bool SaveDataInfoReported(const std::filesystem::path& folder, Prompts* prompts = nullptr);
+
+// While one of these lives, a file that fails again with the same reason is
+// not reported again: one step of the operator (a click whose handlers write
+// the same file twice), start-up and exit write the same file from several
+// places, and one box per file is enough. Scopes may nest.
+class WriteFailureBatch {
+public:
+    WriteFailureBatch();
+    ~WriteFailureBatch();
+    WriteFailureBatch(const WriteFailureBatch&) = delete;
+    WriteFailureBatch& operator=(const WriteFailureBatch&) = delete;
+};
+
+}  // namespace qirel

@@ -1,0 +1,42 @@
+// The watch on the indicator's readings while the crosshead is meant to move
+// (a test runs, or a jog moves it): an indicator that stops answering, or a
+// cable pulled behind an adapter whose port stays open, leaves the limits,
+// the break detection and the targets blind, as they all act on readings.
+//
+// The watch waits 1 s, or as long as the last ten readings took when that is
+// longer (a slow indicator, or a slow poll rate, is not taken for a silent
+// one), counted from the last reading or from the start of the watch,
+// whichever is later. The silence is found once; the next reading ends it.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+namespace qirel {
+
+class ReadingWatch {
+public:
+    // The shortest wait, and the number of readings whose time may make it longer.
+    static constexpr double kShortestWaitSeconds = 1.0;
+    static constexpr std::size_t kMissedReplies = 10;
+
+    // A reading came at `t` (stopwatch seconds). True when it ends a silence
+    // that was found.
+    bool Reading(double t);
+    // Whether the readings are watched now (`watching`) and have been silent
+    // for Wait() at `now`; a silence already found, or no watch, answers false.
+    bool Due(bool watching, double now);
+    // The silence was acted on: Silent() until the next reading.
+    void Found() { silent_ = true; }
+    bool Silent() const { return silent_; }
+    // The wait in seconds at the readings' present rate.
+    double Wait() const;
+
+private:
+    std::deque<double> times_;  // the last readings, at most kMissedReplies + 1
+    bool watching_ = false;
+    double since_ = 0;          // the start of the watch
+    bool silent_ = false;
+};
+
+}  // namespace qirel

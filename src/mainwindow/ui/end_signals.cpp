@@ -1,0 +1,68 @@
+#include "mainwindow/ui/end_signals.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "mainwindow/ui/frm_main.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP};
+volatile std::sig_atomic_t gWriteFd = -1;
+
+extern "C" void OnEndSignal(int sig) {
+    const int saved = errno;
+    const char c = static_cast<char>(sig);
+    if (gWriteFd >= 0) {
+        const ssize_t n = ::write(gWriteFd, &c, 1);
+        (void)n;
+    }
+    errno = saved;
+}
+
+}  // namespace
+
+EndSignals::EndSignals(FrmMain& window) : window_(window) {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    gWriteFd = fds_[1];
+    notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { Arrived(); });
+    struct sigaction sa {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
+}
+
+EndSignals::~EndSignals() {
+    for (int sig : kSignals) std::signal(sig, SIG_DFL);
+    gWriteFd = -1;
+    delete notifier_;
+    for (int fd : fds_)
+        if (fd >= 0) ::close(fd);
+}
+
+void EndSignals::Arrived() {
+    char buf[16];
+    while (::read(fds_[0], buf, sizeof buf) > 0) {
+    }
+    window_.EndWithoutQuestions();
+    // Inside a dialog's or a box's own loop the code that opened it would go
+    // on after it: the program ends here instead, its work being done.
+    const bool nested = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                        QThread::currentThread()->loopLevel() != 1;
+    if (nested) std::_Exit(0);
+    window_.close();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace qirel

@@ -1,0 +1,36 @@
+// SIGTERM and SIGHUP (a desktop logout, the end of the session, `kill`) end
+// the program as File > Exit does, but without questions: a running test
+// stops as Stop stops it and keeps its points for the next start, the
+// settings are written, the queued commands go out and the port is closed.
+//
+// The signal only wakes the event loop; the work runs there. When the signal
+// comes while the operator has a dialog or a message box open, the program
+// ends right after that work, without going back into the dialog.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace qirel {
+
+class FrmMain;
+
+class EndSignals : public QObject {
+public:
+    // Catches the two signals for `window` (one such object at a time).
+    explicit EndSignals(FrmMain& window);
+    ~EndSignals() override;
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    void Arrived();
+
+    FrmMain& window_;
+    QSocketNotifier* notifier_ = nullptr;
+    int fds_[2] = {-1, -1};
+};
+
+}  // namespace qirel

@@ -1,0 +1,187 @@
+// The journal of a running recording: what the recording file holds after
+// each update, what a reader takes from a file that a kill cut short, and a
+// journal that cannot be written.
+#include <gtest/gtest.h>
+
+#include "core/data_file.h"
+#include "core/history.h"
+#include "core/recording_journal.h"
+#include "sample_test_support.h"
+#include "support/write_failures.h"
+
+using namespace qirel;
+using namespace qirel::sampletest;
+
+namespace {
+
+// The bytes the end of a test would write for these records and points.
+Bytes SavedBytes(DataInfoRecord info, ResultRecord result, std::span<const CurvePoint> points) {
+    CompleteSampleRecords(info, result, points);
+    return EncodeDataFile(info, result, points);
+}
+
+Bytes FileBytes(const std::filesystem::path& p) { return ReadWholeFile(p).value_or(Bytes{}); }
+
+std::vector<CurvePoint> Points(int n) {
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i < n; ++i) pts.push_back({10.0 * i, 0.01 * i, 0, 0, 0.02 * i});
+    return pts;
+}
+
+class JournalTest : public SampleTest {
+protected:
+    void SetUp() override {
+        SampleTest::SetUp();
+        info = InfoKgfMm();
+        journal.Begin(path);
+    }
+    std::filesystem::path path = dir.path() / "ANALOG.$$$";
+    DataInfoRecord info;
+    ResultRecord result;
+    std::vector<CurvePoint> all = Points(40);
+    RecordingJournal journal;
+};
+
+}  // namespace
+
+// After every update the file is, byte for byte, the sample the save would
+// write for the points journalled so far; between updates it stays as it was.
+TEST_F(JournalTest, EachUpdateLeavesTheSampleTheSaveWouldWrite) {
+    struct Step {
+        double now;
+        int points;
+        bool force;
+        int journalled;  // points in the file afterwards
+    };
+    const Step steps[] = {
+        {100.0, 1, false, 1},    // the first point at once
+        {100.2, 5, false, 1},    // not yet due
+        {100.5, 9, false, 9},    // half a second after the last update
+        {100.7, 12, true, 12},   // asked for
+        {100.8, 12, false, 12},  // nothing new
+        {101.3, 30, false, 30},
+        {99.0, 31, false, 31},   // a clock that went back does not hold the journal
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.now);
+        // The results change as the test goes on (a new maximum).
+        result.Load[kResultMax] = s.points;
+        result.MaxIndex = s.points - 1;
+        const std::span<const CurvePoint> recorded(all.data(), static_cast<std::size_t>(s.points));
+        ASSERT_TRUE(journal.Update(info, result, recorded, s.now, s.force));
+        EXPECT_EQ(journal.PointsWritten(), static_cast<std::size_t>(s.journalled));
+        if (s.journalled == s.points) {
+            EXPECT_EQ(FileBytes(path), SavedBytes(info, result, recorded));
+        }
+    }
+    journal.Close();
+    EXPECT_EQ(FileBytes(path).size(), 6000u + 31 * 40);  // closing leaves the file
+}
+
+// A file that a kill cut short: a reader takes exactly what the header
+// states, or, when the end of the points never reached the disk, the points
+// present with their records completed. A temporary copy counts only whole.
+TEST(RecoverableSample, TakesWhatTheHeaderStates) {
+    DataInfoRecord info = InfoKgfMm();
+    ResultRecord result;
+    result.Load[kResultMax] = 70;
+    const std::vector<CurvePoint> pts = Points(12);
+    const Bytes nine = SavedBytes(info, result, std::span(pts).first(9));
+    const Bytes twelve = SavedBytes(info, result, pts);
+    Bytes newPointsOldHead = nine;  // killed between the append and the header
+    newPointsOldHead.insert(newPointsOldHead.end(), twelve.begin() + 6000 + 9 * 40, twelve.end());
+    Bytes halfPoint = newPointsOldHead;
+    halfPoint.resize(halfPoint.size() - 13);
+    Bytes lostEnd = twelve;  // a header of 12 points with 10 and a half present
+    lostEnd.resize(6000 + 10 * 40 + 20);
+    Bytes notASample = twelve;
+    notASample[4976] = 7;  // sample number
+    Bytes noPoint = SavedBytes(info, result, {});
+
+    struct Case {
+        const char* name;
+        const Bytes& bytes;
+        bool exact;
+        std::optional<Bytes> want;
+    };
+    const Case cases[] = {
+        {"complete", twelve, false, twelve},
+        {"complete copy", twelve, true, twelve},
+        {"new points, old header", newPointsOldHead, false, nine},
+        {"and half a point", halfPoint, false, nine},
+        {"copy longer than stated", newPointsOldHead, true, std::nullopt},
+        {"end lost", lostEnd, false, SavedBytes(info, result, std::span(pts).first(10))},
+        {"incomplete copy", lostEnd, true, std::nullopt},
+        {"not a sample", notASample, false, std::nullopt},
+        {"no point", noPoint, false, std::nullopt},
+        {"header cut", Bytes(twelve.begin(), twelve.begin() + 5000), false, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RecoverableSampleBytes(c.bytes, c.exact), c.want) << c.name;
+}
+
+// A journal that cannot be written writes the whole file again at its next
+// update, once it can.
+TEST_F(JournalTest, AFailedUpdateIsFollowedByOneThatWritesItAll) {
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        EXPECT_FALSE(journal.Update(info, result, std::span(all).first(3), 0.0));  // cannot be made
+        EXPECT_TRUE(journal.Failing());
+    }
+    ASSERT_TRUE(journal.Update(info, result, std::span(all).first(5), 1.0));
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, result, std::span(all).first(5)));
+    {
+        FileSizeLimit full(6000 + 5 * 40);
+        EXPECT_FALSE(journal.Update(info, result, std::span(all).first(8), 2.0));  // the disk is full
+    }
+    ASSERT_TRUE(journal.Update(info, result, std::span(all).first(10), 3.0));
+    EXPECT_FALSE(journal.Failing());
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, result, std::span(all).first(10)));
+}
+
+// Through the recording itself: the journal takes the points before each new
+// reading with the records as the readings before left them; at the end of
+// the program it takes them all. A journal that cannot be written leaves one
+// history line per test and the recording goes on.
+TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
+    journal.Close();
+    tDataInfo = info;
+    ADsaveOpen(dir.path());
+    bRecording = true;
+    for (int i = 0; i < 3; ++i) {
+        aCurValue = {10.0 * i, 0.01 * i, 0};
+        dCurTime = 0.02 * i;
+        ADsaveWrite();
+        tResult.Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
+    }
+    // The first update came with the second reading: one point, and the
+    // maximum as the first reading left it.
+    ResultRecord first;
+    first.Load[kResultMax] = 0;
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, first, RecordedPoints().first(1)));
+    EXPECT_TRUE(RecordingFilePending());
+
+    ADsaveKeepJournal();
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult, RecordedPoints()));
+    ADsaveErase();  // a kept journal stays for the next start
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    std::vector<std::string> lines;
+    SetHistorySink([&](const std::string& history) {
+        // The line just written: after the line before it, up to its CR LF.
+        const std::size_t end = history.rfind("\r\n");
+        const std::size_t before = end == 0 ? std::string::npos : history.rfind("\r\n", end - 1);
+        const std::size_t begin = before == std::string::npos ? 0 : before + 2;
+        lines.push_back(history.substr(begin, end - begin));
+    });
+    ADsaveOpen(dir.path() / "gone");
+    bRecording = true;
+    for (int i = 0; i < 4; ++i) ADsaveWrite();
+    ADsaveKeepJournal();
+    SetHistorySink({});
+    EXPECT_EQ(nLiveCount, 4);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Cannot save the file: " + (dir.path() / "gone" / "ANALOG.$$$").string() +
+                            " (No such file or directory)"),
+              std::string::npos)
+        << lines[0];
+}

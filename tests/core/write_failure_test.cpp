@@ -1,0 +1,128 @@
+// The one route of failed writes: the box in both languages with the
+// system's reason, the history line, the record files saved through it, and
+// a failure repeated within one step reported once.
+#include <gtest/gtest.h>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/history.h"
+#include "core/settings.h"
+#include "core/write_failure.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+#include "support/write_failures.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WriteFailureRoute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsDefaults(dir.path());
+        SetCalibrationDefaults();
+        SetInfoDefaults();
+        previous = SetWriteFailurePrompts(&program);
+        SetHistorySink([this](const std::string& history) {
+            const std::size_t end = history.rfind("\r\n");
+            const std::size_t begin = end == 0 ? std::string::npos : history.rfind("\r\n", end - 1);
+            const std::string line = history.substr(begin == std::string::npos ? 0 : begin + 2,
+                                                    end - (begin == std::string::npos ? 0 : begin + 2));
+            lines.push_back(line.size() > 21 ? line.substr(21) : line);  // without the time stamp
+        });
+    }
+    void TearDown() override {
+        SetHistorySink({});
+        SetWriteFailurePrompts(previous);
+        tSettings = SettingsRecord{};
+    }
+
+    TempDir dir;
+    ScriptedPrompts program;  // the program's prompts
+    Prompts* previous = nullptr;
+    std::vector<std::string> lines;
+};
+
+TEST_F(WriteFailureRoute, RecordFilesSayWhichFileAndWhyInBothLanguages) {
+    struct Case {
+        const char* name;
+        bool (*save)(const fs::path&, Prompts*);
+        const char* file;
+        int language;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"settings", SaveSettingsReported, kSettingsFileName, 1, "Cannot save the file.", "FILE SAVE"},
+        {"calibration", SaveCalibrationReported, kCalibrationFileName, 1, "Cannot save the file.", "FILE SAVE"},
+        {"test information", SaveDataInfoReported, kDataInfoFileName, 0, "파일을 저장할 수 없습니다.",
+         "파일저장 확인창"},
+    };
+    ReadOnlyFolder readOnly(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.shown.clear();
+        lines.clear();
+        tSettings.Language = static_cast<std::int16_t>(c.language);
+        EXPECT_FALSE(c.save(dir.path(), nullptr));
+        const std::string path = (dir.path() / c.file).string();
+        ASSERT_EQ(program.shown.size(), 1u);
+        EXPECT_EQ(program.shown[0].text, std::string(c.text) + "\r\n" + path + "\r\nPermission denied");
+        EXPECT_EQ(program.shown[0].title, c.title);
+        EXPECT_EQ(program.shown[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(lines, std::vector<std::string>{"Cannot save the file: " + path + " (Permission denied)"});
+    }
+}
+
+TEST_F(WriteFailureRoute, ADialogsOwnPromptsTakeTheBoxAndWithoutAnyTheHistoryAloneHasIt) {
+    tSettings.Language = 1;
+    const fs::path file = dir.path() / "missing" / "Noname.lot";
+    EXPECT_FALSE(WriteFileAtomic(file, std::string_view("x")));
+    ScriptedPrompts dialog;
+    ReportWriteFailure(dialog, file);
+    EXPECT_TRUE(program.shown.empty());
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].text, "Cannot save the file.\r\n" + file.string() + "\r\nNo such file or directory");
+
+    SetWriteFailurePrompts(nullptr);
+    lines.clear();
+    ReportWriteFailure(file);
+    RecordWriteFailure(file);
+    EXPECT_EQ(lines.size(), 2u);
+    // A reason that belongs to another file is not given.
+    EXPECT_EQ(WriteFailureText(dir.path() / "other", LastFileError(dir.path() / "other")),
+              "Cannot save the file.\r\n" + (dir.path() / "other").string());
+    // Written files report nothing.
+    EXPECT_TRUE(SaveSettingsReported(dir.path()));
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+// Within a batch (a step of the operator that writes the same file twice, the
+// start-up, the exit) each file is reported once; the follow-up opens such a
+// batch after the first report.
+TEST_F(WriteFailureRoute, AFailureRepeatedWithinABatchIsReportedOnce) {
+    tSettings.Language = 1;
+    int followUps = 0;
+    SetWriteFailureFollowUp([&] { ++followUps; });
+    ReadOnlyFolder readOnly(dir.path());
+    {
+        WriteFailureBatch batch;
+        SaveSettingsReported(dir.path());
+        SaveCalibrationReported(dir.path());
+        SaveSettingsReported(dir.path());
+        SaveCalibrationReported(dir.path());
+    }
+    EXPECT_EQ(program.shown.size(), 2u);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(followUps, 2);
+    // Outside a batch every failure is told.
+    SaveSettingsReported(dir.path());
+    SaveSettingsReported(dir.path());
+    EXPECT_EQ(program.shown.size(), 4u);
+    SetWriteFailureFollowUp({});
+}
+
+}  // namespace
+}  // namespace qirel

@@ -1,0 +1,353 @@
+// The program ended during a test, against the simulated indicator: killed
+// outright (kill -9) or asked to end by the system (SIGTERM). The program
+// runs as a child process (this test program again, running the child test
+// below on a prepared folder) that prints every point it records; the next
+// start, in this process, stops the crosshead and offers what was left.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/pc_time.h"
+#include "core/recording.h"
+#include "core/recording_journal.h"
+#include "core/settings.h"
+#include "machine/comm_link.h"
+#include "machine/conditioning.h"
+#include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
+#include "machine/ui/sim_process.h"
+#include "mainwindow/ui/end_signals.h"
+#include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/program_parts.h"
+#include "support/temp_dir.h"
+#include "support/when_shown.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SimProcess;
+using test::WaitFor;
+
+constexpr const char* kChildFolderVariable = "QIREL_CHILD_PROGRAM_FOLDER";
+
+// A program folder for a tension test against the simulator at `simPath`:
+// the simulator's units, each reading as it came, no break detection (the
+// simulated specimen does not break either), a test speed of 200 mm/min.
+void PrepareProgramFolder(const fs::path& folder, const std::string& simPath) {
+    fs::create_directories(folder);
+    std::string map = "COM1=" + simPath + "\n";
+    for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (folder / "absent").string() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(folder / "ports.map", map));
+    SetSettingsDefaults(folder);
+    tSettings.Language = 1;
+    tSettings.TestKind = 0;
+    tSettings.Units.Load = tSettings.IndUnits.Load;
+    tSettings.Units.Length = tSettings.IndUnits.Length;
+    tSettings.LotGeometry.Mode = 0;
+    tSettings.Break.LoadOn[0] = 0;
+    ASSERT_TRUE(SaveSettings(folder));
+    SetCalibrationDefaults();
+    tMachineSetup.TestSpeed = 200;
+    tMachineSetup.FilterOn[0] = 0;
+    ASSERT_TRUE(SaveCalibration(folder));
+    tSettings = SettingsRecord{};
+    SetCalibrationDefaults();
+}
+
+void ResetProgramState() {
+    ::unsetenv("QIREL_PORTS_MAP");
+    ResetLinkState();
+    Conditioner::Live().Reset();
+    aRawValue = aCurValue = aPrevValue = {};
+    tFrameHandover = {};
+    LoadedSamples().Clear();
+    ADsaveErase();
+}
+
+// The program on `folder`, started as main() starts it (its operator
+// scripted).
+struct Program {
+    Program(const fs::path& folder, ScriptedPrompts& prompts) : parts((ResetProgramState(), MakeProgramParts(folder))) {
+        MainWindowServices s = parts.Services(folder);
+        s.prompts = &prompts;
+        window = std::make_unique<FrmMain>(s);
+        parts.AttachTo(*window);
+        loaded = window->Load();
+    }
+    // `endSignals`: SIGTERM and SIGHUP end it as they end the program.
+    void Start(bool endSignals = false) {
+        if (endSignals) ends = std::make_unique<EndSignals>(*window);
+        window->show();
+        window->Activate();
+    }
+    ~Program() {
+        ends.reset();
+        window.reset();
+        parts.testRun.reset();
+        parts = ProgramParts{};
+        LoadedSamples().Clear();
+        tSettings = SettingsRecord{};
+        SetCalibrationDefaults();
+    }
+    ProgramParts parts;
+    std::unique_ptr<FrmMain> window;
+    std::unique_ptr<EndSignals> ends;
+    bool loaded = false;
+};
+
+// The child: the program on the folder it is given, a test started, every
+// recorded point printed ("POINT <index> <load> <disp> <time>", exact hex
+// numbers) until the program is ended.
+TEST(ProgramChild, RunsATestUntilItIsEnded) {
+    const QByteArray folder = qgetenv(kChildFolderVariable);
+    if (folder.isEmpty()) GTEST_SKIP() << "the program of the KilledProgram tests, which run it as a child process";
+    WindowOperator prompts;
+    Program program(fs::path(folder.toStdString()), prompts);
+    ASSERT_TRUE(program.loaded);
+    program.Start(true);
+    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }, 30000));
+    program.window->cmdTestStart->click();
+    std::int32_t printed = 0;
+    QTimer print;
+    QObject::connect(&print, &QTimer::timeout, [&] {
+        for (; printed < nLiveCount; ++printed) {
+            const CurvePoint& p = aLivePoints[static_cast<std::size_t>(printed)];
+            std::printf("POINT %d %a %a %a\n", printed, p.Load, p.Disp, p.Time);
+        }
+        std::fflush(stdout);
+    });
+    print.start(5);
+    QApplication::exec();
+    std::printf("ENDED\n");
+    std::fflush(stdout);
+}
+
+// This test program run as the child on `folder`.
+class ChildProgram {
+public:
+    explicit ChildProgram(const fs::path& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildFolderVariable, QString::fromStdString(folder.string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("QIREL_PORTS_MAP");
+        proc_.setProcessEnvironment(env);
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        proc_.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ProgramChild.RunsATestUntilItIsEnded"});
+        proc_.waitForStarted(10000);
+    }
+    ~ChildProgram() {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.kill();
+            proc_.waitForFinished(5000);
+        }
+    }
+    // The points printed so far.
+    std::vector<CurvePoint> Points() {
+        out_ += proc_.readAllStandardOutput().toStdString();
+        std::vector<CurvePoint> points;
+        std::istringstream lines(out_);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("POINT ", 0) != 0 || lines.eof()) continue;  // a line still being written
+            std::istringstream f(line.substr(6));
+            std::string index, load, disp, time;
+            f >> index >> load >> disp >> time;
+            points.push_back({std::strtod(load.c_str(), nullptr), std::strtod(disp.c_str(), nullptr), 0, 0,
+                              std::strtod(time.c_str(), nullptr)});
+        }
+        return points;
+    }
+    // Sends `sig` and waits for the end.
+    bool End(int sig) {
+        const auto pid = static_cast<pid_t>(proc_.processId());
+        if (pid <= 0) return false;  // not running
+        ::kill(pid, sig);
+        return proc_.waitForFinished(30000);
+    }
+    QProcess& Process() { return proc_; }
+    std::string Errors() { return proc_.readAllStandardError().toStdString(); }
+
+private:
+    QProcess proc_;
+    std::string out_;
+};
+
+// The sample the recording file holds, and its points.
+struct Journal {
+    Bytes bytes;
+    std::vector<CurvePoint> points;
+};
+std::optional<Journal> ReadJournal(const fs::path& folder, bool exact) {
+    const auto file = ReadWholeFile(folder / "ANALOG.$$$");
+    if (!file) return std::nullopt;
+    const auto bytes = RecoverableSampleBytes(*file, exact);
+    if (!bytes) return std::nullopt;
+    Journal j{*bytes, {}};
+    DataInfoRecord info;
+    ResultRecord result;
+    DecodeDataFile(j.bytes, info, result, j.points);
+    return j;
+}
+
+// The commands without their frame bytes (the log writes them escaped).
+std::string Bare(std::string c) {
+    for (const char* frame : {"\\x02", "\\x03"})
+        for (std::size_t at; (at = c.find(frame)) != std::string::npos;) c.erase(at, 4);
+    return c;
+}
+bool IsRangeCommand(const std::string& c) {
+    const std::string b = Bare(c);
+    return b.size() == 2 && (b[0] == 'L' || b[0] == 'S') && b[1] >= 'A' && b[1] <= 'D';
+}
+
+class KilledProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The simulated specimen takes load and never breaks.
+        sim = std::make_unique<SimProcess>(dir.path(), QStringList{"--noise", "0", "--break", "1000"});
+        ASSERT_FALSE(sim->Path().empty());
+        PrepareProgramFolder(folder, sim->Path());
+    }
+    // Runs the child until it has printed `n` points.
+    std::unique_ptr<ChildProgram> RunChildFor(std::size_t n) {
+        auto child = std::make_unique<ChildProgram>(folder);
+        const bool recorded = WaitFor([&] { return child->Points().size() >= n; }, 60000);
+        EXPECT_TRUE(recorded) << child->Errors();
+        return child;
+    }
+    // The program started again on the folder: the commands the simulator
+    // received from it up to its stop. The offer of what was left is
+    // answered (`saveAs` empty: No) and its text kept in `asked`.
+    std::vector<std::string> CommandsAfterTheNextStart(std::size_t commandsBefore, const fs::path& saveAs,
+                                                       std::vector<std::string>& asked) {
+        WhenShown<QMessageBox>([&asked, saveAs](QMessageBox* box) {
+            asked.push_back(box->text().toStdString());
+            if (!saveAs.empty()) {
+                WhenShown<QFileDialog>([saveAs](QFileDialog* d) {
+                    d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(saveAs.string()));
+                    QMetaObject::invokeMethod(d, "accept");
+                });
+            }
+            box->button(saveAs.empty() ? QMessageBox::No : QMessageBox::Yes)->click();
+        });
+        WindowOperator prompts;
+        Program program(folder, prompts);
+        EXPECT_TRUE(program.loaded);
+        program.Start();
+        // The queued commands go out once the poll timer runs.
+        auto stopped = [&] {
+            const auto c = sim->Lines("CMD");
+            return std::find_if(c.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, c.size())), c.end(),
+                                [](const std::string& x) { return Bare(x) == "ST"; }) != c.end();
+        };
+        EXPECT_TRUE(WaitFor(stopped, 20000));
+        const auto all = sim->Lines("CMD");
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, all.size())), all.end()};
+    }
+
+    TempDir dir;
+    fs::path folder = dir.path() / "program";
+    std::unique_ptr<SimProcess> sim;
+};
+
+// kill -9 during a test: the recording file holds the points up to the last
+// second as the save would have written them; the next start stops the
+// crosshead before anything moves it, and offers the test for saving.
+TEST_F(KilledProgram, AKilledTestIsOfferedAtTheNextStartWithItsPointsUpToTheLastSecond) {
+    auto child = RunChildFor(150);
+    ASSERT_TRUE(child->End(SIGKILL));
+    EXPECT_EQ(child->Process().exitStatus(), QProcess::CrashExit);
+    const std::vector<CurvePoint> printed = child->Points();
+    const std::size_t commandsBefore = sim->Lines("CMD").size();
+
+    const auto journal = ReadJournal(folder, false);
+    ASSERT_TRUE(journal.has_value());
+    const auto& kept = journal->points;
+    ASSERT_FALSE(kept.empty());
+    for (std::size_t i = 0; i < std::min(kept.size(), printed.size()); ++i) {
+        ASSERT_EQ(kept[i].Load, printed[i].Load) << i;
+        ASSERT_EQ(kept[i].Disp, printed[i].Disp) << i;
+        ASSERT_EQ(kept[i].Time, printed[i].Time) << i;
+    }
+    // Every point recorded up to a second before the last one it printed.
+    EXPECT_GE(kept.back().Time, printed.back().Time - 1.0)
+        << kept.size() << " of " << printed.size() << " points kept";
+
+    const fs::path saved = folder / "Data" / "Recovered.dat";
+    std::vector<std::string> asked;
+    const std::vector<std::string> commands = CommandsAfterTheNextStart(commandsBefore, saved, asked);
+    // The stop, preceded at most by the range commands of the start-up.
+    const auto stop = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return Bare(c) == "ST"; });
+    ASSERT_NE(stop, commands.end());
+    EXPECT_TRUE(std::all_of(commands.begin(), stop, IsRangeCommand)) << commands.front();
+
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("did not end"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find(std::to_string(kept.size()) + " points"), std::string::npos) << asked[0];
+    EXPECT_EQ(ReadWholeFile(saved), journal->bytes);
+    EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
+    const auto history = ReadWholeFile(HistoryFilePath(folder, LocalNow()));
+    ASSERT_TRUE(history.has_value());
+    EXPECT_NE(std::string(history->begin(), history->end()).find("saved as " + saved.string()), std::string::npos);
+}
+
+// SIGTERM during a test: the program stops the crosshead, keeps every point
+// it recorded, writes its settings and ends as File > Exit ends it, without
+// a question; the next start offers the test, and No removes it.
+TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
+    auto child = RunChildFor(100);
+    const std::size_t commandsBefore = sim->Lines("CMD").size();
+    ASSERT_TRUE(child->End(SIGTERM));
+    EXPECT_EQ(child->Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->Process().exitCode(), 0) << child->Errors();
+    const std::vector<CurvePoint> printed = child->Points();
+
+    // The last thing that moved the crosshead was the stop.
+    const auto commands = sim->Lines("CMD");
+    const std::vector<std::string> after(commands.begin() + static_cast<std::ptrdiff_t>(commandsBefore), commands.end());
+    const auto lastMove = std::find_if(after.rbegin(), after.rend(), [](const std::string& c) {
+        const std::string b = Bare(c);
+        return b == "SH" || b == "SL" || b == "ST";
+    });
+    ASSERT_NE(lastMove, after.rend());
+    EXPECT_EQ(Bare(*lastMove), "ST");
+
+    // All of it, and whole: the journal ended with the last point.
+    const auto journal = ReadJournal(folder, true);
+    ASSERT_TRUE(journal.has_value());
+    ASSERT_GE(journal->points.size(), printed.size());
+    for (std::size_t i = 0; i < printed.size(); ++i) ASSERT_EQ(journal->points[i].Time, printed[i].Time) << i;
+    const auto history = ReadWholeFile(HistoryFilePath(folder, LocalNow()));
+    ASSERT_TRUE(history.has_value());
+    const std::string h(history->begin(), history->end());
+    EXPECT_NE(h.find(std::string(kHistoryTestKept)), std::string::npos);
+    EXPECT_NE(h.find("Program End"), std::string::npos);
+
+    std::vector<std::string> asked;
+    CommandsAfterTheNextStart(sim->Lines("CMD").size(), {}, asked);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(std::to_string(journal->points.size()) + " points"), std::string::npos) << asked[0];
+    EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
+    EXPECT_NE(sHistory.find("found at start-up: removed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qirel

@@ -1,0 +1,319 @@
+// The machine stops when it must, from the program's window against the
+// simulated indicator: a tripped limit holds the moves towards it, every stop
+// is the stop (also with a speed calibration that reads the count 0 as a slow
+// move), a speed edit during a hold sends nothing, a silent indicator stops
+// the test and says so, no test starts without a port, and a test stopped
+// before its first point is saved and shown as an empty row. The assertions
+// are on what the simulator received and what the program recorded. With
+// QIREL_SCREENSHOT_DIR set the window is pictured after the silent indicator
+// stopped the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/result_grid.h"
+#include "core/calibration_records.h"
+#include "core/history.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "machine/limit_checks.h"
+#include "machine/reading_dispatch.h"
+#include "machine/reading_watch.h"
+#include "machine/test_run.h"
+#include "machine/ui/live_labels_qt.h"
+#include "mainwindow/ui/sim_window.h"
+#include "support/screenshots.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SimWindow;
+using test::WaitFor;
+
+const std::string kUp = "\\x02SH\\x03";
+const std::string kDown = "\\x02SL\\x03";
+const std::string kStop = "\\x02ST\\x03";
+const std::string kZeroSpeed = "\\x02SC00000\\x03";
+
+// One line of the simulator's log: its time stamp, its kind and its text.
+struct SimLine {
+    double time = 0;
+    std::string kind;
+    std::string text;
+};
+
+std::vector<SimLine> SimLog(const SimWindow& w) {
+    std::vector<SimLine> out;
+    QFile f(QString::fromStdString((w.dir.path() / "sim.log").string()));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 2) continue;
+        SimLine l;
+        l.time = parts[0].toDouble();
+        l.kind = parts[1].toStdString();
+        if (parts.size() >= 3) l.text = line.mid(parts[0].size() + parts[1].size() + 2).toStdString();
+        out.push_back(l);
+    }
+    return out;
+}
+
+// The commands from index `from` on.
+std::vector<std::string> CommandsFrom(const SimWindow& w, std::size_t from) {
+    const auto c = w.Commands();
+    return {c.begin() + static_cast<std::ptrdiff_t>(std::min(from, c.size())), c.end()};
+}
+
+bool Has(const std::vector<std::string>& commands, const std::string& what) {
+    return std::find(commands.begin(), commands.end(), what) != commands.end();
+}
+
+std::ptrdiff_t Count(const std::vector<std::string>& commands, const std::string& what) {
+    return std::count(commands.begin(), commands.end(), what);
+}
+
+// Waits until the simulator has received `what` at or after index `from`.
+bool Received(const SimWindow& w, std::size_t from, const std::string& what, int ms = 5000) {
+    return WaitFor([&] { return Has(CommandsFrom(w, from), what); }, ms);
+}
+
+bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QColor(255, 0, 0); }
+
+bool NotLive(QLabel* label) {
+    return label->text().toStdString() == QtLiveLabels::kNotLiveText && !label->isEnabled();
+}
+
+bool Shown(const SimWindow& w, const std::string& text) {
+    const auto& seen = w.answerer.Seen();
+    return std::any_of(seen.begin(), seen.end(), [&](const auto& b) { return b.text.toStdString() == text; });
+}
+
+TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+        LimitSetup& l = tSettings.Limit[0];
+        l.Enable[kLoadMaxCheck] = 1;
+        l.LoadMax[0] = 300;
+    });
+    FrmMain& f = *w.window;
+    const LimitChecks& limits = w.parts.limits->Limits();
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+
+    // Up until the limit trips and the load stays beyond it.
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return limits.Counts()[kLoadMaxCheck] == kLimitCountMax; }, 10000));
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(Red(f.lblMonit[0]));
+
+    // Pressed again, and held on the keyboard with its repeat: nothing goes
+    // out but the release's stop, and the message comes again.
+    const std::size_t held = w.Commands().size();
+    f.SetStatusPanel(2, {});
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    f.cmdUpFast->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyPress(f.cmdUpFast, Qt::Key_Space);
+    QTest::keyRelease(f.cmdUpFast, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, held), kStop) >= 2; }, 5000));
+    EXPECT_FALSE(Has(CommandsFrom(w, held), kUp));
+    EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
+    // Start would move towards it as well.
+    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    EXPECT_EQ(w.Run().TestState(), kTestIdle);
+
+    // Backing off goes; once the readings are back inside the trip clears
+    // and the way up is free again.
+    const std::size_t back = w.Commands().size();
+    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, back, kDown));
+    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.lblMonit[0]); }, 10000));
+    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
+    const std::size_t again = w.Commands().size();
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    EXPECT_TRUE(Received(w, again, kUp));
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    EXPECT_TRUE(Received(w, again, kStop));
+}
+
+TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowMove) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+        LimitSetup& l = tSettings.Limit[0];
+        l.Enable[kLoadMaxCheck] = 1;
+        l.LoadMax[0] = 300;
+    });
+    FrmMain& f = *w.window;
+    // The count 0 is 0.5 mm/min: the speed 0 would be the count -5, down.
+    tRangeOutput.SpeedOut[0].Offset = 0.5;
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    // What the start-up sent (its own stop among it) lies before this.
+    const std::size_t base = w.Commands().size();
+
+    // A jog and its release.
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, base, kStop));
+    // A held jog into the load limit: the trip stops it.
+    const std::size_t held = w.Commands().size();
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }, 10000));
+    ASSERT_TRUE(Received(w, held, kStop));
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }, 5000));
+
+    const auto c = CommandsFrom(w, base);
+    EXPECT_EQ(Count(c, kStop), 3);
+    EXPECT_EQ(Count(c, "\\x02SC01995\\x03"), 2);  // (200 - 0.5) / 0.1
+    EXPECT_FALSE(Has(c, kDown));
+    for (std::size_t i = 0; i < c.size(); ++i)
+        if (c[i] == kStop) {
+            EXPECT_TRUE(i + 1 < c.size() && c[i + 1] == kZeroSpeed) << i;
+        }
+    // The crosshead stands.
+    const auto motion = w.sim->Lines("MOTION");
+    ASSERT_FALSE(motion.empty());
+    EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
+}
+
+TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+        auto& cond = tSettings.TestCond;
+        cond.LoadTargetOn = -1;
+        cond.LoadTarget = 300;
+        cond.LoadHoldTime = 30;
+    });
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TargetHold() == kHoldingLoad; }, 10000));
+    // The hold's stop comes after the Start's move (the start-up sent a stop of its own).
+    const auto before = w.Commands();
+    const auto move = std::find(before.begin(), before.end(), kUp);
+    ASSERT_NE(move, before.end());
+    ASSERT_TRUE(Received(w, static_cast<std::size_t>(move - before.begin()), kZeroSpeed));
+    const std::size_t hold = w.Commands().size();
+
+    QLineEdit* speed = f.txtBuff[1];
+    f.sstInfo->setCurrentIndex(0);  // the page of the test conditions
+    QApplication::processEvents();
+    speed->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }, 2000));
+    speed->selectAll();
+    QTest::keyClicks(speed, "150");
+    QTest::keyClick(speed, Qt::Key_Return);
+    EXPECT_EQ(tMachineSetup.TestSpeed, 150);
+    EXPECT_EQ(speed->text(), "150.00");
+
+    // Stop: its stop is the next thing the simulator hears.
+    QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, hold, kStop));
+    const auto after = CommandsFrom(w, hold);
+    const auto stop = std::find(after.begin(), after.end(), kStop);
+    for (auto it = after.begin(); it != stop; ++it)
+        EXPECT_TRUE(*it == "L0" || *it == "S0") << *it;
+    ASSERT_GE(w.WaitForTheEnd(10000), 0);
+    EXPECT_EQ(tMachineSetup.TestSpeed, 150);
+}
+
+TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
+    tFrameHandover = {};
+    // The indicator stops answering after its 60th reply, for 30 s; the
+    // specimen neither breaks nor is a break looked for.
+    SimWindow w({"--noise", "0", "--break", "1000", "--silent-after", "60", "--silent-for", "30"}, 0,
+                [] { tSettings.Break.LoadOn[0] = 0; });
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(w.Start());
+    const std::int32_t recorded = w.WaitForTheEnd(15000);
+    ASSERT_GT(recorded, 0);
+
+    // The simulator heard the stop after the silence began, no sooner than
+    // the wait and long before it answered again.
+    const auto log = SimLog(w);
+    const auto silent = std::find_if(log.begin(), log.end(), [](const SimLine& l) { return l.kind == "FAULT" && l.text == "silent"; });
+    ASSERT_NE(silent, log.end());
+    const auto stop = std::find_if(silent, log.end(), [](const SimLine& l) { return l.kind == "CMD" && l.text == kStop; });
+    ASSERT_NE(stop, log.end());
+    EXPECT_GE(stop->time - silent->time, ReadingWatch::kShortestWaitSeconds - 0.1);
+    EXPECT_LT(stop->time - silent->time, 30);
+    const auto speed = std::find_if(stop + 1, log.end(), [](const SimLine& l) { return l.kind == "CMD"; });
+    ASSERT_NE(speed, log.end());
+    EXPECT_EQ(speed->text, kZeroSpeed);
+
+    // What the program recorded and showed.
+    const std::string history = sHistory;
+    EXPECT_NE(history.find("Indicator Silent: Com1 (" + w.sim->Path() + "), no reading for 1.0 s"), std::string::npos);
+    EXPECT_NE(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nThe test was stopped."));
+    EXPECT_EQ(f.StatusPanel(1), "Com1 Indicator Not Answering");
+    EXPECT_TRUE(NotLive(f.lblMonit[0]));
+    EXPECT_TRUE(NotLive(f.lblMonit[1]));
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "indicator-silent");
+    // The points up to the silence are saved.
+    const auto stored = test::ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+
+    // While it stays silent neither a test nor a jog moves the crosshead.
+    const std::size_t before = w.Commands().size();
+    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    EXPECT_EQ(w.Run().TestState(), kTestIdle);
+    EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nNo test can start."));
+    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, before, kStop));
+    EXPECT_FALSE(Has(CommandsFrom(w, before), kUp));
+}
+
+TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    const std::size_t historyBefore = sHistory.size();
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    EXPECT_FALSE(NotLive(f.lblMonit[0]));
+    w.sim->Process().kill();
+    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 5000));
+    EXPECT_TRUE(NotLive(f.lblMonit[0]));
+    EXPECT_TRUE(NotLive(f.lblMonit[1]));
+
+    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    EXPECT_EQ(w.Run().TestState(), kTestIdle);
+    EXPECT_TRUE(Shown(w, "Com1 Serial Port is not open.\r\nNo test can start."));
+    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    const std::string history = sHistory.substr(std::min(historyBefore, sHistory.size()));
+    EXPECT_EQ(history.find("Test Begin"), std::string::npos);
+    EXPECT_EQ(history.find("Not Sent"), std::string::npos);
+}
+
+TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmptyRow) {
+    tFrameHandover = {};
+    SimWindow w({"--noise", "0"}, 0, [] {
+        tSettings.TestCond.StartLoadOn = -1;
+        tSettings.TestCond.StartLoad = 1e6;  // never reached
+    });
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(w.Start());
+    QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
+    ASSERT_EQ(w.WaitForTheEnd(10000), 0);
+    const fs::path file = w.Data() / "Noname_001.dat";
+    EXPECT_EQ(fs::file_size(file), 6000u);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleFile(0), file.string());
+    EXPECT_EQ(aSampleCurve(0).Count, 0);
+    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    for (const auto& b : w.answerer.Seen()) EXPECT_FALSE(b.text.startsWith("Cannot read the file")) << b.text.toStdString();
+}
+
+}  // namespace
+}  // namespace qirel
