@@ -110,8 +110,14 @@ void GraphMouse::Release(int, double x, double y) {
         const double xMax = PixelToWorldX(std::max(x0_, x1_));
         const double yMin = PixelToWorldY(0, std::max(y0_, y1_));
         const double yMax = PixelToWorldY(0, std::min(y0_, y1_));
-        if (reYield_) ChooseElasticRange(xMin, yMin, xMax, yMax);
-        else Zoom();
+        if (reYield_) {
+            ChooseElasticRange(xMin, yMin, xMax, yMax);
+        } else {
+            Zoom();
+            // The pointer now stands over other values: the lines and the
+            // read-out follow the new ranges where it is released.
+            if (tSettings.View.CrossHair == -1) ShowCrossHair(x, y);
+        }
     } else if (reYield_) {
         SetYieldPoint(PixelToWorldX(x), PixelToWorldY(0, y));
     }

@@ -1,5 +1,6 @@
 // The mouse on the screen graph: a cross-hair with a read-out of the values
-// under the pointer, a drag that zooms into the dragged box, a right click
+// under the pointer, a drag that zooms into the dragged box (the cross-hair
+// then reads the new ranges where the pointer is released), a right click
 // that opens the graph setup, and, with manual yield selection armed (one
 // loaded sample), a drag that chooses the sample's elastic range or a click
 // that sets its yield point; the changed result record is then written back

@@ -62,6 +62,8 @@ void GetNiceRange(double min, double max, double& lower, double& upper) {
         upper = GetNiceMaximum(max);
         lower = -upper;
     }
+    lower = std::clamp(lower, -kLargestAxisEnd, kLargestAxisEnd);
+    upper = std::clamp(upper, -kLargestAxisEnd, kLargestAxisEnd);
 }
 
 void GetCurveExtremes(std::int16_t slot, double& loadMax, double& loadMin, double& dispMax, double& dispMin,

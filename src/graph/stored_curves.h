@@ -26,7 +26,13 @@ double GetNiceMaximum(double x);
 // 0 for values not above 0; a range across 0 is symmetric about 0, sized by
 // its larger side, unless the smaller side is under 5 % of the larger (that
 // side then ends at 0).
+// Both ends lie within ±kLargestAxisEnd.
 void GetNiceRange(double min, double max, double& lower, double& upper);
+
+// The farthest end of an automatic range. Values beyond it come only from
+// damaged or foreign files and stay off the graph: the ranges, their tick
+// values and the mapping of what lies inside them stay numbers.
+inline constexpr double kLargestAxisEnd = 1e300;
 
 // One loaded sample's extremes in display units; the time span is its time
 // maximum less its time minimum and the time minimum is 0. A slot outside

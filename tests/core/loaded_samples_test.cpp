@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "core/codepage.h"
 #include "core/data_file.h"
@@ -224,6 +226,54 @@ TEST_F(LoadedSamplesTest, ACommaSeparatedFileThatIsNoTextExportIsRefused) {
         const int s = ReadText(text, false);
         EXPECT_EQ(aSampleCurve(s).Count, 0) << text;
     }
+}
+
+TEST_F(LoadedSamplesTest, ASampleHoldingNoNumberIsRefused) {
+    // A point or a size that is no finite number (a damaged or foreign file):
+    // the sample is refused as unreadable and keeps no point. Finite extremes
+    // are numbers and read.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(DataInfoRecord&, std::vector<CurvePoint>&)> spoil;
+        bool read;
+    } cases[] = {
+        {"fine", [](auto&, auto&) {}, true},
+        {"huge but finite", [](auto& i, auto& p) { p[1].Load = 1e308; i.GaugeLength = 1e300; }, true},
+        {"load NaN", [&](auto&, auto& p) { p[2].Load = nan; }, false},
+        {"displacement infinite", [&](auto&, auto& p) { p[0].Disp = -inf; }, false},
+        {"time NaN", [&](auto&, auto& p) { p[2].Time = nan; }, false},
+        {"width NaN", [&](auto& i, auto&) { i.Width = nan; }, false},
+        {"area infinite", [&](auto& i, auto&) { i.Area = inf; }, false},
+        {"gauge length NaN", [&](auto& i, auto&) { i.GaugeLength = nan; }, false},
+        {"speed infinite", [&](auto& i, auto&) { i.Speed = inf; }, false},
+        {"the displayed load overflows", [](auto&, auto& p) { p[1].Load = 1.5e308; }, false},  // kgf shown in N
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedSamples().Clear();
+        tSettings.Units.Load = c.what == std::string("the displayed load overflows") ? 3 : 1;
+        DataInfoRecord info = InfoKgfMm();
+        std::vector<CurvePoint> pts = Curve({1, 2, 3});
+        c.spoil(info, pts);
+        const std::string path = file("x.dat");
+        ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, pts));
+        const int slot = LoadedSamples().Add(path);
+        EXPECT_EQ(ReadIntoSlot(path, slot), c.read);
+        if (!c.read) {
+            EXPECT_EQ(aSampleCurve(slot).Count, 0);
+        }
+    }
+    DisplayKgfMm();
+
+    // The same in a text export (whose texts read no number beyond the range
+    // as 0): shown in kgf it reads, in N its load overflows.
+    const char* const huge = "Tension\r\nLoad,Disp\r\nkgf,mm\r\n1,0\r\n1.5e308,1\r\n";
+    EXPECT_EQ(aSampleCurve(ReadText(huge)).Max[kQuantityLoad], 1.5e308);
+    tSettings.Units.Load = 3;
+    EXPECT_EQ(aSampleCurve(ReadText(huge, false)).Count, 0);
+    DisplayKgfMm();
 }
 
 TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {

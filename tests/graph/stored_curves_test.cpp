@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -46,6 +47,10 @@ TEST(NiceRange, StartsOrEndsAtZeroOrIsSymmetric) {
     } cases[] = {
         {0, 0, 0, 0.001},    {-3, 100, 0, 150},    {-5, 100, -150, 150}, {-100, 3, -150, 0},
         {-100, 5, -150, 150}, {-5, 0, -6, 0},      {2, 8, 0, 9},         {-8, 8, -9, 9},
+        // Absurd values (of a damaged or foreign file): the ends stop short
+        // of the double range, and the span stays a number.
+        {0, 1e308, 0, 1e300}, {-1.7e308, 1.7e308, -1e300, 1e300}, {-1e308, 0, -1e300, 0},
+        {0, std::numeric_limits<double>::infinity(), 0, 1e300},
     };
     for (const auto& c : cases) {
         double lower = 99, upper = 99;

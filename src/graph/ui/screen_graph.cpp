@@ -90,9 +90,21 @@ private:
     static void FitToText(QLabel* label) {
         const QSize hint = label->sizeHint();
         if (label->alignment() & Qt::AlignRight) {
-            const int right = label->x() + label->width();
-            const int w = std::max(label->width(), hint.width());
-            label->setGeometry(right - w, label->y(), w, hint.height());
+            // The label grows to the left of the right edge the window gave
+            // it. A caption wider than the room left of the graph (only
+            // absurd values give one) starts at the container's edge instead
+            // of losing its first characters there; the label remembers its
+            // edge and width meanwhile and goes back to them with the next
+            // caption that fits.
+            const bool pushed = label->x() == 0 && label->property("tickRight").isValid();
+            const int right = pushed ? label->property("tickRight").toInt() : label->x() + label->width();
+            const int width = pushed ? label->property("tickWidth").toInt() : label->width();
+            const int w = std::max(width, hint.width());
+            if (right - w < 0 && !pushed) {
+                label->setProperty("tickRight", right);
+                label->setProperty("tickWidth", width);
+            }
+            label->setGeometry(std::max(0, right - w), label->y(), w, hint.height());
         } else {
             label->adjustSize();
         }

@@ -105,6 +105,29 @@ TEST_F(GraphUnderMouse, ADragZoomsAndARightClickOpensTheGraphSetup) {
     EXPECT_EQ(rig.log.Count("frmSetGraph"), 1);
 }
 
+TEST_F(GraphUnderMouse, AfterAZoomTheCrossHairReadsTheNewRanges) {
+    LoadOne();
+    tSettings.View.CrossHair = -1;
+    CurrentGraph().AxisRange[2] = 0;  // displacement 0..100
+    CurrentGraph().AxisRange[3] = 100;
+    RedrawAxes();
+    QTest::mouseMove(w->graMain, At(90, 40));
+    QTest::mousePress(w->graMain, Qt::LeftButton, {}, At(100, 50));
+    QTest::mouseMove(w->graMain, At(300, 250));
+    // Released a little beyond the last move: the lines stand where the
+    // pointer is, and the read-out gives the values there in the new ranges.
+    QTest::mouseRelease(w->graMain, Qt::LeftButton, {}, At(310, 262));
+    QApplication::processEvents();
+    const double xMax = CurrentGraph().AxisRange[3];
+    ASSERT_LT(xMax, 60);  // zoomed in
+    EXPECT_TRUE(w->Graph().Mouse().CrossLinesShown());
+    EXPECT_EQ(w->Graph().Mouse().CrossPoint(), QPointF(310, 262));
+    const GraphSetup& g = CurrentGraph();
+    EXPECT_EQ(w->lblPointX->text().toStdString(), *ReadoutCaption(g.XQuantity, PixelToWorldX(310), true, g, false));
+    EXPECT_EQ(w->lblPointY[0]->text().toStdString(), *ReadoutCaption(g.YQuantity[0], PixelToWorldY(0, 262), false, g, false));
+    EXPECT_EQ(w->lblPointX->pos(), At(310 + 12, 262 + 10));
+}
+
 TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
     qirel::RedrawAxes();  // the labels of the real graph (the window's curve service is a fake)
     QLabel* tick = w->GraphArea().ForTests().lblY[2];

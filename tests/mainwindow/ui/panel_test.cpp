@@ -380,6 +380,20 @@ TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
     EXPECT_EQ(tSettings.LotGeometry.Mode, 0);
     EXPECT_EQ(t.w->Conditions().ForTests().optGeometry[0]->palette().color(QPalette::Window), kYellow);
     EXPECT_NE(t.w->Conditions().ForTests().optGeometry[1]->palette().color(QPalette::Window), kYellow);
+
+    // Each mode button says which sizes the tests take, in both languages.
+    struct Caption {
+        int language;
+        const char* single;
+        const char* lot;
+    };
+    for (const Caption& c : {Caption{0, "이 규격으로 시험", "LOT 규격으로 시험"},
+                             Caption{1, "Test with these sizes", "Test with the lot table"}}) {
+        tSettings.Language = static_cast<std::int16_t>(c.language);
+        t.w->FormLanguage();
+        EXPECT_EQ(Str(t.w->Conditions().ForTests().optGeometry[0]->text()), c.single);
+        EXPECT_EQ(Str(t.w->Conditions().ForTests().optGeometry[1]->text()), c.lot);
+    }
 }
 
 // ---- Files --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <cmath>
 
@@ -33,6 +34,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "report/ui/dlg_prn_user.h"
 #include "core/sample_test_support.h"
 #include "support/screenshots.h"
 #include "support/scripted_prompts.h"
@@ -150,6 +152,32 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     rig.window->RunCommand(Command::Smooth);
     EXPECT_EQ(aSampleFile(0), (rig.Data() / "bend_f.dat").string());
     EXPECT_FALSE(fs::exists(rig.Data() / "bend_f_f.dat"));
+}
+
+TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
+    ResultsRig rig;
+    AddReportWindows(*rig.dialogs);
+    SetLanguageUnitNames();
+    rig.window->FormLanguage();
+    ShowEveryItem();
+    ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
+    ASSERT_EQ(tSettings.Units.Area, 1);
+    const int areaColumn = 5;  // item 4, the section
+    EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm^2");
+
+    // Print Setup switches to Korean: the unit row is spelt the Korean way at
+    // once, as the panel's area units are.
+    WhenShown<DlgPrnUser>([](DlgPrnUser* d) {
+        d->optLanguage[0]->setChecked(true);
+        d->cmdOk->click();
+    });
+    rig.window->RunCommand(Command::PrintSet);
+    ASSERT_EQ(tSettings.Language, 0);
+    EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm²");
+    EXPECT_EQ(rig.window->lblTempUnit[4]->text(), QString::fromUtf8("cm²"));
+    EXPECT_EQ(GetResultCellText(areaColumn, 0), GetItemTitle(4));
+    tSettings.Language = 1;
+    SetLanguageUnitNames();
 }
 
 TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
