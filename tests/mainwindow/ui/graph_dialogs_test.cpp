@@ -238,7 +238,8 @@ TEST(GraphDialogsOverTheWindow, YieldLinesFollowTheShownPointsAfterAUnitChange) 
     ASSERT_NE(aSampleResult(0).ElasticIntercept, 0);
 
     // As loaded; kgf to N and mm to cm; then back to kgf with cm kept.
-    for (const auto& [load, length] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{1, 1}}) {
+    for (const auto& units : {std::pair{1, 0}, std::pair{3, 1}, std::pair{1, 1}}) {
+        const int load = units.first, length = units.second;
         SCOPED_TRACE(load);
         WhenShown<FrmSetGraph>([load, length](FrmSetGraph* d) {
             d->cboLoadUnit->setCurrentIndex(load);
