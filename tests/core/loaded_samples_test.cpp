@@ -418,6 +418,7 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
     info.LoadUnit = 3;  // N
     info.LengthUnit = 1;  // cm
     int keptApart = 0;
+    int refusedForOverflow = 0;
     for (const Extra& extra : extras) {
         std::vector<CurvePoint> file = points;
         if (extra.name != std::string("none")) file.insert(file.begin() + 1234, extra.point);
@@ -433,7 +434,14 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
                     tSettings.Units.Time = time;
                     LoadedSamples().Clear();
                     const int slot = LoadedSamples().Add(path);
-                    ASSERT_TRUE(ReadIntoSlot(path, slot));
+                    const bool read = ReadIntoSlot(path, slot);
+                    // A load too large for the shown unit is no number there:
+                    // such a sample is refused as unreadable.
+                    if (!read && extra.point.Load > 1e300) {
+                        ++refusedForOverflow;
+                        continue;
+                    }
+                    ASSERT_TRUE(read);
                     const SampleCurve& curve = aSampleCurve(slot);
                     if (extra.keptOnce) {
                         EXPECT_TRUE(curve.StoredInShown);
@@ -453,6 +461,8 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
             }
         }
     }
-    // Units in which the extra points cannot come back were among them.
+    // Units in which the extra points cannot come back were among them, and
+    // units in which the large load overflows.
     EXPECT_GT(keptApart, 0);
+    EXPECT_GT(refusedForOverflow, 0);
 }
