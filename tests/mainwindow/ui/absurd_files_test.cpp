@@ -19,6 +19,7 @@
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "graph/graph_setup.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/when_shown.h"
@@ -70,7 +71,7 @@ protected:
         }
         EXPECT_TRUE(std::isfinite(XSpan().max - XSpan().min));
         int shown = 0;
-        for (QLabel* l : w->lblY) {
+        for (QLabel* l : w->GraphArea().ForTests().lblY) {
             if (!l->isVisibleTo(w.get())) continue;
             ++shown;
             EXPECT_LE(l->text().size(), 10) << l->text().toStdString();
@@ -79,7 +80,7 @@ protected:
         }
         EXPECT_GT(shown, 1);
         QLabel* before = nullptr;
-        for (QLabel* l : w->lblX) {
+        for (QLabel* l : w->GraphArea().ForTests().lblX) {
             if (!l->isVisibleTo(w.get())) continue;
             EXPECT_LE(l->text().size(), 10) << l->text().toStdString();
             if (before) {
@@ -109,7 +110,7 @@ TEST_F(AbsurdFiles, AFileHoldingNoNumberIsRefusedAsUnreadable) {
 TEST_F(AbsurdFiles, FiniteExtremesGiveReadableAxesAndBoxes) {
     // Where the labels of the first Y axis end (just before the graph).
     std::vector<int> rightEdges;
-    for (int i = 0; i < 20; ++i) rightEdges.push_back(w->lblY[i]->x() + w->lblY[i]->width());
+    for (int i = 0; i < 20; ++i) rightEdges.push_back(w->GraphArea().ForTests().lblY[i]->x() + w->GraphArea().ForTests().lblY[i]->width());
 
     // Random bytes that happen to be numbers throughout.
     const fs::path noise = data / "noise.dat";
@@ -119,7 +120,7 @@ TEST_F(AbsurdFiles, FiniteExtremesGiveReadableAxesAndBoxes) {
     ExpectReadableAxes();
     // The panel shows the sample's sizes as numbers that read back, not as
     // the last of hundreds of digits.
-    const QString width = w->txtValue[0]->text();
+    const QString width = w->Conditions().ForTests().txtValue[0]->text();
     EXPECT_LE(width.size(), 25) << width.toStdString();
     EXPECT_NEAR(ParseLeadingNumber(width.toStdString()) / aSampleInfo(0).Width, 1, 1e-13);
     w->RunCommand(Command::Clear);
@@ -141,8 +142,8 @@ TEST_F(AbsurdFiles, FiniteExtremesGiveReadableAxesAndBoxes) {
     Open(normal.string());
     ASSERT_EQ(nSampleCount(), 1);
     for (int i = 0; i < 20; ++i) {
-        if (!w->lblY[i]->isVisibleTo(w.get())) continue;
-        EXPECT_EQ(w->lblY[i]->x() + w->lblY[i]->width(), rightEdges[i]) << i;
+        if (!w->GraphArea().ForTests().lblY[i]->isVisibleTo(w.get())) continue;
+        EXPECT_EQ(w->GraphArea().ForTests().lblY[i]->x() + w->GraphArea().ForTests().lblY[i]->width(), rightEdges[i]) << i;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/numfmt.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/sim_window.h"
 
 namespace qirel {
@@ -58,24 +59,24 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
 
         // The single specimen's sizes on the Geometry tab, the lot table's
         // first row on the next one, then the mode the operator chooses.
-        f.sstInfo->setCurrentIndex(4);
-        f.optSample[0]->click();
-        Type(f.txtValue[0], "10");
-        Type(f.txtValue[1], "2");
-        Type(f.txtValue[5], "50");
-        f.sstInfo->setCurrentIndex(5);
-        f.optSampleLot[0]->click();
-        f.optDataCur[0]->click();
-        Type(f.txtValLot[0], "5");
-        Type(f.txtValLot[1], "2");
-        Type(f.txtValLot[5], "40");
-        f.optGeometry[static_cast<std::size_t>(mode)]->click();
+        f.Conditions().ForTests().sstInfo->setCurrentIndex(4);
+        f.Conditions().ForTests().optSample[0]->click();
+        Type(f.Conditions().ForTests().txtValue[0], "10");
+        Type(f.Conditions().ForTests().txtValue[1], "2");
+        Type(f.Conditions().ForTests().txtValue[5], "50");
+        f.Conditions().ForTests().sstInfo->setCurrentIndex(5);
+        f.Conditions().ForTests().optSampleLot[0]->click();
+        f.Conditions().ForTests().optDataCur[0]->click();
+        Type(f.Conditions().ForTests().txtValLot[0], "5");
+        Type(f.Conditions().ForTests().txtValLot[1], "2");
+        Type(f.Conditions().ForTests().txtValLot[5], "40");
+        f.Conditions().ForTests().optGeometry[static_cast<std::size_t>(mode)]->click();
         ASSERT_EQ(tSettings.LotGeometry.Mode, mode);
         const Sizes ran = mode == 0 ? single : lotRow;
 
         ASSERT_TRUE(w.Start());
         ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30 && aCurValue[0] > 500; }, 15000));
-        QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
+        QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 15000));
 
         // The file's test information holds the sizes the test ran with.

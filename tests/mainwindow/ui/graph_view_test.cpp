@@ -111,21 +111,21 @@ TEST_F(GraphUnderMouse, AfterAZoomTheCrossHairReadsTheNewRanges) {
     CurrentGraph().AxisRange[2] = 0;  // displacement 0..100
     CurrentGraph().AxisRange[3] = 100;
     RedrawAxes();
-    QTest::mouseMove(w->graMain, At(90, 40));
-    QTest::mousePress(w->graMain, Qt::LeftButton, {}, At(100, 50));
-    QTest::mouseMove(w->graMain, At(300, 250));
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At(90, 40));
+    QTest::mousePress(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(100, 50));
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At(300, 250));
     // Released a little beyond the last move: the lines stand where the
     // pointer is, and the read-out gives the values there in the new ranges.
-    QTest::mouseRelease(w->graMain, Qt::LeftButton, {}, At(310, 262));
+    QTest::mouseRelease(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(310, 262));
     QApplication::processEvents();
     const double xMax = CurrentGraph().AxisRange[3];
     ASSERT_LT(xMax, 60);  // zoomed in
     EXPECT_TRUE(w->Graph().Mouse().CrossLinesShown());
     EXPECT_EQ(w->Graph().Mouse().CrossPoint(), QPointF(310, 262));
     const GraphSetup& g = CurrentGraph();
-    EXPECT_EQ(w->lblPointX->text().toStdString(), *ReadoutCaption(g.XQuantity, PixelToWorldX(310), true, g, false));
-    EXPECT_EQ(w->lblPointY[0]->text().toStdString(), *ReadoutCaption(g.YQuantity[0], PixelToWorldY(0, 262), false, g, false));
-    EXPECT_EQ(w->lblPointX->pos(), At(310 + 12, 262 + 10));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->text().toStdString(), *ReadoutCaption(g.XQuantity, PixelToWorldX(310), true, g, false));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointY[0]->text().toStdString(), *ReadoutCaption(g.YQuantity[0], PixelToWorldY(0, 262), false, g, false));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->pos(), At(310 + 12, 262 + 10));
 }
 
 TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {

@@ -89,9 +89,9 @@ TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
     ASSERT_EQ(tSettings.TestKind, 3);
     EXPECT_EQ(tool["TestKind"].toInt(), 3);
 
-    const ResultGridModel& grid = w->grdResult->Grid();
+    const ResultGridModel& grid = w->ResultArea().ForTests().grdResult->Grid();
     const auto shown = [&](int row, int col) {
-        return w->grdResult->model()->data(w->grdResult->IndexOf(row, col)).toString().toStdString();
+        return w->ResultArea().ForTests().grdResult->model()->data(w->ResultArea().ForTests().grdResult->IndexOf(row, col)).toString().toStdString();
     };
     const QJsonArray samples = tool["samples"].toArray();
     ASSERT_EQ(samples.size(), 3);

@@ -174,7 +174,7 @@ TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
     rig.window->RunCommand(Command::PrintSet);
     ASSERT_EQ(tSettings.Language, 0);
     EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm²");
-    EXPECT_EQ(rig.window->lblTempUnit[4]->text(), QString::fromUtf8("cm²"));
+    EXPECT_EQ(qobject_cast<QLabel*>(rig.window->Control("lblTempUnit", 4))->text(), QString::fromUtf8("cm²"));
     EXPECT_EQ(GetResultCellText(areaColumn, 0), GetItemTitle(4));
     tSettings.Language = 1;
     SetLanguageUnitNames();
