@@ -68,7 +68,7 @@ void BM_LiveSegment(benchmark::State& state) {
         const CurvePoint a = PointAt(k % 1000, 1000);
         const CurvePoint b = PointAt(k % 1000 + 1, 1000);
         ++k;
-        DrawLiveSegment({a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
+        DrawLiveSegment(window.Screen(), {a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
         QApplication::processEvents();
     }
     state.counters["recorded"] = static_cast<double>(recorded.size());

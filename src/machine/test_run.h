@@ -78,8 +78,6 @@ public:
     virtual void ShowStepCounters(std::string_view /*passesDone*/, std::string_view /*step*/) {}
     virtual void ShowStartFields(std::string_view /*testDate*/, std::string_view /*diameterAfter*/,
                                  std::string_view /*gaugeAfter*/) {}
-    // Drawing goes to the screen graph.
-    virtual void SelectScreenSurface() {}
     // Clears the points and the accumulated fields of a result record.
     virtual void ClearResultRecord(ResultRecord& result) { result = ResultRecord{}; }
     // The one-shot timer: a job after `ms` milliseconds (a running job is

@@ -170,8 +170,6 @@ bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t for
 // Reads the file into a new slot and shows it; false (the set unchanged)
 // when the file cannot be read.
 bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
-    if (!fromTest) host_.SelectScreenSurface();
-
     LoadedSampleSet& set = LoadedSamples();
     const std::int16_t formatBefore = set.LastFormat();
     const int slot = set.Add(path, format);

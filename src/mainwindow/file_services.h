@@ -49,8 +49,6 @@ public:
     virtual void SetCommandEnabled(Command command, bool enabled) {}
     // The hourglass pointer on or off.
     virtual void SetBusy(bool busy) {}
-    // Drawing goes to the screen graph.
-    virtual void SelectScreenSurface() {}
     // Sets the test-kind list to `kind`; a kind other than the current one
     // switches the window to it.
     virtual void SelectTestKind(int kind) {}

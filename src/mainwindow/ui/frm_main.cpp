@@ -109,7 +109,9 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setObjectName("frmMain");
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
-    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>();
+    if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
+    screen_ = s.screen ? s.screen : ownScreen_.get();
+    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>(*screen_);
     if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
     if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.prompts ? *s.prompts : *ownPrompts_);
@@ -123,7 +125,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     dialogs_ = s.dialogs ? s.dialogs : ownDialogs_.get();
 
     BuildControls();
-    BindScreenGraph(graMain, tickLabels_, this);
+    screenBinding_ = BindScreenGraph(*screen_, graMain, tickLabels_, this);
     graphView_ = new GraphView(*this, tickLabels_, *link_, *results_);
     {
         RangeEditorFrame& editor = graphView_->RangeEditor();
@@ -233,7 +235,7 @@ FrmMain::~FrmMain() {
     delete panel_;
     panel_ = nullptr;
     if (activated_) SetHistorySink({});
-    UnbindScreenGraph();
+    screenBinding_.reset();
 }
 
 QObject* FrmMain::Control(std::string_view name, int index) const {
@@ -755,7 +757,7 @@ void FrmMain::UpdateCommandStates() {
     for (Command c : AllCommands()) SetCommandEnabled(c, ready(c));
     cmdAutoSize->setEnabled(curves_->Built());
     // Manual yield selection needs the analysis' routines.
-    chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    chkReYield->setEnabled(screen_->manualYield != nullptr);
     for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has(LinkPart::Jog));
     for (auto* t : txtMotor) t->setEnabled(link_->Has(LinkPart::Jog));
     for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has(LinkPart::Tare));
@@ -800,7 +802,6 @@ void FrmMain::RunCommand(Command command) {
             return;
         }
         case Command::Preview:
-            curves_->SelectPreviewSurface();
             OpenDialog(command);
             return;
         case Command::PrintSet:

@@ -58,6 +58,9 @@ struct MainWindowServices {
     std::filesystem::path folder;  // the program folder
     Prompts* prompts = nullptr;
     MachineLink* link = nullptr;
+    // The screen graph the window binds its graph and labels into (none: the
+    // window's own).
+    GraphScreen* screen = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
     ReportOutput* reports = nullptr;
@@ -127,6 +130,8 @@ public:
     // The mouse on the graph, the axis range editor, the view options and the
     // graph picture.
     GraphView& Graph() { return *graphView_; }
+    // The screen graph as everything that draws on it is handed it.
+    GraphScreen& Screen() { return *screen_; }
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
@@ -332,6 +337,8 @@ private:
     bool AskExit();
 
     std::filesystem::path folder_;
+    std::unique_ptr<GraphScreen> ownScreen_;
+    GraphScreen* screen_;
     Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;
@@ -359,6 +366,7 @@ private:
     QWidget* client_ = nullptr;
     QLabel* stbPanel_[4] = {};
     TickLabelControls tickLabels_;
+    std::unique_ptr<ScreenGraphBinding> screenBinding_;  // graMain and the labels in screen_
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;

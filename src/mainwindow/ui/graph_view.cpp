@@ -14,7 +14,11 @@
 namespace qirel {
 
 GraphView::GraphView(FrmMain& window, const TickLabelControls& labels, MachineLink& link, ResultAnalysis& results)
-    : QObject(&window), window_(window), link_(link), results_(results) {
+    : QObject(&window),
+      window_(window),
+      link_(link),
+      results_(results),
+      picture_(QSize(kGraphPictureWidth, kGraphPictureHeight)) {
     GraphMouseHooks hooks;
     hooks.testRunning = [this] { return link_.TestState() != 0; };
     hooks.openGraphSetup = [this] {
@@ -26,8 +30,9 @@ GraphView::GraphView(FrmMain& window, const TickLabelControls& labels, MachineLi
     hooks.untickReYield = [this] { window_.chkReYield->setChecked(false); };
     hooks.recalcAllResults = [this] { results_.RecalcAllResults(); };
     hooks.reportResultNotWritten = [this](const std::string& file) { ReportResultNotWritten(file); };
-    mouse_ = std::make_unique<GraphMouseControls>(window.graMain, window.lblPointX, window.lblPointY, std::move(hooks));
-    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, labels);
+    mouse_ = std::make_unique<GraphMouseControls>(window.Screen(), window.graMain, window.lblPointX, window.lblPointY,
+                                                  std::move(hooks));
+    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, labels, window.Screen());
 
     // Manual yield selection: only with exactly one loaded sample; a box
     // ticked otherwise unticks itself at once.
@@ -48,7 +53,9 @@ void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(window_.OperatorP
 
 void GraphView::AutoSaveGraphPicture() { qirel::AutoSaveGraphPicture(*this); }
 
-bool GraphView::SaveGraphPicture(const std::string& path) { return qirel::SaveGraphPicture(path); }
+bool GraphView::SaveGraphPicture(const std::string& path) {
+    return qirel::SaveGraphPicture(picture_, window_.Screen(), path);
+}
 
 void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
 

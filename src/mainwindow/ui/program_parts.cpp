@@ -30,7 +30,7 @@ void AddResultItemDialogs(DialogTable& table) {
 
 void AddYieldDialog(DialogTable& table) {
     table.Add(Command::Yield, [](FrmMain& main) {
-        DlgYield dialog(main.Folder(), main.OperatorPrompts(), &main);
+        DlgYield dialog(main.Folder(), main.OperatorPrompts(), main.Screen(), &main);
         dialog.exec();
     });
 }
@@ -38,7 +38,8 @@ void AddYieldDialog(DialogTable& table) {
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
-        dlgDataSearch dialog(prompts, main.Folder(), main.graMain, [&main] { main.SampleInfoView(); }, &main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.graMain, [&main] { main.SampleInfoView(); },
+                             &main);
         prompts.SetParent(&dialog);
         dialog.exec();
     });
@@ -73,16 +74,16 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
-    AddReportWindows(*table);
+    AddReportWindows(*table, parts.headerLogo.get());
     AddCurveTracer(*table);
-    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);
     parts.dialogs = std::move(table);
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder);
+    parts.reports = std::make_unique<ReportOutputQt>(folder, ReportParts{parts.screen.get(), parts.headerLogo.get()});
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
@@ -90,6 +91,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
 MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     MainWindowServices s;
     s.folder = folder;
+    s.screen = screen.get();
     s.link = link.get();
     s.dialogs = dialogs.get();
     s.curves = curves.get();
@@ -109,18 +111,21 @@ void ProgramParts::AttachTo(FrmMain& window) {
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
     // A sample joining the set is drawn on the screen graph; the picture after
     // a saved test is the window's.
-    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphScreen* graphScreen = &window.Screen();
+    files->hooks.drawSample = [graphScreen](int slot) {
+        DrawLoadedSample(graphScreen->Target(), graphScreen->overlay, slot);
+    };
     GraphView* graph = &window.Graph();
     files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
-    if (marks) AttachCurveOverlay(marks.get());
-    if (handYield) AttachManualYield(handYield.get());
-    window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    if (marks) graphScreen->overlay = marks.get();
+    if (handYield) graphScreen->manualYield = handYield.get();
+    window.chkReYield->setEnabled(graphScreen->manualYield != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
     // The report's messages stand over the window.
     AttachReportPrompts(&window.OperatorPrompts());
     if (reports) reports->SetParent(&window);
-    if (logo) AttachLogoPainter(logo.get());
+    if (logo) headerLogo->painter = logo.get();
 }
 
 }  // namespace qirel

@@ -13,8 +13,10 @@ namespace qirel {
 
 class ReportOutputQt : public ReportOutput {
 public:
-    // `programFolder`: where the proposed PDF goes with no sample loaded.
-    explicit ReportOutputQt(const std::filesystem::path& programFolder = {}) : printing_(programFolder) {}
+    // `programFolder`: where the proposed PDF goes with no sample loaded;
+    // `parts`: what the report's pages take of the program.
+    explicit ReportOutputQt(const std::filesystem::path& programFolder = {}, ReportParts parts = {})
+        : printing_(programFolder, parts) {}
     bool Built() const override { return true; }
     // 1: the printer (through the printer dialog, over the window); the
     // preview composes its pages itself.

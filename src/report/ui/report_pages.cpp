@@ -16,18 +16,16 @@
 
 namespace qirel {
 
-void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex) {
+void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
-    AttachSurface(code, &page);
-    nSurface = code;
+    ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
     page.Clear();
     PageBox box;
-    if (SetupPage(box) != 0) return;
-    DrawReportPage(pageIndex, box);
-    nSurface = code;
+    if (SetupPage(canvas, box) != 0) return;
+    DrawReportPage(canvas, pageIndex, box);
 }
 
-bool PrintReport(QPrinter& printer) {
+bool PrintReport(const ReportParts& parts, QPrinter& printer) {
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
@@ -38,30 +36,29 @@ bool PrintReport(QPrinter& printer) {
     try {
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();
-            MakeReportPage(surface, kPrinterSurface, i);
+            MakeReportPage(parts, surface, kPrinterSurface, i);
         }
         surface.EndDocument();
     } catch (const SurfaceError&) {
         surface.EndDocument();
-        DetachSurface(&surface);
         ShowPrinterError();
         return false;
     }
-    DetachSurface(&surface);
     return true;
 }
 
-bool WriteReportPdf(const QString& path) {
+bool WriteReportPdf(const ReportParts& parts, const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator("Qirel");
-    if (!PrintReport(printer)) return false;
+    if (!PrintReport(parts, printer)) return false;
     const QFileInfo written(path);
     return written.exists() && written.size() > 0;
 }
 
-ReportPrinting::ReportPrinting(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {
+ReportPrinting::ReportPrinting(std::filesystem::path programFolder, ReportParts parts)
+    : folder_(std::move(programFolder)), parts_(parts) {
     printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -88,14 +85,10 @@ void ReportPrinting::Print(QWidget* parent) {
         }
     }
     if (!choosePrinter(printer, parent)) return;
-    PrintReport(printer);
+    PrintReport(parts_, printer);
 }
 
 // ---- Logo ----
-
-QtLogoPainter::~QtLogoPainter() {
-    if (AttachedLogoPainter() == this) AttachLogoPainter(nullptr);
-}
 
 const QImage* QtLogoPainter::Load(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second.isNull() ? nullptr : &it->second;
@@ -124,10 +117,10 @@ bool QtLogoPainter::Measure(const std::string& path, double& width, double& heig
     return true;
 }
 
-void QtLogoPainter::Paint(const std::string& path, double x, double y, double width, double height,
-                          bool blackAndWhite) {
+void QtLogoPainter::Paint(OutputSurface& page, const std::string& path, double x, double y, double width,
+                          double height, bool blackAndWhite) {
     const QImage* image = Load(path);
-    auto* surface = dynamic_cast<PainterSurface*>(CurrentSurface());
+    auto* surface = dynamic_cast<PainterSurface*>(&page);
     if (!image || !surface) return;
     const QImage shown = blackAndWhite ? image->convertToFormat(QImage::Format_Grayscale8) : *image;
     surface->Picture(shown, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),

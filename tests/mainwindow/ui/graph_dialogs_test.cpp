@@ -41,7 +41,7 @@ struct ProgramWindow {
 
     ProgramWindow() {
         LoadedSamples().Clear();
-        parts.curves = std::make_unique<GraphCurveDisplay>();
+        parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
         parts.results = std::make_unique<AnalysisResults>();
         parts.files = std::make_unique<QtFileCommands>();
         auto table = MakeProgramDialogs();

@@ -43,10 +43,7 @@ protected:
         tSettings.Language = 1;
         SetLanguageUnitNames();
     }
-    void TearDown() override {
-        AttachManualYield(nullptr);
-        LoadedSamples().Clear();
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
     // A sample data file in the program folder, loaded as the only sample.
     std::string LoadOne(const std::string& name = "one.dat") {
         const std::string path = (rig.dir.path() / name).string();
@@ -106,7 +103,7 @@ TEST_F(GraphUnderMouse, ADragZoomsAndARightClickOpensTheGraphSetup) {
 }
 
 TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
-    qirel::RedrawAxes();  // the labels of the real graph (the window's curve service is a fake)
+    qirel::RedrawAxes(w->Screen());  // the labels of the real graph (the window's curve service is a fake)
     QLabel* tick = w->lblY[2];
     ASSERT_TRUE(tick->isVisible());
     auto* fraMaster = qobject_cast<QGroupBox*>(w->Control("fraMaster"));
@@ -147,7 +144,7 @@ TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
 
 TEST_F(GraphUnderMouse, ManualYieldNeedsExactlyOneSample) {
     AnyYield yield;
-    AttachManualYield(&yield);
+    w->Screen().manualYield = &yield;
     w->chkReYield->setChecked(true);  // nothing loaded
     EXPECT_FALSE(w->chkReYield->isChecked());
     EXPECT_FALSE(w->Graph().Mouse().Mouse().ReYield());
@@ -180,7 +177,7 @@ TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
     QImage picture;
     ASSERT_TRUE(picture.load(QString::fromStdString(bmp.string()), "BMP"));
     EXPECT_EQ(picture.size(), QSize(660, 480));
-    EXPECT_EQ(nSurface, kPictureSurface);
+    EXPECT_TRUE(w->Graph().Picture() == picture.convertToFormat(w->Graph().Picture().format()));
     // The data file is untouched, and only the picture beside it was added.
     EXPECT_TRUE(fs::exists(data));
 

@@ -127,7 +127,7 @@ const WriteCase kCases[] = {
      {kSettingsFileName}},
     {"CurveTracerCut",
      [](FailingFolderWindow& f) {
-         dlgDataSearch d(f.messages, f.dir.path(), f.w->graMain, {}, f.w.get());
+         dlgDataSearch d(f.messages, f.dir.path(), f.w->Screen(), f.w->graMain, {}, f.w.get());
          d.Tracer().AcceptCut({true, false, false});
      },
      {kSettingsFileName}},
