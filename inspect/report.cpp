@@ -30,8 +30,13 @@ class ErrorPrompts : public Prompts {
 public:
     void Show(std::string_view text, std::string_view, PromptIcon) override { PrintMessage(std::string(text)); }
     bool Ask(std::string_view, std::string_view) override { return false; }
+    bool AskRetry(std::string_view text, std::string_view, PromptIcon) override {
+        PrintMessage(std::string(text));
+        return false;
+    }
     FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
 }  // namespace
@@ -61,15 +66,13 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     QApplication::setFont(font);
 
     ErrorPrompts prompts;
-    AttachReportPrompts(&prompts);
     ResultMarksOverlay marks;
     screen.overlay = &marks;
     QtLogoPainter logo;
     ReportLogo headerLogo{&logo, {}};
 
     const bool written =
-        WriteReportPdf(ReportParts{&screen, &headerLogo}, QString::fromStdString(pdf.string()));
-    AttachReportPrompts(nullptr);
+        WriteReportPdf(ReportParts{&screen, &headerLogo}, QString::fromStdString(pdf.string()), &prompts);
     if (!written) throw CommandError(kExitBadFile, pdf.string() + ": the report could not be written");
     PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount()) + " page(s) written");
     for (const auto& p : problems) PrintMessage(p);

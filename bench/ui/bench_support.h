@@ -20,8 +20,10 @@ public:
     explicit AnsweringPrompts(bool answer) : answer_(answer) {}
     void Show(std::string_view, std::string_view, PromptIcon) override {}
     bool Ask(std::string_view, std::string_view) override { return answer_; }
+    bool AskRetry(std::string_view, std::string_view, PromptIcon) override { return false; }
     FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 
 private:
     bool answer_;

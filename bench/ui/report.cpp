@@ -60,7 +60,8 @@ void BM_ReportPdfTenSamples100k(benchmark::State& state) {
     tSettings.Print.DivisionGraph = static_cast<std::int16_t>(state.range(0));
     const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
     for (auto _ : state) {
-        if (!WriteReportPdf(ReportParts{&ThePanel().panel.screen, nullptr}, pdf)) state.SkipWithError("the PDF could not be written");
+        if (!WriteReportPdf(ReportParts{&ThePanel().panel.screen, nullptr}, pdf, nullptr))
+            state.SkipWithError("the PDF could not be written");
     }
     state.counters["pages"] = ReportPageCount();
     state.counters["bytes"] = static_cast<double>(QFile(pdf).size());

@@ -54,6 +54,7 @@
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/window_test_run.h"
 #include "bench_support.h"
+#include "idle_run_host.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ BENCHMARK(BM_StreamEndToEnd)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(
 
 // The test run of the benchmark: its commands to the link, its live curve
 // on the screen graph; nothing else.
-class StreamRunHost : public TestRunHost {
+class StreamRunHost : public bench::IdleRunHost {
 public:
     StreamRunHost(SerialLink& link, GraphScreen& screen) : link_(link), screen_(screen) {}
     void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }

@@ -6,6 +6,7 @@
 #include "analysis/result_grid.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/save_path.h"
@@ -21,9 +22,9 @@ namespace qirel {
 
 namespace {
 
-Prompts* gPrompts = nullptr;
-
-bool Korean() { return tSettings.Language == 0; }
+constexpr LanguageText kUnknownError{"알 수 없는 오류", "Unknown error"};
+constexpr LanguageText kPrintTitle{"인쇄오류", "PRINT"};
+constexpr LanguageText kPrinterError{"프린터 오류입니다.", "PRINT ERROR !!!"};
 
 void SetPage(PageFrame& page, double left, double top, double width, double height) {
     page.left = RoundHalfEven32(left);
@@ -34,13 +35,13 @@ void SetPage(PageFrame& page, double left, double top, double width, double heig
 
 // Runs one step of the composition; a failure is shown and the next step runs.
 template <class F>
-void ReportStep(F&& step) {
+void ReportStep(Prompts* prompts, F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        ReportFailure(e.what());
+        ReportFailure(prompts, e.what());
     } catch (...) {
-        ReportFailure(Korean() ? "알 수 없는 오류" : "Unknown error");
+        ReportFailure(prompts, std::string(kUnknownError.In(tSettings.Language)));
     }
 }
 
@@ -138,7 +139,7 @@ int ReportPageCount() {
     return static_cast<int>(ComputeReportLayout(box).pages.size());
 }
 
-void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box) {
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts) {
     const ReportLayout layout = ComputeReportLayout(box);
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
@@ -149,7 +150,7 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box) {
                         static_cast<double>(box.bottom)};
     auto table = [&] {
         if (page.table)
-            ReportStep([&] {
+            ReportStep(prompts, [&] {
                 DrawResultTable(c, box.left, page.tableTop, box.right, box.bottom, -1, page.firstRow, page.rowCount);
             });
     };
@@ -158,14 +159,14 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box) {
         const PageBox& g = page.graphBox;
         ReportCanvas graph = c;
         graph.target.plot = {g.left, g.top, g.right, g.bottom};
-        ReportStep([&] { DrawReportGraph(graph, frame); });
-        ReportStep([&] { DrawAllCurves(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr); });
+        ReportStep(prompts, [&] { DrawReportGraph(graph, frame); });
+        ReportStep(prompts, [&] { DrawAllCurves(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr); });
     };
     switch (page.kind) {
         case ReportPageKind::Main: {
             if (s && printer) SkipFailure([&] { s->SetLineWidth(2); });
             // The header and the test information skip their own failures.
-            SkipFailure([&] { DrawReportHeader(c, box.left, box.top, box.right, box.bottom); });
+            SkipFailure([&] { DrawReportHeader(c, box.left, box.top, box.right, box.bottom, prompts); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(c, 1, pages, box.right, box.top); });
             SkipFailure([&] { DrawTestInfo(c, tDataInfo, box.left, layout.headerBottom, box.right); });
             table();
@@ -174,42 +175,37 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box) {
         }
         case ReportPageKind::Table:
         case ReportPageKind::Graph:
-            ReportStep([&] {
+            ReportStep(prompts, [&] {
                 if (printer) s->SetLineWidth(5);
                 DrawBox(c.target, box.left, box.top, box.right, box.bottom, kBlack);
                 if (printer) s->SetLineWidth(2);
             });
-            ReportStep([&] { ReportFont(c, 8); });
+            ReportStep(prompts, [&] { ReportFont(c, 8); });
             table();
             graph();
-            ReportStep([&] {
+            ReportStep(prompts, [&] {
                 DrawCompanyText(c, box.right, box.bottom);
                 DrawPageNumber(c, pageIndex + 1, pages, box.right, box.top);
             });
             break;
         case ReportPageKind::Division:
-            ReportStep([&] { DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
+            ReportStep(prompts,
+                       [&] { DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
             break;
     }
     if (s && printer) SkipFailure([&] { s->SetLineWidth(1); });
 }
 
-void AttachReportPrompts(Prompts* prompts) { gPrompts = prompts; }
-Prompts* AttachedReportPrompts() { return gPrompts; }
-
-void ReportFailure(const std::string& description) {
+void ReportFailure(Prompts* prompts, const std::string& description) {
     WriteHistory(description);
-    if (gPrompts) gPrompts->Show(description, Korean() ? "인쇄오류" : "PRINT", PromptIcon::Critical);
+    if (prompts) prompts->Show(description, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
 }
 
-void ShowPrinterError() {
-    if (tSettings.Language == 0) {
-        WriteHistory("프린터 오류입니다.");
-        if (gPrompts) gPrompts->Show("프린터 오류입니다.", "인쇄오류", PromptIcon::Critical);
-    } else if (tSettings.Language == 1) {
-        WriteHistory("PRINT ERROR !!!");
-        if (gPrompts) gPrompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
-    }
+void ShowPrinterError(Prompts* prompts) {
+    const auto text = kPrinterError.Exactly(tSettings.Language);
+    if (!text) return;
+    WriteHistory(*text);
+    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -121,19 +121,17 @@ int ReportPageCount();
 
 // Draws page `pageIndex` (0-based) of the report into `box` on the canvas.
 // A failure of the header or the test information skips that step
-// silently; any other failure is shown with its description and drawing goes
-// on with the next step.
-void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box);
+// silently; any other failure is shown with its description through
+// `prompts` (nullptr: the message history only) and drawing goes on with the
+// next step.
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts);
 
-// Where the report's messages go (the main window's prompts); nullptr: the
-// message history only.
-void AttachReportPrompts(Prompts* prompts);
-Prompts* AttachedReportPrompts();
-// Shows a failure of the report with the critical icon (and writes it to
-// the message history).
-void ReportFailure(const std::string& description);
-// The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language.
-void ShowPrinterError();
+// Shows a failure of the report with the critical icon through `prompts`
+// (nullptr: nowhere), and writes it to the message history.
+void ReportFailure(Prompts* prompts, const std::string& description);
+// The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language,
+// in the message history and through `prompts` (nullptr: nowhere).
+void ShowPrinterError(Prompts* prompts);
 
 // The file proposed for the report where the printer is a PDF file: beside
 // the first loaded sample, its extension (whatever its length) ".pdf"; with

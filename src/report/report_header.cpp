@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
@@ -18,11 +19,13 @@ namespace qirel {
 
 namespace {
 
+constexpr LanguageText kLogoUnreadable{"회사 로고를 읽을 수 없습니다: ", "Cannot read the logo picture: "};
+
 int ApprovalCount() { return std::clamp<int>(tSettings.Print.ApprovalCount, 1, 5); }
 
 bool ApprovalOn() { return tSettings.Print.ApprovalOn != 0; }
 
-void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh) {
+void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* prompts) {
     const std::string path = tSettings.Folders.Logo.clean();
     ReportLogo* logo = c.parts.logo;
     LogoPainter* painter = logo ? logo->painter : nullptr;
@@ -35,8 +38,7 @@ void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::i
         // and the operator hears of it once.
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && logo->reported.insert(path).second)
-            ReportFailure((tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
-                          path);
+            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings.Language)) + path);
         return;
     }
     // 0.7 of the band high, and as wide as the picture's shape asks on the
@@ -89,7 +91,8 @@ void DrawCompanyText(const ReportCanvas& c, std::int32_t right, std::int32_t bot
     ReportFont(c, 8);
 }
 
-std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom, Prompts* prompts) {
     const std::int32_t hh = ReportHeaderHeight();
     const int n = ApprovalCount();
     const std::vector<std::int32_t> x = ApprovalEdges(right);
@@ -110,7 +113,7 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
-    SkipFailure([&] { DrawLogo(c, left, top, hh); });
+    SkipFailure([&] { DrawLogo(c, left, top, hh, prompts); });
     if (ApprovalOn()) {
         SkipFailure([&] {
             ReportFont(c, 8);

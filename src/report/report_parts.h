@@ -13,6 +13,8 @@
 
 namespace qirel {
 
+class Prompts;
+
 // Sets the font of the canvas' surface to `points` (matched to the
 // printer's letters on the preview page and the picture).
 void ReportFont(const ReportCanvas& c, double points);
@@ -34,8 +36,10 @@ void DrawPageNumber(const ReportCanvas& c, int page, int pages, std::int32_t rig
 void DrawCompanyText(const ReportCanvas& c, std::int32_t right, std::int32_t bottom);
 // Frame, header band, approval box, logo, title and company text; returns
 // the header line's y. Leaves the font at 8 points. Each failing step is
-// skipped without a message.
-std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+// skipped without a message; a logo that cannot be read is told once
+// through `prompts` (ReportFailure).
+std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom, Prompts* prompts);
 
 // ---- Test information ----
 

@@ -8,6 +8,7 @@
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_writeback.h"
@@ -102,8 +103,6 @@ bool GiveStoredPoints(int slot, LoadedSample& s) {
 
 CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, std::filesystem::path folder)
     : window_(window), prompts_(prompts), screen_(screen), folder_(std::move(folder)) {}
-
-bool CurveTracer::Korean() const { return tSettings.Language == 0; }
 
 void CurveTracer::Open() {
     selSlot_ = 0;
@@ -232,11 +231,10 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     SampleCurve& c = s->Curve;
     curPoint_ = ConvertPointToDisplay(selSlot_, q);
     const auto i = static_cast<std::size_t>(p);
-    if (s->Format != kFormatText) {
-        c.KeepStoredApart();
-        if (i < c.Stored.size()) c.Stored[i] = q;
-    }
-    if (i < c.Shown.size()) c.Shown[i] = curPoint_;
+    // The stored point is the edited one (a text sample keeps its points in
+    // memory only: its stored points, where it holds them apart, stay).
+    if (s->Format != kFormatText || c.StoredInShown) c.SetPoint(static_cast<std::int32_t>(p), q, curPoint_);
+    else if (i < c.Shown.size()) c.Shown[i] = curPoint_;
     TakeIntoExtremes(c, curPoint_);
 
     // The results follow the edited curve.
@@ -274,12 +272,12 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
     const DataInfoRecord& info = s->Info;
     if (info.CutBegin == 0 && info.CutEnd == scroll_.PointCount() - 1) return true;  // nothing to cut
     if (info.CutBegin < 0 || info.CutEnd < info.CutBegin || info.CutEnd >= s->Curve.Count) {
-        if (Korean())
-            prompts_.Show("종료 위치가 시작 위치보다 앞에 있거나 데이터 범위를 벗어났습니다.", "데이터 편집",
-                          PromptIcon::Warning);
-        else
-            prompts_.Show("The end mark lies before the begin mark or outside the curve.", "Data Cutting",
-                          PromptIcon::Warning);
+        static constexpr LanguageMessage kMarksOutside{
+            {"종료 위치가 시작 위치보다 앞에 있거나 데이터 범위를 벗어났습니다.",
+             "The end mark lies before the begin mark or outside the curve."},
+            {"데이터 편집", "Data Cutting"}};
+        prompts_.Show(kMarksOutside.text.In(tSettings.Language), kMarksOutside.title.In(tSettings.Language),
+                      PromptIcon::Warning);
         return false;
     }
     if (IsInfoChanged()) DataCompSave(prompts_);

@@ -136,7 +136,6 @@ private:
     void ShowMarks();
     void Redraw();
     void ReportNotWritten(const std::string& file);
-    bool Korean() const;
 
     TracerWindow& window_;
     Prompts& prompts_;

@@ -56,6 +56,8 @@ public:
         if (!title.empty()) fileTitle = std::string(title);
         fileStem = std::string(stem);
     }
+    void SetStatusMessage(std::string_view) override {}
+    void SetElasticLabel(std::string_view) override {}
     void SaveGraphPicture() override { calls.push_back("SaveGraphPicture"); }
     std::vector<std::int16_t> ShownItems() const override { return shownItems; }
 

@@ -59,11 +59,9 @@ protected:
         LoadedSamples().Clear();
         Metrics(1, 2);
         canvas = MakeReportCanvas(ReportParts{nullptr, &headerLogo}, &page, kPreviewSurface);
-        AttachReportPrompts(&prompts);
         EmptyGrid(3);
     }
     void TearDown() override {
-        AttachReportPrompts(nullptr);
         LoadedSamples().Clear();
         ResultGrid().SetRows(0);
         ResultGrid().SetCols(0);
@@ -108,7 +106,7 @@ protected:
         page.Forget();
         PageBox box;
         ASSERT_EQ(SetupPage(canvas, box), 0);
-        DrawReportPage(canvas, index, box);
+        DrawReportPage(canvas, index, box, &prompts);
     }
     bool HasLine(float x0, float y0, float x1, float y1) const {
         for (const P& p : page.Drawn(K::Line))
@@ -642,16 +640,16 @@ TEST_F(Report, AFailingStepIsShownAndTheNextStepRuns) {
     SampleRows(2);
     page.SetFailing(true);
     PageBox box{150, 150, 2250, 3150};
-    DrawReportPage(canvas, 0, box);
+    DrawReportPage(canvas, 0, box, &prompts);
     EXPECT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
 }
 
 TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
     tSettings.Language = 1;
-    ShowPrinterError();
+    ShowPrinterError(&prompts);
     tSettings.Language = 0;
-    ShowPrinterError();
+    ShowPrinterError(&prompts);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "PRINT ERROR !!!");
     EXPECT_EQ(prompts.shown[0].title, "PRINT");

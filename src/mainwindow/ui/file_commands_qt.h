@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QProgressBar>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,8 +91,6 @@ private:
     // stays disabled when samples are loaded.
     bool Built(Command command) const;
 
-    class Watcher;
-
     QtPrompts prompts_;
     ModelResultGrid grid_;
     DataFileCommands commands_;
@@ -102,8 +99,6 @@ private:
     CurveDisplay* curves_ = nullptr;
     ResultAnalysis* results_ = nullptr;
     DialogLauncher* dialogs_ = nullptr;
-    std::unique_ptr<Watcher> watcher_;
-    QPointer<QProgressBar> progress_;
     bool attached_ = false;
 };
 

@@ -1,7 +1,7 @@
 // The main window's graph controls beyond the frame: the mouse on graMain
 // (cross-hair read-out, zoom, right click, manual yield selection), the axis
-// range editor on the tick labels, the view option buttons chkReYield,
-// chkGraphTry and cmdSavePicture, and the graph picture.
+// range editor on the tick labels, what the graph panel's manual-yield,
+// trial and picture buttons do, and the graph picture.
 #pragma once
 
 #include <QObject>
@@ -15,12 +15,13 @@
 namespace qirel {
 
 class FrmMain;
+class GraphPanel;
 class MachineLink;
 class ResultAnalysis;
 
 class GraphView : public QObject, private GraphPictureHost {
 public:
-    GraphView(FrmMain& window, const TickLabelControls& labels, MachineLink& link, ResultAnalysis& results);
+    GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, ResultAnalysis& results);
     ~GraphView() override;
 
     GraphMouseControls& Mouse() { return *mouse_; }
@@ -41,6 +42,7 @@ private:
     void ReportResultNotWritten(const std::string& file);
 
     FrmMain& window_;
+    GraphPanel& graph_;
     MachineLink& link_;
     ResultAnalysis& results_;
     std::unique_ptr<GraphMouseControls> mouse_;

@@ -38,22 +38,33 @@ void AddYieldDialog(DialogTable& table) {
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
-        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.graMain, [&main] { main.SampleInfoView(); },
-                             &main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.GraphArea().Canvas(),
+                             [&main] { main.SampleInfoView(); }, &main);
         prompts.SetParent(&dialog);
         dialog.exec();
     });
 }
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
+    auto screen = std::make_unique<QtPrompts>();
+    ProgramParts parts = MakeProgramParts(folder, *screen);
+    parts.screenPrompts = std::move(screen);
+    return parts;
+}
+
+ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts) {
     ProgramParts parts;
+    parts.prompts = &prompts;
     parts.link = std::make_unique<SerialMachineLink>(folder);
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
-        dlgComm dialog(*serial, &main);
+        // The question stands over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgComm dialog(*serial, prompts, &main);
+        prompts.SetParent(&dialog);
         dialog.exec();
     });
     table->Add(Command::Break, [](FrmMain& main) {
@@ -83,7 +94,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder, ReportParts{parts.screen.get(), parts.headerLogo.get()});
+    parts.reports = std::make_unique<ReportOutputQt>(folder, prompts,
+                                                     ReportParts{parts.screen.get(), parts.headerLogo.get()});
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
@@ -92,6 +104,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     MainWindowServices s;
     s.folder = folder;
     s.screen = screen.get();
+    s.prompts = prompts;
     s.link = link.get();
     s.dialogs = dialogs.get();
     s.curves = curves.get();
@@ -102,6 +115,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
+    if (screenPrompts) screenPrompts->SetParent(&window);
     if (link) {
         link->Link().SetPrompts(&window.OperatorPrompts());
         link->Link().ShowPortState = [&window](const std::string& text) {
@@ -119,11 +133,10 @@ void ProgramParts::AttachTo(FrmMain& window) {
     files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
     if (marks) graphScreen->overlay = marks.get();
     if (handYield) graphScreen->manualYield = handYield.get();
-    window.chkReYield->setEnabled(graphScreen->manualYield != nullptr);
+    window.GraphArea().EnableReYield(graphScreen->manualYield != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
-    // The report's messages stand over the window.
-    AttachReportPrompts(&window.OperatorPrompts());
+    // The printer dialog stands over the window.
     if (reports) reports->SetParent(&window);
     if (logo) headerLogo->painter = logo.get();
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/prompts_qt.h"
 #include "mainwindow/ui/report_output.h"
 #include "mainwindow/ui/serial_machine_link.h"
 #include "mainwindow/ui/window_limits_steps.h"
@@ -22,6 +23,10 @@ struct ProgramParts {
     // The screen graph: the window binds its graph and labels into it, and
     // everything that draws is handed it.
     std::unique_ptr<GraphScreen> screen = std::make_unique<GraphScreen>();
+    // How the parts and the window ask the operator: the screen's prompts
+    // over the window unless MakeProgramParts was given others.
+    std::unique_ptr<QtPrompts> screenPrompts;
+    Prompts* prompts = nullptr;
     std::unique_ptr<SerialMachineLink> link;
     std::unique_ptr<DialogLauncher> dialogs;
     std::unique_ptr<GraphCurveDisplay> curves;
@@ -42,16 +47,20 @@ struct ProgramParts {
     // AttachTo with the test run.
     std::unique_ptr<WindowLimitsAndSteps> limits;
 
-    // The services for the window; the prompts are the window's own.
+    // The services for the window, with the parts' prompts (none: the
+    // window's own).
     MainWindowServices Services(const std::filesystem::path& folder);
-    // Once the window exists: the parts ask the operator through its prompts
-    // (a part left empty is passed over); the marks and the yield by hand go
-    // into the window's screen graph ("Re" is enabled with them), the logo
-    // painter into the header's logo.
+    // Once the window exists: the screen's prompts stand over it, the link
+    // asks the operator through the window's prompts (a part left empty is
+    // passed over); the marks and the yield by hand go into the window's
+    // screen graph ("Re" is enabled with them), the logo painter into the
+    // header's logo.
     void AttachTo(FrmMain& window);
 };
 
+// The parts with the screen's prompts, or with `prompts` (a test's operator).
 ProgramParts MakeProgramParts(const std::filesystem::path& folder);
+ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts);
 
 // The result view and spec setup and the result item names dialogs.
 void AddResultItemDialogs(DialogTable& table);

@@ -96,7 +96,7 @@ void PreviewPicture::mouseReleaseEvent(QMouseEvent*) {
 
 FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, const ReportParts& parts,
                        QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts), parts_(parts), printing_(folder, parts) {
+    : QDialog(parent), folder_(folder), prompts_(prompts), parts_(parts), printing_(folder, &prompts, parts) {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     menuBar = new QMenuBar(this);
@@ -153,7 +153,7 @@ void FrmPreview::Render() {
         QPainter painter(&picture);
         for (int i = 0; i < pages; ++i) {
             page_.Resize(QSize(one.width, one.height));
-            MakeReportPage(parts_, page_, kPreviewSurface, i);
+            MakeReportPage(parts_, page_, kPreviewSurface, i, &prompts_);
             painter.drawImage(i * one.width, 0, page_.Image());
         }
     }

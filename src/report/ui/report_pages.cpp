@@ -16,16 +16,17 @@
 
 namespace qirel {
 
-void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex) {
+void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
+                    Prompts* prompts) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
     ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
     page.Clear();
     PageBox box;
     if (SetupPage(canvas, box) != 0) return;
-    DrawReportPage(canvas, pageIndex, box);
+    DrawReportPage(canvas, pageIndex, box, prompts);
 }
 
-bool PrintReport(const ReportParts& parts, QPrinter& printer) {
+bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts) {
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
@@ -36,29 +37,29 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer) {
     try {
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();
-            MakeReportPage(parts, surface, kPrinterSurface, i);
+            MakeReportPage(parts, surface, kPrinterSurface, i, prompts);
         }
         surface.EndDocument();
     } catch (const SurfaceError&) {
         surface.EndDocument();
-        ShowPrinterError();
+        ShowPrinterError(prompts);
         return false;
     }
     return true;
 }
 
-bool WriteReportPdf(const ReportParts& parts, const QString& path) {
+bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator("Qirel");
-    if (!PrintReport(parts, printer)) return false;
+    if (!PrintReport(parts, printer, prompts)) return false;
     const QFileInfo written(path);
     return written.exists() && written.size() > 0;
 }
 
-ReportPrinting::ReportPrinting(std::filesystem::path programFolder, ReportParts parts)
-    : folder_(std::move(programFolder)), parts_(parts) {
+ReportPrinting::ReportPrinting(std::filesystem::path programFolder, Prompts* prompts, ReportParts parts)
+    : folder_(std::move(programFolder)), prompts_(prompts), parts_(parts) {
     printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -80,12 +81,12 @@ void ReportPrinting::Print(QWidget* parent) {
         printer.setOutputFileName(QString::fromStdString(name));
         printer.setDocName(QFileInfo(printer.outputFileName()).completeBaseName());
         if (!printer.isValid()) {
-            ShowPrinterError();
+            ShowPrinterError(prompts_);
             return;
         }
     }
     if (!choosePrinter(printer, parent)) return;
-    PrintReport(parts_, printer);
+    PrintReport(parts_, printer, prompts_);
 }
 
 // ---- Logo ----

@@ -24,16 +24,18 @@ namespace qirel {
 // the preview matches its font sizes to the printer of `parts`) with a scale
 // of 2400 × 3300 page units over its whole area, is cleared (a page picture
 // turns white) and the page is drawn in the page box 150 units inside.
-void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex);
+// Failures are told through `prompts` (DrawReportPage).
+void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
+                    Prompts* prompts);
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
 // False, after the printer error was shown, when the printer cannot be used.
-bool PrintReport(const ReportParts& parts, QPrinter& printer);
+bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts);
 
 // The report as a PDF file at `path` (the fonts embedded); false when the
 // file cannot be written.
-bool WriteReportPdf(const ReportParts& parts, const QString& path);
+bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts);
 
 // The Print command: the printer dialog and, when the operator prints, the
 // report. A PDF file counts as a printer: with no print queue the dialog
@@ -49,12 +51,15 @@ public:
     std::function<bool(QPrinter&, QWidget* parent)> choosePrinter;
 
     // `programFolder`: where the proposed PDF goes with no sample loaded;
-    // `parts`: what the report's pages take of the program.
-    explicit ReportPrinting(std::filesystem::path programFolder = {}, ReportParts parts = {});
+    // `prompts`: where the printer error and the report's failures are told
+    // (nullptr: the message history only); `parts`: what the report's pages
+    // take of the program.
+    ReportPrinting(std::filesystem::path programFolder, Prompts* prompts, ReportParts parts = {});
     void Print(QWidget* parent);
 
 private:
     std::filesystem::path folder_;
+    Prompts* prompts_;
     ReportParts parts_;
 };
 

@@ -57,7 +57,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
     // The curve tracer's Edit opens the load and displacement boxes for
     // typing, and closes them again.
     {
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->GraphArea().ForTests().graMain, {}, w.get());
         ASSERT_TRUE(tracer.txtMonit[0]->isReadOnly());
         ToggleAsAssistiveTool(tracer.chkUpdate);
         EXPECT_TRUE(tracer.chkUpdate->isChecked());
@@ -298,7 +298,8 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
     {
         Side a(start), b(start);
         // The test date shows the clock of each window's start.
-        b.main->txtDataBuff[0]->setText(a.main->txtDataBuff[0]->text());
+        qobject_cast<QLineEdit*>(b.main->Control("txtDataBuff", 0))
+            ->setText(qobject_cast<QLineEdit*>(a.main->Control("txtDataBuff", 0))->text());
         using Make = std::function<std::unique_ptr<QWidget>(Side&)>;
         const std::vector<std::pair<std::string, Make>> windows = {
             {"main window", [](Side&) { return std::unique_ptr<QWidget>(); }},
@@ -311,7 +312,8 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
             {"yield", [](Side& s) { return std::make_unique<DlgYield>(s.rig.dir.path(), s.rig.messages, s.main->Screen(), s.main.get()); }},
             {"curve tracer",
              [](Side& s) {
-                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->Screen(), s.main->graMain,
+                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->Screen(),
+                                                        s.main->GraphArea().ForTests().graMain,
                                                         std::function<void()>{}, s.main.get());
              }},
             {"text conversion",

@@ -178,7 +178,7 @@ namespace qirel {
 
 inline void FakeDialogs::Show(Command command, FrmMain& main) {
     log_.Add(std::string(DialogOf(command)));
-    main.cboSetKind->setFocus(Qt::OtherFocusReason);
+    main.TestColumn().ForTests().cboSetKind->setFocus(Qt::OtherFocusReason);
     if (onShow) onShow();
 }
 

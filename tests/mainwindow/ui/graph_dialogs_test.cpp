@@ -110,7 +110,7 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
         w.RunCommand(c.command);
         EXPECT_EQ(shown.toStdString(), c.dialog);
         EXPECT_EQ(parent, &w);
-        EXPECT_EQ(w.focusWidget(), w.cmdClear) << "the focus goes back to Clear";
+        EXPECT_EQ(w.focusWidget(), w.GraphArea().ForTests().cmdClear) << "the focus goes back to Clear";
     }
     // The right button on the graph opens the graph setup too.
     QString shown;
@@ -118,7 +118,7 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
         shown = d->objectName();
         d->reject();
     });
-    QTest::mouseClick(w.graMain, Qt::RightButton, {}, w.graMain->contentsRect().center());
+    QTest::mouseClick(w.GraphArea().ForTests().graMain, Qt::RightButton, {}, w.GraphArea().ForTests().graMain->contentsRect().center());
     EXPECT_EQ(shown, "frmSetGraph");
 }
 
@@ -140,11 +140,11 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
     });
     w.RunCommand(Command::Graph);
 
-    EXPECT_EQ(w.lblMonitUnit[0]->text(), "N");
-    EXPECT_EQ(w.lblMonitUnit[1]->text(), "mm");
-    EXPECT_EQ(w.lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
-    EXPECT_TRUE(w.lblYunit[1]->isVisibleTo(&w));
-    EXPECT_EQ(w.lblYunit[0]->text(), "Load [N]");
+    EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[0]->text(), "N");
+    EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[1]->text(), "mm");
+    EXPECT_EQ(w.TestColumn().ForTests().lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
+    EXPECT_TRUE(w.GraphArea().ForTests().lblYunit[1]->isVisibleTo(&w));
+    EXPECT_EQ(w.GraphArea().ForTests().lblYunit[0]->text(), "Load [N]");
     const LoadedSample& x = LoadedSamples()[0];
     EXPECT_DOUBLE_EQ(x.Curve.Shown[50].Load, stored[50].Load * 9.806614);
     EXPECT_NEAR(x.Curve.Shown[50].Strength, stored[50].Load * 9.806614 / 20, 1e-9);
@@ -172,14 +172,14 @@ TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
     });
     w.RunCommand(Command::LineColor);
     EXPECT_EQ(tSettings.Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
-    EXPECT_EQ(TextColor(w.lblMonit[0]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblMonit[1]), QColor(255, 0, 0));
-    EXPECT_EQ(TextColor(w.lblMonit[2]), QColor(255, 0, 0));
-    EXPECT_EQ(TextColor(w.lblPointY[0]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblY[3]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblPointX), QColor(0, 0, 0));
-    EXPECT_EQ(TextColor(w.lblXunit), QColor(0, 0, 0));
-    EXPECT_EQ(TextColor(w.lblX[0]), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[0]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[1]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[2]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblPointY[0]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblY[3]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblPointX), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblXunit), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblX[0]), QColor(0, 0, 0));
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ void ResetProgramState() {
 // The program on `folder`, started as main() starts it (its operator
 // scripted).
 struct Program {
-    Program(const fs::path& folder, ScriptedPrompts& prompts) : parts((ResetProgramState(), MakeProgramParts(folder))) {
+    Program(const fs::path& folder, ScriptedPrompts& prompts)
+        : parts((ResetProgramState(), MakeProgramParts(folder, prompts))) {
         MainWindowServices s = parts.Services(folder);
-        s.prompts = &prompts;
         window = std::make_unique<FrmMain>(s);
         parts.AttachTo(*window);
         loaded = window->Load();
@@ -123,8 +123,8 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     Program program(fs::path(folder.toStdString()), prompts);
     ASSERT_TRUE(program.loaded);
     program.Start(true);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }, 30000));
-    program.window->cmdTestStart->click();
+    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }));
+    program.window->TestColumn().ForTests().cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
     QObject::connect(&print, &QTimer::timeout, [&] {
@@ -229,7 +229,7 @@ protected:
     // Runs the child until it has printed `n` points.
     std::unique_ptr<ChildProgram> RunChildFor(std::size_t n) {
         auto child = std::make_unique<ChildProgram>(folder);
-        const bool recorded = WaitFor([&] { return child->Points().size() >= n; }, 60000);
+        const bool recorded = WaitFor([&] { return child->Points().size() >= n; });
         EXPECT_TRUE(recorded) << child->Errors();
         return child;
     }
@@ -258,7 +258,7 @@ protected:
             return std::find_if(c.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, c.size())), c.end(),
                                 [](const std::string& x) { return Bare(x) == "ST"; }) != c.end();
         };
-        EXPECT_TRUE(WaitFor(stopped, 20000));
+        EXPECT_TRUE(WaitFor(stopped));
         const auto all = sim->Lines("CMD");
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, all.size())), all.end()};
     }

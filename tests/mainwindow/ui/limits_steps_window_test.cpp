@@ -16,7 +16,9 @@
 #include <QAction>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calibration_records.h"
@@ -28,6 +30,7 @@
 #include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -46,14 +49,16 @@ bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QCo
 TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     tFrameHandover = {};
     constexpr double kLimit = 300;  // N
-    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+    // A specimen that never breaks: however far apart the readings come, the
+    // load only grows while the jog is held.
+    SimWindow w({"--noise", "0", "--slack", "0.2", "--break", "1000"}, 0, [] {
         LimitSetup& l = tSettings.Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
         l.LoadMax[0] = kLimit;
     });
     FrmMain& f = *w.window;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
-    EXPECT_FALSE(Red(f.lblMonit[0]));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
+    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
     QString shown;
@@ -82,8 +87,8 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     };
 
     // The fast jog up, held: the specimen loads until the limit stops it.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }, 10000));
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }));
     EXPECT_EQ(beyondAtTrip, 4);
     auto stopPairAfterJog = [&] {
         const auto c = w.Commands();
@@ -91,33 +96,37 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
         const std::size_t stop = Find(c, "\\x02ST\\x03", up);
         return stop + 1 < c.size() && c[stop + 1] == "\\x02SC00000\\x03";
     };
-    ASSERT_TRUE(WaitFor(stopPairAfterJog, 3000));
+    ASSERT_TRUE(WaitFor(stopPairAfterJog));
     EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
     // A screen reader reads the message and the live load by name.
     const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     EXPECT_EQ(nameOf(f.findChild<QLabel*>("stbInfoPanel(2)")), "LOAD MAX. LIMIT");
-    EXPECT_EQ(nameOf(f.lblMonit[0]), f.lblMonit[0]->text());
-    EXPECT_TRUE(Red(f.lblMonit[0]));
-    EXPECT_FALSE(Red(f.lblMonit[1]));
-    EXPECT_FALSE(f.cmdReturn->isEnabled());
+    EXPECT_EQ(nameOf(f.TestColumn().ForTests().lblMonit[0]), f.TestColumn().ForTests().lblMonit[0]->text());
+    EXPECT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[1]));
+    EXPECT_FALSE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
-    QTest::qWait(200);
+    const auto stands = [&] {
+        const auto m = w.sim->Lines("MOTION");
+        return !m.empty() && std::stod(m.back()) == 0.0;
+    };
+    WaitFor(stands);
     const auto motion = w.sim->Lines("MOTION");
     ASSERT_FALSE(motion.empty());
     EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_EQ(run.Phase(), kPhaseIdle);
-    EXPECT_FALSE(f.tmrAnyWork->isActive());
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_FALSE(f.AnyWorkTimerForTests().isActive());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "limit-tripped");
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
 
     // Back down inside the limit: the message goes, then the alarm.
-    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.lblMonit[0]); }, 5000));
-    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_EQ(f.lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QTest::mousePress(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.TestColumn().ForTests().lblMonit[0]); }));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
+    EXPECT_EQ(f.TestColumn().ForTests().lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
 
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
@@ -144,17 +153,28 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     ASSERT_TRUE(SaveCalibration(w.dir.path()));
     f.SampleInfoView();
 
-    ASSERT_TRUE(w.Start());
-    // In the second step of a later pass.
-    ASSERT_TRUE(WaitFor([&] { return c.PassesDone >= 1 && c.CurrentStep == 1; }, 15000));
-    EXPECT_EQ(f.lblBCurCounter->text(), QString::number(c.PassesDone));
-    EXPECT_EQ(f.lblStepCounter->text(), "2");
-    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
+    // The counters as shown at the first reading in the second step of a
+    // later pass.
+    TestRun& run = w.Run();
+    const auto step = run.checks.GetStepGenerator;
+    std::optional<std::pair<QString, QString>> shown;
+    std::int32_t passesThen = 0;
+    run.checks.GetStepGenerator = [&, step] {
+        step();
+        if (shown || c.PassesDone < 1 || c.CurrentStep != 1) return;
+        shown.emplace(f.Conditions().ForTests().lblBCurCounter->text(), f.Conditions().ForTests().lblStepCounter->text());
+        passesThen = c.PassesDone;
+        if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
+    };
 
-    const std::int32_t recorded = w.WaitForTheEnd(30000);
+    ASSERT_TRUE(w.Start());
+    const std::int32_t recorded = w.WaitForTheEnd();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->first, QString::number(passesThen));
+    EXPECT_EQ(shown->second, "2");
     ASSERT_GT(recorded, 0);
     EXPECT_EQ(c.PassesDone, 3);
-    EXPECT_EQ(f.lblBCurCounter->text(), "3");
+    EXPECT_EQ(f.Conditions().ForTests().lblBCurCounter->text(), "3");
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
@@ -176,7 +196,7 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SL\\x03"), 3);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SH\\x03"), 3);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SC00300\\x03"), 6);
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_EQ(nSampleCount(), 1);
 }
 

@@ -32,10 +32,9 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
     ResetLinkState();
     tFrameHandover = {};
 
-    ProgramParts parts = MakeProgramParts(folder.path());
     WindowOperator messages;
+    ProgramParts parts = MakeProgramParts(folder.path(), messages);
     MainWindowServices services = parts.Services(folder.path());
-    services.prompts = &messages;
     {
         FrmMain w(services);
         parts.AttachTo(w);
@@ -44,14 +43,14 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         w.show();
         w.Activate();
         ASSERT_EQ(tComm.PortOpen, -1);
-        ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 3; }, 4000));
+        ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 3; }));
         EXPECT_TRUE(w.StatusPanel(1).isEmpty());
 
         sim.Process().kill();
-        ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 3000));
+        ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
         EXPECT_NE(sHistory.find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
-        EXPECT_TRUE(w.txtStatusBox->toPlainText().contains("Port Lost: Com1"));
+        EXPECT_TRUE(w.ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port Lost: Com1"));
         EXPECT_TRUE(messages.shown.empty());
 
         const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");

@@ -33,6 +33,7 @@
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -84,7 +85,7 @@ std::ptrdiff_t Count(const std::vector<std::string>& commands, const std::string
 }
 
 // Waits until the simulator has received `what` at or after index `from`.
-bool Received(const SimWindow& w, std::size_t from, const std::string& what, int ms = 5000) {
+bool Received(const SimWindow& w, std::size_t from, const std::string& what, int ms = test::kPatienceMs) {
     return WaitFor([&] { return Has(CommandsFrom(w, from), what); }, ms);
 }
 
@@ -108,41 +109,41 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     });
     FrmMain& f = *w.window;
     const LimitChecks& limits = w.parts.limits->Limits();
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
 
     // Up until the limit trips and the load stays beyond it.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return limits.Counts()[kLoadMaxCheck] == kLimitCountMax; }, 10000));
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(Red(f.lblMonit[0]));
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return limits.Counts()[kLoadMaxCheck] == kLimitCountMax; }));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
 
     // Pressed again, and held on the keyboard with its repeat: nothing goes
     // out but the release's stop, and the message comes again.
     const std::size_t held = w.Commands().size();
     f.SetStatusPanel(2, {});
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    f.cmdUpFast->setFocus();
-    for (int i = 0; i < 5; ++i) QTest::keyPress(f.cmdUpFast, Qt::Key_Space);
-    QTest::keyRelease(f.cmdUpFast, Qt::Key_Space);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, held), kStop) >= 2; }, 5000));
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    f.TestColumn().ForTests().cmdUpFast->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyPress(f.TestColumn().ForTests().cmdUpFast, Qt::Key_Space);
+    QTest::keyRelease(f.TestColumn().ForTests().cmdUpFast, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, held), kStop) >= 2; }));
     EXPECT_FALSE(Has(CommandsFrom(w, held), kUp));
     EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
     // Start would move towards it as well.
-    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
 
     // Backing off goes; once the readings are back inside the trip clears
     // and the way up is free again.
     const std::size_t back = w.Commands().size();
-    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, back, kDown));
-    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.lblMonit[0]); }, 10000));
-    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.TestColumn().ForTests().lblMonit[0]); }));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
     const std::size_t again = w.Commands().size();
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_TRUE(Received(w, again, kUp));
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_TRUE(Received(w, again, kStop));
 }
 
@@ -156,21 +157,21 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     FrmMain& f = *w.window;
     // The count 0 is 0.5 mm/min: the speed 0 would be the count -5, down.
     tRangeOutput.SpeedOut[0].Offset = 0.5;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
     // What the start-up sent (its own stop among it) lies before this.
     const std::size_t base = w.Commands().size();
 
     // A jog and its release.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, base, kStop));
     // A held jog into the load limit: the trip stops it.
     const std::size_t held = w.Commands().size();
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }, 10000));
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }));
     ASSERT_TRUE(Received(w, held, kStop));
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }, 5000));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }));
 
     const auto c = CommandsFrom(w, base);
     EXPECT_EQ(Count(c, kStop), 3);
@@ -196,7 +197,7 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return w.Run().TargetHold() == kHoldingLoad; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TargetHold() == kHoldingLoad; }));
     // The hold's stop comes after the Start's move (the start-up sent a stop of its own).
     const auto before = w.Commands();
     const auto move = std::find(before.begin(), before.end(), kUp);
@@ -204,11 +205,11 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     ASSERT_TRUE(Received(w, static_cast<std::size_t>(move - before.begin()), kZeroSpeed));
     const std::size_t hold = w.Commands().size();
 
-    QLineEdit* speed = f.txtBuff[1];
-    f.sstInfo->setCurrentIndex(0);  // the page of the test conditions
+    QLineEdit* speed = f.Conditions().ForTests().txtBuff[1];
+    f.Conditions().ForTests().sstInfo->setCurrentIndex(0);  // the page of the test conditions
     QApplication::processEvents();
     speed->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }));
     speed->selectAll();
     QTest::keyClicks(speed, "150");
     QTest::keyClick(speed, Qt::Key_Return);
@@ -216,13 +217,13 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     EXPECT_EQ(speed->text(), "150.00");
 
     // Stop: its stop is the next thing the simulator hears.
-    QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_TRUE(Received(w, hold, kStop));
     const auto after = CommandsFrom(w, hold);
     const auto stop = std::find(after.begin(), after.end(), kStop);
     for (auto it = after.begin(); it != stop; ++it)
         EXPECT_TRUE(*it == "L0" || *it == "S0") << *it;
-    ASSERT_GE(w.WaitForTheEnd(10000), 0);
+    ASSERT_GE(w.WaitForTheEnd(), 0);
     EXPECT_EQ(tMachineSetup.TestSpeed, 150);
 }
 
@@ -234,7 +235,7 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
                 [] { tSettings.Break.LoadOn[0] = 0; });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    const std::int32_t recorded = w.WaitForTheEnd(15000);
+    const std::int32_t recorded = w.WaitForTheEnd();
     ASSERT_GT(recorded, 0);
 
     // The simulator heard the stop after the silence began, no sooner than
@@ -256,8 +257,8 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     EXPECT_NE(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nThe test was stopped."));
     EXPECT_EQ(f.StatusPanel(1), "Com1 Indicator Not Answering");
-    EXPECT_TRUE(NotLive(f.lblMonit[0]));
-    EXPECT_TRUE(NotLive(f.lblMonit[1]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[1]));
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "indicator-silent");
     // The points up to the silence are saved.
     const auto stored = test::ReadSample(w.Data() / "Noname_001.dat");
@@ -266,11 +267,11 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
 
     // While it stays silent neither a test nor a jog moves the crosshead.
     const std::size_t before = w.Commands().size();
-    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nNo test can start."));
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, before, kStop));
     EXPECT_FALSE(Has(CommandsFrom(w, before), kUp));
 }
@@ -280,17 +281,17 @@ TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive)
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
     const std::size_t historyBefore = sHistory.size();
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
-    EXPECT_FALSE(NotLive(f.lblMonit[0]));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
+    EXPECT_FALSE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
     w.sim->Process().kill();
-    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 5000));
-    EXPECT_TRUE(NotLive(f.lblMonit[0]));
-    EXPECT_TRUE(NotLive(f.lblMonit[1]));
+    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[1]));
 
-    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
     EXPECT_TRUE(Shown(w, "Com1 Serial Port is not open.\r\nNo test can start."));
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     const std::string history = sHistory.substr(std::min(historyBefore, sHistory.size()));
     EXPECT_EQ(history.find("Test Begin"), std::string::npos);
     EXPECT_EQ(history.find("Not Sent"), std::string::npos);
@@ -304,8 +305,8 @@ TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmpty
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
-    ASSERT_EQ(w.WaitForTheEnd(10000), 0);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
+    ASSERT_EQ(w.WaitForTheEnd(), 0);
     const fs::path file = w.Data() / "Noname_001.dat";
     EXPECT_EQ(fs::file_size(file), 6000u);
     ASSERT_EQ(nSampleCount(), 1);

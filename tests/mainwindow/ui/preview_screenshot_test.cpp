@@ -37,7 +37,7 @@ TEST(Screenshots, PreviewWithBothPagesAndThePrintAndFolderSettings) {
     parts.results = std::make_unique<AnalysisResults>();
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
-    parts.reports = std::make_unique<ReportOutputQt>();
+    parts.reports = std::make_unique<ReportOutputQt>(folder.path(), messages);
     parts.logo = std::make_unique<QtLogoPainter>();
     auto dialogs = MakeProgramDialogs();
     AddReportWindows(*dialogs, parts.headerLogo.get());

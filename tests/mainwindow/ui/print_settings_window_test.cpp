@@ -16,6 +16,7 @@
 #include "report/ui/preview_window.h"
 #include "graph/output_surface.h"
 #include "support/when_shown.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -53,9 +54,9 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
         w->menuItems["mnuPrintSet"]->trigger();
         EXPECT_EQ(tSettings.Language, 0);
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
-        EXPECT_EQ(w->cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
-        EXPECT_EQ(w->optLoad[0]->text(), QString::fromUtf8("1단"));
-        EXPECT_TRUE(w->cmdClear->hasFocus() || !w->isActiveWindow());
+        EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
+        EXPECT_EQ(w->Conditions().ForTests().optLoad[0]->text(), QString::fromUtf8("1단"));
+        EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus() || !w->isActiveWindow());
     }
     // A new start in the same program folder comes up in Korean.
     tSettings = SettingsRecord{};

@@ -46,9 +46,9 @@ TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {
     EXPECT_TRUE(parts.dialogs->Has(Command::Yield));
     {
         FrmMain w(parts.Services(dir.path()));
-        EXPECT_FALSE(w.chkReYield->isEnabled());
+        EXPECT_FALSE(w.GraphArea().ForTests().chkReYield->isEnabled());
         parts.AttachTo(w);
-        EXPECT_TRUE(w.chkReYield->isEnabled());
+        EXPECT_TRUE(w.GraphArea().ForTests().chkReYield->isEnabled());
         EXPECT_EQ(w.Screen().overlay, parts.marks.get());
         EXPECT_EQ(w.Screen().manualYield, parts.handYield.get());
     }

@@ -78,12 +78,10 @@ protected:
 // rescaled at each opening and the first curve red: the window of the
 // pictures.
 struct PictureWindow {
-    PictureWindow() : data(folder.path() / "Data"), parts(MakeProgramParts(folder.path())) {
+    PictureWindow() : data(folder.path() / "Data"), parts(MakeProgramParts(folder.path(), messages)) {
         LoadedSamples().Clear();
         std::filesystem::create_directories(data);
-        MainWindowServices s = parts.Services(folder.path());
-        s.prompts = &messages;
-        w = std::make_unique<FrmMain>(s);
+        w = std::make_unique<FrmMain>(parts.Services(folder.path()));
         parts.AttachTo(*w);
         loaded = w->Load();
         tSettings.Units.Load = 1;

@@ -123,7 +123,7 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     tSettings.TestKind = kTension;
     const std::string bend = BendingFile(rig.Data() / "bend.dat", kBending3Point);
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(bend));
-    EXPECT_EQ(rig.window->cboSetKind->currentIndex(), kBending3Point);
+    EXPECT_EQ(rig.window->TestColumn().ForTests().cboSetKind->currentIndex(), kBending3Point);
     EXPECT_EQ(tSettings.TestKind, kBending3Point);
     ASSERT_EQ(ResultGrid().Cols(), 36);
     ASSERT_EQ(ResultGrid().Rows(), 7);
@@ -156,7 +156,7 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
 
 TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
     ResultsRig rig;
-    EXPECT_TRUE(rig.window->cmdQ->isEnabled());
+    EXPECT_TRUE(rig.window->ResultArea().ForTests().cmdQ->isEnabled());
     EXPECT_TRUE(rig.window->menuItems["mnuSpec"]->isEnabled());
     EXPECT_TRUE(rig.window->menuItems["mnuSpecName"]->isEnabled());
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
@@ -166,11 +166,11 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
         d->chkSpec[4]->click();  // the area leaves the grid
         d->cmdOk->click();
     });
-    rig.window->cmdQ->click();
+    rig.window->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(ResultGrid().Cols(), 7);
     EXPECT_EQ(GetResultCellText(0, 4), "t");
     EXPECT_TRUE(fs::exists(rig.dir.path() / kSettingsFileName));
-    EXPECT_TRUE(rig.window->cmdClear->hasFocus() || !rig.window->isActiveWindow());
+    EXPECT_TRUE(rig.window->GraphArea().ForTests().cmdClear->hasFocus() || !rig.window->isActiveWindow());
 
     WhenShown<FrmSpecName>([](FrmSpecName* d) {
         d->txtBuff[5]->setText("GL");
@@ -272,8 +272,8 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
     tSettings.Spec[0].Show[24] = 1;
     tSettings.Spec[0].SpecA[14].assign("min 45");
     tSettings.Spec[0].SpecB[14].assign("max 60");
-    rig.window->cboSetKind->setCurrentIndex(1);
-    rig.window->cboSetKind->setCurrentIndex(0);
+    rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(1);
+    rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
     for (int k = 0; k < 5; ++k)
         ASSERT_TRUE(rig.files.Commands().LoadDataFile(TensionFile(rig.Data() / ("PA66-GF30_00" + std::to_string(k + 1) + ".dat"), k)));
 
@@ -284,7 +284,7 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
         const QString tag = language == 0 ? "ko" : "en";
         Save(rig.window.get(), dir, "results_window_" + tag);
         // The whole grid at once: its box made as tall as its rows need.
-        ResultGridTable* grid = rig.window->grdResult;
+        ResultGridTable* grid = rig.window->ResultArea().ForTests().grdResult;
         int height = grid->horizontalHeader()->height() + grid->horizontalScrollBar()->sizeHint().height() +
                      2 * grid->frameWidth() + 4;
         for (int r = 0; r < grid->model()->rowCount(); ++r) height += grid->rowHeight(r);

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
     ImagePageSurface picture(QSize(480, 660));
-    MakeReportPage(ReportParts{}, picture, kPreviewSurface, 0);
+    MakeReportPage(ReportParts{}, picture, kPreviewSurface, 0, nullptr);
     EXPECT_EQ(picture.ScaleWidth(), 2400);
     EXPECT_EQ(picture.ScaleHeight(), 3300);
     const QImage& image = picture.Image();
@@ -78,7 +78,7 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
         SCOPED_TRACE(landscape);
         tSettings.Print.Landscape = static_cast<std::int16_t>(landscape);
         const QString pdf = QString::fromStdString((dir.path() / ("r" + std::to_string(landscape) + ".pdf")).string());
-        ASSERT_TRUE(WriteReportPdf(ReportParts{}, pdf));
+        ASSERT_TRUE(WriteReportPdf(ReportParts{}, pdf, nullptr));
         const std::string info = Output("pdfinfo", {pdf});
         ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) is needed";
         EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -96,7 +96,8 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
 }
 
 TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
-    EXPECT_FALSE(WriteReportPdf(ReportParts{}, QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string())));
+    EXPECT_FALSE(
+        WriteReportPdf(ReportParts{}, QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string()), nullptr));
 }
 
 // Where no print queue is installed, Print opens the system's printer dialog
@@ -106,7 +107,7 @@ TEST_F(ReportPages, WithNoPrintQueueThePrinterDialogOffersAPdfFileAndTheReportGo
     for (int i = 0; i < 2; ++i) LoadedSamples().Add((dir.path() / ("T0" + std::to_string(i + 1) + ".dat")).string());
     tSettings.Print.DivisionGraph = 1;
     const QString proposed = QString::fromStdString((dir.path() / "T01.pdf").string());
-    ReportPrinting printing(dir.path());
+    ReportPrinting printing(dir.path(), nullptr);
     printing.printersAvailable = [] { return false; };
     QString printerShown, fileShown;
     bool seen = false;
