@@ -12,6 +12,7 @@
 #include "analysis/yield_marks.h"
 #include "core/settings.h"
 #include "graph/axis_labels.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/stored_curves.h"
 #include "inspect/commands.h"
@@ -50,7 +51,8 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     RecalcAllResults();
     if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
     const GraphSetup& g = CurrentGraph();
-    LayoutTickLabels(g.YLines, g.XLines);
+    GraphScreen screen;  // no picture: the tick texts alone
+    LayoutTickLabels(screen, g.YLines, g.XLines);
 
     // Drawing needs a GUI application; without a display it draws off screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -65,12 +67,12 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
 
     ErrorPrompts prompts;
     ResultMarksOverlay marks;
-    AttachCurveOverlay(&marks);
+    screen.overlay = &marks;
     QtLogoPainter logo;
-    AttachLogoPainter(&logo);
+    ReportLogo headerLogo{&logo, {}};
 
-    const bool written = WriteReportPdf(QString::fromStdString(pdf.string()), &prompts);
-    AttachCurveOverlay(nullptr);
+    const bool written =
+        WriteReportPdf(ReportParts{&screen, &headerLogo}, QString::fromStdString(pdf.string()), &prompts);
     if (!written) throw CommandError(kExitBadFile, pdf.string() + ": the report could not be written");
     PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount()) + " page(s) written");
     for (const auto& p : problems) PrintMessage(p);

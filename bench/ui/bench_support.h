@@ -36,17 +36,19 @@ public:
         frame_.resize(1100, 700);
         auto* graph = new GraphCanvas(&frame_);
         graph->setGeometry(60, 40, 1000, 600);
-        BindScreenGraph(graph, CreateTickLabels(&frame_), &frame_);
+        binding_ = BindScreenGraph(screen_, graph, CreateTickLabels(&frame_), &frame_);
         frame_.show();
         QApplication::processEvents();
-        RedrawAxes();
+        RedrawAxes(screen_);
     }
-    ~GraphWindow() { UnbindScreenGraph(); }
     GraphWindow(const GraphWindow&) = delete;
     GraphWindow& operator=(const GraphWindow&) = delete;
+    GraphScreen& Screen() { return screen_; }
 
 private:
     QWidget frame_;
+    GraphScreen screen_;
+    std::unique_ptr<ScreenGraphBinding> binding_;
 };
 
 // The main of a window benchmark: an offscreen application (unless a

@@ -69,7 +69,7 @@ void BM_LiveSegment(benchmark::State& state) {
         const CurvePoint a = PointAt(k % 1000, 1000);
         const CurvePoint b = PointAt(k % 1000 + 1, 1000);
         ++k;
-        DrawLiveSegment({a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
+        DrawLiveSegment(window.Screen(), {a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
         QApplication::processEvents();
     }
     state.counters["recorded"] = static_cast<double>(recorded.size());
@@ -82,7 +82,6 @@ public:
     int TestState() const override { return 0; }
     void SetCommandEnabled(Command, bool) override {}
     void SetBusy(bool) override {}
-    void SelectScreenSurface() override {}
     void SelectTestKind(int) override {}
     void KeepAxisRanges() override {}
     void AutoScaleLoaded() override {}

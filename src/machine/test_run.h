@@ -75,8 +75,6 @@ public:
     virtual void ShowStepCounters(std::string_view passesDone, std::string_view step) = 0;
     virtual void ShowStartFields(std::string_view testDate, std::string_view diameterAfter,
                                  std::string_view gaugeAfter) = 0;
-    // Drawing goes to the screen graph.
-    virtual void SelectScreenSurface() = 0;
     // Clears the points and the accumulated fields of a result record.
     virtual void ClearResultRecord(ResultRecord& result) = 0;
     // The one-shot timer: a job after `ms` milliseconds (a running job is

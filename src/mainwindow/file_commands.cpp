@@ -204,7 +204,6 @@ private:
 // Reads the file into a new slot and shows it; false (the set unchanged)
 // when the file cannot be read.
 bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
-    if (!fromTest) host_.SelectScreenSurface();
     WindowOpening opening(host_);
     return OpenSampleFile(path, format, fromTest, opening) >= 0;
 }

@@ -49,8 +49,6 @@ public:
     virtual void SetCommandEnabled(Command command, bool enabled) = 0;
     // The hourglass pointer on or off.
     virtual void SetBusy(bool busy) = 0;
-    // Drawing goes to the screen graph.
-    virtual void SelectScreenSurface() = 0;
     // Sets the test-kind list to `kind`; a kind other than the current one
     // switches the window to it.
     virtual void SelectTestKind(int kind) = 0;

@@ -101,8 +101,8 @@ bool GiveStoredPoints(int slot, LoadedSample& s) {
 
 }  // namespace
 
-CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, std::filesystem::path folder)
-    : window_(window), prompts_(prompts), folder_(std::move(folder)) {}
+CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, std::filesystem::path folder)
+    : window_(window), prompts_(prompts), screen_(screen), folder_(std::move(folder)) {}
 
 void CurveTracer::Open() {
     selSlot_ = 0;
@@ -141,7 +141,7 @@ void CurveTracer::ShowTracePoint(int slot, std::int32_t index) {
     window_.ShowReadout(texts);
     double x = 0, y = 0;
     GetPointXY(0, x, y, curPoint_);
-    window_.ShowCrossLines(WorldToPixelXOn(kScreenSurface, x), WorldToPixelYOn(kScreenSurface, 0, y));
+    window_.ShowCrossLines(WorldToPixelX(screen_.Target(), x), WorldToPixelY(screen_.Target(), 0, y));
 }
 
 void CurveTracer::ShowMarks() {
@@ -167,8 +167,8 @@ std::array<std::string, 5> CurveTracer::UnitLabels() const {
 }
 
 void CurveTracer::Redraw() {
-    RedrawGrid();
-    DrawAllCurves(kScreenSurface);
+    RedrawGrid(screen_);
+    DrawAllCurves(screen_);
 }
 
 void CurveTracer::ReportNotWritten(const std::string& file) {
@@ -293,10 +293,10 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
     }
     LoadCurveFile(aSampleFile(selSlot_), selSlot_);
     if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
-    RedrawAxes();
+    RedrawAxes(screen_);
     window_.SampleInfoView();
     RecalcAllResults();
-    DrawAllCurves(kScreenSurface);
+    DrawAllCurves(screen_);
     StartOnSlot();
     return true;
 }

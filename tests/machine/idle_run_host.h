@@ -22,7 +22,6 @@ public:
     void ShowTestRunning(bool) override {}
     void ShowStepCounters(std::string_view, std::string_view) override {}
     void ShowStartFields(std::string_view, std::string_view, std::string_view) override {}
-    void SelectScreenSurface() override {}
     void ClearResultRecord(ResultRecord& result) override { result = ResultRecord{}; }
     void StartAnyWork(AnyWorkJob, int) override {}
     void StopAnyWork() override {}

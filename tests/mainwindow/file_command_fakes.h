@@ -30,7 +30,6 @@ public:
         calls.push_back(std::string(enabled ? "enable " : "disable ") + std::string(CommandName(command)));
     }
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
-    void SelectScreenSurface() override {}
     void SelectTestKind(int kind) override {
         kindsSelected.push_back(kind);
         if (switchKind) tSettings.TestKind = static_cast<std::int16_t>(kind);

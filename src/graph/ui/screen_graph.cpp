@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "graph/axis_labels.h"
-#include "graph/ui/graph_picture_qt.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
@@ -119,7 +118,25 @@ private:
     QPointer<QLabel> lblWidthUnit_;
 };
 
-std::unique_ptr<LabelPanel> gPanel;
+class Binding : public ScreenGraphBinding {
+public:
+    Binding(GraphScreen& screen, GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource)
+        : screen_(screen), panel_(graMain, labels, fontSource) {
+        screen_.surface = graMain ? &graMain->Surface() : nullptr;
+        screen_.labels = &panel_;
+        screen_.printer = &printer_;
+    }
+    ~Binding() override {
+        if (screen_.printer == &printer_) screen_.printer = nullptr;
+        if (screen_.labels == &panel_) screen_.labels = nullptr;
+        screen_.surface = nullptr;
+    }
+
+private:
+    GraphScreen& screen_;
+    LabelPanel panel_;
+    SystemPrinterMeasurer printer_;
+};
 
 }  // namespace
 
@@ -142,20 +159,9 @@ TickLabelControls CreateTickLabels(QWidget* container) {
     return c;
 }
 
-void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource) {
-    AttachSurface(kScreenSurface, graMain ? &graMain->Surface() : nullptr);
-    gPanel = std::make_unique<LabelPanel>(graMain, labels, fontSource);
-    AttachTickLabelPanel(gPanel.get());
-    AttachPrinterMeasurer(&SystemPrinterMeasurer());
-    AttachSurface(kPictureSurface, &PictureSurface());
-}
-
-void UnbindScreenGraph() {
-    DetachSurface(&PictureSurface());
-    if (PrinterMeasurer() == &SystemPrinterMeasurer()) AttachPrinterMeasurer(nullptr);
-    AttachTickLabelPanel(nullptr);
-    gPanel.reset();
-    AttachSurface(kScreenSurface, nullptr);
+std::unique_ptr<ScreenGraphBinding> BindScreenGraph(GraphScreen& screen, GraphCanvas* graMain,
+                                                    const TickLabelControls& labels, QWidget* fontSource) {
+    return std::make_unique<Binding>(screen, graMain, labels, fontSource);
 }
 
 }  // namespace qirel

@@ -95,8 +95,6 @@ void QtFileCommands::SetBusy(bool busy) {
     else QApplication::restoreOverrideCursor();
 }
 
-void QtFileCommands::SelectScreenSurface() { nSurface = kScreenSurface; }
-
 void QtFileCommands::SelectTestKind(int kind) {
     if (window_) window_->TestColumn().SelectTestKind(kind);
 }

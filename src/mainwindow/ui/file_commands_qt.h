@@ -66,7 +66,6 @@ private:
     int TestState() const override;
     void SetCommandEnabled(Command command, bool enabled) override;
     void SetBusy(bool busy) override;
-    void SelectScreenSurface() override;
     void SelectTestKind(int kind) override;
     void KeepAxisRanges() override;
     void AutoScaleLoaded() override;

@@ -103,7 +103,9 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setObjectName("frmMain");
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
-    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>();
+    if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
+    screen_ = s.screen ? s.screen : ownScreen_.get();
+    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>(*screen_);
     if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
     if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.prompts ? *s.prompts : *ownPrompts_);
@@ -122,7 +124,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         // graph's units.
         TickLabelControls labels = graph_->TickLabels();
         panel_->HandGraphLabels(labels);
-        BindScreenGraph(graph_->Canvas(), labels, this);
+        screenBinding_ = BindScreenGraph(*screen_, graph_->Canvas(), labels, this);
     }
     graphView_ = new GraphView(*this, *graph_, *link_, *results_);
     {
@@ -219,7 +221,7 @@ FrmMain::~FrmMain() {
     delete panel_;
     panel_ = nullptr;
     if (activated_) SetHistorySink({});
-    UnbindScreenGraph();
+    screenBinding_.reset();
 }
 
 QObject* FrmMain::Control(std::string_view name, int index) const { return controls_.Find(name, index); }
@@ -668,7 +670,7 @@ void FrmMain::UpdateCommandStates() {
     for (Command c : AllCommands()) SetCommandEnabled(c, ready(c));
     graph_->EnableAutoSize(curves_->Built());
     // Manual yield selection needs the analysis' routines.
-    graph_->EnableReYield(AttachedManualYield() != nullptr);
+    graph_->EnableReYield(screen_->manualYield != nullptr);
     testColumn_->EnableJog(link_->Has(LinkPart::Jog));
     testColumn_->EnableTares(link_->Has(LinkPart::Tare));
 }
@@ -712,7 +714,6 @@ void FrmMain::RunCommand(Command command) {
             return;
         }
         case Command::Preview:
-            curves_->SelectPreviewSurface();
             OpenDialog(command);
             return;
         case Command::PrintSet:

@@ -62,6 +62,9 @@ struct MainWindowServices {
     std::filesystem::path folder;  // the program folder
     Prompts* prompts = nullptr;
     MachineLink* link = nullptr;
+    // The screen graph the window binds its graph and labels into (none: the
+    // window's own).
+    GraphScreen* screen = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
     ReportOutput* reports = nullptr;
@@ -131,6 +134,8 @@ public:
     // The mouse on the graph, the axis range editor, the view options and the
     // graph picture.
     GraphView& Graph() { return *graphView_; }
+    // The screen graph as everything that draws on it is handed it.
+    GraphScreen& Screen() { return *screen_; }
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
@@ -211,6 +216,8 @@ private:
     bool AskExit();
 
     std::filesystem::path folder_;
+    std::unique_ptr<GraphScreen> ownScreen_;
+    GraphScreen* screen_;
     Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;
@@ -241,6 +248,7 @@ private:
     ResultPanel* resultPanel_ = nullptr;
     StatusBarPanel* status_ = nullptr;
     QTimer* tmrAnyWork_ = nullptr;
+    std::unique_ptr<ScreenGraphBinding> screenBinding_;  // the graph panel's canvas and labels in screen_
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;

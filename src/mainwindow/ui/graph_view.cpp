@@ -14,7 +14,12 @@
 namespace qirel {
 
 GraphView::GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, ResultAnalysis& results)
-    : QObject(&window), window_(window), graph_(graph), link_(link), results_(results) {
+    : QObject(&window),
+      window_(window),
+      graph_(graph),
+      link_(link),
+      results_(results),
+      picture_(QSize(kGraphPictureWidth, kGraphPictureHeight)) {
     GraphMouseHooks hooks;
     hooks.testRunning = [this] { return link_.TestState() != 0; };
     hooks.openGraphSetup = [this] {
@@ -27,9 +32,9 @@ GraphView::GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, Resu
     hooks.recalcAllResults = [this] { results_.RecalcAllResults(); };
     hooks.reportResultNotWritten = [this](const std::string& file) { ReportResultNotWritten(file); };
     const GraphPanel::MouseControls controls = graph.HandMouseControls();
-    mouse_ = std::make_unique<GraphMouseControls>(controls.graMain, controls.lblPointX, controls.lblPointY,
-                                                  std::move(hooks));
-    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, graph.TickLabels());
+    mouse_ = std::make_unique<GraphMouseControls>(window.Screen(), controls.graMain, controls.lblPointX,
+                                                  controls.lblPointY, std::move(hooks));
+    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, graph.TickLabels(), window.Screen());
 
     // Manual yield selection: only with exactly one loaded sample; a box
     // ticked otherwise unticks itself at once.
@@ -50,7 +55,9 @@ void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(window_.OperatorP
 
 void GraphView::AutoSaveGraphPicture() { qirel::AutoSaveGraphPicture(*this); }
 
-bool GraphView::SaveGraphPicture(const std::string& path) { return qirel::SaveGraphPicture(path); }
+bool GraphView::SaveGraphPicture(const std::string& path) {
+    return qirel::SaveGraphPicture(picture_, window_.Screen(), path);
+}
 
 void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
 

@@ -9,6 +9,7 @@
 
 #include "graph/graph_picture.h"
 #include "graph/ui/graph_mouse_qt.h"
+#include "graph/ui/painter_surface.h"
 #include "graph/ui/range_editor_qt.h"
 
 namespace qirel {
@@ -30,6 +31,8 @@ public:
     void cmdSavePicture_Click();
     // The picture after a saved test, when the print settings ask for it.
     void AutoSaveGraphPicture();
+    // The hidden picture of the last graph picture written.
+    const QImage& Picture() { return picture_.Image(); }
 
 private:
     // GraphPictureHost
@@ -44,6 +47,7 @@ private:
     ResultAnalysis& results_;
     std::unique_ptr<GraphMouseControls> mouse_;
     std::unique_ptr<RangeEditorFrame> editor_;
+    ImagePageSurface picture_;  // the hidden picture the graph picture is drawn on
 };
 
 }  // namespace qirel

@@ -30,7 +30,7 @@ void AddResultItemDialogs(DialogTable& table) {
 
 void AddYieldDialog(DialogTable& table) {
     table.Add(Command::Yield, [](FrmMain& main) {
-        DlgYield dialog(main.Folder(), main.OperatorPrompts(), &main);
+        DlgYield dialog(main.Folder(), main.OperatorPrompts(), main.Screen(), &main);
         dialog.exec();
     });
 }
@@ -38,7 +38,8 @@ void AddYieldDialog(DialogTable& table) {
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
-        dlgDataSearch dialog(prompts, main.Folder(), main.GraphArea().Canvas(), [&main] { main.SampleInfoView(); }, &main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.GraphArea().Canvas(),
+                             [&main] { main.SampleInfoView(); }, &main);
         prompts.SetParent(&dialog);
         dialog.exec();
     });
@@ -84,16 +85,17 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
-    AddReportWindows(*table);
+    AddReportWindows(*table, parts.headerLogo.get());
     AddCurveTracer(*table);
-    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);
     parts.dialogs = std::move(table);
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder, prompts);
+    parts.reports = std::make_unique<ReportOutputQt>(folder, prompts,
+                                                     ReportParts{parts.screen.get(), parts.headerLogo.get()});
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
@@ -101,6 +103,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
 MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     MainWindowServices s;
     s.folder = folder;
+    s.screen = screen.get();
     s.prompts = prompts;
     s.link = link.get();
     s.dialogs = dialogs.get();
@@ -122,17 +125,20 @@ void ProgramParts::AttachTo(FrmMain& window) {
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
     // A sample joining the set is drawn on the screen graph; the picture after
     // a saved test is the window's.
-    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphScreen* graphScreen = &window.Screen();
+    files->hooks.drawSample = [graphScreen](int slot) {
+        DrawLoadedSample(graphScreen->Target(), graphScreen->overlay, slot);
+    };
     GraphView* graph = &window.Graph();
     files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
-    if (marks) AttachCurveOverlay(marks.get());
-    if (handYield) AttachManualYield(handYield.get());
-    window.GraphArea().EnableReYield(AttachedManualYield() != nullptr);
+    if (marks) graphScreen->overlay = marks.get();
+    if (handYield) graphScreen->manualYield = handYield.get();
+    window.GraphArea().EnableReYield(graphScreen->manualYield != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
     // The printer dialog stands over the window.
     if (reports) reports->SetParent(&window);
-    if (logo) AttachLogoPainter(logo.get());
+    if (logo) headerLogo->painter = logo.get();
 }
 
 }  // namespace qirel

@@ -15,8 +15,9 @@ class ReportOutputQt : public ReportOutput {
 public:
     // `programFolder`: where the proposed PDF goes with no sample loaded;
     // `prompts`: the operator's, for the printer error and the report's
-    // failures.
-    ReportOutputQt(const std::filesystem::path& programFolder, Prompts& prompts) : printing_(programFolder, &prompts) {}
+    // failures; `parts`: what the report's pages take of the program.
+    ReportOutputQt(const std::filesystem::path& programFolder, Prompts& prompts, ReportParts parts = {})
+        : printing_(programFolder, &prompts, parts) {}
     bool Built() const override { return true; }
     // 1: the printer (through the printer dialog, over the window); the
     // preview composes its pages itself.

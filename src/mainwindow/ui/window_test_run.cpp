@@ -101,8 +101,6 @@ void WindowTestRun::ShowStartFields(std::string_view testDate, std::string_view 
     window_->Conditions().ShowStartFields(Q(testDate), Q(diameterAfter), Q(gaugeAfter));
 }
 
-void WindowTestRun::SelectScreenSurface() { nSurface = kScreenSurface; }
-
 void WindowTestRun::ClearResultRecord(ResultRecord& result) { qirel::ClearResultRecord(result); }
 
 void WindowTestRun::StartAnyWork(AnyWorkJob job, int ms) {
@@ -117,15 +115,18 @@ void WindowTestRun::FocusStop() {
     if (window_) window_->TestColumn().FocusStop();
 }
 
-void DrawRunningTestSegment() {
+void DrawRunningTestSegment(GraphScreen& screen) {
     const std::size_t load = RecordedLoadChannel();
     const std::size_t disp = RecordedDispChannel();
     const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
     const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
-    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
+    DrawLiveSegment(screen, prev, cur, RecordedPoints(), nSampleCount(),
+                    LiveSpecimenOf(tDataInfo, tSettings.TestKind));
 }
 
-void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
+void WindowTestRun::DrawLiveSegment() {
+    if (window_) DrawRunningTestSegment(window_->Screen());
+}
 
 void WindowTestRun::TakeLotRowSpecimen() {
     const int row = TakeLotRowIntoInfo();

@@ -46,7 +46,7 @@ struct ProgramWindow {
 
     ProgramWindow() {
         LoadedSamples().Clear();
-        parts.curves = std::make_unique<GraphCurveDisplay>();
+        parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
         parts.results = std::make_unique<AnalysisResults>();
         parts.files = std::make_unique<QtFileCommands>();
         parts.marks = std::make_unique<ResultMarksOverlay>();
@@ -171,13 +171,13 @@ double OffLine(double x, double y, double x0, double y0, double x1, double y1) {
 // The yield lines of slot 0 as `surface` shows them lie on its shown points:
 // the elastic line on the line through the window's ends, the offset line
 // parallel to it and ending at the yield point.
-void ExpectYieldLinesOnTheCurve(const RecordingSurface& r, std::int16_t surface) {
+void ExpectYieldLinesOnTheCurve(const RecordingSurface& r, const DrawTarget& target) {
     const ResultRecord& res = aSampleResult(0);
-    auto pixel = [surface](const CurvePoint& p) {
-        double x = WorldToPixelXOn(surface, p.Disp), y = WorldToPixelYOn(surface, 0, p.Load);
-        if (IsPageSurface(surface)) {
-            x += nPlotLeft;
-            y += nPlotTop;
+    auto pixel = [&target](const CurvePoint& p) {
+        double x = WorldToPixelX(target, p.Disp), y = WorldToPixelY(target, 0, p.Load);
+        if (target.IsPage()) {
+            x += target.plot.left;
+            y += target.plot.top;
         }
         return std::pair{x, y};
     };
@@ -259,19 +259,15 @@ TEST(GraphDialogsOverTheWindow, YieldLinesFollowTheShownPointsAfterAUnitChange) 
 
         // On the screen graph.
         RecordingSurface screen(6000, 4000);
-        AttachSurface(kScreenSurface, &screen);
-        DrawAllCurves(kScreenSurface);
-        ExpectYieldLinesOnTheCurve(screen, kScreenSurface);
-        DetachSurface(&screen);
+        const DrawTarget onScreen = ScreenTarget(&screen);
+        DrawAllCurves(onScreen, p.parts.marks.get());
+        ExpectYieldLinesOnTheCurve(screen, onScreen);
 
         // On a page of the report (the picture surface draws the same way).
         RecordingSurface page(20000, 28000, ScaleUnit::Twips);
-        AttachSurface(kPictureSurface, &page);
-        SetPlotArea(1000, 1000, 19000, 14000);
-        DrawAllCurves(kPictureSurface);
-        ExpectYieldLinesOnTheCurve(page, kPictureSurface);
-        DetachSurface(&page);
-        nSurface = kScreenSurface;
+        const DrawTarget onPage{&page, kPictureSurface, PlotArea{1000, 1000, 19000, 14000}};
+        DrawAllCurves(onPage, p.parts.marks.get());
+        ExpectYieldLinesOnTheCurve(page, onPage);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
 
     WindowOperator messages;
     ProgramParts parts;
-    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
     parts.results = std::make_unique<AnalysisResults>();
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();

@@ -43,10 +43,7 @@ protected:
         tSettings.Language = 1;
         SetLanguageUnitNames();
     }
-    void TearDown() override {
-        AttachManualYield(nullptr);
-        LoadedSamples().Clear();
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
     // A sample data file in the program folder, loaded as the only sample.
     std::string LoadOne(const std::string& name = "one.dat") {
         const std::string path = (rig.dir.path() / name).string();
@@ -110,7 +107,7 @@ TEST_F(GraphUnderMouse, AfterAZoomTheCrossHairReadsTheNewRanges) {
     tSettings.View.CrossHair = -1;
     CurrentGraph().AxisRange[2] = 0;  // displacement 0..100
     CurrentGraph().AxisRange[3] = 100;
-    RedrawAxes();
+    qirel::RedrawAxes(w->Screen());
     QTest::mouseMove(w->GraphArea().ForTests().graMain, At(90, 40));
     QTest::mousePress(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(100, 50));
     QTest::mouseMove(w->GraphArea().ForTests().graMain, At(300, 250));
@@ -123,13 +120,13 @@ TEST_F(GraphUnderMouse, AfterAZoomTheCrossHairReadsTheNewRanges) {
     EXPECT_TRUE(w->Graph().Mouse().CrossLinesShown());
     EXPECT_EQ(w->Graph().Mouse().CrossPoint(), QPointF(310, 262));
     const GraphSetup& g = CurrentGraph();
-    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->text().toStdString(), *ReadoutCaption(g.XQuantity, PixelToWorldX(310), true, g, false));
-    EXPECT_EQ(w->GraphArea().ForTests().lblPointY[0]->text().toStdString(), *ReadoutCaption(g.YQuantity[0], PixelToWorldY(0, 262), false, g, false));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->text().toStdString(), *ReadoutCaption(g.XQuantity, PixelToWorldX(w->Screen().surface, 310), true, g, false));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointY[0]->text().toStdString(), *ReadoutCaption(g.YQuantity[0], PixelToWorldY(w->Screen().surface, 0, 262), false, g, false));
     EXPECT_EQ(w->GraphArea().ForTests().lblPointX->pos(), At(310 + 12, 262 + 10));
 }
 
 TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
-    qirel::RedrawAxes();  // the labels of the real graph (the window's curve service is a fake)
+    qirel::RedrawAxes(w->Screen());  // the labels of the real graph (the window's curve service is a fake)
     QLabel* tick = w->GraphArea().ForTests().lblY[2];
     ASSERT_TRUE(tick->isVisible());
     auto* fraMaster = qobject_cast<QGroupBox*>(w->Control("fraMaster"));
@@ -170,7 +167,7 @@ TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
 
 TEST_F(GraphUnderMouse, ManualYieldNeedsExactlyOneSample) {
     AnyYield yield;
-    AttachManualYield(&yield);
+    w->Screen().manualYield = &yield;
     w->GraphArea().ForTests().chkReYield->setChecked(true);  // nothing loaded
     EXPECT_FALSE(w->GraphArea().ForTests().chkReYield->isChecked());
     EXPECT_FALSE(w->Graph().Mouse().Mouse().ReYield());
@@ -203,7 +200,7 @@ TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
     QImage picture;
     ASSERT_TRUE(picture.load(QString::fromStdString(bmp.string()), "BMP"));
     EXPECT_EQ(picture.size(), QSize(660, 480));
-    EXPECT_EQ(nSurface, kPictureSurface);
+    EXPECT_TRUE(w->Graph().Picture() == picture.convertToFormat(w->Graph().Picture().format()));
     // The data file is untouched, and only the picture beside it was added.
     EXPECT_TRUE(fs::exists(data));
 

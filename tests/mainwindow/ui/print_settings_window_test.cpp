@@ -96,22 +96,24 @@ TEST(PrintSettingsWindow, FolderSettingsOpenFromTheFileMenu) {
     EXPECT_TRUE(shown);
 }
 
-TEST(PrintSettingsWindow, PreviewOpensOnThePreviewSurface) {
+TEST(PrintSettingsWindow, PreviewOpensWithThePageDrawn) {
     SettingsWindowRig r;
     auto w = r.Make();
     ASSERT_TRUE(w->Load());
     ASSERT_TRUE(w->menuItems["mnuPreview"]->isEnabled());
     int renders = -1;
-    std::int16_t surface = -1;
+    bool pageDrawn = false;
     WhenShown<FrmPreview>([&](FrmPreview* p) {
         renders = p->RenderCount();
-        surface = nSurface;
+        // The report's page is on the preview's picture: the frame's lines.
+        const QImage& picture = p->Picture();
+        for (int y = 0; y < picture.height() && !pageDrawn; y += 4)
+            for (int x = 0; x < picture.width() && !pageDrawn; x += 2) pageDrawn = qGray(picture.pixel(x, y)) < 128;
         p->reject();
     });
     w->menuItems["mnuPreview"]->trigger();
     EXPECT_GE(renders, 1);
-    EXPECT_EQ(surface, kPreviewSurface);
-    nSurface = kScreenSurface;
+    EXPECT_TRUE(pageDrawn);
 }
 
 }  // namespace

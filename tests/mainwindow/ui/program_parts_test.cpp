@@ -49,13 +49,9 @@ TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {
         EXPECT_FALSE(w.GraphArea().ForTests().chkReYield->isEnabled());
         parts.AttachTo(w);
         EXPECT_TRUE(w.GraphArea().ForTests().chkReYield->isEnabled());
-        EXPECT_EQ(AttachedCurveOverlay(), parts.marks.get());
-        EXPECT_EQ(AttachedManualYield(), parts.handYield.get());
+        EXPECT_EQ(w.Screen().overlay, parts.marks.get());
+        EXPECT_EQ(w.Screen().manualYield, parts.handYield.get());
     }
-    parts.marks.reset();
-    parts.handYield.reset();
-    EXPECT_EQ(AttachedCurveOverlay(), nullptr);
-    EXPECT_EQ(AttachedManualYield(), nullptr);
 }
 
 // Print: the question, then the printer dialog. With no print queue the

@@ -29,7 +29,7 @@ protected:
         LoadedSamples().Clear();
         data = folder.path() / "Data";
         std::filesystem::create_directories(data);
-        parts.curves = std::make_unique<GraphCurveDisplay>();
+        parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
         parts.results = std::make_unique<AnalysisResults>();
         parts.files = std::make_unique<QtFileCommands>();
         parts.marks = std::make_unique<ResultMarksOverlay>();

@@ -52,7 +52,8 @@ struct ResultsRig {
     TempDir dir;
     ScriptedPrompts messages;
     NullMachineLink link;
-    GraphCurveDisplay curves;
+    GraphScreen screen;
+    GraphCurveDisplay curves{screen};
     AnalysisResults results;
     QtFileCommands files;
     std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
@@ -66,6 +67,7 @@ struct ResultsRig {
         s.folder = dir.path();
         s.prompts = &messages;
         s.link = &link;
+        s.screen = &screen;
         s.curves = &curves;
         s.results = &results;
         s.files = &files;

@@ -39,7 +39,7 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
         {"txtMotor", 0, {}},
         {"txtMaster", 0,
          [](FrmMain& w, QWidget*) {  // the range editor opened on a tick label
-             RedrawAxes();
+             RedrawAxes(w.Screen());
              QTest::mouseClick(w.GraphArea().ForTests().lblY[2], Qt::RightButton);
          }},
         {"cmdUpFast", -1, [](FrmMain&, QWidget* c) { QTest::mousePress(c, Qt::LeftButton); }},  // held

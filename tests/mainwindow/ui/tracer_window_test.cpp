@@ -69,10 +69,10 @@ protected:
     void AddDialogs(DialogTable& table) override { AddCurveTracer(table); }
 
     static std::string Shown(double v, int q) { return FormatNumber(v, GraphDecimalsFormat(CurrentGraph(), q)); }
-    static double PixelX(const CurvePoint& p) {
+    double PixelX(const CurvePoint& p) const {
         double x = 0, y = 0;
         GetPointXY(0, x, y, p);
-        return WorldToPixelXOn(kScreenSurface, x);
+        return WorldToPixelX(w->Screen().Target(), x);
     }
 };
 

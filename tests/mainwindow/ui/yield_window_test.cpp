@@ -41,8 +41,8 @@ protected:
     // graph widget's coordinates.
     QPoint At(double x, double y) const {
         return w->GraphArea().ForTests().graMain->contentsRect().topLeft() +
-               QPoint(static_cast<int>(std::lround(WorldToPixelXOn(kScreenSurface, x))),
-                      static_cast<int>(std::lround(WorldToPixelYOn(kScreenSurface, 0, y))));
+               QPoint(static_cast<int>(std::lround(WorldToPixelX(w->Screen().Target(), x))),
+                      static_cast<int>(std::lround(WorldToPixelY(w->Screen().Target(), 0, y))));
     }
     void Drag(QPoint from, QPoint to) {
         QTest::mousePress(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, from);
@@ -180,8 +180,8 @@ TEST(Screenshots, TensionSampleWithYieldLinesAndMarks) {
     // its mark alone.
     auto at = [&w](double x, double y) {
         return w.GraphArea().ForTests().graMain->contentsRect().topLeft() +
-               QPoint(static_cast<int>(std::lround(WorldToPixelXOn(kScreenSurface, x))),
-                      static_cast<int>(std::lround(WorldToPixelYOn(kScreenSurface, 0, y))));
+               QPoint(static_cast<int>(std::lround(WorldToPixelX(w.Screen().Target(), x))),
+                      static_cast<int>(std::lround(WorldToPixelY(w.Screen().Target(), 0, y))));
     };
     w.GraphArea().ForTests().chkReYield->click();
     QTest::mousePress(w.GraphArea().ForTests().graMain, Qt::LeftButton, {}, at(0.05, 150));

@@ -49,17 +49,13 @@ protected:
         font.setFamilies({"DejaVu Sans", "NanumGothic"});
         QGuiApplication::setFont(font);
     }
-    void TearDown() override {
-        LoadedSamples().Clear();
-        nSurface = kScreenSurface;
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
     TempDir dir;
 };
 
 TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
     ImagePageSurface picture(QSize(480, 660));
-    MakeReportPage(picture, kPreviewSurface, 0, nullptr);
-    EXPECT_EQ(nSurface, kPreviewSurface);
+    MakeReportPage(ReportParts{}, picture, kPreviewSurface, 0, nullptr);
     EXPECT_EQ(picture.ScaleWidth(), 2400);
     EXPECT_EQ(picture.ScaleHeight(), 3300);
     const QImage& image = picture.Image();
@@ -73,7 +69,6 @@ TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
     }
     EXPECT_GT(frameRows, 450);
     EXPECT_EQ(marginRows, 0);
-    DetachSurface(&picture);
 }
 
 TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedded) {
@@ -83,7 +78,7 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
         SCOPED_TRACE(landscape);
         tSettings.Print.Landscape = static_cast<std::int16_t>(landscape);
         const QString pdf = QString::fromStdString((dir.path() / ("r" + std::to_string(landscape) + ".pdf")).string());
-        ASSERT_TRUE(WriteReportPdf(pdf, nullptr));
+        ASSERT_TRUE(WriteReportPdf(ReportParts{}, pdf, nullptr));
         const std::string info = Output("pdfinfo", {pdf});
         ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) is needed";
         EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -101,7 +96,8 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
 }
 
 TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
-    EXPECT_FALSE(WriteReportPdf(QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string()), nullptr));
+    EXPECT_FALSE(
+        WriteReportPdf(ReportParts{}, QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string()), nullptr));
 }
 
 // Where no print queue is installed, Print opens the system's printer dialog
@@ -189,15 +185,12 @@ TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefused) {
     // Painted on a page picture in page units: red where the logo stands.
     ImagePageSurface page(QSize(480, 660));
     page.SetScale(0, 0, 2400, 3300);
-    AttachSurface(kPreviewSurface, &page);
-    nSurface = kPreviewSurface;
     page.Clear();
-    logo.Paint(good, 200, 200, 600, 200, false);
+    logo.Paint(page, good, 200, 200, 600, 200, false);
     EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::red));  // (400, 300) in page units
-    logo.Paint(good, 200, 200, 600, 200, true);
+    logo.Paint(page, good, 200, 200, 600, 200, true);
     const QColor grey = page.Image().pixelColor(80, 60);
     EXPECT_EQ(grey.red(), grey.green());
-    DetachSurface(&page);
 }
 
 }  // namespace
