@@ -13,6 +13,7 @@
 #include "core/recording.h"
 #include "core/settings.h"
 #include "machine/conditioning.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 
 namespace qirel::test {
@@ -31,6 +32,7 @@ inline std::string Readable(std::string_view s) {
 // Stop starts the end timer, "save(n)" with the points recorded at the save.
 class ScriptedRunHost : public TestRunHost {
 public:
+    const LiveReadings* live = nullptr;  // the run's, for the points at the save
     double now = 0;
     Log log;
     AnyWorkJob job = AnyWorkJob::None;
@@ -49,12 +51,12 @@ public:
         if (j == AnyWorkJob::EndTest) log.push_back("stop pressed");
     }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void SaveTestedSample() override { log.push_back("save(" + std::to_string(nLiveCount) + ")"); }
+    void SaveTestedSample() override { log.push_back("save(" + std::to_string(live->recording.nLiveCount) + ")"); }
 };
 
 // The records of a fresh start for a test of kind `kind`: no automatic
 // names, no specimen table, no break tests; no readings, nothing recorded.
-inline void ResetRunRecords(int kind) {
+inline void ResetRunRecords(LiveReadings& live, int kind) {
     tSettings = SettingsRecord{};
     tSettings.TestKind = static_cast<std::int16_t>(kind);
     tSettings.Language = 1;
@@ -63,10 +65,10 @@ inline void ResetRunRecords(int kind) {
     for (auto& on : tSettings.Break.LoadOn) on = 0;
     SetCalibrationDefaults();
     tDataInfo = DataInfoRecord{};
-    aCurValue = aPrevValue = aRawValue = {};
-    bRecording = false;
-    ADsaveErase();
-    Conditioner::Live().Reset();
+    live.recording.aCurValue = live.aPrevValue = live.aRawValue = {};
+    live.recording.bRecording = false;
+    live.recording.ADsaveErase();
+    live.conditioner.Reset();
 }
 
 // Runs the script and gives its log. Items: "start", "stop"; "@1.5" the
@@ -88,7 +90,7 @@ inline Log RunScript(TestRun& run, ScriptedRunHost& host, const std::vector<std:
             host.now = t;
         } else {
             const auto comma = item.find(',');
-            aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
+            run.Live().recording.aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
             run.OnReading(host.now);
         }
     }

@@ -5,7 +5,7 @@
 
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/recording.h"
+#include "machine/live_readings.h"
 #include "core/settings.h"
 #include "graph/ui/graph_picture_qt.h"
 #include "mainwindow/seams.h"
@@ -38,7 +38,8 @@ GraphView::GraphView(FrmMain& window, const TickLabelControls& labels, MachineLi
         }
         mouse_->Mouse().SetReYield(on);
     });
-    connect(window.chkGraphTry, &QPushButton::toggled, this, [](bool on) { GraphTryClicked(on ? 1 : 0); });
+    connect(window.chkGraphTry, &QPushButton::toggled, this,
+            [this](bool on) { window_.Live().recording.GraphTryClicked(on ? 1 : 0); });
     connect(window.cmdSavePicture, &QPushButton::clicked, this, [this] { cmdSavePicture_Click(); });
 }
 

@@ -46,7 +46,8 @@ void AddCurveTracer(DialogTable& table) {
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     ProgramParts parts;
-    parts.link = std::make_unique<SerialMachineLink>(folder);
+    parts.live = std::make_unique<LiveReadings>();
+    parts.link = std::make_unique<SerialMachineLink>(folder, *parts.live);
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
@@ -96,6 +97,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     s.results = results.get();
     s.files = files.get();
     s.reports = reports.get();
+    s.live = live.get();
     return s;
 }
 

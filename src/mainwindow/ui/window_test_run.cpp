@@ -21,7 +21,7 @@
 #include "graph/output_surface.h"
 #include "machine/conditioning.h"
 #include "machine/manual_motion.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/file_commands_qt.h"
@@ -45,18 +45,18 @@ void SetButtonColor(QPushButton* b, bool lit) {
 }  // namespace
 
 WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link)
-    : window_(&window), files_(files), link_(link), run_(window.Folder(), window.OperatorPrompts(), *this) {
+    : window_(&window), files_(files), link_(link), run_(window.Folder(), link.Link().Live(), window.OperatorPrompts(), *this) {
     connect(window.cmdTestStart, &QPushButton::clicked, this, [this] { run_.cmdTestStart_Click(); });
     connect(window.cmdTestStop, &QPushButton::clicked, this, [this] { run_.cmdTestStop_Click(); });
     link_.AttachTestRun(&run_);
     link_.Link().PortLost = [this] { run_.PortLost(); };
     link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
     link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
-    SetTestRun(&run_);
+    run_.Live().SetTestRun(&run_);
 }
 
 WindowTestRun::~WindowTestRun() {
-    SetTestRun(nullptr);
+    run_.Live().SetTestRun(nullptr);
     link_.Link().PortLost = nullptr;
     link_.Link().WatchReadings = nullptr;
     link_.Link().IndicatorSilent = nullptr;
@@ -129,22 +129,25 @@ void WindowTestRun::FocusStop() {
     if (window_) window_->cmdTestStop->setFocus(Qt::OtherFocusReason);
 }
 
-void DrawRunningTestSegment() {
-    const std::size_t load = RecordedLoadChannel();
-    const std::size_t disp = RecordedDispChannel();
-    const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
-    const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
-    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
+void DrawRunningTestSegment(const LiveReadings& live) {
+    const Recording& rec = live.recording;
+    const std::size_t load = RecordedLoadChannel(tSettings);
+    const std::size_t disp = RecordedDispChannel(tSettings);
+    const LiveReading prev{live.aPrevValue[load], live.aPrevValue[disp], rec.dPrevTime};
+    const LiveReading cur{rec.aCurValue[load], rec.aCurValue[disp], rec.dCurTime};
+    DrawLiveSegment(prev, cur, rec.RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
 }
 
-void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
+void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(run_.Live()); }
 
 void WindowTestRun::TakeLotRowSpecimen() {
     const int row = TakeLotRowIntoInfo();
     if (window_) window_->optDataCur[static_cast<std::size_t>(row)]->setChecked(true);
 }
 
-void WindowTestRun::SaveTestedSample() { files_.Commands().SaveTestedSample(); }
+void WindowTestRun::SaveTestedSample() {
+    files_.Commands().SaveTestedSample(run_.Live().recording.RecordedPoints());
+}
 
 bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->chkReturn->isChecked(); }
 

@@ -17,6 +17,7 @@
 #include "core/calibration_records.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/manual_motion.h"
@@ -37,7 +38,7 @@ using test::WaitFor;
 // The window's side of the controls, as the main window gives it.
 struct Host : ManualMotionHost {
     explicit Host(std::filesystem::path f) : folder(std::move(f)) {}
-    void SendOrder(std::string_view b) override { qirel::SendOrder(b); }
+    void SendOrder(std::string_view b) override { queue->SendOrder(b); }
     void ShowMotionSlider(int v) override { slider.setValue(v); }
     void CancelPendingAutoReturn() override { ++cancels; }
     void SetReturnEnabled(bool on) override { returnButton.setEnabled(on); }
@@ -46,6 +47,7 @@ struct Host : ManualMotionHost {
     void ShowCrossheadRange() override { ++crossheadLabels; }
 
     std::filesystem::path folder;
+    CommLink* queue = nullptr;
     QSlider slider{Qt::Vertical};
     QPushButton returnButton;
     int cancels = 0;
@@ -64,29 +66,30 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
 
     // The program's records: the indicator's units shown as they are.
-    const LinkServices savedLink = gLinkServices;
     const SettingsRecord savedSettings = tSettings;
     tSettings = SettingsRecord{};
     tSettings.Units.Load = tSettings.IndUnits.Load;
     tSettings.Units.Length = tSettings.IndUnits.Length;
     SetCalibrationDefaults();
-    ResetLinkState();
-    Conditioner::Live().Reset();
-    aRawValue = aCurValue = aPrevValue = {};
+    LiveReadings live;
+    live.link.ResetLinkState();
+    live.conditioner.Reset();
+    live.aRawValue = live.recording.aCurValue = live.aPrevValue = {};
     tComm = CommSettings::Defaults();
-    gLinkServices.History = nullptr;
+    live.link.services.History = nullptr;
 
     QLabel load, disp, ext;
     QtLiveLabels labels({&load, &disp, &ext});
-    SetLiveLabels(&labels);
+    live.SetLiveLabels(&labels);
     Host host(dir.path());
-    ManualMotion motion(ProgramManualMotionRecords(), host);
+    host.queue = &live.link;
+    ManualMotion motion(ProgramManualMotionRecords(live), host);
     QPushButton upFast;
     JogButtonEvents jog(&upFast, [&] { motion.JogPress(JogButton::UpFast); },
                         [&] { motion.JogRelease(JogButton::UpFast); });
     tMachineSetup.JogPreset[0] = 0;  // 500 mm/min
 
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
 
@@ -111,7 +114,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     EXPECT_EQ(disp.text(), stopped);
     EXPECT_GT(Number(disp), 2.5);
     EXPECT_GT(Number(load), 1000.0);
-    EXPECT_DOUBLE_EQ(aCurValue[1], Number(disp));
+    EXPECT_DOUBLE_EQ(live.recording.aCurValue[1], Number(disp));
 
     // The load tare: "LZ", and the live load comes back to 0.
     motion.LoadTareClick();
@@ -132,7 +135,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     EXPECT_EQ(ranges.LoadRange, 2);
 
     link.tmrGetValue().stop();
-    SetLiveLabels(nullptr);
+    live.SetLiveLabels(nullptr);
     link.CommClose();
 
     // Every command byte for byte, in order, among the polls.
@@ -143,7 +146,6 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
                                                   "\\x02SC00000\\x03", "LZ", "LC"}));
     EXPECT_TRUE(sim.Lines("JUNK").empty());
 
-    gLinkServices = savedLink;
     tSettings = savedSettings;
 }
 

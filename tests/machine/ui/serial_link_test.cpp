@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
@@ -44,34 +45,33 @@ void WritePortMap(const std::filesystem::path& folder, const std::string& com1) 
 // was whole.
 void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim, int frames, int timeoutMs) {
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([frames] { return tFrameHandover.Count >= frames; }, timeoutMs)) << tFrameHandover.Count;
+    const FrameHandover& handed = link.Live().tFrameHandover;
+    ASSERT_TRUE(WaitFor([&handed, frames] { return handed.Count >= frames; }, timeoutMs)) << handed.Count;
     link.tmrGetValue().stop();
     WaitFor([] { return false; }, 100);  // the last reply in flight
     sim.Stop();
     const auto end = sim.Lines("END");
     ASSERT_EQ(end.size(), 1u);
     EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
-                          std::to_string(tFrameHandover.Count));
+                          std::to_string(handed.Count));
 }
 
 class SerialLinkQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::unsetenv("QIREL_PORTS_MAP");
-        saved_ = gLinkServices;
-        ResetLinkState();
+        live.link.ResetLinkState();
         tComm = CommSettings::Defaults();
-        tFrameHandover = {};
-        tFrameStats = {};
-        gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
-        gLinkServices.CommType = [this] { return commType; };
+        live.tFrameHandover = {};
+        live.tFrameStats = {};
+        live.link.services.History = [this](std::string_view s) { history.emplace_back(s); };
+        live.link.services.CommType = [this] { return commType; };
     }
-    void TearDown() override { gLinkServices = saved_; }
 
     TempDir dir;
     std::vector<std::string> history;
     std::int16_t commType = kIndicatorPolled;
-    LinkServices saved_;
+    LiveReadings live;
 };
 
 TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte) {
@@ -79,10 +79,10 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     ASSERT_FALSE(sim.Path().empty());
     WritePortMap(dir.path(), sim.Path());
 
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     link.CommPortScan();
-    EXPECT_TRUE(aPortAvailable[0]);
-    for (int i = 1; i < 16; ++i) EXPECT_FALSE(aPortAvailable[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(live.link.aPortAvailable[0]);
+    for (int i = 1; i < 16; ++i) EXPECT_FALSE(live.link.aPortAvailable[static_cast<std::size_t>(i)]) << i;
 
     // Start-up: the load range command is queued before and after the open.
     link.SendOrder("LA");
@@ -91,15 +91,15 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     link.SendOrder("LA");
     link.StartPolling(20);
 
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.CountL >= 3 && tFrameHandover.CountS >= 3; }, 5000))
-        << tFrameHandover.Count;
+    ASSERT_TRUE(WaitFor([this] { return live.tFrameHandover.CountL >= 3 && live.tFrameHandover.CountS >= 3; }, 5000))
+        << live.tFrameHandover.Count;
     link.SendOrder("\x02SH\x03");
     link.SendOrder("\x02SC00100\x03");
     const std::string sh = "\\x02SH\\x03", sc = "\\x02SC00100\\x03";
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto c = sim.Lines("CMD");
-            return std::count(c.begin(), c.end(), sc) == 1 && c.back() != sc && tFrameHandover.CountL >= 5;
+            return std::count(c.begin(), c.end(), sc) == 1 && c.back() != sc && live.tFrameHandover.CountL >= 5;
         },
         5000));
     link.tmrGetValue().stop();
@@ -123,9 +123,9 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     EXPECT_TRUE(sim.Lines("JUNK").empty());
 
     // Every poll answered; the answers are the reply layout.
-    EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
-    EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
-    EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
+    EXPECT_EQ(live.tFrameHandover.LastL.size(), 11u);
+    EXPECT_EQ(live.tFrameHandover.LastL.substr(0, 3), "L0 ");
+    EXPECT_EQ(live.tFrameHandover.LastS.substr(0, 3), "S0 ");
     EXPECT_EQ(history, (std::vector<std::string>{"", "", "SH", "SC00100"}));
 
     link.DrainQueue();
@@ -138,11 +138,11 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
     SimProcess sim(dir.path(), {"--baud", "0", "--split-every", "3", "--malformed-every", "9", "--restart-every",
                                 "2", "--drop-every", "13"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     // A malformed or dropped reply holds the next poll back 0.5 s.
     PollAndTakeEveryWholeReply(link, sim, 25, 8000);
-    EXPECT_GT(tFrameStats.Discarded, 0);
+    EXPECT_GT(live.tFrameStats.Discarded, 0);
 }
 
 TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
@@ -150,20 +150,20 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     SimProcess sim(dir.path(), {"--stream", "--stream-rate", "0", "--stream-count", "3000", "--restart-every", "9",
                                 "--malformed-every", "13", "--split-every", "5"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     link.SendOrder("LA");  // the first command starts the stream
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
     const std::string streamed = sim.Lines("STREAMED")[0];
     const std::string good = streamed.substr(streamed.find("good=") + 5);
-    ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }, 5000))
-        << tFrameHandover.CountD << " of " << good;
-    EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
-    EXPECT_EQ(tFrameHandover.CountL + tFrameHandover.CountS, 0);
+    ASSERT_TRUE(WaitFor([&] { return std::to_string(live.tFrameHandover.CountD) == good; }, 5000))
+        << live.tFrameHandover.CountD << " of " << good;
+    EXPECT_EQ(live.tFrameHandover.LastD.size(), 29u);
+    EXPECT_EQ(live.tFrameHandover.CountL + live.tFrameHandover.CountS, 0);
     // Streaming: only the command went out, never a poll.
     EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
-    EXPECT_TRUE(bStreaming);
+    EXPECT_TRUE(live.link.bStreaming);
 }
 
 TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
@@ -185,15 +185,15 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
         SCOPED_TRACE(c.text ? c.text : "no message");
         ModalAnswerer boxes(QMessageBox::Ok);
         ScriptedPrompts prompts;
-        SerialLink link(dir.path());
+        SerialLink link(dir.path(), live);
         link.SetPrompts(&prompts);
         link.Language = [&] { return c.language; };
         tComm.Port = c.port;
         tComm.PortOpen = -1;
-        bReplyReceived = false;
+        live.link.bReplyReceived = false;
         EXPECT_FALSE(link.CommOpen());
         EXPECT_EQ(tComm.PortOpen, 0);
-        EXPECT_FALSE(bReplyReceived);
+        EXPECT_FALSE(live.link.bReplyReceived);
         // The link never opens a message box of its own.
         EXPECT_TRUE(boxes.Seen().empty());
         if (!c.text) {
@@ -210,13 +210,13 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
 TEST_F(SerialLinkQtTest, ClosedPortTakesCommandsOffAndSendsNothing) {
     SimProcess sim(dir.path(), {"--baud", "0"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
-    bReplyReceived = true;
+    SerialLink link(dir.path(), live);
+    live.link.bReplyReceived = true;
     link.SendOrder("\x02SH\x03");
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }, 2000));
     WaitFor([] { return false; }, 100);
-    EXPECT_EQ(tCommBuf.QueueCount, 0);
+    EXPECT_EQ(live.link.tCommBuf.QueueCount, 0);
     EXPECT_EQ(history, std::vector<std::string>{"Not Sent: SH"});
     EXPECT_TRUE(sim.Lines("CMD").empty());
 }
@@ -239,18 +239,18 @@ TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir own;
-        tFrameHandover = {};
-        tFrameStats = {};
-        ResetLinkState();
+        live.tFrameHandover = {};
+        live.tFrameStats = {};
+        live.link.ResetLinkState();
         history.clear();
         SimProcess sim(own.path(), QStringList{"--baud", "0"} + c.args);
         WritePortMap(own.path(), sim.Path());
-        SerialLink link(own.path());
+        SerialLink link(own.path(), live);
         ASSERT_TRUE(link.CommOpen());
         PollAndTakeEveryWholeReply(link, sim, 30, 5000);
-        EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
-        EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
-        EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
+        EXPECT_EQ(live.tFrameHandover.LastL.substr(0, 3), "L0 ");
+        EXPECT_EQ(live.tFrameHandover.LastS.substr(0, 3), "S0 ");
+        EXPECT_EQ(live.tFrameHandover.LastL.size(), 11u);
         EXPECT_TRUE(history.empty()) << history.front();
     }
 }
@@ -272,23 +272,23 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir own;
-        tFrameHandover = {};
-        ResetLinkState();
+        live.tFrameHandover = {};
+        live.link.ResetLinkState();
         history.clear();
         SimProcess sim(own.path(), QStringList{"--stream", "--stream-rate", "0", "--stream-count", "1500"} + c.args);
         WritePortMap(own.path(), sim.Path());
-        SerialLink link(own.path());
+        SerialLink link(own.path(), live);
         ASSERT_TRUE(link.CommOpen());
         link.SendOrder("LA");  // the first command starts the stream
         link.StartPolling(1);
         ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
         const std::string streamed = sim.Lines("STREAMED")[0];
         const std::string good = streamed.substr(streamed.find("good=") + 5);
-        ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }, 5000))
-            << tFrameHandover.CountD << " of " << good;
+        ASSERT_TRUE(WaitFor([&] { return std::to_string(live.tFrameHandover.CountD) == good; }, 5000))
+            << live.tFrameHandover.CountD << " of " << good;
         WaitFor([] { return false; }, 50);
-        EXPECT_EQ(std::to_string(tFrameHandover.Count), good);  // nothing more
-        EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
+        EXPECT_EQ(std::to_string(live.tFrameHandover.Count), good);  // nothing more
+        EXPECT_EQ(live.tFrameHandover.LastD.size(), 29u);
         EXPECT_EQ(history, std::vector<std::string>{""});  // the command "LA", sent
         EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
     }
@@ -299,13 +299,13 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
 TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain) {
     SimProcess sim(dir.path(), {"--baud", "0", "--silent-after", "10", "--silent-for", "3"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("FAULT").empty(); }, 3000));
-    const std::int64_t before = tFrameHandover.Count;
+    const std::int64_t before = live.tFrameHandover.Count;
     // Replies are back after 3 s; then they flow at full speed again.
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count >= before + 20; }, 5000)) << tFrameHandover.Count;
+    ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count >= before + 20; }, 5000)) << live.tFrameHandover.Count;
     link.tmrGetValue().stop();
     sim.Stop();
 
@@ -349,13 +349,13 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     auto sim = std::make_unique<SimProcess>(dir.path(), QStringList{"--baud", "0"});
     const std::string firstDevice = sim->Path();
     WritePortMap(dir.path(), firstDevice);
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     link.Language = [] { return std::int16_t{1}; };
     std::vector<std::string> status;
     link.ShowPortState = [&](const std::string& text) { status.push_back(text); };
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 5; }, 3000));
+    ASSERT_TRUE(WaitFor([this] { return live.tFrameHandover.Count >= 5; }, 3000));
 
     sim->Process().kill();
     sim->Process().waitForFinished(2000);
@@ -367,7 +367,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     // The stop order never reaches a machine: the history says so.
     link.SendOrder("\x02ST\x03");
     link.SendOrder("\x02SC00000\x03");
-    ASSERT_TRUE(WaitFor([] { return tCommBuf.QueueCount == 0; }, 2000));
+    ASSERT_TRUE(WaitFor([this] { return live.link.tCommBuf.QueueCount == 0; }, 2000));
     WaitFor([] { return false; }, 50);
     EXPECT_EQ(history, (std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")", "Not Sent: ST",
                                                  "Not Sent: SC00000"}));

@@ -22,6 +22,7 @@
 #include "core/calibration_records.h"
 #include "core/recording.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "machine/limit_checks.h"
 #include "machine/ui/dlg_limit.h"
 #include "machine/reading_dispatch.h"
@@ -44,7 +45,6 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& what,
 bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QColor(255, 0, 0); }
 
 TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
-    tFrameHandover = {};
     constexpr double kLimit = 300;  // N
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
         LimitSetup& l = tSettings.Limit[0];
@@ -52,7 +52,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
         l.LoadMax[0] = kLimit;
     });
     FrmMain& f = *w.window;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }, 6000));
     EXPECT_FALSE(Red(f.lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
@@ -75,7 +75,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     run.checks.CheckLimits = [&, check] {
         const std::int16_t answer = check();
         if (beyondAtTrip < 0) {
-            beyond = aCurValue[0] >= kLimit ? beyond + 1 : 0;
+            beyond = w.Live().recording.aCurValue[0] >= kLimit ? beyond + 1 : 0;
             if (answer != 0) beyondAtTrip = beyond;
         }
         return answer;
@@ -121,7 +121,6 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 }
 
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 6, [] {
         tSettings.Break.LoadOn[6] = 0;
         GraphSetup& g = tSettings.Graph[6];

@@ -18,6 +18,7 @@
 #include "core/calibration_records.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -163,16 +164,14 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     SetCalibrationDefaults();
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
-    ResetLinkState();
-    Conditioner::Live().Reset();
-    aRawValue = aCurValue = aPrevValue = {};
-    const LinkServices savedLink = gLinkServices;
-    gLinkServices.History = nullptr;
+    LiveReadings live;
+    live.link.services.History = nullptr;
 
     {
-        SerialMachineLink link(rig.dir.path());
+        SerialMachineLink link(rig.dir.path(), live);
         MainWindowServices s;
         s.folder = rig.dir.path();
+        s.live = &live;
         s.prompts = &rig.messages;
         s.link = &link;
         s.curves = &rig.curves;
@@ -228,7 +227,6 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         if (c != "L0" && c != "S0") commands.push_back(c);
     EXPECT_EQ(commands, (std::vector<std::string>{"LA", "LA", "\\x02SH\\x03", "\\x02SC02000\\x03", "\\x02ST\\x03",
                                                   "\\x02SC00000\\x03", "LZ", "LC"}));
-    gLinkServices = savedLink;
 }
 
 }  // namespace

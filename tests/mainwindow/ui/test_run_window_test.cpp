@@ -24,6 +24,7 @@
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -50,7 +51,6 @@ using test::WaitFor;
 constexpr double kSimPeak = 2000 + 100 * (6 - 2);
 
 TEST(TestRunWindow, TensionSpecimenToItsBreak) {
-    tFrameHandover = {};
     // The ERP line of each saved test, into a folder of its own.
     TempDir erpDir;
     const fs::path erp = erpDir.path();
@@ -67,10 +67,10 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
 
     // The live curve grows while the test records: half a millimetre further
     // (some 30 pixels to the right, however late a busy machine looks).
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 40; }, 5000));
     const int early = CurvePixels(f.graMain);
-    const double earlyDisp = aCurValue[1];
-    ASSERT_TRUE(WaitFor([&] { return aCurValue[1] > earlyDisp + 0.5 && aCurValue[0] > 1000; }, 5000));
+    const double earlyDisp = w.Live().recording.aCurValue[1];
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] > earlyDisp + 0.5 && w.Live().recording.aCurValue[0] > 1000; }, 5000));
     const int later = CurvePixels(f.graMain);
     EXPECT_GT(early, 0);
     EXPECT_GT(later, early);
@@ -136,7 +136,6 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
 }
 
 TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0"}, 0, [] {
         tSettings.View.AutoScale[0] = -1;
         GraphSetup& g = tSettings.Graph[0];
@@ -147,7 +146,7 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     const GraphSetup& g = CurrentGraph();
     // The elastic rise passes 1000 N before 2 mm: the load axis doubles first.
     ASSERT_TRUE(WaitFor([&] { return g.AxisRange[1] == 2000; }, 5000));
-    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && aCurValue[0] > 2050; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && w.Live().recording.aCurValue[0] > 2050; }, 8000));
     // The curve drawn again at the new scale stays on the graph.
     EXPECT_GT(CurvePixels(w.window->graMain), 100);
     // The tick labels follow the new load range.
@@ -162,7 +161,6 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
 }
 
 TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
-    tFrameHandover = {};
     // The specimen of the test comes from the specimen table's current row.
     SimWindow w({"--noise", "0", "--compression"}, 1, [] {
         auto& lot = tSettings.LotGeometry;
@@ -172,10 +170,10 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
         lot.Row[2] = {0, 0, 8, 0, 50.25f, 30};
     });
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20 && aRawValue[0] < -500; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 20 && w.Live().aRawValue[0] < -500; }, 6000));
     // The indicator reports the compression as negative loads; the test
     // records them with the compression sign.
-    EXPECT_GT(aCurValue[0], 500);
+    EXPECT_GT(w.Live().recording.aCurValue[0], 500);
     QTest::mouseClick(w.window->cmdTestStop, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 5000));
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
@@ -195,10 +193,9 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
 }
 
 TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0"}, 0);
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30; }, 5000));
     w.sim->Process().kill();
     const std::int32_t recorded = w.WaitForTheEnd(5000);
     EXPECT_GT(recorded, 30);
