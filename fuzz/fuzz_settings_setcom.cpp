@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CommSettings read = tComm;
     if (!SaveCommSettings(folder)) fuzz::Fault("the settings could not be written");
-    CommBuffer ring;
     SetCommDefaults(ring);
     LoadCommSettings(folder);
     if (!(tComm == read)) fuzz::Fault("settings written and read back differ");
