@@ -28,6 +28,7 @@
 #include "core/recording.h"
 #include "core/recording_journal.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -74,12 +75,7 @@ void PrepareProgramFolder(const fs::path& folder, const std::string& simPath) {
 
 void ResetProgramState() {
     ::unsetenv("QIREL_PORTS_MAP");
-    ResetLinkState();
-    Conditioner::Live().Reset();
-    aRawValue = aCurValue = aPrevValue = {};
-    tFrameHandover = {};
     LoadedSamples().Clear();
-    ADsaveErase();
 }
 
 // The program on `folder`, started as main() starts it (its operator
@@ -123,13 +119,14 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     Program program(fs::path(folder.toStdString()), prompts);
     ASSERT_TRUE(program.loaded);
     program.Start(true);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }));
+    const LiveReadings& live = *program.parts.live;
+    ASSERT_TRUE(WaitFor([&live] { return live.tFrameHandover.Count > 5; }));
     program.window->TestColumn().ForTests().cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
     QObject::connect(&print, &QTimer::timeout, [&] {
-        for (; printed < nLiveCount; ++printed) {
-            const CurvePoint& p = aLivePoints[static_cast<std::size_t>(printed)];
+        for (; printed < live.recording.nLiveCount; ++printed) {
+            const CurvePoint& p = live.recording.aLivePoints[static_cast<std::size_t>(printed)];
             std::printf("POINT %d %a %a %a\n", printed, p.Load, p.Disp, p.Time);
         }
         std::fflush(stdout);
