@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/lot_statistics.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
@@ -142,8 +143,8 @@ constexpr int kLabelMargin = 200;
 // The font of the grid by the language: 10 points in Korean, 9 in English;
 // any other value leaves it.
 void SetFontByLanguage(ResultGridModel& grid) {
-    if (tSettings.Language == 0) grid.SetFontSize(10);
-    else if (tSettings.Language == 1) grid.SetFontSize(9);
+    if (tSettings.Language == kLanguageKorean) grid.SetFontSize(10);
+    else if (tSettings.Language == kLanguageEnglish) grid.SetFontSize(9);
 }
 
 // The value cells of a statistic row for one item: the statistic the row's

@@ -2,6 +2,7 @@
 
 #include "analysis/result_grid.h"
 #include "core/fixed_text.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
@@ -10,7 +11,10 @@ namespace qirel {
 
 namespace {
 
-bool Korean(int language) { return language == 0; }
+// The buttons of both setup dialogs.
+constexpr LanguageText kOk{"확인", "Ok"};
+constexpr LanguageText kCancel{"취소", "Cancel"};
+constexpr LanguageText kAdapt{"적용", "Adapt"};
 
 bool IsNameCell(int item, int kind, int language) {
     return item >= 0 && item < kSetupItems && kind >= 0 && kind < kSetupKinds && language >= 0 && language <= 1;
@@ -82,20 +86,26 @@ bool AdaptSpecChoice(const std::filesystem::path& folder, int kind, const SpecCh
 }
 
 SpecCaptions SpecSetupCaptions(int language, int kind) {
-    const std::string name = GetTestKindName(kind, language);
-    if (Korean(language))
-        return {"Spec 및 표시 설정 [" + name + "]",
-                {"표시", "명칭", "순서", "Spec", "Spec", "단위"},
-                "인쇄양식의 글씨가 겹쳐질 수 있으니 적당한 개수만 선택하십시오.",
-                "확인",
-                "취소",
-                "적용"};
-    return {"Result View & Spec setup [" + name + "]",
-            {"Check", "Name", "Num.", "Spec", "Spec", "Unit"},
-            "If overlapped printed items, please select minimum items.",
-            "Ok",
-            "Cancel",
-            "Adapt"};
+    // The test kind's name goes between the title's brackets.
+    static constexpr LanguageText kTitle{"Spec 및 표시 설정 [", "Result View & Spec setup ["};
+    static constexpr std::array<LanguageText, 6> kHeads{{
+        {"표시", "Check"},
+        {"명칭", "Name"},
+        {"순서", "Num."},
+        {"Spec", "Spec"},
+        {"Spec", "Spec"},
+        {"단위", "Unit"},
+    }};
+    static constexpr LanguageText kWarning{"인쇄양식의 글씨가 겹쳐질 수 있으니 적당한 개수만 선택하십시오.",
+                                           "If overlapped printed items, please select minimum items."};
+    SpecCaptions c;
+    c.title = std::string(kTitle.In(language)) + GetTestKindName(kind, language) + "]";
+    for (std::size_t i = 0; i < kHeads.size(); ++i) c.heads[i] = kHeads[i].In(language);
+    c.warning = kWarning.In(language);
+    c.ok = kOk.In(language);
+    c.cancel = kCancel.In(language);
+    c.adapt = kAdapt.In(language);
+    return c;
 }
 
 // ---------------------------------------------------------------------------
@@ -109,15 +119,11 @@ int NextNameBox(int box, int step) {
 }
 
 std::string ItemDescription(int item, int language) {
-    struct Pair {
-        const char* ko;
-        const char* en;
-    };
-    static constexpr Pair kDisplacement{"변위:", "Displacement:"};
-    static constexpr Pair kStrength{"강도:", "Strength:"};
-    static constexpr Pair kElongation{"신율:", "Elongation:"};
-    static constexpr Pair kTime{"시간:", "Time:"};
-    static constexpr Pair kItems[kSetupItems] = {
+    static constexpr LanguageText kDisplacement{"변위:", "Displacement:"};
+    static constexpr LanguageText kStrength{"강도:", "Strength:"};
+    static constexpr LanguageText kElongation{"신율:", "Elongation:"};
+    static constexpr LanguageText kTime{"시간:", "Time:"};
+    static constexpr LanguageText kItems[kSetupItems] = {
         {"사각 폭:", "Width:"},
         {"사각 두께:", "Thick:"},
         {"외경 지름:", "Diameter:"},
@@ -155,8 +161,7 @@ std::string ItemDescription(int item, int language) {
         {"신율위치3:", "Elong Point:"},
     };
     if (item < 0 || item >= kSetupItems) return {};
-    const Pair& p = kItems[item];
-    return Korean(language) ? p.ko : p.en;
+    return std::string(kItems[item].In(language));
 }
 
 ItemNameEditor::ItemNameEditor() {
@@ -197,8 +202,9 @@ bool AdaptItemNames(const std::filesystem::path& folder, const ItemNameEditor& n
 }
 
 ItemNameCaptions ItemNameDialogCaptions(int language) {
-    if (Korean(language)) return {"SPEC 명칭설정", "확인", "취소", "적용"};
-    return {"SPEC. NAME SETUP", "Ok", "Cancel", "Adapt"};
+    static constexpr LanguageText kTitle{"SPEC 명칭설정", "SPEC. NAME SETUP"};
+    return {std::string(kTitle.In(language)), std::string(kOk.In(language)), std::string(kCancel.In(language)),
+            std::string(kAdapt.In(language))};
 }
 
 }  // namespace qirel

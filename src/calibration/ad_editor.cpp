@@ -1,5 +1,6 @@
 #include "calibration/ad_editor.h"
 
+#include "core/language.h"
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -139,10 +140,12 @@ AdEditor::Adapted AdEditor::Adapt(const std::function<bool()>& save) {
 }
 
 CalibrationMessage EqualInputsMessage(int language) {
-    if (language != 0) return {"Input Error", "INPUT"};
-    return {"입력값을 확인하십시오!\r\n\r\n선택된 입력값들이 서로 틀려야 합니다.\r\n\r\n"
-            "연속된 입력값이 같으면 교정할 수 없습니다.     ",
-            "입력확인창"};
+    static constexpr LanguageMessage kEqualInputs{
+        {"입력값을 확인하십시오!\r\n\r\n선택된 입력값들이 서로 틀려야 합니다.\r\n\r\n"
+         "연속된 입력값이 같으면 교정할 수 없습니다.     ",
+         "Input Error"},
+        {"입력확인창", "INPUT"}};
+    return {std::string(kEqualInputs.text.In(language)), std::string(kEqualInputs.title.In(language))};
 }
 
 }  // namespace qirel

@@ -1,6 +1,7 @@
 #include "calibration/calibration_lock.h"
 
 #include "core/fixed_text.h"
+#include "core/language.h"
 #include "core/password.h"
 #include "core/settings.h"
 
@@ -72,36 +73,42 @@ PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_v
                                      [](std::string_view p) { return StoreCalibrationPassword(p); }, saveSettings);
 }
 
-CalibrationMessage WrongPasswordMessage(int language) {
-    if (language == 0)
-        return {"\r\n비밀번호가 틀립니다.\r\n\r\n확인하고 다시 입력하십시오.     ", "암호"};
-    return {"\r\nThe password you typed is incorrect.\r\n\r\nPlease retype your current password.     ",
-            "User Accounts"};
+namespace {
+
+constexpr LanguageMessage kWrongPassword{
+    {"\r\n비밀번호가 틀립니다.\r\n\r\n확인하고 다시 입력하십시오.     ",
+     "\r\nThe password you typed is incorrect.\r\n\r\nPlease retype your current password.     "},
+    {"암호", "User Accounts"}};
+constexpr LanguageMessage kNewPasswordMismatch{{"새암호가 동일하지 않습니다.", "The new passwords do not match in both boxes."},
+                                               {"암호변경", "User Accounts"}};
+constexpr LanguageMessage kPasswordChangeFailed{{"암호변경이 실패 했습니다.", "The passwords you typed do not match"},
+                                                {"암호변경", "User Accounts"}};
+// Without the installation file: with a calibration password set, and without.
+constexpr LanguageText kOnlyCalibrationPassword{
+    "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n"
+    "마스터 암호와 서비스 암호가 없습니다. 교정 암호로만 열 수 있습니다.",
+    "Installation.cfg beside the program is missing or unreadable:\n"
+    "there is no master or service password; only the calibration password opens this dialog."};
+constexpr LanguageText kNoPassword{"프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n"
+                                   "설정된 암호가 없으므로 잠금을 해제할 수 없습니다.",
+                                   "Installation.cfg beside the program is missing or unreadable:\n"
+                                   "no password is set, so this dialog cannot be unlocked."};
+
+CalibrationMessage MessageIn(const LanguageMessage& m, int language) {
+    return {std::string(m.text.In(language)), std::string(m.title.In(language))};
 }
 
-CalibrationMessage NewPasswordMismatchMessage(int language) {
-    if (language == 0) return {"새암호가 동일하지 않습니다.", "암호변경"};
-    return {"The new passwords do not match in both boxes.", "User Accounts"};
-}
+}  // namespace
 
-CalibrationMessage PasswordChangeFailedMessage(int language) {
-    if (language == 0) return {"암호변경이 실패 했습니다.", "암호변경"};
-    return {"The passwords you typed do not match", "User Accounts"};
-}
+CalibrationMessage WrongPasswordMessage(int language) { return MessageIn(kWrongPassword, language); }
+
+CalibrationMessage NewPasswordMismatchMessage(int language) { return MessageIn(kNewPasswordMismatch, language); }
+
+CalibrationMessage PasswordChangeFailedMessage(int language) { return MessageIn(kPasswordChangeFailed, language); }
 
 std::string MissingInstallationNote(int language, bool installationRead, bool calibrationPasswordSet) {
     if (installationRead) return {};
-    if (language == 0)
-        return calibrationPasswordSet
-                   ? "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n"
-                     "마스터 암호와 서비스 암호가 없습니다. 교정 암호로만 열 수 있습니다."
-                   : "프로그램과 같은 폴더의 Installation.cfg 파일이 없거나 읽을 수 없어\n"
-                     "설정된 암호가 없으므로 잠금을 해제할 수 없습니다.";
-    return calibrationPasswordSet
-               ? "Installation.cfg beside the program is missing or unreadable:\n"
-                 "there is no master or service password; only the calibration password opens this dialog."
-               : "Installation.cfg beside the program is missing or unreadable:\n"
-                 "no password is set, so this dialog cannot be unlocked.";
+    return std::string((calibrationPasswordSet ? kOnlyCalibrationPassword : kNoPassword).In(language));
 }
 
 }  // namespace qirel

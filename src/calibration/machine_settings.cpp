@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "machine/comm_link.h"
 
@@ -132,9 +133,11 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
 }
 
 CalibrationMessage EqualSpeedPointsMessage(int language, SpeedPoints which) {
-    if (language != 0) return {"Input Error", "INPUT"};
-    if (which == SpeedPoints::EqualValues) return {"입력을 확인하십시오!\r\n초기값과 스판값이 같습니다.", "입력확인창"};
-    return {"입력을 확인하십시오!\r\n초기출력값과 스판출력값이 같습니다.", "입력확인창"};
+    static constexpr LanguageText kEqualValues{"입력을 확인하십시오!\r\n초기값과 스판값이 같습니다.", "Input Error"};
+    static constexpr LanguageText kEqualOutputs{"입력을 확인하십시오!\r\n초기출력값과 스판출력값이 같습니다.", "Input Error"};
+    static constexpr LanguageText kTitle{"입력확인창", "INPUT"};
+    const LanguageText& text = which == SpeedPoints::EqualValues ? kEqualValues : kEqualOutputs;
+    return {std::string(text.In(language)), std::string(kTitle.In(language))};
 }
 
 }  // namespace qirel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_record.h"
@@ -15,47 +16,46 @@ namespace qirel {
 namespace {
 
 struct ItemText {
-    const char* korean;  // nullptr: depends on the test kind
-    const char* english;
+    LanguageText name;  // a null Korean view: the Korean name depends on the test kind
     const char* code;
 };
 
 constexpr std::array<ItemText, kResultItemCount> kItems{{
-    {" 사각폭 ", "Width", "WIDTH"},
-    {"사각두께", "Thick", "THICK"},
-    {"외경지름", "Diameter", "CYRCLE"},
-    {"외경두께", "Di.Thick", "C.THICK"},
-    {" 단면적 ", "Section", "S.A"},
-    {"표점거리", "Length", "G.L"},
-    {"시험속도", "Speed", "SPEED"},
-    {"항복하중", "Yield Load", "Y.L"},
-    {"항복변위", "Yield Disp", "Y.D"},
-    {"항복강도", "Yield Strength", "Y.S"},
-    {"항복연신율", "Yield Elong", "Y.E.L"},
-    {"항복시간", "Yield Time", "Y.T"},
-    {"최대하중", "Max Load", "T.L"},
-    {"최대변위", "Max Disp", "T.D"},
-    {nullptr, "Max Strength", "T.S"},
-    {"최대연신율", "Max Elong", "T.E.L"},
-    {"최대시간", "Max Time", "T.T"},
-    {"파단하중", "Break Load", "B.L"},
-    {"파단변위", "Break Disp", "B.D"},
-    {"파단강도", "Break Strength", "B.S"},
-    {"파단연신율", "Break Elong", "B.E.L"},
-    {"파단시간", "Break Time", "B.T"},
-    {"수축율", "Retract ratio", "R.A"},
-    {"휨강도", "Bending Strength", "B.S"},
-    {nullptr, "Modulus", "Modulus"},
-    {nullptr, "Young's Modulus", "Young's Modulus"},
-    {"구간최대", "Width Max.", "W.MAX"},
-    {"구간최소", "Width Min.", "W.MIN"},
-    {"구간평균", "Width Ave.", "W.AVE"},
-    {"구간면적", "Width Area", "W.Area"},
-    {"지정평균하중", "Chk.Ave Load", "Chk.Ave Load"},
-    {"지정평균강도", "Chk.Ave Strength", "Chk.Ave Stress"},
-    {"신율", "Elong", ""},
-    {"신율", "Elong", ""},
-    {"신율", "Elong", ""},
+    {{" 사각폭 ", "Width"}, "WIDTH"},
+    {{"사각두께", "Thick"}, "THICK"},
+    {{"외경지름", "Diameter"}, "CYRCLE"},
+    {{"외경두께", "Di.Thick"}, "C.THICK"},
+    {{" 단면적 ", "Section"}, "S.A"},
+    {{"표점거리", "Length"}, "G.L"},
+    {{"시험속도", "Speed"}, "SPEED"},
+    {{"항복하중", "Yield Load"}, "Y.L"},
+    {{"항복변위", "Yield Disp"}, "Y.D"},
+    {{"항복강도", "Yield Strength"}, "Y.S"},
+    {{"항복연신율", "Yield Elong"}, "Y.E.L"},
+    {{"항복시간", "Yield Time"}, "Y.T"},
+    {{"최대하중", "Max Load"}, "T.L"},
+    {{"최대변위", "Max Disp"}, "T.D"},
+    {{{}, "Max Strength"}, "T.S"},
+    {{"최대연신율", "Max Elong"}, "T.E.L"},
+    {{"최대시간", "Max Time"}, "T.T"},
+    {{"파단하중", "Break Load"}, "B.L"},
+    {{"파단변위", "Break Disp"}, "B.D"},
+    {{"파단강도", "Break Strength"}, "B.S"},
+    {{"파단연신율", "Break Elong"}, "B.E.L"},
+    {{"파단시간", "Break Time"}, "B.T"},
+    {{"수축율", "Retract ratio"}, "R.A"},
+    {{"휨강도", "Bending Strength"}, "B.S"},
+    {{{}, "Modulus"}, "Modulus"},
+    {{{}, "Young's Modulus"}, "Young's Modulus"},
+    {{"구간최대", "Width Max."}, "W.MAX"},
+    {{"구간최소", "Width Min."}, "W.MIN"},
+    {{"구간평균", "Width Ave."}, "W.AVE"},
+    {{"구간면적", "Width Area"}, "W.Area"},
+    {{"지정평균하중", "Chk.Ave Load"}, "Chk.Ave Load"},
+    {{"지정평균강도", "Chk.Ave Strength"}, "Chk.Ave Stress"},
+    {{"신율", "Elong"}, ""},
+    {{"신율", "Elong"}, ""},
+    {{"신율", "Elong"}, ""},
 }};
 
 // Korean names of items 14, 24 and 25 by test kind: kind 0, 1, 2 and 3, 4, 5,
@@ -112,17 +112,17 @@ std::string QuantityUnit(int quantity, bool withTime) {
 }
 
 // The name cell's language: 0 Korean, any other value English.
-int NameLanguage() { return tSettings.Language == 0 ? 0 : 1; }
+int NameLanguage() { return tSettings.Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish; }
 
 bool IsItem(int item) { return item >= 0 && item < kResultItemCount; }
 
 }  // namespace
 
 std::string GetDefaultItemName(int language, int kind, int item) {
-    if (item < 0 || item >= kResultItemCount || (language != 0 && language != 1)) return {};
-    const ItemText& t = kItems[static_cast<std::size_t>(item)];
-    if (language == 1) return t.english;
-    return t.korean ? t.korean : KoreanByKind(item, kind);
+    if (item < 0 || item >= kResultItemCount) return {};
+    const auto name = kItems[static_cast<std::size_t>(item)].name.Exactly(language);
+    if (!name) return {};
+    return name->data() ? std::string(*name) : KoreanByKind(item, kind);
 }
 
 std::string GetItemCode(int item) {

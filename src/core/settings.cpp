@@ -5,8 +5,10 @@
 #include <type_traits>
 
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/password.h"
 #include "core/result_items.h"
+#include "core/units.h"
 
 namespace qirel {
 
@@ -264,28 +266,20 @@ void FillUnitTables() {
     aFormat = {"#0", "#0.0", "#0.00", "#0.000", "#0.0000", "#0.00000"};
 }
 
+// The temperature units as each language spells them.
+constexpr std::array<LanguageText, 4> kTempSpellings{{
+    {"K", "K"},
+    {"°C", "'C"},
+    {"°R", "'R"},
+    {"°F", "'F"},
+}};
+
+// A language other than Korean and English leaves the spellings as they are.
 void SetUnitSpellings(int language) {
-    if (language == 0) {
-        aAreaUnitName[0] = "mm²";
-        aAreaUnitName[1] = "cm²";
-        aAreaUnitName[2] = "m²";
-        aAreaUnitName[3] = "ft²";
-        aAreaUnitName[4] = "in²";
-        aTempUnitName[0] = "K";
-        aTempUnitName[1] = "°C";
-        aTempUnitName[2] = "°R";
-        aTempUnitName[3] = "°F";
-    } else if (language == 1) {
-        aAreaUnitName[0] = "mm^2";
-        aAreaUnitName[1] = "cm^2";
-        aAreaUnitName[2] = "m^2";
-        aAreaUnitName[3] = "ft^2";
-        aAreaUnitName[4] = "in^2";
-        aTempUnitName[0] = "K";
-        aTempUnitName[1] = "'C";
-        aTempUnitName[2] = "'R";
-        aTempUnitName[3] = "'F";
-    }
+    for (std::size_t i = 0; i < kAreaUnitNames.size(); ++i)
+        if (const auto name = kAreaUnitNames[i].Exactly(language)) aAreaUnitName[i] = *name;
+    for (std::size_t i = 0; i < kTempSpellings.size(); ++i)
+        if (const auto name = kTempSpellings[i].Exactly(language)) aTempUnitName[i] = *name;
 }
 
 constexpr std::array<std::int16_t, 10> kDefaultDecimals{1, 2, 1, 1, 2, 0, 0, 0, 0, 1};
@@ -329,7 +323,7 @@ void SetSettingsDefaults(const std::filesystem::path& folder) {
                 s.SpecNames.Cell(item, kind, language).assign(GetDefaultItemName(language, kind, item));
 
     FillUnitTables();
-    SetUnitSpellings(1);
+    SetUnitSpellings(kLanguageEnglish);
 }
 
 Bytes EncodeSettings(const SettingsRecord& s) {

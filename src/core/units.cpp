@@ -53,9 +53,8 @@ std::string_view LengthUnitName(int code) { return NameAt(kLengthUnitNames, code
 std::string_view TimeUnitName(int code) { return NameAt(kTimeUnitNames, code); }
 
 std::string_view AreaUnitName(int code, int language) {
-    if (language == 0) return NameAt(kAreaUnitNamesKorean, code);
-    if (language == 1) return NameAt(kAreaUnitNamesEnglish, code);
-    return {};
+    if (code < 0 || code >= static_cast<int>(kAreaUnitNames.size())) return {};
+    return kAreaUnitNames[static_cast<std::size_t>(code)].Exactly(language).value_or(std::string_view{});
 }
 
 double ChangeForceUnit(double value, int from, int to) {
@@ -168,7 +167,7 @@ std::string GetStressUnitName(int code, int longForm, int perLength, int languag
     // Four labels have names of their own (only with an area name, that is in
     // Korean or English).
     std::string_view alias;
-    if (language == 0 || language == 1) {
+    if (language == kLanguageKorean || language == kLanguageEnglish) {
         switch (code) {
             case StressUnit::Pa: alias = "Pa"; break;
             case StressUnit::kPa: alias = "kPa"; break;

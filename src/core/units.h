@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
+
 namespace qirel {
 
 struct ForceUnit {
@@ -45,10 +47,13 @@ inline constexpr std::array<std::string_view, 7> kForceUnitNames = {"gf",  "kgf"
                                                                     "kN",  "lbf", "klbf"};
 inline constexpr std::array<std::string_view, 6> kLengthUnitNames = {"mm", "cm", "m",
                                                                      "ft", "in", "um"};
-inline constexpr std::array<std::string_view, 5> kAreaUnitNamesKorean = {"mm²", "cm²", "m²", "ft²",
-                                                                         "in²"};
-inline constexpr std::array<std::string_view, 5> kAreaUnitNamesEnglish = {"mm^2", "cm^2", "m^2",
-                                                                          "ft^2", "in^2"};
+inline constexpr std::array<LanguageText, 5> kAreaUnitNames{{
+    {"mm²", "mm^2"},
+    {"cm²", "cm^2"},
+    {"m²", "m^2"},
+    {"ft²", "ft^2"},
+    {"in²", "in^2"},
+}};
 inline constexpr std::array<std::string_view, 3> kTimeUnitNames = {"sec", "min", "hour"};
 
 // The name of a code, or "" for a code outside its table (and for an area

@@ -5,6 +5,7 @@
 
 #include "core/fileio.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
@@ -21,7 +22,10 @@ namespace qirel {
 
 namespace {
 
-bool Korean() { return tSettings.Language == 0; }
+// The path (and the system's reason) follows the text.
+constexpr LanguageText kNotWritten{"그래프 파일을 저장할 수 없습니다: ", "Cannot save the graph picture: "};
+constexpr LanguageMessage kSaveQuestion{{"그래프를 저장 하겠습니까?     ", "Do you want to SAVE this graph?"},
+                                        {"확인창", "FILE SAVE"}};
 
 bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
 
@@ -29,7 +33,7 @@ bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
 // file itself could not be written.
 std::string NotWrittenText(const std::string& path) {
     const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
-    return (Korean() ? "그래프 파일을 저장할 수 없습니다: " : "Cannot save the graph picture: ") + path +
+    return std::string(kNotWritten.In(tSettings.Language)) + path +
            (why.empty() ? std::string() : " (" + why + ")");
 }
 
@@ -55,8 +59,8 @@ bool WriteGraphPicture(const std::string& path, const std::string& dataFile, Gra
 }
 
 void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::filesystem::path& programFolder) {
-    const bool yes = Korean() ? prompts.Ask("그래프를 저장 하겠습니까?     ", "확인창")
-                              : prompts.Ask("Do you want to SAVE this graph?", "FILE SAVE");
+    const bool yes =
+        prompts.Ask(kSaveQuestion.text.In(tSettings.Language), kSaveQuestion.title.In(tSettings.Language));
     if (!yes) return;
     if (nSampleCount() > 0) {
         WriteGraphPicture(GraphPicturePath(aSampleFile(0)), aSampleFile(0), host);

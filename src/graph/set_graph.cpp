@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/units.h"
 
@@ -83,17 +84,18 @@ std::vector<std::string> LengthUnitEntries() {
 }
 
 std::vector<std::string> AreaUnitEntries(int language) {
+    const int spelling = language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish;
     std::vector<std::string> v;
-    for (int c = 0; c < kAreaUnitChoices; ++c) v.emplace_back(AreaUnitName(c, language == 0 ? 0 : 1));
+    for (int c = 0; c < kAreaUnitChoices; ++c) v.emplace_back(AreaUnitName(c, spelling));
     return v;
 }
 
 std::vector<std::string> TimeUnitEntries() { return {std::string(TimeUnitName(TimeUnit::sec))}; }
 
 std::vector<std::string> StrengthUnitEntries(bool perLength, int language) {
+    const int spelling = language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish;
     std::vector<std::string> v;
-    for (int c = 0; c < kStressUnitChoices; ++c)
-        v.push_back(GetStressUnitName(c, -1, perLength ? 1 : 0, language == 0 ? 0 : 1));
+    for (int c = 0; c < kStressUnitChoices; ++c) v.push_back(GetStressUnitName(c, -1, perLength ? 1 : 0, spelling));
     return v;
 }
 

@@ -1,5 +1,6 @@
 #include "machine/break_setup.h"
 
+#include "core/language.h"
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -52,14 +53,24 @@ void BreakDialogCommit(SettingsRecord& s, int kind, const std::array<std::string
 }
 
 std::optional<BreakDialogCaptions> BreakDialogCaptionsFor(int language, std::string_view kindName) {
-    const std::string kind(kindName);
-    if (language == 0)
-        return BreakDialogCaptions{"파단점 검출설정 (" + kind + ")", "하중 검출설정", "변위 검출설정", "하중검사",
-                                   "변위검사", "확인", "취소", true};
-    if (language == 1)
-        return BreakDialogCaptions{"BREAK POINT SETUP (" + kind + ")", "Load Detect", "Disp Detect", "Load Check",
-                                   "Disp Check", "Ok", "Cancel", false};
-    return std::nullopt;
+    // The test kind's name goes between the title's parentheses.
+    static constexpr LanguageText kTitle{"파단점 검출설정 (", "BREAK POINT SETUP ("};
+    static constexpr LanguageText kFraLoad{"하중 검출설정", "Load Detect"};
+    static constexpr LanguageText kFraDisp{"변위 검출설정", "Disp Detect"};
+    static constexpr LanguageText kChkLoad{"하중검사", "Load Check"};
+    static constexpr LanguageText kChkDisp{"변위검사", "Disp Check"};
+    static constexpr LanguageText kOk{"확인", "Ok"};
+    static constexpr LanguageText kCancel{"취소", "Cancel"};
+    const auto title = kTitle.Exactly(language);
+    if (!title) return std::nullopt;
+    return BreakDialogCaptions{std::string(*title) + std::string(kindName) + ")",
+                               std::string(kFraLoad.In(language)),
+                               std::string(kFraDisp.In(language)),
+                               std::string(kChkLoad.In(language)),
+                               std::string(kChkDisp.In(language)),
+                               std::string(kOk.In(language)),
+                               std::string(kCancel.In(language)),
+                               language == kLanguageKorean};
 }
 
 }  // namespace qirel

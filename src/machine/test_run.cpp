@@ -6,6 +6,7 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/save_path.h"
@@ -32,6 +33,22 @@ double MachineSpeed(double speedPerMin) {
 
 std::string ComName() { return "Com" + std::to_string(tComm.Port); }
 
+// Why a test cannot start, or why it stopped. A text named ...Before goes
+// before the port's name (or a step's number), one named ...After after it.
+constexpr LanguageText kStartTitle{"시험 시작", "Test Start"};
+constexpr LanguageText kCannotStart{"\r\n시험을 시작할 수 없습니다.", "\r\nNo test can start."};
+constexpr LanguageText kPortClosedAfter{" 통신포트가 열려 있지 않습니다.", " Serial Port is not open."};
+constexpr LanguageText kSilentBefore{"", "The indicator on "};
+constexpr LanguageText kSilentAfter{" 인디케이터가 응답하지 않습니다.", " does not answer."};
+constexpr LanguageText kStepSpeedBefore{"속도 교정으로 ", "The speed calibration gives no output for the speed of step "};
+constexpr LanguageText kStepSpeedAfter{"단계 속도의 출력값을 구할 수 없습니다.", "."};
+constexpr LanguageText kSpeedZero{"시험속도가 0입니다.", "The test speed is 0."};
+constexpr LanguageText kNoSpeedOutput{"속도 교정으로 시험속도의 출력값을 구할 수 없습니다.",
+                                      "The speed calibration gives no output for the test speed."};
+constexpr LanguageText kPortLostAfter{" 통신포트 연결이 끊어졌습니다.", " Serial Port Lost."};
+constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe test was stopped."};
+constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
+
 }  // namespace
 
 TestRun::TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prompts, TestRunHost& host)
@@ -41,20 +58,19 @@ TestRun::TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prom
 // Start
 
 bool TestRun::MayStart() {
-    const auto refuse = [](Prompts& prompts, const std::string& korean, const std::string& english) {
-        if (tSettings.Language == 0) prompts.Show(korean, "시험 시작", PromptIcon::Warning);
-        else if (tSettings.Language == 1) prompts.Show(english, "Test Start", PromptIcon::Warning);
+    // Told in Korean or English only; other language codes refuse silently.
+    const int language = tSettings.Language;
+    const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
+    const auto refuse = [&](const std::string& why) {
+        if (const auto title = kStartTitle.Exactly(language))
+            prompts_.Show(why + in(kCannotStart), *title, PromptIcon::Warning);
         return false;
     };
-    const std::string cannot = "\r\n시험을 시작할 수 없습니다.";
-    const std::string cannotEn = "\r\nNo test can start.";
     switch (host_.Indicator()) {
         case IndicatorState::PortClosed:
-            return refuse(prompts_, ComName() + " 통신포트가 열려 있지 않습니다." + cannot,
-                          ComName() + " Serial Port is not open." + cannotEn);
+            return refuse(ComName() + in(kPortClosedAfter));
         case IndicatorState::Silent:
-            return refuse(prompts_, ComName() + " 인디케이터가 응답하지 않습니다." + cannot,
-                          "The indicator on " + ComName() + " does not answer." + cannotEn);
+            return refuse(in(kSilentBefore) + ComName() + in(kSilentAfter));
         case IndicatorState::Answering:
             break;
     }
@@ -66,15 +82,13 @@ bool TestRun::MayStart() {
             if (tTestControl.StepOn[i] != -1) continue;
             if (GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
             const std::string n = std::to_string(s + 1);
-            return refuse(prompts_, "속도 교정으로 " + n + "단계 속도의 출력값을 구할 수 없습니다." + cannot,
-                          "The speed calibration gives no output for the speed of step " + n + "." + cannotEn);
+            return refuse(in(kStepSpeedBefore) + n + in(kStepSpeedAfter));
         }
     } else {
         if (tMachineSetup.TestSpeed == 0)
-            return refuse(prompts_, "시험속도가 0입니다." + cannot, "The test speed is 0." + cannotEn);
+            return refuse(in(kSpeedZero));
         if (!GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tMachineSetup.TestSpeed)))
-            return refuse(prompts_, "속도 교정으로 시험속도의 출력값을 구할 수 없습니다." + cannot,
-                          "The speed calibration gives no output for the test speed." + cannotEn);
+            return refuse(in(kNoSpeedOutput));
     }
     // A tripped limit holds the motion the test would start.
     return !checks.MayMove || checks.MayMove(steps ? 0 : 1);
@@ -218,16 +232,15 @@ bool TestRun::MovingAtTestSpeed() const {
 void TestRun::ShowIndicatorLoss() {
     const IndicatorLoss loss = loss_;
     loss_ = IndicatorLoss::None;
-    const bool korean = tSettings.Language == 0;
-    if (loss == IndicatorLoss::None || (!korean && tSettings.Language != 1)) return;
+    const int language = tSettings.Language;
+    const auto title = kPortErrorTitle.Exactly(language);
+    if (loss == IndicatorLoss::None || !title) return;
+    const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
     std::string text;
-    if (loss == IndicatorLoss::PortLost)
-        text = korean ? ComName() + " 통신포트 연결이 끊어졌습니다." : ComName() + " Serial Port Lost.";
-    else
-        text = korean ? ComName() + " 인디케이터가 응답하지 않습니다."
-                      : "The indicator on " + ComName() + " does not answer.";
-    text += korean ? "\r\n시험을 중지했습니다." : "\r\nThe test was stopped.";
-    prompts_.Show(text, korean ? "통신오류" : "Port Error", PromptIcon::Critical);
+    if (loss == IndicatorLoss::PortLost) text = ComName() + in(kPortLostAfter);
+    else text = in(kSilentBefore) + ComName() + in(kSilentAfter);
+    text += in(kStopped);
+    prompts_.Show(text, *title, PromptIcon::Critical);
 }
 
 void TestRun::EndForExit() {

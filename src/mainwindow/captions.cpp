@@ -232,12 +232,16 @@ std::optional<std::string> LoadRangeCaption(int language, int range, double capa
 
 std::string CrossheadRangeText(int language, int crossheadDir, int loadRange, double capacity,
                                std::string_view loadUnitName) {
-    const bool korean = language == kLanguageKorean;
-    const std::string word = crossheadDir == 1 ? (korean ? "상승" : "Up") : (korean ? "하강" : "Down");
+    static constexpr LanguageText kUp{"상승", "Up"};
+    static constexpr LanguageText kDown{"하강", "Down"};
+    // The range's number goes between the two parts.
+    static constexpr LanguageText kRangeBefore{" (", " (Range"};
+    static constexpr LanguageText kRangeAfter{"단)", ")"};
+    const std::string word((crossheadDir == 1 ? kUp : kDown).In(language));
     if (capacity != 0)
         return word + " (" + FormatNumber(capacity, "#0.00") + " " + std::string(loadUnitName) + ")";
     const std::string number = FormatNumber(loadRange + 1, "#0");
-    return korean ? word + " (" + number + "단)" : word + " (Range" + number + ")";
+    return word + std::string(kRangeBefore.In(language)) + number + std::string(kRangeAfter.In(language));
 }
 
 std::string StripAccessKeys(std::string_view caption) {

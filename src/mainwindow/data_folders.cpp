@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/history.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
@@ -90,7 +91,8 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
             continue;
         }
         if (!IsPrintableAbsolutePath(field.raw())) {
-            if (tSettings.Language == 0) prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
+            if (tSettings.Language == kLanguageKorean)
+                prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
             MakeFolderPath(defaultData);
             field.assign(Utf8Of(defaultData));
             LogFolderReset("Data(" + std::to_string(k) + ")", Utf8Of(defaultData));

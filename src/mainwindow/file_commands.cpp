@@ -16,6 +16,7 @@
 #include "core/fileio.h"
 #include "core/fixed_text.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/leftover_files.h"
 #include "core/loaded_samples.h"
 #include "core/lot_list.h"
@@ -66,6 +67,62 @@ private:
 
 void ClearChangeFlags() { aInfoChanged.fill(false); }
 
+// The texts of the file commands, and the titles of their boxes.
+constexpr LanguageText kFileSaveTitle{"파일저장 확인창", "FILE SAVE"};
+constexpr LanguageText kOpenErrorTitle{"불러오기 오류", "ERROR"};
+constexpr LanguageMessage kUnreadable{{"파일을 읽을 수 없습니다.\r\n", "Cannot read the file.\r\n"}, kOpenErrorTitle};
+constexpr LanguageMessage kNotFound{{"파일이 존재하지 않습니다.", "File not found !"}, kOpenErrorTitle};
+// Told in Korean only.
+constexpr std::string_view kDuplicateText = "파일이 중복되었습니다. ";
+constexpr std::string_view kDuplicateTitle = "불러오기 오류";
+// The sample's label goes before the text.
+constexpr LanguageMessage kRemove{{" 파일을 제거하겠습니까? ", " Are you sure you want to delete ?     "},
+                                  {"제거 확인창", "Delete"}};
+constexpr LanguageMessage kSaveData{{"데이터를 저장하겠습니까?     ", "Do you want to SAVE this data?     "},
+                                    kFileSaveTitle};
+constexpr LanguageMessage kSaveCopy{
+    {"데이터를 다른 이름으로 저장하겠습니까?     ", "Do you want to Copy this data?     "}, kFileSaveTitle};
+constexpr LanguageMessage kOverwrite{{"덮어 쓰겠습니까?", "Do you want to OVERWRITE this data?"}, kFileSaveTitle};
+constexpr LanguageMessage kCannotDelete{{"파일을 지울 수 없습니다.\r\n", "Cannot delete the file.\r\n"}, kFileSaveTitle};
+constexpr LanguageMessage kOntoItself{
+    {"불러온 파일 자신에는 저장할 수 없습니다.\r\n", "A sample cannot be saved onto its own file.\r\n"}, kFileSaveTitle};
+constexpr LanguageMessage kGiveUp{{"저장을 취소하겠습니까?", "Cancel ?"}, kFileSaveTitle};
+// The test's date and number of points go between the two parts.
+constexpr LanguageText kLeftBefore{"끝나지 않은 시험의 데이터가 남아 있습니다 (",
+                                   "The data of a test that did not end was found ("};
+constexpr LanguageText kLeftAfter{"개 점).\r\n데이터를 저장하겠습니까?", " points).\r\nDo you want to SAVE this data?"};
+constexpr LanguageMessage kOpenFirst{{"파일열기를 선택하세요.", "Open Files     "}, {"파일 확인창", "FILE"}};
+constexpr LanguageMessage kNoResults{{"저장할 결과가 없습니다.", "There are no results to save."}, kFileSaveTitle};
+
+// The file dialogs' titles and filters.
+constexpr LanguageText kOpenTitle{"파일열기", "Open File"};
+constexpr LanguageText kOpenFilter{
+    "데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|",
+    "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|Csv File(*.csv)|*.csv|All File(*.*)|*.*|"};
+constexpr LanguageText kSaveAsTitle{"파일저장", "File Save"};
+// The Save As filter: data files, the text data files where they may be
+// written, then lot lists and all files.
+constexpr LanguageText kSaveAsDatFilter{"데이터 파일(*.dat)|*.dat|", "Data File(*.dat)|*.dat|"};
+constexpr LanguageText kSaveAsCsvFilter{"데이터 파일(*.csv)|*.csv|", "Data File(*.csv)|*.csv|"};
+constexpr LanguageText kSaveAsRestFilter{"Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|",
+                                         "Lot File(*.lot)|*.lot|All File(*.*)|*.*|"};
+constexpr LanguageText kLotTitle{"LOT파일 저장(*.lot)", "LOT SAVE(*.lot)"};
+constexpr LanguageText kLotFilter{"데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|",
+                                  "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|"};
+constexpr LanguageText kResultTitle{"파일 저장 (*.csv)", "File Save (*.csv)"};
+constexpr LanguageText kResultFilter{"CSV File(*.csv)|*.csv|모든 파일(*.*)|*.*|",
+                                     "CSV File(*.csv)|*.csv|All File(*.*)|*.*|"};
+
+// A message box in the settings' language; `tail` follows the text.
+void Tell(Prompts& prompts, const LanguageMessage& m, PromptIcon icon, std::string_view tail = {}) {
+    const int language = tSettings.Language;
+    prompts.Show(std::string(m.text.In(language)) + std::string(tail), m.title.In(language), icon);
+}
+
+bool AskIn(Prompts& prompts, const LanguageMessage& m) {
+    return prompts.Ask(m.text.In(tSettings.Language), m.title.In(tSettings.Language));
+}
+
 // The commands that need a loaded sample.
 constexpr Command kSampleCommands[] = {Command::LotSave, Command::Smooth, Command::GraphAna};
 // The two buttons that copy a size after the break into the loaded samples.
@@ -76,8 +133,6 @@ constexpr Command kAfterBreakCommands[] = {Command::AfterBreakDiameter, Command:
 DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid)
     : prompts_(prompts), host_(host), grid_(grid) {}
 
-bool DataFileCommands::Korean() const { return tSettings.Language == 0; }
-
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
     // The system's reason (full disk, no permission) on a line of its own,
     // and a line in the history.
@@ -85,10 +140,7 @@ void DataFileCommands::ReportWriteFailure(std::string_view path) {
 }
 
 void DataFileCommands::ReportUnreadable(std::string_view path) {
-    if (Korean())
-        prompts_.Show("파일을 읽을 수 없습니다.\r\n" + std::string(path), "불러오기 오류", PromptIcon::Warning);
-    else
-        prompts_.Show("Cannot read the file.\r\n" + std::string(path), "ERROR", PromptIcon::Warning);
+    Tell(prompts_, kUnreadable, PromptIcon::Warning, path);
 }
 
 // ---------------------------------------------------------------------------
@@ -100,13 +152,8 @@ void DataFileCommands::Open() {
     FileDialogRequest request;
     request.multiSelect = true;
     request.folder = CurrentDataFolder();
-    if (Korean()) {
-        request.title = "파일열기";
-        request.filter = "데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|";
-    } else {
-        request.title = "Open File";
-        request.filter = "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|Csv File(*.csv)|*.csv|All File(*.*)|*.*|";
-    }
+    request.title = kOpenTitle.In(tSettings.Language);
+    request.filter = kOpenFilter.In(tSettings.Language);
     request.filterIndex = aFilterIndex[0];
     FileDialogResult chosen = prompts_.OpenFiles(request);
     aFilterIndex[0] = static_cast<std::int16_t>(chosen.filterIndex);
@@ -121,8 +168,7 @@ void DataFileCommands::Open() {
         if (path.empty()) continue;
         SetDataFolderFromPath(path);
         if (!Exists(path)) {
-            if (Korean()) prompts_.Show("파일이 존재하지 않습니다.", "불러오기 오류", PromptIcon::Information);
-            else prompts_.Show("File not found !", "ERROR", PromptIcon::Information);
+            Tell(prompts_, kNotFound, PromptIcon::Information);
             return;
         }
         if (LowerTail(path, 3) == "lot") {
@@ -148,7 +194,8 @@ void DataFileCommands::Open() {
 bool DataFileCommands::LoadDataFile(const std::string& path) {
     const LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
-        if (Korean()) prompts_.Show("파일이 중복되었습니다. ", "불러오기 오류", PromptIcon::Information);
+        if (tSettings.Language == kLanguageKorean)
+            prompts_.Show(kDuplicateText, kDuplicateTitle, PromptIcon::Information);
         return false;
     }
     if (!Exists(path)) return false;
@@ -223,8 +270,8 @@ void DataFileCommands::RemoveSampleAtCurrentRow() {
     if (!LoadedSamples().Has(slot)) return;
 
     const std::string label = "[ " + grid_.CellText(row, 0) + " ]";
-    const bool yes = Korean() ? prompts_.Ask(label + " 파일을 제거하겠습니까? ", "제거 확인창")
-                              : prompts_.Ask(label + " Are you sure you want to delete ?     ", "Delete");
+    const bool yes = prompts_.Ask(label + std::string(kRemove.text.In(tSettings.Language)),
+                                  kRemove.title.In(tSettings.Language));
     if (!yes) return;
 
     if (nSampleCount() == 1) {
@@ -321,42 +368,32 @@ bool DataFileCommands::SaveEditedInfo() {
 // Save questions and the save dialog
 
 bool DataFileCommands::AskSaveData() {
-    return Korean() ? prompts_.Ask("데이터를 저장하겠습니까?     ", "파일저장 확인창")
-                    : prompts_.Ask("Do you want to SAVE this data?     ", "FILE SAVE");
+    return AskIn(prompts_, kSaveData);
 }
 
 bool DataFileCommands::AskSaveCopy() {
-    return Korean() ? prompts_.Ask("데이터를 다른 이름으로 저장하겠습니까?     ", "파일저장 확인창")
-                    : prompts_.Ask("Do you want to Copy this data?     ", "FILE SAVE");
+    return AskIn(prompts_, kSaveCopy);
 }
 
 bool DataFileCommands::AskOverwrite() {
-    return Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
-                    : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
+    return AskIn(prompts_, kOverwrite);
 }
 
 bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
     std::error_code ec;
     const fs::path p = PathOf(path);
     if (!fs::is_directory(fs::symlink_status(p, ec)) && fs::remove(p, ec) && !ec) return true;
-    if (Korean())
-        prompts_.Show("파일을 지울 수 없습니다.\r\n" + path, "파일저장 확인창", PromptIcon::Warning);
-    else
-        prompts_.Show("Cannot delete the file.\r\n" + path, "FILE SAVE", PromptIcon::Warning);
+    Tell(prompts_, kCannotDelete, PromptIcon::Warning, path);
     return false;
 }
 
 bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
     FileDialogRequest request;
-    if (Korean()) {
-        request.title = "파일저장";
-        request.filter = std::string("데이터 파일(*.dat)|*.dat|") + (withCsv ? "데이터 파일(*.csv)|*.csv|" : "") +
-                         "Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|";
-    } else {
-        request.title = "File Save";
-        request.filter = std::string("Data File(*.dat)|*.dat|") + (withCsv ? "Data File(*.csv)|*.csv|" : "") +
-                         "Lot File(*.lot)|*.lot|All File(*.*)|*.*|";
-    }
+    const int language = tSettings.Language;
+    request.title = kSaveAsTitle.In(language);
+    request.filter = std::string(kSaveAsDatFilter.In(language)) +
+                     std::string(withCsv ? kSaveAsCsvFilter.In(language) : std::string_view{}) +
+                     std::string(kSaveAsRestFilter.In(language));
 
     // The format whose rules apply: that of the loaded sample for Save As;
     // at the end of a test a data file is written whatever is loaded.
@@ -377,12 +414,7 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
             request.folder = FolderPart(path);
             request.fileName.clear();
             if (!source.empty() && SameFile(path, source)) {
-                if (Korean())
-                    prompts_.Show("불러온 파일 자신에는 저장할 수 없습니다.\r\n" + path, "파일저장 확인창",
-                                  PromptIcon::Warning);
-                else
-                    prompts_.Show("A sample cannot be saved onto its own file.\r\n" + path, "FILE SAVE",
-                                  PromptIcon::Warning);
+                Tell(prompts_, kOntoItself, PromptIcon::Warning, path);
                 continue;
             }
             if (Exists(path) && (!AskOverwrite() || !DeleteForOverwrite(path))) continue;
@@ -390,8 +422,7 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
             SetDataFolderFromPath(path);
             return true;
         }
-        const bool giveUp = Korean() ? prompts_.Ask("저장을 취소하겠습니까?", "파일저장 확인창")
-                                     : prompts_.Ask("Cancel ?", "FILE SAVE");
+        const bool giveUp = AskIn(prompts_, kGiveUp);
         if (giveUp) return false;
     }
 }
@@ -470,12 +501,10 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
 void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
     for (const LeftSample& left : FindLeftSamples(programFolder)) {
         const std::string what = left.testDate + ", " + std::to_string(left.points);
-        const bool yes = Korean() ? prompts_.Ask("끝나지 않은 시험의 데이터가 남아 있습니다 (" + what +
-                                                     "개 점).\r\n데이터를 저장하겠습니까?",
-                                                 "파일저장 확인창")
-                                  : prompts_.Ask("The data of a test that did not end was found (" + what +
-                                                     " points).\r\nDo you want to SAVE this data?",
-                                                 "FILE SAVE");
+        const int language = tSettings.Language;
+        const bool yes =
+            prompts_.Ask(std::string(kLeftBefore.In(language)) + what + std::string(kLeftAfter.In(language)),
+                         kFileSaveTitle.In(language));
         std::string saved;
         if (yes) {
             const std::string kept = sDataFile;
@@ -501,21 +530,15 @@ void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
 
 void DataFileCommands::LotSave() {
     if (nSampleCount() == 0) {
-        if (Korean()) prompts_.Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
-        else prompts_.Show("Open Files     ", "FILE", PromptIcon::Information);
+        Tell(prompts_, kOpenFirst, PromptIcon::Information);
         return;
     }
     FileDialogRequest request;
     request.fileName = WithExtension(aSampleFile(0), ".lot");
     request.folder = FolderPart(request.fileName);
     request.filterIndex = 2;
-    if (Korean()) {
-        request.title = "LOT파일 저장(*.lot)";
-        request.filter = "데이터 파일(*.dat)|*.dat|Lot파일(*.lot)|*.lot|모든 파일 (*.*)|*.*|";
-    } else {
-        request.title = "LOT SAVE(*.lot)";
-        request.filter = "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|";
-    }
+    request.title = kLotTitle.In(tSettings.Language);
+    request.filter = kLotFilter.In(tSettings.Language);
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
@@ -606,19 +629,13 @@ bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
 void DataFileCommands::SaveResult() {
     // Without a loaded sample the grid holds no result, only its layout.
     if (nSampleCount() == 0) {
-        if (Korean()) prompts_.Show("저장할 결과가 없습니다.", "파일저장 확인창", PromptIcon::Information);
-        else prompts_.Show("There are no results to save.", "FILE SAVE", PromptIcon::Information);
+        Tell(prompts_, kNoResults, PromptIcon::Information);
         return;
     }
     FileDialogRequest request;
     if (nSampleCount() >= 2) request.fileName = GetFileStem(aSampleFile(0));
-    if (Korean()) {
-        request.title = "파일 저장 (*.csv)";
-        request.filter = "CSV File(*.csv)|*.csv|모든 파일(*.*)|*.*|";
-    } else {
-        request.title = "File Save (*.csv)";
-        request.filter = "CSV File(*.csv)|*.csv|All File(*.*)|*.*|";
-    }
+    request.title = kResultTitle.In(tSettings.Language);
+    request.filter = kResultFilter.In(tSettings.Language);
     request.filterIndex = 1;
     request.folder = tSettings.Folders.Result.clean();
 

@@ -128,7 +128,6 @@ private:
     bool AskOverwrite();
     void ReportWriteFailure(std::string_view path);
     void ReportUnreadable(std::string_view path);
-    bool Korean() const;
 
     Prompts& prompts_;
     FileCommandHost& host_;

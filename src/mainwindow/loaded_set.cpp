@@ -3,6 +3,7 @@
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 
@@ -16,10 +17,12 @@ void LoadedSetCommands::ReleaseAtExit() {
     if (IsInfoChanged()) {
         const CompSaveResult r = DataCompSave(prompts_);
         if (!r.notWritten.empty()) {
-            const bool korean = tSettings.Language == 0;
-            std::string text = korean ? "수정된 데이터를 저장하지 못한 파일:" : "The edited data could not be saved in:";
+            static constexpr LanguageMessage kNotSaved{
+                {"수정된 데이터를 저장하지 못한 파일:", "The edited data could not be saved in:"},
+                {"파일저장 확인창", "FILE SAVE"}};
+            std::string text(kNotSaved.text.In(tSettings.Language));
             for (const auto& f : r.notWritten) text += "\r\n" + f;
-            prompts_.Show(text, korean ? "파일저장 확인창" : "FILE SAVE", PromptIcon::Warning);
+            prompts_.Show(text, kNotSaved.title.In(tSettings.Language), PromptIcon::Warning);
         }
     }
     tDataInfo = tDataInfoBackup;

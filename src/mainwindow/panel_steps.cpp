@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/units.h"
 #include "core/write_failure.h"
@@ -99,13 +100,19 @@ int StepsSwitchedOn() {
 }
 
 std::optional<std::array<std::string, kStepColumns>> StepHeadings(int language) {
+    // The unit follows each name but the last.
+    static constexpr LanguageText kSpeed{"속도(", "Speed("};
+    static constexpr LanguageText kDisp{"변위(", "Disp("};
+    static constexpr LanguageText kLoad{"하중(", "Load("};
+    static constexpr LanguageText kHold{"유지(s)", "Hold(s)"};
+    const auto speed = kSpeed.Exactly(language);
+    if (!speed) return std::nullopt;
     const std::string length(UnitNameAt(aLengthUnitName, tSettings.Units.Length));
     const std::string load(UnitNameAt(aLoadUnitName, tSettings.Units.Load));
-    if (language == 0) return std::array<std::string, kStepColumns>{"속도(" + length + "/min)", "변위(" + length + ")",
-                                                                    "하중(" + load + ")", "유지(s)"};
-    if (language == 1) return std::array<std::string, kStepColumns>{"Speed(" + length + "/min)", "Disp(" + length + ")",
-                                                                    "Load(" + load + ")", "Hold(s)"};
-    return std::nullopt;
+    return std::array<std::string, kStepColumns>{std::string(*speed) + length + "/min)",
+                                                 std::string(kDisp.In(language)) + length + ")",
+                                                 std::string(kLoad.In(language)) + load + ")",
+                                                 std::string(kHold.In(language))};
 }
 
 }  // namespace qirel

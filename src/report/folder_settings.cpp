@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fixed_text.h"
+#include "core/language.h"
 #include "core/test_kinds.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,15 @@ bool MakeWithParents(const fs::path& p) {
 
 void Tell(Prompts& prompts, const FolderMessage& m) { prompts.Show(m.text, m.title, PromptIcon::Information); }
 
+constexpr LanguageText kFolderErrorTitle{"폴더오류", "Error"};
+constexpr LanguageMessage kInvalidFolder{{"파일 이름 또는 번호가 잘못되었습니다.    ", "The file name or number is incorrect.    "},
+                                         kFolderErrorTitle};
+constexpr LanguageMessage kPathNotFound{{"경로를 찾을 수 없습니다.    ", "Path not found.     "}, kFolderErrorTitle};
+
+FolderMessage MessageIn(const LanguageMessage& m, int language) {
+    return {std::string(m.text.In(language)), std::string(m.title.In(language))};
+}
+
 // The OK's handling of one folder name: made where missing, reported when
 // invalid; the name is stored whatever happened.
 void MakeForOk(const std::string& name, Prompts& prompts, int language) {
@@ -98,13 +108,11 @@ FolderOutcome MakeNamedFolder(std::string_view name, bool withParents) {
 }
 
 FolderMessage InvalidFolderMessage(int language) {
-    if (language == 0) return {"파일 이름 또는 번호가 잘못되었습니다.    ", "폴더오류"};
-    return {"The file name or number is incorrect.    ", "Error"};
+    return MessageIn(kInvalidFolder, language);
 }
 
 FolderMessage PathNotFoundMessage(int language) {
-    if (language == 0) return {"경로를 찾을 수 없습니다.    ", "폴더오류"};
-    return {"Path not found.     ", "Error"};
+    return MessageIn(kPathNotFound, language);
 }
 
 void ApplyFolderSettings(const FolderSettingsForm& f, SettingsRecord& s, Prompts& prompts, int language) {
@@ -140,7 +148,8 @@ std::string PrepareFolderButton(int row, std::string_view boxText, const Setting
 
 std::string FolderChooserTitle(int row, int language) {
     const std::string kind = row >= 0 && row < kFolderKindRows ? GetTestKindName(row, language) : std::string();
-    return kind + (language == 0 ? " 폴더 설정" : " Folder");
+    static constexpr LanguageText kFolder{" 폴더 설정", " Folder"};
+    return kind + std::string(kFolder.In(language));
 }
 
 std::string ChooseLogoFile(std::string_view boxText, const SettingsRecord& s, Prompts& prompts) {
@@ -155,15 +164,22 @@ std::string ChooseLogoFile(std::string_view boxText, const SettingsRecord& s, Pr
 }
 
 std::string FolderSettingsCaption(std::string_view control, int language) {
-    const bool ko = language == 0;
+    struct Caption {
+        std::string_view control;
+        LanguageText text;
+    };
+    static constexpr Caption kCaptions[] = {
+        {"dlgSurrounding", {"데이터 저장폴더", "DATA SAVE FOLDER"}},
+        {"lblTitle(7)", {"Logo:", "Logo:"}},
+        {"chkERP_Folder", {"ERP 폴더", "ERP Folder"}},
+        {"chkCommFolder", {"폴더 동기화", "Folder Synchronize"}},
+        {"cmdOk", {"확인", "Ok"}},
+        {"cmdCancel", {"취소", "Cancel"}},
+    };
     for (int k = 0; k < kFolderKindRows; ++k)
         if (control == "lblTitle(" + std::to_string(k) + ")") return GetTestKindName(k, language) + ":";
-    if (control == "dlgSurrounding") return ko ? "데이터 저장폴더" : "DATA SAVE FOLDER";
-    if (control == "lblTitle(7)") return "Logo:";
-    if (control == "chkERP_Folder") return ko ? "ERP 폴더" : "ERP Folder";
-    if (control == "chkCommFolder") return ko ? "폴더 동기화" : "Folder Synchronize";
-    if (control == "cmdOk") return ko ? "확인" : "Ok";
-    if (control == "cmdCancel") return ko ? "취소" : "Cancel";
+    for (const Caption& c : kCaptions)
+        if (control == c.control) return std::string(c.text.In(language));
     return {};
 }
 

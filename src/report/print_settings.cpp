@@ -17,26 +17,26 @@ void BlankZeroBytes(FixedText<N>& t) {
 }
 
 constexpr PrintSettingsCaption kCaptions[] = {
-    {"dlgPrnUser", "인쇄 설정", "Print Setup"},
-    {"chkPrnUserTitle", "인쇄제목", "Print Title"},
-    {"lblFontSize", "폰트 크기", "Font Size"},
-    {"optLanguage(0)", "한글(Kor)", "한글(Kor)"},
-    {"optLanguage(1)", "English", "English"},
-    {"chkPrnHori", "가로방향 인쇄", "Print-Horizontally"},
-    {"chkSampInfo", "시료규격 별도표시", "Sample Geometry"},
-    {"chkLotGraph", "개별 그래프 인쇄", "Division Graph"},
-    {"chkGraphTail", "그래프에 식별문자 추가", "Discrimination"},
-    {"chkDisResult", "결과값 제거", "Result Hide"},
-    {"chkDisGraph", "그래프 제거", "Graph Hide"},
-    {"chkGraphSave", "시험종료 후 그래프 파일저장", "Graph File Save"},
-    {"chkMarkBlack", "회사마크 흑백인쇄", "회사마크 흑백인쇄"},
-    {"chkDecision", "결재란", "Signature"},
-    {"chkRstAver", "평균값 분석", "Average"},
-    {"chkKS_Aver", "KS 평균값 분석", "KS Average"},
-    {"chkRstDiff", "최고-최저 차분석", "Differance(Max-Min)"},
-    {"chkRstStan", "표준편차 분석", "Standard Deviation"},
-    {"cmdOk", "확인", "Ok"},
-    {"cmdCancel", "취소", "Cancel"},
+    {"dlgPrnUser", {"인쇄 설정", "Print Setup"}},
+    {"chkPrnUserTitle", {"인쇄제목", "Print Title"}},
+    {"lblFontSize", {"폰트 크기", "Font Size"}},
+    {"optLanguage(0)", {"한글(Kor)", "한글(Kor)"}},
+    {"optLanguage(1)", {"English", "English"}},
+    {"chkPrnHori", {"가로방향 인쇄", "Print-Horizontally"}},
+    {"chkSampInfo", {"시료규격 별도표시", "Sample Geometry"}},
+    {"chkLotGraph", {"개별 그래프 인쇄", "Division Graph"}},
+    {"chkGraphTail", {"그래프에 식별문자 추가", "Discrimination"}},
+    {"chkDisResult", {"결과값 제거", "Result Hide"}},
+    {"chkDisGraph", {"그래프 제거", "Graph Hide"}},
+    {"chkGraphSave", {"시험종료 후 그래프 파일저장", "Graph File Save"}},
+    {"chkMarkBlack", {"회사마크 흑백인쇄", "회사마크 흑백인쇄"}},
+    {"chkDecision", {"결재란", "Signature"}},
+    {"chkRstAver", {"평균값 분석", "Average"}},
+    {"chkKS_Aver", {"KS 평균값 분석", "KS Average"}},
+    {"chkRstDiff", {"최고-최저 차분석", "Differance(Max-Min)"}},
+    {"chkRstStan", {"표준편차 분석", "Standard Deviation"}},
+    {"cmdOk", {"확인", "Ok"}},
+    {"cmdCancel", {"취소", "Cancel"}},
 };
 
 }  // namespace
@@ -44,7 +44,7 @@ constexpr PrintSettingsCaption kCaptions[] = {
 PrintSettingsForm ReadPrintSettings(SettingsRecord& s) {
     PrintSettingsForm f;
     auto& p = s.Print;
-    f.language = s.Language == 0 ? 0 : 1;
+    f.language = s.Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish;
     f.ownTitleOn = p.OwnTitleOn != 0;
     BlankZeroBytes(p.OwnTitle);
     f.ownTitle = p.OwnTitle.clean();
@@ -81,7 +81,7 @@ void StorePrintSettings(const PrintSettingsForm& f, SettingsRecord& s) {
     p.OwnTitle.assign(TrimBlanks(f.ownTitle));
     if (f.titleSizeIndex >= 0 && f.titleSizeIndex <= kTitleSizeLast - kTitleSizeFirst)
         p.TitleSize[0] = static_cast<std::int16_t>(f.titleSizeIndex + kTitleSizeFirst);
-    s.Language = static_cast<std::int16_t>(f.language == 0 ? 0 : 1);
+    s.Language = static_cast<std::int16_t>(f.language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish);
     p.Landscape = bit(f.landscape);
     p.SampleInfoApart = bit(f.sampleInfoApart);
     p.DivisionGraph = bit(f.divisionGraph);
@@ -113,7 +113,7 @@ std::span<const PrintSettingsCaption> PrintSettingsCaptions() { return kCaptions
 
 std::string PrintSettingsCaptionOf(std::string_view control, int language) {
     for (const auto& c : kCaptions)
-        if (control == c.control) return language == 0 ? c.korean : c.english;
+        if (control == c.control) return std::string(c.text.In(language));
     return {};
 }
 

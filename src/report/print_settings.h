@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -66,8 +67,7 @@ std::string CommitApprovalTitle(std::string_view text);
 // anything else English).
 struct PrintSettingsCaption {
     const char* control;
-    const char* korean;
-    const char* english;
+    LanguageText text;
 };
 std::span<const PrintSettingsCaption> PrintSettingsCaptions();
 std::string PrintSettingsCaptionOf(std::string_view control, int language);

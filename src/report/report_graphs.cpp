@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/result_grid.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
@@ -85,8 +86,9 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
     ReportFont(c, 8);
     DrawPageNumber(c, page, pages, right, top);
     if (loaded > kDivisionGraphCells) {
+        // The two languages name the counts in opposite orders.
         const std::string note =
-            tSettings.Language == 0
+            tSettings.Language == kLanguageKorean
                 ? "시료 " + std::to_string(loaded) + "개 중 처음 " + std::to_string(kDivisionGraphCells) + "개"
                 : "First " + std::to_string(kDivisionGraphCells) + " of " + std::to_string(loaded) + " samples";
         PrintAnchored(c.target, 0, left + 20, top - 45, note);

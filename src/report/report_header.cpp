@@ -72,8 +72,8 @@ std::string ReportTitle() {
     if (tSettings.Print.OwnTitleOn == 1) return tSettings.Print.OwnTitle.clean();
     const int kind = nSampleCount() != 0 ? aSampleInfo(0).TestKind : tSettings.TestKind;
     std::string title = GetTestKindName(kind);
-    if (tSettings.Language == 0) title += " 성적서";
-    else if (tSettings.Language == 1) title += " Test Reporter";
+    static constexpr LanguageText kReport{" 성적서", " Test Reporter"};
+    if (const auto report = kReport.Exactly(tSettings.Language)) title += *report;
     return title;
 }
 

@@ -1,6 +1,7 @@
 // The test information block of page 1.
 #include <algorithm>
 
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/support_func.h"
@@ -15,18 +16,15 @@ namespace {
 
 constexpr std::int32_t kRow = 70;
 
-const char* Pick(const char* korean, const char* english) {
-    if (tSettings.Language == 0) return korean;
-    if (tSettings.Language == 1) return english;
-    return "";
-}
+// Nothing in a language other than Korean and English.
+std::string Pick(const LanguageText& text) { return std::string(text.Exactly(tSettings.Language).value_or("")); }
 
 std::string ShapeName(int shape) {
     switch (shape) {
-        case 0: return Pick("사각형", "Square");
-        case 1: return Pick("봉형", "Rod");
-        case 2: return Pick("파이프형", "Pipe");
-        case 3: return Pick("이형(기타)", "Etc.");
+        case 0: return Pick({"사각형", "Square"});
+        case 1: return Pick({"봉형", "Rod"});
+        case 2: return Pick({"파이프형", "Pipe"});
+        case 3: return Pick({"이형(기타)", "Etc."});
         default: return "";
     }
 }
@@ -138,14 +136,15 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
                     PrintAnchoredInside(c.target, 0, x5 + 220, top, unit, cell(x5 + 205, rowTop, x6, rowBottom));
                 }
             };
-            PrintAnchoredInside(c.target, 0, x4 + 30, yT, Pick("시료모양", "Sample"), cell(x4, y, x5, y + kRow));
+            PrintAnchoredInside(c.target, 0, x4 + 30, yT, Pick({"시료모양", "Sample"}), cell(x4, y, x5, y + kRow));
             PrintCenteredInside(c.target, x5, x6, yT, ShapeName(info.Shape), cell(x5, y, x6, y + kRow));
-            if (info.Shape == 0) row(1, Pick("사각 폭", "Width"), length(info.Width), lengthUnit);
-            else if (info.Shape == 1 || info.Shape == 2) row(1, Pick("외경지름", "Diameter"), length(info.Diameter), lengthUnit);
-            if (info.Shape == 0) row(2, Pick("사각두께", "Thick"), length(info.Thickness), lengthUnit);
-            else if (info.Shape == 2) row(2, Pick("외경두께", "Dia.Thick"), length(info.Wall), lengthUnit);
-            row(3, Pick("단면적", "Section"), FormatNumber(info.Area, GraphDecimalsFormat(g, 5)), areaUnit);
-            row(4, Pick("시료길이", "Length"), length(info.GaugeLength), lengthUnit);
+            if (info.Shape == 0) row(1, Pick({"사각 폭", "Width"}), length(info.Width), lengthUnit);
+            else if (info.Shape == 1 || info.Shape == 2)
+                row(1, Pick({"외경지름", "Diameter"}), length(info.Diameter), lengthUnit);
+            if (info.Shape == 0) row(2, Pick({"사각두께", "Thick"}), length(info.Thickness), lengthUnit);
+            else if (info.Shape == 2) row(2, Pick({"외경두께", "Dia.Thick"}), length(info.Wall), lengthUnit);
+            row(3, Pick({"단면적", "Section"}), FormatNumber(info.Area, GraphDecimalsFormat(g, 5)), areaUnit);
+            row(4, Pick({"시료길이", "Length"}), length(info.GaugeLength), lengthUnit);
         });
     }
 

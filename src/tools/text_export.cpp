@@ -11,6 +11,7 @@
 
 #include "core/codepage.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
@@ -335,11 +336,10 @@ bool EmitTextExport(const TextExportLayout& layout, int fileKind, std::span<cons
 std::string_view TextExportExtension(int fileKind) { return IsFixedWidthKind(fileKind) ? ".txt" : ".csv"; }
 
 std::string_view TextColumnTitle(int column, int language) {
-    static constexpr std::string_view kKorean[kTextColumnCount] = {"순번", "시간", "변위", "하중", "신율", "강도"};
-    static constexpr std::string_view kEnglish[kTextColumnCount] = {"Number", "Time", "Disp",
-                                                                    "Load",   "Elong", "Strength"};
+    static constexpr LanguageText kTitles[kTextColumnCount] = {{"순번", "Number"}, {"시간", "Time"},  {"변위", "Disp"},
+                                                               {"하중", "Load"},   {"신율", "Elong"}, {"강도", "Strength"}};
     if (column < 0 || column >= kTextColumnCount) return {};
-    return language == 0 ? kKorean[column] : kEnglish[column];
+    return kTitles[column].In(language);
 }
 
 TextExportLayout CurrentTextExportLayout(int sampleKind) {

@@ -19,6 +19,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/ui/captions_qt.h"
 #include "graph/grid.h"
 #include "graph/output_surface.h"
 #include "graph/stored_curves.h"
@@ -41,27 +42,23 @@ std::string PercentText(double fraction) { return FormatNumber(fraction * 100, k
 
 double FractionOf(const QLineEdit* box) { return ParseLeadingNumber(box->text().toStdString()) / 100; }
 
-struct Caption {
-    const char* korean;
-    const char* english;
-};
-const char* In(const Caption& c) { return tSettings.Language == 0 ? c.korean : c.english; }
+QString In(const LanguageText& c) { return CaptionIn(c, tSettings.Language); }
 
-constexpr Caption kTitle{"항복점 검출설정", "Yield Point Set"};
-constexpr Caption kYieldLine{"항복점 기울기 표시", "Yield Point Slope Display"};
-constexpr Caption kOffsetSet{"Offset기준:", "Offset Set:"};
-constexpr Caption kBreakPoint{"파단점", "Break Point"};
-constexpr Caption kWorkLength{"시료길이(표점거리)", "Work Length"};
-constexpr Caption kBoxTitles[4] = {{"분석 최대위치:", "Analysis Max Point:"},
+constexpr LanguageText kTitle{"항복점 검출설정", "Yield Point Set"};
+constexpr LanguageText kYieldLine{"항복점 기울기 표시", "Yield Point Slope Display"};
+constexpr LanguageText kOffsetSet{"Offset기준:", "Offset Set:"};
+constexpr LanguageText kBreakPoint{"파단점", "Break Point"};
+constexpr LanguageText kWorkLength{"시료길이(표점거리)", "Work Length"};
+constexpr LanguageText kBoxTitles[4] = {{"분석 최대위치:", "Analysis Max Point:"},
                                    {"분석 상단위치:", "Yield Upper Analysis Point:"},
                                    {"분석 하단위치:", "Yield Lower Analysis Point:"},
                                    {"Offset:", "Offset:"}};
-constexpr Caption kReYield{"항복점 재설정", "Re-Yield Point"};
-constexpr Caption kAdapt{"적용", "Adapt"};
-constexpr Caption kOk{"확인", "Ok"};
-constexpr Caption kCancel{"취소", "Cancel"};
-constexpr Caption kNotUpdated{"다음 파일에 결과를 저장하지 못했습니다:", "The results could not be saved in these files:"};
-constexpr Caption kFileSave{"파일저장 확인창", "FILE SAVE"};
+constexpr LanguageText kReYield{"항복점 재설정", "Re-Yield Point"};
+constexpr LanguageText kAdapt{"적용", "Adapt"};
+constexpr LanguageText kOk{"확인", "Ok"};
+constexpr LanguageText kCancel{"취소", "Cancel"};
+constexpr LanguageText kNotUpdated{"다음 파일에 결과를 저장하지 못했습니다:", "The results could not be saved in these files:"};
+constexpr LanguageText kFileSave{"파일저장 확인창", "FILE SAVE"};
 
 // Accessible names of the boxes (their labels end in a colon and say
 // nothing of the percent).
@@ -225,9 +222,9 @@ void DlgYield::ReYield() {
     RedrawScreenGraph(screen_);
 
     if (notUpdated.empty()) return;
-    std::string text = In(kNotUpdated);
+    std::string text(kNotUpdated.In(tSettings.Language));
     for (const std::string& file : notUpdated) text += "\r\n" + file;
-    prompts_.Show(text, In(kFileSave), PromptIcon::Warning);
+    prompts_.Show(text, kFileSave.In(tSettings.Language), PromptIcon::Warning);
 }
 
 }  // namespace qirel

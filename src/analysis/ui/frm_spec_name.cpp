@@ -11,13 +11,15 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/setup_dialogs.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "core/test_kinds.h"
 
 namespace qirel {
 
 FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), language_(tSettings.Language == 0 ? 0 : 1) {
+    : SetupDialog(folder, prompts, parent),
+      language_(tSettings.Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish) {
     setObjectName("frmSpecName");
 
     auto* v = new QVBoxLayout(this);

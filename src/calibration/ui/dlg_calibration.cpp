@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include "calibration/ui/dialog_parts.h"
+#include "core/ui/captions_qt.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
@@ -28,6 +29,10 @@ constexpr int kBoxWidth = 72;
 
 // The boxes of the input-box rules: txtDA(0..7) are boxes 0..7, txtBuff(0..3) boxes 8..11.
 constexpr int kFirstLoadBox = kSpeedBoxes;
+
+// The directions of the crosshead in a test.
+constexpr LanguageText kUp{"상승", "Up"};
+constexpr LanguageText kDown{"하강", "Down"};
 
 }  // namespace
 
@@ -263,28 +268,31 @@ void DlgCalibration::Build() {
 }
 
 void DlgCalibration::FormLanguage() {
-    const bool ko = tSettings.Language == 0;
     setWindowTitle("CALIBRATION");
-    fraSpeed->setTitle(ko ? "최대속도 설정" : "Max Speed Setting");
-    fraLoad->setTitle(ko ? "최대하중 설정" : "Max Load Setting");
-    fraDirection->setTitle(ko ? "시험방향 설정" : "Test Arrow Setting");
-    fraUnit->setTitle(ko ? "인디게이터 기본단위 설정" : "Initial Unit (Indicator)");
-    fraComType->setTitle(ko ? "인디게이터 통신방식 설정" : "Indicator Com. Type");
-    const char* ko0[] = {"초기출력", "초기값", "스판출력", "스판값", "단위", "복귀 최대속도:", "복귀 최소속도:"};
-    const char* en0[] = {"Zero Output", "Zero Value", "Span Output", "Span Value", "Unit", "Return Max Speed:",
-                         "Return Min Speed:"};
-    for (int i = 0; i < 7; ++i) lblTitle[U(i)]->setText(Q(ko ? ko0[i] : en0[i]));
-    const char* ko8[] = {"크로스헤드", "하중", "변위"};
-    const char* en8[] = {"Crosshead", "Load", "Disp"};
-    for (int i = 0; i < 3; ++i) lblTitle[U(8 + i)]->setText(Q(ko ? ko8[i] : en8[i]));
-    lblTitle[12]->setText(Q(ko ? "하중" : "Load:"));
-    lblTitle[13]->setText(Q(ko ? "변위" : "Disp:"));
+    SetCaptions({{fraSpeed, {"최대속도 설정", "Max Speed Setting"}},
+                 {fraLoad, {"최대하중 설정", "Max Load Setting"}},
+                 {fraDirection, {"시험방향 설정", "Test Arrow Setting"}},
+                 {fraUnit, {"인디게이터 기본단위 설정", "Initial Unit (Indicator)"}},
+                 {fraComType, {"인디게이터 통신방식 설정", "Indicator Com. Type"}},
+                 {lblTitle[0], {"초기출력", "Zero Output"}},
+                 {lblTitle[1], {"초기값", "Zero Value"}},
+                 {lblTitle[2], {"스판출력", "Span Output"}},
+                 {lblTitle[3], {"스판값", "Span Value"}},
+                 {lblTitle[4], {"단위", "Unit"}},
+                 {lblTitle[5], {"복귀 최대속도:", "Return Max Speed:"}},
+                 {lblTitle[6], {"복귀 최소속도:", "Return Min Speed:"}},
+                 {lblTitle[8], {"크로스헤드", "Crosshead"}},
+                 {lblTitle[9], {"하중", "Load"}},
+                 {lblTitle[10], {"변위", "Disp"}},
+                 {lblTitle[12], {"하중", "Load:"}},
+                 {lblTitle[13], {"변위", "Disp:"}},
+                 {cmdOk, {"확인", "Ok"}},
+                 {cmdCancel, {"취소", "Cancel"}},
+                 {cmdAdapt, {"적용", "Adapt"}},
+                 {cmdPassword, {"Password", "Change"}},
+                 {lblPassword, {"암호:", "Password:"}}},
+                tSettings.Language);
     for (int i = 0; i < 4; ++i) optLoad[U(i)]->setText(QStringLiteral("Range%1").arg(i + 1));
-    cmdOk->setText(Q(ko ? "확인" : "Ok"));
-    cmdCancel->setText(Q(ko ? "취소" : "Cancel"));
-    cmdAdapt->setText(Q(ko ? "적용" : "Adapt"));
-    cmdPassword->setText(Q(ko ? "Password" : "Change"));
-    lblPassword->setText(Q(ko ? "암호:" : "Password:"));
 }
 
 void DlgCalibration::ShowRecords() {
@@ -298,12 +306,11 @@ void DlgCalibration::ShowRecords() {
         const QSignalBlocker quiet(optLoad[U(f.loadRange)]);
         optLoad[U(f.loadRange)]->setChecked(true);
     }
-    const bool ko = tSettings.Language == 0;
     for (int k = 0; k < kDirectionRows; ++k) {
         lblTest[U(k)]->setText(Q(GetTestKindName(k, tSettings.Language) + ":"));
         cboCrossHead[U(k)]->clear();
-        cboCrossHead[U(k)]->addItem(Q(ko ? "상승" : "Up"));
-        cboCrossHead[U(k)]->addItem(Q(ko ? "하강" : "Down"));
+        cboCrossHead[U(k)]->addItem(CaptionIn(kUp, tSettings.Language));
+        cboCrossHead[U(k)]->addItem(CaptionIn(kDown, tSettings.Language));
         cboCrossHead[U(k)]->setCurrentIndex(f.crosshead[U(k)]);
         const std::array<std::pair<QComboBox*, int>, 3> signs{
             {{cboLoadBuho[U(k)], f.loadSign[U(k)]}, {cboDispBuho[U(k)], f.dispSign[U(k)]}, {cboExtBuho[U(k)], f.extSign[U(k)]}}};

@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include "calibration/ui/dialog_parts.h"
+#include "core/ui/captions_qt.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
@@ -166,21 +167,24 @@ void DlgCalibrationAD::Build() {
 }
 
 void DlgCalibrationAD::FormLanguage() {
-    const bool ko = tSettings.Language == 0;
+    // The channel tabs, and the tooltip of the even-split button (none in English).
+    static constexpr LanguageText kTabs[2] = {{"하중", "LOAD"}, {"변위", "DISP"}};
+    static constexpr LanguageText kEvenTip{"첫번째와 마지막번째를 기준으로 균등 배분", ""};
+    const int language = tSettings.Language;
     setWindowTitle("A/D CALIBRATION");
-    sstADch->setTabText(0, Q(ko ? "하중" : "LOAD"));
-    sstADch->setTabText(1, Q(ko ? "변위" : "DISP"));
+    for (int t = 0; t < 2; ++t) sstADch->setTabText(t, CaptionIn(kTabs[t], language));
     lblTitle[0]->setText(Q("입력값"));
     lblTitle[1]->setText(Q("교정값"));
-    lblTitle[2]->setText(Q(ko ? "계수" : "Vector"));
-    cmdEven->setText(Q(ko ? "균등 배분" : "Division"));
-    cmdEven->setToolTip(ko ? Q("첫번째와 마지막번째를 기준으로 균등 배분") : QString());
     chkEnable->setText(Q("적용"));
-    cmdOk->setText(Q(ko ? "확인" : "Ok"));
-    cmdCancel->setText(Q(ko ? "취소" : "Cancel"));
-    cmdAdapt->setText(Q(ko ? "적용" : "Adapt"));
-    cmdPassword->setText(Q(ko ? "수치변경" : "Change"));
-    lblPassword->setText(Q(ko ? "암호:" : "Password:"));
+    SetCaptions({{lblTitle[2], {"계수", "Vector"}},
+                 {cmdEven, {"균등 배분", "Division"}},
+                 {cmdOk, {"확인", "Ok"}},
+                 {cmdCancel, {"취소", "Cancel"}},
+                 {cmdAdapt, {"적용", "Adapt"}},
+                 {cmdPassword, {"수치변경", "Change"}},
+                 {lblPassword, {"암호:", "Password:"}}},
+                language);
+    cmdEven->setToolTip(CaptionIn(kEvenTip, language));
 }
 
 void DlgCalibrationAD::LoadChannel(int channel) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "calibration/ui/dialog_parts.h"
+#include "core/ui/captions_qt.h"
 #include "core/ui/input_boxes.h"
 #include "core/fixed_text.h"
 #include "core/password.h"
@@ -20,6 +21,12 @@ namespace {
 
 constexpr int kPasswordBytes = 30;
 
+constexpr LanguageText kTitle{"암호 변경", "Change Password"};
+constexpr LanguageText kBoxTitles[3] = {
+    {"현재 암호 입력:", "Current Password:"}, {"새 암호 입력:", "New Password:"}, {"새 암호 입력 확인:", "New Password Again:"}};
+constexpr LanguageText kOk{"암호 변경", "Ok"};
+constexpr LanguageText kCancel{"취소", "Cancel"};
+
 }  // namespace
 
 DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent,
@@ -27,16 +34,14 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
     : QDialog(parent), folder_(folder), prompts_(prompts), checks_(std::move(checks)) {
     setObjectName("dlgPasswordSet");
     MakeFixedDialog(this);
-    const bool ko = tSettings.Language == 0;
-    setWindowTitle(Q(ko ? "암호 변경" : "Change Password"));
+    const int language = tSettings.Language;
+    setWindowTitle(CaptionIn(kTitle, language));
 
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const char* ko0[] = {"현재 암호 입력:", "새 암호 입력:", "새 암호 입력 확인:"};
-    const char* en0[] = {"Current Password:", "New Password:", "New Password Again:"};
     const char* names[] = {"Current password", "New password", "New password again"};
     for (int i = 0; i < 3; ++i) {
-        lblTitle[U(i)] = new QLabel(Q(ko ? ko0[i] : en0[i]), this);
+        lblTitle[U(i)] = new QLabel(CaptionIn(kBoxTitles[i], language), this);
         lblTitle[U(i)]->setObjectName(Indexed("lblTitle", i));
         txtBuff[U(i)] = new QLineEdit(this);
         txtBuff[U(i)]->setObjectName(Indexed("txtBuff", i));
@@ -50,9 +55,9 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
     }
     root->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(Q(ko ? "암호 변경" : "Ok"), this);
+    cmdOk = new QPushButton(CaptionIn(kOk, language), this);
     cmdOk->setObjectName("cmdOk");
-    cmdCancel = new QPushButton(Q(ko ? "취소" : "Cancel"), this);
+    cmdCancel = new QPushButton(CaptionIn(kCancel, language), this);
     cmdCancel->setObjectName("cmdCancel");
     buttons->addStretch(1);
     for (QPushButton* b : {cmdOk, cmdCancel}) {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/settings.h"
+#include "core/ui/captions_qt.h"
 #include "core/write_failure.h"
 #include "graph/output_surface.h"
 #include "graph/tick_layout.h"
@@ -25,8 +26,8 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 int Px(int twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 void Place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(Px(left), Px(top), Px(width), Px(height)); }
 
-constexpr std::array<const char*, kColorQuantities> kQuantityKo = {"하중", "변위", "강도", "신율"};
-constexpr std::array<const char*, kColorQuantities> kQuantityEn = {"Load", "Disp", "Strength", "Elong"};
+constexpr std::array<LanguageText, kColorQuantities> kQuantities{
+    {{"하중", "Load"}, {"변위", "Disp"}, {"강도", "Strength"}, {"신율", "Elong"}}};
 constexpr std::array<const char*, kColorQuantities> kQuantityName = {"load", "displacement", "strength", "elongation"};
 
 void Blue(QGroupBox* g) { g->setStyleSheet("QGroupBox::title { color: rgb(0, 0, 255); }"); }
@@ -83,7 +84,7 @@ void dlgSetLineColor::BuildControls() {
         for (int q = 0; q < kColorQuantities; ++q) {
             const int i = kColorQuantities * s + q;
             auto*& l = lblFile[static_cast<std::size_t>(i)];
-            l = ColorLabel(QString::fromUtf8(kQuantityKo[static_cast<std::size_t>(q)]), fraTemp);
+            l = ColorLabel(Q(kQuantities[static_cast<std::size_t>(q)].korean), fraTemp);
             l->setObjectName(QString("lblFile(%1)").arg(i));
             l->setAccessibleName(QString("File %1 %2 colour").arg(s + 1).arg(kQuantityName[static_cast<std::size_t>(q)]));
             Place(l, 1080 + 1200 * q, 240 + 360 * s, 1095, 255);
@@ -151,19 +152,19 @@ void dlgSetLineColor::Form_Load() {
 }
 
 void dlgSetLineColor::FormLanguage() {
+    // The slot's number follows the file caption.
+    static constexpr LanguageText kFileNumber{"파일 #", "File #"};
+    // Other language codes leave the captions as they are.
     const int language = tSettings.Language;
-    if (language != 0 && language != 1) return;
-    const bool ko = language == 0;
-    setWindowTitle(ko ? QString::fromUtf8("라인색 설정") : QString("LINE COLOR"));
+    if (language != kLanguageKorean && language != kLanguageEnglish) return;
     for (int s = 0; s < kColorSlots; ++s) {
-        lblTitle[static_cast<std::size_t>(s)]->setText((ko ? QString::fromUtf8("파일 #") : QString("File #")) +
-                                                       QString::number(s + 1));
+        lblTitle[static_cast<std::size_t>(s)]->setText(CaptionIn(kFileNumber, language) + QString::number(s + 1));
         for (int q = 0; q < kColorQuantities; ++q)
             lblFile[static_cast<std::size_t>(kColorQuantities * s + q)]->setText(
-                QString::fromUtf8(ko ? kQuantityKo[static_cast<std::size_t>(q)] : kQuantityEn[static_cast<std::size_t>(q)]));
+                CaptionIn(kQuantities[static_cast<std::size_t>(q)], language));
     }
-    cmdOk->setText(ko ? QString::fromUtf8("확인") : QString("Ok"));
-    cmdCancel->setText(ko ? QString::fromUtf8("취소") : QString("Cancel"));
+    SetCaptions({{this, {"라인색 설정", "LINE COLOR"}}, {cmdOk, {"확인", "Ok"}}, {cmdCancel, {"취소", "Cancel"}}},
+                language);
 }
 
 LineColorForm dlgSetLineColor::Form() const {
@@ -178,7 +179,8 @@ void dlgSetLineColor::PickColor(bool yield, int index) {
     QLabel* label = yield ? (index >= 0 && index < 2 ? lblYield[static_cast<std::size_t>(index)] : nullptr)
                           : (index >= 0 && index < kColorLabels ? lblFile[static_cast<std::size_t>(index)] : nullptr);
     if (!label) return;
-    const QString title = tSettings.Language == 0 ? QString::fromUtf8("색") : QString("Color");
+    static constexpr LanguageText kTitle{"색", "Color"};
+    const QString title = CaptionIn(kTitle, tSettings.Language);
     // Cancel, or a failure of the chooser, gives no colour: the label keeps its own.
     const QColor chosen = QColorDialog::getColor(QColor(), this, title);
     if (chosen.isValid()) SetTextColor(label, RgbColor(chosen.red(), chosen.green(), chosen.blue()));

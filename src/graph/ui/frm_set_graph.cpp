@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/test_kinds.h"
+#include "core/ui/captions_qt.h"
 #include "core/ui/value_label.h"
 #include "graph/graph_setup.h"
 #include "graph/tick_layout.h"
@@ -440,35 +441,37 @@ void FrmSetGraph::FillUnitLists() {
 void FrmSetGraph::FillStrengthUnits() { Fill(cboStreUnit, StrengthUnitEntries(StrengthPerLength(), tSettings.Language)); }
 
 void FrmSetGraph::FormLanguage() {
+    // The test kind's name goes between the title's parentheses.
+    static constexpr LanguageText kTitle{"화면범위설정 (", "Set Graph Range ("};
+    static constexpr LanguageText kVcTitles[5] = {
+        {"하중:", "Load:"}, {"변위:", "Displacement:"}, {"강도:", "Strength:"}, {"신율:", "Elong:"}, {"시간:", "Time:"}};
+    static constexpr LanguageText kLine{"라인", "Line"};
+    static constexpr LanguageText kTitles[4] = {{"최소", "Min."}, {"최대", "Max."}, {"단위", "Unit"}, {"소수점", "Decimal"}};
+    static constexpr LanguageText kGrTitles[6] = {{"하중:", "Load:"}, {"변위:", "Displacement:"}, {"강도:", "Strength:"},
+                                                  {"신율:", "Elong:"}, {"시간:", "Time:"},          {"면적:", "Area:"}};
+    // Other language codes leave the captions as they are.
     const int language = tSettings.Language;
-    if (language != 0 && language != 1) return;
-    const bool ko = language == 0;
-    const auto T = [ko](const char* korean, const char* english) { return QString::fromUtf8(ko ? korean : english); };
-    setWindowTitle(T("화면범위설정 (", "Set Graph Range (") + Q(GetTestKindName(nGraphKind, language)) + ")");
-    lblAxisX->setText(T("X축", "X-Axis"));
-    lblAxisY->setText(T("Y축", "Y-Axis"));
-    static const char* const kVcKo[5] = {"하중:", "변위:", "강도:", "신율:", "시간:"};
-    static const char* const kVcEn[5] = {"Load:", "Displacement:", "Strength:", "Elong:", "Time:"};
-    for (std::size_t r = 0; r < 5; ++r) lblVcTitle[r]->setText(T(kVcKo[r], kVcEn[r]));
-    fraLineInsert->setTitle(T("Line삽입", "Insert Line"));
-    lblLiTitle[0]->setText(T("X 축:", "X Axis:"));
-    lblLiTitle[1]->setText(T("Y 축:", "Y Axis:"));
-    fraLine->setTitle(T("X/Y축 라인갯수", "X/Y Axis Fix"));
-    chkXLineHold->setText(T("X축 고정", "X-Axis Fix"));
-    chkYLineHold->setText(T("Y축 고정", "Y-Axis Fix"));
-    for (QLabel* l : lblUnit) l->setText(T("라인", "Line"));
-    static const char* const kTitleKo[4] = {"최소", "최대", "단위", "소수점"};
-    static const char* const kTitleEn[4] = {"Min.", "Max.", "Unit", "Decimal"};
-    for (std::size_t t = 0; t < 4; ++t) lblTitle[t]->setText(T(kTitleKo[t], kTitleEn[t]));
-    static const char* const kGrKo[6] = {"하중:", "변위:", "강도:", "신율:", "시간:", "면적:"};
-    static const char* const kGrEn[6] = {"Load:", "Displacement:", "Strength:", "Elong:", "Time:", "Area:"};
-    for (std::size_t r = 0; r < 6; ++r) lblGrTitle[r]->setText(T(kGrKo[r], kGrEn[r]));
-    chkGAutoSize[0]->setText(T("그래프크기 자동조절(시험중)", "Auto Rescale (Real time Curve)"));
-    chkGAutoSize[1]->setText(T("그래프크기 자동조절(불러오기)", "Auto Rescale (at File Open)"));
-    chkBrkView->setText(T("파단점 이후 보기", "Break Point View"));
-    cmdOk->setText(T("확인", "Ok"));
-    cmdCancel->setText(T("취소", "Cancel"));
-    cmdAdapt->setText(T("적용", "Adapt"));
+    if (language != kLanguageKorean && language != kLanguageEnglish) return;
+    setWindowTitle(CaptionIn(kTitle, language) + Q(GetTestKindName(nGraphKind, language)) + ")");
+    for (std::size_t r = 0; r < 5; ++r) lblVcTitle[r]->setText(CaptionIn(kVcTitles[r], language));
+    for (QLabel* l : lblUnit) l->setText(CaptionIn(kLine, language));
+    for (std::size_t t = 0; t < 4; ++t) lblTitle[t]->setText(CaptionIn(kTitles[t], language));
+    for (std::size_t r = 0; r < 6; ++r) lblGrTitle[r]->setText(CaptionIn(kGrTitles[r], language));
+    SetCaptions({{lblAxisX, {"X축", "X-Axis"}},
+                 {lblAxisY, {"Y축", "Y-Axis"}},
+                 {fraLineInsert, {"Line삽입", "Insert Line"}},
+                 {lblLiTitle[0], {"X 축:", "X Axis:"}},
+                 {lblLiTitle[1], {"Y 축:", "Y Axis:"}},
+                 {fraLine, {"X/Y축 라인갯수", "X/Y Axis Fix"}},
+                 {chkXLineHold, {"X축 고정", "X-Axis Fix"}},
+                 {chkYLineHold, {"Y축 고정", "Y-Axis Fix"}},
+                 {chkGAutoSize[0], {"그래프크기 자동조절(시험중)", "Auto Rescale (Real time Curve)"}},
+                 {chkGAutoSize[1], {"그래프크기 자동조절(불러오기)", "Auto Rescale (at File Open)"}},
+                 {chkBrkView, {"파단점 이후 보기", "Break Point View"}},
+                 {cmdOk, {"확인", "Ok"}},
+                 {cmdCancel, {"취소", "Cancel"}},
+                 {cmdAdapt, {"적용", "Adapt"}}},
+                language);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "core/language.h"
 #include "core/settings.h"
 #include "core/test_kinds.h"
 #include "machine/break_setup.h"
@@ -100,18 +101,18 @@ void BreakSketch::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(QPointF(0, 0), QSizeF(design)), Qt::white);
     p.setPen(QPen(QColor(160, 160, 160), 1));
     p.drawRect(QRectF(0.5, 0.5, design.width() - 1, design.height() - 1));
-    const bool korean = kind_ == LoadKorean || kind_ == DispKorean;
+    // The picture's own language: Korean or English.
+    const int language = kind_ == LoadKorean || kind_ == DispKorean ? kLanguageKorean : kLanguageEnglish;
     QFont f = font();
     f.setPointSizeF(8.5);
     p.setFont(f);
-    auto text = [&](QPointF at, const char* ko, const char* en) {
+    auto text = [&](QPointF at, const LanguageText& t) {
         p.save();
         p.setPen(Qt::black);
-        p.drawText(at, QString::fromUtf8(korean ? ko : en));
+        p.drawText(at, Q(t.In(language)));
         p.restore();
     };
-    const char* breakKo = "파단점";
-    const char* breakEn = "Break Point";
+    static constexpr LanguageText kBreakPoint{"파단점", "Break Point"};
 
     if (kind_ == LoadKorean || kind_ == LoadEnglish) {
         // A sudden step down after the peak.
@@ -122,10 +123,10 @@ void BreakSketch::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(212, 40), QPointF(236, 40));
         p.drawLine(QPointF(212, 118), QPointF(236, 118));
         Arrow(p, QPointF(224, 42), QPointF(224, 116));
-        text({232, 70}, "낙차", "Drop");
+        text({232, 70}, {"낙차", "Drop"});
         Dot(p, {204, 40});
         Leader(p, {150, 24}, {202, 38});
-        text({96, 22}, breakKo, breakEn);
+        text({96, 22}, kBreakPoint);
 
         // A gradual fall from the peak, armed above the check zone.
         Axes(p, 340, 620);
@@ -136,14 +137,14 @@ void BreakSketch::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(580, 76), QPointF(612, 76));
         p.setPen(QPen(Qt::black, 1));
         Arrow(p, QPointF(606, 40), QPointF(606, 74));
-        text({512, 104}, "비율(최대)", "Ratio(Max,)");
+        text({512, 104}, {"비율(최대)", "Ratio(Max,)"});
         Leader(p, {560, 96}, {604, 60});
         Dot(p, {580, 76});
         Leader(p, {540, 22}, {578, 73});
-        text({500, 20}, breakKo, breakEn);
+        text({500, 20}, kBreakPoint);
         p.setPen(QPen(QColor(200, 0, 0), 2));
         p.drawLine(QPointF(346, 128), QPointF(386, 128));
-        text({392, 126}, "파단 분석 범위", "Break Check Zone");
+        text({392, 126}, {"파단 분석 범위", "Break Check Zone"});
     } else {
         // The curve ends with a jump of the displacement.
         Axes(p, 15, 290);
@@ -153,10 +154,10 @@ void BreakSketch::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(166, 22), QPointF(166, 46));
         p.drawLine(QPointF(226, 22), QPointF(226, 46));
         Arrow(p, QPointF(168, 34), QPointF(224, 34));
-        text({178, 78}, "차이 (Gap)", "Gap");
+        text({178, 78}, {"차이 (Gap)", "Gap"});
         Dot(p, {166, 50});
         Leader(p, {92, 30}, {163, 48});
-        text({40, 26}, breakKo, breakEn);
+        text({40, 26}, kBreakPoint);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/language.h"
+#include "core/ui/captions_qt.h"
 #include "machine/comm_link.h"
 #include "machine/ui/dialog_layout.h"
 #include "machine/ui/serial_link.h"
@@ -93,28 +95,27 @@ void dlgComm::Form_Load() {
 }
 
 void dlgComm::FormLanguage() {
-    const std::int16_t language = link_.Language ? link_.Language() : 1;
-    if (language == 0) {
-        setWindowTitle(QStringLiteral("통신설정"));
-        const char* const t[5] = {"포토:", "속도:", "패리티 비트:", "데이터 비트:", "스톱 비트:"};
-        for (int i = 0; i < 5; ++i) lblTitle[i]->setText(QString::fromUtf8(t[i]));
-        cmdOk->setText(QStringLiteral("확인"));
-        cmdCancel->setText(QStringLiteral("취소"));
-    } else if (language == 1) {
-        setWindowTitle(QStringLiteral("Port Setup"));
-        const char* const t[5] = {"Port:", "Baudrate:", "Parity Bit:", "Data Bit:", "Stop Bit:"};
-        for (int i = 0; i < 5; ++i) lblTitle[i]->setText(QString::fromUtf8(t[i]));
-        cmdOk->setText(QStringLiteral("Ok"));
-        cmdCancel->setText(QStringLiteral("Cancel"));
-    }
+    const std::int16_t language = link_.Language ? link_.Language() : kLanguageEnglish;
+    // Other language codes leave the captions as they are.
+    if (language != kLanguageKorean && language != kLanguageEnglish) return;
+    SetCaptions({{this, {"통신설정", "Port Setup"}},
+                 {lblTitle[0], {"포토:", "Port:"}},
+                 {lblTitle[1], {"속도:", "Baudrate:"}},
+                 {lblTitle[2], {"패리티 비트:", "Parity Bit:"}},
+                 {lblTitle[3], {"데이터 비트:", "Data Bit:"}},
+                 {lblTitle[4], {"스톱 비트:", "Stop Bit:"}},
+                 {cmdOk, {"확인", "Ok"}},
+                 {cmdCancel, {"취소", "Cancel"}}},
+                language);
 }
 
 void dlgComm::cmdOk_Click() {
-    const std::int16_t language = link_.Language ? link_.Language() : 1;
-    bool yes = false;
-    if (language == 0) yes = prompts_.Ask("통신 설정을 변경하시겠습니까?", "통신 설정 변경");
-    else if (language == 1) yes = prompts_.Ask("Serial Port Change ?", "Serial Port Change");
-    if (!yes) return;
+    static constexpr LanguageMessage kChange{{"통신 설정을 변경하시겠습니까?", "Serial Port Change ?"},
+                                             {"통신 설정 변경", "Serial Port Change"}};
+    const std::int16_t language = link_.Language ? link_.Language() : kLanguageEnglish;
+    // Under another language code nothing is asked and nothing changes.
+    const auto question = kChange.text.Exactly(language);
+    if (!question || !prompts_.Ask(*question, kChange.title.In(language))) return;
 
     link_.CommClose();
     tComm.Port = static_cast<std::int16_t>(cboPort->currentData().toInt());

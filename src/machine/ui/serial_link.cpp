@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
 #include "machine/comm_link.h"
@@ -20,6 +21,10 @@
 namespace qirel {
 
 namespace {
+
+// The port's state on the status bar; the port's name goes before the text.
+constexpr LanguageText kPortLost{" 통신포트 연결이 끊어졌습니다", " Serial Port Lost"};
+constexpr LanguageText kNotAnswering{" 인디케이터 응답 없음", " Indicator Not Answering"};
 
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
@@ -135,7 +140,7 @@ bool SerialLink::CommOpen() {
     }
     if (comIND_.isOpen()) comIND_.close();
     tComm.PortOpen = 0;
-    if (prompts_) ShowPortError(*prompts_, Language ? Language() : 1, tComm.Port);
+    if (prompts_) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm.Port);
     return false;
 }
 
@@ -218,9 +223,9 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     tComm.PortOpen = 0;
     lost_ = true;
     History("Port Lost: " + PortName());
-    const std::int16_t language = Language ? Language() : 1;
+    const std::int16_t language = Language ? Language() : kLanguageEnglish;
     const std::string com = "Com" + std::to_string(tComm.Port);
-    if (ShowPortState) ShowPortState(language == 0 ? com + " 통신포트 연결이 끊어졌습니다" : com + " Serial Port Lost");
+    if (ShowPortState) ShowPortState(com + std::string(kPortLost.In(language)));
     live_.ShowReadingsStopped();
     // A test under way ends as a stop does.
     if (PortLost) PortLost();
@@ -243,10 +248,9 @@ void SerialLink::tmrWatch_Timer() {
         watch_.Found();
         History("Indicator Silent: " + PortName() + ", no reading for " + FormatNumber(watch_.Wait(), "#0.0") +
                 " s");
-        const std::int16_t language = Language ? Language() : 1;
+        const std::int16_t language = Language ? Language() : kLanguageEnglish;
         const std::string com = "Com" + std::to_string(tComm.Port);
-        if (ShowPortState)
-            ShowPortState(language == 0 ? com + " 인디케이터 응답 없음" : com + " Indicator Not Answering");
+        if (ShowPortState) ShowPortState(com + std::string(kNotAnswering.In(language)));
         live_.ShowReadingsStopped();
         if (IndicatorSilent) IndicatorSilent();
     } catch (...) {

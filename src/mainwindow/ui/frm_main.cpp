@@ -33,6 +33,7 @@
 #include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/leftover_files.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
@@ -79,7 +80,11 @@ constexpr const char* kLockFileName = "qirel.lock";
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-bool Korean() { return tSettings.Language == kLanguageKorean; }
+constexpr LanguageMessage kExitQuestion{{"작업을 종료하겠습니까?", "Do you want to EXIT this program?"},
+                                        {"종료 확인창", "EXIT"}};
+constexpr LanguageMessage kPrintQuestion{{"인쇄를 하겠습니까?", "Do you want to PRINT this data?"},
+                                         {"인쇄 확인창", "Notify Print"}};
+constexpr LanguageMessage kOpenFirst{{"파일열기를 선택하세요.", "Open File     "}, {"파일 확인창", "FILE"}};
 
 // The names of the test kinds in the chosen language.
 std::vector<std::string> TestKindNames() {
@@ -384,8 +389,7 @@ void FrmMain::changeEvent(QEvent* event) {
 // Exit
 
 bool FrmMain::AskExit() {
-    return Korean() ? prompts_->Ask("작업을 종료하겠습니까?", "종료 확인창")
-                    : prompts_->Ask("Do you want to EXIT this program?", "EXIT");
+    return prompts_->Ask(kExitQuestion.text.In(tSettings.Language), kExitQuestion.title.In(tSettings.Language));
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
@@ -711,8 +715,8 @@ void FrmMain::RunCommand(Command command) {
         case Command::AfterBreakDiameter: CalculateAfterBreak(0, *results_); return;
         case Command::AfterBreakLength: CalculateAfterBreak(1, *results_); return;
         case Command::Print: {
-            const bool yes = Korean() ? prompts_->Ask("인쇄를 하겠습니까?", "인쇄 확인창")
-                                      : prompts_->Ask("Do you want to PRINT this data?", "Notify Print");
+            const bool yes = prompts_->Ask(kPrintQuestion.text.In(tSettings.Language),
+                                           kPrintQuestion.title.In(tSettings.Language));
             if (yes) reports_->MakeReport(1);
             return;
         }
@@ -729,10 +733,9 @@ void FrmMain::RunCommand(Command command) {
         case Command::Smooth:
             if (files_->SampleCount() > 0) {
                 files_->SmoothAllCurves();
-            } else if (Korean()) {
-                prompts_->Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
             } else {
-                prompts_->Show("Open File     ", "FILE", PromptIcon::Information);
+                prompts_->Show(kOpenFirst.text.In(tSettings.Language), kOpenFirst.title.In(tSettings.Language),
+                               PromptIcon::Information);
             }
             return;
         case Command::DragUDLR:

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/history.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "machine/live_readings.h"
 #include "core/settings.h"
@@ -63,11 +64,16 @@ bool GraphView::SaveGraphPicture(const std::string& path) {
 void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
 
 void GraphView::ReportResultNotWritten(const std::string& file) {
-    const bool korean = tSettings.Language == 0;
-    const std::string text = korean ? "결과를 파일에 저장할 수 없습니다. 변경은 화면에만 남습니다.\r\n" + file
-                                    : "Cannot save the result in the file; the change stays on the screen only.\r\n" + file;
-    WriteHistory(korean ? "결과 저장 실패: " + file : "Result not saved: " + file);
-    window_.OperatorPrompts().Show(text, korean ? "파일저장 확인창" : "FILE SAVE", PromptIcon::Warning);
+    // The file's name follows each text.
+    static constexpr LanguageMessage kNotWritten{
+        {"결과를 파일에 저장할 수 없습니다. 변경은 화면에만 남습니다.\r\n",
+         "Cannot save the result in the file; the change stays on the screen only.\r\n"},
+        {"파일저장 확인창", "FILE SAVE"}};
+    static constexpr LanguageText kHistory{"결과 저장 실패: ", "Result not saved: "};
+    const int language = tSettings.Language;
+    const std::string text = std::string(kNotWritten.text.In(language)) + file;
+    WriteHistory(std::string(kHistory.In(language)) + file);
+    window_.OperatorPrompts().Show(text, kNotWritten.title.In(language), PromptIcon::Warning);
 }
 
 }  // namespace qirel

@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "core/language.h"
+
 namespace qirel {
 
 namespace {
@@ -28,7 +30,7 @@ void ApplyProgramLook(QApplication& app) {
 }
 
 bool ApplyQtLanguage(int language) {
-    if (language != 0) {
+    if (language != kLanguageKorean) {
         if (gQtKorean) {
             QCoreApplication::removeTranslator(gQtKorean);
             delete gQtKorean;

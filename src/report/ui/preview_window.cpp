@@ -17,8 +17,10 @@
 
 #include "core/busy_pointer.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/ui/captions_qt.h"
 #include "report/preview.h"
 #include "report/report.h"
 #include "report/ui/print_settings_controls.h"
@@ -132,10 +134,8 @@ FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, co
 FrmPreview::~FrmPreview() = default;
 
 void FrmPreview::FormLanguage() {
-    const bool korean = tSettings.Language == 0;
-    setWindowTitle(korean ? QString::fromUtf8("미리보기") : QStringLiteral("Preview"));
-    FileSave->setText(korean ? QString::fromUtf8("파일 저장") : QStringLiteral("File Save"));
-    FilePrint->setText(korean ? QString::fromUtf8("인쇄") : QStringLiteral("Print"));
+    SetCaptions({{this, {"미리보기", "Preview"}}, {FileSave, {"파일 저장", "File Save"}}, {FilePrint, {"인쇄", "Print"}}},
+                tSettings.Language);
 }
 
 const QImage& FrmPreview::Picture() const { return picPrint->Picture(); }
@@ -192,7 +192,8 @@ void FrmPreview::ZoomStep(int step) {
 void FrmPreview::FileSave_Click() {
     const int language = tSettings.Language;
     FileDialogRequest request;
-    request.title = language == 0 ? "파일저장" : "File Save";
+    static constexpr LanguageText kTitle{"파일저장", "File Save"};
+    request.title = kTitle.In(language);
     request.filter = PreviewSaveFilter(language);
     request.filterIndex = 1;
     request.fileName = PreviewPictureName(nSampleCount(), nSampleCount() > 0 ? aSampleFile(0) : std::string(), folder_);
@@ -208,8 +209,10 @@ void FrmPreview::FileSave_Click() {
 }
 
 void FrmPreview::FilePrint_Click() {
-    const bool yes = tSettings.Language == 0 ? prompts_.Ask("인쇄를 하겠습니까?", "인쇄 확인창")
-                                             : prompts_.Ask("Do you want to PRINT this data?", "Notify Print");
+    static constexpr LanguageMessage kPrintQuestion{{"인쇄를 하겠습니까?", "Do you want to PRINT this data?"},
+                                                    {"인쇄 확인창", "Notify Print"}};
+    const bool yes =
+        prompts_.Ask(kPrintQuestion.text.In(tSettings.Language), kPrintQuestion.title.In(tSettings.Language));
     if (!yes) return;
     // The window goes on showing the preview.
     printing_.Print(this);

@@ -20,6 +20,7 @@
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/ui/captions_qt.h"
 #include "core/ui/value_label.h"
 
 namespace qirel {
@@ -45,24 +46,20 @@ void ColourBox(QLineEdit* box, bool locked) {
     box->setPalette(p);
 }
 
-// The captions of the dialog: Korean, English.
-struct Caption {
-    const char* ko;
-    const char* en;
-};
-constexpr Caption kTitles[8] = {{"데이터파일 선택:", "Data File:"}, {"총데이터 개수:", "Total Record:"},
+// The captions of the dialog.
+constexpr LanguageText kTitles[8] = {{"데이터파일 선택:", "Data File:"}, {"총데이터 개수:", "Total Record:"},
                                 {"위치선택:", "Record:"},           {"하중:", "Load:"},
                                 {"변위:", "Displacement:"},         {"강도:", "Strength:"},
                                 {"신율:", "Elong:"},                {"시간:", "Time:"}};
-constexpr Caption kEditButtons[4] = {{"시작", "Begin"}, {"종료", "End"}, {"적용", "Accept"}, {"취소", "Cancel"}};
-constexpr Caption kChannels[3] = {{"하중", "Load"}, {"변위", "Displacement"}, {"시간", "Time"}};
-constexpr Caption kDummies[2] = {{"강도", "Strength"}, {"신율", "Elong"}};
+constexpr LanguageText kEditButtons[4] = {{"시작", "Begin"}, {"종료", "End"}, {"적용", "Accept"}, {"취소", "Cancel"}};
+constexpr LanguageText kChannels[3] = {{"하중", "Load"}, {"변위", "Displacement"}, {"시간", "Time"}};
+constexpr LanguageText kDummies[2] = {{"강도", "Strength"}, {"신율", "Elong"}};
 constexpr const char* kValueNames[5] = {"Load value", "Displacement value", "Strength value", "Elongation value",
                                         "Time value"};
 constexpr const char* kUnitNames[5] = {"Load unit", "Displacement unit", "Strength unit", "Elongation unit",
                                        "Time unit"};
 
-QString Text(const Caption& c) { return QString::fromUtf8(tSettings.Language == 0 ? c.ko : c.en); }
+QString Text(const LanguageText& c) { return CaptionIn(c, tSettings.Language); }
 
 }  // namespace
 
@@ -246,17 +243,18 @@ void dlgDataSearch::Build() {
 }
 
 void dlgDataSearch::FormLanguage() {
-    const bool ko = tSettings.Language == 0;
-    setWindowTitle(ko ? QStringLiteral("그래프 분석") : QStringLiteral("CURVE TRACER"));
+    static constexpr LanguageText kClearPointsTip{"지정위치 모두 지움", "Check Point Clear"};
     for (std::size_t i = 0; i < lblTitle.size(); ++i) lblTitle[i]->setText(Text(kTitles[i]));
-    fraEdit->setTitle(ko ? QStringLiteral("데이터 편집") : QStringLiteral("Data Cutting"));
     for (std::size_t k = 0; k < cmdEdit.size(); ++k) cmdEdit[k]->setText(Text(kEditButtons[k]));
     for (std::size_t c = 0; c < chkEditCh.size(); ++c) chkEditCh[c]->setText(Text(kChannels[c]));
     for (std::size_t c = 0; c < chkDummCh.size(); ++c) chkDummCh[c]->setText(Text(kDummies[c]));
-    chkUpdate->setText(ko ? QStringLiteral("편집모드") : QStringLiteral("Edit"));
-    fraMset->setTitle(ko ? QStringLiteral("위치지정") : QStringLiteral("Check Point"));
-    cmdUserPoint[5]->setToolTip(ko ? QStringLiteral("지정위치 모두 지움") : QStringLiteral("Check Point Clear"));
-    cmdOk->setText(ko ? QStringLiteral("확인") : QStringLiteral("Ok"));
+    SetCaptions({{this, {"그래프 분석", "CURVE TRACER"}},
+                 {fraEdit, {"데이터 편집", "Data Cutting"}},
+                 {chkUpdate, {"편집모드", "Edit"}},
+                 {fraMset, {"위치지정", "Check Point"}},
+                 {cmdOk, {"확인", "Ok"}}},
+                tSettings.Language);
+    cmdUserPoint[5]->setToolTip(Text(kClearPointsTip));
 }
 
 void dlgDataSearch::PlaceBesideGraph() {

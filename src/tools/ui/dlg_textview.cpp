@@ -25,6 +25,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/ui/captions_qt.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
 #include "tools/ui/text_rows_model.h"
@@ -307,27 +308,28 @@ void dlgTextview::Form_Load() {
 }
 
 void dlgTextview::FormLanguage() {
+    static constexpr LanguageText kItems[6] = {{"순번", "Number"}, {"시간", "Time"},  {"변위", "Disp"},
+                                               {"하중", "Load"},   {"신율", "Elong"}, {"강도", "Strength"}};
+    static constexpr LanguageText kChannels[3] = {{"시간", "Time"}, {"변위", "Disp"}, {"하중", "Load"}};
+    static constexpr LanguageText kSaveTip{"텍스트 저장", "Text Save"};
+    // Other language codes leave the captions as they are.
     const int language = tSettings.Language;
-    if (language != 0 && language != 1) return;
-    const bool ko = language == 0;
-    setWindowTitle(ko ? QStringLiteral("텍스트 보기") : QStringLiteral("ASCII CONVERSION"));
-    lblTitle[0]->setText(ko ? QStringLiteral("데이터파일 선택:") : QStringLiteral("Data File:"));
-    optKind[0]->setText(ko ? QStringLiteral("시간") : QStringLiteral("Time"));
-    optKind[1]->setText(ko ? QStringLiteral("개수") : QStringLiteral("Count"));
-    lblTitle[1]->setText(ko ? QStringLiteral("개씩") : QString());
-    lblTitle[2]->setText(ko ? QStringLiteral("총데이터개수") : QStringLiteral("Total Record"));
-    fraExt->setTitle(ko ? QStringLiteral("확장자명") : QStringLiteral("Ext"));
-    fraCha->setTitle(ko ? QStringLiteral("표시") : QStringLiteral("View"));
-    static const char* const kItemKo[6] = {"순번", "시간", "변위", "하중", "신율", "강도"};
-    static const char* const kItemEn[6] = {"Number", "Time", "Disp", "Load", "Elong", "Strength"};
-    for (int k = 0; k < 6; ++k) chkItem[static_cast<std::size_t>(k)]->setText(QString::fromUtf8(ko ? kItemKo[k] : kItemEn[k]));
-    chkLimit->setText(ko ? QStringLiteral("구간선택") : QStringLiteral("Range"));
-    static const char* const kChannelKo[3] = {"시간", "변위", "하중"};
-    static const char* const kChannelEn[3] = {"Time", "Disp", "Load"};
-    for (int c = 0; c < 3; ++c) optItem[static_cast<std::size_t>(c)]->setText(QString::fromUtf8(ko ? kChannelKo[c] : kChannelEn[c]));
-    cmdSave->setToolTip(ko ? QStringLiteral("텍스트 저장") : QStringLiteral("Text Save"));
-    cmdOk->setText(ko ? QStringLiteral("확인") : QStringLiteral("Ok"));
-    cmdCancel->setText(ko ? QStringLiteral("취소") : QStringLiteral("Cancel"));
+    if (language != kLanguageKorean && language != kLanguageEnglish) return;
+    SetCaptions({{this, {"텍스트 보기", "ASCII CONVERSION"}},
+                 {lblTitle[0], {"데이터파일 선택:", "Data File:"}},
+                 {optKind[0], {"시간", "Time"}},
+                 {optKind[1], {"개수", "Count"}},
+                 {lblTitle[1], {"개씩", ""}},
+                 {lblTitle[2], {"총데이터개수", "Total Record"}},
+                 {fraExt, {"확장자명", "Ext"}},
+                 {fraCha, {"표시", "View"}},
+                 {chkLimit, {"구간선택", "Range"}},
+                 {cmdOk, {"확인", "Ok"}},
+                 {cmdCancel, {"취소", "Cancel"}}},
+                language);
+    for (int k = 0; k < 6; ++k) chkItem[static_cast<std::size_t>(k)]->setText(CaptionIn(kItems[k], language));
+    for (int c = 0; c < 3; ++c) optItem[static_cast<std::size_t>(c)]->setText(CaptionIn(kChannels[c], language));
+    cmdSave->setToolTip(CaptionIn(kSaveTip, language));
 }
 
 void dlgTextview::PaintBox(QLineEdit* box) {
