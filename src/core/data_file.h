@@ -24,9 +24,6 @@ namespace qirel {
 
 struct DataInfoRecord;
 
-inline constexpr std::size_t kResultRecordOffset = 5000;
-inline constexpr std::size_t kDataHeaderSize = 6000;  // header and results; points follow
-
 // Number of whole points a data file of `length` bytes holds (0 when shorter
 // than one point past the header).
 std::int64_t DataFilePointCount(std::int64_t length);

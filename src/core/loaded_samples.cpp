@@ -17,7 +17,6 @@
 #endif
 
 #include "core/codepage.h"
-#include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/numfmt.h"
 #include "core/settings.h"

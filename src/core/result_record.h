@@ -136,6 +136,11 @@ struct ResultRecord {
 
 inline constexpr std::size_t kResultRecordSize = 1000;
 
+// Where the records lie in a sample data file: the test information
+// (5,000 bytes) at 0, the results at 5000, the points from 6000.
+inline constexpr std::size_t kResultRecordOffset = 5000;
+inline constexpr std::size_t kDataHeaderSize = 6000;  // header and results; points follow
+
 // The check points inside a result record: CheckOn(0..4) (i16) followed at
 // once by CheckIndex(0..4) (i32), after the five point arrays, the yield mode
 // and eight reals.
