@@ -15,7 +15,7 @@
 #include "analysis/yield.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 namespace {

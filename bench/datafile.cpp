@@ -17,7 +17,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 using namespace qirel;
 

@@ -12,7 +12,7 @@
 
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "tools/text_conversion.h"
 #include "tools/text_export.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "core/start_codes.h"
 

@@ -23,7 +23,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel::fuzz {
 

@@ -7,7 +7,7 @@
 
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "inspect/commands.h"
 #include "tools/text_conversion.h"
 #include "tools/text_export.h"

@@ -10,7 +10,7 @@
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/yield_marks.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/stored_curves.h"

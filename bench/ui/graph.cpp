@@ -20,7 +20,7 @@
 #include "analysis/sample_analysis.h"
 #include "analysis/yield.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "analysis/result_grid.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"
 #include "graph/ui/graph_canvas.h"

@@ -12,7 +12,7 @@
 #include "analysis/result_grid.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 using namespace qirel;
 

@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/frame_assembler.h"

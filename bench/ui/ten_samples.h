@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/stored_curves.h"
 
 namespace qirel {

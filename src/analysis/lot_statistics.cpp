@@ -6,7 +6,7 @@
 
 #include "analysis/finite.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -6,7 +6,7 @@
 #include "analysis/yield.h"
 #include "analysis/yield_search.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 
 namespace qirel {

@@ -4,7 +4,7 @@
 #include "analysis/yield.h"
 #include "core/loaded_samples.h"
 #include "core/result_writeback.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -5,7 +5,7 @@
 
 #include "analysis/finite.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 #include "core/units.h"
 

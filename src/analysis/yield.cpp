@@ -1,7 +1,7 @@
 #include "analysis/yield.h"
 
 #include "analysis/point_access.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

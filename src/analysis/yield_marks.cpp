@@ -8,7 +8,7 @@
 #include "analysis/point_access.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"

@@ -2,7 +2,7 @@
 
 #include "core/fixed_text.h"
 #include "core/password.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

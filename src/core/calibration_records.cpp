@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
+#include "core/field_io.h"
 #include "core/record_file.h"
 
 namespace qirel {
@@ -20,100 +20,6 @@ std::array<std::int16_t, kFilterChannels> aSmoothIndex{};
 std::array<std::int16_t, kFilterChannels> aSmoothCount{};
 
 namespace {
-
-// One list of fields per record, in file order, shared by writing and reading.
-template <class Rec, class F>
-void VisitFields(Rec& m, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, MachineSetupRecord> {
-    f(m.CommType);
-    f(m.FilterOn);
-    f(m.FilterLen);
-    f(m.SmoothLen);
-    f(m.DispDelay);
-    f(m.Unused1);
-    f(m.Unused2);
-    f(m.TestSpeed);
-    f(m.LoadRate);
-    f(m.JogSpeed);
-    f(m.JogPreset);
-    f(m.ClickStep);
-    f(m.ClickRate);
-    f(m.CrossheadDir);
-    f(m.LoadSign);
-    f(m.DispSign);
-    f(m.ExtSign);
-    f(m.ReturnMaxSpeed);
-    f(m.ReturnMinSpeed);
-    f(m.CylinderInterval);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& c, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, SpeedOutputCal> {
-    f(c.Unit);
-    f(c.ZeroOutput);
-    f(c.ZeroValue);
-    f(c.SpanOutput);
-    f(c.SpanValue);
-    f(c.Coefficient);
-    f(c.Offset);
-    f(c.MaxValue);
-    f(c.Spare);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& g, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, RangeOutputRecord> {
-    f(g.LoadRange);
-    f(g.DispRange);
-    f(g.ExtRange);
-    f(g.ExtSelect);
-    f(g.SpeedOut);
-    f(g.Unused1);
-    f(g.Unused2);
-    f(g.MaxLoad);
-    f(g.Reserved);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& t, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, LinearisationTable> {
-    f(t.Enabled);
-    f(t.SegmentOn);
-    f(t.InputValue);
-    f(t.TrueValue);
-    f(t.Slope);
-    f(t.Intercept);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& t, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, TestControlRecord> {
-    f(t.Passes);
-    f(t.PassesDone);
-    f(t.StepOn);
-    f(t.StepRepeat);
-    f(t.StepSpeed);
-    f(t.StepEndMethod);
-    f(t.StepLoadTarget);
-    f(t.StepDispTarget);
-    f(t.StepHoldTime);
-    f(t.CurrentStep);
-    f(t.Direction);
-    f(t.Unused);
-    f(t.HoldStartTime);
-    f(t.HoldIndex);
-    f(t.HoldLoad);
-    f(t.HoldDisp);
-    f(t.Reserved);
-}
-
-template <class Rec>
-void WriteFields(const Rec& rec, ByteWriter& w) {
-    VisitFields(rec, [&w](const auto& v) { PutField(w, v); });
-}
-
-template <class Rec>
-bool ReadFields(Rec& rec, ByteReader& r) {
-    bool ok = true;
-    VisitFields(rec, [&](auto& v) { ok = GetField(r, v) && ok; });
-    return ok;
-}
 
 // Test direction and reading signs per test kind.
 constexpr std::array<std::int16_t, kKindPlaces> kKindDirections{1, -1, -1, -1, 1, 1, 1, 0, 0, 0};
@@ -147,8 +53,8 @@ MachineSetupRecord MachineSetupRecord::Defaults() {
     return m;
 }
 
-void MachineSetupRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool MachineSetupRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void MachineSetupRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool MachineSetupRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- SpeedOutputCal -----------------------------------------------------------
 
@@ -165,8 +71,8 @@ SpeedOutputCal SpeedOutputCal::Defaults(int output) {
     return c;
 }
 
-void SpeedOutputCal::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool SpeedOutputCal::read(ByteReader& r) { return ReadFields(*this, r); }
+void SpeedOutputCal::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool SpeedOutputCal::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- RangeOutputRecord --------------------------------------------------------
 
@@ -181,8 +87,8 @@ RangeOutputRecord RangeOutputRecord::Defaults() {
     return g;
 }
 
-void RangeOutputRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool RangeOutputRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void RangeOutputRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool RangeOutputRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- LinearisationTable -------------------------------------------------------
 
@@ -196,8 +102,8 @@ LinearisationTable LinearisationTable::Defaults() {
     return t;
 }
 
-void LinearisationTable::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool LinearisationTable::read(ByteReader& r) { return ReadFields(*this, r); }
+void LinearisationTable::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool LinearisationTable::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- TestControlRecord --------------------------------------------------------
 
@@ -207,8 +113,8 @@ TestControlRecord TestControlRecord::Defaults() {
     return t;
 }
 
-void TestControlRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool TestControlRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void TestControlRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool TestControlRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- The file -----------------------------------------------------------------
 

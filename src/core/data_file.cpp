@@ -13,7 +13,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel {

@@ -1,10 +1,10 @@
 #include "core/data_info.h"
 
 #include <algorithm>
-#include <type_traits>
 
+#include "core/field_io.h"
 #include "core/record_file.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 #include "core/support_func.h"
 #include "core/units.h"
@@ -21,62 +21,6 @@ constexpr std::array<const char*, kInfoTitles> kDefaultTitles{
     "Test Date", "Title1", "Title2", "Title3", "Title4", "Title5",
     "Title6",    "Title7", "Title8", "Title9", "Remark"};
 
-template <class Rec, class F>
-void VisitFields(Rec& s, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, SampleSegmentIndex> {
-    f(s.SampleNo);
-    f(s.Status);
-    f(s.Start);
-    f(s.End);
-    f(s.DataStart);
-    f(s.PointCount);
-    f(s.ViewFlag);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& d, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, DataInfoRecord> {
-    f(d.Signature);
-    f(d.TestKind);
-    f(d.Title);
-    f(d.Value);
-    f(d.Remark);
-    f(d.Speed);
-    f(d.Shape);
-    f(d.Width);
-    f(d.Thickness);
-    f(d.Diameter);
-    f(d.Wall);
-    f(d.Area);
-    f(d.GaugeLength);
-    f(d.LoadUnit);
-    f(d.LengthUnit);
-    f(d.StressUnit);
-    f(d.TimeUnit);
-    f(d.AreaUnit);
-    f(d.TempUnit);
-    f(d.ControlMode);
-    f(d.DiameterAfter);
-    f(d.GaugeAfter);
-    f(d.AreaAtStart);
-    f(d.Cycle);
-    f(d.CycleEnd);
-    f(d.CutBegin);
-    f(d.CutEnd);
-    f(d.Reserved);
-    f(d.Index);
-}
-
-template <class Rec>
-void WriteFields(const Rec& rec, ByteWriter& w) {
-    VisitFields(rec, [&w](const auto& v) { PutField(w, v); });
-}
-
-template <class Rec>
-bool ReadFields(Rec& rec, ByteReader& r) {
-    bool ok = true;
-    VisitFields(rec, [&](auto& v) { ok = GetField(r, v) && ok; });
-    return ok;
-}
-
 }  // namespace
 
 void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
@@ -88,11 +32,11 @@ void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.TempUnit = u.Temp;
 }
 
-void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(*this, r); }
+void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(r, *this); }
 
-void DataInfoRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool DataInfoRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void DataInfoRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool DataInfoRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 Bytes DataInfoRecord::toBytes() const {
     ByteWriter w(kFileSize);

@@ -15,6 +15,7 @@
 #include "core/calibration_records.h"
 #include "core/fixed_text.h"
 #include "core/result_record.h"
+#include "core/field_list.h"
 
 namespace qirel {
 
@@ -181,5 +182,51 @@ void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result, con
 // Both with the display units of the settings.
 void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result);
 void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result);
+
+// ---- The field lists (core/field_list.h), in the order of the file ----
+
+template <typename V, RecordOf<SampleSegmentIndex> R>
+void Fields(V& v, R& x) {
+    v("SampleNo", x.SampleNo);
+    v("Status", x.Status);
+    v("Start", x.Start);
+    v("End", x.End);
+    v("DataStart", x.DataStart);
+    v("PointCount", x.PointCount);
+    v("ViewFlag", x.ViewFlag);
+}
+
+template <typename V, RecordOf<DataInfoRecord> R>
+void Fields(V& v, R& d) {
+    v("Signature", d.Signature);
+    v("TestKind", d.TestKind);
+    v("Title", d.Title);
+    v("Value", d.Value);
+    v("Remark", d.Remark);
+    v("Speed", d.Speed);
+    v("Shape", d.Shape);
+    v("Width", d.Width);
+    v("Thickness", d.Thickness);
+    v("Diameter", d.Diameter);
+    v("Wall", d.Wall);
+    v("Area", d.Area);
+    v("GaugeLength", d.GaugeLength);
+    v("LoadUnit", d.LoadUnit);
+    v("LengthUnit", d.LengthUnit);
+    v("StressUnit", d.StressUnit);
+    v("TimeUnit", d.TimeUnit);
+    v("AreaUnit", d.AreaUnit);
+    v("TempUnit", d.TempUnit);
+    v("ControlMode", d.ControlMode);
+    v("DiameterAfter", d.DiameterAfter);
+    v("GaugeAfter", d.GaugeAfter);
+    v("AreaAtStart", d.AreaAtStart);
+    v("Cycle", d.Cycle);
+    v("CycleEnd", d.CycleEnd);
+    v("CutBegin", d.CutBegin);
+    v("CutEnd", d.CutEnd);
+    v("Reserved", d.Reserved);
+    v("Index", d.Index);
+}
 
 }  // namespace qirel

@@ -12,7 +12,7 @@
 #include "core/fileio.h"
 #include "core/recording.h"
 #include "core/recording_journal.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

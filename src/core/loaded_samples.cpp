@@ -19,7 +19,7 @@
 #include "core/codepage.h"
 #include "core/fileio.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "core/units.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/fileio.h"
 #include "core/fixed_text.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

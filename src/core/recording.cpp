@@ -10,7 +10,7 @@
 #include "core/fileio.h"
 #include "core/pc_time.h"
 #include "core/recording_journal.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 
 namespace qirel {

@@ -7,7 +7,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel {

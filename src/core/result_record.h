@@ -12,6 +12,7 @@
 
 #include "core/bytes.h"
 #include "core/fixed_text.h"
+#include "core/field_list.h"
 
 namespace qirel {
 
@@ -206,6 +207,62 @@ inline void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out) {
     detail::StoreLeDouble(p.Strength, out + 16);
     detail::StoreLeDouble(p.Elong, out + 24);
     detail::StoreLeDouble(p.Time, out + 32);
+}
+
+// ---- The field lists (core/field_list.h), in the order of the file ----
+
+template <typename V, RecordOf<CurvePoint> R>
+void Fields(V& v, R& p) {
+    v("Load", p.Load);
+    v("Disp", p.Disp);
+    v("Strength", p.Strength);
+    v("Elong", p.Elong);
+    v("Time", p.Time);
+}
+
+template <typename V, RecordOf<ResultRecord> R>
+void Fields(V& v, R& r) {
+    v("Load", r.Load);
+    v("Disp", r.Disp);
+    v("Strength", r.Strength);
+    v("Elong", r.Elong);
+    v("Time", r.Time);
+    v("YieldMode", r.YieldMode);
+    v("OffsetFraction", r.OffsetFraction);
+    v("ElasticSlope", r.ElasticSlope);
+    v("ElasticIntercept", r.ElasticIntercept);
+    v("ReducedSlope", r.ReducedSlope);
+    v("ReducedIntercept", r.ReducedIntercept);
+    v("SpareValue", r.SpareValue);
+    v("Modulus", r.Modulus);
+    v("YoungModulus", r.YoungModulus);
+    v("CheckOn", r.CheckOn);
+    v("CheckIndex", r.CheckIndex);
+    v("CheckAvgLoad", r.CheckAvgLoad);
+    v("CheckAvgStrength", r.CheckAvgStrength);
+    v("StrengthAtElong", r.StrengthAtElong);
+    v("PeelAvgLoad", r.PeelAvgLoad);
+    v("PeelAvgStrength", r.PeelAvgStrength);
+    v("Speed", r.Speed);
+    v("ReductionOfArea", r.ReductionOfArea);
+    v("BendingStrength", r.BendingStrength);
+    v("Reserved", r.Reserved);
+    v("ZeroShift", r.ZeroShift);
+    v("ZeroIndex", r.ZeroIndex);
+    v("ElasticFrom", r.ElasticFrom);
+    v("ElasticTo", r.ElasticTo);
+    v("YieldIndex", r.YieldIndex);
+    v("MaxIndex", r.MaxIndex);
+    v("SpareIndex", r.SpareIndex);
+    v("BreakIndex", r.BreakIndex);
+    v("IntervalMaxIndex", r.IntervalMaxIndex);
+    v("IntervalMinIndex", r.IntervalMinIndex);
+    v("LastIndex", r.LastIndex);
+    v("IntervalMax", r.IntervalMax);
+    v("IntervalMin", r.IntervalMin);
+    v("IntervalAvg", r.IntervalAvg);
+    v("IntervalArea", r.IntervalArea);
+    v("CurveArea", r.CurveArea);
 }
 
 }  // namespace qirel

@@ -7,7 +7,7 @@
 
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -9,7 +9,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 #include "core/units.h"
 #include "graph/axis_labels.h"

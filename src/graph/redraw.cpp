@@ -1,6 +1,6 @@
 // The grid, section lines and redraw entry points on the current test kind's
 // setup.
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/grid.h"

@@ -9,7 +9,7 @@
 #include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/axis_labels.h"
 #include "graph/curve_runs.h"

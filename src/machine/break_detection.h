@@ -19,7 +19,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -30,7 +30,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/reply_parsers.h"
 
 namespace qirel {

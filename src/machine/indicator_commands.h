@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/indicator_commands.h"
 
 namespace qirel {

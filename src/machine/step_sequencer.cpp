@@ -5,7 +5,7 @@
 #include "core/data_info.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "machine/test_run.h"
 

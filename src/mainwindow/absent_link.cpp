@@ -1,7 +1,7 @@
 #include "mainwindow/absent_link.h"
 
 #include "core/comm_settings.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/port_error.h"
 
 namespace qirel {

@@ -6,7 +6,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/history.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
 

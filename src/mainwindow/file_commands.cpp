@@ -21,7 +21,7 @@
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/grid_export.h"

@@ -4,7 +4,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -8,7 +8,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "core/write_failure.h"
 #include "machine/comm_link.h"

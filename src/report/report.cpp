@@ -9,7 +9,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
 #include "graph/output_surface.h"

@@ -6,7 +6,7 @@
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/drawing.h"
 #include "graph/graph_picture.h"
 #include "graph/output_surface.h"

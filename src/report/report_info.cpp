@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"

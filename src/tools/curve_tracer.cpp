@@ -11,7 +11,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_writeback.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "core/units.h"
 #include "core/write_failure.h"

@@ -6,7 +6,7 @@
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 
 namespace qirel {

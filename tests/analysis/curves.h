@@ -12,7 +12,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel::testing {

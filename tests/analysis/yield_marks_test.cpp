@@ -12,7 +12,7 @@
 #include "analysis/yield.h"
 #include "analysis/yield_marks.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "curves.h"
 #include "graph/graph_setup.h"

@@ -8,7 +8,7 @@
 
 #include "core/codepage.h"
 #include "core/record_bytes.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;

@@ -7,7 +7,7 @@
 #include "core/password.h"
 #include "core/result_items.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;

@@ -14,7 +14,7 @@
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 namespace qirel::sampletest {

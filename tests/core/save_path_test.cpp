@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 
 using namespace qirel;

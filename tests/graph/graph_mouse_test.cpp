@@ -11,7 +11,7 @@
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_mouse.h"
 #include "graph/graph_setup.h"
 #include "graph/recording_surface.h"

@@ -12,7 +12,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_picture.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/live_curve.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/line_colors.h"
 #include "graph/set_graph.h"
 #include "support/temp_dir.h"

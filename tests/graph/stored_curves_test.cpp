@@ -13,7 +13,7 @@
 
 #include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
 #include "graph/recording_surface.h"

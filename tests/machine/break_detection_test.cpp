@@ -8,7 +8,7 @@
 
 #include "core/data_info.h"
 #include "core/record_point.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/break_detection.h"
 
 namespace qirel {

@@ -8,7 +8,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/conditioning.h"
 #include "machine/limit_checks.h"
 #include "machine/manual_motion.h"

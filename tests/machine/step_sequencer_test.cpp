@@ -11,7 +11,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/conditioning.h"
 #include "machine/run_script.h"
 #include "machine/step_sequencer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/file_services.h"
 #include "support/scripted_prompts.h"
 

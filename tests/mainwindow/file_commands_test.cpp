@@ -18,7 +18,7 @@
 #include "core/result_items.h"
 #include "core/result_record.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "analysis/sample_reading.h"
 #include "mainwindow/auto_names.h"

@@ -13,7 +13,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/conditioning.h"
 #include "machine/test_run.h"
 #include "mainwindow/auto_names.h"

@@ -15,7 +15,7 @@
 #include "core/data_info.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sample_test_support.h"
+#include "core/settings.h"
 #include "support/scripted_prompts.h"
 #include "support/write_failures.h"
 #include "tools/text_view.h"

@@ -14,7 +14,7 @@
 
 #include "analysis/ui/setup_dialogs.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/value_label.h"
 
 namespace qirel {

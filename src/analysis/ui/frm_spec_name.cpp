@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/setup_dialogs.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 
 namespace qirel {

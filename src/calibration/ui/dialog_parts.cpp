@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 
 namespace qirel {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 #include "graph/output_surface.h"
 #include "graph/tick_layout.h"

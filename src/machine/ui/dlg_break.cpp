@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "machine/break_setup.h"
 #include "machine/ui/dialog_layout.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "machine/limit_setup.h"
 #include "machine/ui/dialog_layout.h"

@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/port_error.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/layout.h"

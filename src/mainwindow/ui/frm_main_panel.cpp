@@ -20,7 +20,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
 #include "mainwindow/panel_conditions.h"

@@ -6,7 +6,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/ui/graph_picture_qt.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/frm_main.h"

@@ -16,7 +16,7 @@
 #include "core/loaded_samples.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/live_curve.h"
 #include "graph/output_surface.h"
 #include "machine/conditioning.h"

@@ -11,7 +11,7 @@
 #include "core/busy_pointer.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/output_surface.h"
 
 namespace qirel {

@@ -19,7 +19,7 @@
 
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/value_label.h"
 
 namespace qirel {

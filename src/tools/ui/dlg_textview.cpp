@@ -24,7 +24,7 @@
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
 #include "tools/ui/text_rows_model.h"

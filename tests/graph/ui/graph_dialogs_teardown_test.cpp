@@ -12,7 +12,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/ui/dlg_set_line_color.h"
 #include "graph/ui/frm_set_graph.h"
 #include "support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/grid.h"
 #include "graph/ui/screen_graph.h"

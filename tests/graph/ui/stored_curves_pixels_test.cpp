@@ -11,7 +11,7 @@
 #include <random>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/stored_curves.h"

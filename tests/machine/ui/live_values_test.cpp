@@ -16,7 +16,7 @@
 
 #include "core/calibration_records.h"
 #include "core/fileio.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/manual_motion.h"

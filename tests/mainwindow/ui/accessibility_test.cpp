@@ -20,7 +20,7 @@
 #include "calibration/ui/dlg_calibration_ad.h"
 #include "calibration/ui/dlg_password_set.h"
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/value_label.h"
 #include "machine/conditioning.h"
 #include "machine/reply_parsers.h"

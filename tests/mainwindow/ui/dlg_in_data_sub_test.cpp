@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
 #include "mainwindow/ui/fakes.h"
 

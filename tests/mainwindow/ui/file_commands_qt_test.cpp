@@ -16,7 +16,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
 #include "support/scripted_prompts.h"

@@ -12,7 +12,7 @@
 
 #include "core/data_file.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"

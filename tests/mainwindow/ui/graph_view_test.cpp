@@ -12,7 +12,7 @@
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_mouse.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"

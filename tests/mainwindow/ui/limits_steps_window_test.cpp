@@ -21,7 +21,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/limit_checks.h"
 #include "machine/ui/dlg_limit.h"
 #include "machine/reading_dispatch.h"

@@ -9,7 +9,7 @@
 
 #include "core/fileio.h"
 #include "core/history.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/reading_dispatch.h"
 #include "machine/ui/sim_process.h"

@@ -25,7 +25,7 @@
 #include "core/calibration_records.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/limit_checks.h"
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"

@@ -6,7 +6,7 @@
 
 #include "core/calibration_records.h"
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "support/screenshots.h"

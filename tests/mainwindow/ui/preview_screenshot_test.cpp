@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"

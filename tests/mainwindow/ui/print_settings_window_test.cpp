@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
 #include "report/ui/dlg_prn_user.h"

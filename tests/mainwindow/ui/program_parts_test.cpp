@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_mouse.h"
 #include "graph/stored_curves.h"
 #include "mainwindow/ui/program_parts.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"

@@ -23,7 +23,7 @@
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"

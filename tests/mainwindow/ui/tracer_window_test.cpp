@@ -22,7 +22,7 @@
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"

@@ -14,7 +14,7 @@
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"

@@ -17,7 +17,7 @@
 
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/output_surface.h"
 #include "graph/ui/painter_surface.h"
 #include "report/report.h"

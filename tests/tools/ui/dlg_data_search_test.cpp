@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/ui/graph_canvas.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
