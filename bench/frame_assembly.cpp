@@ -38,7 +38,7 @@ void Assemble(benchmark::State& state, bool streamed) {
     const std::int16_t commType = streamed ? kIndicatorStreams : kIndicatorPolled;
     ResetLinkState();
     SetCalibrationDefaults();
-    tMachineSetup.CommType = commType;
+    tMachineSetup().CommType = commType;
     Conditioner::Live().Reset();
     tFrameHandover = {};
     for (auto _ : state) {

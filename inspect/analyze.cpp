@@ -16,6 +16,7 @@
 #include "core/result_items.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
@@ -44,15 +45,15 @@ void StartRecords(const std::optional<fs::path>& home) {
             case SettingsLoad::NoFile:
             case SettingsLoad::Loaded: break;
         }
-        ClampSettingsCodes(tSettings);
+        ClampSettingsCodes(tSettings());
     }
     SetLanguageUnitNames();
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     const InfoUnits units{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp};
     SetInfoDefaults(units);
-    if (home && !LoadDataInfo(folder, tSettings.TestKind, units))
+    if (home && !LoadDataInfo(folder, tSettings().TestKind, units))
         throw CommandError(kExitBadFile, (folder / kDataInfoFileName).string() + ": cannot be read");
-    tResult = ResultRecord{};
+    tResult() = ResultRecord{};
     LoadedSamples().Clear();
 }
 
@@ -63,13 +64,13 @@ namespace {
 // in the program does (the settings file is not written here).
 void FirstSample() {
     const int kind = aSampleInfo(0).TestKind;
-    if (IsValidTestKind(kind) && kind != tSettings.TestKind) {
-        tSettings.TestKind = static_cast<std::int16_t>(kind);
+    if (IsValidTestKind(kind) && kind != tSettings().TestKind) {
+        tSettings().TestKind = static_cast<std::int16_t>(kind);
         for (int slot = 0; slot < nSampleCount(); ++slot) RebuildDisplayCurve(slot);
         RecalcAllResults();
     }
-    tDataInfoBackup = tDataInfo;
-    tDataInfo = aSampleInfo(0);
+    tDataInfoBackup() = tDataInfo();
+    tDataInfo() = aSampleInfo(0);
 }
 
 QString ValueText(double value, int item) {
@@ -107,7 +108,7 @@ QJsonObject SampleJson(int slot) {
 
 QJsonObject StatisticsJson() {
     QJsonObject o;
-    o.insert("average", tSettings.ResultRows.KsAverage != 0 && nSampleCount() > 1 ? "KS Average" : "Average");
+    o.insert("average", tSettings().ResultRows.KsAverage != 0 && nSampleCount() > 1 ? "KS Average" : "Average");
     QJsonArray items;
     for (int item = 0; item < kStatisticItems; ++item) {
         const double avg = GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
@@ -206,13 +207,13 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
 
     QJsonObject out;
     out.insert("home", home ? QJsonValue(QString::fromStdString(home->string())) : QJsonValue());
-    out.insert("TestKind", tSettings.TestKind);
+    out.insert("TestKind", tSettings().TestKind);
     QJsonObject units;
-    units.insert("Load", tSettings.Units.Load);
-    units.insert("Length", tSettings.Units.Length);
-    units.insert("Stress", tSettings.Units.Stress);
-    units.insert("Time", tSettings.Units.Time);
-    units.insert("Area", tSettings.Units.Area);
+    units.insert("Load", tSettings().Units.Load);
+    units.insert("Length", tSettings().Units.Length);
+    units.insert("Stress", tSettings().Units.Stress);
+    units.insert("Time", tSettings().Units.Time);
+    units.insert("Area", tSettings().Units.Area);
     out.insert("Units", units);
     QJsonArray samples;
     for (int slot = 0; slot < nSampleCount(); ++slot) samples.append(SampleJson(slot));

@@ -43,7 +43,7 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     // ranges taken from the samples when automatic, the tick texts.
     BuildResultGrid();
     RecalcAllResults();
-    if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     const GraphSetup& g = CurrentGraph();
     LayoutTickLabels(g.YLines, g.XLines);
 

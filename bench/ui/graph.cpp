@@ -114,9 +114,9 @@ void BM_AnalyzeTenMillionPointSamples(benchmark::State& state) {
     for (auto _ : state) {
         for (int slot = 0; slot < 10; ++slot) {
             aSampleResult(slot).YieldMode = 0;
-            DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio,
-                        tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
-                        tSettings.Yield.Offset * aSampleInfo(slot).GaugeLength);
+            DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio,
+                        tSettings().Yield.UpperRatio, tSettings().Yield.MaxRatio,
+                        tSettings().Yield.Offset * aSampleInfo(slot).GaugeLength);
             AnalyzeSample(slot);
         }
         benchmark::DoNotOptimize(aSampleResult(9));
@@ -136,7 +136,7 @@ void BM_CrossHairMoveOverTenMillionPoints(benchmark::State& state) {
     DrawAllCurves(kScreenSurface);
     std::array<QLabel*, 2> pointY = {new QLabel(p.graMain), new QLabel(p.graMain)};
     GraphMouseControls mouse(p.graMain, new QLabel(p.graMain), pointY, {});
-    tSettings.View.CrossHair = -1;
+    tSettings().View.CrossHair = -1;
     int step = 0;
     for (auto _ : state) {
         const QPointF at(100 + step % 1700, 100 + step % 900);

@@ -126,9 +126,9 @@ void RunLoop(int ms, const std::function<bool()>& done = nullptr) {
 void StreamingDefaults() {
     ResetLinkState();
     tFrameHandover = {};
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     SetCalibrationDefaults();
-    tMachineSetup.CommType = kIndicatorStreams;
+    tMachineSetup().CommType = kIndicatorStreams;
     Conditioner::Live().Reset();
     gLinkServices.History = nullptr;
     gLinkServices.CommType = [] { return kIndicatorStreams; };
@@ -241,10 +241,10 @@ void BM_TestRunStream(benchmark::State& state) {
     for (auto _ : state) {
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
         StreamingDefaults();
-        tSettings.AutoName.On = 0;
-        tSettings.Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
-        tSettings.Units.Load = tSettings.IndUnits.Load;
-        tMachineSetup.TestSpeed = 200;
+        tSettings().AutoName.On = 0;
+        tSettings().Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
+        tSettings().Units.Load = tSettings().IndUnits.Load;
+        tMachineSetup().TestSpeed = 200;
         InitStopwatch();
         bench::GraphWindow window;
         SerialLink link(rig.dir);

@@ -30,6 +30,7 @@
 #include "core/loaded_samples.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
+#include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/live_curve.h"
 #include "machine/test_run.h"
@@ -88,7 +89,7 @@ void BM_EndOfTest(benchmark::State& state) {
     const auto n = static_cast<std::int64_t>(state.range(0));
     const fs::path dir = MakeDir();
     SetSettingsDefaults(dir);
-    tSettings.LotGeometry.Mode = 0;
+    tSettings().LotGeometry.Mode = 0;
     SetCalibrationDefaults();
     InitStopwatch();
     BuildResultGrid();

@@ -158,7 +158,7 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
     SetStatisticValues(tDataInfoAvg, tResultAvg, zero);
 
     const std::vector<ItemValues> rows = CollectValues(count);
-    if (tSettings.ResultRows.KsAverage != 0) {
+    if (tSettings().ResultRows.KsAverage != 0) {
         ComputeLotKsAverages(slot);
     } else {
         ItemValues averages{};

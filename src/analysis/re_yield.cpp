@@ -11,7 +11,7 @@ namespace qirel {
 std::vector<std::string> ReYieldLoadedSamples() {
     const YieldSettings y = CurrentYieldSettings();
     for (LoadedSample& sample : LoadedSamples()) {
-        sample.Result.OffsetFraction = tSettings.Yield.Offset;
+        sample.Result.OffsetFraction = tSettings().Yield.Offset;
         sample.Result.YieldMode = kYieldAutomatic;
         DetectYield(sample, y, YieldOffset(sample, y));
     }

@@ -142,8 +142,8 @@ constexpr int kLabelMargin = 200;
 // The font of the grid by the language: 10 points in Korean, 9 in English;
 // any other value leaves it.
 void SetFontByLanguage(ResultGridModel& grid) {
-    if (tSettings.Language == 0) grid.SetFontSize(10);
-    else if (tSettings.Language == 1) grid.SetFontSize(9);
+    if (tSettings().Language == 0) grid.SetFontSize(10);
+    else if (tSettings().Language == 1) grid.SetFontSize(9);
 }
 
 // The value cells of a statistic row for one item.
@@ -178,7 +178,7 @@ std::span<const std::int16_t> ShownItems() {
 
 std::vector<StatisticRow> ShownStatisticRows() {
     std::vector<StatisticRow> rows;
-    const auto& r = tSettings.ResultRows;
+    const auto& r = tSettings().ResultRows;
     if (r.Average != 0) rows.push_back(StatisticRow::Average);
     if (r.KsAverage != 0) rows.push_back(StatisticRow::KsAverage);
     if (r.MaxMin != 0) rows.push_back(StatisticRow::Differance);
@@ -197,8 +197,8 @@ std::string_view StatisticCaption(StatisticRow row) {
 }
 
 void BuildResultGrid() {
-    const int kind = std::clamp<int>(tSettings.TestKind, 0, kTestKindPlaces - 1);
-    const SpecTable& spec = tSettings.Spec[static_cast<std::size_t>(kind)];
+    const int kind = std::clamp<int>(tSettings().TestKind, 0, kTestKindPlaces - 1);
+    const SpecTable& spec = tSettings().Spec[static_cast<std::size_t>(kind)];
     nShownItems = 0;
     for (int order = 0; order < kShownItemPlaces; ++order) {
         for (int item = 0; item < kShownItemPlaces; ++item) {
@@ -258,7 +258,7 @@ void SetResultRowLabel(int slot) {
     const std::string label = GetSampleLabel(slot);
     // The load-curve colour of the slot's curve; slots from 10 on are black.
     const GridColor color =
-        slot < 10 ? static_cast<GridColor>(tSettings.Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;
+        slot < 10 ? static_cast<GridColor>(tSettings().Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;
     ResultGridModel& grid = ResultGrid();
     HiddenGrid hidden(grid);
     grid.SetCell(slot + kGridFirstSampleRow, 0, label, color);

@@ -15,7 +15,7 @@ namespace qirel {
 using ProgressFn = std::function<void(double percent)>;
 
 // Pushes `value` into the smoothing ring of `channel` (0 load, 1 displacement;
-// window tMachineSetup.SmoothLen(channel), 1..100) and returns the smoothed
+// window tMachineSetup().SmoothLen(channel), 1..100) and returns the smoothed
 // value of point i of a curve whose last index is `last`: the mean of the raw
 // values of points i - w + 1 .. i with w = min(i + 1, N, last - i).
 double StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value);
@@ -43,7 +43,7 @@ std::vector<int> SmoothAllCurves(const ProgressFn& progress = {});
 
 // Writes the cut copy of the slot: its header (signature re-stamped) and
 // results in stored units, then the stored points CutBegin..CutEnd, each less
-// the point at CutBegin on the channels ticked in tSettings.EditChannel
+// the point at CutBegin on the channels ticked in tSettings().EditChannel
 // (0 load, 1 displacement, 2 time). `path` and aSampleFile(slot) then name
 // the copy; the caller re-reads the slot from it. A cut whose marks lie
 // outside the curve or whose end lies before its begin is refused (false)

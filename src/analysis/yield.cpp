@@ -6,7 +6,7 @@
 namespace qirel {
 
 YieldSettings CurrentYieldSettings() {
-    const auto& y = tSettings.Yield;
+    const auto& y = tSettings().Yield;
     YieldSettings s;
     s.lower = y.LowerRatio;
     s.upper = y.UpperRatio;
@@ -15,7 +15,7 @@ YieldSettings CurrentYieldSettings() {
     s.slopeFactor = y.SlopeFactor;
     s.offsetRatio = y.Offset;
     s.offsetOfGauge = y.OffsetBasis != 0;
-    s.tailCut = tSettings.TailCut;
+    s.tailCut = tSettings().TailCut;
     return s;
 }
 

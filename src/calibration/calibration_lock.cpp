@@ -14,7 +14,7 @@ PasswordChecks ProgramPasswordChecks() {
     c.master = [](std::string_view e) { return CheckMasterPassword(e); };
     c.service = [](std::string_view e) { return CheckServicePassword(e); };
     c.storedIsPlain = [] {
-        const std::string field = tSettings.Password.clean();
+        const std::string field = tSettings().Password.clean();
         return !field.empty() && !IsStoredPasswordForm(field);
     };
     c.storeStored = [](std::string_view e) { return StoreCalibrationPassword(e); };

@@ -1,5 +1,5 @@
 // The records the calibration dialogs edit. The program's dialogs edit
-// tSettings, tMachineSetup, tRangeOutput and aLinearisation; tests give their own.
+// tSettings(), tMachineSetup(), tRangeOutput() and aLinearisation(); tests give their own.
 #pragma once
 
 #include <array>
@@ -17,7 +17,7 @@ struct CalibrationRecords {
 };
 
 inline CalibrationRecords ProgramCalibrationRecords() {
-    return {&tSettings, &tMachineSetup, &tRangeOutput, &aLinearisation};
+    return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()};
 }
 
 }  // namespace qirel

@@ -8,9 +8,6 @@
 
 namespace qirel {
 
-MachineSetupRecord tMachineSetup;
-RangeOutputRecord tRangeOutput;
-std::array<LinearisationTable, 3> aLinearisation;
 TestControlRecord tTestControl;
 
 std::int16_t nControlMode = 0;
@@ -119,9 +116,9 @@ bool TestControlRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 // --- The file -----------------------------------------------------------------
 
 void SetCalibrationDefaults() {
-    tMachineSetup = MachineSetupRecord::Defaults();
-    tRangeOutput = RangeOutputRecord::Defaults();
-    aLinearisation.fill(LinearisationTable::Defaults());
+    tMachineSetup() = MachineSetupRecord::Defaults();
+    tRangeOutput() = RangeOutputRecord::Defaults();
+    aLinearisation().fill(LinearisationTable::Defaults());
     tTestControl = TestControlRecord::Defaults();
     nControlMode = kSpeedControl;
     dSetLevel = 0;
@@ -156,13 +153,13 @@ bool LoadCalibration(const std::filesystem::path& folder) {
     std::optional<Bytes> data;
     if (!ReadRecordFile(folder / kCalibrationFileName, data)) return false;
     if (!data) return true;
-    ParseCalibrationFile(*data, tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
-    if (tMachineSetup.DispDelay > 20) tMachineSetup.DispDelay = 1;
+    ParseCalibrationFile(*data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    if (tMachineSetup().DispDelay > 20) tMachineSetup().DispDelay = 1;
     return true;
 }
 
 bool SaveCalibration(const std::filesystem::path& folder) {
-    Bytes bytes = CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
+    Bytes bytes = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
     return ReplaceRecordFile(folder / kCalibrationFileName, bytes, kCalibrationFileSize);
 }
 
@@ -190,7 +187,7 @@ std::optional<std::int32_t> GetSpeedOutput(const RangeOutputRecord& ranges, std:
 }
 
 std::optional<std::int32_t> GetSpeedOutput(std::int16_t channel, double value) {
-    return GetSpeedOutput(tRangeOutput, channel, value);
+    return GetSpeedOutput(tRangeOutput(), channel, value);
 }
 
 }  // namespace qirel

@@ -161,9 +161,11 @@ inline constexpr std::size_t kCalibrationFileSize = MachineSetupRecord::kFileSiz
 inline constexpr const char* kCalibrationFileName = "Calibrat.cfg";
 
 // Records of the run.
-extern MachineSetupRecord tMachineSetup;
-extern RangeOutputRecord tRangeOutput;
-extern std::array<LinearisationTable, 3> aLinearisation;  // indexed by MeasureChannel
+// The machine setup, ranges and linearisation tables of the records in use
+// (core/records.h).
+MachineSetupRecord& tMachineSetup();
+RangeOutputRecord& tRangeOutput();
+std::array<LinearisationTable, 3>& aLinearisation();  // indexed by MeasureChannel
 extern TestControlRecord tTestControl;
 
 // Memory-only values set with the defaults, never stored.
@@ -201,7 +203,7 @@ bool ParseCalibrationFile(std::span<const std::uint8_t> data, MachineSetupRecord
                           TestControlRecord& control);
 
 // The indicator's output count for a requested speed (channel 0) or load rate
-// (channel 1), from the calibration `tRangeOutput.SpeedOut[channel]`:
+// (channel 1), from the calibration `tRangeOutput().SpeedOut[channel]`:
 // x = (value - Offset) / Coefficient, limited to plus or minus the span output
 // (taken by its magnitude, so a negative span output cannot turn the limit into
 // a full-scale output of the other sign), rounded to the nearest integer with halves to the even neighbour.

@@ -157,10 +157,10 @@ std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const std::int16_t> sh
     std::vector<ErpValue> values;
     values.reserve(shownItems.size());
     LoadedSample sample;
-    sample.File = sDataFile;
+    sample.File = sDataFile();
     sample.Format = kFormatBinary;
-    sample.Info = tDataInfo;
-    sample.Result = tResult;
+    sample.Info = tDataInfo();
+    sample.Result = tResult();
     try {
         sample.Curve.SetStoredPoints(RecordedPoints());
         RebuildDisplayCurve(sample, CurrentDisplayConditions());
@@ -177,12 +177,12 @@ DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems) { return D
 
 DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const LocalStamp& now) {
     DataSaveResult out;
-    out.dataWritten = WriteDataFile(sDataFile, tDataInfo, tResult, RecordedPoints());
-    out.erpWanted = tSettings.Folders.ErpOn != 0;
+    out.dataWritten = WriteDataFile(sDataFile(), tDataInfo(), tResult(), RecordedPoints());
+    out.erpWanted = tSettings().Folders.ErpOn != 0;
     if (!out.dataWritten || !out.erpWanted) return out;
     const std::vector<ErpValue> values = ErpValuesOfRecordedSample(shownItems);
-    const std::string line = BuildErpLine(tDataInfo, sDataFile, values);
-    out.erpFile = WriteErpFile(tSettings.Folders.Erp.clean(), now, line);
+    const std::string line = BuildErpLine(tDataInfo(), sDataFile(), values);
+    out.erpFile = WriteErpFile(tSettings().Folders.Erp.clean(), now, line);
     out.erpWritten = !out.erpFile.empty();
     return out;
 }
@@ -190,7 +190,7 @@ DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const Loca
 // ---- Writing edited test information into the loaded files ----
 
 SaveQuestion DataCompSaveQuestion() {
-    if (tSettings.Language == 0) return {"수정된 데이터를 저장하겠습니까?", "파일저장 확인창"};
+    if (tSettings().Language == 0) return {"수정된 데이터를 저장하겠습니까?", "파일저장 확인창"};
     return {"Do you want to SAVE this data?", "FILE SAVE"};
 }
 
@@ -224,8 +224,8 @@ namespace {
 // lengths are in `lengthUnit` and area in `areaUnit`, then recomputes its area.
 void ApplyEditedInfo(DataInfoRecord& target, const DataInfoRecord& source, std::int16_t lengthUnit,
                      std::int16_t areaUnit) {
-    const auto& u = tSettings.Units;
-    auto flagged = [](int j) { return aInfoChanged[static_cast<std::size_t>(j)]; };
+    const auto& u = tSettings().Units;
+    auto flagged = [](int j) { return aInfoChanged()[static_cast<std::size_t>(j)]; };
     auto length = [&](double v) { return ChangeLengthUnit(v, u.Length, lengthUnit); };
     for (int j = 0; j <= 10; ++j)
         if (flagged(j)) target.Title[static_cast<std::size_t>(j)] = source.Title[static_cast<std::size_t>(j)];
@@ -254,7 +254,7 @@ bool RewriteFileHeader(const std::string& path) {
     if (!data || data->size() < kDataHeaderSize) return false;
     DataInfoRecord header;
     if (!header.fromBytes(std::span<const std::uint8_t>(*data).first(DataInfoRecord::kFileSize))) return false;
-    ApplyEditedInfo(header, tDataInfo, header.LengthUnit, header.AreaUnit);
+    ApplyEditedInfo(header, tDataInfo(), header.LengthUnit, header.AreaUnit);
     const Bytes bytes = header.toBytes();
     if (bytes.size() != DataInfoRecord::kFileSize) return false;
     std::copy(bytes.begin(), bytes.end(), data->begin());
@@ -268,12 +268,12 @@ CompSaveResult DataCompSave(Prompts& prompts) {
     const SaveQuestion q = DataCompSaveQuestion();
     if (!prompts.Ask(q.text, q.title)) return out;
     out.answeredYes = true;
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     for (LoadedSample& sample : LoadedSamples()) {
         if (sample.Format == kFormatBinary && !RewriteFileHeader(sample.File)) out.notWritten.push_back(sample.File);
-        ApplyEditedInfo(sample.Info, tDataInfo, u.Length, u.Area);
+        ApplyEditedInfo(sample.Info, tDataInfo(), u.Length, u.Area);
     }
-    aInfoChanged.fill(false);
+    aInfoChanged().fill(false);
     return out;
 }
 

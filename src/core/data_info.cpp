@@ -11,9 +11,6 @@
 
 namespace qirel {
 
-DataInfoRecord tDataInfo;
-DataInfoRecord tDataInfoBackup;
-std::array<bool, kInfoFieldCount> aInfoChanged{};
 
 namespace {
 
@@ -69,38 +66,38 @@ void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units) {
     SetUnits(rec, units);
 }
 
-void SetInfoDefaults(const InfoUnits& units) { SetInfoDefaults(tDataInfo, units); }
-void SetInfoDefaults() { SetInfoDefaults(tDataInfo, SettingsUnits()); }
+void SetInfoDefaults(const InfoUnits& units) { SetInfoDefaults(tDataInfo(), units); }
+void SetInfoDefaults() { SetInfoDefaults(tDataInfo(), SettingsUnits()); }
 
 bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, const InfoUnits& units) {
     std::optional<Bytes> data;
     if (!ReadRecordFile(folder / kDataInfoFileName, data)) return false;
     if (data) {
-        tDataInfo.fromBytes(*data);
+        tDataInfo().fromBytes(*data);
         // Ten empty field titles (blanks or zero bytes) get their defaults
         // back; the remark's title is left as read.
         constexpr std::size_t kFieldTitles = kInfoTitles - 1;
         bool anyTitle = false;
-        for (std::size_t i = 0; i < kFieldTitles && !anyTitle; ++i) anyTitle = !tDataInfo.Title[i].clean().empty();
+        for (std::size_t i = 0; i < kFieldTitles && !anyTitle; ++i) anyTitle = !tDataInfo().Title[i].clean().empty();
         if (!anyTitle)
-            for (std::size_t i = 0; i < kFieldTitles; ++i) tDataInfo.Title[i].assign(kDefaultTitles[i]);
+            for (std::size_t i = 0; i < kFieldTitles; ++i) tDataInfo().Title[i].assign(kDefaultTitles[i]);
     }
-    tDataInfo.TestKind = testKind;
-    SetUnits(tDataInfo, units);
+    tDataInfo().TestKind = testKind;
+    SetUnits(tDataInfo(), units);
     return true;
 }
 
 bool LoadDataInfo(const std::filesystem::path& folder) {
-    return LoadDataInfo(folder, tSettings.TestKind, SettingsUnits());
+    return LoadDataInfo(folder, tSettings().TestKind, SettingsUnits());
 }
 
 bool SaveDataInfo(const std::filesystem::path& folder) {
-    Bytes bytes = tDataInfo.toBytes();
+    Bytes bytes = tDataInfo().toBytes();
     return ReplaceRecordFile(folder / kDataInfoFileName, bytes, DataInfoRecord::kFileSize);
 }
 
 bool IsInfoChanged() {
-    for (bool f : aInfoChanged)
+    for (bool f : aInfoChanged())
         if (f) return true;
     return false;
 }
@@ -151,7 +148,7 @@ double ConvertTime(double value, int from, int to) {
 }  // namespace
 
 InfoUnits SettingsUnits() {
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     return InfoUnits{.Load = u.Load, .Length = u.Length, .Stress = u.Stress, .Time = u.Time, .Area = u.Area, .Temp = u.Temp};
 }
 

@@ -377,7 +377,7 @@ void SampleCurve::SetStoredPoints(std::span<const CurvePoint> points) {
     Count = static_cast<std::int32_t>(points.size());
 }
 
-DisplayConditions CurrentDisplayConditions() { return DisplayConditions{SettingsUnits(), tSettings.TestKind}; }
+DisplayConditions CurrentDisplayConditions() { return DisplayConditions{SettingsUnits(), tSettings().TestKind}; }
 
 DisplayConverter::DisplayConverter(const DataInfoRecord& info, const DisplayConditions& c)
     : strength_(info, c.units.Stress, c.kind, c.units.Length, c.units.Area),
@@ -438,7 +438,7 @@ CurvePoint GetSamplePoint(int slot, std::int32_t index) {
 
 std::int32_t GetUsablePointCount(int slot) {
     const LoadedSample* s = LoadedSamples().Find(slot);
-    return s ? UsablePointCount(*s, tSettings.TailCut) : 0;
+    return s ? UsablePointCount(*s, tSettings().TailCut) : 0;
 }
 
 // ---- Readers ----
@@ -446,8 +446,8 @@ std::int32_t GetUsablePointCount(int slot) {
 SampleReadConditions CurrentReadConditions(int slot) {
     SampleReadConditions c;
     c.display = CurrentDisplayConditions();
-    c.textInfo = tDataInfo;
-    c.language = tSettings.Language;
+    c.textInfo = tDataInfo();
+    c.language = tSettings().Language;
     if (slot > 0 && nSampleCount() > 0) c.firstKind = aSampleInfo(0).TestKind;
     return c;
 }

@@ -24,7 +24,6 @@ double dCurTime = 0;
 double dStartTime = 0;
 double dPrevTime = 0;
 std::int16_t bGraphTry = 0;
-std::string sDataFile;
 
 void GraphTryClicked(int value) {
     if (value == 0) {
@@ -57,7 +56,7 @@ void UpdateJournal(bool force) {
     const auto n = static_cast<std::size_t>(std::max(nLiveCount, 0));
     const std::span<const CurvePoint> points(aLivePoints.data(), std::min(n, aLivePoints.size()));
     try {
-        if (gJournal.Update(tDataInfo, tResult, points, SteadySeconds(), force)) return;
+        if (gJournal.Update(tDataInfo(), tResult(), points, SteadySeconds(), force)) return;
     } catch (const std::bad_alloc&) {
         // The journal waits for the next update; the recording goes on.
         return;
@@ -85,12 +84,12 @@ void ADsaveOpen(const std::filesystem::path& journalFolder) {
 }
 
 std::size_t RecordedLoadChannel() {
-    return tSettings.LoadChannel >= 0 && tSettings.LoadChannel <= 2 ? static_cast<std::size_t>(tSettings.LoadChannel)
+    return tSettings().LoadChannel >= 0 && tSettings().LoadChannel <= 2 ? static_cast<std::size_t>(tSettings().LoadChannel)
                                                                     : 0;
 }
 
 std::size_t RecordedDispChannel() {
-    return tSettings.DispSource >= 0 && tSettings.DispSource <= 1 ? static_cast<std::size_t>(tSettings.DispSource + 1)
+    return tSettings().DispSource >= 0 && tSettings().DispSource <= 1 ? static_cast<std::size_t>(tSettings().DispSource + 1)
                                                                   : 1;
 }
 
@@ -130,16 +129,16 @@ std::span<const CurvePoint> RecordedPoints() {
 bool ADsaveClose(const std::filesystem::path& folder) {
     gJournal.Close();
     const auto points = RecordedPoints();
-    CompleteSampleRecords(tDataInfo, tResult, points);
+    CompleteSampleRecords(tDataInfo(), tResult(), points);
     const std::filesystem::path path = folder / kTempDataFileName;
-    sDataFile = path.string();
+    sDataFile() = path.string();
     gPendingFile = path;
     std::error_code ec;
     // The journal is replaced whole; anything else of that name goes first.
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
         std::filesystem::remove(path, ec);
     AtomicFileWriter file(path);
-    const bool ok = WriteDataFileBytes(tDataInfo, tResult, points,
+    const bool ok = WriteDataFileBytes(tDataInfo(), tResult(), points,
                                        [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
                     file.Commit();
     if (!ok) RecordWriteFailure(path);

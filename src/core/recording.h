@@ -51,15 +51,15 @@ extern std::int16_t bGraphTry;
 // changes nothing.
 void GraphTryClicked(int value);
 
-// The readings recorded as the load (tSettings.LoadChannel) and as the
-// displacement (tSettings.DispSource + 1); a setting outside its range gives
+// The readings recorded as the load (tSettings().LoadChannel) and as the
+// displacement (tSettings().DispSource + 1); a setting outside its range gives
 // the default channel (load 0, crosshead displacement 1).
 std::size_t RecordedLoadChannel();
 std::size_t RecordedDispChannel();
 
 // Path of the current data file: the temporary file from the end of a test
 // until a save names the real file.
-extern std::string sDataFile;
+std::string& sDataFile();  // of the records in use (core/records.h)
 
 // Empties the buffer: no point, 1001 zero places.
 void ADsaveOpen();
@@ -69,16 +69,16 @@ void ADsaveOpen(const std::filesystem::path& journalFolder);
 // Appends the current reading while bRecording is set (the journal first
 // takes the points before it, with the records as the readings before left
 // them, when its update is due): load =
-// aCurValue(tSettings.LoadChannel), displacement = aCurValue(tSettings.DispSource
+// aCurValue(tSettings().LoadChannel), displacement = aCurValue(tSettings().DispSource
 // + 1), time = dCurTime, strength and elongation 0. A channel setting outside
 // its range records the default channel (load 0, crosshead displacement). When
 // memory runs out the reading is not recorded.
 void ADsaveWrite();
 
-// Completes the records for the file (segment index of tDataInfo for
-// nLiveCount points; result point 3 of tResult from the last recorded point),
+// Completes the records for the file (segment index of tDataInfo() for
+// nLiveCount points; result point 3 of tResult() from the last recorded point),
 // writes the sample to folder/"ANALOG.$$$" in place of the journal, and sets
-// sDataFile to that path. The file stays until ADsaveErase, so that a program
+// sDataFile() to that path. The file stays until ADsaveErase, so that a program
 // killed while the operator is asked where to save still leaves the sample.
 // False (and a history line) when the file could not be written.
 bool ADsaveClose(const std::filesystem::path& folder);

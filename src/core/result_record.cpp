@@ -4,8 +4,6 @@
 
 namespace qirel {
 
-ResultRecord tResult;
-
 void WriteCurvePoint(ByteWriter& w, const CurvePoint& p) { WriteFields(w, p); }
 
 bool ReadCurvePoint(ByteReader& r, CurvePoint& p) { return ReadFields(r, p); }

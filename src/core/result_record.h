@@ -150,8 +150,9 @@ inline constexpr std::size_t kCheckPointsSize = 5 * 2 + 5 * 4;
 // The bytes of those fields as a result record holds them.
 void WriteCheckPoints(ByteWriter& w, const ResultRecord& rec);
 
-// The results of the test being run (or just run).
-extern ResultRecord tResult;
+// The results of the test being run (or just run), of the records in use
+// (core/records.h).
+ResultRecord& tResult();
 
 // Field-by-field writers and readers of the file layouts. A reader given too
 // few bytes fills what fits and reports false (the reader is then short).

@@ -62,15 +62,15 @@ std::string WithExtension(std::string_view path, std::string_view ext) {
     return out;
 }
 
-std::string AutoNameFolder() { return tSettings.AutoName.Folder.clean(); }
+std::string AutoNameFolder() { return tSettings().AutoName.Folder.clean(); }
 
 std::string AutoNameBase() {
-    std::string base = tSettings.AutoName.Base.clean();
+    std::string base = tSettings().AutoName.Base.clean();
     if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".dat") == 0) base.erase(base.size() - 4);
     return base;
 }
 
-int AutoNameLotSize() { return std::clamp<int>(tSettings.AutoName.MaxIndex, 0, 998) + 1; }
+int AutoNameLotSize() { return std::clamp<int>(tSettings().AutoName.MaxIndex, 0, 998) + 1; }
 
 std::string AutoFileName(std::string_view folder, std::string_view base, int number) {
     std::string out(folder);
@@ -83,7 +83,7 @@ std::string AutoFileName(std::string_view folder, std::string_view base, int num
 }
 
 std::string AutoLotFilePath() {
-    return AutoNameFolder() + "/" + tSettings.AutoName.Base.clean() + ".lot";
+    return AutoNameFolder() + "/" + tSettings().AutoName.Base.clean() + ".lot";
 }
 
 AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view base, int lotSize) {
@@ -106,7 +106,7 @@ AutoNameSearch FindNextAutoFileName() {
 
 std::int16_t GetNextAutoFileName() {
     const AutoNameSearch found = FindNextAutoFileName();
-    sDataFile = found.path;
+    sDataFile() = found.path;
     return found.result;
 }
 
@@ -115,22 +115,22 @@ bool IsAutoNameBase(std::string_view base) {
     return base.find_first_of("/\\") == std::string_view::npos;
 }
 
-bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings.AutoName.Base.clean()); }
+bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings().AutoName.Base.clean()); }
 
 AutoNameError BadAutoNameText() {
-    if (tSettings.Language == 0) return {"파일 이름 또는 번호가 잘못되었습니다.    ", "자동저장 오류"};
+    if (tSettings().Language == 0) return {"파일 이름 또는 번호가 잘못되었습니다.    ", "자동저장 오류"};
     return {"The file name or number is incorrect.    ", "Error"};
 }
 
 LotUsedUpMessage LotUsedUpText() {
     LotUsedUpMessage m;
-    const std::string stem = GetFileStem(tSettings.AutoName.Base.clean());
+    const std::string stem = GetFileStem(tSettings().AutoName.Base.clean());
     const std::string last = stem + "_" + ThreeDigits(AutoNameLotSize());
-    if (tSettings.Language == 0) {
+    if (tSettings().Language == 0) {
         m.shown = true;
         m.text = "마지막 파일이 '" + last + "'입니다.\r\n파일명을 새로 지정해야 합니다.";
         m.title = "자동저장 오류";
-    } else if (tSettings.Language == 1) {
+    } else if (tSettings().Language == 1) {
         m.shown = true;
         m.text = "Last Filename '" + last + "'       \r\nPlease New Filename";
         m.title = "Error";
@@ -139,16 +139,16 @@ LotUsedUpMessage LotUsedUpText() {
 }
 
 std::string CurrentDataFolder() {
-    return tSettings.Folders.Data[static_cast<std::size_t>(CurrentTestKind())].clean();
+    return tSettings().Folders.Data[static_cast<std::size_t>(CurrentTestKind())].clean();
 }
 
 void SetDataFolderFromPath(std::string_view path) {
     const std::string folder = FolderPart(path);
     if (folder.empty()) return;
-    if (tSettings.Folders.Sync != 0) {
-        for (int k = 0; k < kTestKindCount; ++k) tSettings.Folders.Data[static_cast<std::size_t>(k)].assign(folder);
+    if (tSettings().Folders.Sync != 0) {
+        for (int k = 0; k < kTestKindCount; ++k) tSettings().Folders.Data[static_cast<std::size_t>(k)].assign(folder);
     } else {
-        tSettings.Folders.Data[static_cast<std::size_t>(CurrentTestKind())].assign(folder);
+        tSettings().Folders.Data[static_cast<std::size_t>(CurrentTestKind())].assign(folder);
     }
 }
 

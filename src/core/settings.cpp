@@ -32,12 +32,12 @@ SettingsLoad LoadSettings(const std::filesystem::path& folder) {
     std::error_code ec;
     if (fs::exists(path, ec)) {
         if (auto data = ReadWholeFile(path))
-            result = DecodeSettings(*data, tSettings) ? SettingsLoad::Loaded : SettingsLoad::Short;
+            result = DecodeSettings(*data, tSettings()) ? SettingsLoad::Loaded : SettingsLoad::Short;
         else
             result = SettingsLoad::ReadError;
     }
 
-    double& zoom = tSettings.Print.PreviewZoom;
+    double& zoom = tSettings().Print.PreviewZoom;
     if (!(zoom >= 1)) zoom = 1;  // also a value that is not a number
     else if (zoom > 2.5) zoom = 2.5;
 
@@ -47,7 +47,7 @@ SettingsLoad LoadSettings(const std::filesystem::path& folder) {
 
 bool SaveSettings(const std::filesystem::path& folder) {
     const fs::path path = folder / kSettingsFileName;
-    Bytes image = EncodeSettings(tSettings);
+    Bytes image = EncodeSettings(tSettings());
     // Keep what a longer file holds beyond the record and its tables.
     if (auto old = ReadWholeFile(path); old && old->size() > image.size())
         image.insert(image.end(), old->begin() + static_cast<std::ptrdiff_t>(image.size()), old->end());

@@ -35,7 +35,7 @@ enum class SettingsLoad {
     ReadError  // the file exists but could not be read: nothing changed
 };
 
-// Reads folder/"SetCh.cfg" into `tSettings` when it exists, then clamps the
+// Reads folder/"SetCh.cfg" into `tSettings()` when it exists, then clamps the
 // preview zoom and converts a plain-text calibration password to its stored
 // form. A file longer than the record and tables is read only as far as they go.
 SettingsLoad LoadSettings(const std::filesystem::path& folder);

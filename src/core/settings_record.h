@@ -281,26 +281,26 @@ struct SettingsRecord {
     SpecNameTable SpecNames{};
 };
 
-// The settings of this run.
-extern SettingsRecord tSettings;
+// Unit-name tables (UTF-8, 11 places, unlisted places empty). The area and
+// temperature spellings follow the language. Index them through UnitNameAt.
+struct UnitNameTables {
+    std::array<std::string, 11> Load{"gf", "kgf", "tf", "N", "kN", "lbf", "klbf"};
+    std::array<std::string, 11> Length{"mm", "cm", "m", "ft", "in", "um"};
+    std::array<std::string, 11> Time{"sec", "min", "hour"};
+    std::array<std::string, 11> Area{"mm^2", "cm^2", "m^2", "ft^2", "in^2"};
+    std::array<std::string, 11> Temp{"K", "'C", "'R", "'F"};
+};
 
-// Unit-name tables (UTF-8, 11 places, unlisted places empty) and the number
-// formats by decimal places. Index them through the checked accessors below.
-extern std::array<std::string, 11> aLoadUnitName;
-extern std::array<std::string, 11> aLengthUnitName;
-extern std::array<std::string, 11> aTimeUnitName;
-extern std::array<std::string, 11> aAreaUnitName;
-extern std::array<std::string, 11> aTempUnitName;
-extern std::array<std::string, 6> aFormat;
+// The settings and unit names of the records in use (core/records.h).
+SettingsRecord& tSettings();
+std::array<std::string, 11>& aLoadUnitName();
+std::array<std::string, 11>& aLengthUnitName();
+std::array<std::string, 11>& aTimeUnitName();
+std::array<std::string, 11>& aAreaUnitName();
+std::array<std::string, 11>& aTempUnitName();
 
-// Gives `tSettings` every default (the folder defaults are `folder` with
-// their suffix; the password default is the installation's initial password
-// in its stored form, or empty without one) and fills the unit-name and
-// format tables (English area and temperature spellings).
-void SetSettingsDefaults(const std::filesystem::path& folder);
-
-// Puts the Korean (0) or English (1) spellings into aAreaUnitName and
-// aTempUnitName by tSettings.Language; any other value leaves them.
+// Puts the Korean (0) or English (1) spellings into aAreaUnitName() and
+// aTempUnitName() by tSettings().Language; any other value leaves them.
 void SetLanguageUnitNames();
 
 // The company text for showing: zero bytes as blanks, trimmed.
@@ -313,9 +313,9 @@ int CurrentTestKind();
 // The graph setup of the current test kind.
 GraphSetup& CurrentGraph();
 // A name from one of the 11-place unit tables; "" outside 0..10.
-// e.g. UnitNameAt(aLoadUnitName, tSettings.Units.Load).
+// e.g. UnitNameAt(aLoadUnitName(), tSettings().Units.Load).
 const std::string& UnitNameAt(const std::array<std::string, 11>& table, int code);
-// The number format of `decimals` places (aFormat); a count outside 0..5
+// The number format of `decimals` places ("#0" .. "#0.00000"); a count outside 0..5
 // takes `fallback` (itself clamped into 0..5).
 const std::string& FormatForDecimals(int decimals, int fallback = 0);
 // The number format of a graph setup's decimals entry d (0 load,

@@ -58,7 +58,7 @@ StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stress
 }
 
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit) {
-    return StrengthFormula(info, stressUnit, tSettings.TestKind, tSettings.Units.Length, tSettings.Units.Area)(load);
+    return StrengthFormula(info, stressUnit, tSettings().TestKind, tSettings().Units.Length, tSettings().Units.Area)(load);
 }
 
 }  // namespace qirel

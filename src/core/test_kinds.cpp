@@ -20,6 +20,6 @@ std::string GetTestKindName(int kind, int language) {
     return language == 0 ? kKindKorean[static_cast<std::size_t>(kind)] : kKindEnglish[static_cast<std::size_t>(kind)];
 }
 
-std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings.Language); }
+std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings().Language); }
 
 }  // namespace qirel

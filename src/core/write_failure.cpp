@@ -34,7 +34,7 @@ void Report(Prompts* prompts, const fs::path& file, bool box) {
     if (!FirstInBatch(path, reason)) return;
     WriteHistory("Cannot save the file: " + path + (reason.empty() ? std::string() : " (" + reason + ")"));
     if (box && prompts) {
-        if (tSettings.Language == 0)
+        if (tSettings().Language == 0)
             prompts->Show(WriteFailureText(file, reason), "파일저장 확인창", PromptIcon::Warning);
         else
             prompts->Show(WriteFailureText(file, reason), "FILE SAVE", PromptIcon::Warning);
@@ -57,7 +57,7 @@ void SetWriteFailureFollowUp(std::function<void()> followUp) { gFollowUp = std::
 
 std::string WriteFailureText(const fs::path& file, const std::string& reason) {
     const std::string where = file.string() + (reason.empty() ? std::string() : "\r\n" + reason);
-    return (tSettings.Language == 0 ? "파일을 저장할 수 없습니다.\r\n" : "Cannot save the file.\r\n") + where;
+    return (tSettings().Language == 0 ? "파일을 저장할 수 없습니다.\r\n" : "Cannot save the file.\r\n") + where;
 }
 
 void ReportWriteFailure(const fs::path& file) { Report(gPrompts, file, true); }

@@ -14,10 +14,10 @@ TickLabelState gState;
 
 UnitNameSet DisplayUnitNames() {
     UnitNameSet n;
-    n.load = UnitNameAt(aLoadUnitName, tSettings.Units.Load);
-    n.length = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-    n.stress = GetStressUnitName(tSettings.Units.Stress, 0, StrengthPerLength() ? 1 : 0, tSettings.Language);
-    n.time = UnitNameAt(aTimeUnitName, tSettings.Units.Time);
+    n.load = UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
+    n.length = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
+    n.stress = GetStressUnitName(tSettings().Units.Stress, 0, StrengthPerLength() ? 1 : 0, tSettings().Language);
+    n.time = UnitNameAt(aTimeUnitName(), tSettings().Units.Time);
     return n;
 }
 
@@ -42,7 +42,7 @@ const TickLabelState& TickLabels() { return gState; }
 std::uint32_t GetCurveColor(std::int32_t slot, std::int32_t quantity) {
     if (quantity == kQuantityTime) return kBlack;
     if (quantity < 0 || quantity > 3 || slot < 0 || slot > 9) return 0;
-    return static_cast<std::uint32_t>(tSettings.Colors.Curve[static_cast<std::size_t>(quantity * 10 + slot)]);
+    return static_cast<std::uint32_t>(tSettings().Colors.Curve[static_cast<std::size_t>(quantity * 10 + slot)]);
 }
 
 std::string GetAxisCaption(std::int32_t quantity, std::int16_t forX) {

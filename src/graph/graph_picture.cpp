@@ -21,7 +21,7 @@ namespace qirel {
 
 namespace {
 
-bool Korean() { return tSettings.Language == 0; }
+bool Korean() { return tSettings().Language == 0; }
 
 bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
 
@@ -67,8 +67,8 @@ void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::
 }
 
 void AutoSaveGraphPicture(GraphPictureHost& host) {
-    if (tSettings.Print.SaveGraphBmp == 0) return;
-    WriteGraphPicture(GraphPicturePath(sDataFile), sDataFile, host);
+    if (tSettings().Print.SaveGraphBmp == 0) return;
+    WriteGraphPicture(GraphPicturePath(sDataFile()), sDataFile(), host);
 }
 
 // ---------------------------------------------------------------------------
@@ -136,7 +136,7 @@ void BoxAxisTexts(std::int32_t nY, std::int32_t nX, const TextBox& area) {
 }
 
 void BoxGrid(std::int32_t nY, std::int32_t nX) {
-    if (tSettings.View.NoGrid == 1 || !IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
+    if (tSettings().View.NoGrid == 1 || !IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     OutputSurface* s = CurrentSurface();
     if (!s) return;
     const GraphSetup& g = CurrentGraph();

@@ -42,7 +42,7 @@ std::uint32_t CurveColor(int slot, int quantity) {
     return slot >= kShownSlots ? PaletteColor(0) : GetCurveColor(slot, quantity);
 }
 
-int ScreenLineWidth() { return std::max<int>(1, tSettings.Colors.LineWidth[0]); }
+int ScreenLineWidth() { return std::max<int>(1, tSettings().Colors.LineWidth[0]); }
 
 // The shown Y axes (0 and 1) of the setup.
 std::array<bool, 2> ShownAxes(const GraphSetup& g) { return {g.YAxisShown[0] == -1, g.YAxisShown[1] == -1}; }
@@ -86,7 +86,7 @@ void RedrawLiveCurve(std::span<const CurvePoint> recorded, int slot, const LiveS
     if (!screen || recorded.empty()) return;
     const GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
-    const int timeUnit = tSettings.Units.Time;
+    const int timeUnit = tSettings().Units.Time;
     const AxisSpan xs = XSpan();
     const std::array<AxisSpan, 2> ys{YSpan(0), YSpan(1)};
     const std::array<std::uint32_t, 2> colors{CurveColor(slot, g.YQuantity[0]), CurveColor(slot, g.YQuantity[1])};
@@ -109,12 +109,12 @@ void DrawLiveSegment(const LiveReading& prev, const LiveReading& cur, std::span<
                      const LiveSpecimen& specimen) {
     GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
-    const int timeUnit = tSettings.Units.Time;
+    const int timeUnit = tSettings().Units.Time;
     const CurvePoint p = LivePoint(prev, specimen, timeUnit);
     const CurvePoint c = LivePoint(cur, specimen, timeUnit);
 
     // Every shown axis is checked first; the plot is rebuilt once.
-    if (tSettings.View.AutoScale[0] == -1) {
+    if (tSettings().View.AutoScale[0] == -1) {
         bool rebuild = Rescale(g, g.XQuantity, true, c.value(g.XQuantity));
         for (int i = 0; i < 2; ++i)
             if (shown[static_cast<std::size_t>(i)])

@@ -27,7 +27,7 @@ void DrawGrid(std::int32_t yLines, std::int32_t xLines) {
     if (!screen) return;
     const GraphSetup& g = CurrentGraph();
     GridOptions o;
-    o.noGrid = tSettings.View.NoGrid == 1;
+    o.noGrid = tSettings().View.NoGrid == 1;
     o.insertLinesX = g.InsertLinesX;
     o.insertLinesY = g.InsertLinesY;
     o.insertLineStyle = g.InsertLineStyle;
@@ -40,9 +40,9 @@ void DrawSectionLines(std::int16_t axis, std::int16_t surface) {
     OutputSurface* s = SurfaceObject(surface);
     if (!s) return;
     SectionOptions o;
-    o.on = tSettings.Section.On != 0;
-    o.from = tSettings.Section.From;
-    o.to = tSettings.Section.To;
+    o.on = tSettings().Section.On != 0;
+    o.from = tSettings().Section.From;
+    o.to = tSettings().Section.To;
     o.x = XSpan();
     o.yEnds = YSpan(axis);
     o.yMap = YSpan(0);

@@ -20,7 +20,7 @@ AxisSpan RangeEntry(const GraphSetup& g, int entry) {
 }  // namespace
 
 bool StrengthPerLength() {
-    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings.TestKind);
+    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings().TestKind);
 }
 
 void GetXRange(double& max, double& min) {
@@ -105,7 +105,7 @@ void DrawPageSegment(std::int16_t axis, double x1, double y1, double x2, double 
 void KeepAxisRanges() { gKeptRanges = CurrentGraph().AxisRange; }
 
 void RestoreAxisRanges() {
-    if (tSettings.View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
+    if (tSettings().View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
 }
 
 void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert) {
@@ -115,7 +115,7 @@ void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>&
 
 double MatchFontSize(double size) {
     if (nSurface == kPreviewSurface || nSurface == kPictureSurface)
-        return MatchFontSizeWith(size, PrinterMeasurer(), CurrentSurface(), tSettings.Print.PreviewZoom);
+        return MatchFontSizeWith(size, PrinterMeasurer(), CurrentSurface(), tSettings().Print.PreviewZoom);
     return size;
 }
 

@@ -196,13 +196,13 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
     bool widthSet = false;
     SkipFailure([&] {
         widthBefore = out->LineWidth();
-        out->SetLineWidth(surface == kPrinterSurface ? tSettings.Colors.PrintWidth[0] : tSettings.Colors.LineWidth[0]);
+        out->SetLineWidth(surface == kPrinterSurface ? tSettings().Colors.PrintWidth[0] : tSettings().Colors.LineWidth[0]);
         widthSet = true;
     });
 
     const PointReader points(*sample);
     const std::int64_t zero = sample->Result.ZeroIndex;
-    const std::int64_t last = static_cast<std::int64_t>(sample->Curve.Count) - 1 - tSettings.TailCut;
+    const std::int64_t last = static_cast<std::int64_t>(sample->Curve.Count) - 1 - tSettings().TailCut;
     // Points before the first existing one read as zeros, as the zero point
     // does then: the curve starts there.
     const std::int64_t first = std::max<std::int64_t>(zero + 1, 0);
@@ -270,7 +270,7 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
 
     if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
 
-    if (tSettings.Print.CurveLabels == 0 || !drewSegments) return;
+    if (tSettings().Print.CurveLabels == 0 || !drewSegments) return;
     SkipFailure([&] {
         // The label stands by the last point read, on Y axis 0.
         const double x = points.Value(xField, last);
@@ -298,8 +298,8 @@ void DrawLoadedSample(std::int16_t surface, int slot) {
     nSurface = surface;
     if (!gOverlay) return;
     const ResultRecord& result = aSampleResult(slot);
-    if (tSettings.Yield.ShowLines == -1) gOverlay->DrawYieldLines(slot, surface, result);
-    if (tSettings.ShowPoints == -1) gOverlay->DrawResultMarks(slot, 0, result);
+    if (tSettings().Yield.ShowLines == -1) gOverlay->DrawYieldLines(slot, surface, result);
+    if (tSettings().ShowPoints == -1) gOverlay->DrawResultMarks(slot, 0, result);
 }
 
 void DrawAllCurves(std::int16_t surface) {

@@ -42,14 +42,14 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
 }
 
 void TrackMaximum() {
-    TrackMaximum(tResult, tDataInfo, aCurValue[RecordedLoadChannel()], aCurValue[RecordedDispChannel()], dCurTime);
+    TrackMaximum(tResult(), tDataInfo(), aCurValue[RecordedLoadChannel()], aCurValue[RecordedDispChannel()], dCurTime);
 }
 
 bool DetectBreak() {
     const std::size_t load = RecordedLoadChannel();
     const std::size_t disp = RecordedDispChannel();
     const BreakReadings r{aPrevValue[load], aCurValue[load], aPrevValue[disp], aCurValue[disp], dPrevTime};
-    return DetectBreak(BreakRuleOf(tSettings, tSettings.TestKind), r, tResult, tDataInfo, bBreakArmed);
+    return DetectBreak(BreakRuleOf(tSettings(), tSettings().TestKind), r, tResult(), tDataInfo(), bBreakArmed);
 }
 
 }  // namespace qirel

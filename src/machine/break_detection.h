@@ -69,9 +69,9 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
 // Set once the fall-from-maximum test is armed; cleared by the test start.
 extern bool bBreakArmed;
 
-// TrackMaximum and DetectBreak of the running test: tResult and tDataInfo,
-// the load reading tSettings.LoadChannel and the displacement reading
-// tSettings.DispSource + 1 of aCurValue / aPrevValue, dCurTime / dPrevTime,
+// TrackMaximum and DetectBreak of the running test: tResult() and tDataInfo(),
+// the load reading tSettings().LoadChannel and the displacement reading
+// tSettings().DispSource + 1 of aCurValue / aPrevValue, dCurTime / dPrevTime,
 // the break rule of the current test kind.
 void TrackMaximum();
 bool DetectBreak();

@@ -32,7 +32,7 @@ std::int32_t Wrap(std::int32_t i) { return i % kCommQueueSize; }
 LinkServices gLinkServices{
     [] { return ReadStopwatch(1); },
     [](std::string_view text) { WriteHistory(text); },
-    [] { return tMachineSetup.CommType; },
+    [] { return tMachineSetup().CommType; },
     nullptr,
 };
 

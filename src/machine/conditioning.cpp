@@ -71,7 +71,9 @@ std::optional<std::string> MonitorShow(int channel, int decimals, double value, 
 Conditioner::Conditioner(ConditionSources sources, LiveValueTargets targets) : src_(sources), out_(targets) {}
 
 Conditioner& Conditioner::Live() {
-    static Conditioner live({&tSettings, &tMachineSetup, &tRangeOutput, &aLinearisation}, {&aRawValue, &aCurValue});
+    static Conditioner live({&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()}, {&aRawValue, &aCurValue});
+    // The records in use now: a test puts fresh ones in use for each test.
+    live.src_ = {&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()};
     return live;
 }
 

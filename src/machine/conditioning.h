@@ -46,7 +46,7 @@ extern std::array<double, 3> aRawValue;
 extern std::array<double, 3> aPrevValue;
 
 // The records a reading is conditioned with. The program's conditioner reads
-// tSettings, tMachineSetup, tRangeOutput and aLinearisation; tests give their own.
+// tSettings(), tMachineSetup(), tRangeOutput() and aLinearisation(); tests give their own.
 struct ConditionSources {
     const SettingsRecord* settings;
     const MachineSetupRecord* setup;

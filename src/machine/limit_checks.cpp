@@ -21,7 +21,7 @@ std::string_view LimitMessage(int check, int language) {
     return kMessages[language][check];
 }
 
-LimitSources ProgramLimitSources() { return {&tSettings, &tRangeOutput, &aCurValue}; }
+LimitSources ProgramLimitSources() { return {&tSettings(), &tRangeOutput(), &aCurValue}; }
 
 LimitChecks::LimitChecks(LimitSources sources, LimitHost& host) : src_(sources), host_(host) {}
 

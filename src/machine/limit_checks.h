@@ -70,7 +70,7 @@ struct LimitSources {
     const RangeOutputRecord* ranges;
     const std::array<double, 3>* values;
 };
-// tSettings, tRangeOutput and aCurValue.
+// tSettings(), tRangeOutput() and aCurValue.
 LimitSources ProgramLimitSources();
 
 class LimitChecks {

@@ -29,7 +29,7 @@ CustomSpeed ReadCustomSpeed(std::string_view text) {
 }
 
 ManualMotionRecords ProgramManualMotionRecords() {
-    return {&tSettings, &tMachineSetup, &tRangeOutput, &Conditioner::Live(), &aPrevValue};
+    return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &Conditioner::Live(), &aPrevValue};
 }
 
 ManualMotion::ManualMotion(ManualMotionRecords records, ManualMotionHost& host) : r_(records), host_(host) {}

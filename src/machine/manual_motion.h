@@ -75,7 +75,7 @@ struct ManualMotionRecords {
     Conditioner* conditioner;         // the live windows the tares clear
     std::array<double, 3>* prevValue;  // aPrevValue
 };
-// tSettings, tMachineSetup, tRangeOutput, the live conditioner and aPrevValue.
+// tSettings(), tMachineSetup(), tRangeOutput(), the live conditioner and aPrevValue.
 ManualMotionRecords ProgramManualMotionRecords();
 
 // The rest of the program's say in a jog; an empty one is not called.

@@ -60,8 +60,8 @@ void StepSequencer::Order(double speedPerMin) {
     }
     // The step's speed is in the display length unit per minute; the speed
     // output is calibrated in mm/min.
-    const double mmPerMin = ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
-    if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, mmPerMin))
+    const double mmPerMin = ChangeLengthUnit(speedPerMin, tSettings().Units.Length, LengthUnit::mm);
+    if (const auto level = GetSpeedOutput(tRangeOutput(), kSpeedControl, mmPerMin))
         MotionOrder(kSpeedControl, *level, mmPerMin, ProgramCommandSources(), host_, &host_);
 }
 
@@ -133,8 +133,8 @@ void StepSequencer::GetStepGenerator() {
             ShowCounters();
             if (c.PassesDone >= 1 && c.PassesDone <= kStepPassSnapshots) {
                 const std::size_t slot = static_cast<std::size_t>(c.PassesDone - 1);
-                tDataInfo.CycleEnd[slot] = CurrentPointIndex();
-                tDataInfo.Cycle[slot] = c;
+                tDataInfo().CycleEnd[slot] = CurrentPointIndex();
+                tDataInfo().Cycle[slot] = c;
             }
             if (c.PassesDone < c.Passes) {
                 run_.SetStepState(kStepFind);

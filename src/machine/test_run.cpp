@@ -21,12 +21,12 @@ namespace {
 
 constexpr int kStepTestKind = 6;
 
-CommandSources Sources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
+CommandSources Sources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput()}; }
 
 // The test speed, kept in the display length unit per minute, in mm/min: the
 // unit of the speed output's calibration.
 double MachineSpeed(double speedPerMin) {
-    return ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
+    return ChangeLengthUnit(speedPerMin, tSettings().Units.Length, LengthUnit::mm);
 }
 
 std::string ComName() { return "Com" + std::to_string(tComm.Port); }
@@ -41,8 +41,8 @@ TestRun::TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& ho
 
 bool TestRun::MayStart() {
     const auto refuse = [](Prompts& prompts, const std::string& korean, const std::string& english) {
-        if (tSettings.Language == 0) prompts.Show(korean, "시험 시작", PromptIcon::Warning);
-        else if (tSettings.Language == 1) prompts.Show(english, "Test Start", PromptIcon::Warning);
+        if (tSettings().Language == 0) prompts.Show(korean, "시험 시작", PromptIcon::Warning);
+        else if (tSettings().Language == 1) prompts.Show(english, "Test Start", PromptIcon::Warning);
         return false;
     };
     const std::string cannot = "\r\n시험을 시작할 수 없습니다.";
@@ -57,21 +57,21 @@ bool TestRun::MayStart() {
         case IndicatorState::Answering:
             break;
     }
-    const bool steps = tSettings.TestKind == kStepTestKind;
+    const bool steps = tSettings().TestKind == kStepTestKind;
     if (steps) {
         // The sequencer gives each step its own speed.
         for (int s = 0; s < kSteps; ++s) {
             const std::size_t i = static_cast<std::size_t>(s);
             if (tTestControl.StepOn[i] != -1) continue;
-            if (GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
+            if (GetSpeedOutput(tRangeOutput(), kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
             const std::string n = std::to_string(s + 1);
             return refuse(prompts_, "속도 교정으로 " + n + "단계 속도의 출력값을 구할 수 없습니다." + cannot,
                           "The speed calibration gives no output for the speed of step " + n + "." + cannotEn);
         }
     } else {
-        if (tMachineSetup.TestSpeed == 0)
+        if (tMachineSetup().TestSpeed == 0)
             return refuse(prompts_, "시험속도가 0입니다." + cannot, "The test speed is 0." + cannotEn);
-        if (!GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tMachineSetup.TestSpeed)))
+        if (!GetSpeedOutput(tRangeOutput(), kSpeedControl, MachineSpeed(tMachineSetup().TestSpeed)))
             return refuse(prompts_, "속도 교정으로 시험속도의 출력값을 구할 수 없습니다." + cannot,
                           "The speed calibration gives no output for the test speed." + cannotEn);
     }
@@ -84,7 +84,7 @@ void TestRun::cmdTestStart_Click() {
     // With automatic naming the next name is worked out first; a lot whose
     // names are used up starts no test.
     std::int16_t r = 1;
-    if (tSettings.AutoName.On == -1) {
+    if (tSettings().AutoName.On == -1) {
         if (!AutoNameBaseUsable()) {
             const AutoNameError m = BadAutoNameText();
             prompts_.Show(m.text, m.title, PromptIcon::Information);
@@ -102,8 +102,8 @@ void TestRun::cmdTestStart_Click() {
     // A new lot, or a graph that holds as many samples as are shown
     // together, starts on an empty graph.
     const int loaded = host_.SampleCount();
-    if (loaded != 0) aInfoChanged.fill(false);
-    if (loaded >= tSettings.CurvesPerGraph + 1 || r == 0) host_.PressClear(loaded != 0);
+    if (loaded != 0) aInfoChanged().fill(false);
+    if (loaded >= tSettings().CurvesPerGraph + 1 || r == 0) host_.PressClear(loaded != 0);
 
     host_.ShowTestRunning(true);
 
@@ -115,8 +115,8 @@ void TestRun::cmdTestStart_Click() {
     tTestControl.HoldIndex.fill(0);
     tTestControl.HoldLoad.fill(0);
     tTestControl.HoldDisp.fill(0);
-    tDataInfo.Cycle.fill(tTestControl);
-    tDataInfo.CycleEnd.fill(0);
+    tDataInfo().Cycle.fill(tTestControl);
+    tDataInfo().CycleEnd.fill(0);
 
     host_.SelectScreenSurface();
     loss_ = IndicatorLoss::None;
@@ -128,36 +128,36 @@ void TestRun::cmdTestStart_Click() {
     bBreakArmed = false;
 
     // The header of the sample: date, sizes after the break, speed, kind, units.
-    tDataInfo.Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
-    tDataInfo.DiameterAfter = 0;
-    tDataInfo.GaugeAfter = 0;
+    tDataInfo().Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
+    tDataInfo().DiameterAfter = 0;
+    tDataInfo().GaugeAfter = 0;
     const std::string& dispFormat = GraphDecimalsFormat(CurrentGraph(), 1);
-    host_.ShowStartFields(tDataInfo.Value[0].clean(), FormatNumber(tDataInfo.DiameterAfter, dispFormat),
-                          FormatNumber(tDataInfo.GaugeAfter, dispFormat));
-    tDataInfo.ControlMode = kSpeedControl;
-    tDataInfo.Speed = tMachineSetup.TestSpeed;
-    tDataInfo.TestKind = tSettings.TestKind;
-    tDataInfo.LoadUnit = tSettings.Units.Load;
-    tDataInfo.LengthUnit = tSettings.Units.Length;
-    tDataInfo.StressUnit = tSettings.Units.Stress;
-    tDataInfo.TimeUnit = 0;
-    tDataInfo.AreaUnit = tSettings.Units.Area;
-    tDataInfo.AreaAtStart = tDataInfo.Area;
-    tDataInfo.TempUnit = tSettings.Units.Temp;
+    host_.ShowStartFields(tDataInfo().Value[0].clean(), FormatNumber(tDataInfo().DiameterAfter, dispFormat),
+                          FormatNumber(tDataInfo().GaugeAfter, dispFormat));
+    tDataInfo().ControlMode = kSpeedControl;
+    tDataInfo().Speed = tMachineSetup().TestSpeed;
+    tDataInfo().TestKind = tSettings().TestKind;
+    tDataInfo().LoadUnit = tSettings().Units.Load;
+    tDataInfo().LengthUnit = tSettings().Units.Length;
+    tDataInfo().StressUnit = tSettings().Units.Stress;
+    tDataInfo().TimeUnit = 0;
+    tDataInfo().AreaUnit = tSettings().Units.Area;
+    tDataInfo().AreaAtStart = tDataInfo().Area;
+    tDataInfo().TempUnit = tSettings().Units.Temp;
 
-    host_.ClearResultRecord(tResult);
-    tResult.OffsetFraction = tSettings.Yield.Offset;
+    host_.ClearResultRecord(tResult());
+    tResult().OffsetFraction = tSettings().Yield.Offset;
     ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
 
-    if (tSettings.TestKind == kStepTestKind) {
+    if (tSettings().TestKind == kStepTestKind) {
         // The sequencer starts the moves and the recording.
         bRecording = false;
         bStepArmed = true;
     } else {
-        const double speed = MachineSpeed(tMachineSetup.TestSpeed);
-        if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, speed))
+        const double speed = MachineSpeed(tMachineSetup().TestSpeed);
+        if (const auto level = GetSpeedOutput(tRangeOutput(), kSpeedControl, speed))
             testMotion_ = MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
         bRecording = true;
     }
@@ -218,8 +218,8 @@ bool TestRun::MovingAtTestSpeed() const {
 void TestRun::ShowIndicatorLoss() {
     const IndicatorLoss loss = loss_;
     loss_ = IndicatorLoss::None;
-    const bool korean = tSettings.Language == 0;
-    if (loss == IndicatorLoss::None || (!korean && tSettings.Language != 1)) return;
+    const bool korean = tSettings().Language == 0;
+    if (loss == IndicatorLoss::None || (!korean && tSettings().Language != 1)) return;
     std::string text;
     if (loss == IndicatorLoss::PortLost)
         text = korean ? ComName() + " 통신포트 연결이 끊어졌습니다." : ComName() + " Serial Port Lost.";
@@ -266,11 +266,11 @@ void TestRun::TestStop() {
         bStepArmed = false;
         bRecording = false;
         dPrevTime = 0;
-        tSettings.DispOffset = 0;
+        tSettings().DispOffset = 0;
         testMotion_ = false;
         // A test ended by the indicator says so before its points are offered.
         ShowIndicatorLoss();
-        if (tSettings.LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
+        if (tSettings().LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
         ADsaveClose(folder_);
         host_.SaveTestedSample();
     }
@@ -283,11 +283,11 @@ void TestRun::TestStop() {
 // One reading
 
 void TestRun::StartLoadCheck() {
-    const auto& cond = tSettings.TestCond;
+    const auto& cond = tSettings().TestCond;
     if (cond.StartLoadOn != 0 && std::fabs(aCurValue[0]) < cond.StartLoad) return;
     // Displacements count from here; the reading that met the condition is
     // not recorded, and the crosshead keeps moving.
-    tSettings.DispOffset = aCurValue[RecordedDispChannel()];
+    tSettings().DispOffset = aCurValue[RecordedDispChannel()];
     aPrevValue[0] = aCurValue[0];
     aCurValue[1] = aCurValue[2] = 0;
     aPrevValue[1] = aPrevValue[2] = 0;
@@ -307,7 +307,7 @@ void TestRun::RecordReading(double t) {
     // press it again, which only starts the end timer again.
     if (DetectBreak()) cmdTestStop_Click();
 
-    const auto& cond = tSettings.TestCond;
+    const auto& cond = tSettings().TestCond;
     switch (nTargetHold) {
         case kNoTarget:
             // Both targets are checked: when one reading reaches both, the

@@ -6,7 +6,7 @@
 // automatic return.
 //
 // The run keeps its state here; the readings, the recording buffer and the
-// sample's records are the program's (core/recording.h, tDataInfo, tResult).
+// sample's records are the program's (core/recording.h, tDataInfo(), tResult()).
 // What it does on the window, in the loaded samples and on the screen graph
 // goes through its host; every command goes through the host's command queue.
 #pragma once
@@ -96,7 +96,7 @@ public:
     // most, becomes the current one, as if clicked.
     virtual void TakeLotRowSpecimen() {}
     // The save of the recorded sample once the recording is closed (the
-    // temporary file written, sDataFile naming it): the save question, the
+    // temporary file written, sDataFile() naming it): the save question, the
     // automatic or chosen name, the data file, the lot line, the sample
     // joining the loaded samples and the graph picture. A data file that
     // cannot be written is reported and the save dialog offered again; a

@@ -14,7 +14,7 @@ std::array<std::int16_t, 2> aFilterIndex{1, 1};
 
 namespace {
 
-bool Korean() { return tSettings.Language == 0; }
+bool Korean() { return tSettings().Language == 0; }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
         request.filter = "Data File(*.dat)|*.dat|All File(*.*)|*.*|";
     }
     request.folder = AutoNameFolder();
-    request.fileName = tSettings.AutoName.Base.clean();
+    request.fileName = tSettings().AutoName.Base.clean();
     request.filterIndex = aFilterIndex[1];
     const FileDialogResult chosen = prompts.SaveFile(request);
     aFilterIndex[1] = static_cast<std::int16_t>(chosen.filterIndex);
@@ -60,10 +60,10 @@ void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
         prompts.Show(m.text, m.title, PromptIcon::Information);
         return;
     }
-    sDataFile = path;
-    tSettings.AutoName.Base.assign(name);
-    tSettings.AutoName.Folder.assign(FolderPart(path));
-    ShowFileName(host, 0, tSettings.AutoName.Base.clean());
+    sDataFile() = path;
+    tSettings().AutoName.Base.assign(name);
+    tSettings().AutoName.Folder.assign(FolderPart(path));
+    ShowFileName(host, 0, tSettings().AutoName.Base.clean());
 }
 
 }  // namespace qirel

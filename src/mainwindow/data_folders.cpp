@@ -55,12 +55,12 @@ void ResetDamagedFolderSettings(const fs::path& folder) {
         std::string fallback;  // "" : never assigned
         bool needed = false;   // an empty one is no folder either
     };
-    auto& f = tSettings.Folders;
+    auto& f = tSettings().Folders;
     // The automatic names are made as folder + "/" + name: an empty folder
     // would put them at the root of the file system.
     std::vector<Setting> settings{{&f.Result, "Result", data},
                                   {&f.Erp, "ERP", Utf8Of(folder / "ERP")},
-                                  {&tSettings.AutoName.Folder, "AutoName", data, true}};
+                                  {&tSettings().AutoName.Folder, "AutoName", data, true}};
     for (int k = kTestKindCount; k < kTestKindPlaces; ++k)
         settings.push_back({&f.Data[static_cast<std::size_t>(k)], "Data(" + std::to_string(k) + ")", ""});
     for (const Setting& s : settings) {
@@ -75,14 +75,14 @@ void ResetDamagedFolderSettings(const fs::path& folder) {
 }  // namespace
 
 void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
-    if (tSettings.Folders.ErpOn != 0) EnsureFolder(folder / "ERP");
+    if (tSettings().Folders.ErpOn != 0) EnsureFolder(folder / "ERP");
     EnsureFolder(folder / "Message");
     const fs::path defaultData = folder / "Data";
     EnsureFolder(defaultData);
     ResetDamagedFolderSettings(folder);
 
     for (int k = 0; k < kTestKindCount; ++k) {
-        auto& field = tSettings.Folders.Data[static_cast<std::size_t>(k)];
+        auto& field = tSettings().Folders.Data[static_cast<std::size_t>(k)];
         const std::string configured = field.clean();
         if (configured.empty()) {
             EnsureFolder(defaultData);
@@ -90,7 +90,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
             continue;
         }
         if (!IsPrintableAbsolutePath(field.raw())) {
-            if (tSettings.Language == 0) prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
+            if (tSettings().Language == 0) prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
             MakeFolderPath(defaultData);
             field.assign(Utf8Of(defaultData));
             LogFolderReset("Data(" + std::to_string(k) + ")", Utf8Of(defaultData));
@@ -112,8 +112,8 @@ void RemoveEmptyDataFolders() {
         fs::remove(p, ec);
     };
     for (int k = 0; k < kTestKindCount; ++k)
-        removeIfEmptyFolder(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean());
-    removeIfEmptyFolder(tSettings.Folders.Erp.clean());
+        removeIfEmptyFolder(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean());
+    removeIfEmptyFolder(tSettings().Folders.Erp.clean());
 }
 
 }  // namespace qirel

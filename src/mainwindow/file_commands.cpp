@@ -63,7 +63,7 @@ private:
     FileCommandHost& host_;
 };
 
-void ClearChangeFlags() { aInfoChanged.fill(false); }
+void ClearChangeFlags() { aInfoChanged().fill(false); }
 
 // The commands that need a loaded sample.
 constexpr Command kSampleCommands[] = {Command::LotSave, Command::Smooth, Command::GraphAna};
@@ -75,7 +75,7 @@ constexpr Command kAfterBreakCommands[] = {Command::AfterBreakDiameter, Command:
 DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid)
     : prompts_(prompts), host_(host), grid_(grid) {}
 
-bool DataFileCommands::Korean() const { return tSettings.Language == 0; }
+bool DataFileCommands::Korean() const { return tSettings().Language == 0; }
 
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
     // The system's reason (full disk, no permission) on a line of its own,
@@ -155,7 +155,7 @@ bool DataFileCommands::LoadDataFile(const std::string& path) {
 }
 
 bool DataFileCommands::LoadTestedFile() {
-    return AddLoadedSample(sDataFile, kFormatBinary, true);
+    return AddLoadedSample(sDataFile(), kFormatBinary, true);
 }
 
 bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest) {
@@ -193,8 +193,8 @@ bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, 
         } else {
             FirstSampleFromFile();
         }
-        tDataInfoBackup = tDataInfo;
-        tDataInfo = aSampleInfo(0);
+        tDataInfoBackup() = tDataInfo();
+        tDataInfo() = aSampleInfo(0);
         host_.SampleInfoView();
     } else {
         host_.SetCommandEnabled(Command::SaveAs, false);
@@ -209,7 +209,7 @@ void DataFileCommands::FirstSampleFromFile() {
     const int kind = aSampleInfo(0).TestKind;
     if (IsValidTestKind(kind)) host_.SelectTestKind(kind);
     host_.KeepAxisRanges();
-    if (tSettings.View.AutoScale[1] == -1) host_.AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) host_.AutoScaleLoaded();
     host_.RedrawAxes();
     host_.BuildResultGrid();
 }
@@ -259,7 +259,7 @@ void DataFileCommands::RemoveSampleAtCurrentRow() {
     for (const std::string& path : unreadable) ReportUnreadable(path);
     if (nSampleCount() == 0) {
         // None of the files could be read again: the set ends as Clear ends it.
-        tDataInfo = tDataInfoBackup;
+        tDataInfo() = tDataInfoBackup();
         host_.RestoreAxisRanges();
         EmptySet();
         ResetAfterClear();
@@ -275,7 +275,7 @@ bool DataFileCommands::ReadBack(int& slot, std::vector<std::string>& unreadable)
         LoadedSamples().Remove(slot);
         return false;
     }
-    if (slot == 0) tDataInfo = aSampleInfo(0);
+    if (slot == 0) tDataInfo() = aSampleInfo(0);
     ShowSample(slot);
     return true;
 }
@@ -290,7 +290,7 @@ void DataFileCommands::Clear() {
     } else {
         if (!bStartClear) {
             if (IsInfoChanged()) SaveEditedInfo();
-            tDataInfo = tDataInfoBackup;
+            tDataInfo() = tDataInfoBackup();
             host_.RestoreAxisRanges();
         }
         EmptySet();
@@ -301,7 +301,7 @@ void DataFileCommands::Clear() {
 void DataFileCommands::ResetAfterClear() {
     LoadedSamples().SetLastFormat(kFormatNone);
     host_.SetStatusMessage("");
-    ShowFileName(0, tSettings.AutoName.Base.clean());
+    ShowFileName(0, tSettings().AutoName.Base.clean());
     for (Command c : kAfterBreakCommands) host_.SetCommandEnabled(c, false);
     host_.SetElasticLabel("0.00");
 }
@@ -318,7 +318,7 @@ void DataFileCommands::EmptySet() {
 void DataFileCommands::ReleaseAtExit(bool ask) {
     if (nSampleCount() == 0) return;
     if (ask && IsInfoChanged()) SaveEditedInfo();
-    tDataInfo = tDataInfoBackup;
+    tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();
 }
 
@@ -397,7 +397,7 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
                 continue;
             }
             if (Exists(path) && (!AskOverwrite() || !DeleteForOverwrite(path))) continue;
-            sDataFile = path;
+            sDataFile() = path;
             SetDataFolderFromPath(path);
             return true;
         }
@@ -412,7 +412,7 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
 
 bool DataFileCommands::LotFileAppend() {
     const std::string lot = AutoLotFilePath();
-    if (AppendLotLine(lot, sDataFile)) return true;
+    if (AppendLotLine(lot, sDataFile())) return true;
     ReportWriteFailure(lot);
     return false;
 }
@@ -420,20 +420,20 @@ bool DataFileCommands::LotFileAppend() {
 TestSaveOutcome DataFileCommands::SaveTestedSample() {
     if (!AskSaveData()) return TestSaveOutcome::Declined;
     const std::vector<std::int16_t> shown = host_.ShownItems();
-    const bool automatic = tSettings.AutoName.On == -1;
-    const std::string kept = sDataFile;
+    const bool automatic = tSettings().AutoName.On == -1;
+    const std::string kept = sDataFile();
 
     auto finish = [&](TestSaveOutcome outcome) {
-        if (automatic) sDataFile = kept;
+        if (automatic) sDataFile() = kept;
         return outcome;
     };
     auto write = [&]() {
         const DataSaveResult done = DataFileSave(shown);
         if (!done.dataWritten) {
-            ReportWriteFailure(sDataFile);
+            ReportWriteFailure(sDataFile());
             return false;
         }
-        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings.Folders.Erp.clean()
+        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings().Folders.Erp.clean()
                                                                                           : done.erpFile);
         return true;
     };
@@ -489,12 +489,12 @@ void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
                                                  "FILE SAVE");
         std::string saved;
         if (yes) {
-            const std::string kept = sDataFile;
+            const std::string kept = sDataFile();
             while (saved.empty() && ShowSaveAsDialog(false)) {
-                if (WriteFileAtomic(PathOf(sDataFile), left.bytes)) saved = sDataFile;
-                else ReportWriteFailure(sDataFile);
+                if (WriteFileAtomic(PathOf(sDataFile()), left.bytes)) saved = sDataFile();
+                else ReportWriteFailure(sDataFile());
             }
-            sDataFile = kept;
+            sDataFile() = kept;
         }
         const std::string history = "Unsaved test of " + left.testDate + " (" + std::to_string(left.points) +
                                     " points) found at start-up: ";
@@ -541,7 +541,7 @@ void DataFileCommands::SaveAs() {
     LoadedSample& sample = LoadedSamples()[0];
     const std::string source = sample.File;
     if (!ShowSaveAsDialog(true, source)) return;
-    const std::string target = sDataFile;
+    const std::string target = sDataFile();
 
     switch (sample.Format) {
         case kFormatBinary: {
@@ -579,7 +579,7 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
         return false;
     }
     if (withEdits) {
-        DataInfoRecord info = tDataInfo;
+        DataInfoRecord info = tDataInfo();
         ConvertInfoToStored(info);
         ResultRecord result = aSampleResult(0);
         ConvertResultToStored(info, result);
@@ -598,7 +598,7 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
 // A text sample written as a new data file: the current test information,
 // the sample's results and its points, each in the units the header names.
 bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
-    DataInfoRecord info = tDataInfo;
+    DataInfoRecord info = tDataInfo();
     ConvertInfoToStored(info);
     const LoadedSample& sample = LoadedSamples()[0];
     ResultRecord result = sample.Result;
@@ -631,13 +631,13 @@ void DataFileCommands::SaveResult() {
         request.filter = "CSV File(*.csv)|*.csv|All File(*.*)|*.*|";
     }
     request.filterIndex = 1;
-    request.folder = tSettings.Folders.Result.clean();
+    request.folder = tSettings().Folders.Result.clean();
 
     for (;;) {
         const FileDialogResult chosen = prompts_.SaveFile(request);
         if (chosen.paths.empty() || chosen.paths.front().empty()) return;
         const std::string folder = FolderPart(chosen.paths.front());
-        if (!folder.empty()) tSettings.Folders.Result.assign(folder);
+        if (!folder.empty()) tSettings().Folders.Result.assign(folder);
         const std::string path = WithExtension(chosen.paths.front(), ".csv");
         if (Exists(path)) {
             if (!AskOverwrite()) return;

@@ -16,18 +16,18 @@ void LoadedSetCommands::ReleaseAtExit() {
     if (IsInfoChanged()) {
         const CompSaveResult r = DataCompSave(prompts_);
         if (!r.notWritten.empty()) {
-            const bool korean = tSettings.Language == 0;
+            const bool korean = tSettings().Language == 0;
             std::string text = korean ? "수정된 데이터를 저장하지 못한 파일:" : "The edited data could not be saved in:";
             for (const auto& f : r.notWritten) text += "\r\n" + f;
             prompts_.Show(text, korean ? "파일저장 확인창" : "FILE SAVE", PromptIcon::Warning);
         }
     }
-    tDataInfo = tDataInfoBackup;
+    tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();
 }
 
 void LoadedSetCommands::ReleaseWithoutQuestions() {
-    tDataInfo = tDataInfoBackup;
+    tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();
 }
 

@@ -99,8 +99,8 @@ int StepsSwitchedOn() {
 }
 
 std::optional<std::array<std::string, kStepColumns>> StepHeadings(int language) {
-    const std::string length(UnitNameAt(aLengthUnitName, tSettings.Units.Length));
-    const std::string load(UnitNameAt(aLoadUnitName, tSettings.Units.Load));
+    const std::string length(UnitNameAt(aLengthUnitName(), tSettings().Units.Length));
+    const std::string load(UnitNameAt(aLoadUnitName(), tSettings().Units.Load));
     if (language == 0) return std::array<std::string, kStepColumns>{"속도(" + length + "/min)", "변위(" + length + ")",
                                                                     "하중(" + load + ")", "유지(s)"};
     if (language == 1) return std::array<std::string, kStepColumns>{"Speed(" + length + "/min)", "Disp(" + length + ")",

@@ -25,7 +25,7 @@ namespace {
 Prompts* gPrompts = nullptr;
 LogoPainter* gLogo = nullptr;
 
-bool Korean() { return tSettings.Language == 0; }
+bool Korean() { return tSettings().Language == 0; }
 
 void SetPage(double left, double top, double width, double height) {
     nPageLeft = RoundHalfEven32(left);
@@ -71,11 +71,11 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
     constexpr std::int32_t kRow = 60;  // a row of the result table
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
-    const TestInfoRows rows = CountTestInfoRows(tDataInfo);
+    const TestInfoRows rows = CountTestInfoRows(tDataInfo());
     l.infoBottom = l.headerBottom + (rows.data + rows.remark) * 70;
     std::int32_t y = l.infoBottom;
     ReportPage page;
-    l.table = tSettings.Print.HideResult == 0;
+    l.table = tSettings().Print.HideResult == 0;
     if (l.table) {
         const int head = ResultTableHeadRows(), body = ResultTableBodyRows();
         std::int32_t top = y + 10;
@@ -101,7 +101,7 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
         y = page.tableBottom;
         l.tableBottom = y;
     }
-    l.graph = tSettings.Print.HideGraph == 0;
+    l.graph = tSettings().Print.HideGraph == 0;
     if (l.graph) {
         PageBox graphBox{box.left + 300, y + 200, box.right - 200, box.bottom - 200};
         // A table that leaves too little room moves the graph onto a page of
@@ -118,7 +118,7 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
         l.graphBox = graphBox;
     }
     l.pages.push_back(page);
-    if (nSampleCount() >= 2 && tSettings.Print.DivisionGraph != 0) {
+    if (nSampleCount() >= 2 && tSettings().Print.DivisionGraph != 0) {
         ReportPage division;
         division.kind = ReportPageKind::Division;
         l.pages.push_back(division);
@@ -160,7 +160,7 @@ void DrawReportPage(int pageIndex, const PageBox& box) {
             // The header and the test information skip their own failures.
             SkipFailure([&] { DrawReportHeader(box.left, box.top, box.right, box.bottom); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(1, pages, box.right, box.top); });
-            SkipFailure([&] { DrawTestInfo(tDataInfo, box.left, layout.headerBottom, box.right); });
+            SkipFailure([&] { DrawTestInfo(tDataInfo(), box.left, layout.headerBottom, box.right); });
             table();
             graph();
             break;
@@ -198,10 +198,10 @@ void ReportFailure(const std::string& description) {
 }
 
 void ShowPrinterError() {
-    if (tSettings.Language == 0) {
+    if (tSettings().Language == 0) {
         WriteHistory("프린터 오류입니다.");
         if (gPrompts) gPrompts->Show("프린터 오류입니다.", "인쇄오류", PromptIcon::Critical);
-    } else if (tSettings.Language == 1) {
+    } else if (tSettings().Language == 1) {
         WriteHistory("PRINT ERROR !!!");
         if (gPrompts) gPrompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
     }

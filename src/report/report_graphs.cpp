@@ -60,8 +60,8 @@ void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right,
         for (int k = 0; k < n; ++k) {
             const CellBox cell = DivisionCell(layout, k, left, top, right, bottom);
             // The label goes into the cell's corner, not to the curve's end.
-            const std::int16_t labels = tSettings.Print.CurveLabels;
-            tSettings.Print.CurveLabels = 0;
+            const std::int16_t labels = tSettings().Print.CurveLabels;
+            tSettings().Print.CurveLabels = 0;
             try {
                 const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top),
                                      static_cast<double>(cell.right), static_cast<double>(cell.bottom)};
@@ -73,10 +73,10 @@ void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right,
                 if (n >= 4) ReportFont(8);
                 PrintAnchoredInside(1, cell.right - 30, cell.top + 30, GetSampleLabel(k), inCell);
             } catch (...) {
-                tSettings.Print.CurveLabels = labels;
+                tSettings().Print.CurveLabels = labels;
                 throw;
             }
-            tSettings.Print.CurveLabels = labels;
+            tSettings().Print.CurveLabels = labels;
         }
     }
     if (surface == kPrinterSurface || surface == kPreviewSurface) DrawCompanyText(right, bottom);
@@ -84,7 +84,7 @@ void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right,
     DrawPageNumber(page, pages, right, top);
     if (loaded > kDivisionGraphCells) {
         const std::string note =
-            tSettings.Language == 0
+            tSettings().Language == 0
                 ? "시료 " + std::to_string(loaded) + "개 중 처음 " + std::to_string(kDivisionGraphCells) + "개"
                 : "First " + std::to_string(kDivisionGraphCells) + " of " + std::to_string(loaded) + " samples";
         PrintAnchored(0, left + 20, top - 45, note);

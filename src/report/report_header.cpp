@@ -23,12 +23,12 @@ std::set<std::string>& ReportedLogos() {
     return reported;
 }
 
-int ApprovalCount() { return std::clamp<int>(tSettings.Print.ApprovalCount, 1, 5); }
+int ApprovalCount() { return std::clamp<int>(tSettings().Print.ApprovalCount, 1, 5); }
 
-bool ApprovalOn() { return tSettings.Print.ApprovalOn != 0; }
+bool ApprovalOn() { return tSettings().Print.ApprovalOn != 0; }
 
 void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
-    const std::string path = tSettings.Folders.Logo.clean();
+    const std::string path = tSettings().Folders.Logo.clean();
     LogoPainter* painter = AttachedLogoPainter();
     if (path.empty() || !painter) return;
     double w = 0, h = 0;
@@ -38,7 +38,7 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
         // and the operator hears of it once.
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
-            ReportFailure((tSettings.Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
+            ReportFailure((tSettings().Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
                           path);
         return;
     }
@@ -48,7 +48,7 @@ void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
     const double s = 0.7 * hh / h;
     const OutputSurface* surface = CurrentSurface();
     const double aspect = surface && surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
-    painter->Paint(path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings.Print.MarkBlack != 0);
+    painter->Paint(path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings().Print.MarkBlack != 0);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::int32_t ReportHeaderHeight() { return ApprovalOn() ? 200 : 150; }
 
 std::vector<std::int32_t> ApprovalEdges(std::int32_t right) {
     const int n = ApprovalCount();
-    const std::int32_t step = tSettings.Print.Landscape != 0 ? 150 : 200;
+    const std::int32_t step = tSettings().Print.Landscape != 0 ? 150 : 200;
     std::vector<std::int32_t> x;
     for (int i = 0; i <= n; ++i) x.push_back(right - i * step);
     x.push_back(x.back() - 50);
@@ -73,11 +73,11 @@ std::vector<std::int32_t> ApprovalEdges(std::int32_t right) {
 }
 
 std::string ReportTitle() {
-    if (tSettings.Print.OwnTitleOn == 1) return tSettings.Print.OwnTitle.clean();
-    const int kind = nSampleCount() != 0 ? aSampleInfo(0).TestKind : tSettings.TestKind;
+    if (tSettings().Print.OwnTitleOn == 1) return tSettings().Print.OwnTitle.clean();
+    const int kind = nSampleCount() != 0 ? aSampleInfo(0).TestKind : tSettings().TestKind;
     std::string title = GetTestKindName(kind);
-    if (tSettings.Language == 0) title += " 성적서";
-    else if (tSettings.Language == 1) title += " Test Reporter";
+    if (tSettings().Language == 0) title += " 성적서";
+    else if (tSettings().Language == 1) title += " Test Reporter";
     return title;
 }
 
@@ -91,7 +91,7 @@ void DrawCompanyText(std::int32_t right, std::int32_t bottom) {
     // Below the frame, within its width and above the page's edge.
     const TextBox below{static_cast<double>(nPageLeft + kReportPageMargin), static_cast<double>(bottom),
                         static_cast<double>(right), static_cast<double>(nPageTop + nPageHeight)};
-    PrintAnchoredInside(1, right, bottom + 20, tSettings.CompanyText.clean(), below);
+    PrintAnchoredInside(1, right, bottom + 20, tSettings().CompanyText.clean(), below);
     ReportFont(8);
 }
 
@@ -121,7 +121,7 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
         SkipFailure([&] {
             ReportFont(8);
             for (int j = 0; j < n; ++j) {
-                const std::string text = tSettings.Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
+                const std::string text = tSettings().Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
                 const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
                 if (MeasureTextWidth(text) <= r - l) {
                     PrintInBox(4, l, r, top, top + 50, text);
@@ -131,7 +131,7 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
                 }
             }
             const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
-            if (tSettings.Print.SignLetters != 0) {
+            if (tSettings().Print.SignLetters != 0) {
                 const char* letters[] = {"S", "i", "g", "n"};
                 for (int i = 0; i < 4; ++i) PrintCentered(sx0, sx1, top + 40 + 30 * i, letters[i]);
             } else {
@@ -141,7 +141,7 @@ std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t 
         });
     }
     SkipFailure([&] {
-        ReportFont(tSettings.Print.TitleSize[0]);
+        ReportFont(tSettings().Print.TitleSize[0]);
         const std::int32_t titleLeft = ApprovalOn() ? left + 120 : left;
         const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(title)) / 2.0);
         PrintCenteredInside(titleLeft, titleRight, y, title,

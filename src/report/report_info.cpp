@@ -16,8 +16,8 @@ namespace {
 constexpr std::int32_t kRow = 70;
 
 const char* Pick(const char* korean, const char* english) {
-    if (tSettings.Language == 0) return korean;
-    if (tSettings.Language == 1) return english;
+    if (tSettings().Language == 0) return korean;
+    if (tSettings().Language == 1) return english;
     return "";
 }
 
@@ -36,7 +36,7 @@ std::string ShapeName(int shape) {
 TestInfoRows CountTestInfoRows(const DataInfoRecord& info) {
     TestInfoRows rows;
     rows.remark = info.Remark.clean().empty() ? 0 : 4;
-    if (tSettings.Print.SampleInfoApart == 1) {
+    if (tSettings().Print.SampleInfoApart == 1) {
         rows.data = 5;
     } else {
         int filled = 0;
@@ -65,7 +65,7 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
     const TestInfoRows rows = CountTestInfoRows(info);
     const std::int32_t R = rows.data;
     const std::int32_t bottom = y + (R + rows.remark) * kRow;
-    const bool apart = tSettings.Print.SampleInfoApart == 1;
+    const bool apart = tSettings().Print.SampleInfoApart == 1;
     // On the printer the first failing step ends the block; on the pictures
     // a failing step is left out.
     const bool stopAtFailure = nSurface == kPrinterSurface;
@@ -126,8 +126,8 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
     if (apart) {
         step([&] {
             const GraphSetup& g = CurrentGraph();
-            const std::string lengthUnit = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-            const std::string areaUnit = UnitNameAt(aAreaUnitName, tSettings.Units.Area);
+            const std::string lengthUnit = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
+            const std::string areaUnit = UnitNameAt(aAreaUnitName(), tSettings().Units.Area);
             auto length = [&](double v) { return FormatNumber(v, GraphDecimalsFormat(g, 1)); };
             auto row = [&](int r, const std::string& label, const std::string& value, const std::string& unit) {
                 const std::int32_t top = yT + r * kRow;

@@ -24,7 +24,7 @@ int PrintedRowLimit() {
     const ResultGridModel& grid = ResultGrid();
     int n = grid.Rows() + 1;
     if (nSampleCount() <= 1) {
-        const auto& r = tSettings.ResultRows;
+        const auto& r = tSettings().ResultRows;
         for (std::int16_t on : {r.Average, r.KsAverage, r.MaxMin, r.StdDev}) n -= on != 0 ? 1 : 0;
     }
     return n;

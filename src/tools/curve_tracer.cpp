@@ -103,13 +103,13 @@ bool GiveStoredPoints(int slot, LoadedSample& s) {
 CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, std::filesystem::path folder)
     : window_(window), prompts_(prompts), folder_(std::move(folder)) {}
 
-bool CurveTracer::Korean() const { return tSettings.Language == 0; }
+bool CurveTracer::Korean() const { return tSettings().Language == 0; }
 
 void CurveTracer::Open() {
     selSlot_ = 0;
     editPending_ = false;
     // The time channel always starts ticked for the cut copy.
-    tSettings.EditChannel[2] = 1;
+    tSettings().EditChannel[2] = 1;
     StartOnSlot();
 }
 
@@ -154,7 +154,7 @@ void CurveTracer::ShowMarks() {
         // The end mark is set when it is not on the last point: the usable
         // points and the tail cut after them.
         end = static_cast<std::int64_t>(s->Info.CutEnd) !=
-              static_cast<std::int64_t>(GetUsablePointCount(selSlot_)) - 1 + tSettings.TailCut;
+              static_cast<std::int64_t>(GetUsablePointCount(selSlot_)) - 1 + tSettings().TailCut;
     }
     window_.ShowMarks(checks, begin, end);
 }
@@ -162,9 +162,9 @@ void CurveTracer::ShowMarks() {
 std::array<std::string, 5> CurveTracer::UnitLabels() const {
     const LoadedSample* first = LoadedSamples().Find(0);
     const bool perLength = first && IsPerLengthKind(first->Info.TestKind);
-    return {UnitNameAt(aLoadUnitName, tSettings.Units.Load), UnitNameAt(aLengthUnitName, tSettings.Units.Length),
-            GetStressUnitName(tSettings.Units.Stress, 0, perLength ? -1 : 0, tSettings.Language), "％",
-            UnitNameAt(aTimeUnitName, tSettings.Units.Time)};
+    return {UnitNameAt(aLoadUnitName(), tSettings().Units.Load), UnitNameAt(aLengthUnitName(), tSettings().Units.Length),
+            GetStressUnitName(tSettings().Units.Stress, 0, perLength ? -1 : 0, tSettings().Language), "％",
+            UnitNameAt(aTimeUnitName(), tSettings().Units.Time)};
 }
 
 void CurveTracer::Redraw() {
@@ -267,7 +267,7 @@ void CurveTracer::CancelCut() {
 }
 
 bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
-    for (std::size_t i = 0; i < channels.size(); ++i) tSettings.EditChannel[i] = channels[i] ? 1 : 0;
+    for (std::size_t i = 0; i < channels.size(); ++i) tSettings().EditChannel[i] = channels[i] ? 1 : 0;
     SaveSettingsReported(folder_, &prompts_);
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     if (!s) return false;
@@ -294,7 +294,7 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
         return false;
     }
     LoadCurveFile(aSampleFile(selSlot_), selSlot_);
-    if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     RedrawAxes();
     window_.SampleInfoView();
     RecalcAllResults();

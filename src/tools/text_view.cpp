@@ -39,7 +39,7 @@ TextView::TextView(Prompts& prompts, TextViewWindow& window) : prompts_(prompts)
     rowCount_ = nSampleCount() > 0 ? GetUsablePointCount(0) : 0;
 }
 
-bool TextView::Korean() const { return tSettings.Language == 0; }
+bool TextView::Korean() const { return tSettings().Language == 0; }
 
 void TextView::ShowNoSampleMessage() {
     if (Korean()) prompts_.Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
@@ -48,7 +48,7 @@ void TextView::ShowNoSampleMessage() {
 
 TextExportLayout TextView::GridLayout() const {
     const LoadedSample* sample = LoadedSamples().Find(selSlot_);
-    return CurrentTextExportLayout(sample ? sample->Info.TestKind : tSettings.TestKind);
+    return CurrentTextExportLayout(sample ? sample->Info.TestKind : tSettings().TestKind);
 }
 
 void TextView::SelectSample(int slot) {
@@ -62,7 +62,7 @@ void TextView::ConvertSample(int slot) {
     ProgressThrottle progress([this](int percent) { window_.SetProgress(percent); });
     rowCount_ = 0;
     if (const LoadedSample* sample = LoadedSamples().Find(slot)) {
-        rows_ = ConvertSamplePoints(*sample, tSettings.TailCut, tSettings.TextExport, &progress);
+        rows_ = ConvertSamplePoints(*sample, tSettings().TailCut, tSettings().TextExport, &progress);
         rowCount_ = static_cast<std::int32_t>(rows_.size());
         convSlot_ = slot;
         converted_ = true;
@@ -97,7 +97,7 @@ void TextView::Save() {
         ShowNoSampleMessage();
         return;
     }
-    const int fileKind = tSettings.TextExport.FileKind;
+    const int fileKind = tSettings().TextExport.FileKind;
     const bool txt = IsFixedWidthKind(fileKind);
     FileDialogRequest request;
     request.fileName = DefaultExportName(aSampleFile(selSlot_), fileKind);
@@ -134,7 +134,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
         ProgressThrottle progress([this](int percent) { window_.SetProgress(percent); });
         // The rows of the conversion, with the columns and formats in force now.
         written = WriteTextExportFile(path, CurrentTextExportLayout(sample->Info.TestKind),
-                                      tSettings.TextExport.FileKind, rows_, &progress);
+                                      tSettings().TextExport.FileKind, rows_, &progress);
     }
     if (!written) ReportWriteFailure(prompts_, std::filesystem::path(std::u8string(path.begin(), path.end())));
     return written;

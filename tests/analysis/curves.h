@@ -68,12 +68,12 @@ inline void WriteLinearThenPlasticFile(const std::string& path, bool kgfCm = fal
 class LoadedSamplesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedSettings_ = tSettings;
+        savedSettings_ = tSettings();
         LoadedSamples().Clear();
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        tSettings = savedSettings_;
+        tSettings() = savedSettings_;
     }
 
     // Adds a loaded sample holding `shown` as its display points.

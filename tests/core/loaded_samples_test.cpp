@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         SampleTest::SetUp();
         DisplayKgfMm();
-        tDataInfo = InfoKgfMm();
+        tDataInfo() = InfoKgfMm();
     }
     // A slot holding `n` points with load i and displacement 2i, straight from memory.
     int SlotWithPoints(int n) {
@@ -44,7 +44,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadedSamplesTest, PointAccessWithZeroShiftAndBounds) {
-    tSettings.TailCut = 1;
+    tSettings().TailCut = 1;
     const int slot = SlotWithPoints(30);
     EXPECT_EQ(GetUsablePointCount(slot), 29);
     EXPECT_EQ(GetSamplePoint(slot, 12).Load, 12);
@@ -103,8 +103,8 @@ TEST(FileStem, DropsFolderAndDataExtensionsOnly) {
 }
 
 TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
-    tSettings.Language = 0;
-    tDataInfo.TestKind = 3;
+    tSettings().Language = 0;
+    tDataInfo().TestKind = 3;
     const std::string path = (kFixtures / "export_korean.csv").string();
     const int slot = LoadedSamples().Add(path);
     ASSERT_EQ(LoadedSamples()[slot].Format, kFormatText);
@@ -132,8 +132,8 @@ TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
 }
 
 TEST_F(LoadedSamplesTest, TextExportInUtf8ReadsAsInCodePage949) {
-    tSettings.Language = 0;
-    tDataInfo.TestKind = 3;
+    tSettings().Language = 0;
+    tDataInfo().TestKind = 3;
     const auto cp949 = ReadWholeFile(kFixtures / "export_korean.csv");
     ASSERT_TRUE(cp949);
     const std::string original(cp949->begin(), cp949->end());
@@ -157,14 +157,14 @@ TEST_F(LoadedSamplesTest, TextExportInUtf8ReadsAsInCodePage949) {
 }
 
 TEST_F(LoadedSamplesTest, TextExportLineRules) {
-    tDataInfo.TestKind = 3;
-    tResult.MaxIndex = 77;  // the current test's results never reach a text sample
+    tDataInfo().TestKind = 3;
+    tResult().MaxIndex = 77;  // the current test's results never reach a text sample
 
     // The test kind is matched in the current language only, without regard to case.
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     int s = ReadText("Tension\r\nLoad\r\nkgf\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).TestKind, 3);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     s = ReadText("PEEL TEST\r\nLoad\r\nkgf\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).TestKind, 5);
     EXPECT_EQ(aSampleResult(s).MaxIndex, 0);
@@ -180,13 +180,13 @@ TEST_F(LoadedSamplesTest, TextExportLineRules) {
     EXPECT_EQ(aSampleInfo(s).LengthUnit, 1);
     EXPECT_EQ(aSampleInfo(s).StressUnit, 5);
     EXPECT_EQ(aSampleInfo(s).TimeUnit, 1);
-    tSettings.Language = 0;
-    tDataInfo.StressUnit = 9;
+    tSettings().Language = 0;
+    tDataInfo().StressUnit = 9;
     s = ReadText("Tension\r\nStrength\r\nkgf/mm^2\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).StressUnit, 9);
     s = ReadText("Tension\r\nStrength\r\nMPa\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).StressUnit, 15);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 
     // A short line keeps the previous values; text that is no number reads 0;
     // a time column in minutes is kept in seconds.
@@ -297,18 +297,18 @@ TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
             EXPECT_EQ(curve.Shown[static_cast<std::size_t>(i)], ConvertPointToDisplay(slot, c.points[i])) << i;
 
         // Another test kind gives other strengths; the stored points stay.
-        tSettings.TestKind = kTear;
+        tSettings().TestKind = kTear;
         RebuildDisplayCurve(slot);
         EXPECT_EQ(curve.StoredPoints(), c.points);
         EXPECT_EQ(curve.Shown[2], ConvertPointToDisplay(slot, c.points[2]));
         // Other display units: the stored points are kept apart first.
-        tSettings.Units.Load = 3;
+        tSettings().Units.Load = 3;
         RebuildDisplayCurve(slot);
         EXPECT_EQ(curve.StoredPoints(), c.points);
         EXPECT_EQ(curve.Shown[4], ConvertPointToDisplay(slot, c.points[4]));
         EXPECT_EQ(curve.Max[kQuantityLoad], ConvertPointToDisplay(slot, c.points[3]).Load);
-        tSettings.TestKind = kTension;
-        tSettings.Units.Load = 1;
+        tSettings().TestKind = kTension;
+        tSettings().Units.Load = 1;
         LoadedSamples().Clear();
     }
 }

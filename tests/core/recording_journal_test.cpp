@@ -144,14 +144,14 @@ TEST_F(JournalTest, AFailedUpdateIsFollowedByOneThatWritesItAll) {
 // history line per test and the recording goes on.
 TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
     journal.Close();
-    tDataInfo = info;
+    tDataInfo() = info;
     ADsaveOpen(dir.path());
     bRecording = true;
     for (int i = 0; i < 3; ++i) {
         aCurValue = {10.0 * i, 0.01 * i, 0};
         dCurTime = 0.02 * i;
         ADsaveWrite();
-        tResult.Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
+        tResult().Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
     }
     // The first update came with the second reading: one point, and the
     // maximum as the first reading left it.
@@ -161,7 +161,7 @@ TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
     EXPECT_TRUE(RecordingFilePending());
 
     ADsaveKeepJournal();
-    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult, RecordedPoints()));
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult(), RecordedPoints()));
     ADsaveErase();  // a kept journal stays for the next start
     EXPECT_TRUE(std::filesystem::exists(path));
 

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         SampleTest::SetUp();
         DisplayKgfMm();
-        tDataInfo = InfoKgfMm();
+        tDataInfo() = InfoKgfMm();
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
     // from a settings file records the crosshead.
     for (const Case& c : {Case{0, 2.0}, Case{1, 3.0}, Case{7, 2.0}, Case{-2, 2.0}}) {
         ResetGlobals();
-        tSettings.DispSource = c.source;
+        tSettings().DispSource = c.source;
         ADsaveOpen();
         bRecording = true;
         aCurValue = {1.0, 2.0, 3.0};
@@ -93,41 +93,41 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
 }
 
 TEST_F(RecordingTest, CloseWritesTheRecordingFileWhichStaysUntilTheBufferIsErased) {
-    tResult.Load[kResultLast] = -5;  // left by the test start
+    tResult().Load[kResultLast] = -5;  // left by the test start
     ADsaveOpen();
     ASSERT_TRUE(ADsaveClose(dir.path()));
-    EXPECT_EQ(sDataFile, (dir.path() / "ANALOG.$$$").string());
+    EXPECT_EQ(sDataFile(), (dir.path() / "ANALOG.$$$").string());
     // The whole sample, kept while the operator is asked where to save it.
-    const Bytes empty = EncodeDataFile(tDataInfo, tResult, {});
-    EXPECT_EQ(ReadText(sDataFile), std::string(empty.begin(), empty.end()));
+    const Bytes empty = EncodeDataFile(tDataInfo(), tResult(), {});
+    EXPECT_EQ(ReadText(sDataFile()), std::string(empty.begin(), empty.end()));
     EXPECT_TRUE(RecordingFilePending());
     ADsaveErase();
-    EXPECT_FALSE(std::filesystem::exists(sDataFile));
+    EXPECT_FALSE(std::filesystem::exists(sDataFile()));
     EXPECT_FALSE(RecordingFilePending());
-    EXPECT_EQ(tResult.Load[kResultLast], -5);  // no point: the result stays
-    EXPECT_EQ(tDataInfo.Index.End, 6000);
-    EXPECT_EQ(tDataInfo.Index.PointCount, 0);
+    EXPECT_EQ(tResult().Load[kResultLast], -5);  // no point: the result stays
+    EXPECT_EQ(tDataInfo().Index.End, 6000);
+    EXPECT_EQ(tDataInfo().Index.PointCount, 0);
 
     ADsaveOpen();
     bRecording = true;
     Record(3, 10);
     bRecording = false;
     ASSERT_TRUE(ADsaveClose(dir.path()));
-    EXPECT_EQ(tResult.Load[kResultLast], 12);
-    EXPECT_DOUBLE_EQ(tResult.Disp[kResultLast], 10.02);
-    EXPECT_EQ(tResult.Time[kResultLast], 0.2);
-    EXPECT_EQ(tDataInfo.Index.SampleNo, 1);
-    EXPECT_EQ(tDataInfo.Index.End, 6120);
-    EXPECT_EQ(tDataInfo.Index.DataStart, 6000);
-    EXPECT_EQ(tDataInfo.Index.PointCount, 3);
+    EXPECT_EQ(tResult().Load[kResultLast], 12);
+    EXPECT_DOUBLE_EQ(tResult().Disp[kResultLast], 10.02);
+    EXPECT_EQ(tResult().Time[kResultLast], 0.2);
+    EXPECT_EQ(tDataInfo().Index.SampleNo, 1);
+    EXPECT_EQ(tDataInfo().Index.End, 6120);
+    EXPECT_EQ(tDataInfo().Index.DataStart, 6000);
+    EXPECT_EQ(tDataInfo().Index.PointCount, 3);
     EXPECT_EQ(nLiveCount, 3);  // the points stay until the buffer is erased
-    const Bytes whole = EncodeDataFile(tDataInfo, tResult, RecordedPoints());
-    EXPECT_EQ(ReadText(sDataFile), std::string(whole.begin(), whole.end()));
+    const Bytes whole = EncodeDataFile(tDataInfo(), tResult(), RecordedPoints());
+    EXPECT_EQ(ReadText(sDataFile()), std::string(whole.begin(), whole.end()));
 
     // A file that cannot be written is recorded in the history.
     WriteBytes(dir.path() / "blocker", "x");
     EXPECT_FALSE(ADsaveClose(dir.path() / "blocker"));
-    EXPECT_NE(sHistory.find("Cannot save the file: " + (dir.path() / "blocker" / "ANALOG.$$$").string() +
+    EXPECT_NE(sHistory().find("Cannot save the file: " + (dir.path() / "blocker" / "ANALOG.$$$").string() +
                             " (Not a directory)"),
               std::string::npos);
     ADsaveErase();
@@ -139,14 +139,14 @@ TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
     Record(4);
     bRecording = false;
     ASSERT_TRUE(ADsaveClose(dir.path()));
-    sDataFile = file("Noname_001.dat");
+    sDataFile() = file("Noname_001.dat");
     const DataSaveResult r = DataFileSave({});
     EXPECT_TRUE(r.dataWritten);
     EXPECT_FALSE(r.erpWanted);
-    EXPECT_EQ(FileSize(sDataFile), 6000u + 4 * 40);
+    EXPECT_EQ(FileSize(sDataFile()), 6000u + 4 * 40);
 
-    const int slot = LoadedSamples().Add(sDataFile, kFormatBinary);
-    ASSERT_TRUE(ReadIntoSlot(sDataFile, slot));
+    const int slot = LoadedSamples().Add(sDataFile(), kFormatBinary);
+    ASSERT_TRUE(ReadIntoSlot(sDataFile(), slot));
     EXPECT_EQ(aSampleCurve(slot).StoredPoints(), std::vector<CurvePoint>(aLivePoints.begin(), aLivePoints.begin() + 4));
     for (const CurvePoint& p : aSampleCurve(slot).StoredPoints()) EXPECT_EQ(p.Strength, 0);
 }
@@ -155,10 +155,10 @@ TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {
     ADsaveOpen();
     bRecording = true;
     Record(3);
-    tSettings.Folders.ErpOn = -1;
-    tSettings.Folders.Erp.assign(dir.path().string());
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(dir.path().string());
     WriteBytes(dir.path() / "blocker", "x");
-    sDataFile = file("blocker/Noname_001.dat");
+    sDataFile() = file("blocker/Noname_001.dat");
     const DataSaveResult r = DataFileSave({}, LocalStamp{2019, 7, 4, 10, 11, 12});
     EXPECT_FALSE(r.dataWritten);
     EXPECT_FALSE(r.erpWritten);  // no ERP line for a sample that was not saved
@@ -189,15 +189,15 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     bRecording = true;
     Record(5);
     bRecording = false;
-    tResult.MaxIndex = 3;
-    tResult.Load[kResultMax] = 3;
+    tResult().MaxIndex = 3;
+    tResult().Load[kResultMax] = 3;
     ASSERT_TRUE(ADsaveClose(dir.path()));
 
     const std::filesystem::path erp = dir.path() / "ERP";
     std::filesystem::create_directories(erp);
-    tSettings.Folders.ErpOn = -1;
-    tSettings.Folders.Erp.assign(erp.string());
-    sDataFile = file("Noname_002.dat");
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(erp.string());
+    sDataFile() = file("Noname_002.dat");
     const std::vector<std::int16_t> items = {12, 13};  // maximum load (record), maximum displacement (curve)
     const LocalStamp t{2019, 7, 4, 10, 11, 12};
     const DataSaveResult r = DataFileSave(items, t);
@@ -211,7 +211,7 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     EXPECT_EQ(nSampleCount(), 1);
 
     // A second save within the same second keeps the first ERP file.
-    sDataFile = file("Noname_003.dat");
+    sDataFile() = file("Noname_003.dat");
     const DataSaveResult r2 = DataFileSave(items, t);
     ASSERT_TRUE(r2.erpWritten);
     EXPECT_EQ(r2.erpFile, (erp / "190704101112_2.csv").string());
@@ -219,13 +219,13 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     EXPECT_NE(ReadText(r2.erpFile).find("\"Noname_003\""), std::string::npos);
 
     // A missing ERP folder fails the line only; the data file is complete.
-    tSettings.Folders.Erp.assign((dir.path() / "no_such_folder").string());
-    sDataFile = file("Noname_004.dat");
+    tSettings().Folders.Erp.assign((dir.path() / "no_such_folder").string());
+    sDataFile() = file("Noname_004.dat");
     const DataSaveResult r3 = DataFileSave(items, t);
     EXPECT_TRUE(r3.dataWritten);
     EXPECT_TRUE(r3.erpWanted);
     EXPECT_FALSE(r3.erpWritten);
-    EXPECT_EQ(FileSize(sDataFile), 6000u + 5 * 40);
+    EXPECT_EQ(FileSize(sDataFile()), 6000u + 5 * 40);
 }
 
 // The Graph Try box restarts the live time count; unticking it changes no time.

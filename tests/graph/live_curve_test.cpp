@@ -60,7 +60,7 @@ TEST(LiveStrength, BySizeOfTheKind) {
     const LiveSpecimen noThickness{4, 7, 0, 30, 50};
     EXPECT_EQ(LiveStrength(10, noThickness), 0);
     // Elongation and time of a point.
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     const CurvePoint p = LivePoint({10, 5, 120}, tension, 1);  // time in minutes
     EXPECT_EQ(p.Elong, 10);
     EXPECT_EQ(p.Time, 2);
@@ -74,9 +74,9 @@ TEST(LiveStrength, BySizeOfTheKind) {
 class LiveCurveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         // Slot 0's curve colours, told apart from the grid's.
-        for (int q = 0; q < 4; ++q) tSettings.Colors.Curve[static_cast<std::size_t>(10 * q)] = 0x0100 + q;
+        for (int q = 0; q < 4; ++q) tSettings().Colors.Curve[static_cast<std::size_t>(10 * q)] = 0x0100 + q;
         AttachSurface(kScreenSurface, &screen);
         specimen = {0, 10, 2, 20, 50};
     }
@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override {
         AttachSurface(kScreenSurface, nullptr);
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
     }
     GraphSetup& G() { return CurrentGraph(); }
 
@@ -126,7 +126,7 @@ TEST_F(LiveCurveTest, WithoutRescaleSegmentsAreClippedAndRangesStay) {
 }
 
 TEST_F(LiveCurveTest, BothAxesRescaledInOneReadingRebuildOnceAndKeepTheirSegments) {
-    tSettings.View.AutoScale[0] = -1;
+    tSettings().View.AutoScale[0] = -1;
     G().YAxisShown[1] = -1;
     G().YQuantity[1] = kQuantityStrength;  // load / area 20
     Feed({{0, 0, 0}, {40, 10, 1}, {80, 20, 2}});
@@ -173,7 +173,7 @@ TEST_F(LiveCurveTest, TheRebuiltPastCoincidesWithTheLiveCurveAtTheNewScale) {
     recorded.clear();
     has_ = false;
     G().AxisRange[7] = 100;
-    tSettings.View.AutoScale[0] = -1;
+    tSettings().View.AutoScale[0] = -1;
     Feed(past);
     screen.Forget();
     Feed({beyond});
@@ -190,8 +190,8 @@ TEST_F(LiveCurveTest, TheRebuiltPastCoincidesWithTheLiveCurveAtTheNewScale) {
 }
 
 TEST_F(LiveCurveTest, ColoursOfTheSlotAndTheScreenWidth) {
-    for (int s = 0; s < 10; ++s) tSettings.Colors.Curve[static_cast<std::size_t>(s)] = 0x10 + s;
-    tSettings.Colors.LineWidth[0] = 3;
+    for (int s = 0; s < 10; ++s) tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x10 + s;
+    tSettings().Colors.LineWidth[0] = 3;
     Feed({{0, 0, 0}, {10, 10, 1}}, 4);
     Feed({{20, 20, 2}}, 12);
     const auto lines = screen.Drawn(K::Line);

@@ -13,6 +13,7 @@
 
 #include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
+#include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
@@ -97,8 +98,8 @@ protected:
         g.AxisRange[4] = 0;  // strength 0..50
         g.AxisRange[5] = 50;
         for (int s = 0; s < 10; ++s) {
-            tSettings.Colors.Curve[static_cast<std::size_t>(s)] = 0x100 + s;       // load colours
-            tSettings.Colors.Curve[static_cast<std::size_t>(20 + s)] = 0x200 + s;  // strength colours
+            tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x100 + s;       // load colours
+            tSettings().Colors.Curve[static_cast<std::size_t>(20 + s)] = 0x200 + s;  // strength colours
         }
     }
     void TearDown() override {
@@ -179,7 +180,7 @@ TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
         LoadedSamples().Clear();
         AddSample("a.dat", Line(6));
         aSampleResult(0).ZeroIndex = c.zero;
-        tSettings.TailCut = c.tailCut;
+        tSettings().TailCut = c.tailCut;
         screen.Forget();
         DrawStoredCurve(kScreenSurface, 0);
         const auto lines = screen.Drawn(K::Line);
@@ -192,7 +193,7 @@ TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
 }
 
 TEST_F(StoredCurves, ASampleWithoutPointsDrawsNothingNotEvenItsLabel) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     AddSample("empty.dat", {});
     DrawStoredCurve(kScreenSurface, 0);
     EXPECT_TRUE(screen.Drawn().empty());
@@ -214,7 +215,7 @@ TEST_F(StoredCurves, TwoAxesGiveTwoCurvesAxisZeroFirstAtEveryStep) {
 }
 
 TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     for (int s = 0; s < 11; ++s) AddSample("C:/Data/S" + std::to_string(s) + ".DAT", Line(3));
     DrawStoredCurve(kScreenSurface, 10);
     DrawStoredCurve(kScreenSurface, 9);
@@ -230,7 +231,7 @@ TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
 }
 
 TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     AddSample("a.dat", Line(4));  // last point drawn: displacement 2, load 20
     DrawStoredCurve(kScreenSurface, 0);
     auto texts = screen.Drawn(K::Text);
@@ -253,8 +254,8 @@ TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
 }
 
 TEST_F(StoredCurves, EachSurfaceItsCurveWidthPutBackAfterwards) {
-    tSettings.Colors.LineWidth[0] = 3;
-    tSettings.Colors.PrintWidth[0] = 7;
+    tSettings().Colors.LineWidth[0] = 3;
+    tSettings().Colors.PrintWidth[0] = 7;
     AddSample("a.dat", Line(3));
     const struct {
         std::int16_t surface;
@@ -292,7 +293,7 @@ TEST_F(StoredCurves, PageCurvesMapIntoThePlotAreaAndClipToIt) {
 }
 
 TEST_F(StoredCurves, AFailingSurfaceSkipsStepsAndGoesOn) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     AddSample("a.dat", Line(5));
     screen.SetFailing(true);
     EXPECT_NO_THROW(DrawStoredCurve(kScreenSurface, 0));
@@ -336,8 +337,8 @@ TEST_F(StoredCurves, AllCurvesSelectTheirSurfaceAndDrawLinesAndMarksPerSample) {
     EXPECT_TRUE(page.Drawn().empty());
     EXPECT_TRUE(log.empty());  // both switches off
 
-    tSettings.Yield.ShowLines = -1;
-    tSettings.ShowPoints = -1;
+    tSettings().Yield.ShowLines = -1;
+    tSettings().ShowPoints = -1;
     DrawAllCurves(kPictureSurface);
     EXPECT_EQ(log, (std::vector<std::string>{"lines 0 on 3 selected 3", "marks 0 axis 0", "lines 1 on 3 selected 3",
                                              "marks 1 axis 0"}));
@@ -410,7 +411,7 @@ TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
     pts.push_back({150, 6.4, 0, 0, 0});  // out at the top
     for (int i = 0; i < 3000; ++i) pts.push_back({80 - 0.02 * i + noise(), 6.5 + 0.0010137 * i, 0, 0, 0});
     AddSample("a.dat", pts);
-    tSettings.TailCut = 0;
+    tSettings().TailCut = 0;
     DrawStoredCurve(kPrinterSurface, 0);
     const auto lines = page.Drawn(K::Line);
 
@@ -444,7 +445,7 @@ TEST_F(StoredCurves, PageCurvesDrawOneLinePerUnitColumn) {
     pts.push_back({50, 5, 0, 0, 0});   // one step right
     pts.push_back({150, 6, 0, 0, 0});  // out at the top
     AddSample("a.dat", pts);
-    tSettings.TailCut = 0;
+    tSettings().TailCut = 0;
     DrawStoredCurve(kPrinterSurface, 0);
     const auto lines = page.Drawn(K::Line);
     // The curve starts in the column: its line, the step right, the piece

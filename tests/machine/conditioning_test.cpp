@@ -437,13 +437,13 @@ TEST(Conditioning, DamagedSettingsEndTheFrameAtTheirStep) {
 class ReadingDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {tSettings, tMachineSetup, tRangeOutput, aLinearisation};
+        saved_ = {tSettings(), tMachineSetup(), tRangeOutput(), aLinearisation()};
         savedLink_ = gLinkServices;
-        tSettings = SettingsRecord{};
-        tSettings.IndUnits.Load = tSettings.Units.Load = 3;
-        tMachineSetup = MachineSetupRecord::Defaults();
-        tRangeOutput = RangeOutputRecord::Defaults();
-        aLinearisation.fill(LinearisationTable::Defaults());
+        tSettings() = SettingsRecord{};
+        tSettings().IndUnits.Load = tSettings().Units.Load = 3;
+        tMachineSetup() = MachineSetupRecord::Defaults();
+        tRangeOutput() = RangeOutputRecord::Defaults();
+        aLinearisation().fill(LinearisationTable::Defaults());
         Conditioner::Live().Reset();
         aRawValue = aCurValue = {};
         gLinkServices.CommType = [this] { return commType; };
@@ -453,7 +453,7 @@ protected:
     void TearDown() override {
         SetLiveLabels(nullptr);
         gLinkServices = savedLink_;
-        std::tie(tSettings, tMachineSetup, tRangeOutput, aLinearisation) = saved_;
+        std::tie(tSettings(), tMachineSetup(), tRangeOutput(), aLinearisation()) = saved_;
     }
     void Frame(std::string text) {
         std::int32_t n = static_cast<std::int32_t>(text.size());
@@ -483,7 +483,7 @@ TEST_F(ReadingDispatchTest, FramesReachTheLiveValuesAndLabels) {
 
     // A damaged delay length: the frame is not taken, and not counted as a reply.
     bReplyReceived = false;
-    tMachineSetup.DispDelay = 0;
+    tMachineSetup().DispDelay = 0;
     Frame("D0 +0030002 +0005003 -0001251");
     EXPECT_FALSE(bReplyReceived);
     EXPECT_EQ(Conditioner::Live().FramesEnded(), 1);

@@ -55,14 +55,14 @@ public:
 // The records of a fresh start for a test of kind `kind`: no automatic
 // names, no specimen table, no break tests; no readings, nothing recorded.
 inline void ResetRunRecords(int kind) {
-    tSettings = SettingsRecord{};
-    tSettings.TestKind = static_cast<std::int16_t>(kind);
-    tSettings.Language = 1;
-    tSettings.AutoName.On = 0;
-    tSettings.LotGeometry.Mode = 0;
-    for (auto& on : tSettings.Break.LoadOn) on = 0;
+    tSettings() = SettingsRecord{};
+    tSettings().TestKind = static_cast<std::int16_t>(kind);
+    tSettings().Language = 1;
+    tSettings().AutoName.On = 0;
+    tSettings().LotGeometry.Mode = 0;
+    for (auto& on : tSettings().Break.LoadOn) on = 0;
     SetCalibrationDefaults();
-    tDataInfo = DataInfoRecord{};
+    tDataInfo() = DataInfoRecord{};
     aCurValue = aPrevValue = aRawValue = {};
     bRecording = false;
     ADsaveErase();

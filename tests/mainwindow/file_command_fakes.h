@@ -33,7 +33,7 @@ public:
     void SelectScreenSurface() override {}
     void SelectTestKind(int kind) override {
         kindsSelected.push_back(kind);
-        if (switchKind) tSettings.TestKind = static_cast<std::int16_t>(kind);
+        if (switchKind) tSettings().TestKind = static_cast<std::int16_t>(kind);
         calls.push_back("SelectTestKind " + std::to_string(kind));
     }
     void KeepAxisRanges() override { calls.push_back("KeepAxisRanges"); }

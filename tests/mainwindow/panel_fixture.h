@@ -12,6 +12,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/comm_link.h"
 #include "mainwindow/panel.h"
 #include "support/temp_dir.h"
@@ -24,7 +25,7 @@ protected:
         SetSettingsDefaults(dir.path());
         SetInfoDefaults();
         SetCalibrationDefaults();
-        aInfoChanged.fill(false);
+        aInfoChanged().fill(false);
         LoadedSamples().Clear();
         ResetLinkState();
         sOldText.clear();
@@ -61,7 +62,7 @@ protected:
     static void LoadOneSample() {
         const int slot = LoadedSamples().Add("/data/Noname_001.dat");
         ASSERT_EQ(slot, 0);
-        aSampleInfo(0) = tDataInfo;
+        aSampleInfo(0) = tDataInfo();
     }
 
     TempDir dir;

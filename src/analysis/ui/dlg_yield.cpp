@@ -45,7 +45,7 @@ struct Caption {
     const char* korean;
     const char* english;
 };
-const char* In(const Caption& c) { return tSettings.Language == 0 ? c.korean : c.english; }
+const char* In(const Caption& c) { return tSettings().Language == 0 ? c.korean : c.english; }
 
 constexpr Caption kTitle{"항복점 검출설정", "Yield Point Set"};
 constexpr Caption kYieldLine{"항복점 기울기 표시", "Yield Point Slope Display"};
@@ -150,7 +150,7 @@ DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, QWidge
         const QPoint origin = parent->window()->frameGeometry().topLeft();
         move(origin + QPoint(kLeftTwips / kTwipsPerPixel, kTopTwips / kTwipsPerPixel));
     }
-    const auto& y = tSettings.Yield;
+    const auto& y = tSettings().Yield;
     chkYieldLine->setChecked(y.ShowLines == -1);
     // A basis other than 0 or 1 selects neither option.
     if (y.OffsetBasis == 0 || y.OffsetBasis == 1) optYield[static_cast<std::size_t>(y.OffsetBasis)]->setChecked(true);
@@ -194,7 +194,7 @@ int DlgYield::BoxForKey(int box, int key) const {
 }
 
 bool DlgYield::Store(const std::filesystem::path& folder) {
-    auto& y = tSettings.Yield;
+    auto& y = tSettings().Yield;
     y.ShowLines = chkYieldLine->isChecked() ? -1 : 0;
     y.OffsetBasis = optYield[0]->isChecked() ? 0 : 1;
     y.MaxRatio = FractionOf(txtBuff[0]);

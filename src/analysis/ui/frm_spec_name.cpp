@@ -17,7 +17,7 @@
 namespace qirel {
 
 FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), language_(tSettings.Language == 0 ? 0 : 1) {
+    : SetupDialog(folder, prompts, parent), language_(tSettings().Language == 0 ? 0 : 1) {
     setObjectName("frmSpecName");
 
     auto* v = new QVBoxLayout(this);
@@ -77,7 +77,7 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
 
     // Opening: the working copy (made by aEditNames_), the kind in use, the
     // captions; Adapt waits for a change.
-    nEditKind_ = IsValidTestKind(tSettings.TestKind) ? tSettings.TestKind : 0;
+    nEditKind_ = IsValidTestKind(tSettings().TestKind) ? tSettings().TestKind : 0;
     optKind[nEditKind_]->setChecked(true);
     ShowKind(nEditKind_);
     FormLanguage();
@@ -94,10 +94,10 @@ void FrmSpecName::ShowKind(int kind) {
 }
 
 void FrmSpecName::FormLanguage() {
-    const ItemNameCaptions c = ItemNameDialogCaptions(tSettings.Language);
+    const ItemNameCaptions c = ItemNameDialogCaptions(tSettings().Language);
     setWindowTitle(Q(c.title));
     for (int k = 0; k < kSetupKinds; ++k) optKind[k]->setText(Q(GetTestKindName(k)));
-    for (int i = 0; i < kSetupItems; ++i) lblItem[i]->setText(Q(ItemDescription(i, tSettings.Language)));
+    for (int i = 0; i < kSetupItems; ++i) lblItem[i]->setText(Q(ItemDescription(i, tSettings().Language)));
     cmdOk->setText(Q(c.ok));
     cmdCancel->setText(Q(c.cancel));
     cmdAdapt->setText(Q(c.adapt));

@@ -263,7 +263,7 @@ void DlgCalibration::Build() {
 }
 
 void DlgCalibration::FormLanguage() {
-    const bool ko = tSettings.Language == 0;
+    const bool ko = tSettings().Language == 0;
     setWindowTitle("CALIBRATION");
     fraSpeed->setTitle(ko ? "최대속도 설정" : "Max Speed Setting");
     fraLoad->setTitle(ko ? "최대하중 설정" : "Max Load Setting");
@@ -298,9 +298,9 @@ void DlgCalibration::ShowRecords() {
         const QSignalBlocker quiet(optLoad[U(f.loadRange)]);
         optLoad[U(f.loadRange)]->setChecked(true);
     }
-    const bool ko = tSettings.Language == 0;
+    const bool ko = tSettings().Language == 0;
     for (int k = 0; k < kDirectionRows; ++k) {
-        lblTest[U(k)]->setText(Q(GetTestKindName(k, tSettings.Language) + ":"));
+        lblTest[U(k)]->setText(Q(GetTestKindName(k, tSettings().Language) + ":"));
         cboCrossHead[U(k)]->clear();
         cboCrossHead[U(k)]->addItem(Q(ko ? "상승" : "Up"));
         cboCrossHead[U(k)]->addItem(Q(ko ? "하강" : "Down"));
@@ -368,7 +368,7 @@ bool DlgCalibration::Adapt() {
     if (!cmdAdapt->isEnabled() || !bCalibrationUnlocked) return true;
     const MachineAdaptOutcome o = AdaptMachineSettings(FormFromControls(), bLoadRangeChanged, records_, host_);
     if (o.points != SpeedPoints::Valid) {
-        const CalibrationMessage m = EqualSpeedPointsMessage(tSettings.Language, o.points);
+        const CalibrationMessage m = EqualSpeedPointsMessage(tSettings().Language, o.points);
         return prompts_.AskRetry(m.text, m.title, PromptIcon::Question);
     }
     if (!o.calibrationWritten) ShowNotSaved(prompts_, folder_ / kCalibrationFileName);

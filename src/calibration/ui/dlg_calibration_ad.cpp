@@ -26,7 +26,7 @@ namespace {
 
 DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent,
                                    PasswordChecks checks)
-    : QDialog(parent), folder_(folder), prompts_(prompts), editor_(aLinearisation), checks_(std::move(checks)) {
+    : QDialog(parent), folder_(folder), prompts_(prompts), editor_(aLinearisation()), checks_(std::move(checks)) {
     setObjectName("dlgCalibrationAD");
     MakeFixedDialog(this);
     Build();
@@ -161,7 +161,7 @@ void DlgCalibrationAD::Build() {
 }
 
 void DlgCalibrationAD::FormLanguage() {
-    const bool ko = tSettings.Language == 0;
+    const bool ko = tSettings().Language == 0;
     setWindowTitle("A/D CALIBRATION");
     sstADch->setTabText(0, Q(ko ? "하중" : "LOAD"));
     sstADch->setTabText(1, Q(ko ? "변위" : "DISP"));
@@ -239,7 +239,7 @@ bool DlgCalibrationAD::Adapt() {
         case AdEditor::Adapted::NotEnabled:
             return true;
         case AdEditor::Adapted::Refused: {
-            const CalibrationMessage m = EqualInputsMessage(tSettings.Language);
+            const CalibrationMessage m = EqualInputsMessage(tSettings().Language);
             return prompts_.AskRetry(m.text, m.title, PromptIcon::Warning);
         }
         case AdEditor::Adapted::NotWritten:

@@ -143,7 +143,7 @@ void dlgSetLineColor::BuildControls() {
 }
 
 void dlgSetLineColor::Form_Load() {
-    const LineColorForm f = LoadLineColorForm(tSettings);
+    const LineColorForm f = LoadLineColorForm(tSettings());
     for (std::size_t i = 0; i < lblFile.size(); ++i) SetTextColor(lblFile[i], f.label[i]);
     for (std::size_t i = 0; i < 2; ++i) SetTextColor(lblYield[i], f.yield[i]);
     for (std::size_t i = 0; i < 2; ++i) txtLineW[i]->setText(Q(f.width[i]));
@@ -151,7 +151,7 @@ void dlgSetLineColor::Form_Load() {
 }
 
 void dlgSetLineColor::FormLanguage() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     if (language != 0 && language != 1) return;
     const bool ko = language == 0;
     setWindowTitle(ko ? QString::fromUtf8("라인색 설정") : QString("LINE COLOR"));
@@ -178,14 +178,14 @@ void dlgSetLineColor::PickColor(bool yield, int index) {
     QLabel* label = yield ? (index >= 0 && index < 2 ? lblYield[static_cast<std::size_t>(index)] : nullptr)
                           : (index >= 0 && index < kColorLabels ? lblFile[static_cast<std::size_t>(index)] : nullptr);
     if (!label) return;
-    const QString title = tSettings.Language == 0 ? QString::fromUtf8("색") : QString("Color");
+    const QString title = tSettings().Language == 0 ? QString::fromUtf8("색") : QString("Color");
     // Cancel, or a failure of the chooser, gives no colour: the label keeps its own.
     const QColor chosen = QColorDialog::getColor(QColor(), this, title);
     if (chosen.isValid()) SetTextColor(label, RgbColor(chosen.red(), chosen.green(), chosen.blue()));
 }
 
 void dlgSetLineColor::cmdOk_Click() {
-    StoreLineColorForm(Form(), tSettings);
+    StoreLineColorForm(Form(), tSettings());
     if (recolorGraphLabels_) recolorGraphLabels_();
     SaveSettingsReported(folder_);
     accept();

@@ -358,7 +358,7 @@ void FrmSetGraph::Connect() {
 
     const auto unitList = [this](QComboBox* c, auto stored) {
         connect(c, &QComboBox::currentIndexChanged, this,
-                [this, stored](int index) { EnableApplyWhen(index != stored(tSettings.Units)); });
+                [this, stored](int index) { EnableApplyWhen(index != stored(tSettings().Units)); });
     };
     unitList(cboLoadUnit, [](const SettingsRecord::UnitsGroup& u) { return int{u.Load}; });
     unitList(cboDispUnit, [](const SettingsRecord::UnitsGroup& u) { return int{u.Length}; });
@@ -382,7 +382,7 @@ void FrmSetGraph::Connect() {
 // ---------------------------------------------------------------------------
 // Loading
 
-const GraphSetup& FrmSetGraph::Stored() const { return tSettings.Graph[static_cast<std::size_t>(nGraphKind)]; }
+const GraphSetup& FrmSetGraph::Stored() const { return tSettings().Graph[static_cast<std::size_t>(nGraphKind)]; }
 
 void FrmSetGraph::Form_Load() {
     move(static_cast<int>(8100 / kTwipsPerPixel), static_cast<int>(1500 / kTwipsPerPixel));
@@ -390,7 +390,7 @@ void FrmSetGraph::Form_Load() {
     FillUnitLists();
     FillStrengthUnits();
 
-    const GraphSetupForm f = LoadGraphSetupForm(tSettings, nGraphKind);
+    const GraphSetupForm f = LoadGraphSetupForm(tSettings(), nGraphKind);
     SetOption(xGroup_, optX, f.xQuantity);
     SetOption(yGroup_, optY, f.yQuantity[0]);
     SetOption(y1Group_, optY1, f.yQuantity[1]);
@@ -430,17 +430,17 @@ void FrmSetGraph::Form_Load() {
 }
 
 void FrmSetGraph::FillUnitLists() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     Fill(cboLoadUnit, LoadUnitEntries());
     Fill(cboDispUnit, LengthUnitEntries());
     Fill(cboAreaUnit, AreaUnitEntries(language));
     Fill(cboTimeUnit, TimeUnitEntries());
 }
 
-void FrmSetGraph::FillStrengthUnits() { Fill(cboStreUnit, StrengthUnitEntries(StrengthPerLength(), tSettings.Language)); }
+void FrmSetGraph::FillStrengthUnits() { Fill(cboStreUnit, StrengthUnitEntries(StrengthPerLength(), tSettings().Language)); }
 
 void FrmSetGraph::FormLanguage() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     if (language != 0 && language != 1) return;
     const bool ko = language == 0;
     const auto T = [ko](const char* korean, const char* english) { return QString::fromUtf8(ko ? korean : english); };

@@ -70,7 +70,7 @@ bool ApplyLineSettings(QSerialPort& port, std::string_view settingsText) {
 }
 
 SerialLink::SerialLink(std::filesystem::path folder, QObject* parent)
-    : QObject(parent), Language([] { return tSettings.Language; }), folder_(std::move(folder)) {
+    : QObject(parent), Language([] { return tSettings().Language; }), folder_(std::move(folder)) {
     tmrGetValue_.setTimerType(Qt::PreciseTimer);
     connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);

@@ -39,6 +39,7 @@
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
 #include "core/ui/value_label.h"
@@ -73,7 +74,7 @@ constexpr const char* kLockFileName = "qirel.lock";
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-bool Korean() { return tSettings.Language == kLanguageKorean; }
+bool Korean() { return tSettings().Language == kLanguageKorean; }
 
 // A colour value of the records (red in the lowest byte) as a colour.
 QColor FromRecordColor(std::int32_t c) {
@@ -159,28 +160,28 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // Choices stored by their controls; an assignment from code that changes
     // the value runs the same handler as the operator's click.
     connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
-        tSettings.AutoName.On = on ? -1 : 0;
+        tSettings().AutoName.On = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
     connect(cboLotFile, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) return;
-        tSettings.AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
+        tSettings().AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
         SaveSettingsReported(folder_);
         SampleInfoView();
     });
     connect(cboSameFile, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) return;
-        tSettings.CurvesPerGraph = static_cast<std::int16_t>(index);
+        tSettings().CurvesPerGraph = static_cast<std::int16_t>(index);
         SaveSettingsReported(folder_);
     });
     connect(chkWidth, &QPushButton::toggled, this, [this](bool on) {
-        tSettings.Section.On = on ? -1 : 0;
+        tSettings().Section.On = on ? -1 : 0;
         curves_->RedrawGrid();
         curves_->DrawAllCurves(0);
         SaveSettingsReported(folder_);
     });
     connect(chkCross, &QPushButton::toggled, this, [this](bool on) {
-        tSettings.View.CrossHair = on ? -1 : 0;
+        tSettings().View.CrossHair = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
 
@@ -279,7 +280,7 @@ bool FrmMain::Load() {
     // The records: defaults first, then their files.
     SetSettingsDefaults(folder_);
     LoadSettings(folder_);
-    ClampSettingsCodes(tSettings);
+    ClampSettingsCodes(tSettings());
     SetLanguageUnitNames();
     ShowCompanyText(Q(CompanyPanelText()));
     SetInfoDefaults();
@@ -290,22 +291,22 @@ bool FrmMain::Load() {
     SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
     SetCalibrationDefaults();
     LoadCalibration(folder_);
-    ClampCalibrationCodes(tMachineSetup, tRangeOutput);
+    ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
 
     // Check boxes and lists take the stored choices.
     chkGraphTry->setChecked(false);
-    chkReturn->setChecked(tSettings.TestCond.AutoReturn == -1);
+    chkReturn->setChecked(tSettings().TestCond.AutoReturn == -1);
     cmdReturn->setEnabled(false);
-    chkAutoFilename->setChecked(tSettings.AutoName.On == -1);
-    cboLotFile->setCurrentIndex(tSettings.AutoName.MaxIndex <= 19 ? tSettings.AutoName.MaxIndex : 20);
-    cboSameFile->setCurrentIndex(tSettings.CurvesPerGraph);
-    chkWidth->setChecked(tSettings.Section.On == -1);
-    chkCross->setChecked(tSettings.View.CrossHair != 0);
+    chkAutoFilename->setChecked(tSettings().AutoName.On == -1);
+    cboLotFile->setCurrentIndex(tSettings().AutoName.MaxIndex <= 19 ? tSettings().AutoName.MaxIndex : 20);
+    cboSameFile->setCurrentIndex(tSettings().CurvesPerGraph);
+    chkWidth->setChecked(tSettings().Section.On == -1);
+    chkCross->setChecked(tSettings().View.CrossHair != 0);
 
     // The graph's read-out of the mouse position.
     lblYunit[1]->setVisible(CurrentGraph().YAxisShown[1] == -1);
     ColorGraphLabels();
-    tSettings.DispOffset = 0;
+    tSettings().DispOffset = 0;
 
     // The test-kind list and the condition page.
     sstInfo->setTabVisible(1, true);
@@ -315,19 +316,19 @@ bool FrmMain::Load() {
         for (int k = 0; k < kTestKindCount; ++k) cboSetKind->addItem(Q(GetTestKindName(k)), k);
         cboSetKind->setCurrentIndex(-1);
     }
-    cboSetKind->setCurrentIndex(tSettings.TestKind);
+    cboSetKind->setCurrentIndex(tSettings().TestKind);
     ShowConditionTabForKind();
     cboSetKind_Click();
 
     // The jog controls.
-    optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[0])]->setChecked(true);
-    optSpeedUnit[static_cast<std::size_t>(tMachineSetup.JogPreset[1])]->setChecked(true);
-    for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup.JogSpeed[i], "#0.0")));
+    optSpeedUnit[static_cast<std::size_t>(tMachineSetup().JogPreset[0])]->setChecked(true);
+    optSpeedUnit[static_cast<std::size_t>(tMachineSetup().JogPreset[1])]->setChecked(true);
+    for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup().JogSpeed[i], "#0.0")));
 
     // The range options (their handlers queue the range commands).
-    optLoad[static_cast<std::size_t>(tRangeOutput.LoadRange)]->setChecked(true);
-    if (tRangeOutput.ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput.DispRange)]->setChecked(true);
-    else if (tRangeOutput.ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput.ExtRange)]->setChecked(true);
+    optLoad[static_cast<std::size_t>(tRangeOutput().LoadRange)]->setChecked(true);
+    if (tRangeOutput().ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput().DispRange)]->setChecked(true);
+    else if (tRangeOutput().ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput().ExtRange)]->setChecked(true);
 
     // This configuration has no extension channel.
     optDisp[1]->setEnabled(false);
@@ -338,12 +339,12 @@ bool FrmMain::Load() {
     // The point-view key of the toolbar shows the stored state (no redraw).
     {
         const QSignalBlocker quiet(tlbButton[7]);
-        tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+        tlbButton[7]->setChecked(tSettings().ShowPoints == -1);
     }
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();
-    optCurDisp[static_cast<std::size_t>(tSettings.DispSource)]->setChecked(true);
+    optCurDisp[static_cast<std::size_t>(tSettings().DispSource)]->setChecked(true);
 
     // Commands that need loaded files; the test buttons.
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
@@ -364,7 +365,7 @@ bool FrmMain::Load() {
     // A crosshead that a program ended by force left moving stops first.
     if (link_->CommOpen()) link_->StopCrosshead();
     machineControls_->Motion().SetMaxLoad();
-    if (tRangeOutput.ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
+    if (tRangeOutput().ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
 
     // Window placement; the size change lays the window out.
     move(0, 0);
@@ -581,19 +582,19 @@ void FrmMain::ApplyTexts(int language) {
 }
 
 void FrmMain::FormLanguage() {
-    ApplyQtLanguage(tSettings.Language);  // Qt's own buttons and dialogs follow
+    ApplyQtLanguage(tSettings().Language);  // Qt's own buttons and dialogs follow
     for (int k = 0; k < cboSetKind->count() && k < kTestKindCount; ++k)
         cboSetKind->setItemText(k, Q(GetTestKindName(k)));
     cboSetKind_Click();
     results_->SetResultGridNames();
     setWindowTitle(Q(kMainWindowTitle));
-    ApplyTexts(tSettings.Language);
+    ApplyTexts(tSettings().Language);
 }
 
 void FrmMain::FormLanguage_Sub1() {
-    const std::string& unit = UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load);
+    const std::string& unit = UnitNameAt(aLoadUnitName(), tSettings().IndUnits.Load);
     for (int i = 0; i < 4; ++i) {
-        if (auto text = LoadRangeCaption(tSettings.Language, i, tRangeOutput.MaxLoad[static_cast<std::size_t>(i)], unit))
+        if (auto text = LoadRangeCaption(tSettings().Language, i, tRangeOutput().MaxLoad[static_cast<std::size_t>(i)], unit))
             optLoad[static_cast<std::size_t>(i)]->setText(Q(*text));
     }
 }
@@ -601,10 +602,10 @@ void FrmMain::FormLanguage_Sub1() {
 void FrmMain::ShowCrossheadRange() {
     int kind = cboSetKind->currentIndex();
     if (kind < 0 || kind >= kKindPlaces) kind = CurrentTestKind();
-    const int range = std::clamp<int>(tRangeOutput.LoadRange, 0, 3);
-    lblCross->setText(Q(CrossheadRangeText(tSettings.Language, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)],
-                                           range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
-                                           UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
+    const int range = std::clamp<int>(tRangeOutput().LoadRange, 0, 3);
+    lblCross->setText(Q(CrossheadRangeText(tSettings().Language, tMachineSetup().CrossheadDir[static_cast<std::size_t>(kind)],
+                                           range, tRangeOutput().MaxLoad[static_cast<std::size_t>(range)],
+                                           UnitNameAt(aLoadUnitName(), tSettings().IndUnits.Load))));
 }
 
 void FrmMain::StartAnyWork(AnyWorkJob job, int ms) {
@@ -671,8 +672,8 @@ void FrmMain::ShowCompanyText(const QString& text) {
 void FrmMain::cboSetKind_Click() {
     ShowCrossheadRange();
     const int index = cboSetKind->currentIndex();
-    if (index < 0 || index >= kTestKindCount || index == tSettings.TestKind) return;
-    tSettings.TestKind = static_cast<std::int16_t>(index);
+    if (index < 0 || index >= kTestKindCount || index == tSettings().TestKind) return;
+    tSettings().TestKind = static_cast<std::int16_t>(index);
     ShowConditionTabForKind();
     SampleInfoView();
     const GraphSetup& g = CurrentGraph();
@@ -681,8 +682,8 @@ void FrmMain::cboSetKind_Click() {
     if (files_->SampleCount() > 0) {
         for (int slot = 0; slot < files_->SampleCount(); ++slot) files_->RebuildDisplayCurve(slot);
         results_->RecalcAllResults();
-    } else if (tSettings.Folders.Sync == 0) {
-        tSettings.Folders.Result.assign(tSettings.Folders.Data[static_cast<std::size_t>(index)].clean());
+    } else if (tSettings().Folders.Sync == 0) {
+        tSettings().Folders.Result.assign(tSettings().Folders.Data[static_cast<std::size_t>(index)].clean());
     }
     SaveSettingsReported(folder_);
 }
@@ -825,12 +826,12 @@ void FrmMain::RunCommand(Command command) {
             const int mode = command == Command::DragUDLR ? 0 : command == Command::DragUD ? 1 : 2;
             const char* items[] = {"mnuDrag_UDLR", "mnuDrag_UD", "mnuDrag_LR"};
             for (int i = 0; i < 3; ++i) menuItems[items[i]]->setChecked(i == mode);
-            tSettings.View.ZoomMode = static_cast<std::int16_t>(mode);
+            tSettings().View.ZoomMode = static_cast<std::int16_t>(mode);
             SaveSettingsReported(folder_);
             return;
         }
         case Command::PointView:
-            tSettings.ShowPoints = tlbButton[7]->isChecked() ? -1 : 0;
+            tSettings().ShowPoints = tlbButton[7]->isChecked() ? -1 : 0;
             curves_->RedrawGrid();
             curves_->DrawAllCurves(0);
             return;
@@ -858,8 +859,8 @@ void FrmMain::RunCommand(Command command) {
 }
 
 void FrmMain::ShowUnitCaptions() {
-    const std::string load = UnitNameAt(aLoadUnitName, tSettings.Units.Load);
-    const std::string length = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+    const std::string load = UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
+    const std::string length = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
     lblMonitUnit[0]->setText(Q(load));
     lblMonitUnit[1]->setText(Q(length));
     lblMonitUnit[2]->setText(Q(length));
@@ -893,7 +894,7 @@ void FrmMain::ColorGraphLabels() {
 
 void FrmMain::cmdAutoSize_Click() {
     if (files_->SampleCount() == 0) return;
-    if (tSettings.View.AutoScale[1] == -1) curves_->AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) curves_->AutoScaleLoaded();
     else curves_->RestoreAxisRanges();
     curves_->RedrawAxes();
     curves_->DrawAllCurves(0);

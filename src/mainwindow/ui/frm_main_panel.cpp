@@ -331,7 +331,7 @@ void ConditionPanel::PaintSizeBoxes(int shape) {
 }
 
 void ConditionPanel::PaintLotBoxes() {
-    const auto& lot = tSettings.LotGeometry;
+    const auto& lot = tSettings().LotGeometry;
     for (int r = 0; r < kLotRows; ++r)
         for (int c = 0; c < kSizeColumns; ++c)
             Paint(w_.txtValLot[static_cast<std::size_t>(r * kSizeColumns + c)], LotBoxState(lot.Shape, lot.Current, r, c));
@@ -472,7 +472,7 @@ void ConditionPanel::ShowFileLabel() {
         mode = 1;
         name = aSampleFile(0);
     } else {
-        name = TrimBlanks(ReplaceNulWithSpace(tSettings.AutoName.Base.text()));
+        name = TrimBlanks(ReplaceNulWithSpace(tSettings().AutoName.Base.text()));
     }
     const std::string title = FileNameTitle(mode);
     if (!title.empty()) w_.lblFileTitle->setText(Q(title));
@@ -480,9 +480,9 @@ void ConditionPanel::ShowFileLabel() {
 }
 
 void ConditionPanel::ShowUnitCaptions() {
-    const auto& u = tSettings.Units;
-    if (u.Length >= 0 && u.Length < static_cast<int>(aLengthUnitName.size())) {
-        const QString length = Q(UnitNameAt(aLengthUnitName, u.Length));
+    const auto& u = tSettings().Units;
+    if (u.Length >= 0 && u.Length < static_cast<int>(aLengthUnitName().size())) {
+        const QString length = Q(UnitNameAt(aLengthUnitName(), u.Length));
         for (int c : {0, 1, 2, 3, 5}) {
             w_.lblTempUnit[static_cast<std::size_t>(c)]->setText(length);
             w_.lblTempLotUnit[static_cast<std::size_t>(c)]->setText(length);
@@ -491,13 +491,13 @@ void ConditionPanel::ShowUnitCaptions() {
         // The test speed is held in the display length unit per minute.
         w_.lblSpeedUnit0->setText(length + "/min");
     }
-    if (u.Area >= 0 && u.Area < static_cast<int>(aAreaUnitName.size())) {
-        const QString area = Q(UnitNameAt(aAreaUnitName, u.Area));
+    if (u.Area >= 0 && u.Area < static_cast<int>(aAreaUnitName().size())) {
+        const QString area = Q(UnitNameAt(aAreaUnitName(), u.Area));
         w_.lblTempUnit[kSizeArea]->setText(area);
         w_.lblTempLotUnit[kSizeArea]->setText(area);
     }
-    if (u.Load >= 0 && u.Load < static_cast<int>(aLoadUnitName.size())) {
-        const QString load = Q(UnitNameAt(aLoadUnitName, u.Load));
+    if (u.Load >= 0 && u.Load < static_cast<int>(aLoadUnitName().size())) {
+        const QString load = Q(UnitNameAt(aLoadUnitName(), u.Load));
         for (QLabel* l : w_.lblLoadUnit) l->setText(load);
     }
 }
@@ -511,11 +511,11 @@ void ConditionPanel::SampleInfoView() {
 
     // The sample information and its titles.
     for (int i = 0; i < kInfoTitles; ++i)
-        w_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo.Title[static_cast<std::size_t>(i)].clean()));
+        w_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo().Title[static_cast<std::size_t>(i)].clean()));
     for (int i = 0; i <= kRemarkBox; ++i) SetText(BoxGroup::DataBuff, i, InfoBoxText(i));
 
     // The test conditions: the switches and the colours they give.
-    const auto& cond = tSettings.TestCond;
+    const auto& cond = tSettings().TestCond;
     Check(w_.chkStartLoad, cond.StartLoadOn == -1);
     Check(w_.chkBoundLoad, cond.LoadTargetOn == -1);
     Check(w_.chkBoundDisp, cond.DispTargetOn == -1);
@@ -524,14 +524,14 @@ void ConditionPanel::SampleInfoView() {
     Check(w_.chkMaintainLd, cond.KeepLoad != 0);
 
     // Single specimen or lot table (an index outside the options leaves them).
-    const int mode = tSettings.LotGeometry.Mode;
+    const int mode = tSettings().LotGeometry.Mode;
     if (QAbstractButton* o = At(w_.optGeometry, mode)) {
         Check(o, true);
         PaintGeometryMode(mode);
     }
 
     // The single specimen: its shape, then the stored sizes and area.
-    const int shape = tDataInfo.Shape;
+    const int shape = tDataInfo().Shape;
     if (QAbstractButton* o = At(w_.optSample, shape)) Check(o, true);
     PaintSizeBoxes(shape);
     const SizeTexts sizes = SizeBoxTexts();
@@ -549,10 +549,10 @@ void ConditionPanel::SampleInfoView() {
             SetText(BoxGroup::ValLot, k, t[static_cast<std::size_t>(c)]);
         }
     }
-    const int lotShape = tSettings.LotGeometry.Shape;
+    const int lotShape = tSettings().LotGeometry.Shape;
     if (QAbstractButton* o = At(w_.optSampleLot, lotShape)) Check(o, true);
     LotShapeClick(lotShape);
-    const int current = tSettings.LotGeometry.Current;
+    const int current = tSettings().LotGeometry.Current;
     if (QAbstractButton* o = At(w_.optDataCur, current)) Check(o, true);
     PaintCurrentLotRow(current);
 
@@ -561,7 +561,7 @@ void ConditionPanel::SampleInfoView() {
 
     // The live filters and smoothing windows.
     for (int i = 0; i < kFilterSwitches; ++i)
-        Check(w_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup.FilterOn[static_cast<std::size_t>(i)] == -1);
+        Check(w_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup().FilterOn[static_cast<std::size_t>(i)] == -1);
     for (int i = 0; i < kFilterBoxes; ++i) SetText(BoxGroup::Filter, i, FilterBoxText(i));
 
     // The step-test counters.
@@ -581,7 +581,7 @@ void ConditionPanel::SampleInfoView() {
     }
 
     // The step headings in the language.
-    if (const auto headings = StepHeadings(tSettings.Language))
+    if (const auto headings = StepHeadings(tSettings().Language))
         for (int c = 0; c < kStepColumns; ++c)
             w_.lblStepUnit[static_cast<std::size_t>(c)]->setText(Q((*headings)[static_cast<std::size_t>(c)]));
 

@@ -53,7 +53,7 @@ bool GraphView::SaveGraphPicture(const std::string& path) { return qirel::SaveGr
 void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
 
 void GraphView::ReportResultNotWritten(const std::string& file) {
-    const bool korean = tSettings.Language == 0;
+    const bool korean = tSettings().Language == 0;
     const std::string text = korean ? "결과를 파일에 저장할 수 없습니다. 변경은 화면에만 남습니다.\r\n" + file
                                     : "Cannot save the result in the file; the change stays on the screen only.\r\n" + file;
     WriteHistory(korean ? "결과 저장 실패: " + file : "Result not saved: " + file);

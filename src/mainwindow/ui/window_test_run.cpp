@@ -134,7 +134,7 @@ void DrawRunningTestSegment() {
     const std::size_t disp = RecordedDispChannel();
     const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
     const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
-    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo, tSettings.TestKind));
+    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo(), tSettings().TestKind));
 }
 
 void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }

@@ -131,7 +131,7 @@ FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, QW
 FrmPreview::~FrmPreview() = default;
 
 void FrmPreview::FormLanguage() {
-    const bool korean = tSettings.Language == 0;
+    const bool korean = tSettings().Language == 0;
     setWindowTitle(korean ? QString::fromUtf8("미리보기") : QStringLiteral("Preview"));
     FileSave->setText(korean ? QString::fromUtf8("파일 저장") : QStringLiteral("File Save"));
     FilePrint->setText(korean ? QString::fromUtf8("인쇄") : QStringLiteral("Print"));
@@ -141,8 +141,8 @@ const QImage& FrmPreview::Picture() const { return picPrint->Picture(); }
 
 void FrmPreview::Render() {
     BusyPointer busy;
-    const double zoom = tSettings.Print.PreviewZoom;
-    const bool landscape = tSettings.Print.Landscape != 0;
+    const double zoom = tSettings().Print.PreviewZoom;
+    const bool landscape = tSettings().Print.Landscape != 0;
     const int pages = ReportPageCount();
     const PixelSize one = PreviewPageSize(zoom, landscape);
     const PixelSize all = PreviewPictureSize(zoom, landscape, pages);
@@ -184,13 +184,13 @@ void FrmPreview::Pan(QPoint delta) {
 }
 
 void FrmPreview::ZoomStep(int step) {
-    tSettings.Print.PreviewZoom = kPreviewZoomSteps[Ui(step)];
+    tSettings().Print.PreviewZoom = kPreviewZoomSteps[Ui(step)];
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     Render();
 }
 
 void FrmPreview::FileSave_Click() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     FileDialogRequest request;
     request.title = language == 0 ? "파일저장" : "File Save";
     request.filter = PreviewSaveFilter(language);
@@ -208,7 +208,7 @@ void FrmPreview::FileSave_Click() {
 }
 
 void FrmPreview::FilePrint_Click() {
-    const bool yes = tSettings.Language == 0 ? prompts_.Ask("인쇄를 하겠습니까?", "인쇄 확인창")
+    const bool yes = tSettings().Language == 0 ? prompts_.Ask("인쇄를 하겠습니까?", "인쇄 확인창")
                                              : prompts_.Ask("Do you want to PRINT this data?", "Notify Print");
     if (!yes) return;
     printing_.Print(this);

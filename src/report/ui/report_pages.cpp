@@ -31,7 +31,7 @@ bool PrintReport(QPrinter& printer) {
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
-    printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(tSettings().Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     BusyPointer busy;
     PrinterSurface surface(printer);
     const int pages = ReportPageCount();
@@ -72,7 +72,7 @@ ReportPrinting::ReportPrinting(std::filesystem::path programFolder) : folder_(st
 
 void ReportPrinting::Print(QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(tSettings().Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!printersAvailable()) {
         // No print queue: the printer is a PDF file, the dialog opens with
         // it chosen and its name proposed.

@@ -62,7 +62,7 @@ constexpr const char* kValueNames[5] = {"Load value", "Displacement value", "Str
 constexpr const char* kUnitNames[5] = {"Load unit", "Displacement unit", "Strength unit", "Elongation unit",
                                        "Time unit"};
 
-QString Text(const Caption& c) { return QString::fromUtf8(tSettings.Language == 0 ? c.ko : c.en); }
+QString Text(const Caption& c) { return QString::fromUtf8(tSettings().Language == 0 ? c.ko : c.en); }
 
 }  // namespace
 
@@ -82,8 +82,8 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     tracer_.Open();
     const auto units = tracer_.UnitLabels();
     for (std::size_t q = 0; q < units.size(); ++q) lblUnit[q]->setText(Q(units[q]));
-    chkEditCh[0]->setChecked(tSettings.EditChannel[0] != 0);
-    chkEditCh[1]->setChecked(tSettings.EditChannel[1] != 0);
+    chkEditCh[0]->setChecked(tSettings().EditChannel[0] != 0);
+    chkEditCh[1]->setChecked(tSettings().EditChannel[1] != 0);
     chkEditCh[2]->setChecked(true);
     FormLanguage();
     layout()->activate();
@@ -107,7 +107,7 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         // The ticks stay in memory; they reach the settings file with its
         // next write.
-        for (std::size_t i = 0; i < chkEditCh.size(); ++i) tSettings.EditChannel[i] = chkEditCh[i]->isChecked() ? 1 : 0;
+        for (std::size_t i = 0; i < chkEditCh.size(); ++i) tSettings().EditChannel[i] = chkEditCh[i]->isChecked() ? 1 : 0;
         accept();
     });
     hsbCnt->setFocus(Qt::OtherFocusReason);
@@ -246,7 +246,7 @@ void dlgDataSearch::Build() {
 }
 
 void dlgDataSearch::FormLanguage() {
-    const bool ko = tSettings.Language == 0;
+    const bool ko = tSettings().Language == 0;
     setWindowTitle(ko ? QStringLiteral("그래프 분석") : QStringLiteral("CURVE TRACER"));
     for (std::size_t i = 0; i < lblTitle.size(); ++i) lblTitle[i]->setText(Text(kTitles[i]));
     fraEdit->setTitle(ko ? QStringLiteral("데이터 편집") : QStringLiteral("Data Cutting"));

@@ -255,7 +255,7 @@ void dlgTextview::BuildControls() {
     });
     connect(extGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on) return;
-        tSettings.TextExport.FileKind = static_cast<std::int16_t>(id);
+        tSettings().TextExport.FileKind = static_cast<std::int16_t>(id);
         SaveSettingsReported(folder_, &prompts_);
     });
     connect(chkLimit, &QCheckBox::toggled, this, [this] { ApplyRangeRule(); });
@@ -272,7 +272,7 @@ void dlgTextview::Form_Load() {
         const QPoint origin = main->window()->frameGeometry().topLeft();
         move(origin + QPoint(kLeftTwips / kTwipsPerPixel, kTopTwips / kTwipsPerPixel));
     }
-    const TextExportOptions& o = tSettings.TextExport;
+    const TextExportOptions& o = tSettings().TextExport;
 
     cboFilename->clear();
     const int count = nSampleCount();
@@ -295,10 +295,10 @@ void dlgTextview::Form_Load() {
     if (o.RangeChannel >= 0 && o.RangeChannel < 3) optItem[static_cast<std::size_t>(o.RangeChannel)]->setChecked(true);
     chkLimit->setChecked(o.RangeOn != 0);
 
-    lblUnit[0]->setText(Q(UnitNameAt(aTimeUnitName, tSettings.Units.Time)));
-    lblUnit[1]->setText(Q(UnitNameAt(aTimeUnitName, tSettings.Units.Time)));
-    lblUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
-    lblUnit[3]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
+    lblUnit[0]->setText(Q(UnitNameAt(aTimeUnitName(), tSettings().Units.Time)));
+    lblUnit[1]->setText(Q(UnitNameAt(aTimeUnitName(), tSettings().Units.Time)));
+    lblUnit[2]->setText(Q(UnitNameAt(aLengthUnitName(), tSettings().Units.Length)));
+    lblUnit[3]->setText(Q(UnitNameAt(aLoadUnitName(), tSettings().Units.Load)));
 
     lblTotal->setText(Grouped(view_.RowCount()));
     FormLanguage();
@@ -307,7 +307,7 @@ void dlgTextview::Form_Load() {
 }
 
 void dlgTextview::FormLanguage() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     if (language != 0 && language != 1) return;
     const bool ko = language == 0;
     setWindowTitle(ko ? QStringLiteral("텍스트 보기") : QStringLiteral("ASCII CONVERSION"));
@@ -450,7 +450,7 @@ void dlgTextview::SaveTextOptions() {
     for (int k = 0; k < 6; ++k) e.columns[static_cast<std::size_t>(k)] = chkItem[static_cast<std::size_t>(k)]->isChecked();
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
-    StoreTextOptions(e, tSettings.TextExport);
+    StoreTextOptions(e, tSettings().TextExport);
     SaveSettingsReported(folder_, &prompts_);
 }
 

@@ -12,6 +12,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
+#include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/ui/dlg_set_line_color.h"
 #include "graph/ui/frm_set_graph.h"

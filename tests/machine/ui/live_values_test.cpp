@@ -65,10 +65,10 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
 
     // The program's records: the indicator's units shown as they are.
     const LinkServices savedLink = gLinkServices;
-    const SettingsRecord savedSettings = tSettings;
-    tSettings = SettingsRecord{};
-    tSettings.Units.Load = tSettings.IndUnits.Load;
-    tSettings.Units.Length = tSettings.IndUnits.Length;
+    const SettingsRecord savedSettings = tSettings();
+    tSettings() = SettingsRecord{};
+    tSettings().Units.Load = tSettings().IndUnits.Load;
+    tSettings().Units.Length = tSettings().IndUnits.Length;
     SetCalibrationDefaults();
     ResetLinkState();
     Conditioner::Live().Reset();
@@ -84,7 +84,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     QPushButton upFast;
     JogButtonEvents jog(&upFast, [&] { motion.JogPress(JogButton::UpFast); },
                         [&] { motion.JogRelease(JogButton::UpFast); });
-    tMachineSetup.JogPreset[0] = 0;  // 500 mm/min
+    tMachineSetup().JogPreset[0] = 0;  // 500 mm/min
 
     SerialLink link(dir.path());
     ASSERT_TRUE(link.CommOpen());
@@ -144,7 +144,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     EXPECT_TRUE(sim.Lines("JUNK").empty());
 
     gLinkServices = savedLink;
-    tSettings = savedSettings;
+    tSettings() = savedSettings;
 }
 
 // A live label is read by screen readers as the reading it shows: its name

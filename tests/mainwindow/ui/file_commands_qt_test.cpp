@@ -60,7 +60,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     FrmMain window(services);
     files.Attach(window, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window.Load());
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 
     const fs::path data = dir.path() / "Data";
     ASSERT_TRUE(files.Commands().LoadDataFile(Sample(data / "A.dat")));
@@ -104,7 +104,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
         QMetaObject::invokeMethod(d, "accept");
     });
     window.cmdSaveFile->click();
-    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Sample");
+    EXPECT_EQ(tSettings().AutoName.Base.clean(), "Sample");
     EXPECT_EQ(window.lblFileName->text(), "Sample");
 
     // Clear empties the set and shows the automatic name again.

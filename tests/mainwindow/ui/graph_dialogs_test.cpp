@@ -52,7 +52,7 @@ struct ProgramWindow {
         w = std::make_unique<FrmMain>(s);
         parts.AttachTo(*w);
         EXPECT_TRUE(w->Load());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         SetLanguageUnitNames();
         w->FormLanguage();
         w->resize(1200, 900);
@@ -125,9 +125,9 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
 TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUnits) {
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Units.Load = 1;  // kgf, as the sample
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Area = 0;
+    tSettings().Units.Load = 1;  // kgf, as the sample
+    tSettings().Units.Stress = 5;
+    tSettings().Units.Area = 0;
     p.LoadSample();
     ASSERT_EQ(nSampleCount(), 1);
     const std::vector<CurvePoint> stored = aSampleCurve(0).StoredPoints();
@@ -159,8 +159,8 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
 TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Graph[0].XQuantity = 4;  // time: no curve colour
-    tSettings.Graph[0].YQuantity[0] = 0;
+    tSettings().Graph[0].XQuantity = 4;  // time: no curve colour
+    tSettings().Graph[0].YQuantity[0] = 0;
     WhenShown<dlgSetLineColor>([](dlgSetLineColor* d) {
         // The operator's choice for slot 0: load blue, displacement red.
         for (auto [label, color] : {std::pair{0, QColor(0, 0, 255)}, std::pair{1, QColor(255, 0, 0)}}) {
@@ -171,7 +171,7 @@ TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     });
     w.RunCommand(Command::LineColor);
-    EXPECT_EQ(tSettings.Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
+    EXPECT_EQ(tSettings().Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
     EXPECT_EQ(TextColor(w.lblMonit[0]), QColor(0, 0, 255));
     EXPECT_EQ(TextColor(w.lblMonit[1]), QColor(255, 0, 0));
     EXPECT_EQ(TextColor(w.lblMonit[2]), QColor(255, 0, 0));
@@ -190,18 +190,18 @@ TEST(Screenshots, GraphSetupAndLineColourDialogsInEnglishAndKorean) {
     ApplyProgramLook(*qApp);
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Units.Load = 1;
-    tSettings.Units.Stress = 5;
-    tSettings.Graph[0].YAxisShown[1] = -1;
-    tSettings.Graph[0].YQuantity[1] = 2;
-    tSettings.Graph[0].InsertLinesX = 1;
+    tSettings().Units.Load = 1;
+    tSettings().Units.Stress = 5;
+    tSettings().Graph[0].YAxisShown[1] = -1;
+    tSettings().Graph[0].YQuantity[1] = 2;
+    tSettings().Graph[0].InsertLinesX = 1;
     const std::uint32_t colors[] = {RgbColor(220, 0, 0),   RgbColor(0, 0, 220),   RgbColor(0, 150, 0),
                                     RgbColor(200, 0, 200), RgbColor(0, 150, 150), RgbColor(160, 110, 0)};
     for (int e = 0; e < 40; ++e)
-        tSettings.Colors.Curve[static_cast<std::size_t>(e)] =
+        tSettings().Colors.Curve[static_cast<std::size_t>(e)] =
             static_cast<std::int32_t>(colors[static_cast<std::size_t>((e % 10 + e / 10) % 6)]);
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         ApplyQtLanguage(language);
         w.FormLanguage();
@@ -210,5 +210,5 @@ TEST(Screenshots, GraphSetupAndLineColourDialogsInEnglishAndKorean) {
         SaveModal(dir, "dlgSetLineColor_" + tag, [&] { w.RunCommand(Command::LineColor); });
     }
     ApplyQtLanguage(1);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }

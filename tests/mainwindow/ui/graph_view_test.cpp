@@ -40,7 +40,7 @@ protected:
         w->resize(1200, 900);
         w->show();
         QApplication::processEvents();
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         SetLanguageUnitNames();
     }
     void TearDown() override {
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(GraphUnderMouse, TheCrossHairFollowsThePointerAndLeavesWithIt) {
-    tSettings.View.CrossHair = -1;
+    tSettings().View.CrossHair = -1;
     // Two moves: a move to where the pointer already is reports nothing.
     QTest::mouseMove(w->graMain, At(90, 70));
     QTest::mouseMove(w->graMain, At(100, 80));
@@ -185,12 +185,12 @@ TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
     EXPECT_TRUE(fs::exists(data));
 
     // A folder that does not exist: reported, and the program goes on.
-    sHistory.clear();
+    sHistory().clear();
     LoadedSamples()[0].File = (rig.dir.path() / "gone" / "x.dat").string();
     rig.messages.answers = {ScriptedPrompts::Yes};
     w->cmdSavePicture->click();
     EXPECT_TRUE(w->StatusPanel(2).startsWith("Cannot save the graph picture: "));
-    EXPECT_NE(sHistory.find("Cannot save the graph picture"), std::string::npos);
+    EXPECT_NE(sHistory().find("Cannot save the graph picture"), std::string::npos);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     tFrameHandover = {};
     constexpr double kLimit = 300;  // N
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
-        LimitSetup& l = tSettings.Limit[0];
+        LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
         l.LoadMax[0] = kLimit;
     });
@@ -123,8 +123,8 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     tFrameHandover = {};
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 6, [] {
-        tSettings.Break.LoadOn[6] = 0;
-        GraphSetup& g = tSettings.Graph[6];
+        tSettings().Break.LoadOn[6] = 0;
+        GraphSetup& g = tSettings().Graph[6];
         g.AxisRange[1] = 300;  // load
         g.AxisRange[3] = 1;    // displacement
     });

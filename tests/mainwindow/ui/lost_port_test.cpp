@@ -40,7 +40,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         FrmMain w(services);
         parts.AttachTo(w);
         ASSERT_TRUE(w.Load());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         w.show();
         w.Activate();
         ASSERT_EQ(tComm.PortOpen, -1);
@@ -50,7 +50,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         sim.Process().kill();
         ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 3000));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
-        EXPECT_NE(sHistory.find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
+        EXPECT_NE(sHistory().find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
         EXPECT_TRUE(w.txtStatusBox->toPlainText().contains("Port Lost: Com1"));
         EXPECT_TRUE(messages.shown.empty());
 

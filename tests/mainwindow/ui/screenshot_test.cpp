@@ -36,7 +36,7 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
     QApplication::processEvents();
 
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.FormLanguage();
         w.FormLanguage_Sub1();
@@ -64,7 +64,7 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
         titles.show();
         Save(&titles, dir, "dlgInDataSub_" + tag);
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 TEST(Screenshots, StandardDialogsInKorean) {

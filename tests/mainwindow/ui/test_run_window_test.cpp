@@ -55,8 +55,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     TempDir erpDir;
     const fs::path erp = erpDir.path();
     SimWindow w({"--noise", "0"}, 0, [&] {
-        tSettings.Folders.ErpOn = -1;
-        tSettings.Folders.Erp.assign(erp.string());
+        tSettings().Folders.ErpOn = -1;
+        tSettings().Folders.Erp.assign(erp.string());
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
@@ -81,7 +81,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     ASSERT_GE(recorded, 0);
     QElapsedTimer sinceEnd;
     sinceEnd.start();
-    EXPECT_GT(tResult.Load[kResultMax], 0);
+    EXPECT_GT(tResult().Load[kResultMax], 0);
     const fs::path file = w.Data() / "Noname_001.dat";
     const auto stored = ReadSample(file);
     ASSERT_TRUE(stored.has_value());
@@ -138,8 +138,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
 TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     tFrameHandover = {};
     SimWindow w({"--noise", "0"}, 0, [] {
-        tSettings.View.AutoScale[0] = -1;
-        GraphSetup& g = tSettings.Graph[0];
+        tSettings().View.AutoScale[0] = -1;
+        GraphSetup& g = tSettings().Graph[0];
         g.AxisRange[1] = 1000;  // load
         g.AxisRange[3] = 2;     // displacement
     });
@@ -165,7 +165,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     tFrameHandover = {};
     // The specimen of the test comes from the specimen table's current row.
     SimWindow w({"--noise", "0", "--compression"}, 1, [] {
-        auto& lot = tSettings.LotGeometry;
+        auto& lot = tSettings().LotGeometry;
         lot.Mode = 1;
         lot.Shape = 1;
         lot.Current = 2;
@@ -188,7 +188,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     EXPECT_NEAR(stored->info.Area, 3.14159265 * 4 * 4 / 100, 1e-5);  // the table's rod, in cm²
     EXPECT_EQ(stored->info.GaugeLength, 30);
     EXPECT_TRUE(w.window->optDataCur[3]->isChecked());
-    EXPECT_EQ(tSettings.LotGeometry.Current, 3);
+    EXPECT_EQ(tSettings().LotGeometry.Current, 3);
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());
     EXPECT_EQ(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());

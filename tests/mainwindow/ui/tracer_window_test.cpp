@@ -197,7 +197,7 @@ TEST(Screenshots, CurveTracerOverATensionSample) {
         ASSERT_TRUE(picture.parts.files->Commands().LoadDataFile((data / name).string()));
     }
     for (const int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.FormLanguage();
         w.cmdAutoSize_Click();
