@@ -1,9 +1,9 @@
 // Writing a 1,000,000-point sample data file and reading it into a slot
 // (stored and shown points, strength and elongation computed, the yield
 // detected), against reading the same bytes with a single read call. The file
-// is stored in N and shown in kgf, so that every point is converted; the
-// "SameUnits" variants show it in the units it was recorded in, where the
-// stored points need no array of their own.
+// is stored in N and shown in kgf (argument 1), so that every point is
+// converted, or in its own N (argument 3); either way each point is held once
+// (bytes_per_point: what the slot holds, at most 45).
 //   build/bench/bench_datafile
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "side_by_side.h"
 
 using namespace qirel;
 
@@ -103,11 +104,11 @@ void BM_ReadBytesOneCallFreshBuffer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+// The bytes a loaded sample holds per point (its record and its arrays).
 double SlotBytesPerPoint(int slot) {
     const LoadedSample& s = LoadedSamples()[slot];
     const SampleCurve& c = s.Curve;
-    const double bytes = static_cast<double>(sizeof(LoadedSample) + s.File.capacity()) +
-                         static_cast<double>(c.Stored.capacity() + c.Shown.capacity()) * sizeof(CurvePoint);
+    const double bytes = static_cast<double>(sizeof(LoadedSample) + s.File.capacity() + c.PointBytes());
     return bytes / c.Count;
 }
 
@@ -146,6 +147,35 @@ void BM_ReadIntoNewSlot(benchmark::State& state) {
     LoadedSamples().Clear();
 }
 
+// Re-reading a slot beside one read call of the file's bytes into a buffer
+// already there, both in every iteration: `ratio` is the reading's time over
+// the read call's; `bytes_per_point` what the slot holds.
+void BM_ReadBesideOneReadCall(benchmark::State& state) {
+    BenchFile& f = File();
+    ShowIn(static_cast<std::int16_t>(state.range(0)));
+    LoadedSamples().Clear();
+    const int slot = LoadedSamples().Add(f.path);
+    LoadCurveFile(f.path, slot);
+    const std::size_t size = std::filesystem::file_size(f.path);
+    std::vector<std::uint8_t> buf(size);
+    bench::SideBySide times;
+    for (auto _ : state) {
+        times.Time(true, [&] {
+            const int fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+            const ssize_t n = ::read(fd, buf.data(), size);
+            ::close(fd);
+            if (n != static_cast<ssize_t>(size)) state.SkipWithError("short read");
+            benchmark::DoNotOptimize(buf.data());
+        });
+        times.Time(false, [&] {
+            if (!LoadCurveFile(f.path, slot)) state.SkipWithError("read failed");
+        });
+    }
+    times.Report(state, "read_slot", "read_call");
+    state.counters["bytes_per_point"] = SlotBytesPerPoint(slot);
+    LoadedSamples().Clear();
+}
+
 }  // namespace
 
 BENCHMARK(BM_WriteDataFile)->Unit(benchmark::kMillisecond);
@@ -154,3 +184,4 @@ BENCHMARK(BM_ReadBytesOneCallFreshBuffer)->Unit(benchmark::kMillisecond);
 // Argument: the display load unit, 1 kgf (converted) or 3 N (the file's own).
 BENCHMARK(BM_ReadIntoSlot)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIntoNewSlot)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBesideOneReadCall)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

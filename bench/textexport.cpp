@@ -1,7 +1,10 @@
 // The ASCII conversion of a 1,000,000-point sample and its text export,
 // against writing the same number of bytes at once: with one buffered write
 // (stdio, no flush to disk), and through the same temporary file, flush to
-// disk and rename that the export uses.
+// disk and rename that the export uses. Every file written is a new one, so
+// that no write waits for an earlier file of the same name to reach the
+// disk; BM_ExportBesideDurableWrite gives the export's time over that of the
+// durable write of its bytes, measured side by side (at most 1.5).
 //   build/bench/bench_textexport
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include "core/settings_record.h"
 #include "tools/text_conversion.h"
 #include "tools/text_export.h"
+#include "side_by_side.h"
 
 using namespace qirel;
 
@@ -58,6 +62,20 @@ BenchSample& Sample() {
     return s;
 }
 
+// A name not used before in the bench's folder.
+std::string FreshName(const char* stem, const char* extension) {
+    static int counter = 0;
+    return (Sample().dir / (stem + std::to_string(++counter) + extension)).string();
+}
+
+// Removes a file written in an iteration, outside the timing.
+void RemoveUntimed(benchmark::State& state, const std::string& path) {
+    state.PauseTiming();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    state.ResumeTiming();
+}
+
 void BM_ConvertSample(benchmark::State& state) {
     BenchSample& s = Sample();
     TextExportOptions o = tSettings().TextExport;
@@ -75,22 +93,28 @@ void BM_ConvertSample(benchmark::State& state) {
 void BM_ExportFile(benchmark::State& state) {
     BenchSample& s = Sample();
     const int fileKind = static_cast<int>(state.range(0));
-    const std::string out = (s.dir / (fileKind == 0 ? "out.txt" : "out.csv")).string();
     const TextExportLayout layout = CurrentTextExportLayout(0);
+    std::int64_t bytes = 0;
     for (auto _ : state) {
+        const std::string out = FreshName("out", fileKind == 0 ? ".txt" : ".csv");
         if (!WriteTextExportFile(out, layout, fileKind, s.rows, nullptr)) state.SkipWithError("write failed");
+        state.PauseTiming();
+        bytes = static_cast<std::int64_t>(std::filesystem::file_size(out));
+        state.ResumeTiming();
+        RemoveUntimed(state, out);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(out)));
+    state.SetBytesProcessed(state.iterations() * bytes);
 }
 
 // The bytes of the ".csv" export with one buffered write.
 void BM_SameBytesOneBufferedWrite(benchmark::State& state) {
     BenchSample& s = Sample();
-    const std::string out = (s.dir / "plain.csv").string();
     for (auto _ : state) {
+        const std::string out = FreshName("plain", ".csv");
         FILE* f = std::fopen(out.c_str(), "wb");
         const bool ok = f && std::fwrite(s.csvBytes.data(), 1, s.csvBytes.size(), f) == s.csvBytes.size();
         if (!f || std::fclose(f) != 0 || !ok) state.SkipWithError("write failed");
+        RemoveUntimed(state, out);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(s.csvBytes.size()));
 }
@@ -98,11 +122,47 @@ void BM_SameBytesOneBufferedWrite(benchmark::State& state) {
 // The same bytes put in place as the export puts its file.
 void BM_SameBytesReplacedWhole(benchmark::State& state) {
     BenchSample& s = Sample();
-    const std::string out = (s.dir / "whole.csv").string();
     for (auto _ : state) {
+        const std::string out = FreshName("whole", ".csv");
         if (!WriteFileAtomic(out, std::string_view(s.csvBytes))) state.SkipWithError("write failed");
+        RemoveUntimed(state, out);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(s.csvBytes.size()));
+}
+
+// The ".csv" export and the durable write of its bytes (temporary file,
+// flush to disk, rename), each to a new file, one after the other in every
+// iteration (which goes first alternates).
+void BM_ExportBesideDurableWrite(benchmark::State& state) {
+    BenchSample& s = Sample();
+    const TextExportLayout layout = CurrentTextExportLayout(0);
+    // Once each first: the first files a process writes are slower to make.
+    for (const char* stem : {"warm-durable", "warm-export"}) {
+        const std::string path = FreshName(stem, ".csv");
+        const bool ok = stem[5] == 'd' ? WriteFileAtomic(path, std::string_view(s.csvBytes))
+                                       : WriteTextExportFile(path, layout, 1, s.rows, nullptr);
+        if (!ok) state.SkipWithError("write failed");
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    bench::SideBySide times;
+    bool exportFirst = false;
+    for (auto _ : state) {
+        const std::string ref = FreshName("durable", ".csv"), out = FreshName("export", ".csv");
+        const auto durable = [&] {
+            if (!WriteFileAtomic(ref, std::string_view(s.csvBytes))) state.SkipWithError("write failed");
+        };
+        const auto exported = [&] {
+            if (!WriteTextExportFile(out, layout, 1, s.rows, nullptr)) state.SkipWithError("export failed");
+        };
+        if (exportFirst) times.Time(false, exported);
+        times.Time(true, durable);
+        if (!exportFirst) times.Time(false, exported);
+        exportFirst = !exportFirst;
+        RemoveUntimed(state, ref);
+        RemoveUntimed(state, out);
+    }
+    times.Report(state, "export", "durable_write");
 }
 
 // The export's text alone, in memory.
@@ -123,4 +183,5 @@ BENCHMARK(BM_ConvertSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameBytesOneBufferedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameBytesReplacedWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBesideDurableWrite)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_EncodeCsv)->Unit(benchmark::kMillisecond);

@@ -16,10 +16,10 @@ install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 \
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n
 
 # -O1 and line tables only: the build and the run stay fast, reports still
-# name the lines. No benchmarks here.
+# name the lines. No benchmarks here. Every warning is an error.
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-asan" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF >/dev/null
+  -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF -DQIREL_WERROR=ON >/dev/null
 cmake --build "$ROOT/build-asan" -j "$(nproc)"
 
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14

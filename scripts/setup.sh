@@ -17,7 +17,9 @@ install_missing "${PACKAGES[@]}"
 
 # CI (QIREL_CI=1, set by .ci/run) builds without debug information and with
 # lighter optimisation: CI runs no benchmark, and the compile time is most of
-# its time. Otherwise CMake's own RelWithDebInfo flags.
-if [[ -n "${QIREL_CI:-}" ]]; then FLAGS="-O1 -DNDEBUG"; else FLAGS="-O2 -g -DNDEBUG"; fi
-cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" >/dev/null
+# its time. Otherwise CMake's own RelWithDebInfo flags. CI takes every
+# warning for an error.
+if [[ -n "${QIREL_CI:-}" ]]; then FLAGS="-O1 -DNDEBUG"; WERROR=ON; else FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; fi
+cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" \
+  -DQIREL_WERROR="$WERROR" >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"

@@ -150,23 +150,45 @@ std::vector<std::string> Indicator::Advance(double now) {
     const double dt = std::max(0.0, now - now_);
     now_ = now;
     // Crosshead.
-    if (returning_) {
+    const double from = x_;
+    bool returned = false;
+    if (held_) {
+        // Stalled: it stays where it halted.
+    } else if (returning_) {
         const double target = strokeZero_;
         const double step = mach_.returnSpeed * dt / 60.0;
         if (std::abs(target - x_) <= step) {
             x_ = target;
-            returning_ = false;
-            dir_ = 0;
-            events.push_back("returned");
+            returned = true;
         } else {
             x_ += target > x_ ? step : -step;
         }
     } else {
         x_ += dir_ * speed_ * dt / 60.0;
     }
+    // A hold stroke on the way halts it there, however long this step was.
+    if (!held_ && nextHold_ < mach_.holdAt.size()) {
+        const double at = strokeZero_ + mach_.holdAt[nextHold_];
+        if (x_ != from && std::min(from, x_) <= at && at <= std::max(from, x_)) {
+            x_ = at;
+            held_ = true;
+            returned = false;
+            ++nextHold_;
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, mach_.holdAt[nextHold_ - 1],
+                                           std::chars_format::fixed, 3).ptr;
+            events.push_back("held at " + std::string(text, end));
+        }
+    }
+    if (returned) {
+        returning_ = false;
+        dir_ = 0;
+        events.push_back("returned");
+    }
     // Specimen.
     bool justBroke = false;
-    const double deform = spec_.mode * (x_ - contact_);
+    // It breaks at its break deformation, however far this step went beyond.
+    const double deform = std::min(spec_.mode * (x_ - contact_), spec_.breakDisp);
     if (broken_) {
         const double left = spec_.fallSeconds > 0 ? 1.0 - (now - breakTime_) / spec_.fallSeconds : 0.0;
         force_ = breakForce_ * std::max(0.0, left);
@@ -208,6 +230,8 @@ std::vector<std::string> Indicator::Advance(double now) {
 }
 
 double Indicator::SpecimenForce(double) const { return force_; }
+
+void Indicator::GoOn() { held_ = false; }
 
 void Indicator::Apply(const Command& c, double now) {
     switch (c.kind) {

@@ -73,6 +73,9 @@ struct MachineConfig {
     double returnSpeed = 200.0; // mm/min of the return to the stroke zero
     int loadDecimals = 2;       // resolution in the first load range; each further range one decimal more
     int dispDecimals = 3;       // the same for the displacement ranges
+    // Strokes (mm, as reported) at which the crosshead halts, as if stalled,
+    // whichever way it moves, until told to go on (GoOn); each once, in order.
+    std::vector<double> holdAt;
 };
 
 // The indicator's state: crosshead, specimen, tares and ranges.
@@ -87,6 +90,11 @@ public:
 
     // Acts on one command at `now` (after Advance).
     void Apply(const Command& c, double now);
+
+    // A halted crosshead goes on with the last direction and speed it was
+    // given; the next hold stroke is the next one that halts it.
+    void GoOn();
+    bool Held() const { return held_; }
 
     // The reported values (after tares).
     double Load() const;
@@ -119,6 +127,8 @@ private:
     int dir_ = 0;             // latched direction: 1 up, -1 down, 0 stopped
     double speed_ = 0.0;      // latched speed, mm/min
     bool returning_ = false;
+    bool held_ = false;
+    std::size_t nextHold_ = 0; // index into mach_.holdAt
     double contact_ = 0.0;    // crosshead position where the specimen starts to deform
     double peakDeform_ = 0.0; // largest deformation so far (unloading is elastic from there)
     bool yielded_ = false;

@@ -29,7 +29,9 @@ using namespace qirel::sim;
 namespace {
 
 volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gGoOn = 0;
 void OnSignal(int) { gStop = 1; }
+void OnGoOn(int) { gGoOn = 1; }
 
 const char* const kHelp = R"(qirel-indicator-sim: a simulated indicator on a pseudo-terminal.
 
@@ -43,6 +45,7 @@ Publishing the port:
   --log FILE           log of every command received and of every change of
                        the crosshead's speed it causes ("MOTION"), with time
                        stamps (default: standard error)
+  --log-replies        log every whole reply or streamed frame sent ("REPLY")
   --time-limit SEC     stop by itself after SEC seconds (default 600)
 
 Protocol:
@@ -66,6 +69,10 @@ Machine and specimen:
   --noise N            peak of a small ripple on the load (0)
   --count-to-speed F   mm/min per count of the speed command (0.1)
   --return-speed MMPM  speed of the return to the stroke zero (200)
+  --hold-at MM         the crosshead halts when the stroke reaches MM, as if
+                       stalled, until the simulator gets SIGUSR1; then it goes
+                       on as it was told. Repeatable: each stroke once, in the
+                       order given ("EVENT held at MM", "EVENT going on")
 
 The crosshead runs at the speed of the last speed command in the direction of
 the last direction command ("ST" stops it, "SU" takes it back to the stroke
@@ -84,6 +91,8 @@ Faults (every Nth reply or streamed frame, counted from 1):
                        for a frame of their own)
   --silent-after N     after the Nth reply, answer nothing for --silent-for
   --silent-for SEC     seconds (default 3), then answer again
+  --silent-polls N     with --silent-after: answer nothing to the next N
+                       polls instead, then answer again
 )";
 
 struct Options {
@@ -99,6 +108,8 @@ struct Options {
     long splitEvery = 0, malformedEvery = 0, dropEvery = 0, restartEvery = 0, garbageEvery = 0;
     long silentAfter = 0;
     double silentFor = 3;
+    long silentPolls = 0;
+    bool logReplies = false;
     SpecimenConfig specimen;
     MachineConfig machine;
 };
@@ -126,6 +137,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--path-file") ok = str(o.pathFile);
         else if (a == "--link") ok = str(o.link);
         else if (a == "--log") ok = str(o.log);
+        else if (a == "--log-replies") o.logReplies = true;
         else if (a == "--time-limit") ok = num(o.timeLimit);
         else if (a == "--stream") o.stream = true;
         else if (a == "--stream-rate") ok = num(o.streamRate);
@@ -144,6 +156,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--noise") ok = num(o.specimen.noise);
         else if (a == "--count-to-speed") ok = num(o.machine.countToSpeed);
         else if (a == "--return-speed") ok = num(o.machine.returnSpeed);
+        else if (a == "--hold-at") {
+            double mm = 0;
+            ok = num(mm);
+            if (ok) o.machine.holdAt.push_back(mm);
+        }
         else if (a == "--split-every") ok = cnt(o.splitEvery);
         else if (a == "--malformed-every") ok = cnt(o.malformedEvery);
         else if (a == "--drop-every") ok = cnt(o.dropEvery);
@@ -151,6 +168,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--garbage-every") ok = cnt(o.garbageEvery);
         else if (a == "--silent-after") ok = cnt(o.silentAfter);
         else if (a == "--silent-for") ok = num(o.silentFor);
+        else if (a == "--silent-polls") ok = cnt(o.silentPolls);
         else ok = false;
         if (!ok) {
             std::fprintf(stderr, "qirel-indicator-sim: bad option %s (see --help)\n", argv[i]);
@@ -234,6 +252,10 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    struct sigaction goOn {};
+    goOn.sa_handler = OnGoOn;
+    sigemptyset(&goOn.sa_mask);
+    sigaction(SIGUSR1, &goOn, nullptr);
     signal(SIGPIPE, SIG_IGN);
     // Whoever started the simulator (a test, the start script) going away ends it too.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -290,6 +312,7 @@ int main(int argc, char** argv) {
     bool streamDoneLogged = false;
     std::uint32_t noise = 12345;
     double silentUntil = -1;  // replies resume at this time (-1: no silence yet)
+    long silentLeft = -1;     // with --silent-polls: polls still to ignore (-1: no silence yet)
 
     // One reply or streamed frame, with the faults that fall on it.
     auto produce = [&](const std::string& frame, double at) {
@@ -325,7 +348,10 @@ int main(int argc, char** argv) {
             outBytes += bytes.size();
             out.push_back({at, std::move(bytes)});
         }
-        if (good) ++sentGood;
+        if (good) {
+            ++sentGood;
+            if (opt.logReplies) log.Line("REPLY", body);
+        }
     };
     const auto lineSeconds = [&](std::size_t bytes) {
         return opt.baud > 0 ? static_cast<double>(bytes) * 10.0 / opt.baud : 0.0;
@@ -337,6 +363,13 @@ int main(int argc, char** argv) {
         if (now >= opt.timeLimit) {
             log.Line("TIMEOUT", "");
             break;
+        }
+        if (gGoOn) {
+            gGoOn = 0;
+            if (ind.Held()) {
+                ind.GoOn();
+                log.Line("EVENT", "going on");
+            }
         }
         for (const std::string& e : ind.Advance(now)) log.Line("EVENT", e);
 
@@ -356,11 +389,16 @@ int main(int argc, char** argv) {
                     nextStream = now;
                 }
                 if (!opt.stream && (c.kind == Command::PollLoad || c.kind == Command::PollDisp)) {
-                    if (opt.silentAfter > 0 && silentUntil < 0 && frameNo >= opt.silentAfter) {
-                        silentUntil = now + opt.silentFor;
+                    if (opt.silentAfter > 0 && silentUntil < 0 && silentLeft < 0 && frameNo >= opt.silentAfter) {
+                        if (opt.silentPolls > 0) silentLeft = opt.silentPolls;
+                        else silentUntil = now + opt.silentFor;
                         log.Line("FAULT", "silent");
                     }
-                    if (now < silentUntil) continue;  // the device says nothing
+                    if (silentLeft > 0) {
+                        --silentLeft;
+                        continue;  // the device says nothing
+                    }
+                    if (now < silentUntil) continue;
                     const std::string frame = ind.PolledFrame(c.kind == Command::PollLoad);
                     produce(frame, now + lineSeconds(frame.size() + 2));
                 }

@@ -2,7 +2,7 @@
 // segments mapped, clipped and drawn through the screen surface, and ten
 // loaded samples of a million points each drawn on it beside one analysis
 // pass over the same samples (its yardstick: the drawing is to take at most
-// three times as long); the cross-hair moving over them.
+// 1.5 times as long, measured side by side); the cross-hair moving over them.
 //   build/bench/bench_graph
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,7 @@
 #include "graph/stored_curves.h"
 #include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/screen_graph.h"
+#include "../side_by_side.h"
 #include "bench_support.h"
 #include "graph_panel.h"
 #include "ten_samples.h"
@@ -107,24 +108,44 @@ void BM_DrawTenMillionPointSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTenMillionPointSamples)->Unit(benchmark::kMillisecond);
 
-// One analysis pass over the same ten samples: the yield and every result of
-// each, as opening them does.
+// One analysis pass over the ten loaded samples: the yield and every result
+// of each, as opening them does.
+void AnalyzeTen() {
+    for (int slot = 0; slot < 10; ++slot) {
+        aSampleResult(slot).YieldMode = 0;
+        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio,
+                    tSettings().Yield.UpperRatio, tSettings().Yield.MaxRatio,
+                    tSettings().Yield.Offset * aSampleInfo(slot).GaugeLength);
+        AnalyzeSample(slot);
+    }
+    benchmark::DoNotOptimize(aSampleResult(9));
+}
+
 void BM_AnalyzeTenMillionPointSamples(benchmark::State& state) {
     LoadTenTensionSamples(1'000'000);
-    for (auto _ : state) {
-        for (int slot = 0; slot < 10; ++slot) {
-            aSampleResult(slot).YieldMode = 0;
-            DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio,
-                        tSettings().Yield.UpperRatio, tSettings().Yield.MaxRatio,
-                        tSettings().Yield.Offset * aSampleInfo(slot).GaugeLength);
-            AnalyzeSample(slot);
-        }
-        benchmark::DoNotOptimize(aSampleResult(9));
-    }
+    for (auto _ : state) AnalyzeTen();
     state.SetItemsProcessed(state.iterations() * 10'000'000);
     LoadedSamples().Clear();
 }
 BENCHMARK(BM_AnalyzeTenMillionPointSamples)->Unit(benchmark::kMillisecond);
+
+// The drawing of the ten curves beside its yardstick, one analysis pass over
+// them, both in every iteration: `ratio` is the drawing's time over the
+// analysis' (the drawing is to take at most 1.5 times as long).
+void BM_DrawTenBesideAnalysis(benchmark::State& state) {
+    ThePanel();
+    LoadTenTensionSamples(1'000'000);
+    RedrawAxes();
+    AnalyzeTen();
+    bench::SideBySide times;
+    for (auto _ : state) {
+        times.Time(true, AnalyzeTen);
+        times.Time(false, [] { DrawAllCurves(kScreenSurface); });
+    }
+    times.Report(state, "draw", "analysis");
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_DrawTenBesideAnalysis)->Unit(benchmark::kMillisecond);
 
 // The cross-hair following the pointer over those ten curves: one move of the
 // pointer and the repaint it causes (the lines are painted over the drawing;

@@ -168,9 +168,21 @@ public:
         return Fail(EEXIST);
     }
 
-    // Appends bytes.
-    bool Write(std::span<const std::uint8_t> data) {
-        return WriteAll(fd_.get(), data.data(), data.size()) ? true : FailWithErrno();
+    // Appends bytes; with `startFlush`, the disk is asked to start writing
+    // them out once a few megabytes have come since it was last asked (a
+    // hint: the flush of Finish is what makes them durable).
+    bool Write(std::span<const std::uint8_t> data, bool startFlush = false) {
+        if (!WriteAll(fd_.get(), data.data(), data.size())) return FailWithErrno();
+        written_ += data.size();
+#ifdef SYNC_FILE_RANGE_WRITE
+        constexpr std::uint64_t kFlushStep = std::uint64_t{4} << 20;
+        if (startFlush && written_ - flushed_ >= kFlushStep) {
+            ::sync_file_range(fd_.get(), static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
+                              SYNC_FILE_RANGE_WRITE);
+            flushed_ = written_;
+        }
+#endif
+        return true;
     }
 
     // Gives the file `mode` when asked to, and flushes it when told to.
@@ -214,6 +226,8 @@ private:
     fs::path target_;
     Fd fd_;
     fs::path named_;  // the temporary name, while there is one
+    std::uint64_t written_ = 0;
+    std::uint64_t flushed_ = 0;  // the bytes the disk was asked to write out
 };
 
 }  // namespace
@@ -263,6 +277,7 @@ struct AtomicFileWriter::State {
     TempFile tmp;
     bool failed = false;
     bool done = false;
+    bool flushEarly = false;
 
     bool Fail() {
         failed = true;
@@ -304,8 +319,10 @@ bool AtomicFileWriter::ok() const { return !state_->failed && !state_->done; }
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
     if (!ok()) return false;
     tCurrentPath = state_->asked;
-    return state_->tmp.Write(data) ? true : state_->Fail();
+    return state_->tmp.Write(data, state_->flushEarly) ? true : state_->Fail();
 }
+
+void AtomicFileWriter::FlushAsWritten() { state_->flushEarly = true; }
 
 bool AtomicFileWriter::Write(std::string_view data) {
     return Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));

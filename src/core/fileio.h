@@ -63,6 +63,10 @@ public:
     // Appends bytes; false (and the writer given up) on failure.
     bool Write(std::string_view data);
     bool Write(std::span<const std::uint8_t> data);
+    // From now on each piece written is handed to the disk at once, while
+    // the next is being made, so that the flush of Commit has little left to
+    // wait for: for a long file written in large pieces and flushed at the end.
+    void FlushAsWritten();
     // Flushes (unless told not to: for a file that is deleted again at once),
     // closes and puts the file in place of the target; false when any step
     // failed, the target then being unchanged (see WriteFileAtomic for a

@@ -61,6 +61,51 @@ inline bool Recorded(const CurvePoint& p) {
     return (Bits(p.Strength) | Bits(p.Elong)) == 0 && p.Load == p.Load && p.Disp == p.Disp && p.Time == p.Time;
 }
 
+// Doubles in their order as whole numbers (every bit pattern its own, the
+// neighbouring doubles one apart).
+inline std::int64_t OrderKey(double v) {
+    const auto bits = std::bit_cast<std::int64_t>(v);
+    return bits >= 0 ? bits : -(bits & std::numeric_limits<std::int64_t>::max()) - 1;
+}
+inline double FromOrderKey(std::int64_t key) {
+    return std::bit_cast<double>(key >= 0 ? key : (-(key + 1)) | std::numeric_limits<std::int64_t>::min());
+}
+
+// Shown values converted back into the stored units (time into seconds).
+inline double BackLoad(double v, const ShownConversion& m) { return m.load == 1 ? v : v / m.load; }
+inline double BackLength(double v, const ShownConversion& m) { return m.length == 1 ? v : v / m.length; }
+inline double BackTime(double v, const ShownConversion& m) { return m.time == 0 ? v : ChangeTimeUnit(v, m.time, 0); }
+
+// The step from a value converted back to the stored one: 0 none, 1 to the
+// next double up, 2 down; 3 when it is neither.
+inline unsigned StepTo(double back, double stored) {
+    if (Bits(back) == Bits(stored)) return 0;
+    const std::int64_t k = OrderKey(back);
+    if (k != std::numeric_limits<std::int64_t>::max() && Bits(FromOrderKey(k + 1)) == Bits(stored)) return 1;
+    if (k != std::numeric_limits<std::int64_t>::min() && Bits(FromOrderKey(k - 1)) == Bits(stored)) return 2;
+    return 3;
+}
+inline double Stepped(double v, unsigned step) {
+    return step == 0 ? v : FromOrderKey(OrderKey(v) + (step == 1 ? 1 : -1));
+}
+
+// The nudge byte of SampleCurve::StoredNudges that gives stored point `s`
+// back from its shown point `q`, or kNoNudge when none does.
+constexpr unsigned kNoNudge = 0x100;
+inline unsigned NudgeFor(const CurvePoint& s, const CurvePoint& q, const ShownConversion& m) {
+    if ((Bits(s.Strength) | Bits(s.Elong)) != 0) return kNoNudge;
+    const unsigned load = StepTo(BackLoad(q.Load, m), s.Load);
+    const unsigned disp = StepTo(BackLength(q.Disp, m), s.Disp);
+    const unsigned time = StepTo(BackTime(q.Time, m), s.Time);
+    if (load == 3 || disp == 3 || time == 3) return kNoNudge;
+    return load | disp << 2 | time << 4;
+}
+// The stored point that shown point `q` and its nudge give back.
+inline CurvePoint FromShown(const CurvePoint& q, unsigned nudge, const ShownConversion& m) {
+    return CurvePoint{Stepped(BackLoad(q.Load, m), nudge & 3), Stepped(BackLength(q.Disp, m), (nudge >> 2) & 3), 0, 0,
+                      Stepped(BackTime(q.Time, m), (nudge >> 4) & 3)};
+}
+
 // A point copied field by field: the fields of a point just computed are
 // stored one by one, never read back as wider words.
 inline void CopyPoint(const CurvePoint& from, CurvePoint& to) {
@@ -178,35 +223,71 @@ void SizeArray(PointArray& v, std::size_t n) {
 }
 
 void ReleaseArray(PointArray& v) { PointArray().swap(v); }
+void ReleaseNudges(std::vector<std::uint8_t>& v) { std::vector<std::uint8_t>().swap(v); }
 
-// Shown, Max and Min of the curve from its stored points, and whether Stored
-// need be kept apart; returns the index of the highest shown load. A stored
-// point is read before its shown place is written, so stored points held in
-// Shown convert in place.
+// Shown, Max and Min of the curve from its stored points, which are then
+// had back from the shown ones (with their nudges) wherever all of them can
+// be; returns the index of the highest shown load. A stored point is read
+// before its shown place is written, so stored points held in Shown convert
+// in place.
 std::int32_t FillShown(SampleCurve& curve, const DisplayConverter& convert) {
-    if (curve.StoredInShown && !convert.KeepsLoadDispTime()) curve.KeepStoredApart();
+    const ShownConversion made = convert.Conversion();
     auto n = static_cast<std::size_t>(std::max(curve.Count, 0));
     if (!curve.StoredInShown) {
         n = std::min(n, curve.Stored.size());
         SizeArray(curve.Shown, n);
     }
-    bool follows = convert.KeepsLoadDispTime();
+    // The stored points as they are held now.
+    const ShownConversion before = curve.Made;
+    std::vector<std::uint8_t> beforeNudges = std::move(curve.StoredNudges);
+    curve.StoredNudges = {};
+    const auto storedBefore = [&](std::size_t i) {
+        if (!curve.StoredInShown) return curve.Stored[i];
+        return FromShown(curve.Shown[i], beforeNudges.empty() ? 0 : beforeNudges[i], before);
+    };
+    // Whether every stored point so far is had back from its new shown point.
+    bool held = n == static_cast<std::size_t>(std::max(curve.Count, 0));
+    std::vector<std::uint8_t> nudges;
     CurvePoint* shown = curve.Shown.data();
     Extremes ext;
     for (std::size_t first = 0; first < n; first += kChunkPoints) {
         const std::size_t end = std::min(n, first + kChunkPoints);
         for (std::size_t i = first; i < end; ++i) {
-            const CurvePoint s = curve.StoredPoint(static_cast<std::int32_t>(i));
+            const CurvePoint s = storedBefore(i);
             CurvePoint& q = shown[i];
             convert.Convert(s, q);
-            follows = follows && StoredFollowsShown(s, q);
+            if (!held) continue;
+            const unsigned nudge = NudgeFor(s, q, made);
+            if (nudge == kNoNudge) {
+                // From here on the stored points have an array of their own:
+                // those before from their new shown points, this one, and
+                // those after as they are held still.
+                held = false;
+                if (curve.StoredInShown) {
+                    SizeArray(curve.Stored, n);
+                    for (std::size_t k = i + 1; k < n; ++k) curve.Stored[k] = storedBefore(k);
+                    for (std::size_t k = 0; k < i; ++k)
+                        curve.Stored[k] = FromShown(shown[k], nudges.empty() ? 0 : nudges[k], made);
+                    curve.Stored[i] = s;
+                    curve.StoredInShown = false;
+                    ReleaseNudges(beforeNudges);
+                }
+                ReleaseNudges(nudges);
+                continue;
+            }
+            if (nudge != 0 && nudges.empty()) nudges.assign(n, 0);
+            if (!nudges.empty()) nudges[i] = static_cast<std::uint8_t>(nudge);
         }
         ext.Fold(shown + first, end - first, first);
     }
     ext.StoreInto(curve);
-    if (follows && !curve.StoredInShown && n == static_cast<std::size_t>(std::max(curve.Count, 0))) {
+    if (held) {
         ReleaseArray(curve.Stored);
         curve.StoredInShown = true;
+        curve.Made = made;
+        curve.StoredNudges = std::move(nudges);
+    } else {
+        curve.Made = ShownConversion{};
     }
     return ext.MaxIndex();
 }
@@ -363,18 +444,48 @@ std::vector<CurvePoint> SampleCurve::StoredPoints() const {
     return out;
 }
 
+CurvePoint SampleCurve::StoredFromShown(std::int32_t i) const {
+    const auto k = static_cast<std::size_t>(i);
+    return FromShown(Shown[k], StoredNudges.empty() ? 0 : StoredNudges[k], Made);
+}
+
 void SampleCurve::KeepStoredApart() {
     if (!StoredInShown) return;
     const auto n = static_cast<std::size_t>(std::max(Count, 0));
     SizeArray(Stored, n);
     for (std::size_t i = 0; i < n; ++i) Stored[i] = StoredPoint(static_cast<std::int32_t>(i));
     StoredInShown = false;
+    Made = ShownConversion{};
+    ReleaseNudges(StoredNudges);
 }
 
 void SampleCurve::SetStoredPoints(std::span<const CurvePoint> points) {
     StoredInShown = false;
+    Made = ShownConversion{};
+    ReleaseNudges(StoredNudges);
     Stored.assign(points.begin(), points.end());
     Count = static_cast<std::int32_t>(points.size());
+}
+
+void SampleCurve::SetPoint(std::int32_t i, const CurvePoint& stored, const CurvePoint& shown) {
+    if (i < 0 || i >= Count) return;
+    const auto k = static_cast<std::size_t>(i);
+    if (StoredInShown) {
+        const unsigned nudge = NudgeFor(stored, shown, Made);
+        if (nudge != kNoNudge) {
+            if (nudge != 0 && StoredNudges.empty()) StoredNudges.assign(static_cast<std::size_t>(Count), 0);
+            if (!StoredNudges.empty()) StoredNudges[k] = static_cast<std::uint8_t>(nudge);
+            if (k < Shown.size()) Shown[k] = shown;
+            return;
+        }
+        KeepStoredApart();
+    }
+    if (k < Stored.size()) Stored[k] = stored;
+    if (k < Shown.size()) Shown[k] = shown;
+}
+
+std::size_t SampleCurve::PointBytes() const {
+    return (Shown.capacity() + Stored.capacity()) * sizeof(CurvePoint) + StoredNudges.capacity();
 }
 
 DisplayConditions CurrentDisplayConditions() { return DisplayConditions{SettingsUnits(), tSettings().TestKind}; }
@@ -479,7 +590,9 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
         SetReadIndices(sample, 0, 0);
         ReleaseArray(curve.Stored);
         ReleaseArray(curve.Shown);
+        ReleaseNudges(curve.StoredNudges);
         curve.StoredInShown = false;
+        curve.Made = ShownConversion{};
         curve.Max.fill(0);
         curve.Min.fill(0);
         return true;
@@ -489,24 +602,28 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     SetReadIndices(sample, n, 0);
 
     // The bytes of the points go straight into Shown, where each point is
-    // converted in its place; Stored, where the stored points need an array
-    // of their own, takes each point as the file holds it.
+    // converted in its place. The stored points are had back from the shown
+    // ones: as they are where the units are the file's ("same"), else with
+    // a nudge a point ("nudged"); only where some point cannot be had back
+    // does Stored take each point as the file holds it ("apart").
     const DisplayConverter convert(info, c);
-    bool follows = convert.KeepsLoadDispTime();
+    const ShownConversion made = convert.Conversion();
+    enum class Keep { Same, Nudged, Apart };
+    Keep keep = convert.KeepsLoadDispTime() ? Keep::Same : Keep::Nudged;
+    std::vector<std::uint8_t> nudges;
+    unsigned anyNudge = 0;
     try {
-        if (follows) {
-            ReleaseArray(curve.Stored);
-            SizeArray(curve.Shown, static_cast<std::size_t>(n));
-        } else {
-            SizeArray(curve.Stored, static_cast<std::size_t>(n));
-            SizeArray(curve.Shown, static_cast<std::size_t>(n));
-        }
+        ReleaseArray(curve.Stored);
+        ReleaseNudges(curve.StoredNudges);
+        SizeArray(curve.Shown, static_cast<std::size_t>(n));
+        if (keep == Keep::Nudged) nudges.assign(static_cast<std::size_t>(n), 0);
     } catch (const std::bad_alloc&) {
         ReleaseArray(curve.Stored);
         ReleaseArray(curve.Shown);
         return false;
     }
-    curve.StoredInShown = follows;
+    curve.StoredInShown = true;
+    curve.Made = made;
     static_assert(sizeof(CurvePoint) == kCurvePointSize);
 
     // The file is read a chunk at a time straight into its place; each chunk
@@ -515,84 +632,130 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     const auto bytesOf = [](std::size_t points) { return points * kCurvePointSize; };
     auto* raw = reinterpret_cast<std::uint8_t*>(curve.Shown.data());
     CurvePoint* shown = curve.Shown.data();
+    // From point `at` on the stored points have an array of their own: those
+    // before it are had back from their shown points.
+    const auto goApart = [&](std::size_t at) {
+        SizeArray(curve.Stored, static_cast<std::size_t>(n));
+        for (std::size_t k = 0; k < at; ++k)
+            curve.Stored[k] = FromShown(shown[k], nudges.empty() ? 0 : nudges[k], made);
+        curve.StoredInShown = false;
+        curve.Made = ShownConversion{};
+        ReleaseNudges(nudges);
+        keep = Keep::Apart;
+    };
     Extremes ext;
     std::size_t done = 0;
     bool complete = true;
-    while (done < static_cast<std::size_t>(n)) {
-        const std::size_t want = std::min(kChunkPoints, static_cast<std::size_t>(n) - done);
-        const long long got = file.readFully(raw + bytesOf(done), bytesOf(want));
-        const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / kCurvePointSize : 0;
-        const std::size_t end = done + whole;
-        std::size_t i = done;
-        if (follows) {
-            // Two points at a time while both follow from their shown points;
-            // the point-by-point loop below takes over at the first pair that
-            // does not.
-            for (; i + 1 < end; i += 2) {
-                CurvePoint& p = shown[i];
-                CurvePoint& p2 = shown[i + 1];
-                if constexpr (std::endian::native == std::endian::little) {
-                    // The bytes in place are the points; load, displacement
-                    // and time stay, strength and elongation are derived.
-                    if (!Recorded(p) || !Recorded(p2)) break;
-                    convert.DerivePair(p, p2);
-                } else {
-                    break;
-                }
-            }
-            for (; i < end; ++i) {
-                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
-                CurvePoint q;
-                convert.Convert(p, q);
-                if (!StoredFollowsShown(p, q)) {
-                    // This point must be kept as the file holds it: from here
-                    // on the stored points have an array of their own.
-                    try {
-                        SizeArray(curve.Stored, static_cast<std::size_t>(n));
-                    } catch (const std::bad_alloc&) {
-                        ReleaseArray(curve.Stored);
-                        ReleaseArray(curve.Shown);
-                        return false;
+    try {
+        while (done < static_cast<std::size_t>(n)) {
+            const std::size_t want = std::min(kChunkPoints, static_cast<std::size_t>(n) - done);
+            const long long got = file.readFully(raw + bytesOf(done), bytesOf(want));
+            const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / kCurvePointSize : 0;
+            const std::size_t end = done + whole;
+            std::size_t i = done;
+            if (keep == Keep::Same) {
+                // Two points at a time while both follow from their shown
+                // points; the point-by-point loop below takes over at the
+                // first pair that does not.
+                for (; i + 1 < end; i += 2) {
+                    CurvePoint& p = shown[i];
+                    CurvePoint& p2 = shown[i + 1];
+                    if constexpr (std::endian::native == std::endian::little) {
+                        // The bytes in place are the points; load,
+                        // displacement and time stay, strength and
+                        // elongation are derived.
+                        if (!Recorded(p) || !Recorded(p2)) break;
+                        convert.DerivePair(p, p2);
+                    } else {
+                        break;
                     }
-                    for (std::size_t k = 0; k < i; ++k)
-                        curve.Stored[k] = curve.StoredPoint(static_cast<std::int32_t>(k));
-                    curve.StoredInShown = false;
-                    follows = false;
-                    break;
                 }
-                CopyPoint(q, shown[i]);
+                for (; i < end; ++i) {
+                    const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                    CurvePoint q;
+                    convert.Convert(p, q);
+                    if (!StoredFollowsShown(p, q)) {
+                        // This point must be kept as the file holds it.
+                        goApart(i);
+                        break;
+                    }
+                    CopyPoint(q, shown[i]);
+                }
+            } else if (keep == Keep::Nudged) {
+                std::uint8_t* nudge = nudges.data();
+                for (; i + 1 < end; i += 2) {
+                    const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                    const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
+                    convert.ConvertPair(p, p2, shown[i], shown[i + 1]);
+                    const unsigned a = NudgeFor(p, shown[i], made);
+                    const unsigned b = NudgeFor(p2, shown[i + 1], made);
+                    if ((a | b) >= kNoNudge) {
+                        // Both points are converted; the file's own go to Stored.
+                        goApart(i);
+                        curve.Stored[i] = p;
+                        curve.Stored[i + 1] = p2;
+                        i += 2;
+                        break;
+                    }
+                    nudge[i] = static_cast<std::uint8_t>(a);
+                    nudge[i + 1] = static_cast<std::uint8_t>(b);
+                    anyNudge |= a | b;
+                }
+                if (keep == Keep::Nudged && i < end && i + 1 == end) {
+                    const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                    convert.Convert(p, shown[i]);
+                    const unsigned a = NudgeFor(p, shown[i], made);
+                    if (a >= kNoNudge) {
+                        goApart(i);
+                        curve.Stored[i] = p;
+                    } else {
+                        nudge[i] = static_cast<std::uint8_t>(a);
+                        anyNudge |= a;
+                    }
+                    ++i;
+                }
+            }
+            if (keep == Keep::Apart) {
+                // Each point goes to Stored as the file holds it, past the
+                // cache (the display points are the ones read next), and is
+                // converted in its place in Shown.
+                CurvePoint* stored = curve.Stored.data();
+                for (; i + 1 < end; i += 2) {
+                    const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                    const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
+                    StreamPoint(p, stored[i]);
+                    StreamPoint(p2, stored[i + 1]);
+                    convert.ConvertPair(p, p2, shown[i], shown[i + 1]);
+                }
+                for (; i < end; ++i) {
+                    const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
+                    StreamPoint(p, stored[i]);
+                    convert.Convert(p, shown[i]);
+                }
+                StreamFence();
+            }
+            ext.Fold(shown + done, whole, done);
+            done = end;
+            if (whole < want) {  // the file shrank or could not be read further
+                complete = false;
+                break;
             }
         }
-        if (!follows) {
-            // Each point goes to Stored as the file holds it, past the cache
-            // (the display points are the ones read next), and is converted
-            // in its place in Shown.
-            CurvePoint* stored = curve.Stored.data();
-            for (; i + 1 < end; i += 2) {
-                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
-                const CurvePoint p2 = DecodeCurvePoint(raw + bytesOf(i + 1));
-                StreamPoint(p, stored[i]);
-                StreamPoint(p2, stored[i + 1]);
-                convert.ConvertPair(p, p2, shown[i], shown[i + 1]);
-            }
-            for (; i < end; ++i) {
-                const CurvePoint p = DecodeCurvePoint(raw + bytesOf(i));
-                StreamPoint(p, stored[i]);
-                convert.Convert(p, shown[i]);
-            }
-            StreamFence();
-        }
-        ext.Fold(shown + done, whole, done);
-        done = end;
-        if (whole < want) {  // the file shrank or could not be read further
-            complete = false;
-            break;
-        }
+    } catch (const std::bad_alloc&) {
+        ReleaseArray(curve.Stored);
+        ReleaseArray(curve.Shown);
+        ReleaseNudges(curve.StoredNudges);
+        curve.StoredInShown = false;
+        curve.Made = ShownConversion{};
+        return false;
     }
     if (!complete) {
         curve.Shown.resize(done);
         if (!curve.StoredInShown) curve.Stored.resize(done);
+        if (!nudges.empty()) nudges.resize(done);
     }
+    // No point needs a nudge: none is kept.
+    if (keep == Keep::Nudged && anyNudge != 0) curve.StoredNudges = std::move(nudges);
     curve.Count = static_cast<std::int32_t>(done);
     if (done > 0) {
         ext.StoreInto(curve);
@@ -620,6 +783,7 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
     CurvePoint work;
     bool perLength = false;
     curve.StoredInShown = false;
+    ReleaseNudges(curve.StoredNudges);
     curve.Stored.clear();
     curve.Shown.clear();
 
@@ -713,6 +877,7 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
         ReleaseArray(curve.Stored);
         ReleaseArray(curve.Shown);
         curve.StoredInShown = false;
+        ReleaseNudges(curve.StoredNudges);
         curve.Count = 0;
         return false;
     }
@@ -724,6 +889,7 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
         ReleaseArray(curve.Stored);
         ReleaseArray(curve.Shown);
         curve.StoredInShown = false;
+        ReleaseNudges(curve.StoredNudges);
         return false;
     }
     SetReadIndices(sample, n, maxIndex);

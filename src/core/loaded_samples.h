@@ -54,7 +54,25 @@ struct UninitializedAllocator : std::allocator<T> {
 // The points of one curve. New places of resize() are not initialised.
 using PointArray = std::vector<CurvePoint, UninitializedAllocator<CurvePoint>>;
 
+// How the shown points of a curve were made from its stored points, as far as
+// a stored point is had back from its shown point: the factors of load and
+// displacement and the display time unit (0: seconds, the points' own).
+struct ShownConversion {
+    double load = 1;
+    double length = 1;
+    int time = 0;
+    bool operator==(const ShownConversion&) const = default;
+};
+
 // The points of one loaded sample (memory only).
+//
+// Each point is held once. The stored points (the file's, in its units) of a
+// sample shown in other units are had back from the shown ones: undoing the
+// conversion (a division by the factor, the time unit back to seconds) gives
+// each value, or the double next to it, which one byte a point records
+// (StoredNudges). Only a sample whose stored points cannot be had back so (a
+// strength or elongation in the file other than +0, a value too small or too
+// large to come back, not a number) keeps them in an array of its own.
 struct SampleCurve {
     std::array<double, 5> Max{};  // largest value per AxisQuantity over Shown
     std::array<double, 5> Min{};  // smallest value per AxisQuantity over Shown
@@ -62,16 +80,25 @@ struct SampleCurve {
     PointArray Shown;             // display units, strength and elongation computed
     // The points as the file holds them (stored units, time in seconds). Not
     // kept while StoredInShown: every stored point then is its shown point
-    // with strength and elongation 0, bit for bit (a recorded sample shown in
-    // the units it was recorded in), and Stored is empty.
+    // converted back by `Made` and nudged as StoredNudges says, with
+    // strength and elongation +0, and Stored is empty.
     PointArray Stored;
     bool StoredInShown = false;
+    // While StoredInShown: the conversion Shown was made with, and per point
+    // the step to the neighbouring double that each value converted back
+    // takes (two bits each for load, displacement and time: 0 none, 1 up,
+    // 2 down); empty while no point needs one.
+    ShownConversion Made;
+    std::vector<std::uint8_t> StoredNudges;
 
     // Stored point i (0 <= i < Count).
     CurvePoint StoredPoint(std::int32_t i) const {
         if (!StoredInShown) return Stored[static_cast<std::size_t>(i)];
-        const CurvePoint& s = Shown[static_cast<std::size_t>(i)];
-        return CurvePoint{s.Load, s.Disp, 0, 0, s.Time};
+        if (StoredNudges.empty() && Made == ShownConversion{}) {
+            const CurvePoint& s = Shown[static_cast<std::size_t>(i)];
+            return CurvePoint{s.Load, s.Disp, 0, 0, s.Time};
+        }
+        return StoredFromShown(i);
     }
     // All stored points, as a copy.
     std::vector<CurvePoint> StoredPoints() const;
@@ -79,6 +106,14 @@ struct SampleCurve {
     void KeepStoredApart();
     // Sets the stored points (Shown is then to be rebuilt).
     void SetStoredPoints(std::span<const CurvePoint> points);
+    // Sets stored point i and its shown point (`shown`, made from it with the
+    // display conversion of the other shown points); the extremes stay.
+    void SetPoint(std::int32_t i, const CurvePoint& stored, const CurvePoint& shown);
+    // The bytes the points take (the arrays' capacities).
+    std::size_t PointBytes() const;
+
+private:
+    CurvePoint StoredFromShown(std::int32_t i) const;
 };
 
 // The peel peaks of a sample, found and drawn by the analysis: 20 peak points
@@ -237,6 +272,8 @@ public:
     // Whether load, displacement and time keep their values (units the same
     // as the file's, time in seconds).
     bool KeepsLoadDispTime() const { return loadFactor_ == 1 && lengthFactor_ == 1 && timeTo_ == 0; }
+    // What converting a point back needs.
+    ShownConversion Conversion() const { return ShownConversion{loadFactor_, lengthFactor_, timeTo_}; }
 
 private:
     double ChangeTime(double seconds) const;

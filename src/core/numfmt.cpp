@@ -1,8 +1,8 @@
-#include <algorithm>
 #include "core/numfmt.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -107,15 +107,27 @@ constexpr auto kTwoDigits = [] {
     return t;
 }();
 
-// Number of decimal digits of n (1 for 0).
-int DigitCount(std::uint64_t n) {
-    int count = 1;
-    for (std::uint64_t limit = 10; count < 20 && n >= limit; limit *= 10) ++count;
-    return count;
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> t{};
+    std::uint64_t p = 1;
+    for (auto& v : t) {
+        v = p;
+        p *= 10;
+    }
+    return t;
+}();
+
+// Number of decimal digits of n (1 for 0), from the number of its bits: a
+// number of b bits has floor(b · log10 2) or one more digits.
+inline int DigitCount(std::uint64_t n) {
+    n |= 1;  // 0 has one digit, as 1 has
+    const int bits = 64 - std::countl_zero(n);
+    const int guess = (bits * 1233) >> 12;  // 1233 / 4096: log10 2 within 5e-6
+    return guess + (n >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
-// The digits of n written backwards, ending at `end`.
-void DigitsBackwards(char* end, std::uint64_t n) {
+// The digits of n written backwards, ending at `end`, two at a time.
+inline void DigitsBackwards(char* end, std::uint64_t n) {
     char* p = end;
     while (n >= 100) {
         p -= 2;
@@ -127,6 +139,32 @@ void DigitsBackwards(char* end, std::uint64_t n) {
         std::memcpy(p, kTwoDigits.data() + 2 * n, 2);
     } else {
         *--p = static_cast<char>('0' + n);
+    }
+}
+
+// n / 10^D as its integer digits, then, for D > 0, a point and the D digits
+// of the rest (leading zeros kept). The divisions by constants become
+// multiplications.
+template <int D>
+char* WriteScaled(char* out, std::uint64_t n) {
+    constexpr std::uint64_t kScale = kPowersOfTen[D];
+    const std::uint64_t whole = n / kScale;
+    char* const point = out + DigitCount(whole);
+    DigitsBackwards(point, whole);
+    if constexpr (D == 0) {
+        return point;
+    } else {
+        std::uint64_t rest = n - whole * kScale;
+        *point = '.';
+        char* const end = point + 1 + D;
+        char* p = end;
+        for (int i = 0; i < D / 2; ++i) {
+            p -= 2;
+            std::memcpy(p, kTwoDigits.data() + 2 * (rest % 100), 2);
+            rest /= 100;
+        }
+        if constexpr (D % 2 == 1) *--p = static_cast<char>('0' + rest);
+        return end;
     }
 }
 
@@ -148,25 +186,41 @@ char* WriteFixedFast(char* out, double value, int decimals) {
     // comparison holds.)
     const double x = std::fabs(value) * kPow10[decimals];
     if (!(x < 4e15)) return nullptr;
-    const double whole = std::floor(x);
-    const double fraction = x - whole;  // exact below 2^52
+    // Below 2^52 the truncation is the floor, and both it and the fraction
+    // are exact.
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
+    const double fraction = x - static_cast<double>(whole);
     if (!(std::fabs(fraction - 0.5) > x * 6e-15 + 1e-300)) return nullptr;
-    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
 
     if (std::signbit(value) && value != 0.0) *out++ = '-';
     // The decimals come off the end of n, the rest is the integer part (at
     // least one digit).
-    const int integerDigits = std::max(DigitCount(n) - decimals, 1);
-    char* const end = out + integerDigits + (decimals > 0 ? decimals + 1 : 0);
-    char* p = end;
-    std::uint64_t rest = n;
-    for (int i = 0; i < decimals; ++i) {
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+    if (std::endian::native == std::endian::little && n < 100000000) {
+        switch (decimals) {
+            case 0: return fixed_detail::WriteEightScaled<0>(out, static_cast<std::uint32_t>(n));
+            case 1: return fixed_detail::WriteEightScaled<1>(out, static_cast<std::uint32_t>(n));
+            case 2: return fixed_detail::WriteEightScaled<2>(out, static_cast<std::uint32_t>(n));
+            case 3: return fixed_detail::WriteEightScaled<3>(out, static_cast<std::uint32_t>(n));
+            case 4: return fixed_detail::WriteEightScaled<4>(out, static_cast<std::uint32_t>(n));
+            case 5: return fixed_detail::WriteEightScaled<5>(out, static_cast<std::uint32_t>(n));
+            case 6: return fixed_detail::WriteEightScaled<6>(out, static_cast<std::uint32_t>(n));
+            case 7: return fixed_detail::WriteEightScaled<7>(out, static_cast<std::uint32_t>(n));
+            default: break;
+        }
     }
-    if (decimals > 0) *--p = '.';
-    DigitsBackwards(p, rest);
-    return end;
+    switch (decimals) {
+        case 0: return WriteScaled<0>(out, n);
+        case 1: return WriteScaled<1>(out, n);
+        case 2: return WriteScaled<2>(out, n);
+        case 3: return WriteScaled<3>(out, n);
+        case 4: return WriteScaled<4>(out, n);
+        case 5: return WriteScaled<5>(out, n);
+        case 6: return WriteScaled<6>(out, n);
+        case 7: return WriteScaled<7>(out, n);
+        case 8: return WriteScaled<8>(out, n);
+        default: return WriteScaled<9>(out, n);
+    }
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

@@ -1,8 +1,12 @@
 // Numbers as text, independent of the locale.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +38,12 @@ void AppendFixed(std::string& out, double value, int decimals);
 inline constexpr std::size_t kFixedFastBytes = 32;
 char* WriteFixedFast(char* out, double value, int decimals);
 
+// WriteFixedFast with D decimals (0 to 7) known when compiling: the same
+// text, written straight from 32-bit digits for a value below 10^8 once
+// scaled. At most kFixedFastBytes bytes; nullptr where WriteFixedFast gives it.
+template <int D>
+char* WriteFixedFastOf(char* out, double value);
+
 // Writes the digits of `n` at `out` and returns the end.
 char* WriteDigits(char* out, std::uint64_t n);
 
@@ -58,5 +68,71 @@ std::int32_t RoundHalfEven32(double value);
 // A decimal rounding of the value to `decimals` places, half away from zero on
 // the 15-significant-digit decimal form (what FormatFixed shows, as a number).
 double RoundDecimalHalfAway(double value, int decimals);
+
+namespace fixed_detail {
+
+inline constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+// The eight decimal digits of n < 10^8 as numbers 0..9, one a byte, the
+// first digit in the lowest byte: the two halves of four digits, their
+// quarters of two and their digits are split side by side in one word (the
+// multiplications divide by 100 and by 10 exactly in that range).
+inline std::uint64_t EightDigits(std::uint32_t n) {
+    const std::uint64_t x = n;
+    std::uint64_t v = (x / 10000) | ((x % 10000) << 32);
+    std::uint64_t q = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
+    v = q | ((v - q * 100) << 16);
+    q = ((v * 103) >> 10) & 0x000F000F000F000FULL;
+    return q | ((v - q * 10) << 8);
+}
+
+// n < 10^8 read as a number of D decimals (little-endian processors): the
+// integer digits without leading zeros (at least one), a point and the
+// decimals. The digits are moved into place in registers, the text stored in
+// overlapping words of eight bytes: at most 18 bytes written.
+template <int D>
+inline char* WriteEightScaled(char* out, std::uint32_t n) {
+    static_assert(D >= 0 && D <= 7);
+    const std::uint64_t digits = EightDigits(n);
+    const std::uint64_t text = digits + 0x3030303030303030ULL;
+    // Leading zeros are dropped, but one digit stays before the point.
+    const int zeros = std::min(std::countr_zero(digits | (std::uint64_t{1} << 63)) / 8, 7 - D);
+    const std::uint64_t head = text >> (8 * zeros);
+    std::memcpy(out, &head, 8);
+    out += 8 - D - zeros;
+    if constexpr (D == 0) {
+        return out;
+    } else {
+        const std::uint64_t tail = text >> (8 * (8 - D));
+        *out = '.';
+        std::memcpy(out + 1, &tail, 8);
+        return out + 1 + D;
+    }
+}
+
+}  // namespace fixed_detail
+
+template <int D>
+inline char* WriteFixedFastOf(char* out, double value) {
+    static_assert(D >= 0 && D <= 7);
+    if constexpr (std::endian::native == std::endian::little) {
+        // As WriteFixedFast decides, on 32-bit whole numbers (false for a
+        // value that is not a number).
+        const double x = std::fabs(value) * fixed_detail::kScales[D];
+        if (x < 99999998.0) {
+            const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(x));
+            const double fraction = x - static_cast<double>(whole);
+            if (std::fabs(fraction - 0.5) > x * 6e-15 + 1e-300) {
+                const std::uint32_t n = whole + (fraction > 0.5 ? 1 : 0);
+                // A sign for a value below 0 (not for -0), also when its
+                // digits round to 0.
+                *out = '-';
+                out += value < 0.0 ? 1 : 0;
+                return fixed_detail::WriteEightScaled<D>(out, n);
+            }
+        }
+    }
+    return WriteFixedFast(out, value, D);
+}
 
 }  // namespace qirel

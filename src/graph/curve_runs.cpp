@@ -1,6 +1,81 @@
 #include "graph/curve_runs.h"
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
 namespace qirel {
+
+namespace {
+
+// Finite doubles in their order as whole numbers: consecutive doubles get
+// consecutive keys (-0 just below +0).
+std::int64_t KeyOf(double v) {
+    const auto bits = std::bit_cast<std::int64_t>(v);
+    return bits >= 0 ? bits : -(bits & std::numeric_limits<std::int64_t>::max()) - 1;
+}
+double ValueOf(std::int64_t key) {
+    return std::bit_cast<double>(key >= 0 ? key : (-(key + 1)) | std::numeric_limits<std::int64_t>::min());
+}
+const std::int64_t kLowestKey = KeyOf(-std::numeric_limits<double>::max());
+const std::int64_t kHighestKey = KeyOf(std::numeric_limits<double>::max());
+
+// The end of an interval of finite values on which `in` holds, seen from
+// `member` (in it): the lowest value when `down`, else the highest. `guess`,
+// near that end, only shortens the search: from it the search steps out
+// doubling its stride, then halves the step it overshot.
+template <class In>
+double IntervalEnd(const In& in, double member, double guess, bool down) {
+    const std::int64_t m = KeyOf(member);
+    // Keys counted from the member outwards: d(k) = m ∓ k.
+    const std::uint64_t room = down ? static_cast<std::uint64_t>(m) - static_cast<std::uint64_t>(kLowestKey)
+                                    : static_cast<std::uint64_t>(kHighestKey) - static_cast<std::uint64_t>(m);
+    const auto at = [&](std::uint64_t k) {
+        return ValueOf(down ? static_cast<std::int64_t>(static_cast<std::uint64_t>(m) - k)
+                            : static_cast<std::int64_t>(static_cast<std::uint64_t>(m) + k));
+    };
+    std::uint64_t g = 0;
+    if (std::isfinite(guess)) {
+        const std::int64_t kg = KeyOf(guess);
+        if (down && kg < m) g = static_cast<std::uint64_t>(m) - static_cast<std::uint64_t>(kg);
+        if (!down && kg > m) g = static_cast<std::uint64_t>(kg) - static_cast<std::uint64_t>(m);
+        g = std::min(g, room);
+    }
+    // Find a step `yes` inside and a step `no` beyond (no > yes).
+    std::uint64_t yes = 0, no = 0;
+    if (in(at(g))) {
+        yes = g;
+        for (std::uint64_t stride = 1;; stride *= 2) {
+            if (room - yes <= stride) {
+                if (in(at(room))) return at(room);
+                no = room;
+                break;
+            }
+            if (!in(at(yes + stride))) {
+                no = yes + stride;
+                break;
+            }
+            yes += stride;
+        }
+    } else {
+        no = g;
+        for (std::uint64_t stride = 1;; stride *= 2) {
+            if (no - yes <= stride || no <= stride) break;  // the member side is near
+            if (in(at(no - stride))) {
+                yes = no - stride;
+                break;
+            }
+            no -= stride;
+        }
+    }
+    while (no - yes > 1) {
+        const std::uint64_t mid = yes + (no - yes) / 2;
+        (in(at(mid)) ? yes : no) = mid;
+    }
+    return at(yes);
+}
+
+}  // namespace
 
 ScreenCurveWriter::ScreenCurveWriter(OutputSurface& screen, const AxisSpan& x, const std::vector<Axis>& axes)
     : screen_(screen),
@@ -21,6 +96,40 @@ ScreenCurveWriter::ScreenCurveWriter(OutputSurface& screen, const AxisSpan& x, c
     count_ = static_cast<int>(std::min<std::size_t>(axes.size(), 2));
     for (int a = 0; a < count_; ++a) axes_[a].axis = axes[static_cast<std::size_t>(a)];
     keepEnds_ = count_ == 2 && axes_[0].axis.color != axes_[1].axis.color;
+
+    // The fast way needs mappings that keep the order of the values: finite
+    // ranges of some length over a positive extent.
+    const auto usable = [](const AxisSpan& r, double extent) {
+        const double span = r.max - r.min;
+        return std::isfinite(r.min) && std::isfinite(r.max) && std::isfinite(span) && span != 0 &&
+               std::isfinite(extent) && extent > 0;
+    };
+    fast_ = merge_ && count_ > 0 && usable(x_, width_);
+    for (int a = 0; a < count_ && fast_; ++a) {
+        AxisState& s = axes_[a];
+        const AxisSpan& r = s.axis.range;
+        fast_ = usable(r, height_);
+        if (!fast_) break;
+        // MapValueY falls as y grows over a rising range.
+        s.sign = r.max > r.min ? -1.0 : 1.0;
+        const auto inside = [&](double y) { return InsideY(MapY(s, y)); };
+        const auto unmap = [&](double py) { return r.max - (r.max - r.min) * py / height_; };
+        const double middle = unmap((clip_.top + clip_.bottom) / 2.0);
+        if (!std::isfinite(middle) || !inside(middle)) {
+            fast_ = false;
+            break;
+        }
+        const double toTop = unmap(clip_.top), toBottom = unmap(clip_.bottom);
+        s.insideLow = IntervalEnd(inside, middle, std::min(toTop, toBottom), true);
+        s.insideHigh = IntervalEnd(inside, middle, std::max(toTop, toBottom), false);
+    }
+    if (!fast_) {
+        for (AxisState& s : axes_) {
+            s.sign = 1;
+            s.insideLow = 1;
+            s.insideHigh = 0;
+        }
+    }
 }
 
 void ScreenCurveWriter::Line(double x0, double y0, double x1, double y1, std::uint32_t color) {
@@ -33,39 +142,88 @@ void ScreenCurveWriter::Line(double x0, double y0, double x1, double y1, std::ui
     }
 }
 
-void ScreenCurveWriter::Remember(double px, const double* py) {
+void ScreenCurveWriter::FindColumn(double x, std::int32_t column) {
+    const auto in = [&](double v) {
+        const double pv = MapX(v);
+        return InsideX(pv) && WholePixel(pv) == column;
+    };
+    const double span = x_.max - x_.min;
+    const auto unmap = [&](double px) { return x_.min + span * px / width_; };
+    const double a = unmap(std::max<double>(column - 0.5, clip_.left));
+    const double b = unmap(std::min<double>(column + 0.5, clip_.right));
+    columnLow_ = IntervalEnd(in, x, std::min(a, b), true);
+    columnHigh_ = IntervalEnd(in, x, std::max(a, b), false);
+}
+
+void ScreenCurveWriter::Remember(double x, const double* y, double px, const double* py) {
     prevX_ = px;
+    lastX_ = x;
+    prevMapped_ = true;
     prevInside_ = InsideX(px);
     if (prevInside_) prevColumn_ = WholePixel(px);
     for (int a = 0; a < count_; ++a) {
         AxisState& s = axes_[a];
         s.prev = py[a];
-        s.prevInside = InsideY(py[a]);
-        if (s.prevInside) s.prevRow = WholePixel(py[a]);
-        prevInside_ = prevInside_ && s.prevInside;
+        s.lastY = y[a];
+        prevInside_ = prevInside_ && InsideY(py[a]);
+    }
+    if (fast_ && prevInside_) {
+        FindColumn(x, prevColumn_);
+    } else {
+        columnLow_ = 1;
+        columnHigh_ = 0;
     }
 }
 
 void ScreenCurveWriter::Start(double x, const double* y) {
     double py[2] = {0, 0};
-    for (int a = 0; a < count_; ++a) py[a] = MapValueY(y[a], axes_[a].axis.range, height_);
-    Remember(MapValueX(x, x_, width_), py);
+    for (int a = 0; a < count_; ++a) py[a] = MapY(axes_[a], y[a]);
+    Remember(x, y, MapX(x), py);
 }
 
-void ScreenCurveWriter::OpenRun(std::int32_t column) {
+void ScreenCurveWriter::OpenRun() {
     runOpen_ = true;
-    runColumn_ = column;
+    runColumn_ = prevColumn_;
     for (int a = 0; a < count_; ++a) {
         AxisState& s = axes_[a];
-        s.lo = s.hi = s.prevRow;
-        s.zeroAtTop = false;
+        const double key = fast_ ? s.sign * s.lastY : s.prev;
+        s.low = s.high = s.last = key;
+        s.pair = -std::numeric_limits<double>::infinity();
         s.ends.clear();
-        if (keepEnds_) s.ends.push_back(s.prevRow);
+        if (keepEnds_) s.ends.push_back(key);
     }
 }
 
-void ScreenCurveWriter::Segment(double px, const double* py) {
+void ScreenCurveWriter::Exact(double x, const double* y) {
+    const double px = MapX(x);
+    double py[2] = {0, 0};
+    for (int a = 0; a < count_; ++a) py[a] = MapY(axes_[a], y[a]);
+    if (merge_ && prevInside_ && InsideX(px) && WholePixel(px) == prevColumn_) {
+        bool inside = true;
+        for (int a = 0; a < count_; ++a) inside = inside && InsideY(py[a]);
+        if (inside) {
+            if (!runOpen_) OpenRun();
+            for (int a = 0; a < count_; ++a) {
+                AxisState& s = axes_[a];
+                Keep(s, fast_ ? s.sign * y[a] : py[a]);
+                s.lastY = y[a];
+                s.prev = py[a];
+            }
+            lastX_ = x;
+            prevX_ = px;
+            prevMapped_ = true;
+            return;
+        }
+    }
+    Segment(x, y, px, py);
+}
+
+void ScreenCurveWriter::Segment(double x, const double* y, double px, const double* py) {
     Flush();
+    if (!prevMapped_) {
+        prevX_ = MapX(lastX_);
+        for (int a = 0; a < count_; ++a) axes_[a].prev = MapY(axes_[a], axes_[a].lastY);
+    }
     for (int a = 0; a < count_; ++a) {
         const AxisState& s = axes_[a];
         ++lines_;
@@ -75,32 +233,40 @@ void ScreenCurveWriter::Segment(double px, const double* py) {
             // As above: the segment is skipped.
         }
     }
-    Remember(px, py);
+    Remember(x, y, px, py);
 }
 
 void ScreenCurveWriter::Flush() {
     if (!runOpen_) return;
     runOpen_ = false;
     const double c = runColumn_;
+    std::int32_t lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (int i = 0; i < count_; ++i) {
+        const std::int32_t a = Row(axes_[i], axes_[i].low), b = Row(axes_[i], axes_[i].high);
+        lo[i] = std::min(a, b);
+        hi[i] = std::max(a, b);
+    }
     // Two axes in different colours whose rows meet: piece by piece, in the
     // order of the segments (axis 0 before axis 1 at every step).
-    if (keepEnds_) {
-        const AxisState& a = axes_[0];
-        const AxisState& b = axes_[1];
-        if (a.lo <= b.hi && b.lo <= a.hi) {
-            for (std::size_t k = 1; k < a.ends.size(); ++k) {
-                for (int i = 0; i < count_; ++i) {
-                    const AxisState& s = axes_[i];
-                    Line(c, s.ends[k - 1], c, s.ends[k], s.axis.color);
-                }
+    if (keepEnds_ && lo[0] <= hi[1] && lo[1] <= hi[0]) {
+        const std::size_t n = axes_[0].ends.size();
+        std::int32_t before[2] = {Row(axes_[0], axes_[0].ends[0]), Row(axes_[1], axes_[1].ends[0])};
+        for (std::size_t k = 1; k < n; ++k) {
+            for (int i = 0; i < count_; ++i) {
+                const AxisState& s = axes_[i];
+                const std::int32_t row = Row(s, s.ends[k]);
+                Line(c, before[i], c, row, s.axis.color);
+                before[i] = row;
             }
-            return;
         }
+        return;
     }
     for (int i = 0; i < count_; ++i) {
         const AxisState& s = axes_[i];
-        Line(c, s.lo, c, s.hi, s.axis.color);
-        if (thinPen_ && s.zeroAtTop && s.hi > s.lo) Line(c, s.hi, c, s.hi, s.axis.color);
+        Line(c, lo[i], c, hi[i], s.axis.color);
+        // A zero-length piece at the highest row: both ends of some segment
+        // land on it.
+        if (thinPen_ && hi[i] > lo[i] && Row(s, s.pair) == hi[i]) Line(c, hi[i], c, hi[i], s.axis.color);
     }
 }
 

@@ -13,6 +13,20 @@
 // two axes' rows in the column do not meet; otherwise its segments are drawn
 // one by one in their order, so that the colour left on every pixel is the
 // one drawing every segment leaves.
+//
+// Mapping a value divides; a long curve has millions of them, nearly all
+// inside a column already open. The mapping only ever rounds, subtracts,
+// multiplies and divides by positive or fixed numbers, so it keeps the order
+// of the values: the values of x that land inside the picture in one column,
+// and those of y that land inside the picture, are each one interval of
+// values. The writer works those intervals out once (a column's when it is
+// opened, the picture's rows when it starts) by testing the exact mapping
+// at their ends, and then takes a point into the open column by comparing
+// its values with them, without mapping it. A run keeps the lowest and the
+// highest value of each axis (and what a zero-length piece at the top needs)
+// in data units, and maps only those when it is drawn. A point outside the
+// intervals goes the exact way, which also takes a point into the column
+// whenever its exact mapping says so.
 #pragma once
 
 #include <cstdint>
@@ -45,29 +59,29 @@ public:
     void Start(double x, const double* y);
     // The next point: one segment per axis from the point before.
     void To(double x, const double* y) {
-        const double px = MapValueX(x, x_, width_);
-        if (merge_ && prevInside_ && InsideX(px)) {
-            const std::int32_t column = WholePixel(px);
-            if (column == prevColumn_) {
-                bool inside = true;
-                double py[2];
-                for (int a = 0; a < count_; ++a) {
-                    py[a] = MapValueY(y[a], axes_[a].axis.range, height_);
-                    inside = inside && InsideY(py[a]);
-                }
-                if (inside) {
-                    if (!runOpen_) OpenRun(column);
-                    for (int a = 0; a < count_; ++a) Extend(axes_[a], py[a]);
-                    prevX_ = px;
-                    return;
-                }
-                Segment(px, py);
+        // Comparisons false for a value that is not a number.
+        if (x >= columnLow_ && x <= columnHigh_) {
+            bool inside = true;
+            for (int a = 0; a < count_; ++a)
+                inside = inside && y[a] >= axes_[a].insideLow && y[a] <= axes_[a].insideHigh;
+            if (inside) {
+                Take(x, y);
                 return;
             }
         }
-        double py[2];
-        for (int a = 0; a < count_; ++a) py[a] = MapValueY(y[a], axes_[a].axis.range, height_);
-        Segment(px, py);
+        Exact(x, y);
+    }
+    // The same for a curve on one Y axis.
+    void To(double x, double y) {
+        if (x >= columnLow_ && x <= columnHigh_ && y >= axes_[0].insideLow && y <= axes_[0].insideHigh) {
+            if (!runOpen_) OpenRun();
+            Keep(axes_[0], axes_[0].sign * y);
+            axes_[0].lastY = y;
+            lastX_ = x;
+            prevMapped_ = false;
+            return;
+        }
+        Exact(x, &y);
     }
     // Draws what is still held back.
     void Finish();
@@ -78,36 +92,61 @@ public:
 private:
     struct AxisState {
         Axis axis;
-        double prev = 0;          // mapped Y of the point before
-        bool prevInside = false;  // ... inside the picture
-        std::int32_t prevRow = 0; // ... rounded (when inside)
-        // The run held back in the current column: lowest and highest end,
-        // whether a zero-length piece lies at the highest end, and every end
-        // in order (kept only while the run may need to be drawn piece by piece).
-        std::int32_t lo = 0, hi = 0;
-        bool zeroAtTop = false;
-        std::vector<std::int32_t> ends;
+        double prev = 0;          // mapped Y of the point before (see prevMapped_)
+        double lastY = 0;         // ... its value
+        // Data values, on the fast way, are held multiplied by `sign`, so
+        // that a larger one never lands on a smaller row.
+        double sign = 1;
+        // The values of y that land inside the picture (empty off the fast way).
+        double insideLow = 1, insideHigh = 0;
+        // The run held back in the current column, in "keys" (on the fast
+        // way the signed data value, else the mapped row before rounding; a
+        // larger key never lands on a smaller row): lowest and highest key,
+        // the key of the point before, the highest of the lower keys of two
+        // consecutive points (a zero-length piece lies at the highest row
+        // when that key lands on it), and every key in order (kept only
+        // while the run may need to be drawn piece by piece).
+        double low = 0, high = 0, last = 0, pair = 0;
+        std::vector<double> ends;
     };
 
     bool InsideX(double px) const { return px >= clip_.left && px <= clip_.right; }
     bool InsideY(double py) const { return py >= clip_.top && py <= clip_.bottom; }
-    void Extend(AxisState& s, double py) {
-        const std::int32_t row = WholePixel(py);
-        if (row > s.hi) {
-            s.hi = row;
-            s.zeroAtTop = false;
-        }
-        if (row < s.lo) s.lo = row;
-        if (row == s.prevRow && row == s.hi) s.zeroAtTop = true;
-        if (keepEnds_) s.ends.push_back(row);
-        s.prev = py;
-        s.prevRow = row;
+    double MapX(double x) const { return MapValueX(x, x_, width_); }
+    double MapY(const AxisState& s, double y) const { return MapValueY(y, s.axis.range, height_); }
+    // The whole row of a key.
+    std::int32_t Row(const AxisState& s, double key) const {
+        return WholePixel(fast_ ? MapY(s, s.sign * key) : key);
     }
-    void OpenRun(std::int32_t column);
+    void Keep(AxisState& s, double key) {
+        s.low = std::min(s.low, key);
+        s.high = std::max(s.high, key);
+        s.pair = std::max(s.pair, std::min(s.last, key));
+        s.last = key;
+        if (keepEnds_) s.ends.push_back(key);
+    }
+    // Takes a point that lands in the open column, inside the picture, into
+    // the run (the fast way: nothing is mapped).
+    void Take(double x, const double* y) {
+        if (!runOpen_) OpenRun();
+        for (int a = 0; a < count_; ++a) {
+            AxisState& s = axes_[a];
+            Keep(s, s.sign * y[a]);
+            s.lastY = y[a];
+        }
+        lastX_ = x;
+        prevMapped_ = false;
+    }
+    // A point mapped exactly: taken into the run when it lands in the
+    // column, else the segments to it.
+    void Exact(double x, const double* y);
+    void OpenRun();
     // The segments from the point before to (px, py) one by one, after what
     // is held back.
-    void Segment(double px, const double* py);
-    void Remember(double px, const double* py);
+    void Segment(double x, const double* y, double px, const double* py);
+    void Remember(double x, const double* y, double px, const double* py);
+    // The values of x that land inside the picture in `column`, around x.
+    void FindColumn(double x, std::int32_t column);
     void Flush();
     void Line(double x0, double y0, double x1, double y1, std::uint32_t color);
 
@@ -116,11 +155,17 @@ private:
     double width_, height_;
     ScreenClip clip_;
     bool merge_;
-    bool thinPen_;      // a one-pixel pen: a zero-length line draws one pixel
-    bool keepEnds_;     // two axes in different colours
-    int count_ = 0;     // axes (1 or 2)
+    bool fast_ = false;  // the intervals are in use
+    bool thinPen_;       // a one-pixel pen: a zero-length line draws one pixel
+    bool keepEnds_;      // two axes in different colours
+    int count_ = 0;      // axes (1 or 2)
     AxisState axes_[2];
-    double prevX_ = 0;
+    double prevX_ = 0;         // mapped X of the point before (see prevMapped_)
+    double lastX_ = 0;         // ... its value
+    bool prevMapped_ = true;   // prevX_ and each prev are those of the point before
+    // The values of x that land in the column of the point before, inside
+    // the picture; empty unless that point lies inside the picture.
+    double columnLow_ = 1, columnHigh_ = 0;
     // The point before lies inside the picture on every axis; its column.
     bool prevInside_ = false;
     std::int32_t prevColumn_ = 0;

@@ -162,6 +162,19 @@ public:
         const double v = f.Of(points_[i]);
         return shift_ ? v - f.Of(zero_) : v;
     }
+    // Points first .. last (each of which holds a point) to a curve on one
+    // Y axis, x and y being values of a point (fields with a member).
+    void Feed(ScreenCurveWriter& writer, const Field& x, const Field& y, std::int64_t first, std::int64_t last) const {
+        const double CurvePoint::*xm = x.member;
+        const double CurvePoint::*ym = y.member;
+        const CurvePoint* p = points_;
+        if (shift_) {
+            const double x0 = zero_.*xm, y0 = zero_.*ym;
+            for (std::int64_t i = first; i <= last; ++i) writer.To(p[i].*xm - x0, p[i].*ym - y0);
+        } else {
+            for (std::int64_t i = first; i <= last; ++i) writer.To(p[i].*xm, p[i].*ym);
+        }
+    }
 
 private:
     const CurvePoint* points_ = nullptr;
@@ -220,7 +233,10 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
             // The points that exist, then any beyond them (zeros).
             const std::int64_t held = std::min(last, points.Count() - 1);
             std::int64_t i = first;
-            if (axes.size() == 1) {
+            if (axes.size() == 1 && yFields[0].member && xField.member) {
+                points.Feed(writer, xField, yFields[0], i, held);
+                i = std::max(i, held + 1);
+            } else if (axes.size() == 1) {
                 for (; i <= held; ++i) {
                     y[0] = points.At(yFields[0], i);
                     writer.To(points.At(xField, i), y);

@@ -232,11 +232,10 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     SampleCurve& c = s->Curve;
     curPoint_ = ConvertPointToDisplay(selSlot_, q);
     const auto i = static_cast<std::size_t>(p);
-    if (s->Format != kFormatText) {
-        c.KeepStoredApart();
-        if (i < c.Stored.size()) c.Stored[i] = q;
-    }
-    if (i < c.Shown.size()) c.Shown[i] = curPoint_;
+    // The stored point is the edited one (a text sample keeps its points in
+    // memory only: its stored points, where it holds them apart, stay).
+    if (s->Format != kFormatText || c.StoredInShown) c.SetPoint(static_cast<std::int32_t>(p), q, curPoint_);
+    else if (i < c.Shown.size()) c.Shown[i] = curPoint_;
     TakeIntoExtremes(c, curPoint_);
 
     // The results follow the edited curve.

@@ -2,6 +2,9 @@
 // per-slot file format.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
 #include "core/codepage.h"
 #include "core/data_file.h"
 #include "sample_test_support.h"
@@ -258,10 +261,11 @@ TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {
     EXPECT_EQ(LoadedSamples().FormatOfPath("x.$$$"), kFormatNone);
 }
 
-// A stored point that is its shown point with strength and elongation 0 (a
-// recorded sample shown in the units it was recorded in) is kept once; any
-// other keeps an array of its own. Either way the stored points read back as
-// the file holds them, also after the shown ones are rebuilt.
+// A stored point is had back from its shown point wherever strength and
+// elongation are 0 as a test records them (a recorded sample, shown in the
+// units it was recorded in or in others): it is then kept once. Any other
+// keeps an array of its own. Either way the stored points read back as the
+// file holds them, also after the shown ones are rebuilt.
 TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
     struct Case {
         const char* name;
@@ -276,7 +280,7 @@ TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
     negativeZero[0].Elong = -0.0;
     const Case cases[] = {
         {"recorded, shown in its own units", 1, recorded, true},
-        {"recorded in N, shown in kgf", 3, recorded, false},
+        {"recorded in N, shown in kgf", 3, recorded, true},
         {"a strength carried from the fourth point", 1, lateStrength, false},
         {"a negative zero is not a zero bit for bit", 1, negativeZero, false},
     };
@@ -311,4 +315,94 @@ TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
         tSettings().Units.Load = 1;
         LoadedSamples().Clear();
     }
+}
+
+namespace {
+
+// The bits of every value of the points, to compare them exactly (-0 and
+// +0 apart, a value that is not a number by its bits).
+std::vector<std::uint64_t> BitsOf(const std::vector<CurvePoint>& points) {
+    std::vector<std::uint64_t> bits;
+    bits.reserve(points.size() * 5);
+    for (const CurvePoint& p : points)
+        for (double v : {p.Load, p.Disp, p.Strength, p.Elong, p.Time}) bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+}  // namespace
+
+// A sample shown in other units than its file's holds each point once (at
+// most 45 bytes a point) and gives its stored points back bit for bit, in
+// every load, length and time unit: values of every size, signs, zeros,
+// halves; points too small or too large to come back through the display
+// units are kept apart, and still come back.
+TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
+    std::vector<CurvePoint> points;
+    std::uint64_t state = 5;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const auto value = [&] {
+            double v = static_cast<double>(next()) / 9007199254740992.0;
+            v *= std::pow(10.0, static_cast<int>(next() % 16) - 6);
+            if (next() % 4 == 0) v = std::round(v * 1000) / 1000;
+            return next() % 5 == 0 ? -v : v;
+        };
+        points.push_back({value(), value(), 0, 0, std::fabs(value())});
+    }
+    for (double v : {0.0, -0.0, 1e-300, 1e300, 0.5, 123456.789, 9.806614, 0.101972})
+        points.push_back({v, -v, 0, 0, v});
+
+    struct Extra {
+        const char* name;
+        CurvePoint point;
+        bool keptOnce;
+    } extras[] = {
+        {"none", {}, true},
+        {"a value that comes back only by its bits", {3.0e-310, 1, 0, 0, 1}, false},
+        {"a load that overflows", {1.7e308, 1, 0, 0, 1}, false},
+    };
+    DataInfoRecord info = InfoKgfMm();
+    info.LoadUnit = 3;  // N
+    info.LengthUnit = 1;  // cm
+    int keptApart = 0;
+    for (const Extra& extra : extras) {
+        std::vector<CurvePoint> file = points;
+        if (extra.name != std::string("none")) file.insert(file.begin() + 1234, extra.point);
+        const std::string path = this->file("units.dat");
+        ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, file));
+        for (std::int16_t load = 0; load <= 6; ++load) {
+            for (std::int16_t length = 0; length <= 5; ++length) {
+                for (std::int16_t time : {length % 2 == 0 ? 0 : 1, 3}) {
+                    SCOPED_TRACE(testing::Message() << extra.name << ": load unit " << load << ", length unit "
+                                                    << length << ", time unit " << time);
+                    tSettings().Units.Load = load;
+                    tSettings().Units.Length = length;
+                    tSettings().Units.Time = time;
+                    LoadedSamples().Clear();
+                    const int slot = LoadedSamples().Add(path);
+                    ASSERT_TRUE(ReadIntoSlot(path, slot));
+                    const SampleCurve& curve = aSampleCurve(slot);
+                    if (extra.keptOnce) {
+                        EXPECT_TRUE(curve.StoredInShown);
+                        EXPECT_LE(static_cast<double>(curve.PointBytes()) / curve.Count, 45.0);
+                    } else if (!curve.StoredInShown) {
+                        ++keptApart;
+                    }
+                    ASSERT_EQ(BitsOf(curve.StoredPoints()), BitsOf(file));
+                    for (std::size_t i : {std::size_t{0}, std::size_t{1234}, file.size() - 1})
+                        EXPECT_EQ(curve.Shown[i], ConvertPointToDisplay(slot, file[i])) << i;
+                    // Rebuilt in other units (the stored points come back first).
+                    tSettings().Units.Load = static_cast<std::int16_t>((load + 3) % 7);
+                    RebuildDisplayCurve(slot);
+                    ASSERT_EQ(BitsOf(curve.StoredPoints()), BitsOf(file));
+                    EXPECT_EQ(curve.Shown[1234], ConvertPointToDisplay(slot, file[1234]));
+                }
+            }
+        }
+    }
+    // Units in which the extra points cannot come back were among them.
+    EXPECT_GT(keptApart, 0);
 }

@@ -3,6 +3,7 @@
 // range rules, the loaded samples, and the files a restart reads back.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -451,6 +452,40 @@ TEST_F(ApplyWithSamples, ShownPointsAreRebuiltFromTheStoredPoints) {
     EXPECT_EQ(info.LoadUnit, ForceUnit::kgf);
     EXPECT_DOUBLE_EQ(backup.Width, 1);
     EXPECT_EQ(backup.LoadUnit, ForceUnit::N);
+}
+
+// Other display units and back: the shown points are again those the file
+// gives in the first units, bit for bit, the stored points stay the file's,
+// and the sample holds each point once (at most 45 bytes a point) all along.
+TEST_F(ApplyWithSamples, AUnitChangeAndBackGivesTheSamePoints) {
+    LoadedSample& x = AddBinarySample();
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i < 5000; ++i) {
+        const double t = i * 0.001;
+        pts.push_back({900 * std::sin(t) + 0.013 * (i % 17), 0.37 * t + 1e-7 * (i % 5), 0, 0, 0.01 * i});
+    }
+    x.Curve.SetStoredPoints(pts);
+    RebuildDisplayCurve(x, DisplayConditions{InfoUnitsOf(s.Units), 0});
+    const auto bits = [](const PointArray& points) {
+        std::vector<std::uint64_t> b;
+        for (const CurvePoint& p : points)
+            for (double v : {p.Load, p.Disp, p.Strength, p.Elong, p.Time}) b.push_back(std::bit_cast<std::uint64_t>(v));
+        return b;
+    };
+    const auto held = [&] { return static_cast<double>(x.Curve.PointBytes()) / x.Curve.Count; };
+    const std::vector<std::uint64_t> shownBefore = bits(x.Curve.Shown);
+    EXPECT_LE(held(), 45.0);
+    const GraphSetupForm first = Form();
+
+    ApplyGraphSetup(ToNAndCm(), Records());
+    EXPECT_EQ(x.Curve.StoredPoints(), pts);
+    EXPECT_DOUBLE_EQ(x.Curve.Shown[4321].Load, pts[4321].Load * kKgfToN);
+    EXPECT_LE(held(), 45.0);
+
+    ApplyGraphSetup(first, Records());
+    EXPECT_EQ(bits(x.Curve.Shown), shownBefore);
+    EXPECT_EQ(x.Curve.StoredPoints(), pts);
+    EXPECT_LE(held(), 45.0);
 }
 
 TEST_F(ApplyWithSamples, ATextSampleIsShownInTheNewUnits) {

@@ -117,6 +117,26 @@ TEST(SimSpecimen, TensionElasticYieldHardeningBreakThenLoadFallsAway) {
     EXPECT_FALSE(ind.Broken());
 }
 
+// However late the simulator's own step comes (a busy machine), the specimen
+// breaks at its break deformation and reports the load it had there.
+TEST(SimSpecimen, BreaksAtItsBreakLoadHoweverLateTheStep) {
+    for (double step : {0.001, 0.37, 20.0}) {
+        SCOPED_TRACE(step);
+        Indicator ind({}, {});
+        double t = 0;
+        ind.Apply(Cmd(Command::Up), t);
+        ind.Apply(Cmd(Command::Speed, 600), t);  // 1 mm/s
+        std::vector<std::string> events;
+        while (!ind.Broken() && t < 100) {
+            for (std::string& e : ind.Advance(t += step)) events.push_back(std::move(e));
+        }
+        ASSERT_TRUE(ind.Broken());
+        EXPECT_EQ(ind.Load(), 2400.0);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "break 2400.00");
+    }
+}
+
 TEST(SimSpecimen, CompressionLoadsNegativeMovingDown) {
     SpecimenConfig sc;
     sc.mode = -1;
@@ -198,6 +218,44 @@ TEST(SimMachine, FollowsJogStopAndRangeCommandsAsAMachineWould) {
     ind.Apply(Cmd(Command::LoadRange, 3), t);
     EXPECT_EQ(ind.LoadRange(), 3);
     EXPECT_EQ(ind.PolledFrame(true), "L0 +0000005");
+}
+
+// Hold strokes halt the crosshead exactly there, in either direction, whatever
+// the step; it goes on as it was told when told to, and each halts it once.
+TEST(SimMachine, HoldsAtEachStrokeUntilItGoesOn) {
+    SpecimenConfig sc;
+    sc.slack = 1000;  // no specimen in the way
+    MachineConfig mc;
+    mc.holdAt = {1.0, 2.5, 0.5};
+    Indicator ind(sc, mc);
+    double t = 0;
+    ind.Apply(Cmd(Command::Up), t);
+    ind.Apply(Cmd(Command::Speed, 600), t);  // 1 mm/s
+    EXPECT_EQ(ind.Advance(t += 5), std::vector<std::string>{"held at 1.000"});
+    EXPECT_EQ(ind.Stroke(), 1.0);
+    EXPECT_TRUE(ind.Held());
+    EXPECT_DOUBLE_EQ(ind.Velocity(), 60.0);  // as told; the crosshead stalls
+    EXPECT_TRUE(ind.Advance(t += 5).empty());
+    EXPECT_EQ(ind.Stroke(), 1.0);
+
+    ind.GoOn();
+    ind.Advance(t += 0.5);
+    EXPECT_NEAR(ind.Stroke(), 1.5, 1e-9);
+    EXPECT_EQ(ind.Advance(t += 7), std::vector<std::string>{"held at 2.500"});
+    EXPECT_EQ(ind.Stroke(), 2.5);
+    // Stopped while held: it stays when it may go on.
+    ind.Apply(Cmd(Command::Stop), t);
+    ind.GoOn();
+    ind.Advance(t += 1);
+    EXPECT_EQ(ind.Stroke(), 2.5);
+    // Going down, the return halts at the last hold too, then ends at zero.
+    ind.Apply(Cmd(Command::Return), t);
+    EXPECT_EQ(ind.Advance(t += 10), std::vector<std::string>{"held at 0.500"});
+    EXPECT_EQ(ind.Stroke(), 0.5);
+    ind.GoOn();
+    EXPECT_EQ(ind.Advance(t += 10), std::vector<std::string>{"returned"});
+    EXPECT_EQ(ind.Stroke(), 0.0);
+    EXPECT_FALSE(ind.Returning());
 }
 
 }  // namespace

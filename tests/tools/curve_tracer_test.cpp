@@ -307,6 +307,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     // In memory: the stored point as in the file, the shown one with its
     // strength from the new load, and the results of the new curve.
     EXPECT_EQ(aSampleCurve(slot).StoredPoint(6), inFile);
+    EXPECT_TRUE(aSampleCurve(slot).StoredInShown) << "each point is still held once";
     const CurvePoint shown = ConvertPointToDisplay(slot, inFile);
     EXPECT_NEAR(shown.Load, 1234.5678, 1e-3);
     EXPECT_EQ(GetSamplePoint(slot, 6), shown);

@@ -139,6 +139,98 @@ TEST_F(TextExportTest, EdgeLayouts) {
     }
 }
 
+// Every cell of a long export is FormatFixed's text of its value, whatever
+// the value and its decimals (halves on the 15-digit form, signs, zeros,
+// values too large or not finite for the fast way, values next to where the
+// fast way ends), in both file kinds; the rows are numbered on across the
+// blocks the export is formatted in.
+TEST_F(TextExportTest, EveryCellIsTheTextOfItsValue) {
+    std::vector<double> tricky = {0.0,        -0.0,       0.5,         1.005,      2.675,       0.125,
+                                  1e-20,      0.045,      9.995,       99999.5,    99999999.5,  1e15,
+                                  4e15,       1e20,       1e300,       5e-324,     0.1 + 0.2,   1234.5665,
+                                  0.99999999999999994,     999999999.99999,        12345678.25, 0.0005,
+                                  std::nan(""), INFINITY, 1.45,        7.0,        0.35,        1e-5};
+    // Next to 10^8 once scaled by each number of decimals.
+    for (int d = 0; d <= 5; ++d) {
+        const double edge = 1e8 / std::pow(10.0, d);
+        const double unit = 1 / std::pow(10.0, d);
+        for (double v : {edge, std::nextafter(edge, 0.0), edge - 0.5 * unit, edge - 1.5 * unit, edge - 2.5 * unit})
+            tricky.push_back(v);
+    }
+    // Within a few parts in 10^15 of a half of the last decimal: the
+    // 15-digit form is the half, the value itself is not.
+    for (double half : {1.2345, 0.125, 2.5, 1234.5665, 0.0105, 99.995})
+        for (int k = -4; k <= 4; ++k) tricky.push_back(half * (1 + k * 1e-15));
+    const std::size_t n = tricky.size();
+    for (std::size_t i = 0; i < n; ++i) tricky.push_back(-tricky[i]);
+
+    // Enough rows for several blocks: the table again and again, each value
+    // in every column, then values of every size.
+    std::vector<CurvePoint> rows;
+    std::uint64_t state = 99;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (std::size_t i = 0; i < 30000; ++i) {
+        CurvePoint p;
+        for (int q = 0; q < 5; ++q) {
+            double v;
+            if (i < 20 * tricky.size()) {
+                v = tricky[(i + static_cast<std::size_t>(q) * 7) % tricky.size()];
+            } else {
+                v = static_cast<double>(next()) / 9007199254740992.0;
+                v *= std::pow(10.0, static_cast<int>(next() % 20) - 8);
+                if (next() % 2) v = -v;
+                if (next() % 3 == 0) v = std::round(v * 2000) / 2000;  // halves of the last decimal, often
+            }
+            p.setValue(q, v);
+        }
+        rows.push_back(p);
+    }
+
+    for (int shift = 0; shift < 6; ++shift) {
+        TextExportLayout layout;
+        layout.kindName = "Tension";
+        for (int k = 0; k < kTextColumnCount; ++k) {
+            layout.columns.push_back(k);
+            layout.titles.emplace_back(TextColumnTitle(k, 1));
+            layout.units.emplace_back();
+            if (k > 0) layout.decimals[static_cast<std::size_t>(k)] = (k + shift) % 6;
+        }
+        for (int fileKind : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "decimals shifted by " << shift << ", file kind " << fileKind);
+            std::string want = EncodeTextExport(layout, fileKind, {});
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                for (std::size_t j = 0; j < layout.columns.size(); ++j) {
+                    const int column = layout.columns[j];
+                    const std::string text =
+                        column == kTextNumber
+                            ? std::to_string(i + 1)
+                            : FormatFixed(rows[i].value(ChannelQuantity(column - 1)),
+                                          layout.decimals[static_cast<std::size_t>(column)]);
+                    if (fileKind == 0) {
+                        if (text.size() < static_cast<std::size_t>(kTextFieldBytes))
+                            want.append(static_cast<std::size_t>(kTextFieldBytes) - text.size(), ' ');
+                    } else if (j > 0) {
+                        want += ',';
+                    }
+                    want += text;
+                }
+                want += "\r\n";
+            }
+            const std::string got = EncodeTextExport(layout, fileKind, rows);
+            ASSERT_EQ(got.size(), want.size());
+            if (got != want) {
+                const std::size_t at = static_cast<std::size_t>(
+                    std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+                FAIL() << "first difference at byte " << at << ": got \"" << got.substr(at > 40 ? at - 40 : 0, 80)
+                       << "\", want \"" << want.substr(at > 40 ? at - 40 : 0, 80) << '"';
+            }
+        }
+    }
+}
+
 TEST_F(TextExportTest, CommaSeparatedExportOpensAsTheSameSample) {
     // Stored in kgf and mm; shown in N, cm and minutes with more decimals
     // than the defaults, so every exported value is a rounded conversion.

@@ -57,7 +57,8 @@ double Number(const QLabel& l) { return l.text().toDouble(); }
 TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     TempDir dir;
     ::unsetenv("QIREL_PORTS_MAP");
-    SimProcess sim(dir.path(), {"--noise", "0"});
+    // The crosshead halts at 2.6 mm of stroke (2010 N) until let go.
+    SimProcess sim(dir.path(), {"--noise", "0", "--hold-at", "2.6"});
     ASSERT_FALSE(sim.Path().empty());
     std::string map = "COM1=" + sim.Path() + "\n";
     for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (dir.path() / "absent").string() + "\n";
@@ -71,6 +72,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     tSettings().Units.Length = tSettings().IndUnits.Length;
     SetCalibrationDefaults();
     ResetLinkState();
+    tFrameHandover = {};
     Conditioner::Live().Reset();
     aRawValue = aCurValue = aPrevValue = {};
     tComm = CommSettings::Defaults();
@@ -91,37 +93,40 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     link.StartPolling(1);
 
     // The labels show what the simulator reads: nothing moved yet.
-    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.00 " && disp.text() == "0.000 "; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.00 " && disp.text() == "0.000 "; }))
         << load.text().toStdString() << "|" << disp.text().toStdString();
     EXPECT_EQ(ext.text(), "");  // never polled
 
-    // Held: up at 500 mm/min until the stroke passes 2.5 mm; then let go.
+    // Held: up at 500 mm/min until the crosshead halts at 2.6 mm; then let go.
     QTest::mousePress(&upFast, Qt::RightButton);
-    ASSERT_TRUE(WaitFor([&] { return Number(disp) > 2.5; }, 5000)) << disp.text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2.6); }));
+    EXPECT_EQ(disp.text(), "2.600 ");
     QTest::mouseRelease(&upFast, Qt::RightButton);
     EXPECT_FALSE(host.returnButton.isEnabled());
     EXPECT_EQ(host.cancels, 2);
     EXPECT_EQ(host.slider.value(), 0);
-    ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }));
     EXPECT_EQ(sim.Lines("MOTION"), (std::vector<std::string>{"500.0 mm/min", "0.0 mm/min"}));
-    // Stopped: the stroke stays where it is, and the specimen holds a load.
-    WaitFor([] { return false; }, 600);
-    const QString stopped = disp.text();
-    WaitFor([] { return false; }, 300);
-    EXPECT_EQ(disp.text(), stopped);
-    EXPECT_GT(Number(disp), 2.5);
-    EXPECT_GT(Number(load), 1000.0);
+    // Stopped: the stroke stays where it is when the crosshead may go on
+    // again, and the specimen holds a load.
+    sim.GoOn();
+    ASSERT_TRUE(WaitFor([&] { return sim.Saw("going on"); }));
+    const std::int64_t before = tFrameHandover.CountS;
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.CountS >= before + 3; }));
+    EXPECT_EQ(disp.text(), "2.600 ");
+    // The load's moving average comes to the load held.
+    EXPECT_TRUE(WaitFor([&] { return load.text() == "2010.00 "; })) << load.text().toStdString();
     EXPECT_DOUBLE_EQ(aCurValue[1], Number(disp));
 
     // The load tare: "LZ", and the live load comes back to 0.
     motion.LoadTareClick();
-    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.00 "; }, 5000)) << load.text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.00 "; })) << load.text().toStdString();
 
     // Range 3 of the load: "LC", the calibration file rewritten, and the
     // simulator's finer resolution in the label.
     motion.LoadRangeClick(2);
     EXPECT_EQ(host.crossheadLabels, 1);
-    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.0000 "; }, 5000)) << load.text().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return load.text() == "0.0000 "; })) << load.text().toStdString();
     MachineSetupRecord setup;
     RangeOutputRecord ranges;
     std::array<LinearisationTable, 3> tables;

@@ -39,19 +39,34 @@ void WritePortMap(const std::filesystem::path& folder, const std::string& com1) 
     ASSERT_TRUE(WriteFileAtomic(folder / "ports.map", text));
 }
 
-// Polls until `frames` replies were taken, then stops and checks the
-// simulator's count: one reply per poll, and the program took every one that
-// was whole.
-void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim, int frames, int timeoutMs) {
+// The simulator's arguments for PollAndTakeEveryWholeReply: it falls silent
+// for good after `frames` replies.
+QStringList SilentAfter(int frames) { return {"--silent-after", QString::number(frames), "--silent-for", "100000"}; }
+
+// Polls until the simulator (started with SilentAfter) has fallen silent and
+// the program has taken as many replies as it sent whole; then checks the
+// simulator's count: one reply per poll up to then, and the program took
+// every one that was whole.
+void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim) {
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([frames] { return tFrameHandover.Count >= frames; }, timeoutMs)) << tFrameHandover.Count;
+    const auto silent = [&] {
+        const auto faults = sim.Lines("FAULT");
+        return std::find(faults.begin(), faults.end(), "silent") != faults.end();
+    };
+    ASSERT_TRUE(WaitFor([&] { return silent() && tFrameHandover.Count >= std::int64_t(sim.Lines("REPLY").size()); }))
+        << tFrameHandover.Count;
     link.tmrGetValue().stop();
-    WaitFor([] { return false; }, 100);  // the last reply in flight
     sim.Stop();
     const auto end = sim.Lines("END");
     ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0], "frames=" + std::to_string(sim.Lines("CMD").size()) + " good=" +
-                          std::to_string(tFrameHandover.Count));
+    std::size_t polls = 0;  // answered: those before the one the silence began with
+    for (const test::SimLogLine& l : sim.Log()) {
+        if (l.kind == "FAULT" && l.text == "silent") break;
+        polls += l.kind == "CMD";
+    }
+    ASSERT_GT(polls, 0u);
+    EXPECT_EQ(end[0], "frames=" + std::to_string(polls - 1) + " good=" + std::to_string(tFrameHandover.Count));
+    EXPECT_EQ(sim.Lines("REPLY").size(), static_cast<std::size_t>(tFrameHandover.Count));
 }
 
 class SerialLinkQtTest : public ::testing::Test {
@@ -91,7 +106,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     link.SendOrder("LA");
     link.StartPolling(20);
 
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.CountL >= 3 && tFrameHandover.CountS >= 3; }, 5000))
+    ASSERT_TRUE(WaitFor([] { return tFrameHandover.CountL >= 3 && tFrameHandover.CountS >= 3; }))
         << tFrameHandover.Count;
     link.SendOrder("\x02SH\x03");
     link.SendOrder("\x02SC00100\x03");
@@ -100,8 +115,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
         [&] {
             const auto c = sim.Lines("CMD");
             return std::count(c.begin(), c.end(), sc) == 1 && c.back() != sc && tFrameHandover.CountL >= 5;
-        },
-        5000));
+        }));
     link.tmrGetValue().stop();
 
     const std::vector<std::string> cmds = sim.Lines("CMD");
@@ -135,13 +149,14 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
 }
 
 TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
-    SimProcess sim(dir.path(), {"--baud", "0", "--split-every", "3", "--malformed-every", "9", "--restart-every",
-                                "2", "--drop-every", "13"});
+    SimProcess sim(dir.path(), QStringList{"--baud", "0", "--split-every", "3", "--malformed-every", "9",
+                                           "--restart-every", "2", "--drop-every", "13"} +
+                                   SilentAfter(30));
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
     ASSERT_TRUE(link.CommOpen());
     // A malformed or dropped reply holds the next poll back 0.5 s.
-    PollAndTakeEveryWholeReply(link, sim, 25, 8000);
+    PollAndTakeEveryWholeReply(link, sim);
     EXPECT_GT(tFrameStats.Discarded, 0);
 }
 
@@ -154,10 +169,10 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     ASSERT_TRUE(link.CommOpen());
     link.SendOrder("LA");  // the first command starts the stream
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }));
     const std::string streamed = sim.Lines("STREAMED")[0];
     const std::string good = streamed.substr(streamed.find("good=") + 5);
-    ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }))
         << tFrameHandover.CountD << " of " << good;
     EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
     EXPECT_EQ(tFrameHandover.CountL + tFrameHandover.CountS, 0);
@@ -214,8 +229,8 @@ TEST_F(SerialLinkQtTest, ClosedPortTakesCommandsOffAndSendsNothing) {
     bReplyReceived = true;
     link.SendOrder("\x02SH\x03");
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }, 2000));
-    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }));
+    test::RunEventsFor(100);
     EXPECT_EQ(tCommBuf.QueueCount, 0);
     EXPECT_EQ(history, std::vector<std::string>{"Not Sent: SH"});
     EXPECT_TRUE(sim.Lines("CMD").empty());
@@ -243,11 +258,11 @@ TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
         tFrameStats = {};
         ResetLinkState();
         history.clear();
-        SimProcess sim(own.path(), QStringList{"--baud", "0"} + c.args);
+        SimProcess sim(own.path(), QStringList{"--baud", "0"} + c.args + SilentAfter(30));
         WritePortMap(own.path(), sim.Path());
         SerialLink link(own.path());
         ASSERT_TRUE(link.CommOpen());
-        PollAndTakeEveryWholeReply(link, sim, 30, 5000);
+        PollAndTakeEveryWholeReply(link, sim);
         EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
         EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
         EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
@@ -281,12 +296,12 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
         ASSERT_TRUE(link.CommOpen());
         link.SendOrder("LA");  // the first command starts the stream
         link.StartPolling(1);
-        ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }));
         const std::string streamed = sim.Lines("STREAMED")[0];
         const std::string good = streamed.substr(streamed.find("good=") + 5);
-        ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }, 5000))
+        ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }))
             << tFrameHandover.CountD << " of " << good;
-        WaitFor([] { return false; }, 50);
+        test::RunEventsFor(50);
         EXPECT_EQ(std::to_string(tFrameHandover.Count), good);  // nothing more
         EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
         EXPECT_EQ(history, std::vector<std::string>{""});  // the command "LA", sent
@@ -294,50 +309,50 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
     }
 }
 
-// A device that stops answering for 3 s: the program polls on every 0.5 s
-// meanwhile and takes the replies again as soon as they come back.
+// A device that stops answering (six polls in a row go unanswered): the
+// program polls on, never sooner than 0.5 s after an unanswered poll, and
+// takes the replies again as soon as they come back. (The 0.5 s itself, to
+// the tick, is the link's own test with a scripted clock.)
 TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain) {
-    SimProcess sim(dir.path(), {"--baud", "0", "--silent-after", "10", "--silent-for", "3"});
+    SimProcess sim(dir.path(), {"--baud", "0", "--silent-after", "10", "--silent-polls", "6"});
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path());
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([&] { return !sim.Lines("FAULT").empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !sim.Lines("FAULT").empty(); }));
     const std::int64_t before = tFrameHandover.Count;
-    // Replies are back after 3 s; then they flow at full speed again.
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count >= before + 20; }, 5000)) << tFrameHandover.Count;
+    // Replies are back after the sixth poll; then they flow at full speed again.
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count >= before + 20; })) << tFrameHandover.Count;
     link.tmrGetValue().stop();
     sim.Stop();
 
-    // The polls while the device was silent, from the simulator's log.
+    // The unanswered polls and the first one answered again, from the
+    // simulator's log: the silence begins with a poll (logged before it).
     std::vector<double> times;
-    double silentFrom = 0;
-    {
-        QFile f(QString::fromStdString((dir.path() / "sim.log").string()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() < 2) continue;
-            if (parts[1] == "FAULT") silentFrom = parts[0].toDouble();
-            if (parts[1] == "CMD" && silentFrom > 0) times.push_back(parts[0].toDouble());
+    double lastPoll = -1;
+    bool silent = false;
+    for (const test::SimLogLine& l : sim.Log()) {
+        if (!silent) {
+            if (l.kind == "CMD") lastPoll = l.time;
+            if (l.kind == "FAULT" && l.text == "silent") {
+                silent = true;
+                times.push_back(lastPoll);
+            }
+            continue;
         }
+        if (l.kind == "CMD") times.push_back(l.time);
+        if (l.kind == "REPLY") break;
     }
+    ASSERT_EQ(times.size(), 7u);
     // The simulator's clock reads a poll when it gets to it: on a busy
-    // machine a single gap may look shorter or longer, their mean may not.
-    std::size_t inSilence = 0;
+    // machine a single gap may look a little shorter, their mean may not.
     double sum = 0;
-    for (std::size_t i = 1; i < times.size() && times[i] < silentFrom + 3.0; ++i) {
+    for (std::size_t i = 1; i < times.size(); ++i) {
         const double gap = times[i] - times[i - 1];
         EXPECT_GE(gap, 0.3) << i;
-        EXPECT_LE(gap, 0.9) << i;
         sum += gap;
-        ++inSilence;
     }
-    ASSERT_GT(inSilence, 0u);
-    EXPECT_GE(sum / static_cast<double>(inSilence), 0.45);
-    EXPECT_LE(sum / static_cast<double>(inSilence), 0.7);
-    EXPECT_GE(inSilence, 3u);
-    EXPECT_LE(inSilence, 6u);
+    EXPECT_GE(sum / static_cast<double>(times.size() - 1), 0.45);
     EXPECT_TRUE(history.empty());
 }
 
@@ -355,11 +370,11 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     link.ShowPortState = [&](const std::string& text) { status.push_back(text); };
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 5; }, 3000));
+    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 5; }));
 
     sim->Process().kill();
-    sim->Process().waitForFinished(2000);
-    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 3000));
+    sim->Process().waitForFinished(test::kPatienceMs);
+    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
     EXPECT_FALSE(link.comIND().isOpen());
     EXPECT_EQ(history, std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")"});
     EXPECT_EQ(status, std::vector<std::string>{"Com1 Serial Port Lost"});
@@ -367,8 +382,8 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     // The stop order never reaches a machine: the history says so.
     link.SendOrder("\x02ST\x03");
     link.SendOrder("\x02SC00000\x03");
-    ASSERT_TRUE(WaitFor([] { return tCommBuf.QueueCount == 0; }, 2000));
-    WaitFor([] { return false; }, 50);
+    ASSERT_TRUE(WaitFor([] { return tCommBuf.QueueCount == 0; }));
+    test::RunEventsFor(50);
     EXPECT_EQ(history, (std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")", "Not Sent: ST",
                                                  "Not Sent: SC00000"}));
 
@@ -390,7 +405,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     ASSERT_TRUE(WaitFor([&] {
         const auto c = sim->Lines("CMD");
         return std::find(c.begin(), c.end(), "\\x02ST\\x03") != c.end();
-    }, 3000));
+    }));
     EXPECT_EQ(history.back(), "ST");
     link.tmrGetValue().stop();
 }

@@ -174,8 +174,8 @@ TEST(ProgramStart, ReadsTheInstallationSettingsBesideIt) {
         env.insert("QIREL_PORTS_MAP", QString::fromStdString((home / "ports.map").string()));
         p.setProcessEnvironment(env);
         p.start(QString::fromStdString(program.string()), {});
-        EXPECT_TRUE(p.waitForStarted(10000));
-        WaitFor([&] { return fs::exists(folder / kSettingsFileName); }, 20000);
+        EXPECT_TRUE(p.waitForStarted(test::kPatienceMs));
+        WaitFor([&] { return fs::exists(folder / kSettingsFileName); });
         p.terminate();
         if (!p.waitForFinished(5000)) {
             p.kill();
@@ -210,7 +210,8 @@ TEST(ProgramStart, ReadsTheInstallationSettingsBesideIt) {
 TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
     ::unsetenv("QIREL_PORTS_MAP");
     TempDir simDir;
-    SimProcess sim(simDir.path(), {"--noise", "0"});
+    // The crosshead halts at 2 mm of stroke: 1.5 mm into the specimen, 1500 N.
+    SimProcess sim(simDir.path(), {"--noise", "0", "--hold-at", "2"});
     ASSERT_FALSE(sim.Path().empty());
     const LinkServices savedLink = gLinkServices;
     gLinkServices.History = nullptr;
@@ -231,6 +232,7 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         SetCalibrationDefaults();
         ASSERT_TRUE(SaveCalibration(folder));
         ResetLinkState();
+        tFrameHandover = {};
         Conditioner::Live().Reset();
         aRawValue = aCurValue = aPrevValue = {};
 
@@ -240,16 +242,16 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         QApplication::setActiveWindow(&w);
         w.Activate();
         QLabel* load = w.lblMonit[0];
-        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; }, 6000)) << load->text().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; })) << load->text().toStdString();
 
-        // The specimen takes a load and holds it.
+        // The specimen takes a load and holds it; the load's moving average
+        // comes to it.
         QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return w.lblMonit[1]->text().toDouble() > 1.5; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2) && load->text() == "1500.00 "; }))
+            << load->text().toStdString();
         QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
-        WaitFor([] { return false; }, 800);
         const double raw = aRawValue[0];
-        ASSERT_GT(raw, 500.0);
-        ASSERT_LT(raw, 4000.0);
+        ASSERT_EQ(raw, 1500.0);
         EXPECT_EQ(load->text().toStdString(), FormatNumber(raw, "#0.00") + " ");
 
         // Points 0 to 4 of the table, segments 0 to 3 on, the correction on.
@@ -276,7 +278,7 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         while (s < 3 && raw > x[s + 1]) ++s;
         const double expected = t[s] + (raw - x[s]) * (t[s + 1] - t[s]) / (x[s + 1] - x[s]);
         const std::string shown = FormatNumber(expected, "#0.00") + " ";
-        ASSERT_TRUE(WaitFor([&] { return load->text().toStdString() == shown; }, 5000))
+        ASSERT_TRUE(WaitFor([&] { return load->text().toStdString() == shown; }))
             << load->text().toStdString() << " for " << raw << ", expected " << shown;
         EXPECT_EQ(aRawValue[0], raw);  // the same reading
         EXPECT_NE(FormatNumber(expected, "#0.00"), FormatNumber(raw, "#0.00"));

@@ -124,7 +124,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     Program program(fs::path(folder.toStdString()), prompts);
     ASSERT_TRUE(program.loaded);
     program.Start(true);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }, 30000));
+    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }));
     program.window->cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
@@ -230,7 +230,7 @@ protected:
     // Runs the child until it has printed `n` points.
     std::unique_ptr<ChildProgram> RunChildFor(std::size_t n) {
         auto child = std::make_unique<ChildProgram>(folder);
-        const bool recorded = WaitFor([&] { return child->Points().size() >= n; }, 60000);
+        const bool recorded = WaitFor([&] { return child->Points().size() >= n; });
         EXPECT_TRUE(recorded) << child->Errors();
         return child;
     }
@@ -259,7 +259,7 @@ protected:
             return std::find_if(c.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, c.size())), c.end(),
                                 [](const std::string& x) { return Bare(x) == "ST"; }) != c.end();
         };
-        EXPECT_TRUE(WaitFor(stopped, 20000));
+        EXPECT_TRUE(WaitFor(stopped));
         const auto all = sim->Lines("CMD");
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, all.size())), all.end()};
     }

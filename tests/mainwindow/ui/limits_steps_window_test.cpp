@@ -16,7 +16,9 @@
 #include <QAction>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calibration_records.h"
@@ -46,13 +48,15 @@ bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QCo
 TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     tFrameHandover = {};
     constexpr double kLimit = 300;  // N
-    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+    // A specimen that never breaks: however far apart the readings come, the
+    // load only grows while the jog is held.
+    SimWindow w({"--noise", "0", "--slack", "0.2", "--break", "1000"}, 0, [] {
         LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
         l.LoadMax[0] = kLimit;
     });
     FrmMain& f = *w.window;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
     EXPECT_FALSE(Red(f.lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
@@ -83,7 +87,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 
     // The fast jog up, held: the specimen loads until the limit stops it.
     QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }));
     EXPECT_EQ(beyondAtTrip, 4);
     auto stopPairAfterJog = [&] {
         const auto c = w.Commands();
@@ -91,7 +95,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
         const std::size_t stop = Find(c, "\\x02ST\\x03", up);
         return stop + 1 < c.size() && c[stop + 1] == "\\x02SC00000\\x03";
     };
-    ASSERT_TRUE(WaitFor(stopPairAfterJog, 3000));
+    ASSERT_TRUE(WaitFor(stopPairAfterJog));
     EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
     // A screen reader reads the message and the live load by name.
     const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
@@ -102,7 +106,11 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     EXPECT_FALSE(f.cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
-    QTest::qWait(200);
+    const auto stands = [&] {
+        const auto m = w.sim->Lines("MOTION");
+        return !m.empty() && std::stod(m.back()) == 0.0;
+    };
+    WaitFor(stands);
     const auto motion = w.sim->Lines("MOTION");
     ASSERT_FALSE(motion.empty());
     EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
@@ -115,7 +123,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 
     // Back down inside the limit: the message goes, then the alarm.
     QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.lblMonit[0]); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.lblMonit[0]); }));
     QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
     EXPECT_EQ(f.lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
@@ -144,14 +152,25 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     ASSERT_TRUE(SaveCalibration(w.dir.path()));
     f.SampleInfoView();
 
-    ASSERT_TRUE(w.Start());
-    // In the second step of a later pass.
-    ASSERT_TRUE(WaitFor([&] { return c.PassesDone >= 1 && c.CurrentStep == 1; }, 15000));
-    EXPECT_EQ(f.lblBCurCounter->text(), QString::number(c.PassesDone));
-    EXPECT_EQ(f.lblStepCounter->text(), "2");
-    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
+    // The counters as shown at the first reading in the second step of a
+    // later pass.
+    TestRun& run = w.Run();
+    const auto step = run.checks.GetStepGenerator;
+    std::optional<std::pair<QString, QString>> shown;
+    std::int32_t passesThen = 0;
+    run.checks.GetStepGenerator = [&, step] {
+        step();
+        if (shown || c.PassesDone < 1 || c.CurrentStep != 1) return;
+        shown.emplace(f.lblBCurCounter->text(), f.lblStepCounter->text());
+        passesThen = c.PassesDone;
+        if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
+    };
 
-    const std::int32_t recorded = w.WaitForTheEnd(30000);
+    ASSERT_TRUE(w.Start());
+    const std::int32_t recorded = w.WaitForTheEnd();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->first, QString::number(passesThen));
+    EXPECT_EQ(shown->second, "2");
     ASSERT_GT(recorded, 0);
     EXPECT_EQ(c.PassesDone, 3);
     EXPECT_EQ(f.lblBCurCounter->text(), "3");

@@ -44,11 +44,11 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         w.show();
         w.Activate();
         ASSERT_EQ(tComm.PortOpen, -1);
-        ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 3; }, 4000));
+        ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 3; }));
         EXPECT_TRUE(w.StatusPanel(1).isEmpty());
 
         sim.Process().kill();
-        ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 3000));
+        ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
         EXPECT_NE(sHistory().find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
         EXPECT_TRUE(w.txtStatusBox->toPlainText().contains("Port Lost: Com1"));

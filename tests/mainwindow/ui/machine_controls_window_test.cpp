@@ -125,7 +125,7 @@ TEST(MachineControlsWindow, AJogDropsAPendingAutomaticReturnButNeverThePendingEn
     QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
     QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
     EXPECT_EQ(w.PendingAnyWork(), AnyWorkJob::EndTest);
-    ASSERT_TRUE(WaitFor([&] { return r.rig.log.Count("AnyWorkTick(1)") == 1; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return r.rig.log.Count("AnyWorkTick(1)") == 1; }));
 }
 
 TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
@@ -152,7 +152,8 @@ TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
 TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
     WindowRig rig;
     ::unsetenv("QIREL_PORTS_MAP");
-    SimProcess sim(rig.dir.path(), {"--noise", "0"});
+    // The crosshead halts at 1.6 mm of stroke (1100 N) until let go.
+    SimProcess sim(rig.dir.path(), {"--noise", "0", "--hold-at", "1.6"});
     ASSERT_FALSE(sim.Path().empty());
     std::string map = "COM1=" + sim.Path() + "\n";
     for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (rig.dir.path() / "absent").string() + "\n";
@@ -165,6 +166,7 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
     SetCalibrationDefaults();
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
     ResetLinkState();
+    tFrameHandover = {};
     Conditioner::Live().Reset();
     aRawValue = aCurValue = aPrevValue = {};
     const LinkServices savedLink = gLinkServices;
@@ -187,31 +189,35 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         QLabel* disp = w.lblMonit[1];
 
         // The live labels show the simulator's readings.
-        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 " && disp->text() == "0.000 "; }, 6000))
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 " && disp->text() == "0.000 "; }))
             << load->text().toStdString() << "|" << disp->text().toStdString();
 
-        // Held up at 200 mm/min until the stroke passes 1.5 mm, then let go:
-        // the crosshead stops and the specimen holds a load.
+        // Held up at 200 mm/min until the crosshead halts at 1.6 mm, then let
+        // go: the crosshead stops, stays when it may go on again, and the
+        // specimen holds a load.
         QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return disp->text().toDouble() > 1.5; }, 5000)) << disp->text().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(1.6); }));
+        EXPECT_EQ(disp->text(), "1.600 ");
         QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }));
         EXPECT_EQ(sim.Lines("MOTION"), (std::vector<std::string>{"200.0 mm/min", "0.0 mm/min"}));
-        WaitFor([] { return false; }, 500);
-        const QString stopped = disp->text();
-        WaitFor([] { return false; }, 300);
-        EXPECT_EQ(disp->text(), stopped);
-        EXPECT_GT(load->text().toDouble(), 500.0);
+        sim.GoOn();
+        ASSERT_TRUE(WaitFor([&] { return sim.Saw("going on"); }));
+        const std::int64_t before = tFrameHandover.CountS;
+        ASSERT_TRUE(WaitFor([&] { return tFrameHandover.CountS >= before + 3; }));
+        EXPECT_EQ(disp->text(), "1.600 ");
+        // The load's moving average comes to the load held.
+        EXPECT_TRUE(WaitFor([&] { return load->text() == "1100.00 "; })) << load->text().toStdString();
 
         // The load tare: "LZ", and the live load comes back to 0.
         QTest::mouseClick(w.cmdLoadTare, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; }, 5000)) << load->text().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; })) << load->text().toStdString();
 
         // Range 3: "LC", the calibration file rewritten, the crosshead label
         // and the simulator's finer load readings.
         w.optLoad[2]->setChecked(true);
         EXPECT_EQ(w.lblCross->text().toStdString(), "Up (Range3)");
-        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.0000 "; }, 5000)) << load->text().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return load->text() == "0.0000 "; })) << load->text().toStdString();
         MachineSetupRecord setup;
         RangeOutputRecord ranges;
         std::array<LinearisationTable, 3> tables;

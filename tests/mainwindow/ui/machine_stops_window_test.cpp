@@ -84,7 +84,7 @@ std::ptrdiff_t Count(const std::vector<std::string>& commands, const std::string
 }
 
 // Waits until the simulator has received `what` at or after index `from`.
-bool Received(const SimWindow& w, std::size_t from, const std::string& what, int ms = 5000) {
+bool Received(const SimWindow& w, std::size_t from, const std::string& what, int ms = test::kPatienceMs) {
     return WaitFor([&] { return Has(CommandsFrom(w, from), what); }, ms);
 }
 
@@ -108,11 +108,11 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     });
     FrmMain& f = *w.window;
     const LimitChecks& limits = w.parts.limits->Limits();
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
 
     // Up until the limit trips and the load stays beyond it.
     QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return limits.Counts()[kLoadMaxCheck] == kLimitCountMax; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return limits.Counts()[kLoadMaxCheck] == kLimitCountMax; }));
     QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Red(f.lblMonit[0]));
 
@@ -125,7 +125,7 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     f.cmdUpFast->setFocus();
     for (int i = 0; i < 5; ++i) QTest::keyPress(f.cmdUpFast, Qt::Key_Space);
     QTest::keyRelease(f.cmdUpFast, Qt::Key_Space);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, held), kStop) >= 2; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, held), kStop) >= 2; }));
     EXPECT_FALSE(Has(CommandsFrom(w, held), kUp));
     EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
     // Start would move towards it as well.
@@ -137,7 +137,7 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     const std::size_t back = w.Commands().size();
     QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, back, kDown));
-    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.lblMonit[0]); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.lblMonit[0]); }));
     QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
     const std::size_t again = w.Commands().size();
     QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
@@ -156,7 +156,7 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     FrmMain& f = *w.window;
     // The count 0 is 0.5 mm/min: the speed 0 would be the count -5, down.
     tRangeOutput().SpeedOut[0].Offset = 0.5;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
     // What the start-up sent (its own stop among it) lies before this.
     const std::size_t base = w.Commands().size();
 
@@ -167,10 +167,10 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     // A held jog into the load limit: the trip stops it.
     const std::size_t held = w.Commands().size();
     QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }));
     ASSERT_TRUE(Received(w, held, kStop));
     QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }));
 
     const auto c = CommandsFrom(w, base);
     EXPECT_EQ(Count(c, kStop), 3);
@@ -196,7 +196,7 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return w.Run().TargetHold() == kHoldingLoad; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TargetHold() == kHoldingLoad; }));
     // The hold's stop comes after the Start's move (the start-up sent a stop of its own).
     const auto before = w.Commands();
     const auto move = std::find(before.begin(), before.end(), kUp);
@@ -208,7 +208,7 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     f.sstInfo->setCurrentIndex(0);  // the page of the test conditions
     QApplication::processEvents();
     speed->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }));
     speed->selectAll();
     QTest::keyClicks(speed, "150");
     QTest::keyClick(speed, Qt::Key_Return);
@@ -222,7 +222,7 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     const auto stop = std::find(after.begin(), after.end(), kStop);
     for (auto it = after.begin(); it != stop; ++it)
         EXPECT_TRUE(*it == "L0" || *it == "S0") << *it;
-    ASSERT_GE(w.WaitForTheEnd(10000), 0);
+    ASSERT_GE(w.WaitForTheEnd(), 0);
     EXPECT_EQ(tMachineSetup().TestSpeed, 150);
 }
 
@@ -234,7 +234,7 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
                 [] { tSettings().Break.LoadOn[0] = 0; });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    const std::int32_t recorded = w.WaitForTheEnd(15000);
+    const std::int32_t recorded = w.WaitForTheEnd();
     ASSERT_GT(recorded, 0);
 
     // The simulator heard the stop after the silence began, no sooner than
@@ -280,10 +280,10 @@ TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive)
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
     const std::size_t historyBefore = sHistory().size();
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
     EXPECT_FALSE(NotLive(f.lblMonit[0]));
     w.sim->Process().kill();
-    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }, 5000));
+    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
     EXPECT_TRUE(NotLive(f.lblMonit[0]));
     EXPECT_TRUE(NotLive(f.lblMonit[1]));
 
@@ -305,7 +305,7 @@ TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmpty
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
     QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
-    ASSERT_EQ(w.WaitForTheEnd(10000), 0);
+    ASSERT_EQ(w.WaitForTheEnd(), 0);
     const fs::path file = w.Data() / "Noname_001.dat";
     EXPECT_EQ(fs::file_size(file), 6000u);
     ASSERT_EQ(nSampleCount(), 1);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings.h"
@@ -84,9 +86,13 @@ public:
         tSettings().Units.Length = tSettings().IndUnits.Length;
         tSettings().TestCond.AutoReturn = -1;
         tSettings().LotGeometry.Mode = 0;
+        // The break: a fall of a fifth from the maximum (once 100 N were
+        // reached). How far apart two readings come depends on how busy the
+        // machine is, so a change between two of them counts only beyond any
+        // load the simulated specimen takes.
         auto& b = tSettings().Break;
         b.LoadOn[static_cast<std::size_t>(testKind)] = 1;
-        b.LoadDrop[static_cast<std::size_t>(testKind)] = 1000;
+        b.LoadDrop[static_cast<std::size_t>(testKind)] = 1e6;
         b.DropRatio[static_cast<std::size_t>(testKind)] = 0.2;
         b.ArmLoad[static_cast<std::size_t>(testKind)] = 100;
         tSettings().Colors.Curve[0] = static_cast<std::int32_t>(kLoadCurveColor);
@@ -117,7 +123,10 @@ public:
         QApplication::setActiveWindow(window.get());
         window->Activate();
     }
+    // When the test failed, the program's history too (a silence of the
+    // indicator, a stop, a limit: what the program made of the readings).
     ~SimWindow() {
+        if (::testing::Test::HasFailure()) std::fprintf(stderr, "The program's history:\n%s\n", sHistory().c_str());
         window.reset();
         parts.testRun.reset();  // before the link it is attached to
         parts = ProgramParts{};
@@ -130,14 +139,14 @@ public:
     fs::path Data() const { return dir.path() / "Data"; }
     // Waits for the live values to come, then presses Start.
     bool Start() {
-        if (!WaitFor([&] { return tFrameHandover.Count > 5; }, 6000)) return false;
+        if (!WaitFor([&] { return tFrameHandover.Count > 5; })) return false;
         QTest::mouseClick(window->cmdTestStart, Qt::LeftButton);
         return Run().TestState() == kTestRunning;
     }
     // Waits for the end of the test: the number of points it recorded (as
     // the buffer held them before the end erased it), or -1 when it did not
     // end within `ms`.
-    std::int32_t WaitForTheEnd(int ms) {
+    std::int32_t WaitForTheEnd(int ms = kPatienceMs) {
         std::int32_t recorded = 0;
         const bool ended = WaitFor(
             [&] {
@@ -146,6 +155,11 @@ public:
             },
             ms);
         return ended ? recorded : -1;
+    }
+    // Waits until the simulator's crosshead halted at the hold stroke `mm`
+    // (its option --hold-at) and the program took readings sent from there.
+    bool WaitForHold(double mm) {
+        return WaitFor([&] { return sim->ProgramReadsHold(mm); });
     }
     // The load the simulator reported when its specimen broke (0 before).
     double BreakLoad() const {

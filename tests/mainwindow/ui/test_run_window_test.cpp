@@ -45,8 +45,8 @@ using test::SimWindow;
 using test::WaitFor;
 
 // The simulator's specimen (its defaults): yield 2000 N at 2 mm, 100 N/mm
-// beyond, broken at 6 mm of deformation: its peak is about 2400 N (a little
-// more when the simulator's own steps come late).
+// beyond, broken at 6 mm of deformation (0.5 mm of slack before it): its
+// peak is 2400 N.
 constexpr double kSimPeak = 2000 + 100 * (6 - 2);
 
 TEST(TestRunWindow, TensionSpecimenToItsBreak) {
@@ -54,7 +54,9 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     // The ERP line of each saved test, into a folder of its own.
     TempDir erpDir;
     const fs::path erp = erpDir.path();
-    SimWindow w({"--noise", "0"}, 0, [&] {
+    // The crosshead halts as it starts, at 1.5 mm (1000 N) and at 2.5 mm
+    // (2000 N), until the test lets it go on.
+    SimWindow w({"--noise", "0", "--hold-at", "0", "--hold-at", "1.5", "--hold-at", "2.5"}, 0, [&] {
         tSettings().Folders.ErpOn = -1;
         tSettings().Folders.Erp.assign(erp.string());
     });
@@ -65,36 +67,40 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(f.cmdClear->isEnabled());
 
-    // The live curve grows while the test records: half a millimetre further
-    // (some 30 pixels to the right, however late a busy machine looks).
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 40; }, 5000));
+    // The live curve grows while the test records: from the start to the
+    // first hold, then a millimetre and 1000 N further to the second.
+    ASSERT_TRUE(w.WaitForHold(0));
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 0; }));
+    w.sim->GoOn();
+    ASSERT_TRUE(w.WaitForHold(1.5));
     const int early = CurvePixels(f.graMain);
-    const double earlyDisp = aCurValue[1];
-    ASSERT_TRUE(WaitFor([&] { return aCurValue[1] > earlyDisp + 0.5 && aCurValue[0] > 1000; }, 5000));
+    w.sim->GoOn();
+    ASSERT_TRUE(w.WaitForHold(2.5));
     const int later = CurvePixels(f.graMain);
     EXPECT_GT(early, 0);
     EXPECT_GT(later, early);
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-recording");
+    w.sim->GoOn();
 
     // The break stops the test; the end of the test saves the sample.
-    const std::int32_t recorded = w.WaitForTheEnd(15000);
+    const std::int32_t recorded = w.WaitForTheEnd();
     ASSERT_GE(recorded, 0);
-    QElapsedTimer sinceEnd;
-    sinceEnd.start();
     EXPECT_GT(tResult().Load[kResultMax], 0);
     const fs::path file = w.Data() / "Noname_001.dat";
     const auto stored = ReadSample(file);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
-    // The maximum: the last reading before the break, shown as the indicator
-    // gave it (no averaging, the same units), a little below the load the
-    // simulator had when it broke.
+    // The maximum: the highest reading the simulator sent (the last before
+    // the break), recorded as the indicator gave it (no averaging, the same
+    // units), at most the load the simulator had when it broke.
     double peak = 0;
     for (const CurvePoint& p : stored->points) peak = std::max(peak, p.Load);
+    const auto replied = w.sim->RepliedLoads();
+    ASSERT_FALSE(replied.empty());
+    EXPECT_EQ(peak, *std::max_element(replied.begin(), replied.end()));
     const double simPeak = w.BreakLoad();
-    EXPECT_NEAR(simPeak, kSimPeak, 50);
-    EXPECT_LE(peak, simPeak + 0.005);
-    EXPECT_GE(peak, 0.99 * simPeak);
+    EXPECT_EQ(simPeak, kSimPeak);
+    EXPECT_LE(peak, simPeak);
     EXPECT_EQ(stored->result.Load[kResultMax], peak);
     // The break point: the reading before the one that broke, at most the peak.
     EXPECT_LE(stored->result.Load[kResultBreak], peak);
@@ -121,14 +127,22 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_NE(std::string(erpLine->begin(), erpLine->end()).find(",\"Noname_001\""), std::string::npos);
     EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.bmp"));
 
-    // The automatic return one second after the end.
+    // The automatic return one second after the end, which came half a
+    // second after the stop of the break: in the simulator's clock the return
+    // came 1.5 s after the stop at the least (less its own lateness in reading).
     auto returned = [&] {
         const auto c = w.Commands();
         return std::find(c.begin(), c.end(), "\\x02SU\\x03") != c.end();
     };
-    ASSERT_TRUE(WaitFor(returned, 3000));
-    EXPECT_GE(sinceEnd.elapsed(), 900);
-    EXPECT_LE(sinceEnd.elapsed(), 2500);  // the poll timer sends it with its next tick
+    ASSERT_TRUE(WaitFor(returned));
+    double stopAt = -1, returnAt = -1;
+    for (const test::SimLogLine& l : w.sim->Log()) {
+        if (l.kind != "CMD") continue;
+        if (l.text == "\\x02ST\\x03" && stopAt < 0) stopAt = l.time;
+        if (l.text == "\\x02SU\\x03") returnAt = l.time;
+    }
+    ASSERT_GE(stopAt, 0);
+    EXPECT_GE(returnAt - stopAt, 1.4);
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SC02000\\x03"), c.end());
@@ -137,7 +151,9 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
 
 TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     tFrameHandover = {};
-    SimWindow w({"--noise", "0"}, 0, [] {
+    // The crosshead halts at 1.8 mm (1300 N), at 3.2 mm (2070 N) and, after
+    // the break at 6.5 mm, at 7.5 mm.
+    SimWindow w({"--noise", "0", "--hold-at", "1.8", "--hold-at", "3.2", "--hold-at", "7.5"}, 0, [] {
         tSettings().View.AutoScale[0] = -1;
         GraphSetup& g = tSettings().Graph[0];
         g.AxisRange[1] = 1000;  // load
@@ -146,8 +162,14 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     ASSERT_TRUE(w.Start());
     const GraphSetup& g = CurrentGraph();
     // The elastic rise passes 1000 N before 2 mm: the load axis doubles first.
-    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[1] == 2000; }, 5000));
-    ASSERT_TRUE(WaitFor([&] { return g.AxisRange[3] == 4 && aCurValue[0] > 2050; }, 8000));
+    ASSERT_TRUE(w.WaitForHold(1.8));
+    EXPECT_EQ(g.AxisRange[1], 2000);
+    EXPECT_EQ(g.AxisRange[3], 2);
+    w.sim->GoOn();
+    // Beyond 2 mm and 2000 N: both doubled.
+    ASSERT_TRUE(w.WaitForHold(3.2));
+    EXPECT_EQ(g.AxisRange[1], 4000);
+    EXPECT_EQ(g.AxisRange[3], 4);
     // The curve drawn again at the new scale stays on the graph.
     EXPECT_GT(CurvePixels(w.window->graMain), 100);
     // The tick labels follow the new load range.
@@ -155,16 +177,19 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     EXPECT_TRUE(std::any_of(ticks.begin(), ticks.begin() + 20,
                             [](const QLabel* l) { return l && l->isVisible() && l->text().toDouble() == 2000; }));
     if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "test-run-rescaled");
-    ASSERT_GE(w.WaitForTheEnd(15000), 0);
-    // The peak (some 2400 N) and the break beyond 6 mm doubled them once more.
+    w.sim->GoOn();
+    ASSERT_GE(w.WaitForTheEnd(), 0);
+    // The break beyond 4 mm doubled the displacement once more; the peak
+    // (2400 N) stayed within 4000 N.
     EXPECT_EQ(g.AxisRange[1], 4000);
     EXPECT_EQ(g.AxisRange[3], 8);
 }
 
 TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
     tFrameHandover = {};
-    // The specimen of the test comes from the specimen table's current row.
-    SimWindow w({"--noise", "0", "--compression"}, 1, [] {
+    // The specimen of the test comes from the specimen table's current row;
+    // the crosshead halts at -1.5 mm (1000 N of compression).
+    SimWindow w({"--noise", "0", "--compression", "--hold-at", "-1.5"}, 1, [] {
         auto& lot = tSettings().LotGeometry;
         lot.Mode = 1;
         lot.Shape = 1;
@@ -172,12 +197,14 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
         lot.Row[2] = {0, 0, 8, 0, 50.25f, 30};
     });
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20 && aRawValue[0] < -500; }, 6000));
+    ASSERT_TRUE(w.WaitForHold(-1.5));
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20; }));
+    EXPECT_EQ(aRawValue[0], -1000);
     // The indicator reports the compression as negative loads; the test
     // records them with the compression sign.
     EXPECT_GT(aCurValue[0], 500);
     QTest::mouseClick(w.window->cmdTestStop, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }));
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
     ASSERT_FALSE(stored->points.empty());
@@ -196,11 +223,12 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
 
 TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     tFrameHandover = {};
-    SimWindow w({"--noise", "0"}, 0);
+    // The crosshead halts at 1 mm (500 N), well before the break.
+    SimWindow w({"--noise", "0", "--hold-at", "1"}, 0);
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }));
     w.sim->Process().kill();
-    const std::int32_t recorded = w.WaitForTheEnd(5000);
+    const std::int32_t recorded = w.WaitForTheEnd();
     EXPECT_GT(recorded, 30);
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());

@@ -1,0 +1,36 @@
+// Waiting, in a test that runs the event loop, for something outside the
+// test's own code: the simulated indicator, a child process, a timer of the
+// program. The wait ends as soon as its condition holds; its bound only keeps
+// a broken test from hanging, and is long enough that no busy machine ever
+// reaches it. A test never decides its outcome by how far something got
+// within a time: what it checks is what the program recorded or showed and
+// what the simulator received.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+
+namespace qirel::test {
+
+// The bound of a wait for something that will happen.
+inline constexpr int kPatienceMs = 120000;
+
+// Runs the event loop until `done` holds or `ms` pass; returns `done()`.
+inline bool WaitFor(const std::function<bool()>& done, int ms = kPatienceMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return done();
+}
+
+// Runs the event loop for `ms`: to see that something does NOT happen
+// meanwhile (on a busy machine the look is shorter, never wrong).
+inline void RunEventsFor(int ms) { WaitFor([] { return false; }, ms); }
+
+}  // namespace qirel::test
