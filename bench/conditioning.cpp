@@ -26,6 +26,7 @@ public:
     void ShowLive(int channel, std::string_view caption) override {
         text[static_cast<std::size_t>(channel)].assign(caption);
     }
+    void ShowNotLive() override {}
 };
 
 std::string Field(long v, int decimals) {

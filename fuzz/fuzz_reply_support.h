@@ -26,6 +26,7 @@ public:
             if (!(c == '-' || c == '.' || c == ' ' || (c >= '0' && c <= '9')))
                 Fault("a live caption that is no number: \"" + std::string(caption) + "\"");
     }
+    void ShowNotLive() override {}
 };
 
 inline void CheckValue(const FrameValue& v) {

@@ -3,11 +3,12 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include "analysis/lot_statistics.h"
-#include "analysis/recalc.h"
-#include "analysis/sample_analysis.h"
+#include "analysis/open_sample.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -55,23 +56,11 @@ void StartRecords(const std::optional<fs::path>& home) {
         throw CommandError(kExitBadFile, (folder / kDataInfoFileName).string() + ": cannot be read");
     tResult() = ResultRecord{};
     LoadedSamples().Clear();
+    // The result grid as the window lays it out at its start.
+    BuildResultGrid();
 }
 
 namespace {
-
-// The first sample of a set makes its test kind the current one; the switch
-// rebuilds the loaded curves and recomputes the results, as choosing the kind
-// in the program does (the settings file is not written here).
-void FirstSample() {
-    const int kind = aSampleInfo(0).TestKind;
-    if (IsValidTestKind(kind) && kind != tSettings().TestKind) {
-        tSettings().TestKind = static_cast<std::int16_t>(kind);
-        for (int slot = 0; slot < nSampleCount(); ++slot) RebuildDisplayCurve(slot);
-        RecalcAllResults();
-    }
-    tDataInfoBackup() = tDataInfo();
-    tDataInfo() = aSampleInfo(0);
-}
 
 QString ValueText(double value, int item) {
     const std::string format = GetItemFormat(item);
@@ -136,23 +125,18 @@ void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems)
         problems.push_back(path + ": given twice; the program loads a file once");
         return;
     }
-    const std::int16_t formatBefore = set.LastFormat();
-    const int slot = set.Add(path);
-    if (slot < 0) throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
-    if (!LoadCurveFile(path, slot)) {
+    if (set.Count() >= std::numeric_limits<std::int16_t>::max())
+        throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
+    // Read and shown as the window's Open reads and shows it; the window's
+    // kind list, ranges and drawing have no part here.
+    SampleOpenHost noWindow;
+    if (OpenSampleFile(path, set.FormatOfPath(path), false, noWindow) < 0) {
         // A file that cannot be read is not kept in the set.
-        set.Remove(slot);
-        set.SetLastFormat(formatBefore);
         problems.push_back(path + ": cannot be read as a sample (a data file needs its 6,000 bytes of test "
                                   "information and results; a text sample a .csv name, a column line naming load, "
                                   "displacement, strength, elongation or time, and point lines): damaged or "
                                   "of another kind");
-        return;
     }
-    if (slot == 0) FirstSample();
-    LoadedSample& sample = set[slot];
-    AnalyzeSample(sample, CurrentAnalysisConditions());
-    ComputeLotStatistics(slot, sample.Info, sample.Result);
 }
 
 namespace {

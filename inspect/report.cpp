@@ -12,6 +12,7 @@
 #include "analysis/yield_marks.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/stored_curves.h"
 #include "inspect/commands.h"
@@ -29,8 +30,13 @@ class ErrorPrompts : public Prompts {
 public:
     void Show(std::string_view text, std::string_view, PromptIcon) override { PrintMessage(std::string(text)); }
     bool Ask(std::string_view, std::string_view) override { return false; }
+    bool AskRetry(std::string_view text, std::string_view, PromptIcon) override {
+        PrintMessage(std::string(text));
+        return false;
+    }
     FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
 }  // namespace
@@ -45,7 +51,8 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     RecalcAllResults();
     if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     const GraphSetup& g = CurrentGraph();
-    LayoutTickLabels(g.YLines, g.XLines);
+    GraphScreen screen;  // no picture: the tick texts alone
+    LayoutTickLabels(screen, g.YLines, g.XLines);
 
     // Drawing needs a GUI application; without a display it draws off screen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -59,15 +66,13 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     QApplication::setFont(font);
 
     ErrorPrompts prompts;
-    AttachReportPrompts(&prompts);
     ResultMarksOverlay marks;
-    AttachCurveOverlay(&marks);
+    screen.overlay = &marks;
     QtLogoPainter logo;
-    AttachLogoPainter(&logo);
+    ReportLogo headerLogo{&logo, {}};
 
-    const bool written = WriteReportPdf(QString::fromStdString(pdf.string()));
-    AttachCurveOverlay(nullptr);
-    AttachReportPrompts(nullptr);
+    const bool written =
+        WriteReportPdf(ReportParts{&screen, &headerLogo}, QString::fromStdString(pdf.string()), &prompts);
     if (!written) throw CommandError(kExitBadFile, pdf.string() + ": the report could not be written");
     PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount()) + " page(s) written");
     for (const auto& p : problems) PrintMessage(p);

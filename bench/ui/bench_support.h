@@ -20,8 +20,10 @@ public:
     explicit AnsweringPrompts(bool answer) : answer_(answer) {}
     void Show(std::string_view, std::string_view, PromptIcon) override {}
     bool Ask(std::string_view, std::string_view) override { return answer_; }
+    bool AskRetry(std::string_view, std::string_view, PromptIcon) override { return false; }
     FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 
 private:
     bool answer_;
@@ -34,17 +36,19 @@ public:
         frame_.resize(1100, 700);
         auto* graph = new GraphCanvas(&frame_);
         graph->setGeometry(60, 40, 1000, 600);
-        BindScreenGraph(graph, CreateTickLabels(&frame_), &frame_);
+        binding_ = BindScreenGraph(screen_, graph, CreateTickLabels(&frame_), &frame_);
         frame_.show();
         QApplication::processEvents();
-        RedrawAxes();
+        RedrawAxes(screen_);
     }
-    ~GraphWindow() { UnbindScreenGraph(); }
     GraphWindow(const GraphWindow&) = delete;
     GraphWindow& operator=(const GraphWindow&) = delete;
+    GraphScreen& Screen() { return screen_; }
 
 private:
     QWidget frame_;
+    GraphScreen screen_;
+    std::unique_ptr<ScreenGraphBinding> binding_;
 };
 
 // The main of a window benchmark: an offscreen application (unless a

@@ -42,7 +42,7 @@ Panel& ThePanel() {
 
 void BM_RedrawAxes(benchmark::State& state) {
     ThePanel();
-    for (auto _ : state) RedrawAxes();
+    for (auto _ : state) RedrawAxes(ThePanel().screen);
 }
 BENCHMARK(BM_RedrawAxes)->Unit(benchmark::kMillisecond);
 
@@ -50,7 +50,7 @@ BENCHMARK(BM_RedrawAxes)->Unit(benchmark::kMillisecond);
 void BM_RedrawAxesAndPaint(benchmark::State& state) {
     Panel& p = ThePanel();
     for (auto _ : state) {
-        RedrawAxes();
+        RedrawAxes(ThePanel().screen);
         p.frame.repaint();
     }
 }
@@ -67,9 +67,9 @@ void BM_ScreenSegmentsCurve(benchmark::State& state) {
         x[i] = 100.0 * i / (kPoints - 1);
         y[i] = 105 * std::sin(x[i] / 100 * 3.0) + 2 * std::sin(i * 0.37);
     }
-    RedrawAxes();
+    RedrawAxes(ThePanel().screen);
     for (auto _ : state) {
-        for (int i = 1; i < kPoints; ++i) DrawScreenSegment(0, x[i - 1], y[i - 1], x[i], y[i], 0x0000FF);
+        for (int i = 1; i < kPoints; ++i) DrawScreenSegment(*ThePanel().screen.surface, 0, x[i - 1], y[i - 1], x[i], y[i], 0x0000FF);
     }
     state.SetItemsProcessed(state.iterations() * (kPoints - 1));
 }
@@ -89,9 +89,9 @@ void BM_ScreenSegmentsLong(benchmark::State& state) {
         x[i] = next();
         y[i] = next();
     }
-    RedrawAxes();
+    RedrawAxes(ThePanel().screen);
     for (auto _ : state) {
-        for (int i = 1; i < kPoints; ++i) DrawScreenSegment(0, x[i - 1], y[i - 1], x[i], y[i], 0x00FF00);
+        for (int i = 1; i < kPoints; ++i) DrawScreenSegment(*ThePanel().screen.surface, 0, x[i - 1], y[i - 1], x[i], y[i], 0x00FF00);
     }
     state.SetItemsProcessed(state.iterations() * (kPoints - 1));
 }
@@ -101,8 +101,8 @@ BENCHMARK(BM_ScreenSegmentsLong)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_DrawTenMillionPointSamples(benchmark::State& state) {
     ThePanel();
     LoadTenTensionSamples(1'000'000);
-    RedrawAxes();
-    for (auto _ : state) DrawAllCurves(kScreenSurface);
+    RedrawAxes(ThePanel().screen);
+    for (auto _ : state) DrawAllCurves(ThePanel().screen);
     state.SetItemsProcessed(state.iterations() * 10'000'000);
     LoadedSamples().Clear();
 }
@@ -135,12 +135,12 @@ BENCHMARK(BM_AnalyzeTenMillionPointSamples)->Unit(benchmark::kMillisecond);
 void BM_DrawTenBesideAnalysis(benchmark::State& state) {
     ThePanel();
     LoadTenTensionSamples(1'000'000);
-    RedrawAxes();
+    RedrawAxes(ThePanel().screen);
     AnalyzeTen();
     bench::SideBySide times;
     for (auto _ : state) {
         times.Time(true, AnalyzeTen);
-        times.Time(false, [] { DrawAllCurves(kScreenSurface); });
+        times.Time(false, [] { DrawAllCurves(ThePanel().screen); });
     }
     times.Report(state, "draw", "analysis");
     LoadedSamples().Clear();
@@ -153,10 +153,10 @@ BENCHMARK(BM_DrawTenBesideAnalysis)->Unit(benchmark::kMillisecond);
 void BM_CrossHairMoveOverTenMillionPoints(benchmark::State& state) {
     Panel& p = ThePanel();
     LoadTenTensionSamples(1'000'000);
-    RedrawAxes();
-    DrawAllCurves(kScreenSurface);
+    RedrawAxes(ThePanel().screen);
+    DrawAllCurves(ThePanel().screen);
     std::array<QLabel*, 2> pointY = {new QLabel(p.graMain), new QLabel(p.graMain)};
-    GraphMouseControls mouse(p.graMain, new QLabel(p.graMain), pointY, {});
+    GraphMouseControls mouse(p.screen, p.graMain, new QLabel(p.graMain), pointY, {});
     tSettings().View.CrossHair = -1;
     int step = 0;
     for (auto _ : state) {

@@ -19,13 +19,14 @@ struct Panel {
         frame.resize(2100, 1200);
         graMain = new GraphCanvas(&frame);
         graMain->setGeometry(60, 40, 1920, 1080);
-        BindScreenGraph(graMain, CreateTickLabels(&frame), &frame);
+        binding = BindScreenGraph(screen, graMain, CreateTickLabels(&frame), &frame);
         frame.show();
         QApplication::processEvents();
     }
-    ~Panel() { UnbindScreenGraph(); }
     QWidget frame;
     GraphCanvas* graMain = nullptr;
+    GraphScreen screen;
+    std::unique_ptr<ScreenGraphBinding> binding;
 };
 
 }  // namespace qirel

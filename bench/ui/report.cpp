@@ -36,7 +36,7 @@ struct ReportPanel {
         LoadTenTensionSamples(kPoints);
         BuildResultGrid();
         for (int slot = 0; slot < 10; ++slot) FillResultRow(slot);
-        RedrawAxes();
+        RedrawAxes(panel.screen);
         tSettings().Print.DivisionGraph = 1;
     }
     Panel panel;
@@ -49,7 +49,7 @@ ReportPanel& ThePanel() {
 
 void BM_ScreenTenSamples100k(benchmark::State& state) {
     ThePanel();
-    for (auto _ : state) DrawAllCurves(kScreenSurface);
+    for (auto _ : state) DrawAllCurves(ThePanel().panel.screen);
     state.SetItemsProcessed(state.iterations() * 10 * kPoints);
 }
 BENCHMARK(BM_ScreenTenSamples100k)->Unit(benchmark::kMillisecond);
@@ -60,7 +60,8 @@ void BM_ReportPdfTenSamples100k(benchmark::State& state) {
     tSettings().Print.DivisionGraph = static_cast<std::int16_t>(state.range(0));
     const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
     for (auto _ : state) {
-        if (!WriteReportPdf(pdf)) state.SkipWithError("the PDF could not be written");
+        if (!WriteReportPdf(ReportParts{&ThePanel().panel.screen, nullptr}, pdf, nullptr))
+            state.SkipWithError("the PDF could not be written");
     }
     state.counters["pages"] = ReportPageCount();
     state.counters["bytes"] = static_cast<double>(QFile(pdf).size());

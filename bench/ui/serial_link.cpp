@@ -54,6 +54,7 @@
 #include "machine/ui/serial_link.h"
 #include "mainwindow/ui/window_test_run.h"
 #include "bench_support.h"
+#include "idle_run_host.h"
 
 namespace {
 
@@ -225,15 +226,16 @@ BENCHMARK(BM_StreamEndToEnd)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(
 
 // The test run of the benchmark: its commands to the link, its live curve
 // on the screen graph; nothing else.
-class StreamRunHost : public TestRunHost {
+class StreamRunHost : public bench::IdleRunHost {
 public:
-    explicit StreamRunHost(SerialLink& link) : link_(link) {}
+    StreamRunHost(SerialLink& link, GraphScreen& screen) : link_(link), screen_(screen) {}
     void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
     double Stopwatch() override { return ReadStopwatch(1); }
-    void DrawLiveSegment() override { DrawRunningTestSegment(); }
+    void DrawLiveSegment() override { DrawRunningTestSegment(screen_); }
 
 private:
     SerialLink& link_;
+    GraphScreen& screen_;
 };
 
 void BM_TestRunStream(benchmark::State& state) {
@@ -253,7 +255,7 @@ void BM_TestRunStream(benchmark::State& state) {
             return;
         }
         bench::AnsweringPrompts prompts(false);
-        StreamRunHost host(link);
+        StreamRunHost host(link, window.Screen());
         TestRun run(rig.dir, prompts, host);
         SetTestRun(&run);
         // Start queues the motion order, whose first command starts the stream.

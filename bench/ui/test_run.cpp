@@ -36,6 +36,7 @@
 #include "machine/test_run.h"
 #include "mainwindow/file_commands.h"
 #include "bench_support.h"
+#include "idle_run_host.h"
 
 using namespace qirel;
 
@@ -69,14 +70,42 @@ void BM_LiveSegment(benchmark::State& state) {
         const CurvePoint a = PointAt(k % 1000, 1000);
         const CurvePoint b = PointAt(k % 1000 + 1, 1000);
         ++k;
-        DrawLiveSegment({a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
+        DrawLiveSegment(window.Screen(), {a.Load / 10, a.Disp * 10, a.Time}, {b.Load / 10, b.Disp * 10, b.Time}, recorded, 0, specimen);
         QApplication::processEvents();
     }
     state.counters["recorded"] = static_cast<double>(recorded.size());
 }
 BENCHMARK(BM_LiveSegment)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-class SavingHost : public TestRunHost {
+// The file commands' window, passing every request over.
+class IdleFileHost : public FileCommandHost {
+public:
+    int TestState() const override { return 0; }
+    void SetCommandEnabled(Command, bool) override {}
+    void SetBusy(bool) override {}
+    void SelectTestKind(int) override {}
+    void KeepAxisRanges() override {}
+    void AutoScaleLoaded() override {}
+    void RestoreAxisRanges() override {}
+    void RedrawAxes() override {}
+    void RedrawGrid() override {}
+    void BuildResultGrid() override {}
+    void ClearResultRows() override {}
+    void DrawSample(int) override {}
+    void DrawAllCurves() override {}
+    void ShowProgress(double) override {}
+    void HideProgress() override {}
+    void ClearReYield() override {}
+    void SampleInfoView() override {}
+    void PressAutoSize() override {}
+    void SetFileNameLabel(std::string_view, std::string_view) override {}
+    void SetStatusMessage(std::string_view) override {}
+    void SetElasticLabel(std::string_view) override {}
+    void SaveGraphPicture() override {}
+    std::vector<std::int16_t> ShownItems() const override { return {}; }
+};
+
+class SavingHost : public bench::IdleRunHost {
 public:
     explicit SavingHost(DataFileCommands& files) : files_(files) {}
     void SaveTestedSample() override { files_.SaveTestedSample(); }
@@ -94,7 +123,7 @@ void BM_EndOfTest(benchmark::State& state) {
     InitStopwatch();
     BuildResultGrid();
     bench::AnsweringPrompts prompts(true);  // Yes to the save
-    FileCommandHost fileHost;
+    IdleFileHost fileHost;
     EmptyResultGrid grid;
     DataFileCommands files(prompts, fileHost, grid);
     SavingHost host(files);

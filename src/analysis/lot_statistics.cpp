@@ -18,6 +18,12 @@ DataInfoRecord tDataInfoRange;
 ResultRecord tResultRange;
 
 namespace {
+LotAverages gLotAverages;
+}  // namespace
+
+const LotAverages& LastLotAverages() { return gLotAverages; }
+
+namespace {
 
 // Calls f(item, field) for the field of each of the 35 items, in item order.
 template <class Info, class Result, class F>
@@ -62,6 +68,46 @@ std::vector<ItemValues> CollectValues(int count) {
 
 // NaN after every number, so that a foreign value cannot break the order.
 bool ComesBefore(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a > b); }
+
+// The arithmetic mean of each item over `rows`.
+ItemValues MeanOf(const std::vector<ItemValues>& rows) {
+    ItemValues averages{};
+    const auto count = static_cast<double>(rows.size());
+    for (int item = 0; item < kStatisticItems; ++item) {
+        double sum = 0;
+        for (const ItemValues& row : rows) sum += row[item];
+        averages[item] = FiniteOrZero(sum / count);
+    }
+    return averages;
+}
+
+// The KS average of each item over `rows` (at least one).
+ItemValues KsAveragesOf(const std::vector<ItemValues>& rows) {
+    const int count = static_cast<int>(rows.size());
+    ItemValues averages{};
+    std::vector<double> column(rows.size());
+    for (int item = 0; item < kStatisticItems; ++item) {
+        for (int s = 0; s < count; ++s) column[s] = rows[s][item];
+        averages[item] = FiniteOrZero(ComputeKsAverage(count, column));
+    }
+    return averages;
+}
+
+// The sample standard deviation of each item over `rows` (at least two)
+// around `averages`.
+ItemValues DeviationsAround(const std::vector<ItemValues>& rows, const ItemValues& averages) {
+    ItemValues deviations{};
+    const auto count = static_cast<double>(rows.size());
+    for (int item = 0; item < kStatisticItems; ++item) {
+        double squares = 0;
+        for (const ItemValues& row : rows) {
+            const double d = row[item] - averages[item];
+            squares += d * d;
+        }
+        deviations[item] = FiniteOrZero(std::sqrt(squares / (count - 1)));
+    }
+    return deviations;
+}
 
 }  // namespace
 
@@ -124,15 +170,7 @@ double ComputeKsAverage(int count, std::span<double> values) {
 
 void ComputeLotKsAverages(int lastSlot) {
     if (lastSlot < 1 || !LoadedSamples().Has(lastSlot)) return;
-    const int count = lastSlot + 1;
-    const std::vector<ItemValues> rows = CollectValues(count);
-    ItemValues averages{};
-    std::vector<double> column(static_cast<std::size_t>(count));
-    for (int item = 0; item < kStatisticItems; ++item) {
-        for (int s = 0; s < count; ++s) column[s] = rows[s][item];
-        averages[item] = FiniteOrZero(ComputeKsAverage(count, column));
-    }
-    SetStatisticValues(tDataInfoAvg, tResultAvg, averages);
+    SetStatisticValues(tDataInfoAvg, tResultAvg, KsAveragesOf(CollectValues(lastSlot + 1)));
 }
 
 void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) {
@@ -149,6 +187,8 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
         ClearResultRecord(tResultStd);
         SetStatisticValues(tDataInfoStd, tResultStd, zero);
         SetStatisticValues(tDataInfoRange, tResultRange, zero);
+        const ItemValues own = GetStatisticValues(tDataInfoAvg, tResultAvg);
+        gLotAverages = LotAverages{own, own, zero, zero};
         return;
     }
 
@@ -157,32 +197,18 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
     ClearResultRecord(tResultAvg);
     SetStatisticValues(tDataInfoAvg, tResultAvg, zero);
 
+    // Both averages and the spread around each; the records keep the pair
+    // the KS switch chooses.
     const std::vector<ItemValues> rows = CollectValues(count);
-    if (tSettings().ResultRows.KsAverage != 0) {
-        ComputeLotKsAverages(slot);
-    } else {
-        ItemValues averages{};
-        for (int item = 0; item < kStatisticItems; ++item) {
-            double sum = 0;
-            for (const ItemValues& row : rows) sum += row[item];
-            averages[item] = FiniteOrZero(sum / count);
-        }
-        SetStatisticValues(tDataInfoAvg, tResultAvg, averages);
-    }
-
-    // The spread around the average just stored (the KS average when that
-    // is the one chosen).
-    const ItemValues averages = GetStatisticValues(tDataInfoAvg, tResultAvg);
-    ItemValues deviations{};
-    for (int item = 0; item < kStatisticItems; ++item) {
-        double squares = 0;
-        for (const ItemValues& row : rows) {
-            const double d = row[item] - averages[item];
-            squares += d * d;
-        }
-        deviations[item] = FiniteOrZero(std::sqrt(squares / (count - 1)));
-    }
-    SetStatisticValues(tDataInfoStd, tResultStd, deviations);
+    LotAverages a;
+    a.mean = MeanOf(rows);
+    a.ks = KsAveragesOf(rows);
+    a.deviationFromMean = DeviationsAround(rows, a.mean);
+    a.deviationFromKs = DeviationsAround(rows, a.ks);
+    const bool ks = tSettings().ResultRows.KsAverage != 0;
+    SetStatisticValues(tDataInfoAvg, tResultAvg, ks ? a.ks : a.mean);
+    SetStatisticValues(tDataInfoStd, tResultStd, ks ? a.deviationFromKs : a.deviationFromMean);
+    gLotAverages = a;
 
     ItemValues ranges{};
     for (int item = 0; item < kStatisticItems; ++item) {

@@ -37,6 +37,19 @@ extern ResultRecord tResultRange;
 // average and area; 30, 31 check-point averages of load and strength;
 // 32..34 strengths at the report elongations.
 using ItemValues = std::array<double, kStatisticItems>;
+
+// Both averages over the samples the last calculation covered, and the
+// deviation around each, whichever of them the KS switch chose then: a
+// statistic row shows the statistic its caption names even when the switches
+// changed after the calculation. With one sample both averages are its own
+// values and both deviations 0.
+struct LotAverages {
+    ItemValues mean{};
+    ItemValues ks{};
+    ItemValues deviationFromMean{};
+    ItemValues deviationFromKs{};
+};
+const LotAverages& LastLotAverages();
 ItemValues GetStatisticValues(const DataInfoRecord& info, const ResultRecord& result);
 // Stores the 35 values into those fields; every other field keeps its value.
 void SetStatisticValues(DataInfoRecord& info, ResultRecord& result, const ItemValues& values);

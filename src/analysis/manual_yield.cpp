@@ -93,10 +93,6 @@ bool SetYieldPointByHand(const std::string&, int slot, double, double y) {
     return true;
 }
 
-HandYieldSelection::~HandYieldSelection() {
-    if (AttachedManualYield() == this) AttachManualYield(nullptr);
-}
-
 bool HandYieldSelection::SelectElasticRangeByHand(const std::string& file, int slot, double xMin, double yMin,
                                                   double xMax, double yMax) {
     return qirel::SelectElasticRangeByHand(file, slot, xMin, yMin, xMax, yMax);

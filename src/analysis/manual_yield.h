@@ -35,11 +35,9 @@ bool SelectElasticRangeByHand(const std::string& file, int slot, double xLeft, d
 // when no point qualifies. `file` and x are not used.
 bool SetYieldPointByHand(const std::string& file, int slot, double x, double y);
 
-// The two routines as the graph's mouse calls them. Detaches itself when it
-// goes away while attached.
+// The two routines as the graph's mouse calls them.
 class HandYieldSelection : public ManualYield {
 public:
-    ~HandYieldSelection() override;
     bool SelectElasticRangeByHand(const std::string& file, int slot, double xMin, double yMin, double xMax,
                                   double yMax) override;
     bool SetYieldPointByHand(const std::string& file, int slot, double x, double y) override;

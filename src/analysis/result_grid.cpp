@@ -146,13 +146,18 @@ void SetFontByLanguage(ResultGridModel& grid) {
     else if (tSettings().Language == 1) grid.SetFontSize(9);
 }
 
-// The value cells of a statistic row for one item.
+// The value cells of a statistic row for one item: the statistic the row's
+// caption names, the deviation around the average the KS switch chooses now.
 double StatisticValue(StatisticRow row, int item) {
+    const LotAverages& a = LastLotAverages();
+    const auto i = static_cast<std::size_t>(item);
+    if (item < 0 || item >= kStatisticItems) return 0;
     switch (row) {
-        case StatisticRow::Average:
-        case StatisticRow::KsAverage: return GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
+        case StatisticRow::Average: return a.mean[i];
+        case StatisticRow::KsAverage: return a.ks[i];
         case StatisticRow::Differance: return GetRecordItemValue(tDataInfoRange, tResultRange, item);
-        case StatisticRow::StdDev: return GetRecordItemValue(tDataInfoStd, tResultStd, item);
+        case StatisticRow::StdDev:
+            return tSettings().ResultRows.KsAverage != 0 ? a.deviationFromKs[i] : a.deviationFromMean[i];
     }
     return 0;
 }
@@ -280,7 +285,12 @@ void SetResultGridNames() {
     ResultGridModel& grid = ResultGrid();
     HiddenGrid hidden(grid);
     SetFontByLanguage(grid);
-    for (int c = 1; c <= nShownItems; ++c) grid.SetText(0, c, GetItemTitle(aShownItems[static_cast<std::size_t>(c - 1)]));
+    for (int c = 1; c <= nShownItems; ++c) {
+        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+        grid.SetText(0, c, GetItemTitle(item));
+        // Unit names are spelt by the language too (mm² or mm^2).
+        grid.SetText(1, c, GetItemUnit(item));
+    }
 }
 
 void RefillResultGrid() {

@@ -9,7 +9,11 @@
 //   rows 2 and 3 the two spec texts of each item ("Spec" in column 0);
 //   row slot + 4 the sample of that slot, its label in column 0;
 //   below the last sample the statistic rows that are switched on, in the
-//   order "Average", "KS Average", "Differance", "Stand.Devi.";
+//   order "Average", "KS Average", "Differance", "Stand.Devi.", each with
+//   the statistic its caption names (the arithmetic mean, the KS average,
+//   the largest less the smallest value, the deviation around the average
+//   the KS switch chooses), whatever the switches were when the statistics
+//   were computed;
 //   column 0 the row captions (the fixed column), column c the item
 //   aShownItems[c - 1].
 #pragma once
@@ -161,7 +165,8 @@ std::string GetSampleLabel(int slot);
 // and empty values under the spec rows.
 void ClearResultRows();
 
-// The font by the language and the item titles of row 0.
+// The font by the language, the item titles of row 0 and their units of
+// row 1 (whose spelling follows the language).
 void SetResultGridNames();
 
 // Lays the grid out again and writes every loaded sample's row and label with

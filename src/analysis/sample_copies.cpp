@@ -57,6 +57,22 @@ void StoredRecords(const LoadedSample& sample, DataInfoRecord& info, ResultRecor
     ConvertResultToStored(info, result);
 }
 
+// The check points of a copy holding the points begin..end of its source:
+// a check point inside counts from the copy's first point, one outside it is
+// cleared (its point is not in the copy).
+void MoveCheckPointsIntoCut(ResultRecord& result, std::int32_t begin, std::int32_t end) {
+    for (std::size_t k = 0; k < result.CheckOn.size(); ++k) {
+        if (result.CheckOn[k] == 0) continue;
+        const std::int32_t index = result.CheckIndex[k];
+        if (index >= begin && index <= end) {
+            result.CheckIndex[k] = index - begin;
+        } else {
+            result.CheckOn[k] = 0;
+            result.CheckIndex[k] = 0;
+        }
+    }
+}
+
 void SwitchToCopy(LoadedSample& sample, std::string& path, const std::string& copy) {
     path = copy;
     sample.File = copy;
@@ -180,6 +196,7 @@ bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
     ResultRecord fileResult;
     StoredRecords(*sample, fileInfo, fileResult);
     fileInfo.Signature.assign(kDataInfoSignature);
+    MoveCheckPointsIntoCut(fileResult, begin, end);
 
     const CurvePoint zero = curve.StoredPoint(begin);
     const bool zeroLoad = tSettings().EditChannel[0] != 0;

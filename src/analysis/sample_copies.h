@@ -44,10 +44,12 @@ std::vector<int> SmoothAllCurves(const ProgressFn& progress = {});
 // Writes the cut copy of the slot: its header (signature re-stamped) and
 // results in stored units, then the stored points CutBegin..CutEnd, each less
 // the point at CutBegin on the channels ticked in tSettings().EditChannel
-// (0 load, 1 displacement, 2 time). `path` and aSampleFile(slot) then name
-// the copy; the caller re-reads the slot from it. A cut whose marks lie
-// outside the curve or whose end lies before its begin is refused (false)
-// and touches no file; false also when the copy could not be written.
+// (0 load, 1 displacement, 2 time). Its check points that lie inside the cut
+// mark the same points of the copy; those outside it are cleared. `path` and
+// aSampleFile(slot) then name the copy; the caller re-reads the slot from it.
+// A cut whose marks lie outside the curve or whose end lies before its begin
+// is refused (false) and touches no file; false also when the copy could not
+// be written.
 bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress = {});
 
 }  // namespace qirel

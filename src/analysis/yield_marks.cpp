@@ -43,10 +43,13 @@ bool AllFinite(std::initializer_list<double> values) {
 }
 
 // One construction line between two data points on Y axis 0.
-void LineOn(std::int16_t surface, double x1, double y1, double x2, double y2, std::uint32_t color) {
+void LineOn(const DrawTarget& target, double x1, double y1, double x2, double y2, std::uint32_t color) {
     if (!AllFinite({x1, y1, x2, y2})) return;
-    if (surface == kScreenSurface) DrawScreenSegment(0, x1, y1, x2, y2, color);
-    else DrawPageSegmentOn(surface, 0, x1, y1, x2, y2, color);
+    if (target.kind == kScreenSurface) {
+        if (OutputSurface* screen = target.Surface()) DrawScreenSegment(*screen, 0, x1, y1, x2, y2, color);
+    } else {
+        DrawPageSegment(target, 0, x1, y1, x2, y2, color);
+    }
 }
 
 // Circle radius and text offset of a mark, in the surface's own units.
@@ -68,8 +71,8 @@ constexpr double kPrinterArcEnd = 1.96 * std::numbers::pi;
 
 }  // namespace
 
-void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result) {
-    if (!IsSurfaceCode(surface)) return;
+void DrawYieldLines(int slot, const DrawTarget& surface, const ResultRecord& result) {
+    if (!IsSurfaceCode(surface.kind)) return;
     if (result.YieldMode == kYieldSetByHand) return;
     const LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return;
@@ -119,7 +122,7 @@ void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result) 
     }
 }
 
-void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) {
+void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, const ResultRecord& result) {
     try {
         const GraphSetup& g = CurrentGraph();
         const std::int32_t xq = g.XQuantity;
@@ -127,7 +130,7 @@ void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) {
 
         static constexpr int kPointPalette[3] = {kYieldMarkPalette, kMaxMarkPalette, kBreakMarkPalette};
         for (int k = 0; k < 3; ++k)
-            DrawPointMark(axis, ResultValue(result, xq, k, true), ResultValue(result, yq, k, false),
+            DrawPointMark(target, axis, ResultValue(result, xq, k, true), ResultValue(result, yq, k, false),
                           PaletteColor(kPointPalette[k]), false, {});
 
         const LoadedSample* sample = slot >= 0 ? LoadedSamples().Find(slot) : nullptr;
@@ -135,7 +138,7 @@ void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) {
             const int peaks = std::clamp<int>(sample->Peaks.Count, 0, static_cast<int>(sample->Peaks.Peaks.size()));
             for (int i = 0; i < peaks; ++i) {
                 const CurvePoint& p = sample->Peaks.Peaks[static_cast<std::size_t>(i)];
-                DrawPointMark(axis, PointValue(p, xq, true), PointValue(p, yq, false), PaletteColor(kPeakMarkPalette),
+                DrawPointMark(target, axis, PointValue(p, xq, true), PointValue(p, yq, false), PaletteColor(kPeakMarkPalette),
                               false, {});
             }
         }
@@ -150,7 +153,7 @@ void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) {
             GetPointXY(axis, x, y, points.At(result.CheckIndex[k]));
             const std::string text = "(" + FormatNumber(x, GraphDecimalsFormat(g, xq)) + "," +
                                      FormatNumber(y, GraphDecimalsFormat(g, yq)) + ")";
-            DrawPointMark(axis, x, y, PaletteColor(kCheckMarkPalette), true, text);
+            DrawPointMark(target, axis, x, y, PaletteColor(kCheckMarkPalette), true, text);
         }
     } catch (...) {
         // A failing surface (a printer gone away) ends the marking; the marks
@@ -158,35 +161,34 @@ void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) {
     }
 }
 
-void DrawPointMark(std::int16_t axis, double x, double y, std::uint32_t color, bool withText, std::string_view text) {
-    const std::int16_t surface = nSurface;
+void DrawPointMark(const DrawTarget& target, std::int16_t axis, double x, double y, std::uint32_t color, bool withText,
+                   std::string_view text) {
+    const std::int16_t surface = target.kind;
     if (!IsSurfaceCode(surface)) return;
-    double px = WorldToPixelX(x);
-    double py = WorldToPixelY(axis, y);
+    double px = WorldToPixelX(target, x);
+    double py = WorldToPixelY(target, axis, y);
     if (IsPageSurface(surface)) {
-        px += nPlotLeft;
-        py += nPlotTop;
-        if (!(px >= nPlotLeft && px <= nPlotRight && py >= nPlotTop && py <= nPlotBottom)) return;
+        const PlotArea& plot = target.plot;
+        px += plot.left;
+        py += plot.top;
+        if (!(px >= plot.left && px <= plot.right && py >= plot.top && py <= plot.bottom)) return;
     }
     if (!AllFinite({px, py})) return;
 
     const MarkSize size = MarkSizeOn(surface);
-    if (surface == kPrinterSurface) DrawArc(px, py, size.radius, 0, kPrinterArcEnd, color);
-    else DrawCircle(px, py, size.radius, color);
+    if (surface == kPrinterSurface) DrawArc(target, px, py, size.radius, 0, kPrinterArcEnd, color);
+    else DrawCircle(target, px, py, size.radius, color);
     if (withText)
-        PrintAtColor(RoundHalfEven32(px + size.textOffset), RoundHalfEven32(py + size.textOffset), text, color);
+        PrintAtColor(target, RoundHalfEven32(px + size.textOffset), RoundHalfEven32(py + size.textOffset), text, color);
 }
 
-ResultMarksOverlay::~ResultMarksOverlay() {
-    if (AttachedCurveOverlay() == this) AttachCurveOverlay(nullptr);
+void ResultMarksOverlay::DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord& result) {
+    qirel::DrawYieldLines(slot, target, result);
 }
 
-void ResultMarksOverlay::DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result) {
-    qirel::DrawYieldLines(slot, surface, result);
-}
-
-void ResultMarksOverlay::DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) {
-    qirel::DrawResultMarks(slot, axis, result);
+void ResultMarksOverlay::DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis,
+                                         const ResultRecord& result) {
+    qirel::DrawResultMarks(slot, target, axis, result);
 }
 
 }  // namespace qirel

@@ -29,8 +29,8 @@ inline constexpr int kBreakMarkPalette = 5;
 inline constexpr int kPeakMarkPalette = 1;
 inline constexpr int kCheckMarkPalette = 3;
 
-// The construction lines of loaded-sample `slot` on `surface` (0 the screen
-// graph, 1 to 3 the page surfaces, inside their graph area), on Y axis 0,
+// The construction lines of loaded-sample `slot` on the target (0 the screen
+// graph, 1 to 3 the page surfaces, inside their plot area), on Y axis 0,
 // from `result` (the slot's record): nothing in yield mode 2 or when the
 // window's ends share their X or their Y; else the elastic line from
 // (0, intercept) to the window's upper end in SettingsRecord.Colors.YieldLine
@@ -38,30 +38,29 @@ inline constexpr int kCheckMarkPalette = 3;
 // line's piece from the elastic line's starting height to the yield point
 // (method 0), or the reduced-slope line and its parallel through the yield
 // point (method 1). Nothing on any other surface.
-void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result);
+void DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord& result);
 
-// The marks of `result` on the selected surface, their Y values of the
+// The marks of `result` on the target, their Y values of the
 // quantity of Y axis `axis`: yield, maximum and break at the record's values;
 // the completed peel peaks of loaded-sample `slot` when it is a peel sample;
 // each check point that is on, at the slot's curve point it names, with
 // "(X,Y)" in the decimals of the graph setup. A failure of the surface ends
 // the marking silently.
-void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result);
+void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, const ResultRecord& result);
 
-// One mark at data coordinates (x, y) of Y axis `axis` on the selected
-// surface: a circle of the surface's size (screen radius 3, printer an open
+// One mark at data coordinates (x, y) of Y axis `axis` on the target: a circle of the surface's size (screen radius 3, printer an open
 // arc of radius 10, preview 8, picture 12) in `color` (0x00BBGGRR), and with
 // `withText` the text beside it (screen 5, pages 10 units right and down).
 // On a page a mark outside the graph area is not drawn, nor its text.
-void DrawPointMark(std::int16_t axis, double x, double y, std::uint32_t color, bool withText, std::string_view text);
+void DrawPointMark(const DrawTarget& target, std::int16_t axis, double x, double y, std::uint32_t color, bool withText,
+                   std::string_view text);
 
 // The program's overlay of the stored curves (graph/stored_curves.h): the
-// two drawings above. Detaches itself when it goes away while attached.
+// two drawings above.
 class ResultMarksOverlay : public CurveOverlay {
 public:
-    ~ResultMarksOverlay() override;
-    void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result) override;
-    void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) override;
+    void DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord& result) override;
+    void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, const ResultRecord& result) override;
 };
 
 }  // namespace qirel

@@ -166,14 +166,14 @@ void DetectYield(const P& points, ResultRecord& result, const YieldConditions& c
             break;
     }
 
-    if (points.Contains(result.YieldIndex)) {
-        const CurvePoint y = points.At(result.YieldIndex);
-        result.Load[kResultYield] = y.Load;
-        result.Disp[kResultYield] = y.Disp;
-        result.Strength[kResultYield] = y.Strength;
-        result.Elong[kResultYield] = y.Elong;
-        result.Time[kResultYield] = y.Time;
-    }
+    // A yield index that names no point of the curve leaves no yield: the
+    // slot holds zeros, as for a sample without one.
+    const CurvePoint y = points.At(result.YieldIndex);
+    result.Load[kResultYield] = y.Load;
+    result.Disp[kResultYield] = y.Disp;
+    result.Strength[kResultYield] = y.Strength;
+    result.Elong[kResultYield] = y.Elong;
+    result.Time[kResultYield] = y.Time;
 }
 
 #define QIREL_YIELD_SEARCH_FOR(P)                                                               \

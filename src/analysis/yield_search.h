@@ -89,7 +89,8 @@ void FindYieldByReducedSlope(const P& points, ResultRecord& result, double slope
 // The whole detection by the record's YieldMode: 2 (yield set by hand) changes
 // nothing; 1 (elastic line kept) runs the yield method only, the offset scan
 // starting at ElasticFrom; any other mode runs the elastic search first. Then
-// the yield slot takes the values of the point at YieldIndex.
+// the yield slot takes the values of the point at YieldIndex, zeros when that
+// index names no point of the curve (no yield).
 template <PointAccess P>
 void DetectYield(const P& points, ResultRecord& result, const YieldConditions& conditions);
 

@@ -9,6 +9,7 @@
 #include "core/codepage.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
@@ -190,8 +191,9 @@ DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const Loca
 // ---- Writing edited test information into the loaded files ----
 
 SaveQuestion DataCompSaveQuestion() {
-    if (tSettings().Language == 0) return {"수정된 데이터를 저장하겠습니까?", "파일저장 확인창"};
-    return {"Do you want to SAVE this data?", "FILE SAVE"};
+    static constexpr LanguageMessage kQuestion{{"수정된 데이터를 저장하겠습니까?", "Do you want to SAVE this data?"},
+                                               {"파일저장 확인창", "FILE SAVE"}};
+    return {std::string(kQuestion.text.In(tSettings().Language)), std::string(kQuestion.title.In(tSettings().Language))};
 }
 
 void RecomputeArea(DataInfoRecord& info, std::int16_t lengthUnit, std::int16_t areaUnit) {

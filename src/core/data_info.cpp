@@ -188,6 +188,28 @@ void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result, con
     }
 }
 
+namespace {
+
+void ConvertYieldLines(ResultRecord& result, int loadFrom, int loadTo, int lengthFrom, int lengthTo) {
+    const double perLength = ChangeLengthUnit(1, lengthFrom, lengthTo);
+    auto slope = [&](double& m) { m = ChangeForceUnit(m, loadFrom, loadTo) / perLength; };
+    auto intercept = [&](double& b) { b = ChangeForceUnit(b, loadFrom, loadTo); };
+    slope(result.ElasticSlope);
+    intercept(result.ElasticIntercept);
+    slope(result.ReducedSlope);
+    intercept(result.ReducedIntercept);
+}
+
+}  // namespace
+
+void ConvertYieldLinesToDisplay(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display) {
+    ConvertYieldLines(result, info.LoadUnit, display.Load, info.LengthUnit, display.Length);
+}
+
+void ConvertYieldLinesToStored(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display) {
+    ConvertYieldLines(result, display.Load, info.LoadUnit, display.Length, info.LengthUnit);
+}
+
 void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result) {
     ConvertResultToDisplay(info, result, SettingsUnits());
 }

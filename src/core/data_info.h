@@ -184,6 +184,14 @@ void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result, con
 void ConvertResultToDisplay(const DataInfoRecord& info, ResultRecord& result);
 void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result);
 
+// The lines of the yield detection a record keeps (the elastic and the
+// reduced-slope line, load = slope × displacement + intercept) from the units
+// the record's information names into `display`, and back: a slope as a force
+// over a length, an intercept as a force. A change of the display units
+// carries them with the points, so that the lines lie on the curve shown.
+void ConvertYieldLinesToDisplay(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display);
+void ConvertYieldLinesToStored(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display);
+
 // ---- The field lists (core/field_list.h), in the order of the file ----
 
 template <typename V, RecordOf<SampleSegmentIndex> R>

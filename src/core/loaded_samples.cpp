@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
@@ -395,6 +396,41 @@ bool HeaderIsUtf8(std::string_view text) {
 }
 
 
+// Whether every number a sample read holds is a number: the sizes, speed and
+// after-break values of its test information and the load, displacement and
+// time of each point, as shown and (when kept apart) as the file holds them.
+// A file of other bytes, or a damaged one, seldom passes; a shown value that
+// its display conversion took beyond the range of numbers does not either.
+bool HoldsNumbersOnly(const LoadedSample& sample) {
+    const DataInfoRecord& i = sample.Info;
+    for (const double v : {i.Width, i.Thickness, i.Diameter, i.Wall, i.Area, i.GaugeLength, i.Speed, i.DiameterAfter,
+                           i.GaugeAfter})
+        if (!std::isfinite(v)) return false;
+    // v - v is 0 for a finite v, NaN otherwise: one test for the three
+    // values, without a branch per point.
+    const auto finite = [](const PointArray& points, std::size_t n) {
+        bool all = true;
+        for (std::size_t k = 0; k < n; ++k) {
+            const CurvePoint& p = points[k];
+            all &= (p.Load - p.Load) + (p.Disp - p.Disp) + (p.Time - p.Time) == 0;
+        }
+        return all;
+    };
+    const SampleCurve& c = sample.Curve;
+    const auto n = static_cast<std::size_t>(std::max(c.Count, 0));
+    if (!finite(c.Shown, std::min(n, c.Shown.size()))) return false;
+    return c.StoredInShown || finite(c.Stored, std::min(n, c.Stored.size()));
+}
+
+// A sample refused after its points were read: it keeps none.
+void DropPoints(SampleCurve& curve) {
+    ReleaseArray(curve.Stored);
+    ReleaseArray(curve.Shown);
+    ReleaseNudges(curve.StoredNudges);
+    curve.StoredInShown = false;
+    curve.Count = 0;
+}
+
 }  // namespace
 
 // ---- The set ----
@@ -595,7 +631,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
         curve.Made = ShownConversion{};
         curve.Max.fill(0);
         curve.Min.fill(0);
-        return true;
+        return HoldsNumbersOnly(sample);
     }
     if (nFile > std::numeric_limits<std::int32_t>::max() - 1) return false;
     const auto n = static_cast<std::int32_t>(nFile);
@@ -761,6 +797,10 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
         ext.StoreInto(curve);
         res.MaxIndex = ext.MaxIndex();
     }
+    if (complete && !HoldsNumbersOnly(sample)) {
+        DropPoints(curve);
+        return false;
+    }
     return complete;
 }
 
@@ -883,13 +923,9 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
     }
 
     const std::int32_t n = curve.Count;
-    if (n == 0 || !anyQuantity) {
-        // No text export: the sample holds no points.
-        curve.Count = 0;
-        ReleaseArray(curve.Stored);
-        ReleaseArray(curve.Shown);
-        curve.StoredInShown = false;
-        ReleaseNudges(curve.StoredNudges);
+    if (n == 0 || !anyQuantity || !HoldsNumbersOnly(sample)) {
+        // No text export, or not one of numbers: the sample holds no points.
+        DropPoints(curve);
         return false;
     }
     SetReadIndices(sample, n, maxIndex);

@@ -335,15 +335,17 @@ SampleReadConditions CurrentReadConditions(int slot);
 // zero shift, the maximum at the first highest load). A file of the header
 // alone (a test stopped before its first point leaves one) is a sample
 // without points: its records, no point, the indices of a curve of 0 points.
-// False for a file that cannot be read or is shorter than the header. The
-// file is only read.
+// False for a file that cannot be read or is shorter than the header, and for
+// one whose points or sizes hold anything but finite numbers (in the file or
+// once shown), which then keeps no point. The file is only read.
 bool ReadBinarySample(const std::string& path, LoadedSample& sample, const DisplayConditions& c);
 
 // Fills the sample from a comma-separated text export (test kind line, column
 // line, unit line, then one point per line): its test information starts
 // from c.textInfo and its results are empty. False when the file cannot be
 // read, holds no point line, or its column line names none of the five
-// quantities (a comma-separated file that is no text export).
+// quantities (a comma-separated file that is no text export), and when a
+// point holds anything but finite numbers.
 bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c);
 
 // Reads the file at `path` into the sample with the reader of the sample's

@@ -3,6 +3,7 @@
 // screen form (a modal box or dialog over the main window); tests script it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,14 +38,13 @@ public:
     virtual void Show(std::string_view text, std::string_view title, PromptIcon icon) = 0;
     // A Yes/No box with the question icon, Yes the default: true for Yes.
     virtual bool Ask(std::string_view text, std::string_view title) = 0;
-    // A box with Retry and Cancel buttons: true for Retry. A form that has no
-    // such box shows the text with an OK button and answers Cancel.
-    virtual bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) {
-        Show(text, title, icon);
-        return false;
-    }
+    // A box with Retry and Cancel buttons: true for Retry.
+    virtual bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) = 0;
     virtual FileDialogResult OpenFiles(const FileDialogRequest& request) = 0;
     virtual FileDialogResult SaveFile(const FileDialogRequest& request) = 0;
+    // The folder chooser: a folder picked starting at `start`, or nothing
+    // when the operator cancelled.
+    virtual std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) = 0;
 };
 
 }  // namespace qirel

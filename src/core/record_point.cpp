@@ -11,9 +11,15 @@ void RecordPoint(ResultRecord& result, const DataInfoRecord& info, int point, do
     const auto i = static_cast<std::size_t>(point);
     result.Load[i] = load;
     result.Disp[i] = displacement;
-    result.Strength[i] = ComputeStrength(load, info, info.StressUnit);
-    result.Elong[i] = ComputePercent(displacement, info.GaugeLength);
     result.Time[i] = time;
+    RestatePoint(result, info, point);
+}
+
+void RestatePoint(ResultRecord& result, const DataInfoRecord& info, int point) {
+    if (point < kResultYield || point > kResultUnused) return;
+    const auto i = static_cast<std::size_t>(point);
+    result.Strength[i] = ComputeStrength(result.Load[i], info, info.StressUnit);
+    result.Elong[i] = ComputePercent(result.Disp[i], info.GaugeLength);
 }
 
 }  // namespace qirel

@@ -21,4 +21,11 @@ struct DataInfoRecord;
 void RecordPoint(ResultRecord& result, const DataInfoRecord& info, int point, double load, double displacement,
                  double time);
 
+// The strength and elongation of point `point` of `result` again from its
+// load and displacement and the specimen of `info`, as RecordPoint computes
+// them: a record whose sizes changed after its points were kept (the lot
+// row taken at the end of a test) then says what those sizes give. A point
+// outside 0..4 changes nothing.
+void RestatePoint(ResultRecord& result, const DataInfoRecord& info, int point);
+
 }  // namespace qirel

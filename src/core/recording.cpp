@@ -9,6 +9,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/pc_time.h"
+#include "core/record_point.h"
 #include "core/recording_journal.h"
 #include "core/settings_record.h"
 #include "core/write_failure.h"
@@ -129,6 +130,9 @@ std::span<const CurvePoint> RecordedPoints() {
 bool ADsaveClose(const std::filesystem::path& folder) {
     gJournal.Close();
     const auto points = RecordedPoints();
+    // The points the test kept (yield, maximum, break) say what the sizes the
+    // file carries give, whatever sizes were current while it ran.
+    for (int point = kResultYield; point <= kResultBreak; ++point) RestatePoint(tResult(), tDataInfo(), point);
     CompleteSampleRecords(tDataInfo(), tResult(), points);
     const std::filesystem::path path = folder / kTempDataFileName;
     sDataFile() = path.string();

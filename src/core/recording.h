@@ -76,11 +76,13 @@ void ADsaveOpen(const std::filesystem::path& journalFolder);
 void ADsaveWrite();
 
 // Completes the records for the file (segment index of tDataInfo() for
-// nLiveCount points; result point 3 of tResult() from the last recorded point),
-// writes the sample to folder/"ANALOG.$$$" in place of the journal, and sets
-// sDataFile() to that path. The file stays until ADsaveErase, so that a program
-// killed while the operator is asked where to save still leaves the sample.
-// False (and a history line) when the file could not be written.
+// nLiveCount points; the strength and elongation of the yield, maximum and
+// break of tResult() from the sizes tDataInfo() now holds; result point 3 of
+// tResult() from the last recorded point), writes the sample to
+// folder/"ANALOG.$$$" in place of the journal, and sets sDataFile() to that
+// path. The file stays until ADsaveErase, so that a program killed while the
+// operator is asked where to save still leaves the sample. False (and a
+// history line) when the file could not be written.
 bool ADsaveClose(const std::filesystem::path& folder);
 
 // Erases the buffer (after a save, or when the operator chose not to save)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
@@ -117,24 +118,32 @@ bool IsAutoNameBase(std::string_view base) {
 
 bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings().AutoName.Base.clean()); }
 
+namespace {
+
+constexpr LanguageMessage kBadAutoName{{"파일 이름 또는 번호가 잘못되었습니다.    ", "The file name or number is incorrect.    "},
+                                       {"자동저장 오류", "Error"}};
+// The last file's name goes between the two parts of the text.
+constexpr LanguageText kLotUsedUpBefore{"마지막 파일이 '", "Last Filename '"};
+constexpr LanguageText kLotUsedUpAfter{"'입니다.\r\n파일명을 새로 지정해야 합니다.", "'       \r\nPlease New Filename"};
+constexpr LanguageText kLotUsedUpTitle{"자동저장 오류", "Error"};
+
+}  // namespace
+
 AutoNameError BadAutoNameText() {
-    if (tSettings().Language == 0) return {"파일 이름 또는 번호가 잘못되었습니다.    ", "자동저장 오류"};
-    return {"The file name or number is incorrect.    ", "Error"};
+    const int language = tSettings().Language;
+    return {std::string(kBadAutoName.text.In(language)), std::string(kBadAutoName.title.In(language))};
 }
 
 LotUsedUpMessage LotUsedUpText() {
     LotUsedUpMessage m;
+    const int language = tSettings().Language;
+    const auto before = kLotUsedUpBefore.Exactly(language);
+    if (!before) return m;
     const std::string stem = GetFileStem(tSettings().AutoName.Base.clean());
     const std::string last = stem + "_" + ThreeDigits(AutoNameLotSize());
-    if (tSettings().Language == 0) {
-        m.shown = true;
-        m.text = "마지막 파일이 '" + last + "'입니다.\r\n파일명을 새로 지정해야 합니다.";
-        m.title = "자동저장 오류";
-    } else if (tSettings().Language == 1) {
-        m.shown = true;
-        m.text = "Last Filename '" + last + "'       \r\nPlease New Filename";
-        m.title = "Error";
-    }
+    m.shown = true;
+    m.text = std::string(*before) + last + std::string(*kLotUsedUpAfter.Exactly(language));
+    m.title = *kLotUsedUpTitle.Exactly(language);
     return m;
 }
 

@@ -7,6 +7,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/settings.h"
 
 namespace qirel {
@@ -14,6 +15,9 @@ namespace qirel {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr LanguageText kBoxTitle{"파일저장 확인창", "FILE SAVE"};
+constexpr LanguageText kCannotSave{"파일을 저장할 수 없습니다.\r\n", "Cannot save the file.\r\n"};
 
 Prompts* gPrompts = nullptr;
 std::function<void()> gFollowUp;
@@ -33,12 +37,7 @@ void Report(Prompts* prompts, const fs::path& file, bool box) {
     const std::string path = file.string();
     if (!FirstInBatch(path, reason)) return;
     WriteHistory("Cannot save the file: " + path + (reason.empty() ? std::string() : " (" + reason + ")"));
-    if (box && prompts) {
-        if (tSettings().Language == 0)
-            prompts->Show(WriteFailureText(file, reason), "파일저장 확인창", PromptIcon::Warning);
-        else
-            prompts->Show(WriteFailureText(file, reason), "FILE SAVE", PromptIcon::Warning);
-    }
+    if (box && prompts) prompts->Show(WriteFailureText(file, reason), kBoxTitle.In(tSettings().Language), PromptIcon::Warning);
     if (gFollowUp) gFollowUp();
 }
 
@@ -57,7 +56,7 @@ void SetWriteFailureFollowUp(std::function<void()> followUp) { gFollowUp = std::
 
 std::string WriteFailureText(const fs::path& file, const std::string& reason) {
     const std::string where = file.string() + (reason.empty() ? std::string() : "\r\n" + reason);
-    return (tSettings().Language == 0 ? "파일을 저장할 수 없습니다.\r\n" : "Cannot save the file.\r\n") + where;
+    return std::string(kCannotSave.In(tSettings().Language)) + where;
 }
 
 void ReportWriteFailure(const fs::path& file) { Report(gPrompts, file, true); }

@@ -184,6 +184,7 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
     for (LoadedSample& sample : r.samples) {
         ConvertInfoToStored(sample.Info, oldDisplay);
         ConvertResultToStored(sample.Info, sample.Result, oldDisplay);
+        ConvertYieldLinesToStored(sample.Info, sample.Result, oldDisplay);
     }
     s.Units = to;
     // The next test's information names the display units as its own.
@@ -192,6 +193,7 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
     for (LoadedSample& sample : r.samples) {
         ConvertInfoToDisplay(sample.Info, display.units);
         ConvertResultToDisplay(sample.Info, sample.Result, display.units);
+        ConvertYieldLinesToDisplay(sample.Info, sample.Result, display.units);
         if (HasStoredPoints(sample.Curve)) RebuildDisplayCurve(sample, display);
         else ConvertShownPoints(sample, from, display);
     }

@@ -59,10 +59,10 @@ struct GraphApplyResult {
 // - the test speed and load rate, the record-start load and the targets, the
 //   live limits and break thresholds of every test kind, the step programme
 //   with its targets and speeds, the A/D linearisation tables;
-// - every loaded sample: its test information and results through its
-//   stored units into the new units, its shown points rebuilt from its
-//   stored points (a sample without stored points has its shown points
-//   converted directly).
+// - every loaded sample: its test information and results (the lines of its
+//   yield detection too) through its stored units into the new units, its
+//   shown points rebuilt from its stored points (a sample without stored
+//   points has its shown points converted directly).
 // With unchanged units the values stay as they are.
 GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRecords& r);
 

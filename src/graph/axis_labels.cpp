@@ -4,14 +4,12 @@
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
 #include "core/units.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 
 namespace qirel {
 
 namespace {
-TickLabelPanel* gPanel = nullptr;
-TickLabelState gState;
-
 UnitNameSet DisplayUnitNames() {
     UnitNameSet n;
     n.load = UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
@@ -21,23 +19,19 @@ UnitNameSet DisplayUnitNames() {
     return n;
 }
 
-void Remember(const TickLabelLayout& l) {
+void Remember(TickLabelState& state, const TickLabelLayout& l) {
     for (std::size_t i = 0; i < l.x.size(); ++i) {
-        if (l.x[i].caption) gState.x[i] = *l.x[i].caption;
-        gState.xVisible[i] = l.x[i].visible;
+        if (l.x[i].caption) state.x[i] = *l.x[i].caption;
+        state.xVisible[i] = l.x[i].visible;
     }
     for (std::size_t i = 0; i < l.y.size(); ++i) {
-        if (l.y[i].caption) gState.y[i] = *l.y[i].caption;
-        gState.yVisible[i] = l.y[i].visible;
+        if (l.y[i].caption) state.y[i] = *l.y[i].caption;
+        state.yVisible[i] = l.y[i].visible;
     }
-    gState.xUnit = l.xUnit;
-    gState.yUnit = l.yUnit;
+    state.xUnit = l.xUnit;
+    state.yUnit = l.yUnit;
 }
 }  // namespace
-
-void AttachTickLabelPanel(TickLabelPanel* panel) { gPanel = panel; }
-TickLabelPanel* AttachedTickLabelPanel() { return gPanel; }
-const TickLabelState& TickLabels() { return gState; }
 
 std::uint32_t GetCurveColor(std::int32_t slot, std::int32_t quantity) {
     if (quantity == kQuantityTime) return kBlack;
@@ -45,17 +39,18 @@ std::uint32_t GetCurveColor(std::int32_t slot, std::int32_t quantity) {
     return static_cast<std::uint32_t>(tSettings().Colors.Curve[static_cast<std::size_t>(quantity * 10 + slot)]);
 }
 
-std::string GetAxisCaption(std::int32_t quantity, std::int16_t forX) {
+std::string GetAxisCaption(std::int32_t quantity, std::int16_t forX, TickLabelPanel* labels) {
     const AxisCaption c = AxisCaptionFor(quantity, DisplayUnitNames());
-    if (forX == -1 && c.bareUnit && gPanel) gPanel->SetWidthUnit(*c.bareUnit);
+    if (forX == -1 && c.bareUnit && labels) labels->SetWidthUnit(*c.bareUnit);
     return c.caption;
 }
 
-void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) {
+void LayoutTickLabels(GraphScreen& graph, std::int32_t yLines, std::int32_t xLines) {
     const GraphSetup& g = CurrentGraph();
+    TickLabelPanel* panel = graph.labels;
     TickLabelInput in;
-    if (gPanel) in.graph = gPanel->Placement();
-    if (const OutputSurface* screen = SurfaceObject(kScreenSurface)) {
+    if (panel) in.graph = panel->Placement();
+    if (const OutputSurface* screen = graph.surface) {
         in.graph.scaleWidth = screen->ScaleWidth();
         in.graph.scaleHeight = screen->ScaleHeight();
         in.graph.unit = screen->Unit();
@@ -71,11 +66,11 @@ void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) {
         in.yColor[i] = GetCurveColor(0, g.YQuantity[i]);
         in.yCaption[i] = AxisCaptionFor(g.YQuantity[i], units);
     }
-    auto measure = [](std::string_view s) { return gPanel ? gPanel->CaptionWidth(s) : 0.0; };
+    auto measure = [panel](std::string_view s) { return panel ? panel->CaptionWidth(s) : 0.0; };
     const auto layout = ComputeTickLabels(yLines, xLines, in, measure);
     if (!layout) return;
-    Remember(*layout);
-    if (gPanel) gPanel->Apply(*layout);
+    Remember(graph.tickLabels, *layout);
+    if (panel) panel->Apply(*layout);
 }
 
 }  // namespace qirel

@@ -26,28 +26,17 @@ public:
     virtual void SetWidthUnit(const std::string& text) = 0;
 };
 
-// The main window attaches its labels once; nullptr detaches them.
-void AttachTickLabelPanel(TickLabelPanel* panel);
-TickLabelPanel* AttachedTickLabelPanel();
 
-// What the labels show after the last layout (the report copies it).
-struct TickLabelState {
-    std::array<std::string, kXTickLabels> x;
-    std::array<bool, kXTickLabels> xVisible{};
-    std::array<std::string, kYTickLabels> y;
-    std::array<bool, kYTickLabels> yVisible{};
-    std::string xUnit;
-    std::array<std::string, 2> yUnit;
-};
-const TickLabelState& TickLabels();
+struct GraphScreen;
 
-// Writes every tick label and axis caption for the current setup with the
-// division counts in use; counts outside 1..19 change nothing.
-void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines);
+// Writes every tick label and axis caption of the screen graph for the
+// current setup with the division counts in use, and keeps what they show in
+// `screen.tickLabels`; counts outside 1..19 change nothing.
+void LayoutTickLabels(GraphScreen& screen, std::int32_t yLines, std::int32_t xLines);
 
 // The caption of an axis showing `quantity`; with forX = -1 the bare unit of
-// the quantity also goes to the width-unit label.
-std::string GetAxisCaption(std::int32_t quantity, std::int16_t forX);
+// the quantity also goes to the width-unit label of `labels` (when given).
+std::string GetAxisCaption(std::int32_t quantity, std::int16_t forX, TickLabelPanel* labels = nullptr);
 
 // The colour of loaded-sample slot 0..9 for a quantity: the settings' curve
 // colour for 0..3, black for time, 0 for anything else (and for a slot

@@ -49,19 +49,19 @@ double MatchFontSizeWith(double size, FontMeasurer* printer, FontMeasurer* pictu
     }
 }
 
-double MeasureTextWidth(std::string_view text) {
-    OutputSurface* s = CurrentSurface();
+double MeasureTextWidth(const DrawTarget& t, std::string_view text) {
+    OutputSurface* s = t.Surface();
     return s ? s->TextWidth(text) : 0.0;
 }
 
-double MeasureTextHeight(std::string_view text) {
-    OutputSurface* s = CurrentSurface();
+double MeasureTextHeight(const DrawTarget& t, std::string_view text) {
+    OutputSurface* s = t.Surface();
     return s ? s->TextHeight(text) : 0.0;
 }
 
-void PrintInBox(std::int16_t alignment, double left, double right, double top, double bottom,
+void PrintInBox(const DrawTarget& t, std::int16_t alignment, double left, double right, double top, double bottom,
                 std::string_view text) {
-    OutputSurface* s = CurrentSurface();
+    OutputSurface* s = t.Surface();
     if (!s) return;
     const int a = alignment >= 0 && alignment <= 8 ? alignment : 0;
     const double w = s->TextWidth(text);
@@ -106,32 +106,32 @@ void InColor(OutputSurface& s, std::uint32_t color, F draw) {
 
 }  // namespace
 
-void PrintAnchored(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text) {
-    if (OutputSurface* s = CurrentSurface()) Anchored(*s, anchor, x, y, text);
+void PrintAnchored(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text) {
+    if (OutputSurface* s = t.Surface()) Anchored(*s, anchor, x, y, text);
 }
 
-void PrintAnchoredColor(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+void PrintAnchoredColor(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
                         std::uint32_t color) {
-    if (OutputSurface* s = CurrentSurface()) InColor(*s, color, [&] { Anchored(*s, anchor, x, y, text); });
+    if (OutputSurface* s = t.Surface()) InColor(*s, color, [&] { Anchored(*s, anchor, x, y, text); });
 }
 
-void PrintAt(std::int32_t x, std::int32_t y, std::string_view text) {
-    if (OutputSurface* s = CurrentSurface()) s->Text(static_cast<float>(x), static_cast<float>(y), text);
+void PrintAt(const DrawTarget& t, std::int32_t x, std::int32_t y, std::string_view text) {
+    if (OutputSurface* s = t.Surface()) s->Text(static_cast<float>(x), static_cast<float>(y), text);
 }
 
-void PrintAtColor(std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t color) {
-    if (OutputSurface* s = CurrentSurface())
+void PrintAtColor(const DrawTarget& t, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t color) {
+    if (OutputSurface* s = t.Surface())
         InColor(*s, color, [&] { s->Text(static_cast<float>(x), static_cast<float>(y), text); });
 }
 
-void PrintCentered(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text) {
-    if (OutputSurface* s = CurrentSurface())
+void PrintCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text) {
+    if (OutputSurface* s = t.Surface())
         s->Text(static_cast<float>(CenteredX(*s, x0, x1, text)), static_cast<float>(y), text);
 }
 
-void PrintCenteredColor(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
+void PrintCenteredColor(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
                         std::uint32_t color) {
-    if (OutputSurface* s = CurrentSurface()) {
+    if (OutputSurface* s = t.Surface()) {
         const auto x = CenteredX(*s, x0, x1, text);
         InColor(*s, color, [&] { s->Text(static_cast<float>(x), static_cast<float>(y), text); });
     }
@@ -191,34 +191,35 @@ void PrintFitted(OutputSurface& s, double left, double anchorX, double share, st
 
 }  // namespace
 
-void PrintAnchoredInside(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
                          const TextBox& box, std::optional<std::uint32_t> color) {
-    OutputSurface* s = CurrentSurface();
+    OutputSurface* s = t.Surface();
     if (!s) return;
     const double share = anchor == 1 ? 1.0 : anchor == 2 ? 0.5 : 0.0;
     PrintFitted(*s, x - share * s->TextWidth(text), x, share, y, text, box, color);
 }
 
-void PrintCenteredInside(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
+void PrintCenteredInside(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
                          std::optional<std::uint32_t> color) {
-    OutputSurface* s = CurrentSurface();
+    OutputSurface* s = t.Surface();
     if (!s) return;
     PrintFitted(*s, static_cast<double>(CenteredX(*s, x0, x1, text)), (static_cast<double>(x0) + x1) / 2, 0.5, y,
                 text, box, color);
 }
 
-void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {
-    if (OutputSurface* s = CurrentSurface())
+void DrawLine(const DrawTarget& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {
+    if (OutputSurface* s = t.Surface())
         s->Line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
                 color);
 }
 
-void DrawBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {
-    OutputSurface* s = CurrentSurface();
+void DrawBox(const DrawTarget& target, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+             std::uint32_t color) {
+    OutputSurface* s = target.Surface();
     if (!s) return;
     const float l = static_cast<float>(x0), t = static_cast<float>(y0);
     const float r = static_cast<float>(x1), b = static_cast<float>(y1);
-    if (nSurface == kPrinterSurface) {
+    if (target.IsPrinter()) {
         s->Line(l, t, r, t, color);
         s->Line(r, t, r, b, color);
         s->Line(r, b, l, b, color);
@@ -228,13 +229,13 @@ void DrawBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
     }
 }
 
-void DrawCircle(double x, double y, double radius, std::uint32_t color) {
-    if (OutputSurface* s = CurrentSurface())
+void DrawCircle(const DrawTarget& t, double x, double y, double radius, std::uint32_t color) {
+    if (OutputSurface* s = t.Surface())
         s->Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), color);
 }
 
-void DrawArc(double x, double y, double radius, double from, double to, std::uint32_t color) {
-    if (OutputSurface* s = CurrentSurface())
+void DrawArc(const DrawTarget& t, double x, double y, double radius, double from, double to, std::uint32_t color) {
+    if (OutputSurface* s = t.Surface())
         s->Arc(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), from, to, color);
 }
 

@@ -1,9 +1,7 @@
-// Drawing operations on the selected surface (`nSurface`): font matching for
-// page pictures, text measuring and placing, lines, boxes and the curve
-// segment of a page surface. Every operation acts on the surface `nSurface`
-// names at the moment of the call; none of them changes `nSurface`. With no
-// surface behind the code (or a code outside 0..3) nothing is drawn and the
-// measures return 0.
+// Drawing operations on the target they are given: font matching for page
+// pictures, text measuring and placing, lines, boxes and the curve segment
+// of a page surface. With no surface in the target (or a kind outside 0..3)
+// nothing is drawn and the measures return 0.
 #pragma once
 
 #include <cstdint>
@@ -20,28 +18,28 @@ namespace qirel {
 // failure (no printer) gives size × 0.66 × previewZoom.
 double MatchFontSizeWith(double size, FontMeasurer* printer, FontMeasurer* picture, double previewZoom);
 
-// MatchFontSizeWith over the printer and the selected page picture (preview
+// MatchFontSizeWith over the target's printer and its page picture (preview
 // page on surface 2, off-screen picture on surface 3), with the preview zoom
 // of the settings. On the screen and the printer it returns `size` itself.
-double MatchFontSize(double size);
+double MatchFontSize(const DrawTarget& t, double size);
 
-double MeasureTextWidth(std::string_view text);
-double MeasureTextHeight(std::string_view text);
+double MeasureTextWidth(const DrawTarget& t, std::string_view text);
+double MeasureTextHeight(const DrawTarget& t, std::string_view text);
 
 // Alignment = 3 × vertical (0 top, 1 middle, 2 bottom) + horizontal (0 left,
 // 1 centre, 2 right); any other value aligns top left.
-void PrintInBox(std::int16_t alignment, double left, double right, double top, double bottom,
+void PrintInBox(const DrawTarget& t, std::int16_t alignment, double left, double right, double top, double bottom,
                 std::string_view text);
 // Anchor 0: left end at x, 1: right end at x, 2: middle at x; any other value
 // as 0.
-void PrintAnchored(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text);
-void PrintAnchoredColor(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+void PrintAnchored(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text);
+void PrintAnchoredColor(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
                         std::uint32_t color);
-void PrintAt(std::int32_t x, std::int32_t y, std::string_view text);
-void PrintAtColor(std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t color);
+void PrintAt(const DrawTarget& t, std::int32_t x, std::int32_t y, std::string_view text);
+void PrintAtColor(const DrawTarget& t, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t color);
 // Centred between x0 and x1; a text wider than the span starts left of x0.
-void PrintCentered(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text);
-void PrintCenteredColor(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
+void PrintCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text);
+void PrintCenteredColor(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
                         std::uint32_t color);
 // The colour versions leave the text colour black.
 
@@ -58,26 +56,25 @@ inline constexpr double kLeastTextScale = 0.4;
 // the same anchor and middle height, and where even that is too wide, cut
 // short at its end with "…". The font size is the same afterwards. With a
 // colour, the text is printed in it and the text colour is black afterwards.
-void PrintAnchoredInside(std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
                          const TextBox& box, std::optional<std::uint32_t> color = std::nullopt);
-void PrintCenteredInside(std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
+void PrintCenteredInside(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
                          std::optional<std::uint32_t> color = std::nullopt);
 
-void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
+void DrawLine(const DrawTarget& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
 // One outline; on the printer four separate lines.
-void DrawBox(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
+void DrawBox(const DrawTarget& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
 
 // The outline of a circle of `radius` units (along x) around (x, y), and the
 // open arc of it from angle `from` to `to` (radians, counter-clockwise from
 // the positive x direction).
-void DrawCircle(double x, double y, double radius, std::uint32_t color);
-void DrawArc(double x, double y, double radius, double from, double to, std::uint32_t color);
+void DrawCircle(const DrawTarget& t, double x, double y, double radius, std::uint32_t color);
+void DrawArc(const DrawTarget& t, double x, double y, double radius, double from, double to, std::uint32_t color);
 
 // The piece of a curve between two data points on a page surface (1..3),
-// mapped into the plot area and clipped to it. Failures are swallowed.
-void DrawPageSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color);
-// The same on the page surface `surface` (mapped and drawn there).
-void DrawPageSegmentOn(std::int16_t surface, std::int16_t axis, double x1, double y1, double x2, double y2,
-                       std::uint32_t color);
+// mapped into the target's plot area and clipped to it. Failures are
+// swallowed; nothing is drawn on any other kind.
+void DrawPageSegment(const DrawTarget& t, std::int16_t axis, double x1, double y1, double x2, double y2,
+                     std::uint32_t color);
 
 }  // namespace qirel

@@ -29,12 +29,7 @@ void StoreRange(GraphSetup& g, int entry, double min, double max) {
     g.AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
 }
 
-ManualYield* gManualYield = nullptr;
-
 }  // namespace
-
-void AttachManualYield(ManualYield* yield) { gManualYield = yield; }
-ManualYield* AttachedManualYield() { return gManualYield; }
 
 std::optional<std::string> ReadoutCaption(std::int32_t quantity, double value, bool xAxis, const GraphSetup& g,
                                           bool perLength) {
@@ -60,16 +55,16 @@ void GraphMouse::ShowCrossHair(double x, double y) {
     window_.ShowCrossLines(x, y);
     const GraphSetup& g = CurrentGraph();
     const bool perLength = StrengthPerLength();
-    if (auto c = ReadoutCaption(g.XQuantity, PixelToWorldX(x), true, g, perLength)) captions_[0] = *c;
+    if (auto c = ReadoutCaption(g.XQuantity, PixelToWorldX(screen_.surface, x), true, g, perLength)) captions_[0] = *c;
     for (int i = 0; i < 2; ++i) {
-        if (auto c = ReadoutCaption(g.YQuantity[static_cast<std::size_t>(i)], PixelToWorldY(i, y), false, g, perLength))
+        if (auto c = ReadoutCaption(g.YQuantity[static_cast<std::size_t>(i)], PixelToWorldY(screen_.surface, i, y), false, g, perLength))
             captions_[static_cast<std::size_t>(i + 1)] = *c;
     }
     Readout r;
     r.captions = captions_;
     double width = 0;
     for (const std::string& c : captions_) width = std::max(width, static_cast<double>(RoundHalfEven(window_.CaptionWidth(c))));
-    const OutputSurface* screen = SurfaceObject(kScreenSurface);
+    const OutputSurface* screen = screen_.surface;
     PlaceReadout(r, x, y, screen ? screen->ScaleWidth() : 0, screen ? screen->ScaleHeight() : 0, width);
     r.secondShown = g.YAxisShown[1] != 0;
     window_.ShowReadout(r);
@@ -106,14 +101,20 @@ void GraphMouse::Release(int, double x, double y) {
     if (nSampleCount() == 0 || !dragging_) return;
     window_.HideDragFigure();
     if (x0_ != x1_ && y0_ != y1_) {
-        const double xMin = PixelToWorldX(std::min(x0_, x1_));
-        const double xMax = PixelToWorldX(std::max(x0_, x1_));
-        const double yMin = PixelToWorldY(0, std::max(y0_, y1_));
-        const double yMax = PixelToWorldY(0, std::min(y0_, y1_));
-        if (reYield_) ChooseElasticRange(xMin, yMin, xMax, yMax);
-        else Zoom();
+        const double xMin = PixelToWorldX(screen_.surface, std::min(x0_, x1_));
+        const double xMax = PixelToWorldX(screen_.surface, std::max(x0_, x1_));
+        const double yMin = PixelToWorldY(screen_.surface, 0, std::max(y0_, y1_));
+        const double yMax = PixelToWorldY(screen_.surface, 0, std::min(y0_, y1_));
+        if (reYield_) {
+            ChooseElasticRange(xMin, yMin, xMax, yMax);
+        } else {
+            Zoom();
+            // The pointer now stands over other values: the lines and the
+            // read-out follow the new ranges where it is released.
+            if (tSettings().View.CrossHair == -1) ShowCrossHair(x, y);
+        }
     } else if (reYield_) {
-        SetYieldPoint(PixelToWorldX(x), PixelToWorldY(0, y));
+        SetYieldPoint(PixelToWorldX(screen_.surface, x), PixelToWorldY(screen_.surface, 0, y));
     }
     EndDrag();
 }
@@ -121,27 +122,27 @@ void GraphMouse::Release(int, double x, double y) {
 void GraphMouse::Zoom() {
     GraphSetup& g = CurrentGraph();
     const int xEntry = RangeEntry(g.XQuantity, true);
-    const double xMin = PixelToWorldX(std::min(x0_, x1_));
-    const double xMax = PixelToWorldX(std::max(x0_, x1_));
+    const double xMin = PixelToWorldX(screen_.surface, std::min(x0_, x1_));
+    const double xMax = PixelToWorldX(screen_.surface, std::max(x0_, x1_));
     if (xEntry >= 0) StoreRange(g, xEntry, xMin, xMax);
     for (int i = 0; i < 2; ++i) {
         if (g.YAxisShown[static_cast<std::size_t>(i)] != -1) continue;
         // Each axis through the ranges as they stand now (a second axis on the
         // first one's quantity maps through the range just stored).
-        const double yMin = PixelToWorldY(i, std::max(y0_, y1_));
-        const double yMax = PixelToWorldY(i, std::min(y0_, y1_));
+        const double yMin = PixelToWorldY(screen_.surface, i, std::max(y0_, y1_));
+        const double yMax = PixelToWorldY(screen_.surface, i, std::min(y0_, y1_));
         const int entry = RangeEntry(g.YQuantity[static_cast<std::size_t>(i)], false);
         if (entry >= 0) StoreRange(g, entry, yMin, yMax);
     }
-    RedrawAxes();
-    DrawAllCurves(kScreenSurface);
+    RedrawAxes(screen_);
+    DrawAllCurves(screen_);
 }
 
 void GraphMouse::ChooseElasticRange(double xMin, double yMin, double xMax, double yMax) {
     reYield_ = false;
     window_.UntickReYield();
     LoadedSample* s = LoadedSamples().Find(0);
-    ManualYield* yield = AttachedManualYield();
+    ManualYield* yield = screen_.manualYield;
     if (!s || !yield) return;
     const ResultRecord before = s->Result;
     s->Result.YieldMode = kYieldElasticKept;
@@ -157,7 +158,7 @@ void GraphMouse::SetYieldPoint(double x, double y) {
     reYield_ = false;
     window_.UntickReYield();
     LoadedSample* s = LoadedSamples().Find(0);
-    ManualYield* yield = AttachedManualYield();
+    ManualYield* yield = screen_.manualYield;
     if (!s || !yield) return;
     if (!yield->SetYieldPointByHand(s->File, 0, x, y)) return;
     if (LoadedSample* again = LoadedSamples().Find(0)) again->Result.YieldMode = kYieldSetByHand;
@@ -169,8 +170,8 @@ void GraphMouse::WriteBack() {
         if (WriteBackResult(*s) == ResultWriteBack::Failed) window_.ReportResultNotWritten(s->File);
     }
     window_.RecalcAllResults();
-    RedrawGrid();
-    DrawAllCurves(kScreenSurface);
+    RedrawGrid(screen_);
+    DrawAllCurves(screen_);
 }
 
 void GraphMouse::EndDrag() {

@@ -1,5 +1,6 @@
 // The mouse on the screen graph: a cross-hair with a read-out of the values
-// under the pointer, a drag that zooms into the dragged box, a right click
+// under the pointer, a drag that zooms into the dragged box (the cross-hair
+// then reads the new ranges where the pointer is released), a right click
 // that opens the graph setup, and, with manual yield selection armed (one
 // loaded sample), a drag that chooses the sample's elastic range or a click
 // that sets its yield point; the changed result record is then written back
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "core/settings_record.h"
+#include "graph/graph_screen.h"
 
 namespace qirel {
 
@@ -37,11 +39,6 @@ public:
     // sample's yield point.
     virtual bool SetYieldPointByHand(const std::string& file, int slot, double x, double y) = 0;
 };
-
-// The routines of the result analysis attached by the program (nullptr:
-// none, and the manual selection cannot be armed).
-void AttachManualYield(ManualYield* yield);
-ManualYield* AttachedManualYield();
 
 // The read-out labels: lblPointX, lblPointY(0), lblPointY(1).
 struct Readout {
@@ -95,7 +92,9 @@ void PlaceReadout(Readout& r, double x, double y, double graphWidth, double grap
 
 class GraphMouse {
 public:
-    explicit GraphMouse(GraphMouseWindow& window) : window_(window) {}
+    // `screen`: the graph the mouse is on, whose manual yield routines (none:
+    // the manual selection cannot be armed) take the choices.
+    GraphMouse(GraphMouseWindow& window, GraphScreen& screen) : window_(window), screen_(screen) {}
 
     void Move(double x, double y);
     void Press(int button, double x, double y);
@@ -105,7 +104,7 @@ public:
 
     // chkReYield: arms or disarms the manual yield selection (only while
     // manual yield routines are attached).
-    void SetReYield(bool armed) { reYield_ = armed && AttachedManualYield() != nullptr; }
+    void SetReYield(bool armed) { reYield_ = armed && screen_.manualYield != nullptr; }
     bool ReYield() const { return reYield_; }
     bool Dragging() const { return dragging_; }
 
@@ -118,6 +117,7 @@ private:
     void EndDrag();
 
     GraphMouseWindow& window_;
+    GraphScreen& screen_;
     bool reYield_ = false;
     bool dragging_ = false;
     std::int32_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;

@@ -76,26 +76,27 @@ void AutoSaveGraphPicture(GraphPictureHost& host) {
 
 namespace {
 
-// The font of the selected page surface in points (matched to the printer's
-// letters on the page pictures).
-void PageFont(double points) {
-    OutputSurface* s = CurrentSurface();
+// The font of the page surface in points (matched to the printer's letters
+// on the page pictures).
+void PageFont(const DrawTarget& t, double points) {
+    OutputSurface* s = t.Surface();
     if (!s) return;
-    s->SetFontSize(nSurface == kPrinterSurface ? points : MatchFontSize(points));
+    s->SetFontSize(t.IsPrinter() ? points : MatchFontSize(t, points));
 }
 
-void BoxAxisTexts(std::int32_t nY, std::int32_t nX, const TextBox& area) {
+void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_t nY, std::int32_t nX,
+                  const TextBox& area) {
     if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     const GraphSetup& g = CurrentGraph();
-    const TickLabelState& labels = TickLabels();
-    const std::int32_t th = RoundHalfEven32(MeasureTextHeight("1"));
-    const std::int32_t x0 = nPlotLeft + 6;
-    const std::int32_t y0 = RoundHalfEven32(nPlotTop - th / 2.0);
-    const double w = nPlotWidth, h = nPlotHeight;
+    const PlotArea& plot = t.plot;
+    const std::int32_t th = RoundHalfEven32(MeasureTextHeight(t, "1"));
+    const std::int32_t x0 = plot.left + 6;
+    const std::int32_t y0 = RoundHalfEven32(plot.top - th / 2.0);
+    const double w = plot.Width(), h = plot.Height();
     const std::int32_t x1 = RoundHalfEven32(x0 + w);
     const std::int32_t y1 = RoundHalfEven32(y0 + h);
-    const double plotLeft = std::min(nPlotLeft, nPlotRight), plotRight = std::max(nPlotLeft, nPlotRight);
-    const double plotTop = std::min(nPlotTop, nPlotBottom), plotBottom = std::max(nPlotTop, nPlotBottom);
+    const double plotLeft = std::min(plot.left, plot.right), plotRight = std::max(plot.left, plot.right);
+    const double plotTop = std::min(plot.top, plot.bottom), plotBottom = std::max(plot.top, plot.bottom);
     const bool second = g.YAxisShown[1] == -1;
     // The tick texts of the first Y axis stand left of the box, those of the
     // second right of it, the X tick texts below it.
@@ -108,13 +109,13 @@ void BoxAxisTexts(std::int32_t nY, std::int32_t nX, const TextBox& area) {
         for (std::int32_t i = 0; i <= nY; ++i) {
             const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
             const std::int32_t y = RoundHalfEven32(y1 - h * i / nY);
-            if (a == 0) PrintAnchoredInside(1, x0 - 30, y, text, leftSide, color);
-            else PrintAnchoredInside(0, x1 + 30, y, text, rightSide, color);
+            if (a == 0) PrintAnchoredInside(t, 1, x0 - 30, y, text, leftSide, color);
+            else PrintAnchoredInside(t, 0, x1 + 30, y, text, rightSide, color);
         }
     }
     const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
     for (std::int32_t i = 0; i <= nX; ++i)
-        PrintAnchoredInside(2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], below,
+        PrintAnchoredInside(t, 2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], below,
                             xColor);
 
     // The X title under the box, below the tick texts and within the box's
@@ -122,70 +123,71 @@ void BoxAxisTexts(std::int32_t nY, std::int32_t nX, const TextBox& area) {
     // longer; centred when the second Y axis has its title at the right.
     const TextBox xTitle{plotLeft, std::min<double>(y1 + 2 * th, area.bottom), plotRight, area.bottom};
     const std::int32_t titleTop = RoundHalfEven32(y1 + 2.2 * th);
-    if (!second) PrintAnchoredInside(0, x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
-    else PrintCenteredInside(x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
+    if (!second) PrintAnchoredInside(t, 0, x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
+    else PrintCenteredInside(t, x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
     // The Y titles above the box: the first from its left end, the second
     // ending at its right end, each in its half when both are shown.
     const double middle = (plotLeft + plotRight) / 2;
     const TextBox yTitle{plotLeft, area.top, second ? middle : plotRight, plotTop};
-    PrintAnchoredInside(0, x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), yTitle,
+    PrintAnchoredInside(t, 0, x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), yTitle,
                         GetCurveColor(0, g.YQuantity[0]));
     if (second)
-        PrintAnchoredInside(1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0),
+        PrintAnchoredInside(t, 1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0),
                             TextBox{middle, area.top, static_cast<double>(x1), plotTop}, GetCurveColor(0, g.YQuantity[1]));
 }
 
-void BoxGrid(std::int32_t nY, std::int32_t nX) {
+void BoxGrid(const DrawTarget& t, std::int32_t nY, std::int32_t nX) {
     if (tSettings().View.NoGrid == 1 || !IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
-    OutputSurface* s = CurrentSurface();
+    OutputSurface* s = t.Surface();
     if (!s) return;
     const GraphSetup& g = CurrentGraph();
-    const bool printer = nSurface == kPrinterSurface;
-    const double w = nPlotWidth, h = nPlotHeight;
-    auto across = [&](std::int32_t y) { DrawLine(nPlotLeft, y, nPlotRight, y, kBlack); };
-    auto down = [&](std::int32_t x) { DrawLine(x, nPlotTop, x, nPlotBottom, kBlack); };
+    const PlotArea& plot = t.plot;
+    const bool printer = t.IsPrinter();
+    const double w = plot.Width(), h = plot.Height();
+    auto across = [&](std::int32_t y) { DrawLine(t, plot.left, y, plot.right, y, kBlack); };
+    auto down = [&](std::int32_t x) { DrawLine(t, x, plot.top, x, plot.bottom, kBlack); };
 
     if (printer) s->SetLineWidth(1);
     s->SetLineStyle(g.InsertLineStyle);
     if (g.InsertLinesX != 0 && IsInsertLineCount(g.InsertLinesX)) {
         const std::int32_t n = nY * (g.InsertLinesX + 1);
-        for (std::int32_t i = 1; i < n; ++i) across(RoundHalfEven32(nPlotBottom - h * i / n));
+        for (std::int32_t i = 1; i < n; ++i) across(RoundHalfEven32(plot.bottom - h * i / n));
     }
     if (g.InsertLinesY != 0 && IsInsertLineCount(g.InsertLinesY)) {
         const std::int32_t n = nX * (g.InsertLinesY + 1);
-        for (std::int32_t i = 1; i < n; ++i) down(RoundHalfEven32(nPlotRight - w * i / n));
+        for (std::int32_t i = 1; i < n; ++i) down(RoundHalfEven32(plot.right - w * i / n));
     }
     s->SetLineStyle(kSolid);
     if (printer) s->SetLineWidth(2);
-    for (std::int32_t i = 1; i < nY; ++i) across(RoundHalfEven32(nPlotBottom - h * i / nY));
-    for (std::int32_t i = 1; i < nX; ++i) down(RoundHalfEven32(nPlotRight - w * i / nX));
+    for (std::int32_t i = 1; i < nY; ++i) across(RoundHalfEven32(plot.bottom - h * i / nY));
+    for (std::int32_t i = 1; i < nX; ++i) down(RoundHalfEven32(plot.right - w * i / nX));
 
     const AxisSpan x = XSpan(), y = YSpan(0);
     if (printer) s->SetLineWidth(3);
-    if (x.min < 0 && x.max > 0) DrawPageSegment(0, 0, y.min, 0, y.max, kBlack);
-    if (y.min < 0 && y.max > 0) DrawPageSegment(0, x.min, 0, x.max, 0, kBlack);
+    if (x.min < 0 && x.max > 0) DrawPageSegment(t, 0, 0, y.min, 0, y.max, kBlack);
+    if (y.min < 0 && y.max > 0) DrawPageSegment(t, 0, x.min, 0, x.max, 0, kBlack);
     if (printer) s->SetLineWidth(2);
 }
 
 }  // namespace
 
-void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels) {
     TextBox area{0, 0, 0, 0};
-    if (const OutputSurface* s = CurrentSurface())
+    if (const OutputSurface* s = page.Surface())
         area = {s->ScaleLeft(), s->ScaleTop(), s->ScaleLeft() + s->ScaleWidth(), s->ScaleTop() + s->ScaleHeight()};
-    DrawGraphBox(left, top, right, bottom, area);
+    DrawGraphBox(page, labels, area);
 }
 
-void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, const TextBox& area) {
-    DrawBox(left, top, right, bottom, kBlack);
-    SetPlotArea(left, top, right, bottom);
-    PageFont(8);
+void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area) {
+    const PlotArea& box = page.plot;
+    DrawBox(page, box.left, box.top, box.right, box.bottom, kBlack);
+    PageFont(page, 8);
     const GraphSetup& g = CurrentGraph();
     // A step that fails leaves its texts or lines out; the next one follows.
-    SkipFailure([&] { BoxAxisTexts(g.YLines, g.XLines, area); });
-    SkipFailure([&] { BoxGrid(g.YLines, g.XLines); });
-    DrawSectionLines(0, nSurface);
-    PageFont(9);
+    SkipFailure([&] { BoxAxisTexts(page, labels, g.YLines, g.XLines, area); });
+    SkipFailure([&] { BoxGrid(page, g.YLines, g.XLines); });
+    DrawSectionLines(page, 0);
+    PageFont(page, 9);
 }
 
 }  // namespace qirel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/prompts.h"
+#include "graph/tick_labels.h"
 #include "graph/drawing.h"
 
 namespace qirel {
@@ -45,14 +46,14 @@ void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::
 void AutoSaveGraphPicture(GraphPictureHost& host);
 
 // The frame of the graph on a page surface, as the report frames its graph:
-// the box (which becomes the plot area the curves map into), the tick
-// texts and axis titles copied from the screen graph's labels, the grid
+// the box (the target's plot area, which the curves map into), the tick
+// texts and axis titles copied from the screen graph's labels `labels`, the grid
 // with its zero lines, and the analysis-section lines; text in 8 points,
 // 9 points afterwards for the labels that follow. The texts stay inside
 // `area` (the page frame, a cell of the division page; the whole surface
 // without one): the tick texts beside and below the box, the X axis title
 // under the box within its width, the Y axis titles above it.
-void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
-void DrawGraphBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, const TextBox& area);
+void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels);
+void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area);
 
 }  // namespace qirel

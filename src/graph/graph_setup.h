@@ -1,5 +1,5 @@
 // The graph setup of the current test kind at work: axis ranges, values to
-// coordinates on the selected surface and back, curve points, the clipped
+// coordinates on a drawing target and back, curve points, the clipped
 // screen segment, and keeping the ranges around the loading of files. The
 // setup is read afresh at each call.
 #pragma once
@@ -24,17 +24,19 @@ void GetYRange(std::int32_t axis, double& max, double& min);
 AxisSpan XSpan();                       // GetXRange from 0, 0
 AxisSpan YSpan(std::int32_t axis);      // GetYRange from 0, 0
 
-double WorldToPixelX(double x);                    // on `nSurface`
-double WorldToPixelY(std::int32_t axis, double y);  // on `nSurface`
-double WorldToPixelXOn(std::int32_t surface, double x);
-double WorldToPixelYOn(std::int32_t surface, std::int32_t axis, double y);
-// A position on the screen graph (its own scale) back to a value.
-double PixelToWorldX(double px);
-double PixelToWorldY(std::int32_t axis, double py);
+// A value to a coordinate on the target (relative to its plot area's corner
+// on a page).
+double WorldToPixelX(const DrawTarget& t, double x);
+double WorldToPixelY(const DrawTarget& t, std::int32_t axis, double y);
+// A position on the screen graph (its own scale) back to a value; without a
+// screen every position maps to 1.
+double PixelToWorldX(const OutputSurface* screen, double px);
+double PixelToWorldY(const OutputSurface* screen, std::int32_t axis, double py);
 
 // A segment between two data points on the screen graph, mapped on Y axis
 // `axis` by the screen's own extent and clipped to the picture.
-void DrawScreenSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color);
+void DrawScreenSegment(OutputSurface& screen, std::int16_t axis, double x1, double y1, double x2, double y2,
+                       std::uint32_t color);
 
 // Whether the strengths are a force per length: the test kind of the first
 // loaded sample, or the current test kind while nothing is loaded, is tear or

@@ -30,14 +30,17 @@ void DrawGridOn(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines,
     if (o.y.min < 0 && o.y.max > 0) DrawClippedSegment(screen, o.x, o.y, o.x.min, 0, o.x.max, 0, kAxisLineColor);
 }
 
-void DrawSectionLinesOn(OutputSurface& s, std::int16_t code, const SectionOptions& o) {
-    if (!o.on || !IsSurfaceCode(code)) return;
-    const int drawWidth = code == kPrinterSurface ? 3 : 2;
-    const int afterWidth = code == kPrinterSurface ? 2 : 1;
+void DrawSectionLinesOn(const DrawTarget& t, const SectionOptions& o) {
+    OutputSurface* surface = t.Surface();
+    if (!o.on || !surface) return;
+    OutputSurface& s = *surface;
+    const int drawWidth = t.IsPrinter() ? 3 : 2;
+    const int afterWidth = t.IsPrinter() ? 2 : 1;
     s.SetLineWidth(drawWidth);
     for (double at : {o.from, o.to}) {
-        if (code == kScreenSurface) DrawClippedSegment(s, o.x, o.yMap, at, o.yEnds.max, at, o.yEnds.min, kAxisLineColor);
-        else DrawPageSegmentWith(s, o.x, o.yMap, at, o.yEnds.max, at, o.yEnds.min, kAxisLineColor);
+        if (t.kind == kScreenSurface)
+            DrawClippedSegment(s, o.x, o.yMap, at, o.yEnds.max, at, o.yEnds.min, kAxisLineColor);
+        else DrawPageSegmentWith(s, t.plot, o.x, o.yMap, at, o.yEnds.max, at, o.yEnds.min, kAxisLineColor);
     }
     s.SetLineWidth(afterWidth);
 }

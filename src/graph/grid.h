@@ -36,22 +36,24 @@ struct SectionOptions {
     AxisSpan yMap;         // range of Y axis 0, by which the ends are mapped
 };
 
-// The section lines on the surface `code` (0 screen, 1 printer, 2 preview,
-// 3 picture) whose object is `s`: screen segments on 0, page segments in the
-// plot area on 1..3, wider while they are drawn. Any other code draws nothing.
-void DrawSectionLinesOn(OutputSurface& s, std::int16_t code, const SectionOptions& o);
+// The section lines on the target (0 screen, 1 printer, 2 preview,
+// 3 picture): screen segments on 0, page segments in the plot area on 1..3,
+// wider while they are drawn. Any other kind (or no surface) draws nothing.
+void DrawSectionLinesOn(const DrawTarget& t, const SectionOptions& o);
 
 // ---- On the current test kind's setup and the screen graph ----
 
-// The grid of the screen graph (surface 0).
-void DrawGrid(std::int32_t yLines, std::int32_t xLines);
-// The section lines on `surface`; every caller passes axis 0.
-void DrawSectionLines(std::int16_t axis, std::int16_t surface);
+struct GraphScreen;
+
+// The grid of the screen graph.
+void DrawGrid(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines);
+// The section lines on the target; every caller passes axis 0.
+void DrawSectionLines(const DrawTarget& t, std::int16_t axis);
 // Full rebuild of the screen graph's frame: division counts, clear, tick
-// labels, grid, section lines; stores the counts. Selects the screen surface.
-void RedrawAxes();
+// labels, grid, section lines; stores the counts.
+void RedrawAxes(GraphScreen& screen);
 // Clears the screen graph and draws grid and section lines with the stored
-// counts. Selects the screen surface.
-void RedrawGrid();
+// counts.
+void RedrawGrid(const GraphScreen& screen);
 
 }  // namespace qirel

@@ -9,6 +9,7 @@
 #include "core/strength.h"
 #include "core/units.h"
 #include "graph/axis_labels.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/output_surface.h"
@@ -81,8 +82,8 @@ bool RescaleLiveRange(double value, double& max, double min, bool zeroFallback) 
     return max != before;
 }
 
-void RedrawLiveCurve(std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen) {
-    OutputSurface* screen = SurfaceObject(kScreenSurface);
+void RedrawLiveCurve(OutputSurface* screen, std::span<const CurvePoint> recorded, int slot,
+                     const LiveSpecimen& specimen) {
     if (!screen || recorded.empty()) return;
     const GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
@@ -105,8 +106,8 @@ void RedrawLiveCurve(std::span<const CurvePoint> recorded, int slot, const LiveS
     screen->SetLineWidth(1);
 }
 
-void DrawLiveSegment(const LiveReading& prev, const LiveReading& cur, std::span<const CurvePoint> recorded, int slot,
-                     const LiveSpecimen& specimen) {
+void DrawLiveSegment(GraphScreen& graph, const LiveReading& prev, const LiveReading& cur,
+                     std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen) {
     GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
     const int timeUnit = tSettings().Units.Time;
@@ -120,19 +121,19 @@ void DrawLiveSegment(const LiveReading& prev, const LiveReading& cur, std::span<
             if (shown[static_cast<std::size_t>(i)])
                 rebuild = Rescale(g, g.YQuantity[static_cast<std::size_t>(i)], false, YValue(g, i, c)) || rebuild;
         if (rebuild) {
-            if (OutputSurface* screen = SurfaceObject(kScreenSurface)) screen->Clear();
-            LayoutTickLabels(g.YLines, g.XLines);
-            DrawGrid(g.YLines, g.XLines);
-            RedrawLiveCurve(recorded, slot, specimen);
+            if (graph.surface) graph.surface->Clear();
+            LayoutTickLabels(graph, g.YLines, g.XLines);
+            if (graph.surface) DrawGrid(*graph.surface, g.YLines, g.XLines);
+            RedrawLiveCurve(graph.surface, recorded, slot, specimen);
         }
     }
 
-    OutputSurface* screen = SurfaceObject(kScreenSurface);
+    OutputSurface* screen = graph.surface;
     if (!screen) return;
     screen->SetLineWidth(ScreenLineWidth());
     for (int i = 0; i < 2; ++i) {
         if (!shown[static_cast<std::size_t>(i)]) continue;
-        DrawScreenSegment(static_cast<std::int16_t>(i), p.value(g.XQuantity), YValue(g, i, p), c.value(g.XQuantity),
+        DrawScreenSegment(*screen, static_cast<std::int16_t>(i), p.value(g.XQuantity), YValue(g, i, p), c.value(g.XQuantity),
                           YValue(g, i, c), CurveColor(slot, g.YQuantity[static_cast<std::size_t>(i)]));
     }
     screen->SetLineWidth(1);

@@ -14,10 +14,12 @@
 #include <span>
 
 #include "core/result_record.h"
+#include "graph/output_surface.h"
 
 namespace qirel {
 
 struct DataInfoRecord;
+struct GraphScreen;
 
 // One reading as the live curve takes it: load and displacement in display
 // units, the elapsed time in seconds.
@@ -57,11 +59,12 @@ bool RescaleLiveRange(double value, double& max, double min, bool zeroFallback);
 // current one (the current one not yet recorded); `recorded` are the points
 // recorded so far, `slot` the loaded-sample slot whose colours the curve
 // takes (black from slot 10 on).
-void DrawLiveSegment(const LiveReading& prev, const LiveReading& cur, std::span<const CurvePoint> recorded, int slot,
-                     const LiveSpecimen& specimen);
+void DrawLiveSegment(GraphScreen& screen, const LiveReading& prev, const LiveReading& cur,
+                     std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen);
 
 // The running test's curve drawn again from the recorded points (the rest of
 // the graph is not redrawn).
-void RedrawLiveCurve(std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen);
+void RedrawLiveCurve(OutputSurface* screen, std::span<const CurvePoint> recorded, int slot,
+                     const LiveSpecimen& specimen);
 
 }  // namespace qirel

@@ -21,20 +21,14 @@ double InverseExtent(double inner, ScaleUnit unit) {
     return inner;
 }
 
-double SurfaceExtentX(std::int32_t code) {
-    if (code == kScreenSurface) {
-        const OutputSurface* s = SurfaceObject(kScreenSurface);
-        return s ? s->ScaleWidth() : 0.0;
-    }
-    return IsPageSurface(code) ? static_cast<double>(nPlotWidth) : 0.0;
+double SurfaceExtentX(const DrawTarget& target) {
+    if (target.kind == kScreenSurface) return target.surface ? target.surface->ScaleWidth() : 0.0;
+    return target.IsPage() ? static_cast<double>(target.plot.Width()) : 0.0;
 }
 
-double SurfaceExtentY(std::int32_t code) {
-    if (code == kScreenSurface) {
-        const OutputSurface* s = SurfaceObject(kScreenSurface);
-        return s ? s->ScaleHeight() : 0.0;
-    }
-    return IsPageSurface(code) ? static_cast<double>(nPlotHeight) : 0.0;
+double SurfaceExtentY(const DrawTarget& target) {
+    if (target.kind == kScreenSurface) return target.surface ? target.surface->ScaleHeight() : 0.0;
+    return target.IsPage() ? static_cast<double>(target.plot.Height()) : 0.0;
 }
 
 }  // namespace qirel

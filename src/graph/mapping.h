@@ -35,10 +35,11 @@ double UnmapPixelY(double py, const AxisSpan& r, double extent);
 // (15 in twips); unchanged for a user scale.
 double InverseExtent(double inner, ScaleUnit unit);
 
-// The extent of the surface `code` along x or y: the screen graph's inner
-// size on surface 0, the plot area on page surfaces; 0 for any other code.
-double SurfaceExtentX(std::int32_t code);
-double SurfaceExtentY(std::int32_t code);
+// The extent of a target along x or y: the screen graph's inner size on the
+// screen, the plot area on page surfaces; 0 for any other kind (and for a
+// screen without a surface).
+double SurfaceExtentX(const DrawTarget& target);
+double SurfaceExtentY(const DrawTarget& target);
 
 // The clip rectangle of the screen graph: its scale's left, top, right and
 // bottom edges, each rounded to a whole number (right and bottom formed from
@@ -60,10 +61,10 @@ bool DrawMappedScreenSegment(OutputSurface& screen, const ScreenClip& clip, doub
                              double py2, std::uint32_t color);
 
 // A curve piece between two data points on a page surface: mapped into the
-// plot area (nPlot*), clipped to it, rounded and drawn. Failures are swallowed.
-// True when a line was drawn.
-bool DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
-                         double y2, std::uint32_t color);
+// plot area, clipped to it, rounded and drawn. Failures are swallowed. True
+// when a line was drawn.
+bool DrawPageSegmentWith(OutputSurface& page, const PlotArea& plot, const AxisSpan& x, const AxisSpan& y, double x1,
+                         double y1, double x2, double y2, std::uint32_t color);
 
 }  // namespace qirel
 

@@ -1,6 +1,6 @@
 // The drawing surfaces of the program (screen graph, printer, preview page,
-// off-screen picture) behind one interface, the program-wide surface
-// selector and the report's plot area.
+// off-screen picture) behind one interface, and the target every drawing
+// routine is given: a surface, which kind it is and its plot area.
 #pragma once
 
 #include <cstddef>
@@ -106,27 +106,43 @@ inline constexpr std::int16_t kPictureSurface = 3;
 inline bool IsSurfaceCode(std::int32_t code) { return code >= kScreenSurface && code <= kPictureSurface; }
 inline bool IsPageSurface(std::int32_t code) { return code >= kPrinterSurface && code <= kPictureSurface; }
 
-// The selected surface: every drawing operation acts on the surface it names.
-// Set by each drawing entry point; 0 (the screen graph) at start.
-extern std::int16_t nSurface;
+// The report's graph area in page units: page surfaces map values into it
+// and clip curve pieces to it.
+struct PlotArea {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    friend bool operator==(const PlotArea&, const PlotArea&) = default;
+};
 
-// The report's graph area in page units (written by the report's graph box
-// only): page surfaces map values into it and clip curve segments to it.
-extern std::int32_t nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, nPlotWidth, nPlotHeight;
-// Stores the four edges and the width and height derived from them.
-void SetPlotArea(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+// Where a drawing goes, handed to every drawing routine: the surface
+// (nullptr: nothing is drawn and every measure is 0), which of the surface
+// codes it stands for (a code outside 0..3 draws nothing), on a page surface
+// the plot area the curves map into, and the printer whose letters the page
+// pictures match their fonts to (nullptr: no printer installed).
+struct DrawTarget {
+    DrawTarget() = default;
+    DrawTarget(OutputSurface* surface_, std::int16_t kind_, const PlotArea& plot_ = {}, FontMeasurer* printer_ = nullptr)
+        : surface(surface_), kind(kind_), plot(plot_), printer(printer_) {}
 
-// The objects behind the surface codes. The screen graph attaches itself as
-// surface 0 when created, the report its printer, preview page and picture.
-// A code without an object (or outside 0..3) draws nothing and measures 0.
-void AttachSurface(std::int16_t code, OutputSurface* surface);
-// Detaches `surface` wherever it is attached (called by surfaces that go away).
-void DetachSurface(const OutputSurface* surface);
-OutputSurface* SurfaceObject(std::int32_t code);
-inline OutputSurface* CurrentSurface() { return SurfaceObject(nSurface); }
+    OutputSurface* surface = nullptr;
+    std::int16_t kind = kScreenSurface;
+    PlotArea plot;
+    FontMeasurer* printer = nullptr;
 
-// The printer as font matching measures it; nullptr: no printer installed.
-void AttachPrinterMeasurer(FontMeasurer* printer);
-FontMeasurer* PrinterMeasurer();
+    // The surface to draw on: none for a kind outside the codes.
+    OutputSurface* Surface() const { return IsSurfaceCode(kind) ? surface : nullptr; }
+    bool IsPage() const { return IsPageSurface(kind); }
+    bool IsPrinter() const { return kind == kPrinterSurface; }
+    // The same target with another plot area.
+    DrawTarget WithPlot(const PlotArea& area) const {
+        DrawTarget t = *this;
+        t.plot = area;
+        return t;
+    }
+};
+
+// The screen graph as a target.
+inline DrawTarget ScreenTarget(OutputSurface* screen) { return DrawTarget{screen, kScreenSurface, {}, nullptr}; }
 
 }  // namespace qirel

@@ -6,21 +6,22 @@
 
 namespace qirel {
 
-PageCurveWriter::PageCurveWriter(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, std::uint32_t color)
-    : page_(page), x_(x), y_(y), color_(color) {
+PageCurveWriter::PageCurveWriter(OutputSurface& page, const PlotArea& plot, const AxisSpan& x, const AxisSpan& y,
+                                 std::uint32_t color)
+    : page_(page), plot_(plot), x_(x), y_(y), color_(color) {
     // MapValueX and MapValueY with their division done once (a zero span
     // maps every value to 1.0, as they do).
     const double xs = x.max - x.min, ys = y.max - y.min;
-    kx_ = xs != 0 ? nPlotWidth / xs : 0;
-    ky_ = ys != 0 ? nPlotHeight / ys : 0;
+    kx_ = xs != 0 ? plot.Width() / xs : 0;
+    ky_ = ys != 0 ? plot.Height() / ys : 0;
     x0_ = xs != 0 ? 0 : 1.0;
     y0_ = ys != 0 ? 0 : 1.0;
-    left_ = nPlotLeft;
-    top_ = nPlotTop;
-    xLow_ = std::min(nPlotLeft, nPlotRight);
-    xHigh_ = std::max(nPlotLeft, nPlotRight);
-    yLow_ = std::min(nPlotTop, nPlotBottom);
-    yHigh_ = std::max(nPlotTop, nPlotBottom);
+    left_ = plot.left;
+    top_ = plot.top;
+    xLow_ = std::min(plot.left, plot.right);
+    xHigh_ = std::max(plot.left, plot.right);
+    yLow_ = std::min(plot.top, plot.bottom);
+    yHigh_ = std::max(plot.top, plot.bottom);
 }
 
 void PageCurveWriter::Start(double x, double y) {
@@ -42,7 +43,7 @@ void PageCurveWriter::Inside(double RX, double RY) {
 void PageCurveWriter::Across(double X, double Y) {
     const bool inside = X >= xLow_ && X <= xHigh_ && Y >= yLow_ && Y <= yHigh_;
     double X1 = px_, Y1 = py_, X2 = X, Y2 = Y;
-    if (ClipSegment(nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, X1, Y1, X2, Y2))
+    if (ClipSegment(plot_.left, plot_.right, plot_.top, plot_.bottom, X1, Y1, X2, Y2))
         Piece(Whole(X1), Whole(Y1), Whole(X2), Whole(Y2));
     if (inside) {
         prevX_ = Whole(X);

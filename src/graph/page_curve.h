@@ -1,5 +1,5 @@
 // One stored curve drawn on a page surface (printer, preview page, picture):
-// its points mapped into the plot area (nPlot*), clipped to it and rounded to
+// its points mapped into the plot area, clipped to it and rounded to
 // whole page units, as DrawPageSegmentWith does for each piece on its own.
 //
 // What reaches the surface is one connected line for every stretch of the
@@ -21,7 +21,8 @@ namespace qirel {
 
 class PageCurveWriter {
 public:
-    PageCurveWriter(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, std::uint32_t color);
+    PageCurveWriter(OutputSurface& page, const PlotArea& plot, const AxisSpan& x, const AxisSpan& y,
+                    std::uint32_t color);
     ~PageCurveWriter() { Finish(); }
     PageCurveWriter(const PageCurveWriter&) = delete;
     PageCurveWriter& operator=(const PageCurveWriter&) = delete;
@@ -76,6 +77,7 @@ private:
     void DrawPath();
 
     OutputSurface& page_;
+    PlotArea plot_;
     AxisSpan x_, y_;
     std::uint32_t color_;
     double kx_ = 0, ky_ = 0, x0_ = 0, y0_ = 0;  // units per value, and the place of a zero span

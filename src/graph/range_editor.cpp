@@ -87,8 +87,8 @@ void AxisRangeEditor::EnterPressed(int field) {
         g.AxisRange[static_cast<std::size_t>(2 * entry)] = min;
         g.AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
     }
-    RedrawAxes();
-    DrawAllCurves(kScreenSurface);
+    RedrawAxes(screen_);
+    DrawAllCurves(screen_);
     view_.HideEditor();
 }
 

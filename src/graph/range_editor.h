@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graph/graph_screen.h"
+
 namespace qirel {
 
 // The editor's frame and its two fields (0 maximum, 1 minimum).
@@ -40,7 +42,8 @@ struct TickLabelClick {
 
 class AxisRangeEditor {
 public:
-    explicit AxisRangeEditor(RangeEditorView& view) : view_(view) {}
+    // `screen`: the graph redrawn after a new range.
+    AxisRangeEditor(RangeEditorView& view, GraphScreen& screen) : view_(view), screen_(screen) {}
 
     // A mouse button released on X tick label lblX(i), or on Y tick label
     // lblY(index) (0..19 the first Y axis, 20..39 the second); buttons
@@ -66,6 +69,7 @@ private:
     void Open(std::int32_t quantity, bool xAxis, const TickLabelClick& label, double left, double top);
 
     RangeEditorView& view_;
+    GraphScreen& screen_;
     std::int16_t quantity_ = 0;
     bool changed_ = false;
     std::string oldText_;  // the text a field had when it got the focus

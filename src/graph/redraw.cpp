@@ -2,6 +2,7 @@
 // setup.
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/ticks.h"
@@ -22,9 +23,7 @@ std::int32_t AutomaticCount(std::int32_t quantity, bool forX) {
 
 }  // namespace
 
-void DrawGrid(std::int32_t yLines, std::int32_t xLines) {
-    OutputSurface* screen = SurfaceObject(kScreenSurface);
-    if (!screen) return;
+void DrawGrid(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines) {
     const GraphSetup& g = CurrentGraph();
     GridOptions o;
     o.noGrid = tSettings().View.NoGrid == 1;
@@ -33,12 +32,11 @@ void DrawGrid(std::int32_t yLines, std::int32_t xLines) {
     o.insertLineStyle = g.InsertLineStyle;
     o.x = XSpan();
     o.y = YSpan(0);
-    DrawGridOn(*screen, yLines, xLines, o);
+    DrawGridOn(screen, yLines, xLines, o);
 }
 
-void DrawSectionLines(std::int16_t axis, std::int16_t surface) {
-    OutputSurface* s = SurfaceObject(surface);
-    if (!s) return;
+void DrawSectionLines(const DrawTarget& t, std::int16_t axis) {
+    if (!t.Surface()) return;
     SectionOptions o;
     o.on = tSettings().Section.On != 0;
     o.from = tSettings().Section.From;
@@ -46,31 +44,30 @@ void DrawSectionLines(std::int16_t axis, std::int16_t surface) {
     o.x = XSpan();
     o.yEnds = YSpan(axis);
     o.yMap = YSpan(0);
-    DrawSectionLinesOn(*s, surface, o);
+    DrawSectionLinesOn(t, o);
 }
 
-void RedrawAxes() {
-    nSurface = kScreenSurface;
+void RedrawAxes(GraphScreen& screen) {
     GraphSetup& g = CurrentGraph();
     std::int32_t yCount = g.YLinesFixed != 0 ? g.YLines : AutomaticCount(g.YQuantity[0], false);
     if (yCount == 0) yCount = 1;
     std::int32_t xCount = g.XLinesFixed != 0 ? g.XLines : AutomaticCount(g.XQuantity, true);
     if (xCount == 0) xCount = 1;
 
-    if (OutputSurface* screen = SurfaceObject(kScreenSurface)) screen->Clear();
-    LayoutTickLabels(yCount, xCount);
-    DrawGrid(yCount, xCount);
-    DrawSectionLines(0, kScreenSurface);
+    if (screen.surface) screen.surface->Clear();
+    LayoutTickLabels(screen, yCount, xCount);
+    if (screen.surface) DrawGrid(*screen.surface, yCount, xCount);
+    DrawSectionLines(screen.Target(), 0);
     g.YLines = yCount;
     g.XLines = xCount;
 }
 
-void RedrawGrid() {
-    nSurface = kScreenSurface;
-    if (OutputSurface* screen = SurfaceObject(kScreenSurface)) screen->Clear();
+void RedrawGrid(const GraphScreen& screen) {
+    if (!screen.surface) return;
+    screen.surface->Clear();
     const GraphSetup& g = CurrentGraph();
-    DrawGrid(g.YLines, g.XLines);
-    DrawSectionLines(0, kScreenSurface);
+    DrawGrid(*screen.surface, g.YLines, g.XLines);
+    DrawSectionLines(screen.Target(), 0);
 }
 
 }  // namespace qirel

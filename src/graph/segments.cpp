@@ -36,13 +36,13 @@ namespace {
 
 // The piece mapped into the plot area, clipped to it and rounded to whole
 // units; false when nothing of it lies inside.
-bool MapPagePiece(const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2, double y2, double& X1,
-                  double& Y1, double& X2, double& Y2) {
-    X1 = MapValueX(x1, x, nPlotWidth) + nPlotLeft;
-    Y1 = MapValueY(y1, y, nPlotHeight) + nPlotTop;
-    X2 = MapValueX(x2, x, nPlotWidth) + nPlotLeft;
-    Y2 = MapValueY(y2, y, nPlotHeight) + nPlotTop;
-    if (!ClipSegment(nPlotLeft, nPlotRight, nPlotTop, nPlotBottom, X1, Y1, X2, Y2)) return false;
+bool MapPagePiece(const PlotArea& plot, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
+                  double y2, double& X1, double& Y1, double& X2, double& Y2) {
+    X1 = MapValueX(x1, x, plot.Width()) + plot.left;
+    Y1 = MapValueY(y1, y, plot.Height()) + plot.top;
+    X2 = MapValueX(x2, x, plot.Width()) + plot.left;
+    Y2 = MapValueY(y2, y, plot.Height()) + plot.top;
+    if (!ClipSegment(plot.left, plot.right, plot.top, plot.bottom, X1, Y1, X2, Y2)) return false;
     X1 = RoundHalfEven(X1);
     Y1 = RoundHalfEven(Y1);
     X2 = RoundHalfEven(X2);
@@ -62,10 +62,10 @@ bool DrawPageLine(OutputSurface& page, double X1, double Y1, double X2, double Y
 
 }  // namespace
 
-bool DrawPageSegmentWith(OutputSurface& page, const AxisSpan& x, const AxisSpan& y, double x1, double y1, double x2,
-                         double y2, std::uint32_t color) {
+bool DrawPageSegmentWith(OutputSurface& page, const PlotArea& plot, const AxisSpan& x, const AxisSpan& y, double x1,
+                         double y1, double x2, double y2, std::uint32_t color) {
     double X1, Y1, X2, Y2;
-    if (!MapPagePiece(x, y, x1, y1, x2, y2, X1, Y1, X2, Y2)) return false;
+    if (!MapPagePiece(plot, x, y, x1, y1, x2, y2, X1, Y1, X2, Y2)) return false;
     return DrawPageLine(page, X1, Y1, X2, Y2, color);
 }
 

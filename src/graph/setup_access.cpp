@@ -50,24 +50,19 @@ void GetYRange(std::int32_t axis, double& max, double& min) {
     min = r.min;
 }
 
-double WorldToPixelXOn(std::int32_t surface, double x) { return MapValueX(x, XSpan(), SurfaceExtentX(surface)); }
+double WorldToPixelX(const DrawTarget& t, double x) { return MapValueX(x, XSpan(), SurfaceExtentX(t)); }
 
-double WorldToPixelYOn(std::int32_t surface, std::int32_t axis, double y) {
-    return MapValueY(y, YSpan(axis), SurfaceExtentY(surface));
+double WorldToPixelY(const DrawTarget& t, std::int32_t axis, double y) {
+    return MapValueY(y, YSpan(axis), SurfaceExtentY(t));
 }
 
-double WorldToPixelX(double x) { return WorldToPixelXOn(nSurface, x); }
-double WorldToPixelY(std::int32_t axis, double y) { return WorldToPixelYOn(nSurface, axis, y); }
-
-double PixelToWorldX(double px) {
-    const OutputSurface* s = SurfaceObject(kScreenSurface);
-    const double w = s ? InverseExtent(s->ScaleWidth(), s->Unit()) : 0.0;
+double PixelToWorldX(const OutputSurface* screen, double px) {
+    const double w = screen ? InverseExtent(screen->ScaleWidth(), screen->Unit()) : 0.0;
     return UnmapPixelX(px, XSpan(), w);
 }
 
-double PixelToWorldY(std::int32_t axis, double py) {
-    const OutputSurface* s = SurfaceObject(kScreenSurface);
-    const double h = s ? InverseExtent(s->ScaleHeight(), s->Unit()) : 0.0;
+double PixelToWorldY(const OutputSurface* screen, std::int32_t axis, double py) {
+    const double h = screen ? InverseExtent(screen->ScaleHeight(), screen->Unit()) : 0.0;
     return UnmapPixelY(py, YSpan(axis), h);
 }
 
@@ -83,23 +78,16 @@ AxisSpan YSpan(std::int32_t axis) {
     return r;
 }
 
-void DrawScreenSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color) {
-    OutputSurface* screen = SurfaceObject(kScreenSurface);
-    if (!screen) return;
-    DrawClippedSegment(*screen, XSpan(), YSpan(axis), x1, y1, x2, y2, color);
-}
-
-void DrawPageSegmentOn(std::int16_t surface, std::int16_t axis, double x1, double y1, double x2, double y2,
+void DrawScreenSegment(OutputSurface& screen, std::int16_t axis, double x1, double y1, double x2, double y2,
                        std::uint32_t color) {
-    OutputSurface* page = SurfaceObject(surface);
-    if (!page) return;
-    if (IsPageSurface(surface)) {
-        DrawPageSegmentWith(*page, XSpan(), YSpan(axis), x1, y1, x2, y2, color);
-    }
+    DrawClippedSegment(screen, XSpan(), YSpan(axis), x1, y1, x2, y2, color);
 }
 
-void DrawPageSegment(std::int16_t axis, double x1, double y1, double x2, double y2, std::uint32_t color) {
-    DrawPageSegmentOn(nSurface, axis, x1, y1, x2, y2, color);
+void DrawPageSegment(const DrawTarget& t, std::int16_t axis, double x1, double y1, double x2, double y2,
+                     std::uint32_t color) {
+    OutputSurface* page = t.Surface();
+    if (!page || !t.IsPage()) return;
+    DrawPageSegmentWith(*page, t.plot, XSpan(), YSpan(axis), x1, y1, x2, y2, color);
 }
 
 void KeepAxisRanges() { gKeptRanges = CurrentGraph().AxisRange; }
@@ -113,9 +101,9 @@ void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>&
         gKeptRanges[i] = convert(static_cast<int>(i / 2), gKeptRanges[i]);
 }
 
-double MatchFontSize(double size) {
-    if (nSurface == kPreviewSurface || nSurface == kPictureSurface)
-        return MatchFontSizeWith(size, PrinterMeasurer(), CurrentSurface(), tSettings().Print.PreviewZoom);
+double MatchFontSize(const DrawTarget& t, double size) {
+    if (t.kind == kPreviewSurface || t.kind == kPictureSurface)
+        return MatchFontSizeWith(size, t.printer, t.Surface(), tSettings().Print.PreviewZoom);
     return size;
 }
 

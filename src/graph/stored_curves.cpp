@@ -14,6 +14,7 @@
 #include "graph/axis_labels.h"
 #include "graph/curve_runs.h"
 #include "graph/drawing.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 
 namespace qirel {
@@ -62,6 +63,8 @@ void GetNiceRange(double min, double max, double& lower, double& upper) {
         upper = GetNiceMaximum(max);
         lower = -upper;
     }
+    lower = std::clamp(lower, -kLargestAxisEnd, kLargestAxisEnd);
+    upper = std::clamp(upper, -kLargestAxisEnd, kLargestAxisEnd);
 }
 
 void GetCurveExtremes(std::int16_t slot, double& loadMax, double& loadMin, double& dispMax, double& dispMin,
@@ -106,16 +109,6 @@ void AutoScaleLoaded() {
     GetNiceRange(strengthMin, strengthMax, r[4], r[5]);
     GetNiceRange(0, longest, r[10], r[11]);
 }
-
-// ---------------------------------------------------------------------------
-// What is drawn with each curve
-
-namespace {
-CurveOverlay* gOverlay = nullptr;
-}  // namespace
-
-void AttachCurveOverlay(CurveOverlay* overlay) { gOverlay = overlay; }
-CurveOverlay* AttachedCurveOverlay() { return gOverlay; }
 
 // ---------------------------------------------------------------------------
 // One sample
@@ -185,11 +178,11 @@ private:
 
 }  // namespace
 
-void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
+void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
     const LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample || sample->Curve.Count < 1) return;
-    nSurface = surface;
-    OutputSurface* out = SurfaceObject(surface);
+    const std::int16_t surface = target.kind;
+    OutputSurface* out = target.Surface();
     if (!out) return;
 
     const GraphSetup& g = CurrentGraph();
@@ -261,7 +254,7 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
             if (axes.size() == 1) {
                 // One axis: the pieces within one unit column become one
                 // line (the same drawing).
-                PageCurveWriter writer(*out, xs, spans[0], colors[0]);
+                PageCurveWriter writer(*out, target.plot, xs, spans[0], colors[0]);
                 writer.Start(px, y[0]);
                 // The points that exist, then any beyond them (zeros).
                 const std::int64_t held = std::min(last, points.Count() - 1);
@@ -275,7 +268,7 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
                     const double x = points.Value(xField, i);
                     for (std::size_t k = 0; k < axes.size(); ++k) {
                         const double yi = points.Value(yFields[k], i);
-                        DrawPageSegmentWith(*out, xs, spans[k], px, y[k], x, yi, colors[k]);
+                        DrawPageSegmentWith(*out, target.plot, xs, spans[k], px, y[k], x, yi, colors[k]);
                         y[k] = yi;
                     }
                     px = x;
@@ -294,34 +287,34 @@ void DrawStoredCurve(std::int16_t surface, std::int16_t slot) {
         const double y = points.Value(Field(q0 >= 0 && q0 <= 3 ? q0 : -1), last);
         const std::uint32_t color = slot < 10 ? GetCurveColor(slot, 0) : kBlack;
         const std::string label = GetFileStem(sample->File);
-        double px = WorldToPixelX(x), py = WorldToPixelY(0, y);
+        double px = WorldToPixelX(target, x), py = WorldToPixelY(target, 0, y);
         if (surface == kScreenSurface) {
             px += 10;
             py += 10;
         } else if (IsPageSurface(surface)) {
-            px += nPlotLeft + 30;
-            py += nPlotTop - 10;
+            px += target.plot.left + 30;
+            py += target.plot.top - 10;
         } else {
             return;
         }
-        PrintAtColor(RoundHalfEven32(px), RoundHalfEven32(py), label, color);
+        PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
     });
 }
 
-void DrawLoadedSample(std::int16_t surface, int slot) {
+void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot) {
     if (!LoadedSamples().Has(slot)) return;
-    DrawStoredCurve(surface, static_cast<std::int16_t>(slot));
-    nSurface = surface;
-    if (!gOverlay) return;
+    DrawStoredCurve(target, static_cast<std::int16_t>(slot));
+    if (!overlay) return;
     const ResultRecord& result = aSampleResult(slot);
-    if (tSettings().Yield.ShowLines == -1) gOverlay->DrawYieldLines(slot, surface, result);
-    if (tSettings().ShowPoints == -1) gOverlay->DrawResultMarks(slot, 0, result);
+    if (tSettings().Yield.ShowLines == -1) overlay->DrawYieldLines(slot, target, result);
+    if (tSettings().ShowPoints == -1) overlay->DrawResultMarks(slot, target, 0, result);
 }
 
-void DrawAllCurves(std::int16_t surface) {
+void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
     BusyPointer busy;
-    nSurface = surface;
-    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(surface, slot);
+    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot);
 }
+
+void DrawAllCurves(const GraphScreen& screen) { DrawAllCurves(screen.Target(), screen.overlay); }
 
 }  // namespace qirel

@@ -1,15 +1,12 @@
 // The curves of the loaded samples on any output surface, and the automatic
-// axis ranges taken from them.
-//
-// Each drawing entry point selects the surface it draws on: DrawStoredCurve,
-// DrawLoadedSample and DrawAllCurves set `nSurface` to their surface first,
-// so a redraw after a report or a picture never lands on a page surface that
-// was left selected.
+// axis ranges taken from them. Each drawing routine is given the target it
+// draws on.
 #pragma once
 
 #include <cstdint>
 
 #include "core/result_record.h"
+#include "graph/output_surface.h"
 
 namespace qirel {
 
@@ -26,7 +23,13 @@ double GetNiceMaximum(double x);
 // 0 for values not above 0; a range across 0 is symmetric about 0, sized by
 // its larger side, unless the smaller side is under 5 % of the larger (that
 // side then ends at 0).
+// Both ends lie within ±kLargestAxisEnd.
 void GetNiceRange(double min, double max, double& lower, double& upper);
+
+// The farthest end of an automatic range. Values beyond it come only from
+// damaged or foreign files and stay off the graph: the ranges, their tick
+// values and the mapping of what lies inside them stay numbers.
+inline constexpr double kLargestAxisEnd = 1e300;
 
 // One loaded sample's extremes in display units; the time span is its time
 // maximum less its time minimum and the time minimum is 0. A slot outside
@@ -43,35 +46,37 @@ void AutoScaleLoaded();
 // ---- What is drawn with each curve ----
 
 // The yield construction lines and the result marks of a sample: the result
-// analysis draws them; the main window attaches its drawer. Called only while
-// the settings switch them on, on the surface selected for the curves.
+// analysis draws them; the part that builds the program hands its drawer to
+// the screen graph. Called only while the settings switch them on, on the
+// target of the curves.
 class CurveOverlay {
 public:
     virtual ~CurveOverlay() = default;
-    virtual void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord& result) = 0;
-    virtual void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord& result) = 0;
+    virtual void DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord& result) = 0;
+    virtual void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, const ResultRecord& result) = 0;
 };
-// nullptr: nothing is drawn besides the curves.
-void AttachCurveOverlay(CurveOverlay* overlay);
-CurveOverlay* AttachedCurveOverlay();
 
 // ---- Drawing ----
 
-// One loaded sample's curve on `surface` (0 screen, 1 printer, 2 preview,
-// 3 picture), once per shown Y axis, from its zero point to its last point
+// One loaded sample's curve on the target (0 screen, 1 printer, 2 preview,
+// 3 picture; a page in its plot area), once per shown Y axis, from its zero point to its last point
 // less tSettings().TailCut points, in the colours of its slot (black from slot
 // 10 on) and with the curve width of that surface (put back afterwards);
 // then, when the curve labels are on and at least one segment was drawn, its
 // label beside the last point. A sample without points draws nothing. A step
 // that fails is skipped and drawing goes on.
-void DrawStoredCurve(std::int16_t surface, std::int16_t slot);
+void DrawStoredCurve(const DrawTarget& target, std::int16_t slot);
 
-// DrawStoredCurve, then the sample's yield lines and result marks when the
-// settings show them.
-void DrawLoadedSample(std::int16_t surface, int slot);
+// DrawStoredCurve, then the sample's yield lines and result marks by
+// `overlay` (nullptr: none) when the settings show them.
+void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot);
 
 // Every loaded sample in slot order with DrawLoadedSample, under the busy
 // pointer (core/busy_pointer.h). Neither clears nor frames the surface.
-void DrawAllCurves(std::int16_t surface);
+void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay);
+
+struct GraphScreen;
+// Every loaded sample on the screen graph, with its overlay.
+void DrawAllCurves(const GraphScreen& screen);
 
 }  // namespace qirel

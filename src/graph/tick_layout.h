@@ -12,11 +12,10 @@
 
 #include "graph/mapping.h"
 #include "graph/output_surface.h"
+#include "graph/tick_labels.h"
 
 namespace qirel {
 
-inline constexpr int kXTickLabels = 20;   // lblX(0..19)
-inline constexpr int kYTickLabels = 40;   // lblY(0..19) axis 0, lblY(20..39) axis 1
 inline constexpr double kTwipsPerPixel = 15;
 
 // Where the screen graph sits in the container it shares with its labels.

@@ -1,5 +1,7 @@
 #include "graph/ticks.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/numfmt.h"
@@ -36,6 +38,11 @@ std::int32_t FindLineCount(double x) {
 
 TickFormat GetTickFormat(double span, std::int16_t lines) {
     TickFormat out;
+    if (!(std::fabs(span) < kPowerOfTenSpan)) {
+        out.powerOfTen = true;
+        out.negligible = std::isfinite(span) ? std::fabs(span) * 1e-6 : 0;
+        return out;
+    }
     if (span > 9999999) {
         out.scale = 1000;
         out.suffix = "K";
@@ -61,7 +68,17 @@ TickFormat GetTickFormat(double span, std::int16_t lines) {
 }
 
 std::string FormatTickValue(double value, const TickFormat& format) {
-    return FormatNumber(value / format.scale, format.format) + format.suffix;
+    if (!format.powerOfTen) return FormatNumber(value / format.scale, format.format) + format.suffix;
+    if (!(std::fabs(value) > format.negligible) || !std::isfinite(value)) return "0";
+    std::array<char, 32> buf{};
+    const auto done = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, 2);
+    std::string text(buf.data(), done.ptr);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) return text;
+    std::string mantissa = text.substr(0, e);
+    while (mantissa.find('.') != std::string::npos && (mantissa.back() == '0' || mantissa.back() == '.'))
+        mantissa.pop_back();
+    return mantissa + "E" + text.substr(e + 1);
 }
 
 void TrimTrailingZeros(std::span<std::string> captions) {
@@ -69,7 +86,7 @@ void TrimTrailingZeros(std::span<std::string> captions) {
     for (int pass = 0; pass < 4; ++pass) {
         if (captions.front().find('.') == std::string::npos) return;
         for (const std::string& c : captions) {
-            if (c.empty() || (c.back() != '0' && c.back() != '.')) return;
+            if (c.empty() || (c.back() != '0' && c.back() != '.') || c.find('E') != std::string::npos) return;
         }
         for (std::string& c : captions) c.pop_back();
     }

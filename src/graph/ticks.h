@@ -26,12 +26,25 @@ struct TickFormat {
     std::string format = "#0";  // "#0" or "#0." with one to six zeros
     double scale = 1;           // the values are divided by it (1 or 1000)
     std::string suffix;         // "" or "K"
+    // The values written as a power of ten ("2.5E+15"): an axis whose
+    // thousands would need more digits than a label has room for.
+    bool powerOfTen = false;
+    // Power-of-ten values smaller than this (a millionth of the span: what is
+    // left of a 0 between the ends) are written 0.
+    double negligible = 0;
 };
+
+// Spans from this one on (and spans that are no number) are written as
+// powers of ten; the samples of a test never come near it.
+inline constexpr double kPowerOfTenSpan = 1e12;
 
 // The tick format of an axis spanning `span` (Max - Min) in `lines` divisions.
 TickFormat GetTickFormat(double span, std::int16_t lines);
 
-// One tick value written in a tick format, suffix included.
+// One tick value written in a tick format, suffix included. As a power of
+// ten: three significant digits at most, trailing zeros of the mantissa
+// dropped, "E", the sign and at least two digits of the exponent; 0 (or a
+// negligible value) is "0".
 std::string FormatTickValue(double value, const TickFormat& format);
 
 // The value of division line `index` of `lines` on an axis from min to max.
@@ -41,7 +54,8 @@ inline double TickValue(double min, double max, int index, int lines) {
 
 // Trims trailing zeros from one group of labels, at most four passes: stops
 // when the first caption has no "." or when any caption ends in a character
-// other than "0" or "."; otherwise every caption loses its last character.
+// other than "0" or "." (or is a power of ten, whose exponent keeps its
+// digits); otherwise every caption loses its last character.
 void TrimTrailingZeros(std::span<std::string> captions);
 
 }  // namespace qirel

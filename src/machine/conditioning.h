@@ -67,7 +67,7 @@ public:
     virtual void ShowLive(int channel, std::string_view caption) = 0;
     // The readings stopped (the port lost, the indicator silent): every label
     // shows that its value is not live, until its next caption.
-    virtual void ShowNotLive() {}
+    virtual void ShowNotLive() = 0;
 };
 
 // The A/D correction of one reading by one table: x unchanged while the table

@@ -1,5 +1,6 @@
 #include "machine/limit_setup.h"
 
+#include "core/language.h"
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -49,10 +50,14 @@ void LimitDialogCommit(SettingsRecord& s, int kind, int range, const std::array<
 }
 
 std::optional<LimitDialogCaptions> LimitDialogCaptionsFor(int language, std::string_view kindName) {
-    const std::string kind(kindName);
-    if (language == 0) return LimitDialogCaptions{"Limit 설정 (" + kind + ")", "확인", "취소"};
-    if (language == 1) return LimitDialogCaptions{"Limit Setting (" + kind + ")", "Ok", "Cancel"};
-    return std::nullopt;
+    // The test kind's name goes between the title's parentheses.
+    static constexpr LanguageText kTitle{"Limit 설정 (", "Limit Setting ("};
+    static constexpr LanguageText kOk{"확인", "Ok"};
+    static constexpr LanguageText kCancel{"취소", "Cancel"};
+    const auto title = kTitle.Exactly(language);
+    if (!title) return std::nullopt;
+    return LimitDialogCaptions{std::string(*title) + std::string(kindName) + ")", std::string(*kOk.Exactly(language)),
+                               std::string(*kCancel.Exactly(language))};
 }
 
 }  // namespace qirel

@@ -118,7 +118,6 @@ void TestRun::cmdTestStart_Click() {
     tDataInfo().Cycle.fill(tTestControl);
     tDataInfo().CycleEnd.fill(0);
 
-    host_.SelectScreenSurface();
     loss_ = IndicatorLoss::None;
     testMotion_ = false;
     nTestState = kTestRunning;

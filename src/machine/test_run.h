@@ -50,61 +50,56 @@ inline constexpr std::string_view kHistoryTestKept =
 // found and no reading has come since).
 enum class IndicatorState { Answering, PortClosed, Silent };
 
-// What the run does outside itself. Every call does nothing unless the
-// window provides it.
+// What the run does outside itself: the window provides every call (the
+// command queue and the motion slider are its bases).
 class TestRunHost : public CommandSink, public MotionSlider {
 public:
-    // The command queue and the motion slider.
-    void SendOrder(std::string_view) override {}
-    void ShowMotionSlider(int) override {}
     // The indicator's port and readings.
-    virtual IndicatorState Indicator() const { return IndicatorState::Answering; }
+    virtual IndicatorState Indicator() const = 0;
     // Seconds on the stopwatch.
-    virtual double Stopwatch() { return 0; }
+    virtual double Stopwatch() = 0;
     // One line of the message history.
-    virtual void History(std::string_view) {}
+    virtual void History(std::string_view text) = 0;
 
     // The number of loaded samples.
-    virtual int SampleCount() const { return 0; }
+    virtual int SampleCount() const = 0;
     // Presses Clear before a test; `keepInfo` (samples were loaded) makes it
     // ask nothing and keep the current test information and axis ranges.
-    virtual void PressClear(bool /*keepInfo*/) {}
+    virtual void PressClear(bool keepInfo) = 0;
     // The window's commands while a test runs and after it: Start and Stop
     // with their colours, the File, Setup and Analysis menus, the toolbar,
     // Clear and "ANA"; after a test also the return button.
-    virtual void ShowTestRunning(bool /*running*/) {}
+    virtual void ShowTestRunning(bool running) = 0;
     // The step counters (passes done, step number) and the test date and
     // sizes after the break of the test-condition panel, as texts.
-    virtual void ShowStepCounters(std::string_view /*passesDone*/, std::string_view /*step*/) {}
-    virtual void ShowStartFields(std::string_view /*testDate*/, std::string_view /*diameterAfter*/,
-                                 std::string_view /*gaugeAfter*/) {}
-    // Drawing goes to the screen graph.
-    virtual void SelectScreenSurface() {}
+    virtual void ShowStepCounters(std::string_view passesDone, std::string_view step) = 0;
+    virtual void ShowStartFields(std::string_view testDate, std::string_view diameterAfter,
+                                 std::string_view gaugeAfter) = 0;
     // Clears the points and the accumulated fields of a result record.
-    virtual void ClearResultRecord(ResultRecord& result) { result = ResultRecord{}; }
+    virtual void ClearResultRecord(ResultRecord& result) = 0;
     // The one-shot timer: a job after `ms` milliseconds (a running job is
     // replaced and its time starts again), or off.
-    virtual void StartAnyWork(AnyWorkJob /*job*/, int /*ms*/) {}
-    virtual void StopAnyWork() {}
+    virtual void StartAnyWork(AnyWorkJob job, int ms) = 0;
+    virtual void StopAnyWork() = 0;
     // The focus goes to the Stop button.
-    virtual void FocusStop() {}
+    virtual void FocusStop() = 0;
     // The newest segment of the running test on the screen graph (from the
     // current and previous readings, before this reading is recorded).
-    virtual void DrawLiveSegment() {}
+    virtual void DrawLiveSegment() = 0;
     // With the specimen table in use: the current row's specimen (and the
     // table's shape) becomes the sample's, and the next row, the tenth at
     // most, becomes the current one, as if clicked.
-    virtual void TakeLotRowSpecimen() {}
+    virtual void TakeLotRowSpecimen() = 0;
     // The save of the recorded sample once the recording is closed (the
     // temporary file written, sDataFile() naming it): the save question, the
     // automatic or chosen name, the data file, the lot line, the sample
     // joining the loaded samples and the graph picture. A data file that
     // cannot be written is reported and the save dialog offered again; a
     // file that was not written is never loaded or listed.
-    virtual void SaveTestedSample() {}
+    virtual void SaveTestedSample() = 0;
     // Whether the automatic-return box is ticked, and the return button pressed.
-    virtual bool AutoReturnTicked() const { return false; }
-    virtual void PressReturn() {}
+    virtual bool AutoReturnTicked() const = 0;
+    virtual void PressReturn() = 0;
 };
 
 // The checks of every reading that the limits and the step sequencer bring:

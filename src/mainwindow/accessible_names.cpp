@@ -58,8 +58,6 @@ constexpr Single kSingle[] = {
     {"sstInfo", "Test conditions"},
     {"txtCntBuff(0)", "Passes"},
     {"txtDataBuff(10)", "Remark"},
-    {"optGeometry(0)", "Single specimen"},
-    {"optGeometry(1)", "Lot table"},
     {"chkStartLoad", "Start load on"},
     {"chkBoundDisp", "Displacement target on"},
     {"chkBoundLoad", "Load target on"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
@@ -14,13 +15,16 @@ std::array<std::int16_t, 2> aFilterIndex{1, 1};
 
 namespace {
 
-bool Korean() { return tSettings().Language == 0; }
+constexpr LanguageText kSaveTitle{"저장파일:", "Save Filename:"};
+constexpr LanguageText kOpenTitle{"읽은파일:", "Open Filename:"};
+constexpr LanguageText kDialogTitle{"파일저장", "File Save"};
+constexpr LanguageText kDialogFilter{"데이터 파일(*.dat)|*.dat|모든 파일 (*.*)|*.*|", "Data File(*.dat)|*.dat|All File(*.*)|*.*|"};
 
 }  // namespace
 
 std::string FileNameTitle(int mode) {
-    if (mode == 0) return Korean() ? "저장파일:" : "Save Filename:";
-    if (mode == 1) return Korean() ? "읽은파일:" : "Open Filename:";
+    if (mode == 0) return std::string(kSaveTitle.In(tSettings().Language));
+    if (mode == 1) return std::string(kOpenTitle.In(tSettings().Language));
     return {};
 }
 
@@ -37,13 +41,8 @@ std::string FileNameToolTip(std::string_view caption, double textWidth, double l
 
 void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
     FileDialogRequest request;
-    if (Korean()) {
-        request.title = "파일저장";
-        request.filter = "데이터 파일(*.dat)|*.dat|모든 파일 (*.*)|*.*|";
-    } else {
-        request.title = "File Save";
-        request.filter = "Data File(*.dat)|*.dat|All File(*.*)|*.*|";
-    }
+    request.title = kDialogTitle.In(tSettings().Language);
+    request.filter = kDialogFilter.In(tSettings().Language);
     request.folder = AutoNameFolder();
     request.fileName = tSettings().AutoName.Base.clean();
     request.filterIndex = aFilterIndex[1];

@@ -104,7 +104,9 @@ constexpr CaptionEntry kCaptions[] = {
     {{"lblStepTitle", 1, C}, "진행 단계:", "Step:", {}},
     {{"lblStepTitle", 2, C}, "단계", "Step", {}},
     {{"lblStepTitle", 3, C}, "반복", "Rep", {}},
-    // Page 4.
+    // Page 4. The geometry mode buttons on pages 4 and 5 say which table the
+    // tests take their sizes from.
+    {{"optGeometry", 0, C}, "이 규격으로 시험", "Test with these sizes", {}},
     {{"fraSampleInfo", 0, C}, "시료모양", "Sample", "Sample"},
     {{"optSample", 0, C}, "사각형", "Square", "Square"},
     {{"optSample", 1, C}, "봉형", "Rod", "Rod"},
@@ -118,6 +120,7 @@ constexpr CaptionEntry kCaptions[] = {
     {{"lblTemp", 4, C}, "단면적:", "Section:", "Section:"},
     {{"lblTemp", 5, C}, "시료길이:", "Length:", "Length:"},
     // Page 5: empty frame captions; shape options and column heads follow page 4.
+    {{"optGeometry", 1, C}, "LOT 규격으로 시험", "Test with the lot table", {}},
     {{"fraSampleInfo", 1, C}, "", "", "시료모양"},
     {{"fraSampleSize", 1, C}, "", "", "시료크기"},
     {{"optSampleLot", 0, C}, "사각형", "Square", {}},

@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qirel {
+#include "core/language.h"
 
-// The language codes of the settings.
-inline constexpr int kLanguageKorean = 0;
-inline constexpr int kLanguageEnglish = 1;
+namespace qirel {
 
 inline constexpr std::string_view kMainWindowTitle = "Qirel (Velbrix) (ver 2019/07/04)";
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "analysis/lot_statistics.h"
+#include "analysis/open_sample.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_copies.h"
@@ -167,61 +168,49 @@ bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t for
     return false;
 }
 
+namespace {
+
+// The window's part of an opening, through the file commands' host.
+class WindowOpening : public SampleOpenHost {
+public:
+    explicit WindowOpening(FileCommandHost& host) : host_(host) {}
+
+    void SampleAdded(int slot) override {
+        for (Command c : kSampleCommands) host_.SetCommandEnabled(c, true);
+        if (nSampleCount() > 1) host_.ClearReYield();
+        host_.SetCommandEnabled(Command::SaveAs, slot == 0);
+        if (slot == 0) ClearChangeFlags();
+    }
+    void SelectTestKind(int kind) override { host_.SelectTestKind(kind); }
+    void FirstSampleRead(bool fromTest) override {
+        host_.KeepAxisRanges();
+        if (fromTest) return;
+        if (tSettings().View.AutoScale[1] == -1) host_.AutoScaleLoaded();
+        host_.RedrawAxes();
+        host_.BuildResultGrid();
+    }
+    void FirstSampleInfoCurrent() override { host_.SampleInfoView(); }
+    void SampleShown(int slot) override {
+        host_.DrawSample(slot);
+        for (Command c : kAfterBreakCommands) host_.SetCommandEnabled(c, true);
+    }
+
+private:
+    FileCommandHost& host_;
+};
+
+}  // namespace
+
 // Reads the file into a new slot and shows it; false (the set unchanged)
 // when the file cannot be read.
 bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
-    if (!fromTest) host_.SelectScreenSurface();
-
-    LoadedSampleSet& set = LoadedSamples();
-    const std::int16_t formatBefore = set.LastFormat();
-    const int slot = set.Add(path, format);
-    if (slot < 0) return false;
-    if (!LoadCurveFile(path, slot)) {
-        set.Remove(slot);
-        set.SetLastFormat(formatBefore);
-        return false;
-    }
-
-    for (Command c : kSampleCommands) host_.SetCommandEnabled(c, true);
-    if (nSampleCount() > 1) host_.ClearReYield();
-
-    if (slot == 0) {
-        host_.SetCommandEnabled(Command::SaveAs, true);
-        ClearChangeFlags();
-        if (fromTest) {
-            host_.KeepAxisRanges();
-        } else {
-            FirstSampleFromFile();
-        }
-        tDataInfoBackup() = tDataInfo();
-        tDataInfo() = aSampleInfo(0);
-        host_.SampleInfoView();
-    } else {
-        host_.SetCommandEnabled(Command::SaveAs, false);
-    }
-
-    ShowSample(slot);
-    for (Command c : kAfterBreakCommands) host_.SetCommandEnabled(c, true);
-    return true;
+    WindowOpening opening(host_);
+    return OpenSampleFile(path, format, fromTest, opening) >= 0;
 }
 
-void DataFileCommands::FirstSampleFromFile() {
-    const int kind = aSampleInfo(0).TestKind;
-    if (IsValidTestKind(kind)) host_.SelectTestKind(kind);
-    host_.KeepAxisRanges();
-    if (tSettings().View.AutoScale[1] == -1) host_.AutoScaleLoaded();
-    host_.RedrawAxes();
-    host_.BuildResultGrid();
-}
-
-// A sample joins the screen: it is analysed, the lot statistics take it, its
-// result row and label are written, and its curve is drawn.
+// A sample read again joins the screen as an opened one does.
 void DataFileCommands::ShowSample(int slot) {
-    LoadedSample& sample = LoadedSamples()[slot];
-    AnalyzeSample(sample, CurrentAnalysisConditions());
-    ComputeLotStatistics(slot, sample.Info, sample.Result);
-    FillResultRow(slot);
-    SetResultRowLabel(slot);
+    ShowOpenedSample(slot);
     host_.DrawSample(slot);
 }
 

@@ -116,7 +116,6 @@ public:
 private:
     bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest);
     bool AddAndShow(const std::string& path, std::int16_t format, bool fromTest);
-    void FirstSampleFromFile();
     void EmptySet();
     void ResetAfterClear();
     void ShowSample(int slot);

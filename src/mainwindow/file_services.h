@@ -38,53 +38,51 @@ public:
     void SetVisible(bool) override {}
 };
 
-// The window and the other subsystems, as the file commands drive them. Every
-// call does nothing unless the window provides it.
+// The window and the other subsystems, as the file commands drive them: the
+// window provides every call.
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
     // `nTestState`: 0 while no test runs.
-    virtual int TestState() const { return 0; }
+    virtual int TestState() const = 0;
     // Enables or disables every control of a command.
-    virtual void SetCommandEnabled(Command command, bool enabled) {}
+    virtual void SetCommandEnabled(Command command, bool enabled) = 0;
     // The hourglass pointer on or off.
-    virtual void SetBusy(bool busy) {}
-    // Drawing goes to the screen graph.
-    virtual void SelectScreenSurface() {}
+    virtual void SetBusy(bool busy) = 0;
     // Sets the test-kind list to `kind`; a kind other than the current one
     // switches the window to it.
-    virtual void SelectTestKind(int kind) {}
-    virtual void KeepAxisRanges() {}
-    virtual void AutoScaleLoaded() {}
-    virtual void RestoreAxisRanges() {}
-    virtual void RedrawAxes() {}
-    virtual void RedrawGrid() {}
-    virtual void BuildResultGrid() {}
-    virtual void ClearResultRows() {}
+    virtual void SelectTestKind(int kind) = 0;
+    virtual void KeepAxisRanges() = 0;
+    virtual void AutoScaleLoaded() = 0;
+    virtual void RestoreAxisRanges() = 0;
+    virtual void RedrawAxes() = 0;
+    virtual void RedrawGrid() = 0;
+    virtual void BuildResultGrid() = 0;
+    virtual void ClearResultRows() = 0;
     // The stored curve of an analysed sample is drawn on the screen graph,
     // with its yield lines and result marks when those are shown.
-    virtual void DrawSample(int slot) {}
+    virtual void DrawSample(int slot) = 0;
     // Every loaded sample's curve on the screen graph.
-    virtual void DrawAllCurves() {}
+    virtual void DrawAllCurves() = 0;
     // The progress bar of a long run at `percent` (shown), and hidden.
-    virtual void ShowProgress(double percent) {}
-    virtual void HideProgress() {}
+    virtual void ShowProgress(double percent) = 0;
+    virtual void HideProgress() = 0;
     // The manual re-selection of the yield is switched off.
-    virtual void ClearReYield() {}
-    virtual void SampleInfoView() {}
+    virtual void ClearReYield() = 0;
+    virtual void SampleInfoView() = 0;
     // Presses the Auto Size button.
-    virtual void PressAutoSize() {}
+    virtual void PressAutoSize() = 0;
     // The file-name label: its title (left as it is when `title` is empty)
     // and the file stem it shows.
-    virtual void SetFileNameLabel(std::string_view title, std::string_view stem) {}
+    virtual void SetFileNameLabel(std::string_view title, std::string_view stem) = 0;
     // Status-bar message panel (panel 2).
-    virtual void SetStatusMessage(std::string_view text) {}
+    virtual void SetStatusMessage(std::string_view text) = 0;
     // The elastic-slope read-out `lblElastic`.
-    virtual void SetElasticLabel(std::string_view text) {}
+    virtual void SetElasticLabel(std::string_view text) = 0;
     // The graph picture of a just-saved test, when that print option is on.
-    virtual void SaveGraphPicture() {}
+    virtual void SaveGraphPicture() = 0;
     // The result items of the grid's columns, in their order (ERP line).
-    virtual std::vector<std::int16_t> ShownItems() const { return {}; }
+    virtual std::vector<std::int16_t> ShownItems() const = 0;
 };
 
 }  // namespace qirel

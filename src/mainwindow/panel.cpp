@@ -19,7 +19,10 @@ int PanelDecimals(int q) {
 }
 
 std::string FormatDecimals(double value, int decimals) {
-    if (decimals >= 0 && decimals <= 5) return FormatFixed(value, decimals);
+    // A number of more digits than a double holds (only a foreign or damaged
+    // file gives one) is written as a power of ten, as with no decimals set.
+    if (decimals >= 0 && decimals <= 5 && std::fabs(value) < kLargestFixedBoxNumber)
+        return FormatFixed(value, decimals);
     if (!std::isfinite(value)) value = 0;
     if (value == 0) return "0";
     char buf[64];

@@ -36,8 +36,11 @@ enum PanelQuantity : int {
 int PanelDecimals(int q);
 
 // The value in `decimals` fixed decimals ("#0" .. "#0.00000"); with decimals
-// outside 0..5 the plain general form (up to 15 significant digits, no
-// trailing zeros: 12.5 → "12.5").
+// outside 0..5, or a value of kLargestFixedBoxNumber or more (which only a
+// damaged or foreign file gives: fixed, it would be hundreds of digits), the
+// plain general form (up to 15 significant digits, no trailing zeros: 12.5 →
+// "12.5", 2.5e20 → "2.5E+20").
+inline constexpr double kLargestFixedBoxNumber = 1e15;
 std::string FormatDecimals(double value, int decimals);
 // The value in the format of quantity q of the current test kind.
 std::string FormatQuantity(double value, int q);

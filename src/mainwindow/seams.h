@@ -72,7 +72,8 @@ public:
     virtual bool Built() const = 0;
     virtual void RedrawAxes() = 0;
     virtual void RedrawGrid() = 0;
-    // surface: 0 the screen graph, 1 printer, 2 preview, 3 off-screen picture.
+    // surface: 0 the screen graph (the pages, the preview and the picture
+    // draw their curves themselves; any other code draws nothing).
     virtual void DrawAllCurves(std::int16_t surface) = 0;
     virtual void LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) = 0;
     virtual void RestoreAxisRanges() = 0;
@@ -80,8 +81,6 @@ public:
     virtual void AutoScaleLoaded() = 0;
     // Curve colour (0x00BBGGRR) of a slot and an axis quantity.
     virtual std::int32_t GetCurveColor(std::int16_t slot, std::int16_t quantity) = 0;
-    // `nSurface` = 2 before the preview window opens.
-    virtual void SelectPreviewSurface() = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -175,7 +174,6 @@ public:
     void RestoreAxisRanges() override {}
     void AutoScaleLoaded() override {}
     std::int32_t GetCurveColor(std::int16_t, std::int16_t) override { return 0; }
-    void SelectPreviewSurface() override {}
 };
 
 class NullResultAnalysis : public ResultAnalysis {

@@ -10,16 +10,18 @@
 
 namespace qirel {
 
-void GraphCurveDisplay::RedrawAxes() { qirel::RedrawAxes(); }
+void GraphCurveDisplay::RedrawAxes() { qirel::RedrawAxes(screen_); }
 
-void GraphCurveDisplay::RedrawGrid() { qirel::RedrawGrid(); }
+void GraphCurveDisplay::RedrawGrid() { qirel::RedrawGrid(screen_); }
 
-void GraphCurveDisplay::DrawAllCurves(std::int16_t surface) { qirel::DrawAllCurves(surface); }
+void GraphCurveDisplay::DrawAllCurves(std::int16_t surface) {
+    if (surface == kScreenSurface) qirel::DrawAllCurves(screen_);
+}
 
 void GraphCurveDisplay::AutoScaleLoaded() { qirel::AutoScaleLoaded(); }
 
 void GraphCurveDisplay::LayoutTickLabels(std::int32_t yLines, std::int32_t xLines) {
-    qirel::LayoutTickLabels(yLines, xLines);
+    qirel::LayoutTickLabels(screen_, yLines, xLines);
 }
 
 void GraphCurveDisplay::RestoreAxisRanges() { qirel::RestoreAxisRanges(); }
@@ -27,8 +29,6 @@ void GraphCurveDisplay::RestoreAxisRanges() { qirel::RestoreAxisRanges(); }
 std::int32_t GraphCurveDisplay::GetCurveColor(std::int16_t slot, std::int16_t quantity) {
     return static_cast<std::int32_t>(qirel::GetCurveColor(slot, quantity));
 }
-
-void GraphCurveDisplay::SelectPreviewSurface() { nSurface = kPreviewSurface; }
 
 void AnalysisResults::BuildResultGrid() { qirel::BuildResultGrid(); }
 

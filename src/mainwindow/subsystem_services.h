@@ -4,12 +4,15 @@
 // recomputation of every loaded sample.
 #pragma once
 
+#include "graph/graph_screen.h"
 #include "mainwindow/seams.h"
 
 namespace qirel {
 
 class GraphCurveDisplay : public CurveDisplay {
 public:
+    // `screen`: the screen graph it draws on.
+    explicit GraphCurveDisplay(GraphScreen& screen) : screen_(screen) {}
     bool Built() const override { return true; }
     void RedrawAxes() override;
     void RedrawGrid() override;
@@ -18,7 +21,9 @@ public:
     void RestoreAxisRanges() override;
     void AutoScaleLoaded() override;
     std::int32_t GetCurveColor(std::int16_t slot, std::int16_t quantity) override;
-    void SelectPreviewSurface() override;
+
+private:
+    GraphScreen& screen_;
 };
 
 class AnalysisResults : public ResultAnalysis {

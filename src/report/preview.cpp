@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/fixed_text.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -50,8 +51,9 @@ std::string PreviewPictureName(int sampleCount, std::string_view firstSamplePath
 }
 
 std::string PreviewSaveFilter(int language) {
-    if (language == 0) return "이미지파일(*.bmp)|*.bmp|PNG 이미지파일(*.png)|*.png|";
-    return "File(*.bmp)|*.bmp|PNG File(*.png)|*.png|";
+    static constexpr LanguageText kFilter{"이미지파일(*.bmp)|*.bmp|PNG 이미지파일(*.png)|*.png|",
+                                          "File(*.bmp)|*.bmp|PNG File(*.png)|*.png|"};
+    return std::string(kFilter.In(language));
 }
 
 std::string PictureFileName(std::string_view chosen, int filterIndex) {

@@ -6,64 +6,71 @@
 #include "analysis/result_grid.h"
 #include "core/data_info.h"
 #include "core/history.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
+#include "graph/graph_screen.h"
 #include "graph/output_surface.h"
 #include "graph/stored_curves.h"
 #include "report/report_parts.h"
 
 namespace qirel {
 
-std::int32_t nPageLeft = 0, nPageTop = 0, nPageWidth = kReportPageWidth, nPageHeight = kReportPageHeight;
-
 namespace {
 
-Prompts* gPrompts = nullptr;
-LogoPainter* gLogo = nullptr;
+constexpr LanguageText kUnknownError{"알 수 없는 오류", "Unknown error"};
+constexpr LanguageText kPrintTitle{"인쇄오류", "PRINT"};
+constexpr LanguageText kPrinterError{"프린터 오류입니다.", "PRINT ERROR !!!"};
 
-bool Korean() { return tSettings().Language == 0; }
-
-void SetPage(double left, double top, double width, double height) {
-    nPageLeft = RoundHalfEven32(left);
-    nPageTop = RoundHalfEven32(top);
-    nPageWidth = RoundHalfEven32(width);
-    nPageHeight = RoundHalfEven32(height);
+void SetPage(PageFrame& page, double left, double top, double width, double height) {
+    page.left = RoundHalfEven32(left);
+    page.top = RoundHalfEven32(top);
+    page.width = RoundHalfEven32(width);
+    page.height = RoundHalfEven32(height);
 }
 
 // Runs one step of the composition; a failure is shown and the next step runs.
 template <class F>
-void ReportStep(F&& step) {
+void ReportStep(Prompts* prompts, F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        ReportFailure(e.what());
+        ReportFailure(prompts, e.what());
     } catch (...) {
-        ReportFailure(Korean() ? "알 수 없는 오류" : "Unknown error");
+        ReportFailure(prompts, std::string(kUnknownError.In(tSettings().Language)));
     }
 }
 
 }  // namespace
 
-std::int16_t SetupPage(PageBox& box) {
-    const bool printer = nSurface == kPrinterSurface;
+ReportCanvas MakeReportCanvas(const ReportParts& parts, OutputSurface* page, std::int16_t kind) {
+    ReportCanvas c;
+    c.target = DrawTarget{page, kind, {}, parts.screen ? parts.screen->printer : nullptr};
+    c.parts = parts;
+    return c;
+}
+
+std::int16_t SetupPage(ReportCanvas& c, PageBox& box) {
+    const bool printer = c.target.IsPrinter();
     bool failed = false;
     try {
-        const OutputSurface* s = CurrentSurface();
+        const OutputSurface* s = c.target.Surface();
         if (!s) throw SurfaceError("no page surface");
-        SetPage(s->ScaleLeft(), s->ScaleTop(), s->ScaleWidth(), s->ScaleHeight());
+        SetPage(c.page, s->ScaleLeft(), s->ScaleTop(), s->ScaleWidth(), s->ScaleHeight());
     } catch (...) {
         failed = true;
     }
     if (failed) {
         if (printer) return -1;
-        SetPage(0, 0, kReportPageWidth, kReportPageHeight);
+        SetPage(c.page, 0, 0, kReportPageWidth, kReportPageHeight);
     }
-    box = {nPageLeft + kReportPageMargin, nPageTop + kReportPageMargin, nPageWidth - kReportPageMargin,
-           nPageHeight - kReportPageMargin};
+    const PageFrame& p = c.page;
+    box = {p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
+           p.height - kReportPageMargin};
     return 0;
 }
 
@@ -132,79 +139,73 @@ int ReportPageCount() {
     return static_cast<int>(ComputeReportLayout(box).pages.size());
 }
 
-void DrawReportPage(int pageIndex, const PageBox& box) {
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts) {
     const ReportLayout layout = ComputeReportLayout(box);
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
     const ReportPage& page = layout.pages[static_cast<std::size_t>(pageIndex)];
-    const std::int16_t surface = nSurface;
-    const bool printer = surface == kPrinterSurface;
+    const bool printer = c.target.IsPrinter();
+    OutputSurface* s = c.target.Surface();
     const TextBox frame{static_cast<double>(box.left), static_cast<double>(box.top), static_cast<double>(box.right),
                         static_cast<double>(box.bottom)};
     auto table = [&] {
         if (page.table)
-            ReportStep([&] {
-                DrawResultTable(box.left, page.tableTop, box.right, box.bottom, -1, page.firstRow, page.rowCount);
+            ReportStep(prompts, [&] {
+                DrawResultTable(c, box.left, page.tableTop, box.right, box.bottom, -1, page.firstRow, page.rowCount);
             });
     };
     auto graph = [&] {
         if (!page.graph) return;
         const PageBox& g = page.graphBox;
-        ReportStep([&] { DrawReportGraph(g.left, g.top, g.right, g.bottom, frame); });
-        ReportStep([&] { DrawAllCurves(surface); });
+        ReportCanvas graph = c;
+        graph.target.plot = {g.left, g.top, g.right, g.bottom};
+        ReportStep(prompts, [&] { DrawReportGraph(graph, frame); });
+        ReportStep(prompts, [&] { DrawAllCurves(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr); });
     };
     switch (page.kind) {
         case ReportPageKind::Main: {
-            OutputSurface* s = CurrentSurface();
             if (s && printer) SkipFailure([&] { s->SetLineWidth(2); });
             // The header and the test information skip their own failures.
-            SkipFailure([&] { DrawReportHeader(box.left, box.top, box.right, box.bottom); });
-            SkipFailure([&] { if (pages > 1) DrawPageNumber(1, pages, box.right, box.top); });
-            SkipFailure([&] { DrawTestInfo(tDataInfo(), box.left, layout.headerBottom, box.right); });
+            SkipFailure([&] { DrawReportHeader(c, box.left, box.top, box.right, box.bottom, prompts); });
+            SkipFailure([&] { if (pages > 1) DrawPageNumber(c, 1, pages, box.right, box.top); });
+            SkipFailure([&] { DrawTestInfo(c, tDataInfo(), box.left, layout.headerBottom, box.right); });
             table();
             graph();
             break;
         }
         case ReportPageKind::Table:
         case ReportPageKind::Graph:
-            ReportStep([&] {
-                if (printer) CurrentSurface()->SetLineWidth(5);
-                DrawBox(box.left, box.top, box.right, box.bottom, kBlack);
-                if (printer) CurrentSurface()->SetLineWidth(2);
+            ReportStep(prompts, [&] {
+                if (printer) s->SetLineWidth(5);
+                DrawBox(c.target, box.left, box.top, box.right, box.bottom, kBlack);
+                if (printer) s->SetLineWidth(2);
             });
-            ReportStep([&] { ReportFont(8); });
+            ReportStep(prompts, [&] { ReportFont(c, 8); });
             table();
             graph();
-            nSurface = surface;
-            ReportStep([&] {
-                DrawCompanyText(box.right, box.bottom);
-                DrawPageNumber(pageIndex + 1, pages, box.right, box.top);
+            ReportStep(prompts, [&] {
+                DrawCompanyText(c, box.right, box.bottom);
+                DrawPageNumber(c, pageIndex + 1, pages, box.right, box.top);
             });
             break;
         case ReportPageKind::Division:
-            ReportStep([&] { DrawDivisionGraphs(box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
+            ReportStep(prompts,
+                       [&] { DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
             break;
     }
-    nSurface = surface;
-    if (OutputSurface* s = CurrentSurface(); s && printer) SkipFailure([&] { s->SetLineWidth(1); });
+    if (s && printer) SkipFailure([&] { s->SetLineWidth(1); });
 }
 
-void AttachReportPrompts(Prompts* prompts) { gPrompts = prompts; }
-Prompts* AttachedReportPrompts() { return gPrompts; }
-
-void ReportFailure(const std::string& description) {
+void ReportFailure(Prompts* prompts, const std::string& description) {
     WriteHistory(description);
-    if (gPrompts) gPrompts->Show(description, Korean() ? "인쇄오류" : "PRINT", PromptIcon::Critical);
+    if (prompts) prompts->Show(description, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
-void ShowPrinterError() {
-    if (tSettings().Language == 0) {
-        WriteHistory("프린터 오류입니다.");
-        if (gPrompts) gPrompts->Show("프린터 오류입니다.", "인쇄오류", PromptIcon::Critical);
-    } else if (tSettings().Language == 1) {
-        WriteHistory("PRINT ERROR !!!");
-        if (gPrompts) gPrompts->Show("PRINT ERROR !!!", "PRINT", PromptIcon::Critical);
-    }
+void ShowPrinterError(Prompts* prompts) {
+    const auto text = kPrinterError.Exactly(tSettings().Language);
+    if (!text) return;
+    WriteHistory(*text);
+    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {
@@ -214,8 +215,5 @@ std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, con
     }
     return WithExtension(firstSamplePath, ".pdf");
 }
-
-void AttachLogoPainter(LogoPainter* painter) { gLogo = painter; }
-LogoPainter* AttachedLogoPainter() { return gLogo; }
 
 }  // namespace qirel

@@ -4,18 +4,20 @@
 //
 // The report is drawn page by page: ReportPageCount() tells how many pages
 // the report has with the samples and settings as they stand, and
-// DrawReportPage() draws one of them into a page box on the selected surface
-// (`nSurface`). The Qt side (report/ui/report_qt.h) sets a surface up as a
-// page and sends the pages to the printer or a PDF file.
+// DrawReportPage() draws one of them into a page box on the canvas it is
+// given. The Qt side (report/ui/report_pages.h) sets a surface up as a page
+// and sends the pages to the printer or a PDF file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/prompts.h"
+#include "graph/output_surface.h"
 
 namespace qirel {
 
@@ -33,15 +35,47 @@ inline constexpr std::int32_t kMinReportGraphHeight = 800;
 // Page 2 holds one graph per sample for this many samples at most.
 inline constexpr int kDivisionGraphCells = 10;
 
-// The page of the selected surface as the last SetupPage read it back.
-extern std::int32_t nPageLeft, nPageTop, nPageWidth, nPageHeight;
+struct GraphScreen;
+class LogoPainter;
 
-// Reads the scale of the selected page surface into nPageLeft … nPageHeight
-// and returns the page box 150 units inside it. -1 when the printer is the
-// selected surface and it cannot be used (no surface object, or it fails);
-// on the other surfaces a missing or failing surface gives the default page
-// (left and top 0, width 2400, height 3300). 0 otherwise.
-std::int16_t SetupPage(PageBox& box);
+// The header's logo: the painter that reads and paints it (nullptr: no
+// logo), and the files that could not be read and were reported (each once).
+struct ReportLogo {
+    LogoPainter* painter = nullptr;
+    std::set<std::string> reported;
+};
+
+// What the report takes of the rest of the program: the screen graph (the
+// labels its graphs copy, the overlay drawn with the curves, the printer the
+// page pictures match their fonts to; nullptr: none of them) and the logo
+// (nullptr: none).
+struct ReportParts {
+    const GraphScreen* screen = nullptr;
+    ReportLogo* logo = nullptr;
+};
+
+// The page as SetupPage read it from the page surface's scale.
+struct PageFrame {
+    std::int32_t left = 0, top = 0, width = kReportPageWidth, height = kReportPageHeight;
+};
+
+// A report page being drawn: the target (the page surface; each graph box
+// draws with its own plot area), the page read back from it, and the parts.
+struct ReportCanvas {
+    DrawTarget target;
+    PageFrame page;
+    ReportParts parts;
+};
+// A canvas on `page` as surface `kind` (the printer of the parts' screen for
+// the fonts), with the default page.
+ReportCanvas MakeReportCanvas(const ReportParts& parts, OutputSurface* page, std::int16_t kind);
+
+// Reads the scale of the canvas' page surface into its page and returns the
+// page box 150 units inside it. -1 when the printer is the canvas' surface
+// and it cannot be used (no surface object, or it fails); on the other
+// surfaces a missing or failing surface gives the default page (left and top
+// 0, width 2400, height 3300). 0 otherwise.
+std::int16_t SetupPage(ReportCanvas& c, PageBox& box);
 
 // What a page of the report holds.
 enum class ReportPageKind {
@@ -85,21 +119,19 @@ ReportLayout ComputeReportLayout(const PageBox& box);
 // The number of pages of the report as things stand.
 int ReportPageCount();
 
-// Draws page `pageIndex` (0-based) of the report into `box` on the selected
-// surface. A failure of the header or the test information skips that step
-// silently; any other failure is shown with its description and drawing goes
-// on with the next step.
-void DrawReportPage(int pageIndex, const PageBox& box);
+// Draws page `pageIndex` (0-based) of the report into `box` on the canvas.
+// A failure of the header or the test information skips that step
+// silently; any other failure is shown with its description through
+// `prompts` (nullptr: the message history only) and drawing goes on with the
+// next step.
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts);
 
-// Where the report's messages go (the main window's prompts); nullptr: the
-// message history only.
-void AttachReportPrompts(Prompts* prompts);
-Prompts* AttachedReportPrompts();
-// Shows a failure of the report with the critical icon (and writes it to
-// the message history).
-void ReportFailure(const std::string& description);
-// The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language.
-void ShowPrinterError();
+// Shows a failure of the report with the critical icon through `prompts`
+// (nullptr: nowhere), and writes it to the message history.
+void ReportFailure(Prompts* prompts, const std::string& description);
+// The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language,
+// in the message history and through `prompts` (nullptr: nowhere).
+void ShowPrinterError(Prompts* prompts);
 
 // The file proposed for the report where the printer is a PDF file: beside
 // the first loaded sample, its extension (whatever its length) ".pdf"; with
@@ -108,21 +140,17 @@ std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, con
 
 // ---- The logo of the header ----
 
-// Reads and paints the report logo; the Qt side attaches one.
+// Reads and paints the report logo; the Qt side makes one.
 class LogoPainter {
 public:
     virtual ~LogoPainter() = default;
     // The picture's natural width and height in any unit; false when the file
     // cannot be read as a picture.
     virtual bool Measure(const std::string& path, double& width, double& height) = 0;
-    // Paints the picture stretched into the rectangle (page units) on the
-    // selected surface; grey tones only with `blackAndWhite`.
-    virtual void Paint(const std::string& path, double x, double y, double width, double height,
-                       bool blackAndWhite) = 0;
+    // Paints the picture stretched into the rectangle (page units) on
+    // `surface`; grey tones only with `blackAndWhite`.
+    virtual void Paint(OutputSurface& surface, const std::string& path, double x, double y, double width,
+                       double height, bool blackAndWhite) = 0;
 };
-void AttachLogoPainter(LogoPainter* painter);
-LogoPainter* AttachedLogoPainter();
-// Forgets which unreadable logos were already reported (each is reported once).
-void ForgetReportedLogos();
 
 }  // namespace qirel

@@ -9,6 +9,7 @@
 #include "core/settings_record.h"
 #include "graph/drawing.h"
 #include "graph/graph_picture.h"
+#include "graph/graph_screen.h"
 #include "graph/output_surface.h"
 #include "graph/stored_curves.h"
 #include "report/report.h"
@@ -16,9 +17,9 @@
 
 namespace qirel {
 
-void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                     const TextBox& area) {
-    DrawGraphBox(left, top, right, bottom, area);
+void DrawReportGraph(const ReportCanvas& c, const TextBox& area) {
+    const TickLabelState none;
+    DrawGraphBox(c.target, c.parts.screen ? c.parts.screen->tickLabels : none, area);
 }
 
 DivisionLayout DivisionLayoutFor(int samples) {
@@ -47,10 +48,10 @@ CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, 
     return cell;
 }
 
-void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page,
+void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page,
                         int pages) {
-    const std::int16_t surface = nSurface;
-    DrawBox(left, top, right, bottom, kBlack);
+    const std::int16_t surface = c.target.kind;
+    DrawBox(c.target, left, top, right, bottom, kBlack);
     const int loaded = nSampleCount();
     // Ten cells at most (the samples with curve colours of their own); the
     // heading says when more are loaded.
@@ -65,13 +66,14 @@ void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right,
             try {
                 const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top),
                                      static_cast<double>(cell.right), static_cast<double>(cell.bottom)};
-                DrawBox(cell.left, cell.top, cell.right, cell.bottom, kBlack);
-                DrawReportGraph(cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
-                                cell.right - layout.insetAcross, cell.bottom - layout.insetDown, inCell);
-                DrawLoadedSample(surface, k);
-                nSurface = surface;
-                if (n >= 4) ReportFont(8);
-                PrintAnchoredInside(1, cell.right - 30, cell.top + 30, GetSampleLabel(k), inCell);
+                DrawBox(c.target, cell.left, cell.top, cell.right, cell.bottom, kBlack);
+                ReportCanvas graph = c;
+                graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
+                                     cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
+                DrawReportGraph(graph, inCell);
+                DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
+                if (n >= 4) ReportFont(c, 8);
+                PrintAnchoredInside(c.target, 1, cell.right - 30, cell.top + 30, GetSampleLabel(k), inCell);
             } catch (...) {
                 tSettings().Print.CurveLabels = labels;
                 throw;
@@ -79,15 +81,15 @@ void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right,
             tSettings().Print.CurveLabels = labels;
         }
     }
-    if (surface == kPrinterSurface || surface == kPreviewSurface) DrawCompanyText(right, bottom);
-    ReportFont(8);
-    DrawPageNumber(page, pages, right, top);
+    if (surface == kPrinterSurface || surface == kPreviewSurface) DrawCompanyText(c, right, bottom);
+    ReportFont(c, 8);
+    DrawPageNumber(c, page, pages, right, top);
     if (loaded > kDivisionGraphCells) {
         const std::string note =
             tSettings().Language == 0
                 ? "시료 " + std::to_string(loaded) + "개 중 처음 " + std::to_string(kDivisionGraphCells) + "개"
                 : "First " + std::to_string(kDivisionGraphCells) + " of " + std::to_string(loaded) + " samples";
-        PrintAnchored(0, left + 20, top - 45, note);
+        PrintAnchored(c.target, 0, left + 20, top - 45, note);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
@@ -18,47 +19,42 @@ namespace qirel {
 
 namespace {
 
-std::set<std::string>& ReportedLogos() {
-    static std::set<std::string> reported;
-    return reported;
-}
+constexpr LanguageText kLogoUnreadable{"회사 로고를 읽을 수 없습니다: ", "Cannot read the logo picture: "};
 
 int ApprovalCount() { return std::clamp<int>(tSettings().Print.ApprovalCount, 1, 5); }
 
 bool ApprovalOn() { return tSettings().Print.ApprovalOn != 0; }
 
-void DrawLogo(std::int32_t left, std::int32_t top, std::int32_t hh) {
+void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* prompts) {
     const std::string path = tSettings().Folders.Logo.clean();
-    LogoPainter* painter = AttachedLogoPainter();
-    if (path.empty() || !painter) return;
+    ReportLogo* logo = c.parts.logo;
+    LogoPainter* painter = logo ? logo->painter : nullptr;
+    OutputSurface* surface = c.target.Surface();
+    if (path.empty() || !painter || !surface) return;
     double w = 0, h = 0;
     if (!painter->Measure(path, w, h) || !(w > 0) || !(h > 0)) {
         // A logo that is not there draws nothing, as before any logo was
         // chosen; one in a form that cannot be read draws nothing either,
         // and the operator hears of it once.
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::u8path(path), ec) && ReportedLogos().insert(path).second)
-            ReportFailure((tSettings().Language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ") +
-                          path);
+        if (std::filesystem::exists(std::filesystem::u8path(path), ec) && logo->reported.insert(path).second)
+            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings().Language)) + path);
         return;
     }
     // 0.7 of the band high, and as wide as the picture's shape asks on the
     // device: where page units are wider than high (landscape) the logo is
     // fewer units wide.
     const double s = 0.7 * hh / h;
-    const OutputSurface* surface = CurrentSurface();
-    const double aspect = surface && surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
-    painter->Paint(path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings().Print.MarkBlack != 0);
+    const double aspect = surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
+    painter->Paint(*surface, path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings().Print.MarkBlack != 0);
 }
 
 }  // namespace
 
-void ForgetReportedLogos() { ReportedLogos().clear(); }
-
-void ReportFont(double points) {
-    OutputSurface* s = CurrentSurface();
+void ReportFont(const ReportCanvas& c, double points) {
+    OutputSurface* s = c.target.Surface();
     if (!s) return;
-    s->SetFontSize(nSurface == kPrinterSurface ? points : MatchFontSize(points));
+    s->SetFontSize(c.target.IsPrinter() ? points : MatchFontSize(c.target, points));
 }
 
 std::int32_t ReportHeaderHeight() { return ApprovalOn() ? 200 : 150; }
@@ -81,74 +77,75 @@ std::string ReportTitle() {
     return title;
 }
 
-void DrawPageNumber(int page, int pages, std::int32_t right, std::int32_t top) {
-    PrintAnchored(1, right - 20, top - 45,
+void DrawPageNumber(const ReportCanvas& c, int page, int pages, std::int32_t right, std::int32_t top) {
+    PrintAnchored(c.target, 1, right - 20, top - 45,
                   "Page: " + std::to_string(page) + " of " + std::to_string(pages));
 }
 
-void DrawCompanyText(std::int32_t right, std::int32_t bottom) {
-    ReportFont(15);
+void DrawCompanyText(const ReportCanvas& c, std::int32_t right, std::int32_t bottom) {
+    ReportFont(c, 15);
     // Below the frame, within its width and above the page's edge.
-    const TextBox below{static_cast<double>(nPageLeft + kReportPageMargin), static_cast<double>(bottom),
-                        static_cast<double>(right), static_cast<double>(nPageTop + nPageHeight)};
-    PrintAnchoredInside(1, right, bottom + 20, tSettings().CompanyText.clean(), below);
-    ReportFont(8);
+    const TextBox below{static_cast<double>(c.page.left + kReportPageMargin), static_cast<double>(bottom),
+                        static_cast<double>(right), static_cast<double>(c.page.top + c.page.height)};
+    PrintAnchoredInside(c.target, 1, right, bottom + 20, tSettings().CompanyText.clean(), below);
+    ReportFont(c, 8);
 }
 
-std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom, Prompts* prompts) {
     const std::int32_t hh = ReportHeaderHeight();
     const int n = ApprovalCount();
     const std::vector<std::int32_t> x = ApprovalEdges(right);
     const std::string title = ReportTitle();
-    const bool printer = nSurface == kPrinterSurface;
+    const bool printer = c.target.IsPrinter();
     std::int32_t titleRight = right;
 
     SkipFailure([&] {
-        if (printer) CurrentSurface()->SetLineWidth(5);
-        DrawBox(left, top, right, bottom, kBlack);
-        if (printer) CurrentSurface()->SetLineWidth(2);
+        if (printer) c.target.Surface()->SetLineWidth(5);
+        DrawBox(c.target, left, top, right, bottom, kBlack);
+        if (printer) c.target.Surface()->SetLineWidth(2);
     });
-    SkipFailure([&] { DrawLine(left, top + hh, right, top + hh, kBlack); });
+    SkipFailure([&] { DrawLine(c.target, left, top + hh, right, top + hh, kBlack); });
     if (ApprovalOn()) {
         SkipFailure([&] {
-            for (std::int32_t edge : x) DrawLine(edge, top, edge, top + hh, kBlack);
-            DrawLine(x[static_cast<std::size_t>(n)], top + 50, x[0], top + 50, kBlack);
+            for (std::int32_t edge : x) DrawLine(c.target, edge, top, edge, top + hh, kBlack);
+            DrawLine(c.target, x[static_cast<std::size_t>(n)], top + 50, x[0], top + 50, kBlack);
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
-    SkipFailure([&] { DrawLogo(left, top, hh); });
+    SkipFailure([&] { DrawLogo(c, left, top, hh, prompts); });
     if (ApprovalOn()) {
         SkipFailure([&] {
-            ReportFont(8);
+            ReportFont(c, 8);
             for (int j = 0; j < n; ++j) {
                 const std::string text = tSettings().Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
                 const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
-                if (MeasureTextWidth(text) <= r - l) {
-                    PrintInBox(4, l, r, top, top + 50, text);
+                if (MeasureTextWidth(c.target, text) <= r - l) {
+                    PrintInBox(c.target, 4, l, r, top, top + 50, text);
                 } else {
-                    const std::int32_t y = RoundHalfEven32(top + (50 - MeasureTextHeight(text)) / 2);
-                    PrintCenteredInside(l, r, y, text, TextBox{double(l), double(top), double(r), double(top + 50)});
+                    const std::int32_t y = RoundHalfEven32(top + (50 - MeasureTextHeight(c.target, text)) / 2);
+                    PrintCenteredInside(c.target, l, r, y, text, TextBox{double(l), double(top), double(r), double(top + 50)});
                 }
             }
             const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
             if (tSettings().Print.SignLetters != 0) {
                 const char* letters[] = {"S", "i", "g", "n"};
-                for (int i = 0; i < 4; ++i) PrintCentered(sx0, sx1, top + 40 + 30 * i, letters[i]);
+                for (int i = 0; i < 4; ++i) PrintCentered(c.target, sx0, sx1, top + 40 + 30 * i, letters[i]);
             } else {
-                PrintCentered(sx0, sx1, top + 50, "결");
-                PrintCentered(sx0, sx1, top + 120, "재");
+                PrintCentered(c.target, sx0, sx1, top + 50, "결");
+                PrintCentered(c.target, sx0, sx1, top + 120, "재");
             }
         });
     }
     SkipFailure([&] {
-        ReportFont(tSettings().Print.TitleSize[0]);
+        ReportFont(c, tSettings().Print.TitleSize[0]);
         const std::int32_t titleLeft = ApprovalOn() ? left + 120 : left;
-        const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(title)) / 2.0);
-        PrintCenteredInside(titleLeft, titleRight, y, title,
+        const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
+        PrintCenteredInside(c.target, titleLeft, titleRight, y, title,
                             TextBox{double(titleLeft), double(top), double(titleRight), double(top + hh)});
-        ReportFont(8);
+        ReportFont(c, 8);
     });
-    SkipFailure([&] { DrawCompanyText(right, bottom); });
+    SkipFailure([&] { DrawCompanyText(c, right, bottom); });
     return top + hh;
 }
 

@@ -61,14 +61,14 @@ std::vector<std::string> RemarkLines(const std::string& cleanedRemark) {
     return lines;
 }
 
-std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right) {
+std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right) {
     const TestInfoRows rows = CountTestInfoRows(info);
     const std::int32_t R = rows.data;
     const std::int32_t bottom = y + (R + rows.remark) * kRow;
     const bool apart = tSettings().Print.SampleInfoApart == 1;
     // On the printer the first failing step ends the block; on the pictures
     // a failing step is left out.
-    const bool stopAtFailure = nSurface == kPrinterSurface;
+    const bool stopAtFailure = c.target.IsPrinter();
     bool stopped = false;
     auto step = [&](auto&& f) {
         if (stopped) return;
@@ -82,7 +82,7 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
     auto title = [&](int i) { return info.Title[static_cast<std::size_t>(i)].clean(); };
     std::int32_t w = 0;
     step([&] {
-        for (int i = 0; i <= 8; ++i) w = std::max(w, RoundHalfEven32(MeasureTextWidth(title(i))));
+        for (int i = 0; i <= 8; ++i) w = std::max(w, RoundHalfEven32(MeasureTextWidth(c.target, title(i))));
     });
     const std::int32_t x0 = left;
     const std::int32_t x1 = x0 + w + 60;
@@ -93,15 +93,15 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
     const std::int32_t x6 = right;
 
     step([&] {
-        DrawLine(x1, y, x1, bottom, kBlack);
-        for (std::int32_t x : {x2, x3, x4, x5}) DrawLine(x, y, x, y + R * kRow, kBlack);
-        for (std::int32_t i = 0; i <= R; ++i) DrawLine(left, y + i * kRow, right, y + i * kRow, kBlack);
-        DrawLine(left, bottom, right, bottom, kBlack);
+        DrawLine(c.target, x1, y, x1, bottom, kBlack);
+        for (std::int32_t x : {x2, x3, x4, x5}) DrawLine(c.target, x, y, x, y + R * kRow, kBlack);
+        for (std::int32_t i = 0; i <= R; ++i) DrawLine(c.target, left, y + i * kRow, right, y + i * kRow, kBlack);
+        DrawLine(c.target, left, bottom, right, bottom, kBlack);
     });
 
     std::int32_t th = 0, yT = y;
     step([&] {
-        th = RoundHalfEven32(MeasureTextHeight(title(0)));
+        th = RoundHalfEven32(MeasureTextHeight(c.target, title(0)));
         yT = RoundHalfEven32(y + (kRow - th) / 2.0);
     });
     // Every text stays in its cell of the ruled grid.
@@ -112,12 +112,12 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
         for (std::int32_t i = 0; i < R; ++i) {
             const std::int32_t top = yT + i * kRow;
             const std::int32_t rowTop = y + i * kRow, rowBottom = rowTop + kRow;
-            PrintAnchoredInside(0, x0 + 30, top, title(i), cell(x0, rowTop, x1, rowBottom));
-            PrintAnchoredInside(0, x1 + 30, top, info.Value[static_cast<std::size_t>(i)].clean(),
+            PrintAnchoredInside(c.target, 0, x0 + 30, top, title(i), cell(x0, rowTop, x1, rowBottom));
+            PrintAnchoredInside(c.target, 0, x1 + 30, top, info.Value[static_cast<std::size_t>(i)].clean(),
                                 cell(x1, rowTop, x2, rowBottom));
             if (R + i < 10) {
-                PrintAnchoredInside(0, x2 + 30, top, title(R + i), cell(x2, rowTop, x3, rowBottom));
-                PrintAnchoredInside(0, x3 + 30, top, info.Value[static_cast<std::size_t>(R + i)].clean(),
+                PrintAnchoredInside(c.target, 0, x2 + 30, top, title(R + i), cell(x2, rowTop, x3, rowBottom));
+                PrintAnchoredInside(c.target, 0, x3 + 30, top, info.Value[static_cast<std::size_t>(R + i)].clean(),
                                     cell(x3, rowTop, x4, rowBottom));
             }
         }
@@ -132,14 +132,14 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
             auto row = [&](int r, const std::string& label, const std::string& value, const std::string& unit) {
                 const std::int32_t top = yT + r * kRow;
                 const std::int32_t rowTop = y + r * kRow, rowBottom = rowTop + kRow;
-                PrintAnchoredInside(0, x4 + 30, top, label, cell(x4, rowTop, x5, rowBottom));
+                PrintAnchoredInside(c.target, 0, x4 + 30, top, label, cell(x4, rowTop, x5, rowBottom));
                 if (!value.empty()) {
-                    PrintAnchoredInside(1, x5 + 190, top, value, cell(x5, rowTop, x5 + 205, rowBottom));
-                    PrintAnchoredInside(0, x5 + 220, top, unit, cell(x5 + 205, rowTop, x6, rowBottom));
+                    PrintAnchoredInside(c.target, 1, x5 + 190, top, value, cell(x5, rowTop, x5 + 205, rowBottom));
+                    PrintAnchoredInside(c.target, 0, x5 + 220, top, unit, cell(x5 + 205, rowTop, x6, rowBottom));
                 }
             };
-            PrintAnchoredInside(0, x4 + 30, yT, Pick("시료모양", "Sample"), cell(x4, y, x5, y + kRow));
-            PrintCenteredInside(x5, x6, yT, ShapeName(info.Shape), cell(x5, y, x6, y + kRow));
+            PrintAnchoredInside(c.target, 0, x4 + 30, yT, Pick("시료모양", "Sample"), cell(x4, y, x5, y + kRow));
+            PrintCenteredInside(c.target, x5, x6, yT, ShapeName(info.Shape), cell(x5, y, x6, y + kRow));
             if (info.Shape == 0) row(1, Pick("사각 폭", "Width"), length(info.Width), lengthUnit);
             else if (info.Shape == 1 || info.Shape == 2) row(1, Pick("외경지름", "Diameter"), length(info.Diameter), lengthUnit);
             if (info.Shape == 0) row(2, Pick("사각두께", "Thick"), length(info.Thickness), lengthUnit);
@@ -153,10 +153,10 @@ std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::in
         step([&] {
             const std::int32_t top = yT + R * kRow;
             const std::int32_t areaTop = y + R * kRow;
-            PrintAnchoredInside(0, x0 + 30, top, info.Title[10].clean(), cell(x0, areaTop, x1, bottom));
+            PrintAnchoredInside(c.target, 0, x0 + 30, top, info.Title[10].clean(), cell(x0, areaTop, x1, bottom));
             const std::vector<std::string> lines = RemarkLines(info.Remark.clean());
             for (std::size_t k = 0; k < lines.size(); ++k)
-                PrintAnchoredInside(0, x1 + 30, RoundHalfEven32(top + static_cast<double>(k) * th * 1.3),
+                PrintAnchoredInside(c.target, 0, x1 + 30, RoundHalfEven32(top + static_cast<double>(k) * th * 1.3),
                                     TrimBlanks(lines[k]), cell(x1, areaTop, right, bottom));
         });
     }

@@ -1,5 +1,5 @@
-// The parts of the report pages, each drawn on the selected surface in page
-// units: header, test information block, result table, the graph box and
+// The parts of the report pages, each drawn on the canvas it is given in
+// page units: header, test information block, result table, the graph box and
 // the page of one graph per sample.
 #pragma once
 
@@ -9,12 +9,15 @@
 
 #include "core/data_info.h"
 #include "graph/drawing.h"
+#include "report/report.h"
 
 namespace qirel {
 
-// Sets the font of the selected surface to `points` (matched to the
+class Prompts;
+
+// Sets the font of the canvas' surface to `points` (matched to the
 // printer's letters on the preview page and the picture).
-void ReportFont(double points);
+void ReportFont(const ReportCanvas& c, double points);
 
 // ---- Header ----
 
@@ -27,14 +30,16 @@ std::vector<std::int32_t> ApprovalEdges(std::int32_t right);
 std::string ReportTitle();
 // The page number above the frame ("Page: 1 of 2"), right-aligned at
 // right - 20, top at top - 45.
-void DrawPageNumber(int page, int pages, std::int32_t right, std::int32_t top);
+void DrawPageNumber(const ReportCanvas& c, int page, int pages, std::int32_t right, std::int32_t top);
 // The company text below the frame in 15 points, ending at `right`, top at
 // bottom + 20; the font is 8 points again afterwards.
-void DrawCompanyText(std::int32_t right, std::int32_t bottom);
+void DrawCompanyText(const ReportCanvas& c, std::int32_t right, std::int32_t bottom);
 // Frame, header band, approval box, logo, title and company text; returns
 // the header line's y. Leaves the font at 8 points. Each failing step is
-// skipped without a message.
-std::int32_t DrawReportHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+// skipped without a message; a logo that cannot be read is told once
+// through `prompts` (ReportFailure).
+std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom, Prompts* prompts);
 
 // ---- Test information ----
 
@@ -47,7 +52,7 @@ TestInfoRows CountTestInfoRows(const DataInfoRecord& info);
 // The remark split into its lines (at most five, split at carriage returns).
 std::vector<std::string> RemarkLines(const std::string& cleanedRemark);
 // Draws the block below the header line `y`; returns its bottom's y.
-std::int32_t DrawTestInfo(const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right);
+std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right);
 
 // ---- Result table ----
 
@@ -63,16 +68,15 @@ int ResultTableBodyRows();
 // `rowCount` body rows from body row `firstRow` (all from there with -1);
 // returns its bottom rule's y. The columns are laid out for every body row,
 // so that the pieces of a table on several pages line up.
-std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+std::int32_t DrawResultTable(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                              std::int16_t mode, int firstRow = 0, int rowCount = -1);
 
 // ---- Graphs ----
 
-// The framed graph box (it becomes the plot area the curves map into), with
+// The framed graph box (the plot area of `c`'s target, which the curves map into), with
 // the tick texts, axis titles, grid and section lines; the texts stay inside
 // `area` (the page frame, or the cell of the division page).
-void DrawReportGraph(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                     const TextBox& area);
+void DrawReportGraph(const ReportCanvas& c, const TextBox& area);
 
 // Rows, columns and graph insets of page 2 for n samples (2 to 10).
 struct DivisionLayout {
@@ -88,7 +92,7 @@ CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, 
                      std::int32_t bottom);
 // Page 2: one framed graph per loaded sample (the first ten), the company
 // text and the page number `page` of `pages`.
-void DrawDivisionGraphs(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page = 2,
+void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page = 2,
                         int pages = 2);
 
 }  // namespace qirel

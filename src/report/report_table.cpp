@@ -61,7 +61,7 @@ int ResultTableRuleCount() {
 int ResultTableHeadRows() { return CountRows().head; }
 int ResultTableBodyRows() { return CountRows().body; }
 
-std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t, std::int16_t,
+std::int32_t DrawResultTable(const ReportCanvas& canvas, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t, std::int16_t,
                              int firstRow, int rowCount) {
     const ResultGridModel& grid = ResultGrid();
     const int C = grid.Cols();
@@ -85,7 +85,7 @@ std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t r
     SkipFailure([&] {
         std::int32_t label = 0;
         for (int g = firstGridRow; g <= lastGridRow; ++g)
-            label = std::max(label, RoundHalfEven32(MeasureTextWidth(Cell(g, 0))));
+            label = std::max(label, RoundHalfEven32(MeasureTextWidth(canvas.target, Cell(g, 0))));
         if (label + 20 > w && C > 1) {
             edge[1] = left + label + 20;
             w = RoundHalfEven32(static_cast<double>(right - edge[1]) / (C - 1));
@@ -104,20 +104,20 @@ std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t r
     SkipFailure([&] {
         for (int r = 0; r <= lastRule; ++r) {
             if (r == 1 || (r == 4 && E != 0)) continue;
-            DrawLine(left, rule(r), right, rule(r), kBlack);
+            DrawLine(canvas.target, left, rule(r), right, rule(r), kBlack);
         }
     });
     SkipFailure([&] {
-        for (int i = 1; i < C; ++i) DrawLine(at(i), rule(0), at(i), rule(lastRule), kBlack);
+        for (int i = 1; i < C; ++i) DrawLine(canvas.target, at(i), rule(0), at(i), rule(lastRule), kBlack);
     });
 
     std::int32_t v = 0;
-    SkipFailure([&] { v = RoundHalfEven32((kRowHeight - MeasureTextHeight("0")) / 2.0); });
+    SkipFailure([&] { v = RoundHalfEven32((kRowHeight - MeasureTextHeight(canvas.target, "0")) / 2.0); });
     if (E != 0) {
         SkipFailure([&] {
-            DrawLine(at(0), rule(3), at(1), rule(5), kBlack);
-            PrintAnchoredInside(1, at(1) - 10, rule(3) + v, "Spec.", cell(0, 3));
-            PrintAnchoredInside(0, at(0) + 10, rule(4) + v, "No.", cell(0, 4));
+            DrawLine(canvas.target, at(0), rule(3), at(1), rule(5), kBlack);
+            PrintAnchoredInside(canvas.target, 1, at(1) - 10, rule(3) + v, "Spec.", cell(0, 3));
+            PrintAnchoredInside(canvas.target, 0, at(0) + 10, rule(4) + v, "No.", cell(0, 4));
         });
     }
 
@@ -125,31 +125,31 @@ std::int32_t DrawResultTable(std::int32_t left, std::int32_t top, std::int32_t r
     SkipFailure([&] {
         std::int32_t widest = 0;
         for (int g = firstGridRow; g <= lastGridRow; ++g)
-            for (int c = 1; c < C; ++c) widest = std::max(widest, RoundHalfEven32(MeasureTextWidth(Cell(g, c))));
+            for (int c = 1; c < C; ++c) widest = std::max(widest, RoundHalfEven32(MeasureTextWidth(canvas.target, Cell(g, c))));
         P = std::max(0, RoundHalfEven32((w - widest) / 2.0));
     });
 
     SkipFailure([&] {
-        for (int c = 0; c < C; ++c) PrintCenteredInside(at(c), at(c + 1), rule(0) + v, Cell(0, c), cell(c, 0));
+        for (int c = 0; c < C; ++c) PrintCenteredInside(canvas.target, at(c), at(c + 1), rule(0) + v, Cell(0, c), cell(c, 0));
     });
     SkipFailure([&] {
         const auto items = ShownItems();
         for (int i = 1; i < C; ++i)
             if (static_cast<std::size_t>(i - 1) < items.size())
-                PrintCenteredInside(at(i), at(i + 1), rule(1) + v, GetItemCode(items[static_cast<std::size_t>(i - 1)]),
+                PrintCenteredInside(canvas.target, at(i), at(i + 1), rule(1) + v, GetItemCode(items[static_cast<std::size_t>(i - 1)]),
                                     cell(i, 1));
     });
     SkipFailure([&] {
         for (int t = 2; t <= 2 + E; ++t)
-            for (int c = 1; c < C; ++c) PrintCenteredInside(at(c), at(c + 1), rule(t) + v, Cell(t - 1, c), cell(c, t));
+            for (int c = 1; c < C; ++c) PrintCenteredInside(canvas.target, at(c), at(c + 1), rule(t) + v, Cell(t - 1, c), cell(c, t));
     });
     SkipFailure([&] {
         for (int b = firstRow; b < firstRow + rowCount; ++b) {
             const int g = firstGridRow + b;
             const int r = rows.head + b - firstRow;
             const std::int32_t y = rule(r) + v;
-            PrintCenteredInside(at(0), at(1), y, Cell(g, 0), cell(0, r), grid.Color(g, 0));
-            for (int c = 1; c < C; ++c) PrintAnchoredInside(1, at(c + 1) - P, y, Cell(g, c), cell(c, r));
+            PrintCenteredInside(canvas.target, at(0), at(1), y, Cell(g, 0), cell(0, r), grid.Color(g, 0));
+            for (int c = 1; c < C; ++c) PrintAnchoredInside(canvas.target, 1, at(c + 1) - P, y, Cell(g, c), cell(c, r));
         }
     });
     return rule(lastRule);

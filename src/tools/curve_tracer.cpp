@@ -8,6 +8,7 @@
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_writeback.h"
@@ -100,10 +101,8 @@ bool GiveStoredPoints(int slot, LoadedSample& s) {
 
 }  // namespace
 
-CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, std::filesystem::path folder)
-    : window_(window), prompts_(prompts), folder_(std::move(folder)) {}
-
-bool CurveTracer::Korean() const { return tSettings().Language == 0; }
+CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, std::filesystem::path folder)
+    : window_(window), prompts_(prompts), screen_(screen), folder_(std::move(folder)) {}
 
 void CurveTracer::Open() {
     selSlot_ = 0;
@@ -142,7 +141,7 @@ void CurveTracer::ShowTracePoint(int slot, std::int32_t index) {
     window_.ShowReadout(texts);
     double x = 0, y = 0;
     GetPointXY(0, x, y, curPoint_);
-    window_.ShowCrossLines(WorldToPixelXOn(kScreenSurface, x), WorldToPixelYOn(kScreenSurface, 0, y));
+    window_.ShowCrossLines(WorldToPixelX(screen_.Target(), x), WorldToPixelY(screen_.Target(), 0, y));
 }
 
 void CurveTracer::ShowMarks() {
@@ -168,8 +167,8 @@ std::array<std::string, 5> CurveTracer::UnitLabels() const {
 }
 
 void CurveTracer::Redraw() {
-    RedrawGrid();
-    DrawAllCurves(kScreenSurface);
+    RedrawGrid(screen_);
+    DrawAllCurves(screen_);
 }
 
 void CurveTracer::ReportNotWritten(const std::string& file) {
@@ -273,12 +272,12 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
     const DataInfoRecord& info = s->Info;
     if (info.CutBegin == 0 && info.CutEnd == scroll_.PointCount() - 1) return true;  // nothing to cut
     if (info.CutBegin < 0 || info.CutEnd < info.CutBegin || info.CutEnd >= s->Curve.Count) {
-        if (Korean())
-            prompts_.Show("종료 위치가 시작 위치보다 앞에 있거나 데이터 범위를 벗어났습니다.", "데이터 편집",
-                          PromptIcon::Warning);
-        else
-            prompts_.Show("The end mark lies before the begin mark or outside the curve.", "Data Cutting",
-                          PromptIcon::Warning);
+        static constexpr LanguageMessage kMarksOutside{
+            {"종료 위치가 시작 위치보다 앞에 있거나 데이터 범위를 벗어났습니다.",
+             "The end mark lies before the begin mark or outside the curve."},
+            {"데이터 편집", "Data Cutting"}};
+        prompts_.Show(kMarksOutside.text.In(tSettings().Language), kMarksOutside.title.In(tSettings().Language),
+                      PromptIcon::Warning);
         return false;
     }
     if (IsInfoChanged()) DataCompSave(prompts_);
@@ -294,10 +293,10 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
     }
     LoadCurveFile(aSampleFile(selSlot_), selSlot_);
     if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
-    RedrawAxes();
+    RedrawAxes(screen_);
     window_.SampleInfoView();
     RecalcAllResults();
-    DrawAllCurves(kScreenSurface);
+    DrawAllCurves(screen_);
     StartOnSlot();
     return true;
 }

@@ -20,6 +20,7 @@
 
 #include "core/prompts.h"
 #include "core/result_record.h"
+#include "graph/graph_screen.h"
 
 namespace qirel {
 
@@ -81,8 +82,9 @@ inline constexpr std::uint32_t kLockedBoxColor = 0x00FFFFC0;
 class CurveTracer {
 public:
     // `folder`: the program folder (the settings file); `prompts`: where
-    // refusals and failed writes are reported.
-    CurveTracer(TracerWindow& window, Prompts& prompts, std::filesystem::path folder);
+    // refusals and failed writes are reported; `screen`: the graph the
+    // tracer redraws and points on.
+    CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, std::filesystem::path folder);
 
     // The opening: the first loaded sample at its first usable point, its
     // marks coloured; the time channel ticked for the cut copy.
@@ -134,10 +136,10 @@ private:
     void ShowMarks();
     void Redraw();
     void ReportNotWritten(const std::string& file);
-    bool Korean() const;
 
     TracerWindow& window_;
     Prompts& prompts_;
+    GraphScreen& screen_;
     std::filesystem::path folder_;
     int selSlot_ = 0;          // nSelSlot
     TraceScroll scroll_;

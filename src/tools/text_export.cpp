@@ -201,9 +201,11 @@ private:
 };
 
 // Rows in blocks of this many, formatted side by side by a few threads when
-// there are several blocks (a block's text stays well below what the memory
-// allocator hands out as fresh pages of their own).
-constexpr std::size_t kBlockRows = 2048;
+// there are several blocks. A block is some hundreds of kilobytes of text:
+// large enough that handing blocks between the threads (a wake-up each, slow
+// on a virtual machine) costs little beside formatting them, small enough
+// that the writing starts early and the slots' buffers stay modest.
+constexpr std::size_t kBlockRows = 8192;
 
 // The formatting threads: as many as the processor runs at once, at most
 // four, none on a single processor.

@@ -4,6 +4,7 @@
 
 #include "core/codepage.h"
 #include "core/fixed_text.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
@@ -39,11 +40,21 @@ TextView::TextView(Prompts& prompts, TextViewWindow& window) : prompts_(prompts)
     rowCount_ = nSampleCount() > 0 ? GetUsablePointCount(0) : 0;
 }
 
-bool TextView::Korean() const { return tSettings().Language == 0; }
+namespace {
+
+constexpr LanguageMessage kNoSample{{"파일열기를 선택하세요.", "Open File     "}, {"파일 확인창", "FILE"}};
+// The title is followed by the pattern of the chosen file kind.
+constexpr LanguageText kSaveTitle{"텍스트 저장", "Text Save"};
+constexpr LanguageText kSaveFilter{"Text 파일(*.txt)|*.txt|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|",
+                                   "Text File(*.txt)|*.txt|Csv File(*.csv)|*.csv|All File(*.*)|*.*|"};
+constexpr LanguageMessage kOverwrite{{"덮어 쓰겠습니까?", "Do you want to OVERWRITE this data?"},
+                                     {"파일저장 확인창", "FILE SAVE"}};
+
+}  // namespace
 
 void TextView::ShowNoSampleMessage() {
-    if (Korean()) prompts_.Show("파일열기를 선택하세요.", "파일 확인창", PromptIcon::Information);
-    else prompts_.Show("Open File     ", "FILE", PromptIcon::Information);
+    const int language = tSettings().Language;
+    prompts_.Show(kNoSample.text.In(language), kNoSample.title.In(language), PromptIcon::Information);
 }
 
 TextExportLayout TextView::GridLayout() const {
@@ -102,13 +113,8 @@ void TextView::Save() {
     FileDialogRequest request;
     request.fileName = DefaultExportName(aSampleFile(selSlot_), fileKind);
     request.folder = FolderPart(request.fileName);
-    if (Korean()) {
-        request.title = std::string("텍스트 저장") + (txt ? "(*.txt)" : "(*.csv)");
-        request.filter = "Text 파일(*.txt)|*.txt|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|";
-    } else {
-        request.title = std::string("Text Save") + (txt ? "(*.txt)" : "(*.csv)");
-        request.filter = "Text File(*.txt)|*.txt|Csv File(*.csv)|*.csv|All File(*.*)|*.*|";
-    }
+    request.title = std::string(kSaveTitle.In(tSettings().Language)) + (txt ? "(*.txt)" : "(*.csv)");
+    request.filter = kSaveFilter.In(tSettings().Language);
     request.filterIndex = txt ? 1 : 2;
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
@@ -123,8 +129,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
 
     std::error_code ec;
     if (std::filesystem::exists(PathOf(path), ec)) {
-        const bool yes = Korean() ? prompts_.Ask("덮어 쓰겠습니까?", "파일저장 확인창")
-                                  : prompts_.Ask("Do you want to OVERWRITE this data?", "FILE SAVE");
+        const bool yes = prompts_.Ask(kOverwrite.text.In(tSettings().Language), kOverwrite.title.In(tSettings().Language));
         if (!yes) return false;
     }
 

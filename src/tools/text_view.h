@@ -28,10 +28,10 @@ public:
     // ShowTextPage after a conversion: the rows from the first one on.
     virtual void ShowTextPage() = 0;
     // The progress bar `prbDataRead`: shown or hidden, and its value.
-    virtual void ShowProgress(bool shown) {}
-    virtual void SetProgress(int percent) {}
+    virtual void ShowProgress(bool shown) = 0;
+    virtual void SetProgress(int percent) = 0;
     // The hourglass pointer on or off (the calls nest).
-    virtual void SetBusy(bool busy) {}
+    virtual void SetBusy(bool busy) = 0;
 };
 
 class TextView {
@@ -87,7 +87,6 @@ public:
     static std::string DefaultExportName(std::string_view samplePath, int fileKind);
 
 private:
-    bool Korean() const;
     void ShowNoSampleMessage();
 
     Prompts& prompts_;

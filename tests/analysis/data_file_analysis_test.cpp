@@ -156,9 +156,9 @@ TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
     EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 14), 3 * 1100.0 * 50 / (2 * 10 * 4) / 4);
 }
 
-// A damaged or foreign file with values that are no numbers in its points
-// and its header: every grid value and every statistic is a finite number
-// (such a value shows and counts as 0).
+// A damaged or foreign file with values that are no numbers: in its points
+// or its sizes the sample is refused as unreadable; in its result record they
+// reach no grid value and no statistic (such a value shows and counts as 0).
 TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -169,31 +169,51 @@ TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
     info.StressUnit = StressUnit::MPa;
     info.AreaUnit = AreaUnit::mm2;
     info.Area = 10;
-    info.Width = nan;
-    info.Speed = inf;
     info.GaugeLength = 1000;
     std::vector<CurvePoint> points;
     const std::vector<double> loads = LinearThenPlasticLoads();
     for (std::size_t i = 0; i < loads.size(); ++i)
         points.push_back({loads[i], static_cast<double>(i), 0, 0, 0.5 * static_cast<double>(i)});
-    points[0].Load = nan;  // the first point, where a curve without a yield has it
-    points[199].Time = nan;
-    points[200].Disp = -inf;
+
+    // Points or sizes: refused.
+    {
+        DataInfoRecord badInfo = info;
+        badInfo.Width = nan;
+        std::vector<CurvePoint> badPoints = points;
+        badPoints[199].Time = nan;
+        badPoints[200].Disp = -inf;
+        for (const auto& [i, p] : {std::pair{badInfo, points}, std::pair{info, badPoints}}) {
+            const std::string path = (dir_.path() / "damaged.dat").string();
+            ASSERT_TRUE(WriteDataFile(path, i, ResultRecord{}, p));
+            const int slot = LoadedSamples().Add(path);
+            EXPECT_FALSE(LoadCurveFile(path, slot));
+            EXPECT_EQ(aSampleCurve(slot).Count, 0);
+            LoadedSamples().Remove(slot);
+        }
+    }
+
+    // The result record: every number of it no number.
+    ResultRecord result;
+    for (auto* a : {&result.Load, &result.Disp, &result.Strength, &result.Elong, &result.Time}) a->fill(nan);
+    for (double* v : {&result.OffsetFraction, &result.ElasticSlope, &result.ElasticIntercept, &result.ReducedSlope,
+                      &result.ReducedIntercept, &result.Modulus, &result.YoungModulus, &result.CheckAvgLoad,
+                      &result.CheckAvgStrength, &result.PeelAvgLoad, &result.PeelAvgStrength, &result.Speed,
+                      &result.ReductionOfArea, &result.BendingStrength, &result.IntervalMax, &result.IntervalMin,
+                      &result.IntervalAvg, &result.IntervalArea, &result.CurveArea})
+        *v = inf;
+    result.StrengthAtElong.fill(nan);
+    result.YieldMode = kYieldElasticKept;
     const std::string path = (dir_.path() / "damaged.dat").string();
-    ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
+    ASSERT_TRUE(WriteDataFile(path, info, result, points));
     for (int copy = 0; copy < 2; ++copy) {
         const int slot = LoadedSamples().Add(path);
         ASSERT_TRUE(LoadCurveFile(path, slot));
         AnalyzeSample(slot);
         ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
     }
-    for (int slot = 0; slot < 2; ++slot) {
-        aSampleResult(slot).YieldIndex = 0;  // as a yield found at the first point
+    for (int slot = 0; slot < 2; ++slot)
         for (int item = 0; item < kStatisticItems; ++item)
             EXPECT_TRUE(std::isfinite(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item))) << item;
-        EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), 7), 0.0);  // yield load
-        EXPECT_EQ(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), 0), 0.0);  // width
-    }
     for (int item = 0; item < kStatisticItems; ++item) {
         EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << item;
         EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << item;

@@ -160,14 +160,5 @@ TEST_F(ManualYieldTest, AClickThatFindsNoPointChangesNothing) {
     EXPECT_FALSE(SetYieldPointByHand("", 9, 0, 10));
 }
 
-TEST_F(ManualYieldTest, TheRoutinesLetGoWhenTheyGoAway) {
-    {
-        HandYieldSelection routines;
-        AttachManualYield(&routines);
-        EXPECT_EQ(AttachedManualYield(), &routines);
-    }
-    EXPECT_EQ(AttachedManualYield(), nullptr);
-}
-
 }  // namespace
 }  // namespace qirel

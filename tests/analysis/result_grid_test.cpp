@@ -254,7 +254,9 @@ TEST_F(ResultGridTest, StatisticRows) {
     } cases[] = {
         {{1, 0, 1, 1}, {10, 30}, {{"Average", 20}, {"Differance", 20}, {"Stand.Devi.", 14.142135623730951}}},
         {{0, 1, 1, 0}, {10, 20}, {{"KS Average", 19}, {"Differance", 10}}},
-        {{1, 1, 0, 0}, {10, 20}, {{"Average", 19}, {"KS Average", 19}}},  // only a stored file can give both
+        // Only a stored file can give both: each row holds what it names,
+        // the deviation is taken around the KS average.
+        {{1, 1, 0, 1}, {10, 20}, {{"Average", 15}, {"KS Average", 19}, {"Stand.Devi.", 9.0553851381374173}}},
         {{0, 0, 1, 0}, {10, 12, 17, 11}, {{"Differance", 7}}},
         {{0, 0, 1, 0}, {12.5}, {{"Differance", 0}}},
     };
@@ -266,6 +268,39 @@ TEST_F(ResultGridTest, StatisticRows) {
         BuildResultGrid();
         RecalcAllResults();
         const int first = 4 + static_cast<int>(c.widths.size());
+        ASSERT_EQ(ResultGrid().Rows(), first + static_cast<int>(c.rows.size()));
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            EXPECT_EQ(GetResultCellText(0, first + static_cast<int>(k)), c.rows[k].first);
+            EXPECT_EQ(GetResultCellText(1, first + static_cast<int>(k)), FormatNumber(c.rows[k].second, fmt));
+        }
+    }
+}
+
+TEST_F(ResultGridTest, StatisticRowsFollowTheSwitchesWithoutARecalculation) {
+    // The print setup switches the rows after the statistics were computed;
+    // the grid laid out again (the result view dialog's apply) shows in each
+    // row the statistic its caption names, the deviation around the average
+    // now chosen.
+    tSettings().Spec[0].Show[0] = 1;  // the width is column 1
+    const std::string fmt = GetItemFormat(0);
+    struct Case {
+        SettingsRecord::ResultRowsGroup computedWith, shownWith;
+        std::vector<std::pair<std::string, double>> rows;  // caption, width column
+    } cases[] = {
+        {{1, 0, 0, 1}, {0, 1, 0, 1}, {{"KS Average", 19}, {"Stand.Devi.", 9.0553851381374173}}},
+        {{0, 1, 0, 1}, {1, 0, 0, 1}, {{"Average", 15}, {"Stand.Devi.", 7.0710678118654755}}},
+        {{0, 1, 0, 0}, {1, 1, 1, 0}, {{"Average", 15}, {"KS Average", 19}, {"Differance", 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.front().first);
+        LoadedSamples().Clear();
+        tSettings().ResultRows = c.computedWith;
+        for (double w : {10.0, 20.0}) AddSample("/data/W.dat", {0, 5, 9, 4}, w);
+        BuildResultGrid();
+        RecalcAllResults();
+        tSettings().ResultRows = c.shownWith;
+        RefillResultGrid();
+        const int first = 6;
         ASSERT_EQ(ResultGrid().Rows(), first + static_cast<int>(c.rows.size()));
         for (std::size_t k = 0; k < c.rows.size(); ++k) {
             EXPECT_EQ(GetResultCellText(0, first + static_cast<int>(k)), c.rows[k].first);
@@ -299,14 +334,24 @@ TEST_F(ResultGridTest, NamesAndFontFollowTheLanguage) {
         int language;
         double font;
         const char* title14;
-    } cases[] = {{0, 10, "인장강도"}, {1, 9, "Max Strength"}, {7, 9, "Max Strength"}};
+        const char* areaUnit;
+    } cases[] = {{0, 10, "인장강도", "mm²"}, {1, 9, "Max Strength", "mm^2"}, {7, 9, "Max Strength", "mm^2"}};
+    tSettings().Units.Area = 0;
+    int areaColumn = 0;  // item 4, the section
+    for (int c = 1; c <= nShownItems; ++c)
+        if (aShownItems[static_cast<std::size_t>(c - 1)] == 4) areaColumn = c;
+    ASSERT_GT(areaColumn, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         tSettings().Language = static_cast<std::int16_t>(c.language);
+        SetLanguageUnitNames();
         SetResultGridNames();
         EXPECT_EQ(ResultGrid().FontSize(), c.font);
         EXPECT_EQ(GetResultCellText(6, 0), c.title14);  // item 14 is the sixth column
+        EXPECT_EQ(GetResultCellText(areaColumn, 1), c.areaUnit);
     }
+    tSettings().Language = 1;
+    SetLanguageUnitNames();
 }
 
 TEST_F(ResultGridTest, RowsAreWrittenAgainUnderNewColumnsWithTheSameValues) {

@@ -5,6 +5,7 @@
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/sample_test_support.h"
+#include "support/result_record_file.h"
 
 using namespace qirel;
 using namespace qirel::sampletest;
@@ -190,5 +191,44 @@ TEST_F(SampleCopiesTest, InvalidCutMarksAreRefusedWithoutTouchingAFile) {
         EXPECT_FALSE(WriteCutCopy(slot, path));
         EXPECT_EQ(path, source);
         EXPECT_FALSE(std::filesystem::exists(file("x_c.dat")));
+    }
+}
+
+TEST_F(SampleCopiesTest, CheckPointsInsideTheCutMoveWithTheirPointsThoseOutsideAreCleared) {
+    std::vector<double> loads;
+    for (int i = 0; i < 300; ++i) loads.push_back(1000 + i);
+    const int slot = LoadDat("x.dat", Curve(loads));
+    // P1 before the cut, P2 on its begin, P3 inside, P4 on its end, P5
+    // after it.
+    struct Check {
+        std::int32_t index;
+        bool keptAs;  // still on in the copy
+        std::int32_t copyIndex;
+    };
+    const Check checks[5] = {{40, false, 0}, {100, true, 0}, {150, true, 50}, {199, true, 99}, {250, false, 0}};
+    ResultRecord& r = aSampleResult(slot);
+    for (std::size_t k = 0; k < 5; ++k) {
+        r.CheckOn[k] = -1;
+        r.CheckIndex[k] = checks[k].index;
+    }
+    aSampleInfo(slot).CutBegin = 100;
+    aSampleInfo(slot).CutEnd = 199;
+    tSettings().EditChannel = {};
+    ASSERT_TRUE(WriteCutCopy(slot, aSampleFile(slot)));
+
+    // The copy's record, and the sample read back from it, mark the same
+    // points of the cut curve as the source marked of its own.
+    const ResultRecord stored = ResultRecordOfFile(file("x_c.dat"));
+    ASSERT_TRUE(LoadCurveFile(aSampleFile(slot), slot));
+    const auto copy = PointsOf(file("x_c.dat"));
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        for (const ResultRecord* rec : {&stored, static_cast<const ResultRecord*>(&aSampleResult(slot))}) {
+            EXPECT_EQ(rec->CheckOn[k], checks[k].keptAs ? -1 : 0);
+            EXPECT_EQ(rec->CheckIndex[k], checks[k].copyIndex);
+        }
+        if (checks[k].keptAs) {
+            EXPECT_EQ(copy[static_cast<std::size_t>(checks[k].copyIndex)].Load, loads[checks[k].index]);
+        }
     }
 }

@@ -47,20 +47,13 @@ protected:
         SetSettingsDefaults(dir.path());
         tSettings().TailCut = 1;
         tSettings().Colors.YieldLine = {static_cast<std::int32_t>(kElasticColor), static_cast<std::int32_t>(kYieldColor)};
-        AttachSurface(kScreenSurface, &screen);
-        for (std::int16_t code : {kPrinterSurface, kPreviewSurface, kPictureSurface}) AttachSurface(code, &page);
-        SetPlotArea(100, 200, 1100, 700);
         SetRange(kQuantityDisp, 0, 200);
         SetRange(kQuantityLoad, 0, 2000);
-        nSurface = kScreenSurface;
     }
-    void TearDown() override {
-        DetachSurface(&screen);
-        DetachSurface(&page);
-        AttachCurveOverlay(nullptr);
-        nSurface = kScreenSurface;
-        SetPlotArea(0, 0, 0, 0);
-        LoadedSamplesTest::TearDown();
+    // The screen, or the page drawn on as `code` with its plot area.
+    DrawTarget On(std::int16_t code) {
+        if (code == kScreenSurface) return ScreenTarget(&screen);
+        return DrawTarget{&page, code, PlotArea{100, 200, 1100, 700}};
     }
     static void SetRange(int entry, double min, double max) {
         CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry)] = min;
@@ -99,6 +92,7 @@ protected:
     TempDir dir;
     RecordingSurface screen{1000, 500};
     RecordingSurface page{2400, 3300, ScaleUnit::User};
+    std::int16_t selected = kScreenSurface;  // the surface the marks are drawn on
 };
 
 // ---------------------------------------------------------------------------
@@ -115,7 +109,7 @@ TEST_F(YieldMarks, TheOffsetMethodDrawsTheElasticLineAndTheOffsetLineToTheYield)
     const std::vector<WorldLine> want = {{0, 0, 44, 440, kElasticColor}, {2.7, 0, 103, 1003, kYieldColor}};
     for (std::int16_t code : {kScreenSurface, kPrinterSurface, kPreviewSurface, kPictureSurface}) {
         SurfaceOf(code).Forget();
-        DrawYieldLines(slot, code, r);
+        DrawYieldLines(slot, On(code), r);
         ExpectLines(code, want);
     }
 }
@@ -127,7 +121,7 @@ TEST_F(YieldMarks, TheReducedSlopeMethodDrawsTheReducedLineAndItsParallelThrough
     ASSERT_NEAR(r.ReducedSlope, 20.0 / 3, 1e-12);
     // The reduced line from the elastic line's zero-load point to 1.5 times
     // the window's end, at its load; its parallel ends in the yield point.
-    DrawYieldLines(slot, kScreenSurface, r);
+    DrawYieldLines(slot, On(kScreenSurface), r);
     ExpectLines(kScreenSurface, {{0, 0, 44, 440, kElasticColor},
                                  {0, 0, 66, 440, kYieldColor},
                                  {0, 1000 - 2000.0 / 3, 100, 1000, kYieldColor}});
@@ -156,13 +150,13 @@ TEST_F(YieldMarks, RecordsThatDrawFewerLines) {
         c.change(r);
         tSettings().Yield.Method = static_cast<std::int16_t>(c.method);
         screen.Forget();
-        DrawYieldLines(slot, kScreenSurface, r);
+        DrawYieldLines(slot, On(kScreenSurface), r);
         EXPECT_EQ(screen.Drawn(K::Line).size(), c.lines) << c.what;
     }
     // A surface code outside 0..3 and a slot outside the set draw nothing.
     screen.Forget();
-    DrawYieldLines(slot, 4, detected);
-    DrawYieldLines(3, kScreenSurface, detected);
+    DrawYieldLines(slot, On(4), detected);
+    DrawYieldLines(3, On(kScreenSurface), detected);
     EXPECT_TRUE(screen.Drawn().empty());
 }
 
@@ -174,7 +168,7 @@ TEST_F(YieldMarks, WindowEndsAtTheSameHeightDrawNoLines) {
     r.ElasticFrom = 2;
     r.ElasticTo = 3;
     r.ElasticSlope = 1;
-    DrawYieldLines(slot, kScreenSurface, r);
+    DrawYieldLines(slot, On(kScreenSurface), r);
     EXPECT_TRUE(screen.Drawn().empty());
 }
 
@@ -197,10 +191,10 @@ TEST_F(YieldMarks, YieldMaximumAndBreakCirclesOfEachSurface) {
         {kPictureSurface, K::Circle, 12, 100, 200},
     };
     for (const auto& c : cases) {
-        nSurface = c.code;
+        selected = c.code;
         RecordingSurface& s = SurfaceOf(c.code);
         s.Forget();
-        DrawResultMarks(-1, 0, r);
+        DrawResultMarks(-1, On(selected), 0, r);
         const auto marks = s.Drawn(c.kind);
         ASSERT_EQ(marks.size(), 3u) << c.code;
         EXPECT_EQ(s.Drawn().size(), 3u) << "circles only, no text";
@@ -229,10 +223,10 @@ TEST_F(YieldMarks, CheckPointsCarryTheirCoordinatesInTheGraphsDecimals) {
     r.CheckIndex[2] = 5;  // not on: not drawn
 
     for (std::int16_t code : {kScreenSurface, kPictureSurface}) {
-        nSurface = code;
+        selected = code;
         RecordingSurface& s = SurfaceOf(code);
         s.Forget();
-        DrawResultMarks(slot, 0, r);
+        DrawResultMarks(slot, On(selected), 0, r);
         const auto circles = s.Drawn(K::Circle);
         const auto texts = s.Drawn(K::Text);
         ASSERT_EQ(circles.size(), 4u);
@@ -256,14 +250,14 @@ TEST_F(YieldMarks, ACheckPointOutsideTheCurveEndsTheMarkingOfTheSample) {
     ResultRecord r;
     r.CheckOn = {-1, -1, -1, 0, 0};
     r.CheckIndex = {1, 4, 2, 0, 0};  // the second names no point
-    DrawResultMarks(slot, 0, r);
+    DrawResultMarks(slot, On(selected), 0, r);
     EXPECT_EQ(screen.Drawn(K::Circle).size(), 4u);  // yield, maximum, break, the first check point
     EXPECT_EQ(screen.Drawn(K::Text).size(), 1u);
 
     // Without a sample there is no curve for a check point either.
     screen.Forget();
     r.CheckIndex = {1, 2, 3, 0, 0};
-    DrawResultMarks(-1, 0, r);
+    DrawResultMarks(-1, On(selected), 0, r);
     EXPECT_EQ(screen.Drawn(K::Circle).size(), 3u);
 }
 
@@ -279,14 +273,14 @@ TEST_F(YieldMarks, APageDropsAMarkOutsideItsGraphAreaWithItsTextTheScreenDoesNot
     r.CheckIndex[0] = 1;
 
     for (std::int16_t code : {kPrinterSurface, kPreviewSurface, kPictureSurface}) {
-        nSurface = code;
+        selected = code;
         page.Forget();
-        DrawResultMarks(slot, 0, r);
+        DrawResultMarks(slot, On(selected), 0, r);
         EXPECT_EQ(page.Drawn().size(), 1u) << code;  // the yield mark alone
         EXPECT_TRUE(page.Drawn(K::Text).empty()) << code;
     }
-    nSurface = kScreenSurface;
-    DrawResultMarks(slot, 0, r);
+    selected = kScreenSurface;
+    DrawResultMarks(slot, On(selected), 0, r);
     EXPECT_EQ(screen.Drawn(K::Circle).size(), 4u);
     EXPECT_EQ(screen.Drawn(K::Text).size(), 1u);
     EXPECT_FLOAT_EQ(screen.Drawn(K::Circle)[3].x0, 1250);  // drawn where it falls
@@ -317,7 +311,7 @@ TEST_F(YieldMarks, PeaksOnlyOnPeelSamplesEachItsOwn) {
     } cases[] = {{a, 2, 100}, {b, 3, 200}, {c, 0, 0}, {d, 20, 400}};
     for (const auto& k : cases) {
         screen.Forget();
-        DrawResultMarks(k.slot, 0, ResultRecord{});
+        DrawResultMarks(k.slot, On(selected), 0, ResultRecord{});
         const auto circles = screen.Drawn(K::Circle);
         ASSERT_EQ(circles.size(), 3 + k.peaks) << k.slot;
         if (k.peaks == 0) continue;
@@ -342,7 +336,7 @@ TEST_F(YieldMarks, WithTimeOnXTheMarksStandAtTheRecordsTimes) {
     r.Disp = {1, 2, 3, 0, 0};
     r.CheckOn[0] = -1;
     r.CheckIndex[0] = 2;
-    DrawResultMarks(slot, 0, r);
+    DrawResultMarks(slot, On(selected), 0, r);
     const auto circles = screen.Drawn(K::Circle);
     ASSERT_EQ(circles.size(), 4u);
     for (std::size_t k = 0; k < 3; ++k) {
@@ -354,10 +348,10 @@ TEST_F(YieldMarks, WithTimeOnXTheMarksStandAtTheRecordsTimes) {
 
 TEST_F(YieldMarks, AFailingSurfaceEndsTheMarkingSilently) {
     const int slot = AddPlasticSample(0);
-    nSurface = kPrinterSurface;
+    selected = kPrinterSurface;
     page.SetFailing(true);
-    EXPECT_NO_THROW(DrawResultMarks(slot, 0, aSampleResult(slot)));
-    EXPECT_NO_THROW(DrawYieldLines(slot, kPrinterSurface, aSampleResult(slot)));
+    EXPECT_NO_THROW(DrawResultMarks(slot, On(selected), 0, aSampleResult(slot)));
+    EXPECT_NO_THROW(DrawYieldLines(slot, On(kPrinterSurface), aSampleResult(slot)));
     page.SetFailing(false);
     EXPECT_TRUE(page.Drawn().empty());
 }
@@ -367,7 +361,6 @@ TEST_F(YieldMarks, AFailingSurfaceEndsTheMarkingSilently) {
 
 TEST_F(YieldMarks, TheCurvesCarryTheLinesAndMarksTheSettingsShow) {
     ResultMarksOverlay overlay;
-    AttachCurveOverlay(&overlay);
     const int slot = AddPlasticSample(0);
     auto yieldLines = [this] {
         std::size_t n = 0;
@@ -382,25 +375,16 @@ TEST_F(YieldMarks, TheCurvesCarryTheLinesAndMarksTheSettingsShow) {
         tSettings().Yield.ShowLines = c.lines;
         tSettings().ShowPoints = c.points;
         screen.Forget();
-        DrawAllCurves(kScreenSurface);
+        DrawAllCurves(On(kScreenSurface), &overlay);
         EXPECT_EQ(yieldLines(), c.yieldLines) << c.lines << " " << c.points;
         EXPECT_EQ(screen.Drawn(K::Circle).size(), c.circles) << c.lines << " " << c.points;
     }
     // A hand-set yield: the marks alone.
     aSampleResult(slot).YieldMode = kYieldSetByHand;
     screen.Forget();
-    DrawAllCurves(kScreenSurface);
+    DrawAllCurves(On(kScreenSurface), &overlay);
     EXPECT_EQ(yieldLines(), 0u);
     EXPECT_EQ(screen.Drawn(K::Circle).size(), 3u);
-}
-
-TEST_F(YieldMarks, TheOverlayLetsGoWhenItGoesAway) {
-    {
-        ResultMarksOverlay overlay;
-        AttachCurveOverlay(&overlay);
-        EXPECT_EQ(AttachedCurveOverlay(), &overlay);
-    }
-    EXPECT_EQ(AttachedCurveOverlay(), nullptr);
 }
 
 }  // namespace

@@ -278,15 +278,27 @@ TEST(YieldDetection, YieldSlotFollowsTheYieldIndex) {
     EXPECT_EQ(r.YieldIndex, 7);
     ExpectYieldSlotIs(r, points[7]);
 
-    // A stored yield index that names no point: the yield slot is left as
-    // it was rather than filled with zeros.
-    ResultRecord outside;
-    outside.MaxIndex = 100;
-    outside.YieldIndex = 5000;
-    outside.Load[kResultYield] = 55;
-    DetectYield(PointSpan(points), outside, cond);
-    EXPECT_EQ(outside.YieldIndex, 5000);
-    EXPECT_EQ(outside.Load[kResultYield], 55);
+    // A stored yield index that names no point (beyond the curve, or
+    // negative): the yield values of before are gone, the slot holds zeros as
+    // for a sample without a yield, whatever the method.
+    for (const std::int16_t method : {std::int16_t{kYieldByOffset}, std::int16_t{kYieldByReducedSlope}, std::int16_t{2}}) {
+        for (const std::int32_t index : {5000, -3}) {
+            ResultRecord outside;
+            outside.MaxIndex = 100;
+            outside.YieldMode = kYieldElasticKept;  // the window's line (0) runs no method that moves the index
+            outside.YieldIndex = index;
+            outside.Load[kResultYield] = 55;
+            outside.Disp[kResultYield] = 1.5;
+            outside.Strength[kResultYield] = 7;
+            outside.Elong[kResultYield] = 3;
+            outside.Time[kResultYield] = 9;
+            YieldConditions c = cond;
+            c.method = method;
+            DetectYield(PointSpan(points), outside, c);
+            EXPECT_EQ(outside.YieldIndex, index);
+            ExpectYieldSlotIs(outside, CurvePoint{});
+        }
+    }
 
     // Any other method value runs no yield method.
     ResultRecord none;

@@ -268,7 +268,8 @@ TEST_F(DataFileTest, ForeignAndDamagedFilesAreReadSafelyAndNeverWritten) {
     const std::string noisePath = file("noise.dat");
     WriteBytes(noisePath, noise);
 
-    // A header with codes outside every table and a non-finite point.
+    // A header with codes outside every table, once with finite points and
+    // once with a non-finite point.
     DataInfoRecord odd = InfoKgfMm();
     odd.LoadUnit = 99;
     odd.LengthUnit = -4;
@@ -277,22 +278,30 @@ TEST_F(DataFileTest, ForeignAndDamagedFilesAreReadSafelyAndNeverWritten) {
     odd.TestKind = 31000;
     odd.Shape = -9;
     std::vector<CurvePoint> pts = Curve({1, 2, 3});
-    pts[1].Load = std::nan("");
-    pts[2].Disp = INFINITY;
     const std::string oddPath = file("odd.dat");
     ASSERT_TRUE(WriteDataFile(oddPath, odd, ResultRecord{}, pts));
+    pts[1].Load = std::nan("");
+    pts[2].Disp = INFINITY;
+    const std::string nanPath = file("nan.dat");
+    ASSERT_TRUE(WriteDataFile(nanPath, odd, ResultRecord{}, pts));
 
-    for (const std::string& path : {noisePath, oddPath}) {
-        SCOPED_TRACE(path);
-        const auto before = ReadWholeFile(path);
-        const auto mtime = std::filesystem::last_write_time(path);
-        const int slot = LoadedSamples().Add(path);
-        EXPECT_TRUE(ReadIntoSlot(path, slot));
-        EXPECT_EQ(aSampleCurve(slot).Count, 3);
+    // This noise happens to read as numbers throughout (huge ones too); the
+    // point of no number is refused as unreadable.
+    struct Case {
+        std::string path;
+        bool read;
+    };
+    for (const Case& c : {Case{noisePath, true}, Case{oddPath, true}, Case{nanPath, false}}) {
+        SCOPED_TRACE(c.path);
+        const auto before = ReadWholeFile(c.path);
+        const auto mtime = std::filesystem::last_write_time(c.path);
+        const int slot = LoadedSamples().Add(c.path);
+        EXPECT_EQ(ReadIntoSlot(c.path, slot), c.read);
+        EXPECT_EQ(aSampleCurve(slot).Count, c.read ? 3 : 0);
         for (int i = -1; i <= 4; ++i) (void)GetSamplePoint(slot, i);
         (void)GetUsablePointCount(slot);
-        EXPECT_EQ(ReadWholeFile(path), before);
-        EXPECT_EQ(std::filesystem::last_write_time(path), mtime);
+        EXPECT_EQ(ReadWholeFile(c.path), before);
+        EXPECT_EQ(std::filesystem::last_write_time(c.path), mtime);
     }
     // Codes outside the tables leave the values unconverted.
     EXPECT_EQ(aSampleCurve(1).Shown[0].Load, 1);

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "core/codepage.h"
 #include "core/data_file.h"
@@ -226,6 +228,54 @@ TEST_F(LoadedSamplesTest, ACommaSeparatedFileThatIsNoTextExportIsRefused) {
     }
 }
 
+TEST_F(LoadedSamplesTest, ASampleHoldingNoNumberIsRefused) {
+    // A point or a size that is no finite number (a damaged or foreign file):
+    // the sample is refused as unreadable and keeps no point. Finite extremes
+    // are numbers and read.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(DataInfoRecord&, std::vector<CurvePoint>&)> spoil;
+        bool read;
+    } cases[] = {
+        {"fine", [](auto&, auto&) {}, true},
+        {"huge but finite", [](auto& i, auto& p) { p[1].Load = 1e308; i.GaugeLength = 1e300; }, true},
+        {"load NaN", [&](auto&, auto& p) { p[2].Load = nan; }, false},
+        {"displacement infinite", [&](auto&, auto& p) { p[0].Disp = -inf; }, false},
+        {"time NaN", [&](auto&, auto& p) { p[2].Time = nan; }, false},
+        {"width NaN", [&](auto& i, auto&) { i.Width = nan; }, false},
+        {"area infinite", [&](auto& i, auto&) { i.Area = inf; }, false},
+        {"gauge length NaN", [&](auto& i, auto&) { i.GaugeLength = nan; }, false},
+        {"speed infinite", [&](auto& i, auto&) { i.Speed = inf; }, false},
+        {"the displayed load overflows", [](auto&, auto& p) { p[1].Load = 1.5e308; }, false},  // kgf shown in N
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedSamples().Clear();
+        tSettings().Units.Load = c.what == std::string("the displayed load overflows") ? 3 : 1;
+        DataInfoRecord info = InfoKgfMm();
+        std::vector<CurvePoint> pts = Curve({1, 2, 3});
+        c.spoil(info, pts);
+        const std::string path = file("x.dat");
+        ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, pts));
+        const int slot = LoadedSamples().Add(path);
+        EXPECT_EQ(ReadIntoSlot(path, slot), c.read);
+        if (!c.read) {
+            EXPECT_EQ(aSampleCurve(slot).Count, 0);
+        }
+    }
+    DisplayKgfMm();
+
+    // The same in a text export (whose texts read no number beyond the range
+    // as 0): shown in kgf it reads, in N its load overflows.
+    const char* const huge = "Tension\r\nLoad,Disp\r\nkgf,mm\r\n1,0\r\n1.5e308,1\r\n";
+    EXPECT_EQ(aSampleCurve(ReadText(huge)).Max[kQuantityLoad], 1.5e308);
+    tSettings().Units.Load = 3;
+    EXPECT_EQ(aSampleCurve(ReadText(huge, false)).Count, 0);
+    DisplayKgfMm();
+}
+
 TEST_F(LoadedSamplesTest, EachSlotIsReadWithItsOwnFormat) {
     const std::string dat1 = file("a.dat");
     const std::string dat2 = file("b.DAT");
@@ -368,6 +418,7 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
     info.LoadUnit = 3;  // N
     info.LengthUnit = 1;  // cm
     int keptApart = 0;
+    int refusedForOverflow = 0;
     for (const Extra& extra : extras) {
         std::vector<CurvePoint> file = points;
         if (extra.name != std::string("none")) file.insert(file.begin() + 1234, extra.point);
@@ -383,7 +434,14 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
                     tSettings().Units.Time = time;
                     LoadedSamples().Clear();
                     const int slot = LoadedSamples().Add(path);
-                    ASSERT_TRUE(ReadIntoSlot(path, slot));
+                    const bool read = ReadIntoSlot(path, slot);
+                    // A load too large for the shown unit is no number there:
+                    // such a sample is refused as unreadable.
+                    if (!read && extra.point.Load > 1e300) {
+                        ++refusedForOverflow;
+                        continue;
+                    }
+                    ASSERT_TRUE(read);
                     const SampleCurve& curve = aSampleCurve(slot);
                     if (extra.keptOnce) {
                         EXPECT_TRUE(curve.StoredInShown);
@@ -403,6 +461,8 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
             }
         }
     }
-    // Units in which the extra points cannot come back were among them.
+    // Units in which the extra points cannot come back were among them, and
+    // units in which the large load overflows.
     EXPECT_GT(keptApart, 0);
+    EXPECT_GT(refusedForOverflow, 0);
 }

@@ -7,7 +7,9 @@
 #include "core/history.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
+#include "core/record_point.h"
 #include "core/result_items.h"
+#include "support/result_record_file.h"
 #include "sample_test_support.h"
 
 using namespace qirel;
@@ -149,6 +151,47 @@ TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
     ASSERT_TRUE(ReadIntoSlot(sDataFile(), slot));
     EXPECT_EQ(aSampleCurve(slot).StoredPoints(), std::vector<CurvePoint>(aLivePoints.begin(), aLivePoints.begin() + 4));
     for (const CurvePoint& p : aSampleCurve(slot).StoredPoints()) EXPECT_EQ(p.Strength, 0);
+}
+
+TEST_F(RecordingTest, TheSavedResultsComeFromTheSizesTheFileCarries) {
+    // The running test keeps its maximum and break with the sizes of the
+    // moment; the end of the test then takes other sizes (the lot row) into
+    // the test information. The file's results are those of its own sizes.
+    struct Case {
+        double area, gauge;  // the sizes the file carries
+        double strength, elong;  // of the maximum, 500 kgf at 2 mm
+    } cases[] = {{10, 40, 50, 5}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        tDataInfo() = InfoKgfMm();  // 20 mm², 50 mm
+        tResult() = ResultRecord{};
+        ADsaveOpen();
+        bRecording = true;
+        Record(3);
+        bRecording = false;
+        RecordPoint(tResult(), tDataInfo(), kResultMax, 500, 2, 0.2);
+        RecordPoint(tResult(), tDataInfo(), kResultBreak, 400, 2.5, 0.3);
+        ASSERT_DOUBLE_EQ(tResult().Strength[kResultMax], 25);
+        tDataInfo().Area = c.area;
+        tDataInfo().GaugeLength = c.gauge;
+
+        ASSERT_TRUE(ADsaveClose(dir.path()));
+        sDataFile() = file("Noname_001.dat");
+        ASSERT_TRUE(DataFileSave({}).dataWritten);
+        const ResultRecord stored = ResultRecordOfFile(sDataFile());
+        DataInfoRecord info;
+        ASSERT_TRUE(info.fromBytes(*ReadWholeFile(sDataFile())));
+        EXPECT_EQ(info.Area, c.area);
+        EXPECT_EQ(info.GaugeLength, c.gauge);
+        EXPECT_DOUBLE_EQ(stored.Strength[kResultMax], c.strength);
+        EXPECT_DOUBLE_EQ(stored.Elong[kResultMax], c.elong);
+        EXPECT_DOUBLE_EQ(stored.Strength[kResultBreak], c.strength * 400 / 500);
+        EXPECT_DOUBLE_EQ(stored.Elong[kResultBreak], c.elong * 2.5 / 2);
+        EXPECT_EQ(stored.Load[kResultMax], 500);  // the points themselves stay
+        EXPECT_EQ(stored.Disp[kResultBreak], 2.5);
+        EXPECT_EQ(stored.Strength[kResultLast], 0);  // the last point keeps no strength
+        EXPECT_EQ(stored.Elong[kResultLast], 0);
+    }
 }
 
 TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {

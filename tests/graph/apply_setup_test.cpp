@@ -531,6 +531,40 @@ TEST_F(ApplyWithSamples, ASampleWithoutStoredPointsHasItsShownPointsConverted) {
     EXPECT_FALSE(x.Curve.StoredInShown);
 }
 
+TEST_F(ApplyWithSamples, TheYieldLinesFollowTheShownPoints) {
+    // The elastic and the reduced line through two shown points (load over
+    // displacement); after the unit change they pass through the same points
+    // as shown then, whether the sample rebuilds them from stored points or
+    // converts its shown points.
+    const auto kgfMm = s.Units;
+    for (const bool storedKept : {true, false}) {
+        SCOPED_TRACE(storedKept);
+        samples.Clear();
+        s.Units = kgfMm;
+        LoadedSample& x = AddBinarySample();
+        if (!storedKept) {
+            x.Curve.KeepStoredApart();
+            x.Curve.Stored.clear();
+        }
+        auto lineThrough = [&x](std::int32_t a, std::int32_t b, double& slope, double& intercept) {
+            const CurvePoint p = x.Curve.Shown[static_cast<std::size_t>(a)];
+            const CurvePoint q = x.Curve.Shown[static_cast<std::size_t>(b)];
+            slope = (q.Load - p.Load) / (q.Disp - p.Disp) * 0.8;  // any line through a, lowered
+            intercept = q.Load - slope * q.Disp;
+        };
+        lineThrough(2, 6, x.Result.ElasticSlope, x.Result.ElasticIntercept);
+        lineThrough(3, 9, x.Result.ReducedSlope, x.Result.ReducedIntercept);
+        ApplyGraphSetup(ToNAndCm(), Records());
+        const auto on = [&x](std::int32_t i, double slope, double intercept) {
+            const CurvePoint p = x.Curve.Shown[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(slope * p.Disp + intercept, p.Load, 1e-9 * p.Load) << "point " << i;
+        };
+        on(6, x.Result.ElasticSlope, x.Result.ElasticIntercept);
+        on(9, x.Result.ReducedSlope, x.Result.ReducedIntercept);
+        EXPECT_NEAR(x.Result.ElasticSlope, 50.0 * 0.8 * kKgfToN * 10, 1e-9);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // On the program's records, with the files
 

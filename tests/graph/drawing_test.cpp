@@ -1,4 +1,4 @@
-// Font matching and the text, line and box operations on the selected surface.
+// Font matching and the text, line and box operations on a drawing target.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,18 +34,12 @@ RecordingSurface::Primitive Only(const RecordingSurface& s) {
     return s.Drawn().empty() ? RecordingSurface::Primitive{} : s.Drawn().front();
 }
 
-// Selects `code` with a recording surface behind it for one test.
+// A recording surface drawn on as `code` for one test.
 class OnSurface : public ::testing::Test {
 protected:
-    void Select(std::int16_t code) {
-        nSurface = code;
-        AttachSurface(code, &surface);
-    }
-    void TearDown() override {
-        DetachSurface(&surface);
-        nSurface = kScreenSurface;
-    }
+    void Select(std::int16_t code) { t = DrawTarget{&surface, code}; }
     RecordingSurface surface{2400, 3300, ScaleUnit::User};
+    DrawTarget t;
 };
 
 }  // namespace
@@ -103,7 +97,7 @@ TEST_F(OnSurface, PrintInBoxAlignments) {
     };
     for (const auto& c : cases) {
         surface.Forget();
-        PrintInBox(static_cast<std::int16_t>(c.alignment), 100, 400, 200, 300, "abc");
+        PrintInBox(t, static_cast<std::int16_t>(c.alignment), 100, 400, 200, 300, "abc");
         const auto p = Only(surface);
         EXPECT_FLOAT_EQ(p.x0, c.x) << c.alignment;
         EXPECT_FLOAT_EQ(p.y0, c.y) << c.alignment;
@@ -118,12 +112,12 @@ TEST_F(OnSurface, AnchoredAndCenteredText) {
         std::function<void()> draw;
         float x;
     } cases[] = {
-        {[] { PrintAnchored(0, 500, 10, "abcd"); }, 500},
-        {[] { PrintAnchored(1, 500, 10, "abcd"); }, 464},
-        {[] { PrintAnchored(2, 500, 10, "abcd"); }, 482},
-        {[] { PrintCentered(100, 201, 10, "abcd"); }, 132},  // (101 − 36) / 2 + 100 = 132.5 → 132
-        {[] { PrintCentered(100, 120, 10, "abcd"); }, 92},   // wider than the span: starts left of x0
-        {[] { PrintAt(7, 10, "abcd"); }, 7},
+        {[this] { PrintAnchored(t, 0, 500, 10, "abcd"); }, 500},
+        {[this] { PrintAnchored(t, 1, 500, 10, "abcd"); }, 464},
+        {[this] { PrintAnchored(t, 2, 500, 10, "abcd"); }, 482},
+        {[this] { PrintCentered(t, 100, 201, 10, "abcd"); }, 132},  // (101 − 36) / 2 + 100 = 132.5 → 132
+        {[this] { PrintCentered(t, 100, 120, 10, "abcd"); }, 92},   // wider than the span: starts left of x0
+        {[this] { PrintAt(t, 7, 10, "abcd"); }, 7},
     };
     for (const auto& c : cases) {
         surface.Forget();
@@ -138,9 +132,9 @@ TEST_F(OnSurface, ColourVersionsLeaveTheTextColourBlack) {
     Select(kPreviewSurface);
     const std::uint32_t red = RgbColor(255, 0, 0), blue = RgbColor(0, 0, 255);
     for (auto draw : std::initializer_list<std::function<void()>>{
-             [&] { PrintAtColor(1, 2, "x", red); },
-             [&] { PrintAnchoredColor(1, 50, 2, "x", red); },
-             [&] { PrintCenteredColor(0, 100, 2, "x", red); },
+             [&] { PrintAtColor(t, 1, 2, "x", red); },
+             [&] { PrintAnchoredColor(t, 1, 50, 2, "x", red); },
+             [&] { PrintCenteredColor(t, 0, 100, 2, "x", red); },
          }) {
         surface.Forget();
         surface.SetForeColor(blue);
@@ -149,14 +143,14 @@ TEST_F(OnSurface, ColourVersionsLeaveTheTextColourBlack) {
         EXPECT_EQ(surface.ForeColor(), kBlack);
     }
     surface.SetForeColor(blue);
-    PrintAt(1, 2, "y");  // the plain version leaves the colour as it is
+    PrintAt(t, 1, 2, "y");  // the plain version leaves the colour as it is
     EXPECT_EQ(surface.ForeColor(), blue);
 }
 
 TEST_F(OnSurface, BoxIsFourLinesOnThePrinterOnly) {
     using K = RecordingSurface::Kind;
     Select(kPrinterSurface);
-    DrawBox(10, 20, 110, 220, kBlack);
+    DrawBox(t, 10, 20, 110, 220, kBlack);
     const auto lines = surface.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 4u);
     const float want[4][4] = {{10, 20, 110, 20}, {110, 20, 110, 220}, {110, 220, 10, 220}, {10, 220, 10, 20}};
@@ -167,27 +161,26 @@ TEST_F(OnSurface, BoxIsFourLinesOnThePrinterOnly) {
         EXPECT_EQ(lines[i].y1, want[i][3]);
     }
     for (std::int16_t code : {kScreenSurface, kPreviewSurface, kPictureSurface}) {
-        DetachSurface(&surface);
         surface.Forget();
         Select(code);
-        DrawBox(10, 20, 110, 220, kBlack);
+        DrawBox(t, 10, 20, 110, 220, kBlack);
         EXPECT_EQ(Only(surface).kind, K::Box) << code;
     }
 }
 
 TEST_F(OnSurface, NoSurfaceDrawsNothingAndMeasuresZero) {
     Select(kPreviewSurface);
-    for (std::int16_t code : {std::int16_t{5}, std::int16_t{-1}, kPrinterSurface /* nothing attached */}) {
-        nSurface = code;
-        DrawLine(0, 0, 10, 10, kBlack);
-        DrawBox(0, 0, 10, 10, kBlack);
-        PrintAt(0, 0, "x");
-        PrintAtColor(0, 0, "x", kBlack);
-        PrintInBox(4, 0, 10, 0, 10, "x");
-        PrintCenteredColor(0, 10, 0, "x", kBlack);
-        PrintAnchored(1, 0, 0, "x");
-        EXPECT_EQ(MeasureTextWidth("x"), 0);
-        EXPECT_EQ(MeasureTextHeight("x"), 0);
+    for (std::int16_t code : {std::int16_t{5}, std::int16_t{-1}, kPrinterSurface /* no surface */}) {
+        t = DrawTarget{code == kPrinterSurface ? nullptr : &surface, code};
+        DrawLine(t, 0, 0, 10, 10, kBlack);
+        DrawBox(t, 0, 0, 10, 10, kBlack);
+        PrintAt(t, 0, 0, "x");
+        PrintAtColor(t, 0, 0, "x", kBlack);
+        PrintInBox(t, 4, 0, 10, 0, 10, "x");
+        PrintCenteredColor(t, 0, 10, 0, "x", kBlack);
+        PrintAnchored(t, 1, 0, 0, "x");
+        EXPECT_EQ(MeasureTextWidth(t, "x"), 0);
+        EXPECT_EQ(MeasureTextHeight(t, "x"), 0);
     }
     EXPECT_TRUE(surface.Drawn().empty());
 }
@@ -196,6 +189,6 @@ TEST_F(OnSurface, MeasuresUseTheCurrentFont) {
     Select(kPreviewSurface);
     surface.SetTextMetrics(0.5, 1.5);
     surface.SetFontSize(10);
-    EXPECT_DOUBLE_EQ(MeasureTextWidth("ab"), 10);
-    EXPECT_DOUBLE_EQ(MeasureTextHeight("ab"), 15);
+    EXPECT_DOUBLE_EQ(MeasureTextWidth(t, "ab"), 10);
+    EXPECT_DOUBLE_EQ(MeasureTextHeight(t, "ab"), 15);
 }

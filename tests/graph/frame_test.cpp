@@ -11,6 +11,7 @@
 #include "core/settings_defaults.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/recording_surface.h"
@@ -46,16 +47,8 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        AttachSurface(kScreenSurface, &screen);
-        AttachTickLabelPanel(&panel);
-        nSurface = kScreenSurface;
-    }
-    void TearDown() override {
-        AttachTickLabelPanel(nullptr);
-        DetachSurface(&screen);
-        DetachSurface(&page);
-        nSurface = kScreenSurface;
-        SetPlotArea(0, 0, 0, 0);
+        gs.surface = &screen;
+        gs.labels = &panel;
     }
     GraphSetup& graph() { return CurrentGraph(); }
     void SetRange(int entry, double min, double max) {
@@ -73,62 +66,63 @@ protected:
     RecordingSurface screen{6000, 4000, ScaleUnit::Twips};
     RecordingSurface page{2400, 3300, ScaleUnit::User};
     FakePanel panel;
+    GraphScreen gs;
 };
 
 }  // namespace
 
 TEST_F(Frame, MappingOnTheDefaultSetup) {
     // X displacement 0..100, Y load 0..100 on a screen of 6000 × 4000 units.
-    EXPECT_DOUBLE_EQ(WorldToPixelX(25), 1500);
-    EXPECT_DOUBLE_EQ(WorldToPixelY(0, 25), 3000);
-    EXPECT_DOUBLE_EQ(WorldToPixelY(0, 100), 0);
-    EXPECT_DOUBLE_EQ(WorldToPixelX(150), 9000);  // not clamped
-    EXPECT_DOUBLE_EQ(WorldToPixelY(1, 50), 2000);  // axis 1: displacement 0..100
+    EXPECT_DOUBLE_EQ(WorldToPixelX(gs.Target(), 25), 1500);
+    EXPECT_DOUBLE_EQ(WorldToPixelY(gs.Target(), 0, 25), 3000);
+    EXPECT_DOUBLE_EQ(WorldToPixelY(gs.Target(), 0, 100), 0);
+    EXPECT_DOUBLE_EQ(WorldToPixelX(gs.Target(), 150), 9000);  // not clamped
+    EXPECT_DOUBLE_EQ(WorldToPixelY(gs.Target(), 1, 50), 2000);  // axis 1: displacement 0..100
 
     graph().XQuantity = kQuantityTime;  // time keeps its range in entry 5 (0..60)
     SetRange(4, 0, 1000);
-    EXPECT_DOUBLE_EQ(WorldToPixelX(30), 3000);
+    EXPECT_DOUBLE_EQ(WorldToPixelX(gs.Target(), 30), 3000);
 
     graph().XQuantity = kQuantityDisp;
     SetRange(1, 0, 0);  // an empty range maps everything to 1
-    EXPECT_DOUBLE_EQ(WorldToPixelX(37), 1.0);
-    EXPECT_DOUBLE_EQ(PixelToWorldX(500), 0);
+    EXPECT_DOUBLE_EQ(WorldToPixelX(gs.Target(), 37), 1.0);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(&screen, 500), 0);
 
     graph().XQuantity = 7;  // an unknown quantity reads as 0..0
-    EXPECT_DOUBLE_EQ(WorldToPixelX(50), 1.0);
+    EXPECT_DOUBLE_EQ(WorldToPixelX(gs.Target(), 50), 1.0);
     graph().YQuantity[0] = 4;  // time is no Y quantity
-    EXPECT_DOUBLE_EQ(WorldToPixelY(0, 50), 1.0);
-    EXPECT_DOUBLE_EQ(WorldToPixelY(9, 50), 1.0);  // no such axis
+    EXPECT_DOUBLE_EQ(WorldToPixelY(gs.Target(), 0, 50), 1.0);
+    EXPECT_DOUBLE_EQ(WorldToPixelY(gs.Target(), 9, 50), 1.0);  // no such axis
 }
 
-TEST_F(Frame, MappingFollowsTheSelectedSurface) {
-    SetPlotArea(450, 500, 2050, 2950);
+TEST_F(Frame, MappingFollowsTheTarget) {
+    const PlotArea plot{450, 500, 2050, 2950};
     struct Case {
         std::int16_t surface;
         double x, y;
     } cases[] = {{kScreenSurface, 1500, 3000}, {kPrinterSurface, 400, 1837.5}, {kPreviewSurface, 400, 1837.5},
                  {kPictureSurface, 400, 1837.5}, {5, 0, 0}};
     for (const auto& c : cases) {
-        nSurface = c.surface;
-        EXPECT_DOUBLE_EQ(WorldToPixelX(25), c.x) << c.surface;
-        EXPECT_DOUBLE_EQ(WorldToPixelY(0, 25), c.y) << c.surface;
+        const DrawTarget t = c.surface == kScreenSurface ? gs.Target() : DrawTarget{&page, c.surface, plot};
+        EXPECT_DOUBLE_EQ(WorldToPixelX(t, 25), c.x) << c.surface;
+        EXPECT_DOUBLE_EQ(WorldToPixelY(t, 0, 25), c.y) << c.surface;
     }
 }
 
 TEST_F(Frame, PixelToWorldAtTheLastPosition) {
     // Twips: the position 15 units short of the inner width is the maximum.
-    EXPECT_DOUBLE_EQ(PixelToWorldX(6000 - 15), 100);
-    EXPECT_DOUBLE_EQ(PixelToWorldY(0, 4000 - 15), 0);
-    EXPECT_DOUBLE_EQ(PixelToWorldX(0), 0);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(&screen, 6000 - 15), 100);
+    EXPECT_DOUBLE_EQ(PixelToWorldY(&screen, 0, 4000 - 15), 0);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(&screen, 0), 0);
     // Pixels: the last pixel is the maximum.
     screen.SetScale(0, 0, 601, 401);
     screen.SetUnit(ScaleUnit::Pixels);
-    EXPECT_DOUBLE_EQ(PixelToWorldX(600), 100);
-    EXPECT_DOUBLE_EQ(PixelToWorldY(0, 400), 0);
-    EXPECT_DOUBLE_EQ(PixelToWorldY(0, 100), 75);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(&screen, 600), 100);
+    EXPECT_DOUBLE_EQ(PixelToWorldY(&screen, 0, 400), 0);
+    EXPECT_DOUBLE_EQ(PixelToWorldY(&screen, 0, 100), 75);
     // A picture one pixel wide: the extent is 0.
     screen.SetScale(0, 0, 1, 1);
-    EXPECT_DOUBLE_EQ(PixelToWorldX(0), 1.0);
+    EXPECT_DOUBLE_EQ(PixelToWorldX(&screen, 0), 1.0);
 }
 
 TEST_F(Frame, CurvePointsByQuantity) {
@@ -151,10 +145,8 @@ TEST_F(Frame, CurvePointsByQuantity) {
     EXPECT_EQ(y, 0);
 }
 
-TEST_F(Frame, ScreenSegmentsMapByTheScreenWhateverIsSelected) {
-    SetPlotArea(450, 500, 2050, 2950);
-    nSurface = kPreviewSurface;
-    DrawScreenSegment(0, 0, 0, 50, 50, kBlack);
+TEST_F(Frame, ScreenSegmentsMapByTheScreen) {
+    DrawScreenSegment(screen, 0, 0, 0, 50, 50, kBlack);
     const auto lines = screen.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_FLOAT_EQ(lines[0].x1, 3000);
@@ -162,14 +154,10 @@ TEST_F(Frame, ScreenSegmentsMapByTheScreenWhateverIsSelected) {
 }
 
 TEST_F(Frame, PageSegmentsDrawOnPageSurfacesOnly) {
-    SetPlotArea(100, 200, 1100, 1200);
-    AttachSurface(kPrinterSurface, &page);
-    nSurface = kPrinterSurface;
-    DrawPageSegment(0, 0, 0, 100, 100, kBlack);
+    DrawPageSegment(DrawTarget{&page, kPrinterSurface, {100, 200, 1100, 1200}}, 0, 0, 0, 100, 100, kBlack);
     ASSERT_EQ(page.Drawn(K::Line).size(), 1u);
     EXPECT_FLOAT_EQ(page.Drawn(K::Line)[0].y0, 1200);
-    nSurface = kScreenSurface;
-    DrawPageSegment(0, 0, 0, 100, 100, kBlack);
+    DrawPageSegment(gs.Target().WithPlot({100, 200, 1100, 1200}), 0, 0, 0, 100, 100, kBlack);
     EXPECT_TRUE(screen.Drawn().empty());
 }
 
@@ -189,13 +177,10 @@ TEST_F(Frame, KeptRangesComeBackOnlyWithRescaleAtOpen) {
 }
 
 TEST_F(Frame, RedrawAxesOnTheDefaultSetup) {
-    nSurface = kPictureSurface;  // left behind by a graph picture
-    SetPlotArea(350, 350, 2050, 2950);
     tSettings().Section.On = -1;
     tSettings().Section.From = 20;
     tSettings().Section.To = 40;
-    RedrawAxes();
-    EXPECT_EQ(nSurface, kScreenSurface);
+    RedrawAxes(gs);
     ASSERT_FALSE(screen.Drawn().empty());
     EXPECT_EQ(screen.Drawn().front().kind, K::Clear);
     EXPECT_EQ(Coloured(RgbColor(192, 192, 192)).size(), 38u);
@@ -210,9 +195,9 @@ TEST_F(Frame, RedrawAxesOnTheDefaultSetup) {
     EXPECT_EQ(panel.applied->xUnit, "Displacement [mm]");
     EXPECT_EQ(panel.applied->yUnit[0], "Load [gf]");
     EXPECT_EQ(*panel.applied->widthUnit, "mm");
-    EXPECT_EQ(TickLabels().x[10], "100");
-    EXPECT_TRUE(TickLabels().xVisible[10]);
-    EXPECT_FALSE(TickLabels().xVisible[11]);
+    EXPECT_EQ(gs.tickLabels.x[10], "100");
+    EXPECT_TRUE(gs.tickLabels.xVisible[10]);
+    EXPECT_FALSE(gs.tickLabels.xVisible[11]);
 }
 
 TEST_F(Frame, RedrawAxesStoresTheCountsInUse) {
@@ -230,7 +215,7 @@ TEST_F(Frame, RedrawAxesStoresTheCountsInUse) {
         graph().XLines = c.storedX;
         SetRange(1, 0, c.xMax);
         SetRange(0, 0, c.yMax);
-        RedrawAxes();
+        RedrawAxes(gs);
         EXPECT_EQ(graph().XLines, c.wantX);
         EXPECT_EQ(graph().YLines, c.wantY);
         EXPECT_EQ(Coloured(RgbColor(192, 192, 192)).size(),
@@ -238,7 +223,7 @@ TEST_F(Frame, RedrawAxesStoresTheCountsInUse) {
     }
     graph().XQuantity = kQuantityTime;  // time's count from its own range (0..60)
     graph().XLinesFixed = 0;
-    RedrawAxes();
+    RedrawAxes(gs);
     EXPECT_EQ(graph().XLines, 12);
 }
 
@@ -246,7 +231,7 @@ TEST_F(Frame, FixedCountsWithoutLabelsDrawNoGrid) {
     graph().YLinesFixed = 1;
     graph().YLines = 25;  // from a damaged settings file
     panel.applyCount = 0;
-    RedrawAxes();
+    RedrawAxes(gs);
     EXPECT_EQ(panel.applyCount, 0);
     EXPECT_TRUE(Coloured(RgbColor(192, 192, 192)).empty());
     EXPECT_EQ(graph().YLines, 25);
@@ -258,9 +243,7 @@ TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
     tSettings().View.NoGrid = 0;
     SetRange(1, -50, 50);
     SetRange(0, -10, 10);
-    nSurface = kPrinterSurface;
-    RedrawGrid();
-    EXPECT_EQ(nSurface, kScreenSurface);
+    RedrawGrid(gs);
     EXPECT_EQ(panel.applyCount, 0);  // no label layout
     EXPECT_EQ(Coloured(RgbColor(192, 192, 192)).size(), 4u + 5u + 3u + 4u);
     const auto zero = Coloured(RgbColor(0, 128, 128));
@@ -272,7 +255,7 @@ TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
     tSettings().Section.On = -1;
     tSettings().Section.From = 0;
     tSettings().Section.To = 25;
-    RedrawGrid();
+    RedrawGrid(gs);
     const auto lines = screen.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[0].x0, 3000);
@@ -280,20 +263,18 @@ TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
 }
 
 TEST_F(Frame, SectionLinesOnAPageSurface) {
-    SetPlotArea(450, 500, 2050, 2950);
+    const PlotArea plot{450, 500, 2050, 2950};
     tSettings().Section.On = -1;
     tSettings().Section.From = 50;
     tSettings().Section.To = 100;
-    AttachSurface(kPrinterSurface, &page);
-    nSurface = kPrinterSurface;
-    DrawSectionLines(0, kPrinterSurface);
+    DrawSectionLines(DrawTarget{&page, kPrinterSurface, plot}, 0);
     const auto lines = page.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[0].x0, 1250);
     EXPECT_FLOAT_EQ(lines[1].x0, 2050);
     EXPECT_EQ(lines[0].width, 3);
     EXPECT_EQ(page.LineWidth(), 2);
-    DrawSectionLines(0, 7);  // no such surface
+    DrawSectionLines(DrawTarget{&page, 7, plot}, 0);  // no such surface
     EXPECT_EQ(page.Drawn(K::Line).size(), 2u);
 }
 
@@ -314,27 +295,27 @@ TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
     tSettings().Units.Time = 1;    // min
     tSettings().Units.Stress = 5;  // kgf/mm²
     tSettings().Language = 1;
-    EXPECT_EQ(GetAxisCaption(0, 0), "Load [kgf]");
-    EXPECT_EQ(GetAxisCaption(4, 0), "Time [min]");
-    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm^2]");
+    EXPECT_EQ(GetAxisCaption(0, 0, &panel), "Load [kgf]");
+    EXPECT_EQ(GetAxisCaption(4, 0, &panel), "Time [min]");
+    EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm^2]");
     EXPECT_EQ(panel.widthUnit, "");  // only forX = -1 writes the width unit
-    EXPECT_EQ(GetAxisCaption(3, -1), "Elong [\uFF05]");
+    EXPECT_EQ(GetAxisCaption(3, -1, &panel), "Elong [\uFF05]");
     EXPECT_EQ(panel.widthUnit, "\uFF05");
-    EXPECT_EQ(GetAxisCaption(1, -1), "Displacement [cm]");
+    EXPECT_EQ(GetAxisCaption(1, -1, &panel), "Displacement [cm]");
     EXPECT_EQ(panel.widthUnit, "cm");
-    EXPECT_EQ(GetAxisCaption(6, -1), "");
+    EXPECT_EQ(GetAxisCaption(6, -1, &panel), "");
     EXPECT_EQ(panel.widthUnit, "cm");  // left as it is
     tSettings().TestKind = 5;            // peel: force per width
-    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
+    EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm]");
 
     // With samples loaded, the first sample's test kind decides.
     const int slot = LoadedSamples().Add("tension.dat");
     ASSERT_EQ(slot, 0);
     aSampleInfo(0).TestKind = 0;
-    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm^2]");
+    EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm^2]");
     aSampleInfo(0).TestKind = 4;  // tear
     tSettings().TestKind = 0;
-    EXPECT_EQ(GetAxisCaption(2, 0), "Strength [kgf/mm]");
+    EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm]");
     LoadedSamples().Clear();
 }
 
@@ -342,16 +323,12 @@ TEST_F(Frame, MatchFontSizeOnThePageSurfaces) {
     RecordingSurface printer(2400, 3300, ScaleUnit::User);
     printer.SetTextMetrics(2, 2);  // "A" 2 units per point
     page.SetTextMetrics(1, 1);     // "A" 1 unit per point
-    AttachPrinterMeasurer(&printer);
-    AttachSurface(kPreviewSurface, &page);
-    nSurface = kPreviewSurface;
-    EXPECT_DOUBLE_EQ(MatchFontSize(10), 20.25);  // 20.25 (20.25 wide) is nearer 20 than 19.5
-    nSurface = kScreenSurface;
-    EXPECT_DOUBLE_EQ(MatchFontSize(10), 10);
-    AttachPrinterMeasurer(nullptr);  // no printer: 10 × 0.66 × the preview zoom
+    EXPECT_DOUBLE_EQ(MatchFontSize(DrawTarget{&page, kPreviewSurface, {}, &printer}, 10),
+                     20.25);  // 20.25 (20.25 wide) is nearer 20 than 19.5
+    EXPECT_DOUBLE_EQ(MatchFontSize(DrawTarget{&screen, kScreenSurface, {}, &printer}, 10), 10);
+    // No printer: 10 × 0.66 × the preview zoom.
     tSettings().Print.PreviewZoom = 1.5;
-    nSurface = kPictureSurface;
-    EXPECT_DOUBLE_EQ(MatchFontSize(10), 9.9);
+    EXPECT_DOUBLE_EQ(MatchFontSize(DrawTarget{&page, kPictureSurface, {}, nullptr}, 10), 9.9);
 }
 
 TEST_F(Frame, GraphSetupReadFromTheSettingsImage) {

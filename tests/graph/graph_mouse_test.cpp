@@ -128,17 +128,12 @@ protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
         LoadedSamples().Clear();
-        AttachSurface(kScreenSurface, &screen);
         // X displacement 0..100 and Y load 0..100 over 1001 × 501 pixels:
         // PixelToWorld divides by 1000 and 500, one pixel short of the extent.
         SetRange(1, 0, 100);
         SetRange(0, 0, 100);
     }
-    void TearDown() override {
-        AttachManualYield(nullptr);
-        DetachSurface(&screen);
-        LoadedSamples().Clear();
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
     void SetRange(int entry, double min, double max) {
         CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry)] = min;
         CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
@@ -158,8 +153,13 @@ protected:
 
     TempDir dir;
     RecordingSurface screen{1001, 501};
+    GraphScreen graph = [this] {
+        GraphScreen g;
+        g.surface = &screen;
+        return g;
+    }();
     FakeWindow window;
-    GraphMouse mouse{window};
+    GraphMouse mouse{window, graph};
 };
 
 TEST_F(MouseOnGraph, ADragZoomsTheSameInEitherDirection) {
@@ -262,7 +262,7 @@ class ManualSelection : public MouseOnGraph {
 protected:
     void SetUp() override {
         MouseOnGraph::SetUp();
-        AttachManualYield(&yield);
+        graph.manualYield = &yield;
         path = (dir.path() / "one.dat").string();
         DataInfoRecord info;
         info.LoadUnit = 1;
@@ -341,7 +341,7 @@ TEST_F(ManualSelection, ATextExportKeepsItsFileAndIsNotReported) {
 }
 
 TEST_F(ManualSelection, NoRoutinesNoSelection) {
-    AttachManualYield(nullptr);
+    graph.manualYield = nullptr;
     mouse.SetReYield(true);
     EXPECT_FALSE(mouse.ReYield());
 }

@@ -154,7 +154,7 @@ TEST(DrawSectionLines, ScreenAndPageWidths) {
     o.yMap = {100, 0};
 
     RecordingSurface screen(6000, 4000);
-    DrawSectionLinesOn(screen, kScreenSurface, o);
+    DrawSectionLinesOn(ScreenTarget(&screen), o);
     auto lines = screen.Drawn(K::Line);
     ExpectSegments(lines, {{1200, 0, 1200, 4000}, {2400, 0, 2400, 4000}}, "screen");
     for (const auto& l : lines) {
@@ -163,25 +163,24 @@ TEST(DrawSectionLines, ScreenAndPageWidths) {
     }
     EXPECT_EQ(screen.LineWidth(), 1);
 
-    SetPlotArea(450, 500, 2050, 2950);
+    const PlotArea plot{450, 500, 2050, 2950};
     struct Case {
         std::int16_t code;
         int during, after;
     } cases[] = {{kPrinterSurface, 3, 2}, {kPreviewSurface, 2, 1}, {kPictureSurface, 2, 1}};
     for (const auto& c : cases) {
         RecordingSurface page(2400, 3300, ScaleUnit::User);
-        DrawSectionLinesOn(page, c.code, o);
+        DrawSectionLinesOn(DrawTarget{&page, c.code, plot}, o);
         lines = page.Drawn(K::Line);
         ExpectSegments(lines, {{770, 500, 770, 2950}, {1090, 500, 1090, 2950}}, "page");
         for (const auto& l : lines) EXPECT_EQ(l.width, c.during);
         EXPECT_EQ(page.LineWidth(), c.after);
     }
-    SetPlotArea(0, 0, 0, 0);
 
     RecordingSurface other(6000, 4000);
-    DrawSectionLinesOn(other, 4, o);
+    DrawSectionLinesOn(DrawTarget{&other, 4}, o);
     o.on = false;
-    DrawSectionLinesOn(other, kScreenSurface, o);
+    DrawSectionLinesOn(ScreenTarget(&other), o);
     EXPECT_TRUE(other.Drawn().empty());
 }
 
@@ -205,7 +204,7 @@ TEST(ClippedSegments, ScreenSegmentsStopAtTheBorder) {
 }
 
 TEST(ClippedSegments, PageSegmentsStayInThePlotArea) {
-    SetPlotArea(100, 200, 1100, 1200);
+    const PlotArea plot{100, 200, 1100, 1200};
     const AxisSpan x{100, 0}, y{100, 0};
     struct Case {
         double x1, y1, x2, y2;
@@ -217,17 +216,16 @@ TEST(ClippedSegments, PageSegmentsStayInThePlotArea) {
     };
     for (const auto& c : cases) {
         RecordingSurface page(2400, 3300, ScaleUnit::User);
-        DrawPageSegmentWith(page, x, y, c.x1, c.y1, c.x2, c.y2, kBlack);
+        DrawPageSegmentWith(page, plot, x, y, c.x1, c.y1, c.x2, c.y2, kBlack);
         ExpectSegments(page.Drawn(K::Line), c.want, "page segment");
     }
     {
         // Coordinates are rounded half to even: 200.5 → 200, 301.5 → 302.
         RecordingSurface page(2400, 3300, ScaleUnit::User);
-        DrawPageSegmentWith(page, {1000, 0}, {1000, 0}, 100.5, 500, 201.5, 500, kBlack);
+        DrawPageSegmentWith(page, plot, {1000, 0}, {1000, 0}, 100.5, 500, 201.5, 500, kBlack);
         ExpectSegments(page.Drawn(K::Line), {{200, 700, 302, 700}}, "rounded");
     }
     RecordingSurface failing(2400, 3300, ScaleUnit::User);
     failing.SetFailing(true);
-    EXPECT_NO_THROW(DrawPageSegmentWith(failing, x, y, 0, 0, 100, 100, kBlack));
-    SetPlotArea(0, 0, 0, 0);
+    EXPECT_NO_THROW(DrawPageSegmentWith(failing, plot, x, y, 0, 0, 100, 100, kBlack));
 }

@@ -10,6 +10,7 @@
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
+#include "graph/graph_screen.h"
 #include "graph/live_curve.h"
 #include "graph/recording_surface.h"
 
@@ -77,7 +78,7 @@ protected:
         tSettings() = SettingsRecord{};
         // Slot 0's curve colours, told apart from the grid's.
         for (int q = 0; q < 4; ++q) tSettings().Colors.Curve[static_cast<std::size_t>(10 * q)] = 0x0100 + q;
-        AttachSurface(kScreenSurface, &screen);
+        graph.surface = &screen;
         specimen = {0, 10, 2, 20, 50};
     }
     // The lines of the curve on axis quantity q (slot 0).
@@ -87,17 +88,14 @@ protected:
             if (p.color == static_cast<std::uint32_t>(0x0100 + q)) out.push_back(p);
         return out;
     }
-    void TearDown() override {
-        AttachSurface(kScreenSurface, nullptr);
-        tSettings() = SettingsRecord{};
-    }
+    void TearDown() override { tSettings() = SettingsRecord{}; }
     GraphSetup& G() { return CurrentGraph(); }
 
     // Draws readings one after another as the test run does: each segment
     // from the previous reading, then the reading is recorded.
     void Feed(const std::vector<LiveReading>& readings, int slot = 0) {
         for (const LiveReading& r : readings) {
-            if (has_) DrawLiveSegment(prev_, r, recorded, slot, specimen);
+            if (has_) DrawLiveSegment(graph, prev_, r, recorded, slot, specimen);
             recorded.push_back({r.load, r.disp, 0, 0, r.time});
             prev_ = r;
             has_ = true;
@@ -105,6 +103,7 @@ protected:
     }
 
     RecordingSurface screen{1000, 500};
+    GraphScreen graph;
     std::vector<CurvePoint> recorded;
     LiveSpecimen specimen;
     LiveReading prev_;

@@ -79,7 +79,8 @@ protected:
     TempDir dir;
     AxisRangeEditor* editorPtr = nullptr;
     FakeFrame frame{editorPtr};
-    AxisRangeEditor editor{frame};
+    GraphScreen graph;  // no picture to redraw
+    AxisRangeEditor editor{frame, graph};
 };
 
 TEST_F(RangeEditor, ARightClickOpensItBesideTheLabelWithTheAxisRange) {

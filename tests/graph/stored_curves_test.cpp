@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -47,6 +48,10 @@ TEST(NiceRange, StartsOrEndsAtZeroOrIsSymmetric) {
     } cases[] = {
         {0, 0, 0, 0.001},    {-3, 100, 0, 150},    {-5, 100, -150, 150}, {-100, 3, -150, 0},
         {-100, 5, -150, 150}, {-5, 0, -6, 0},      {2, 8, 0, 9},         {-8, 8, -9, 9},
+        // Absurd values (of a damaged or foreign file): the ends stop short
+        // of the double range, and the span stays a number.
+        {0, 1e308, 0, 1e300}, {-1.7e308, 1.7e308, -1e300, 1e300}, {-1e308, 0, -1e300, 0},
+        {0, std::numeric_limits<double>::infinity(), 0, 1e300},
     };
     for (const auto& c : cases) {
         double lower = 99, upper = 99;
@@ -87,9 +92,6 @@ protected:
         SetSettingsDefaults(dir.path());
         LoadedSamples().Clear();
         screen.SetScale(0, 0, 1000, 500);
-        AttachSurface(kScreenSurface, &screen);
-        for (std::int16_t code : {kPrinterSurface, kPreviewSurface, kPictureSurface}) AttachSurface(code, &page);
-        SetPlotArea(100, 200, 1100, 700);
         GraphSetup& g = CurrentGraph();
         g.AxisRange[0] = 0;  // load 0..100
         g.AxisRange[1] = 100;
@@ -103,13 +105,13 @@ protected:
         }
     }
     void TearDown() override {
-        DetachSurface(&screen);
-        DetachSurface(&page);
-        AttachCurveOverlay(nullptr);
         SetBusyPointer({});
         LoadedSamples().Clear();
-        nSurface = kScreenSurface;
-        SetPlotArea(0, 0, 0, 0);
+    }
+    // The screen, or the page surface `code` with its plot area.
+    DrawTarget On(std::int16_t code) {
+        if (code == kScreenSurface) return ScreenTarget(&screen);
+        return DrawTarget{&page, code, PlotArea{100, 200, 1100, 700}};
     }
 
     TempDir dir;
@@ -182,7 +184,7 @@ TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
         aSampleResult(0).ZeroIndex = c.zero;
         tSettings().TailCut = c.tailCut;
         screen.Forget();
-        DrawStoredCurve(kScreenSurface, 0);
+        DrawStoredCurve(On(kScreenSurface), 0);
         const auto lines = screen.Drawn(K::Line);
         ASSERT_EQ(lines.size(), c.segments) << c.zero << " " << c.tailCut;
         if (lines.empty()) continue;
@@ -195,7 +197,7 @@ TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
 TEST_F(StoredCurves, ASampleWithoutPointsDrawsNothingNotEvenItsLabel) {
     tSettings().Print.CurveLabels = -1;
     AddSample("empty.dat", {});
-    DrawStoredCurve(kScreenSurface, 0);
+    DrawStoredCurve(On(kScreenSurface), 0);
     EXPECT_TRUE(screen.Drawn().empty());
 }
 
@@ -205,7 +207,7 @@ TEST_F(StoredCurves, TwoAxesGiveTwoCurvesAxisZeroFirstAtEveryStep) {
     g.YAxisShown[1] = -1;
     AddSample("a.dat", Line(4));
     AddSample("b.dat", Line(4));
-    DrawStoredCurve(kScreenSurface, 1);
+    DrawStoredCurve(On(kScreenSurface), 1);
     const auto lines = screen.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 4u);  // 2 steps × 2 axes (tail cut 1)
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -217,8 +219,8 @@ TEST_F(StoredCurves, TwoAxesGiveTwoCurvesAxisZeroFirstAtEveryStep) {
 TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
     tSettings().Print.CurveLabels = -1;
     for (int s = 0; s < 11; ++s) AddSample("C:/Data/S" + std::to_string(s) + ".DAT", Line(3));
-    DrawStoredCurve(kScreenSurface, 10);
-    DrawStoredCurve(kScreenSurface, 9);
+    DrawStoredCurve(On(kScreenSurface), 10);
+    DrawStoredCurve(On(kScreenSurface), 9);
     const auto lines = screen.Drawn(K::Line);
     const auto texts = screen.Drawn(K::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -233,23 +235,22 @@ TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
 TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
     tSettings().Print.CurveLabels = -1;
     AddSample("a.dat", Line(4));  // last point drawn: displacement 2, load 20
-    DrawStoredCurve(kScreenSurface, 0);
+    DrawStoredCurve(On(kScreenSurface), 0);
     auto texts = screen.Drawn(K::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].x0, 200 + 10);  // below and right of it
     EXPECT_EQ(texts[0].y0, 400 + 10);
 
-    DrawStoredCurve(kPreviewSurface, 0);  // plot 1000 × 500 at (100, 200)
+    DrawStoredCurve(On(kPreviewSurface), 0);  // plot 1000 × 500 at (100, 200)
     texts = page.Drawn(K::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].x0, 200 + 100 + 30);  // right of it and above
     EXPECT_EQ(texts[0].y0, 400 + 200 - 10);
-    EXPECT_EQ(nSurface, kPreviewSurface);
 
     // No segment, no label.
     aSampleResult(0).ZeroIndex = 2;
     page.Forget();
-    DrawStoredCurve(kPictureSurface, 0);
+    DrawStoredCurve(On(kPictureSurface), 0);
     EXPECT_TRUE(page.Drawn().empty());
 }
 
@@ -268,7 +269,7 @@ TEST_F(StoredCurves, EachSurfaceItsCurveWidthPutBackAfterwards) {
     for (const auto& c : cases) {
         c.object->Forget();
         c.object->SetLineWidth(2);
-        DrawStoredCurve(c.surface, 0);
+        DrawStoredCurve(On(c.surface), 0);
         const auto lines = c.object->Drawn(K::Line);
         ASSERT_FALSE(lines.empty()) << c.surface;
         for (const auto& l : lines) EXPECT_EQ(l.width, c.width) << c.surface;
@@ -281,7 +282,7 @@ TEST_F(StoredCurves, PageCurvesMapIntoThePlotAreaAndClipToIt) {
     pts.push_back({200, 3, 0, 0, 0});  // far above the load range
     pts.push_back({0, 4, 0, 0, 0});
     AddSample("a.dat", pts);
-    DrawStoredCurve(kPrinterSurface, 0);
+    DrawStoredCurve(On(kPrinterSurface), 0);
     const auto lines = page.Drawn(K::Line);
     // The first two pieces lie on one straight line: one line on the page.
     ASSERT_EQ(lines.size(), 2u);
@@ -296,20 +297,20 @@ TEST_F(StoredCurves, AFailingSurfaceSkipsStepsAndGoesOn) {
     tSettings().Print.CurveLabels = -1;
     AddSample("a.dat", Line(5));
     screen.SetFailing(true);
-    EXPECT_NO_THROW(DrawStoredCurve(kScreenSurface, 0));
+    EXPECT_NO_THROW(DrawStoredCurve(On(kScreenSurface), 0));
 }
 
 // What is drawn with each curve, and in which order.
 class RecordingOverlay : public CurveOverlay {
 public:
     explicit RecordingOverlay(std::vector<std::string>& log) : log_(log) {}
-    void DrawYieldLines(int slot, std::int16_t surface, const ResultRecord&) override {
-        log_.push_back("lines " + std::to_string(slot) + " on " + std::to_string(surface) + " selected " +
-                       std::to_string(nSurface));
+    void DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord&) override {
+        log_.push_back("lines " + std::to_string(slot) + " on " + std::to_string(target.kind));
         if (fail) throw std::runtime_error("overlay");
     }
-    void DrawResultMarks(int slot, std::int16_t axis, const ResultRecord&) override {
-        log_.push_back("marks " + std::to_string(slot) + " axis " + std::to_string(axis));
+    void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, const ResultRecord&) override {
+        log_.push_back("marks " + std::to_string(slot) + " axis " + std::to_string(axis) + " on " +
+                       std::to_string(target.kind));
     }
     bool fail = false;
 
@@ -321,33 +322,30 @@ struct CountingBusy {
     int on = 0, off = 0;
 };
 
-TEST_F(StoredCurves, AllCurvesSelectTheirSurfaceAndDrawLinesAndMarksPerSample) {
+TEST_F(StoredCurves, AllCurvesDrawOnTheirTargetWithLinesAndMarksPerSample) {
     std::vector<std::string> log;
     RecordingOverlay overlay(log);
     CountingBusy busy;
-    AttachCurveOverlay(&overlay);
     SetBusyPointer([&busy](bool b) { (b ? busy.on : busy.off)++; });
     AddSample("a.dat", Line(3));
     AddSample("b.dat", Line(3));
 
-    nSurface = kPreviewSurface;  // left selected by a report
-    DrawAllCurves(kScreenSurface);
-    EXPECT_EQ(nSurface, kScreenSurface);
+    DrawAllCurves(On(kScreenSurface), &overlay);
     EXPECT_EQ(screen.Drawn(K::Line).size(), 2u);  // one segment each (tail cut 1)
     EXPECT_TRUE(page.Drawn().empty());
     EXPECT_TRUE(log.empty());  // both switches off
 
     tSettings().Yield.ShowLines = -1;
     tSettings().ShowPoints = -1;
-    DrawAllCurves(kPictureSurface);
-    EXPECT_EQ(log, (std::vector<std::string>{"lines 0 on 3 selected 3", "marks 0 axis 0", "lines 1 on 3 selected 3",
-                                             "marks 1 axis 0"}));
+    DrawAllCurves(On(kPictureSurface), &overlay);
+    EXPECT_EQ(log, (std::vector<std::string>{"lines 0 on 3", "marks 0 axis 0 on 3", "lines 1 on 3",
+                                             "marks 1 axis 0 on 3"}));
     EXPECT_EQ(busy.on, 2);
     EXPECT_EQ(busy.off, 2);
 
     // A failure goes to the caller; the pointer is normal again all the same.
     overlay.fail = true;
-    EXPECT_THROW(DrawAllCurves(kScreenSurface), std::runtime_error);
+    EXPECT_THROW(DrawAllCurves(On(kScreenSurface), &overlay), std::runtime_error);
     EXPECT_EQ(busy.on, 3);
     EXPECT_EQ(busy.off, 3);
 }
@@ -360,7 +358,7 @@ TEST_F(StoredCurves, ColumnRunsBecomeOneLineOnADevicePixelScreen) {
     pts.push_back({60, 2, 0, 0, 0});
     AddSample("a.dat", pts);
     screen.SetDevicePixels(true);
-    DrawStoredCurve(kScreenSurface, 0);
+    DrawStoredCurve(On(kScreenSurface), 0);
     const auto lines = screen.Drawn(K::Line);
     // One vertical line at x 100 from the highest to the lowest row; the
     // first points stay on row 250 (zero-length pieces there), so that row's
@@ -412,12 +410,12 @@ TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
     for (int i = 0; i < 3000; ++i) pts.push_back({80 - 0.02 * i + noise(), 6.5 + 0.0010137 * i, 0, 0, 0});
     AddSample("a.dat", pts);
     tSettings().TailCut = 0;
-    DrawStoredCurve(kPrinterSurface, 0);
+    DrawStoredCurve(On(kPrinterSurface), 0);
     const auto lines = page.Drawn(K::Line);
 
     RecordingSurface pieces{2400, 3300, ScaleUnit::User};
     for (std::size_t i = 1; i < pts.size(); ++i)
-        DrawPageSegmentWith(pieces, XSpan(), YSpan(0), pts[i - 1].Disp, pts[i - 1].Load, pts[i].Disp, pts[i].Load,
+        DrawPageSegmentWith(pieces, On(kPrinterSurface).plot, XSpan(), YSpan(0), pts[i - 1].Disp, pts[i - 1].Load, pts[i].Disp, pts[i].Load,
                             0x100);
     EXPECT_EQ(Ground(lines), Ground(pieces.Drawn(K::Line)));
     EXPECT_LT(lines.size() * 3, pieces.Drawn(K::Line).size());
@@ -446,7 +444,7 @@ TEST_F(StoredCurves, PageCurvesDrawOneLinePerUnitColumn) {
     pts.push_back({150, 6, 0, 0, 0});  // out at the top
     AddSample("a.dat", pts);
     tSettings().TailCut = 0;
-    DrawStoredCurve(kPrinterSurface, 0);
+    DrawStoredCurve(On(kPrinterSurface), 0);
     const auto lines = page.Drawn(K::Line);
     // The curve starts in the column: its line, the step right, the piece
     // clipped at the top.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,34 @@ TEST(GetTickFormat, LargeSpansCountInThousands) {
     EXPECT_EQ(f.suffix, "K");
     EXPECT_EQ(FormatTickValue(1.25e7, f), "12500K");
     EXPECT_EQ(GetTickFormat(9999999, 10).suffix, "");  // the limit itself is not scaled
+}
+
+TEST(GetTickFormat, SpansBeyondAnyTestAreWrittenAsPowersOfTen) {
+    // The axes of a damaged or foreign file's absurd values: short labels
+    // that tell the ticks apart, nothing trimmed from their exponents.
+    struct Case {
+        double min, max;
+        int lines;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {0, 1e300, 10, {"0", "1E+299", "2E+299", "3E+299", "4E+299", "5E+299", "6E+299", "7E+299", "8E+299",
+                        "9E+299", "1E+300"}},
+        {-1e222, 1e222, 4, {"-1E+222", "-5E+221", "0", "5E+221", "1E+222"}},
+        {0, 1.2e13, 8, {"0", "1.5E+12", "3E+12", "4.5E+12", "6E+12", "7.5E+12", "9E+12", "1.05E+13", "1.2E+13"}},
+        {0, 3.33e20, 3, {"0", "1.11E+20", "2.22E+20", "3.33E+20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        const TickFormat f = GetTickFormat(c.max - c.min, static_cast<std::int16_t>(c.lines));
+        EXPECT_TRUE(f.powerOfTen);
+        std::vector<std::string> captions;
+        for (int j = 0; j <= c.lines; ++j) captions.push_back(FormatTickValue(TickValue(c.min, c.max, j, c.lines), f));
+        TrimTrailingZeros(captions);
+        EXPECT_EQ(captions, c.captions);
+    }
+    EXPECT_FALSE(GetTickFormat(9.99e11, 10).powerOfTen);  // thousands still fit
+    EXPECT_TRUE(GetTickFormat(std::numeric_limits<double>::infinity(), 10).powerOfTen);
+    EXPECT_EQ(FormatTickValue(-2.5e15, GetTickFormat(1e16, 10)), "-2.5E+15");
 }
 
 TEST(TrimTrailingZeros, Groups) {

@@ -23,6 +23,7 @@ class RecordingLabels : public LiveLabels {
 public:
     std::vector<std::pair<int, std::string>> shown;
     void ShowLive(int channel, std::string_view caption) override { shown.emplace_back(channel, caption); }
+    void ShowNotLive() override {}
 };
 
 // Equal units, filters off, no delay, sign 1, no offset: the values pass as they are.

@@ -13,6 +13,7 @@
 #include "core/recording.h"
 #include "core/settings_record.h"
 #include "machine/conditioning.h"
+#include "machine/idle_run_host.h"
 #include "machine/test_run.h"
 
 namespace qirel::test {
@@ -29,7 +30,7 @@ inline std::string Readable(std::string_view s) {
 
 // One log: a motion order as one line ("SH SC00100"), "stop pressed" when
 // Stop starts the end timer, "save(n)" with the points recorded at the save.
-class ScriptedRunHost : public TestRunHost {
+class ScriptedRunHost : public IdleRunHost {
 public:
     double now = 0;
     Log log;

@@ -14,6 +14,7 @@
 #include "core/settings_record.h"
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
+#include "machine/idle_run_host.h"
 #include "machine/test_run.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -30,7 +31,7 @@ std::string Readable(std::string_view s) {
 
 // Everything the run does, in one log: commands as their letters, the
 // history, the window, the timer and the save.
-class FakeHost : public TestRunHost {
+class FakeHost : public test::IdleRunHost {
 public:
     double now = 0;
     std::vector<std::string> log;

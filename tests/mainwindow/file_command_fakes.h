@@ -30,7 +30,6 @@ public:
         calls.push_back(std::string(enabled ? "enable " : "disable ") + std::string(CommandName(command)));
     }
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
-    void SelectScreenSurface() override {}
     void SelectTestKind(int kind) override {
         kindsSelected.push_back(kind);
         if (switchKind) tSettings().TestKind = static_cast<std::int16_t>(kind);
@@ -57,6 +56,8 @@ public:
         if (!title.empty()) fileTitle = std::string(title);
         fileStem = std::string(stem);
     }
+    void SetStatusMessage(std::string_view) override {}
+    void SetElasticLabel(std::string_view) override {}
     void SaveGraphPicture() override { calls.push_back("SaveGraphPicture"); }
     std::vector<std::int16_t> ShownItems() const override { return shownItems; }
 

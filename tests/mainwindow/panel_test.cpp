@@ -23,6 +23,9 @@ TEST(PanelNumbers, FormatsByDecimalsAndGeneralFormWithout) {
         {12.5, 1, "12.5"},  {12.5, 3, "12.500"}, {0.2, 0, "0"},        {-0.25, 1, "-0.3"},
         {12.5, -1, "12.5"}, {0.1 + 0.2, 6, "0.3"}, {100, 9, "100"},   {1e20, -1, "1E+20"},
         {0, 7, "0"},
+        // Beyond the digits a double holds (a foreign file's sizes): the
+        // general form whatever the decimals, not hundreds of digits.
+        {999999999999999.0, 2, "999999999999999.00"}, {1e15, 2, "1E+15"}, {-2.701374057388858e272, 2, "-2.70137405738886E+272"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatDecimals(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
 }

@@ -16,6 +16,7 @@
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "machine/conditioning.h"
+#include "machine/idle_run_host.h"
 #include "machine/test_run.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/file_commands.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 // The run's window, as far as this test needs it: the save goes to the file
 // commands, which note how many points were recorded when the dialog came.
-class SavingHost : public TestRunHost {
+class SavingHost : public test::IdleRunHost {
 public:
     explicit SavingHost(DataFileCommands& files) : files_(files) {}
     double now = 0;

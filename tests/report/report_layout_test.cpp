@@ -42,7 +42,7 @@ public:
         h = 100;
         return true;
     }
-    void Paint(const std::string&, double x, double y, double w, double h, bool) override {
+    void Paint(OutputSurface&, const std::string&, double x, double y, double w, double h, bool) override {
         painted.push_back({x, y, w, h});
     }
     struct Rect {
@@ -59,18 +59,10 @@ protected:
         tDataInfo() = DataInfoRecord{};
         LoadedSamples().Clear();
         Metrics(1, 2);
-        AttachSurface(kPreviewSurface, &page);
-        nSurface = kPreviewSurface;
-        AttachReportPrompts(&prompts);
-        AttachLogoPainter(&logo);
-        ForgetReportedLogos();
+        canvas = MakeReportCanvas(ReportParts{nullptr, &headerLogo}, &page, kPreviewSurface);
         EmptyGrid(3);
     }
     void TearDown() override {
-        AttachLogoPainter(nullptr);
-        AttachReportPrompts(nullptr);
-        DetachSurface(&page);
-        nSurface = kScreenSurface;
         LoadedSamples().Clear();
         ResultGrid().SetRows(0);
         ResultGrid().SetCols(0);
@@ -114,8 +106,8 @@ protected:
     void DrawPage(int index) {
         page.Forget();
         PageBox box;
-        ASSERT_EQ(SetupPage(box), 0);
-        DrawReportPage(index, box);
+        ASSERT_EQ(SetupPage(canvas, box), 0);
+        DrawReportPage(canvas, index, box, &prompts);
     }
     bool HasLine(float x0, float y0, float x1, float y1) const {
         for (const P& p : page.Drawn(K::Line))
@@ -179,22 +171,24 @@ protected:
     double charWidth_ = 1, lineHeight_ = 2;
     ScriptedPrompts prompts;
     FakeLogo logo;
+    ReportLogo headerLogo{&logo, {}};
+    ReportCanvas canvas;
 };
 
 TEST_F(Report, ThePageBoxLiesInsideThePageOrTheDefaultPage) {
     PageBox box;
-    EXPECT_EQ(SetupPage(box), 0);
+    EXPECT_EQ(SetupPage(canvas, box), 0);
     EXPECT_EQ(box, (PageBox{150, 150, 2250, 3150}));
-    EXPECT_EQ(nPageWidth, 2400);
-    EXPECT_EQ(nPageHeight, 3300);
+    EXPECT_EQ(canvas.page.width, 2400);
+    EXPECT_EQ(canvas.page.height, 3300);
 
     // A page picture without a surface behind it takes the default page; the
     // printer without one cannot be set up.
-    DetachSurface(&page);
-    EXPECT_EQ(SetupPage(box), 0);
+    canvas.target.surface = nullptr;
+    EXPECT_EQ(SetupPage(canvas, box), 0);
     EXPECT_EQ(box, (PageBox{150, 150, 2250, 3150}));
-    nSurface = kPrinterSurface;
-    EXPECT_EQ(SetupPage(box), -1);
+    canvas.target.kind = kPrinterSurface;
+    EXPECT_EQ(SetupPage(canvas, box), -1);
 }
 
 TEST_F(Report, TheHeaderBandAndTheApprovalBoxStandWhereThePageSaysInBothOrientations) {
@@ -328,7 +322,7 @@ TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
         EXPECT_EQ(rows.data, c.rows);
         EXPECT_EQ(rows.remark, c.remark ? 4 : 0);
         page.Forget();
-        const std::int32_t bottom = DrawTestInfo(tDataInfo(), 150, 300, 2250);
+        const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
         EXPECT_EQ(bottom, 300 + (c.rows + rows.remark) * 70);
         const std::vector<float> rules = RulesAcross(150, 2250);
         for (int i = 0; i <= c.rows; ++i)
@@ -341,7 +335,7 @@ TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
         tDataInfo().Title[static_cast<std::size_t>(i)].assign("T" + std::to_string(i));
         tDataInfo().Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
     }
-    DrawTestInfo(tDataInfo(), 150, 300, 2250);
+    DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
     for (int i = 0; i < 10; ++i) {
         const auto t = Texts("V" + std::to_string(i));
         ASSERT_EQ(t.size(), 1u) << i;
@@ -353,7 +347,7 @@ TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
     tSettings().Print.SampleInfoApart = 1;
     tDataInfo().Shape = 3;
     page.Forget();
-    DrawTestInfo(tDataInfo(), 150, 300, 2250);
+    DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
     const auto v = VerticalsBetween(300, 650);
     EXPECT_NE(std::find(v.begin(), v.end(), 920.0f), v.end());
     EXPECT_NE(std::find(v.begin(), v.end(), 1690.0f), v.end());
@@ -378,11 +372,11 @@ TEST(RemarkLines, SplitAtCarriageReturnsIntoFiveAtMost) {
 
 TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
     // No sample: head, units; bottom at rule 3 (rule 5 with spec rows).
-    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 3 * 60);
+    EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 3 * 60);
     EXPECT_EQ(RulesAcross(150, 2250), (std::vector<float>{500, 620, 680}));
     ResultGrid().SetText(2, 1, "≥ 10");
     page.Forget();
-    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 5 * 60);
+    EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 5 * 60);
     // Rule 1 never, rule 4 not with the spec rows; the corner's diagonal.
     EXPECT_EQ(RulesAcross(150, 2250), (std::vector<float>{500, 620, 680, 800}));
     EXPECT_TRUE(HasLine(150, 680, 850, 800));
@@ -393,7 +387,7 @@ TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
     ResultGrid().SetText(2, 1, "");
     SampleRows(2);
     page.Forget();
-    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 7 * 60);
+    EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 7 * 60);
     EXPECT_EQ(Texts("Average").size(), 1u);
     // The vertical rules at the inner edges, from the top to the last rule.
     EXPECT_EQ(VerticalsBetween(500, 920), (std::vector<float>{1550, 850}));
@@ -401,7 +395,7 @@ TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
 
 TEST_F(Report, OneSampleLeavesTheStatisticRowsOut) {
     SampleRows(1);
-    EXPECT_EQ(DrawResultTable(150, 500, 2250, 3150, -1), 500 + 4 * 60);
+    EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 4 * 60);
     EXPECT_TRUE(Texts("Average").empty());
     EXPECT_EQ(Texts("S1").size(), 1u);
 }
@@ -410,7 +404,7 @@ TEST_F(Report, EveryShownColumnPrintsBeyondTwentyNineItems) {
     EmptyGrid(36);  // 35 items
     SampleRows(2);
     for (int c = 1; c < 36; ++c) ResultGrid().SetText(4, c, "v" + std::to_string(c));
-    DrawResultTable(150, 500, 2250, 3150, -1);
+    DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
     for (int c = 1; c < 36; ++c) EXPECT_EQ(Texts("v" + std::to_string(c)).size(), 1u) << c;
     EXPECT_EQ(VerticalsBetween(500, 500 + 7 * 60).size(), 35u);
 }
@@ -422,7 +416,7 @@ TEST_F(Report, AWideLabelWidensTheLabelColumn) {
     const std::string label(1000, 'L');  // 1000 characters at 1 unit per point
     ResultGrid().SetText(4, 0, label);
     page.SetFontSize(1);
-    DrawResultTable(150, 500, 2250, 3150, -1);
+    DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
     const auto v = VerticalsBetween(500, 740);
     EXPECT_EQ(v, (std::vector<float>{1710, 1170}));  // label 1000 + 20; the rest shared evenly
 }
@@ -508,7 +502,7 @@ TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
     SampleRows(2);
     ResultGrid().SetText(4, 3, "123456789.123456");
     Metrics(3, 6);
-    const std::int32_t bottom = DrawResultTable(150, 500, 2250, 3150, -1);
+    const std::int32_t bottom = DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
     std::vector<float> edges = VerticalsBetween(500, static_cast<float>(bottom));
     edges.push_back(150);
     edges.push_back(2250);
@@ -536,8 +530,7 @@ TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
 // title under its graph box, also when the second Y axis puts it in the
 // middle; on page 1 the X title stays within the graph box's width.
 TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
-    AttachSurface(kPrinterSurface, &page);
-    nSurface = kPrinterSurface;
+    canvas.target = DrawTarget{&page, kPrinterSurface};
     Metrics(1.6, 6.4);
     tSettings().Print.Landscape = 1;
     for (int k = 0; k < 10; ++k) LoadedSamples().Add("/data/Specimen-" + std::to_string(k + 1) + ".dat");
@@ -548,7 +541,7 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
         SCOPED_TRACE(second);
         g.YAxisShown[1] = second;
         page.Forget();
-        DrawDivisionGraphs(150, 150, 2250, 3150);
+        DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
         const DivisionLayout layout = DivisionLayoutFor(10);
         int titles = 0;
         for (const P& t : page.Drawn(K::Text)) {
@@ -556,8 +549,8 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
             const TextBox covered = Covered(t);
             bool inCell = false;
             for (int k = 0; k < 10; ++k) {
-                const CellBox c = DivisionCell(layout, k, 150, 150, 2250, 3150);
-                inCell = inCell || Inside(covered, {double(c.left), double(c.top), double(c.right), double(c.bottom)});
+                const CellBox cell = DivisionCell(layout, k, 150, 150, 2250, 3150);
+                inCell = inCell || Inside(covered, {double(cell.left), double(cell.top), double(cell.right), double(cell.bottom)});
             }
             EXPECT_TRUE(inCell) << t.text << " " << Show(covered);
             titles += t.text == xTitle ? 1 : 0;
@@ -610,7 +603,7 @@ TEST_F(Report, TheDivisionLayoutsForTwoToTenSamples) {
         EXPECT_EQ(l.insetAcross, c.across);
         EXPECT_EQ(l.insetDown, c.down);
         page.Forget();
-        DrawDivisionGraphs(150, 150, 2250, 3150);
+        DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
         const std::int32_t hh = static_cast<std::int32_t>(std::nearbyint(3000.0 / c.rows));
         for (int k = 0; k < c.n; ++k) {
             const int r = k / c.cols, col = k % c.cols;
@@ -632,14 +625,14 @@ TEST_F(Report, TheDivisionLayoutsForTwoToTenSamples) {
 
 TEST_F(Report, MoreThanTenSamplesDrawTheFirstTenAndSaySo) {
     for (int k = 0; k < 12; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
-    DrawDivisionGraphs(150, 150, 2250, 3150);
+    DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
     EXPECT_EQ(page.Drawn(K::Box).size(), 21u);
     EXPECT_EQ(Texts("D10").size(), 1u);
     EXPECT_TRUE(Texts("D11").empty());
     EXPECT_EQ(Texts("First 10 of 12 samples").size(), 1u);
     EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
     tSettings().Print.CurveLabels = 1;
-    DrawDivisionGraphs(150, 150, 2250, 3150);
+    DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
     EXPECT_EQ(tSettings().Print.CurveLabels, 1);  // put back after each cell
 }
 
@@ -648,16 +641,16 @@ TEST_F(Report, AFailingStepIsShownAndTheNextStepRuns) {
     SampleRows(2);
     page.SetFailing(true);
     PageBox box{150, 150, 2250, 3150};
-    DrawReportPage(0, box);
+    DrawReportPage(canvas, 0, box, &prompts);
     EXPECT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
 }
 
 TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
     tSettings().Language = 1;
-    ShowPrinterError();
+    ShowPrinterError(&prompts);
     tSettings().Language = 0;
-    ShowPrinterError();
+    ShowPrinterError(&prompts);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "PRINT ERROR !!!");
     EXPECT_EQ(prompts.shown[0].title, "PRINT");

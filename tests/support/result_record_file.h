@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/result_record.h"
 

@@ -29,6 +29,8 @@ public:
     // Answers to Ask and to the dialogs, used in order.
     std::deque<bool> answers;
     std::deque<FileDialogResult> dialogs;
+    // Answers to the folder chooser, used in order (nothing: cancelled).
+    std::deque<std::optional<std::string>> folders;
     // The answer to every question beyond the queue (none: such a question
     // fails the test).
     std::optional<bool> defaultAnswer;
@@ -36,6 +38,12 @@ public:
     std::vector<Box> shown;
     std::vector<Box> asked;
     std::vector<FileDialogRequest> requests;
+    // The folder chooser's title and starting folder, each time it opened.
+    struct FolderRequest {
+        std::string title;
+        std::string start;
+    };
+    std::vector<FolderRequest> folderRequests;
 
     void Show(std::string_view text, std::string_view title, PromptIcon icon) override {
         shown.push_back({std::string(text), std::string(title), icon});
@@ -60,6 +68,16 @@ public:
     }
     FileDialogResult OpenFiles(const FileDialogRequest& r) override { return Dialog(r); }
     FileDialogResult SaveFile(const FileDialogRequest& r) override { return Dialog(r); }
+    std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override {
+        folderRequests.push_back({std::string(title), std::string(start)});
+        if (folders.empty()) {
+            ADD_FAILURE() << "unexpected folder chooser: " << title;
+            return std::nullopt;
+        }
+        std::optional<std::string> f = folders.front();
+        folders.pop_front();
+        return f;
+    }
 
     // Cancel, or one chosen path.
     static FileDialogResult Cancel() { return {}; }
@@ -67,7 +85,7 @@ public:
         return FileDialogResult{{std::move(path)}, filterIndex};
     }
 
-    bool Done() const { return answers.empty() && dialogs.empty(); }
+    bool Done() const { return answers.empty() && dialogs.empty() && folders.empty(); }
 
 private:
     FileDialogResult Dialog(const FileDialogRequest& r) {

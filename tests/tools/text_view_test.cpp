@@ -34,6 +34,8 @@ struct FakeTextWindow : TextViewWindow {
     }
     void BuildTextGridHeader() override { calls.push_back("BuildTextGridHeader"); }
     void ShowTextPage() override { calls.push_back("ShowTextPage"); }
+    void ShowProgress(bool) override {}
+    void SetProgress(int) override {}
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
 };
 

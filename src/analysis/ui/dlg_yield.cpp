@@ -69,15 +69,15 @@ constexpr const char* kBoxNames[4] = {"Analysis max point (%)", "Upper analysis 
                                       "Lower analysis point (%)", "Offset (%)"};
 
 // The graph again with the lines and marks the settings now ask for.
-void RedrawScreenGraph() {
-    RedrawGrid();
-    DrawAllCurves(kScreenSurface);
+void RedrawScreenGraph(const GraphScreen& screen) {
+    RedrawGrid(screen);
+    DrawAllCurves(screen);
 }
 
 }  // namespace
 
-DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), prompts_(prompts) {
+DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphScreen& screen, QWidget* parent)
+    : SetupDialog(folder, prompts, parent), prompts_(prompts), screen_(screen) {
     setObjectName("dlgYield");
 
     auto* v = new QVBoxLayout(this);
@@ -204,7 +204,7 @@ bool DlgYield::Store(const std::filesystem::path& folder) {
     const bool saved = SaveSettings(folder);
     // The lines appear or disappear at once; the new band and offset take
     // effect at the next detection.
-    if (!reYielding_) RedrawScreenGraph();
+    if (!reYielding_) RedrawScreenGraph(screen_);
     return saved;
 }
 
@@ -222,7 +222,7 @@ void DlgYield::ReYield() {
         for (const std::string& file : ReYieldLoadedSamples())
             if (std::find(notUpdated.begin(), notUpdated.end(), file) == notUpdated.end()) notUpdated.push_back(file);
     }
-    RedrawScreenGraph();
+    RedrawScreenGraph(screen_);
 
     if (notUpdated.empty()) return;
     std::string text = In(kNotUpdated);

@@ -24,13 +24,15 @@ class QRadioButton;
 
 namespace qirel {
 
+struct GraphScreen;
+
 class DlgYield : public SetupDialog {
     Q_OBJECT
 
 public:
     // `folder` holds the settings file; questions and failures go through
-    // `prompts`.
-    DlgYield(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr);
+    // `prompts`; `screen` is the graph redrawn with the new lines.
+    DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphScreen& screen, QWidget* parent = nullptr);
 
     QGroupBox* fraYield = nullptr;
     QCheckBox* chkYieldLine = nullptr;
@@ -56,6 +58,7 @@ private:
     void FormLanguage();
 
     Prompts& prompts_;
+    GraphScreen& screen_;
     bool reYielding_ = false;  // Adapt as the first step of the re-yield: no redraw
 };
 

@@ -17,9 +17,9 @@ int MouseButtonCode(Qt::MouseButton button) {
     }
 }
 
-GraphMouseControls::GraphMouseControls(GraphCanvas* graMain, QLabel* lblPointX, std::array<QLabel*, 2> lblPointY,
-                                       GraphMouseHooks hooks)
-    : graMain_(graMain), graph_(graMain), lblPointX_(lblPointX), hooks_(std::move(hooks)), mouse_(*this) {
+GraphMouseControls::GraphMouseControls(GraphScreen& screen, GraphCanvas* graMain, QLabel* lblPointX,
+                                       std::array<QLabel*, 2> lblPointY, GraphMouseHooks hooks)
+    : graMain_(graMain), graph_(graMain), lblPointX_(lblPointX), hooks_(std::move(hooks)), mouse_(*this, screen) {
     for (std::size_t i = 0; i < 2; ++i) lblPointY_[i] = lblPointY[i];
     graMain->setMouseTracking(true);
     graMain->installEventFilter(this);

@@ -34,7 +34,7 @@ class GraphMouseControls : public QObject, private GraphMouseWindow {
 public:
     // The labels must be children of graMain. The controls may outlive the
     // graph (they then do nothing).
-    GraphMouseControls(GraphCanvas* graMain, QLabel* lblPointX, std::array<QLabel*, 2> lblPointY,
+    GraphMouseControls(GraphScreen& screen, GraphCanvas* graMain, QLabel* lblPointX, std::array<QLabel*, 2> lblPointY,
                        GraphMouseHooks hooks);
     ~GraphMouseControls() override;
 

@@ -4,22 +4,16 @@
 
 namespace qirel {
 
-ImagePageSurface& PictureSurface() {
-    static ImagePageSurface* picture = new ImagePageSurface(QSize(660, 480));
-    return *picture;
-}
-
-bool SaveGraphPicture(const std::string& path) {
-    nSurface = kPictureSurface;
-    ImagePageSurface& picture = PictureSurface();
-    AttachSurface(kPictureSurface, &picture);
-    picture.Resize(QSize(660, 480));
+bool SaveGraphPicture(ImagePageSurface& picture, const GraphScreen& screen, const std::string& path) {
+    picture.Resize(QSize(kGraphPictureWidth, kGraphPictureHeight));
     picture.SetScale(0, 0, kPageUnitsWide, kPageUnitsHigh);
     picture.Clear();
-    DrawGraphBox(static_cast<std::int32_t>(kPageMargin + 200), static_cast<std::int32_t>(kPageMargin + 200),
-                 static_cast<std::int32_t>(kPageUnitsWide - kPageMargin - 200),
-                 static_cast<std::int32_t>(kPageUnitsHigh - kPageMargin - 200));
-    DrawAllCurves(kPictureSurface);
+    const PlotArea box{static_cast<std::int32_t>(kPageMargin + 200), static_cast<std::int32_t>(kPageMargin + 200),
+                       static_cast<std::int32_t>(kPageUnitsWide - kPageMargin - 200),
+                       static_cast<std::int32_t>(kPageUnitsHigh - kPageMargin - 200)};
+    const DrawTarget page = screen.Page(&picture, kPictureSurface, box);
+    DrawGraphBox(page, screen.tickLabels);
+    DrawAllCurves(page, screen.overlay);
 
     return picture.SaveBitmap(QString::fromStdString(path));
 }

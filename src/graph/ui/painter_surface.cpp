@@ -34,7 +34,7 @@ QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(),
 
 PainterSurface::PainterSurface() : font_(QGuiApplication::font()) { font_.setPointSizeF(9); }
 
-PainterSurface::~PainterSurface() { DetachSurface(this); }
+PainterSurface::~PainterSurface() = default;
 
 void PainterSurface::SetScale(double left, double top, double width, double height) {
     left_ = left;
@@ -313,34 +313,27 @@ void PrinterSurface::NewPage() {
 
 void PrinterSurface::EndDocument() { EndPainting(); }
 
-QPrinter& SystemPrinter() {
-    static QPrinter* printer = [] {
-        auto* p = new QPrinter(QPrinter::HighResolution);
+SystemPrinterMeasurer::SystemPrinterMeasurer() = default;
+
+SystemPrinterMeasurer::~SystemPrinterMeasurer() {
+    // The surface paints on the printer: it goes first.
+    surface_.reset();
+    printer_.reset();
+}
+
+PrinterSurface& SystemPrinterMeasurer::Surface() const {
+    if (!surface_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         // With no printer installed the printer writes PDF; the output file
         // is chosen by whoever prints.
-        if (QPrinterInfo::availablePrinters().isEmpty()) p->setOutputFormat(QPrinter::PdfFormat);
-        return p;
-    }();
-    return *printer;
+        if (QPrinterInfo::availablePrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
+        surface_ = std::make_unique<PrinterSurface>(*printer_);
+    }
+    return *surface_;
 }
 
-PrinterSurface& SystemPrinterSurface() {
-    static PrinterSurface* surface = new PrinterSurface(SystemPrinter());
-    return *surface;
-}
-
-namespace {
-class LazyPrinterMeasurer : public FontMeasurer {
-public:
-    double FontSize() const override { return SystemPrinterSurface().FontSize(); }
-    void SetFontSize(double points) override { SystemPrinterSurface().SetFontSize(points); }
-    double TextWidth(std::string_view utf8) override { return SystemPrinterSurface().TextWidth(utf8); }
-};
-}  // namespace
-
-FontMeasurer& SystemPrinterMeasurer() {
-    static LazyPrinterMeasurer measurer;
-    return measurer;
-}
+double SystemPrinterMeasurer::FontSize() const { return Surface().FontSize(); }
+void SystemPrinterMeasurer::SetFontSize(double points) { Surface().SetFontSize(points); }
+double SystemPrinterMeasurer::TextWidth(std::string_view utf8) { return Surface().TextWidth(utf8); }
 
 }  // namespace qirel

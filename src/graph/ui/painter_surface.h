@@ -166,13 +166,21 @@ private:
     QPrinter& printer_;
 };
 
-// The system printer as font matching and the report use it: the default
-// printer, or, with none installed, PDF output at the default page size.
-QPrinter& SystemPrinter();
-// A page-unit surface over SystemPrinter(), made on first use.
-PrinterSurface& SystemPrinterSurface();
-// The system printer as font matching measures it; the printer itself is
-// looked up only when something is measured.
-FontMeasurer& SystemPrinterMeasurer();
+// The system printer as font matching measures it: the default printer, or,
+// with none installed, PDF output at the default page size, looked up only
+// when something is first measured, with a page-unit surface over it.
+class SystemPrinterMeasurer : public FontMeasurer {
+public:
+    SystemPrinterMeasurer();
+    ~SystemPrinterMeasurer() override;
+    double FontSize() const override;
+    void SetFontSize(double points) override;
+    double TextWidth(std::string_view utf8) override;
+
+private:
+    PrinterSurface& Surface() const;
+    mutable std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<PrinterSurface> surface_;
+};
 
 }  // namespace qirel

@@ -20,8 +20,8 @@ int ToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsP
 
 }  // namespace
 
-RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels)
-    : fraMain_(fraMain), labels_(labels), editor_(*this) {
+RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels, GraphScreen& screen)
+    : fraMain_(fraMain), labels_(labels), editor_(*this, screen) {
     fraMaster = new QGroupBox(QString::fromUtf8("종류"), fraMain);
     fraMaster->setObjectName("fraMaster");
     fraMaster->setAutoFillBackground(true);  // the graph does not show through

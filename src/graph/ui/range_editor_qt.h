@@ -18,8 +18,8 @@ namespace qirel {
 class RangeEditorFrame : public QObject, private RangeEditorView {
 public:
     // `fraMain`: the panel holding the graph and its tick labels, which
-    // owns the frame and its fields.
-    RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels);
+    // owns the frame and its fields; `screen` the graph they belong to.
+    RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels, GraphScreen& screen);
     ~RangeEditorFrame() override;
 
     AxisRangeEditor& Editor() { return editor_; }

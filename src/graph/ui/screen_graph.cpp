@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "graph/axis_labels.h"
-#include "graph/ui/graph_picture_qt.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
@@ -90,9 +89,21 @@ private:
     static void FitToText(QLabel* label) {
         const QSize hint = label->sizeHint();
         if (label->alignment() & Qt::AlignRight) {
-            const int right = label->x() + label->width();
-            const int w = std::max(label->width(), hint.width());
-            label->setGeometry(right - w, label->y(), w, hint.height());
+            // The label grows to the left of the right edge the window gave
+            // it. A caption wider than the room left of the graph (only
+            // absurd values give one) starts at the container's edge instead
+            // of losing its first characters there; the label remembers its
+            // edge and width meanwhile and goes back to them with the next
+            // caption that fits.
+            const bool pushed = label->x() == 0 && label->property("tickRight").isValid();
+            const int right = pushed ? label->property("tickRight").toInt() : label->x() + label->width();
+            const int width = pushed ? label->property("tickWidth").toInt() : label->width();
+            const int w = std::max(width, hint.width());
+            if (right - w < 0 && !pushed) {
+                label->setProperty("tickRight", right);
+                label->setProperty("tickWidth", width);
+            }
+            label->setGeometry(std::max(0, right - w), label->y(), w, hint.height());
         } else {
             label->adjustSize();
         }
@@ -107,7 +118,25 @@ private:
     QPointer<QLabel> lblWidthUnit_;
 };
 
-std::unique_ptr<LabelPanel> gPanel;
+class Binding : public ScreenGraphBinding {
+public:
+    Binding(GraphScreen& screen, GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource)
+        : screen_(screen), panel_(graMain, labels, fontSource) {
+        screen_.surface = graMain ? &graMain->Surface() : nullptr;
+        screen_.labels = &panel_;
+        screen_.printer = &printer_;
+    }
+    ~Binding() override {
+        if (screen_.printer == &printer_) screen_.printer = nullptr;
+        if (screen_.labels == &panel_) screen_.labels = nullptr;
+        screen_.surface = nullptr;
+    }
+
+private:
+    GraphScreen& screen_;
+    LabelPanel panel_;
+    SystemPrinterMeasurer printer_;
+};
 
 }  // namespace
 
@@ -130,20 +159,9 @@ TickLabelControls CreateTickLabels(QWidget* container) {
     return c;
 }
 
-void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource) {
-    AttachSurface(kScreenSurface, graMain ? &graMain->Surface() : nullptr);
-    gPanel = std::make_unique<LabelPanel>(graMain, labels, fontSource);
-    AttachTickLabelPanel(gPanel.get());
-    AttachPrinterMeasurer(&SystemPrinterMeasurer());
-    AttachSurface(kPictureSurface, &PictureSurface());
-}
-
-void UnbindScreenGraph() {
-    DetachSurface(&PictureSurface());
-    if (PrinterMeasurer() == &SystemPrinterMeasurer()) AttachPrinterMeasurer(nullptr);
-    AttachTickLabelPanel(nullptr);
-    gPanel.reset();
-    AttachSurface(kScreenSurface, nullptr);
+std::unique_ptr<ScreenGraphBinding> BindScreenGraph(GraphScreen& screen, GraphCanvas* graMain,
+                                                    const TickLabelControls& labels, QWidget* fontSource) {
+    return std::make_unique<Binding>(screen, graMain, labels, fontSource);
 }
 
 }  // namespace qirel

@@ -1,13 +1,16 @@
-// Binds the main window's screen graph: the picture `graMain` becomes drawing
-// surface 0 and its tick labels and axis captions receive every layout.
-// The main window calls BindScreenGraph once after making its controls, then
-// RedrawAxes (graph/grid.h) at start-up and after every resize.
+// Binds the main window's screen graph: the picture `graMain` becomes the
+// surface of the program's GraphScreen and its tick labels and axis captions
+// receive every layout. The main window calls BindScreenGraph once after
+// making its controls, then RedrawAxes (graph/grid.h) at start-up and after
+// every resize.
 #pragma once
 
 #include <QLabel>
 #include <QWidget>
 #include <array>
+#include <memory>
 
+#include "graph/graph_screen.h"
 #include "graph/ui/graph_canvas.h"
 
 namespace qirel {
@@ -26,12 +29,19 @@ struct TickLabelControls {
 // lblY(0..19) horizontally and the captions; the tick layout does the rest.
 TickLabelControls CreateTickLabels(QWidget* container);
 
-// graMain becomes surface 0 and the labels the tick labels; `fontSource`
-// (the main window) measures the width of the X captions. graMain and the
-// labels must share one parent. The system printer becomes the printer that
-// font matching measures, and the hidden picture surface 3.
-void BindScreenGraph(GraphCanvas* graMain, const TickLabelControls& labels, QWidget* fontSource);
-// Undoes the binding (the main window going away).
-void UnbindScreenGraph();
+// What the window's graph lends `screen` while it is bound; when it goes
+// away (the main window going away) the screen has none of it any more.
+class ScreenGraphBinding {
+public:
+    virtual ~ScreenGraphBinding() = default;
+};
+
+// graMain becomes the surface of `screen` and the labels its tick labels;
+// `fontSource` (the main window) measures the width of the X captions.
+// graMain and the labels must share one parent. The system printer becomes
+// the printer that font matching measures.
+[[nodiscard]] std::unique_ptr<ScreenGraphBinding> BindScreenGraph(GraphScreen& screen, GraphCanvas* graMain,
+                                                                  const TickLabelControls& labels,
+                                                                  QWidget* fontSource);
 
 }  // namespace qirel

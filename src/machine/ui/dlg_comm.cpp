@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "machine/comm_link.h"
@@ -26,7 +25,8 @@ QComboBox* MakeList(QWidget* parent) {
 
 }  // namespace
 
-dlgComm::dlgComm(SerialLink& link, QWidget* parent) : QDialog(parent), link_(link) {
+dlgComm::dlgComm(SerialLink& link, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), link_(link), prompts_(prompts) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("통신 설정"));
@@ -111,16 +111,10 @@ void dlgComm::FormLanguage() {
 
 void dlgComm::cmdOk_Click() {
     const std::int16_t language = link_.Language ? link_.Language() : 1;
-    QMessageBox::StandardButton answer = QMessageBox::No;
-    if (language == 0) {
-        answer = QMessageBox::question(this, QStringLiteral("통신 설정 변경"),
-                                       QStringLiteral("통신 설정을 변경하시겠습니까?"),
-                                       QMessageBox::Yes | QMessageBox::No);
-    } else if (language == 1) {
-        answer = QMessageBox::question(this, QStringLiteral("Serial Port Change"),
-                                       QStringLiteral("Serial Port Change ?"), QMessageBox::Yes | QMessageBox::No);
-    }
-    if (answer != QMessageBox::Yes) return;
+    bool yes = false;
+    if (language == 0) yes = prompts_.Ask("통신 설정을 변경하시겠습니까?", "통신 설정 변경");
+    else if (language == 1) yes = prompts_.Ask("Serial Port Change ?", "Serial Port Change");
+    if (!yes) return;
 
     link_.CommClose();
     tComm.Port = static_cast<std::int16_t>(cboPort->currentData().toInt());

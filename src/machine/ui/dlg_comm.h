@@ -1,9 +1,12 @@
 // The serial port dialog: the indicator's port and line settings. OK asks
 // for confirmation, closes the port, takes the new settings, opens the port
-// again and writes "SetCom.cfg" (also when the port then fails to open).
+// again and writes "SetCom.cfg" (also when the port then fails to open). The
+// question goes through the dialog's prompts.
 #pragma once
 
 #include <QDialog>
+
+#include "core/prompts.h"
 
 class QComboBox;
 class QGroupBox;
@@ -18,7 +21,7 @@ class dlgComm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit dlgComm(SerialLink& link, QWidget* parent = nullptr);
+    dlgComm(SerialLink& link, Prompts& prompts, QWidget* parent = nullptr);
 
     QComboBox* cboPort = nullptr;
     QComboBox* cboBaudRate = nullptr;
@@ -36,6 +39,7 @@ private:
     void cmdOk_Click();
 
     SerialLink& link_;
+    Prompts& prompts_;
 };
 
 }  // namespace qirel

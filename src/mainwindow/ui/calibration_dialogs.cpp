@@ -6,6 +6,7 @@
 #include "core/calibration_records.h"
 #include "core/settings.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/prompts_qt.h"
 
@@ -20,7 +21,7 @@ class MainWindowCalibrationHost : public MachineSettingsHost {
 public:
     explicit MainWindowCalibrationHost(FrmMain& main) : main_(main) {}
     // The window's option reacts as to a click when its selection changes.
-    void SelectLoadRange(int index) override { main_.optLoad[static_cast<std::size_t>(index)]->setChecked(true); }
+    void SelectLoadRange(int index) override { main_.Conditions().SelectLoadRange(index); }
     bool SaveCalibration() override { return qirel::SaveCalibration(main_.Folder()); }
     bool SaveSettings() override { return qirel::SaveSettings(main_.Folder()); }
     void RefreshMainWindow() override {

@@ -17,6 +17,7 @@
 #include "mainwindow/captions.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 
@@ -161,7 +162,7 @@ void DlgInDataSub::Ok() {
     for (int i = 0; i <= kRemarkTitleBox; ++i) {
         const std::string text = CommitTitleBox(i, txtBuff[i]->text().toStdString());
         tDataInfo().Title[static_cast<std::size_t>(i)].assign(text);
-        main_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(text));
+        main_.Conditions().ShowDataTitle(i, Q(text));
     }
     const std::string company = CommitTitleBox(kCompanyBox, txtBuff[kCompanyBox]->text().toStdString());
     tSettings().CompanyText.assign(company);

@@ -21,6 +21,8 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 
 namespace qirel {
 
@@ -29,29 +31,6 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
-
-// The mouse over the file-name label.
-class QtFileCommands::Watcher : public QObject {
-public:
-    explicit Watcher(QtFileCommands& owner) : owner_(owner) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        FrmMain* w = owner_.window_;
-        if (!w) return false;
-        if (watched == w->lblFileName && event->type() == QEvent::MouseMove) {
-            const QString caption = w->lblFileName->text();
-            const double textWidth = QFontMetrics(w->font()).horizontalAdvance(caption);
-            const std::string tip = FileNameToolTip(caption.toStdString(), textWidth, w->lblFileName->width(),
-                                                    w->lblFileName->font().pointSizeF());
-            w->lblFileName->setToolTip(Q(tip));
-        }
-        return false;
-    }
-
-private:
-    QtFileCommands& owner_;
-};
 
 QtFileCommands::QtFileCommands() : grid_(ResultGrid()), commands_(prompts_, *this, grid_) {}
 
@@ -71,16 +50,10 @@ void QtFileCommands::Attach(FrmMain& window, MachineLink* link, CurveDisplay* cu
     curves_ = curves;
     results_ = results;
     prompts_.SetParent(&window);
-    QObject::connect(window.grdResult, &ResultGridTable::rightButtonReleased, &window,
+    QObject::connect(&window.ResultArea(), &ResultPanel::GridRightReleased, &window,
                      [this] { commands_.RemoveSampleAtCurrentRow(); });
     SetBusyPointer([this](bool busy) { SetBusy(busy); });
     attached_ = true;
-    watcher_ = std::make_unique<Watcher>(*this);
-    window.lblFileName->setMouseTracking(true);
-    window.lblFileName->installEventFilter(watcher_.get());
-    // The filter goes before the window's controls do.
-    QObject::connect(&window, &FrmMain::ControlsAboutToGo, watcher_.get(),
-                     [this, &window] { window.lblFileName->removeEventFilter(watcher_.get()); });
 }
 
 bool QtFileCommands::Has(Command command) const {
@@ -122,10 +95,8 @@ void QtFileCommands::SetBusy(bool busy) {
     else QApplication::restoreOverrideCursor();
 }
 
-void QtFileCommands::SelectScreenSurface() { nSurface = kScreenSurface; }
-
 void QtFileCommands::SelectTestKind(int kind) {
-    if (window_) window_->cboSetKind->setCurrentIndex(kind);
+    if (window_) window_->TestColumn().SelectTestKind(kind);
 }
 
 void QtFileCommands::KeepAxisRanges() { qirel::KeepAxisRanges(); }
@@ -161,25 +132,15 @@ void QtFileCommands::DrawAllCurves() {
 }
 
 void QtFileCommands::ShowProgress(double percent) {
-    if (!window_) return;
-    if (!progress_) {
-        progress_ = new QProgressBar(window_->stbInfo);
-        progress_->setObjectName("prbDataRead");
-        progress_->setAccessibleName("Progress");
-        progress_->setRange(0, 100);
-        progress_->setMaximumWidth(200);
-        window_->stbInfo->addPermanentWidget(progress_);
-    }
-    progress_->setValue(static_cast<int>(percent));
-    progress_->show();
+    if (window_) window_->StatusBar().ShowProgress(percent);
 }
 
 void QtFileCommands::HideProgress() {
-    if (progress_) progress_->hide();
+    if (window_) window_->StatusBar().HideProgress();
 }
 
 void QtFileCommands::ClearReYield() {
-    if (window_) window_->chkReYield->setChecked(false);
+    if (window_) window_->GraphArea().UntickReYield();
 }
 
 void QtFileCommands::SampleInfoView() {
@@ -191,9 +152,7 @@ void QtFileCommands::PressAutoSize() {
 }
 
 void QtFileCommands::SetFileNameLabel(std::string_view title, std::string_view stem) {
-    if (!window_) return;
-    if (!title.empty()) window_->lblFileTitle->setText(Q(title));
-    window_->lblFileName->setText(Q(stem));
+    if (window_) window_->TestColumn().ShowFileName(Q(title), Q(stem));
 }
 
 void QtFileCommands::SetStatusMessage(std::string_view text) {
@@ -201,7 +160,7 @@ void QtFileCommands::SetStatusMessage(std::string_view text) {
 }
 
 void QtFileCommands::SetElasticLabel(std::string_view text) {
-    if (window_) window_->lblElastic->setText(Q(text));
+    if (window_) window_->TestColumn().ShowElasticSlope(Q(text));
 }
 
 void QtFileCommands::SaveGraphPicture() {

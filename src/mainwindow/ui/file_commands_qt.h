@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QProgressBar>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -67,7 +66,6 @@ private:
     int TestState() const override;
     void SetCommandEnabled(Command command, bool enabled) override;
     void SetBusy(bool busy) override;
-    void SelectScreenSurface() override;
     void SelectTestKind(int kind) override;
     void KeepAxisRanges() override;
     void AutoScaleLoaded() override;
@@ -93,8 +91,6 @@ private:
     // stays disabled when samples are loaded.
     bool Built(Command command) const;
 
-    class Watcher;
-
     QtPrompts prompts_;
     ModelResultGrid grid_;
     DataFileCommands commands_;
@@ -103,8 +99,6 @@ private:
     CurveDisplay* curves_ = nullptr;
     ResultAnalysis* results_ = nullptr;
     DialogLauncher* dialogs_ = nullptr;
-    std::unique_ptr<Watcher> watcher_;
-    QPointer<QProgressBar> progress_;
     bool attached_ = false;
 };
 

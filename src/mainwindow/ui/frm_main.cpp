@@ -60,7 +60,10 @@
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/panel_parts.h"
 #include "mainwindow/ui/prompts_qt.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 
 namespace qirel {
 
@@ -68,37 +71,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kOnlyOneText = "Run Error (Only One Program )     ";
-constexpr std::string_view kOnlyOneTitle = "EXIT";
+// Character arrays rather than views: constants that hold no pointer stay
+// out of the writable data.
+constexpr char kOnlyOneText[] = "Run Error (Only One Program )     ";
+constexpr char kOnlyOneTitle[] = "EXIT";
 constexpr const char* kLockFileName = "qirel.lock";
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 bool Korean() { return tSettings().Language == kLanguageKorean; }
 
+// The names of the test kinds in the chosen language.
+std::vector<std::string> TestKindNames() {
+    std::vector<std::string> names;
+    for (int k = 0; k < kTestKindCount; ++k) names.push_back(GetTestKindName(k));
+    return names;
+}
+
 // A colour value of the records (red in the lowest byte) as a colour.
 QColor FromRecordColor(std::int32_t c) {
     const auto u = static_cast<std::uint32_t>(c);
     return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF),
                   static_cast<int>((u >> 16) & 0xFF));
-}
-
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::ButtonText, color);
-    w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, color);
-    w->setPalette(pal);
-}
-
-void SetTwips(QWidget* w, const TwipRect& r) {
-    w->setGeometry(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
-                   TwipsToPixels(r.height));
 }
 
 }  // namespace
@@ -110,7 +104,9 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setObjectName("frmMain");
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
-    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>();
+    if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
+    screen_ = s.screen ? s.screen : ownScreen_.get();
+    if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>(*screen_);
     if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
     if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.prompts ? *s.prompts : *ownPrompts_);
@@ -124,8 +120,14 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     dialogs_ = s.dialogs ? s.dialogs : ownDialogs_.get();
 
     BuildControls();
-    BindScreenGraph(graMain, tickLabels_, this);
-    graphView_ = new GraphView(*this, tickLabels_, *link_, *results_);
+    {
+        // The width unit beside the analysis-section boxes follows the
+        // graph's units.
+        TickLabelControls labels = graph_->TickLabels();
+        panel_->HandGraphLabels(labels);
+        screenBinding_ = BindScreenGraph(*screen_, graph_->Canvas(), labels, this);
+    }
+    graphView_ = new GraphView(*this, *graph_, *link_, *results_);
     {
         RangeEditorFrame& editor = graphView_->RangeEditor();
         Register(editor.fraMaster, "fraMaster");
@@ -138,15 +140,11 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     setWindowTitle(Q(kMainWindowTitle));
     setMinimumSize(TwipsToPixels(twips::kMinWidth), TwipsToPixels(twips::kMinHeight));
 
-    // Shown only by the first activation.
-    chkReturn->hide();
-    cmdReturn->hide();
-    fraManual[0]->hide();
 
     // The poll timer `tmrGetValue` belongs to the machine link; the test
     // run's one-shot timer is created stopped.
-    tmrAnyWork->setInterval(500);
-    connect(tmrAnyWork, &QTimer::timeout, this, [this] { link_->AnyWorkTick(anyWorkJob_); });
+    tmrAnyWork_->setInterval(500);
+    connect(tmrAnyWork_, &QTimer::timeout, this, [this] { link_->AnyWorkTick(anyWorkJob_); });
 
     // Buttons and lists whose handlers belong to this window.
     for (const CommandButton& b : MainCommandButtons()) {
@@ -154,33 +152,33 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         const Command command = b.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
     }
-    connect(cmdAutoSize, &QPushButton::clicked, this, [this] { cmdAutoSize_Click(); });
-    connect(cboSetKind, &QComboBox::currentIndexChanged, this, [this](int) { cboSetKind_Click(); });
+    connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
+    connect(testColumn_, &TestColumnPanel::TestKindChosen, this, [this](int) { cboSetKind_Click(); });
 
     // Choices stored by their controls; an assignment from code that changes
     // the value runs the same handler as the operator's click.
-    connect(chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) {
+    connect(testColumn_, &TestColumnPanel::AutoNameToggled, this, [this](bool on) {
         tSettings().AutoName.On = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
-    connect(cboLotFile, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(testColumn_, &TestColumnPanel::LotFilesChosen, this, [this](int index) {
         if (index < 0) return;
         tSettings().AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
         SaveSettingsReported(folder_);
         SampleInfoView();
     });
-    connect(cboSameFile, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(testColumn_, &TestColumnPanel::CurvesPerGraphChosen, this, [this](int index) {
         if (index < 0) return;
         tSettings().CurvesPerGraph = static_cast<std::int16_t>(index);
         SaveSettingsReported(folder_);
     });
-    connect(chkWidth, &QPushButton::toggled, this, [this](bool on) {
+    connect(graph_, &GraphPanel::SectionWidthToggled, this, [this](bool on) {
         tSettings().Section.On = on ? -1 : 0;
         curves_->RedrawGrid();
         curves_->DrawAllCurves(0);
         SaveSettingsReported(folder_);
     });
-    connect(chkCross, &QPushButton::toggled, this, [this](bool on) {
+    connect(graph_, &GraphPanel::CrossHairToggled, this, [this](bool on) {
         tSettings().View.CrossHair = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
@@ -189,18 +187,9 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // options, the tares, the return and the displacement source; and the
     // live values on their labels.
     MachineControlWidgets machine;
-    machine.jog = {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0};
-    machine.optSpeedUnit = optSpeedUnit;
-    machine.txtMotor = txtMotor;
-    machine.sliMControl = sliMControl;
-    machine.optLoad = optLoad;
-    machine.optDisp = optDisp;
-    machine.cmdLoadTare = cmdLoadTare;
-    machine.cmdDispTare = cmdDispTare;
-    machine.cmdExtTare = cmdExtTare;
-    machine.chkReturn = chkReturn;
-    machine.cmdReturn = cmdReturn;
-    machine.optCurDisp = optCurDisp;
+    testColumn_->HandMachineControls(machine);
+    panel_->HandMachineControls(machine);
+    graph_->HandMachineControls(machine);
     MachineControlServices services;
     services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
     services.saveCalibration = [this] { SaveCalibrationReported(folder_); };
@@ -208,8 +197,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };
     services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
     machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords());
-    liveLabels_ = std::make_unique<QtLiveLabels>(lblMonit);
-    link_->AttachLiveLabels(liveLabels_.get());
+    link_->AttachLiveLabels(&testColumn_->LiveValues());
 
     UpdateCommandStates();
 
@@ -234,15 +222,10 @@ FrmMain::~FrmMain() {
     delete panel_;
     panel_ = nullptr;
     if (activated_) SetHistorySink({});
-    UnbindScreenGraph();
+    screenBinding_.reset();
 }
 
-QObject* FrmMain::Control(std::string_view name, int index) const {
-    std::string key(name);
-    if (index >= 0) key += "(" + std::to_string(index) + ")";
-    auto it = controls_.find(key);
-    return it == controls_.end() ? nullptr : it->second;
-}
+QObject* FrmMain::Control(std::string_view name, int index) const { return controls_.Find(name, index); }
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -268,10 +251,9 @@ bool FrmMain::Load() {
 
     // Pages, menus and buttons that belong to other machine configurations
     // are hidden, and the step rows lose their border.
-    sstResult->setTabVisible(2, false);
+    resultPanel_->HideHistoryPage();
     mnuDrag->menuAction()->setVisible(false);
-    for (auto* f : fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
-    cmdDemoBrake->hide();
+    panel_->DropStepRowBorders();
 
     // The stopwatch.
     InitStopwatch();
@@ -294,47 +276,39 @@ bool FrmMain::Load() {
     ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
 
     // Check boxes and lists take the stored choices.
-    chkGraphTry->setChecked(false);
-    chkReturn->setChecked(tSettings().TestCond.AutoReturn == -1);
-    cmdReturn->setEnabled(false);
-    chkAutoFilename->setChecked(tSettings().AutoName.On == -1);
-    cboLotFile->setCurrentIndex(tSettings().AutoName.MaxIndex <= 19 ? tSettings().AutoName.MaxIndex : 20);
-    cboSameFile->setCurrentIndex(tSettings().CurvesPerGraph);
-    chkWidth->setChecked(tSettings().Section.On == -1);
-    chkCross->setChecked(tSettings().View.CrossHair != 0);
+    graph_->EndGraphTry();
+    testColumn_->ShowAutoReturn(tSettings().TestCond.AutoReturn == -1);
+    graph_->EnableReturn(false);
+    testColumn_->ShowAutoName(tSettings().AutoName.On == -1);
+    testColumn_->ShowLotFiles(tSettings().AutoName.MaxIndex <= 19 ? tSettings().AutoName.MaxIndex : 20);
+    testColumn_->ShowCurvesPerGraph(tSettings().CurvesPerGraph);
+    graph_->ShowSectionWidth(tSettings().Section.On == -1);
+    graph_->ShowCrossHair(tSettings().View.CrossHair != 0);
 
     // The graph's read-out of the mouse position.
-    lblYunit[1]->setVisible(CurrentGraph().YAxisShown[1] == -1);
+    graph_->ShowSecondYAxisCaption(CurrentGraph().YAxisShown[1] == -1);
     ColorGraphLabels();
     tSettings().DispOffset = 0;
 
     // The test-kind list and the condition page.
-    sstInfo->setTabVisible(1, true);
-    {
-        QSignalBlocker block(cboSetKind);
-        cboSetKind->clear();
-        for (int k = 0; k < kTestKindCount; ++k) cboSetKind->addItem(Q(GetTestKindName(k)), k);
-        cboSetKind->setCurrentIndex(-1);
-    }
-    cboSetKind->setCurrentIndex(tSettings().TestKind);
+    panel_->AllowStepPage();
+    testColumn_->ListTestKinds(TestKindNames());
+    testColumn_->SelectTestKind(tSettings().TestKind);
     ShowConditionTabForKind();
     cboSetKind_Click();
 
     // The jog controls.
-    optSpeedUnit[static_cast<std::size_t>(tMachineSetup().JogPreset[0])]->setChecked(true);
-    optSpeedUnit[static_cast<std::size_t>(tMachineSetup().JogPreset[1])]->setChecked(true);
-    for (int i = 0; i < 2; ++i) txtMotor[i]->setText(Q(FormatNumber(tMachineSetup().JogSpeed[i], "#0.0")));
+    testColumn_->ShowJogSpeeds(tMachineSetup().JogPreset[0], tMachineSetup().JogPreset[1],
+                               Q(FormatNumber(tMachineSetup().JogSpeed[0], "#0.0")),
+                               Q(FormatNumber(tMachineSetup().JogSpeed[1], "#0.0")));
 
     // The range options (their handlers queue the range commands).
-    optLoad[static_cast<std::size_t>(tRangeOutput().LoadRange)]->setChecked(true);
-    if (tRangeOutput().ExtSelect == 0) optDisp[static_cast<std::size_t>(tRangeOutput().DispRange)]->setChecked(true);
-    else if (tRangeOutput().ExtSelect == 1) optDisp[static_cast<std::size_t>(tRangeOutput().ExtRange)]->setChecked(true);
+    panel_->ShowRanges(tRangeOutput().LoadRange, tRangeOutput().ExtSelect == 0   ? tRangeOutput().DispRange
+                                                : tRangeOutput().ExtSelect == 1 ? tRangeOutput().ExtRange
+                                                                              : -1);
 
     // This configuration has no extension channel.
-    optDisp[1]->setEnabled(false);
-    lblFlter[2]->setEnabled(false);
-    chkFilter[2]->setEnabled(false);
-    txtFilter[2]->setEnabled(false);
+    panel_->ShowNoExtensionChannel();
 
     // The point-view key of the toolbar shows the stored state (no redraw).
     {
@@ -344,16 +318,13 @@ bool FrmMain::Load() {
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();
-    optCurDisp[static_cast<std::size_t>(tSettings().DispSource)]->setChecked(true);
+    testColumn_->ShowDisplacementSource(tSettings().DispSource);
 
     // Commands that need loaded files; the test buttons.
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
                       Command::AfterBreakLength})
         SetCommandEnabled(c, false);
-    cmdTestStart->setEnabled(link_->Has(LinkPart::TestRun));
-    SetBackColor(cmdTestStart, cmdTestStart->isEnabled() ? QColor(255, 255, 0) : palette().color(QPalette::Button));
-    cmdTestStop->setEnabled(false);
-    SetBackColor(cmdTestStop, palette().color(QPalette::Button));
+    testColumn_->ShowTestButtonsAtStart(link_->Has(LinkPart::TestRun), palette().color(QPalette::Button));
 
     // The result grid, the axes and the test-condition panel.
     results_->BuildResultGrid();
@@ -384,21 +355,12 @@ void FrmMain::Activate() {
     if (activated_ || !loaded_) return;
     activated_ = true;
     move(x(), TwipsToPixels(100));
-    cmdExtTare->hide();
-    optCurDisp[0]->hide();
-    optCurDisp[1]->hide();
-    lblMonitTitle[2]->hide();
-    lblMonit[2]->hide();
-    lblMonitUnit[2]->hide();
-    fraManual[1]->hide();
+    testColumn_->ShowThisMachine();
     menuItems["mnuSetClick"]->setVisible(false);
-    chkReturn->show();
-    cmdReturn->show();
-    fraManual[0]->show();
+    graph_->ShowReturn();
     link_->StartPolling(1000);
     SetHistorySink([this](const std::string& history) {
-        txtStatusBox->setPlainText(QString::fromStdString(history));
-        txtStatusBox->moveCursor(QTextCursor::End);
+        resultPanel_->ShowHistory(QString::fromStdString(history));
     });
     // What a program killed during a test or a save left behind, now that
     // the poll timer sends the stop queued at start-up.
@@ -480,7 +442,7 @@ void FrmMain::Shutdown(bool ask) {
         WriteHistory("Program End");
         WriteHistory("");
     });
-    tmrAnyWork->stop();
+    tmrAnyWork_->stop();
     if (activated_) SetHistorySink({});
     lock_.reset();
 }
@@ -498,56 +460,21 @@ void FrmMain::LayoutControls() {
     if (layout()) layout()->activate();  // the client area follows the window's size at once
     const int w = PixelsToTwips(width());
     const int h = PixelsToTwips(height());
-    const int xunit = lblXunit->text().isEmpty() ? twips::kXunitDesignWidth
-                                                  : PixelsToTwips(lblXunit->sizeHint().width());
-    const int yunit1 = lblYunit[1]->text().isEmpty() ? twips::kYunit1DesignWidth
-                                                      : PixelsToTwips(lblYunit[1]->sizeHint().width());
+    const int xunit = graph_->XCaptionWidth().value_or(twips::kXunitDesignWidth);
+    const int yunit1 = graph_->SecondYCaptionWidth().value_or(twips::kYunit1DesignWidth);
     layout_ = ComputeLayout(w, h, isMaximized() || isFullScreen(), xunit, yunit1);
     const MainLayout& l = layout_;
 
     const int clientW = client_->width();
     const int clientH = client_->height();
     tlb->setGeometry(0, 0, clientW, TwipsToPixels(twips::kToolbarHeight));
-    const int statusH = TwipsToPixels(twips::kStatusHeight);
-    stbInfo->setGeometry(0, clientH - statusH, clientW, statusH);
+    status_->Place(clientW, clientH);
 
     SetTwips(fraMain, l.fraMain);
-    SetTwips(fraAutoSave, l.fraAutoSave);
-    SetTwips(fraTest, l.fraTest);
-    SetTwips(fraStartLoad, l.fraStartLoad);
-    SetTwips(fraManual[0], l.fraManual0);
-    SetTwips(fraManual[1], l.fraManual1);
-    SetTwips(sstInfo, l.sstInfo);
-    SetTwips(fraMonit, l.fraMonit);
-    SetTwips(graMain, l.graMain);
-    SetTwips(lblXunit, l.lblXunit);
-    SetTwips(lblYunit[0], {twips::kGraLeft, twips::kYunitTop, PixelsToTwips(lblYunit[0]->sizeHint().width()),
-                           twips::kAxisCaptionHeight});
-    SetTwips(lblYunit[1], l.lblYunit1);
-    SetTwips(sstResult, l.sstResult);
-    SetTwips(cmdQ, l.cmdQ);
-    SetTwips(cmdSaveResult, l.cmdSaveResult);
-    QPushButton* row[kRowButtonCount] = {cmdClear,   cmdAutoSize, chkCross,       chkWidth,
-                                         chkReYield, cmdReturn,   cmdSavePicture, chkGraphTry};
-    for (int i = 0; i < kRowButtonCount; ++i) SetTwips(row[i], l.row[i]);
-
-    // Inside the result panel's pages (their tops are measured from the tab
-    // strip's design height of 480 twips).
-    auto inPage = [](TwipRect r) {
-        r.left -= 60;
-        r.top -= 420;
-        return r;
-    };
-    SetTwips(grdResult, inPage(l.grdResult));
-    SetTwips(txtStatusBox, inPage(l.txtStatusBox));
-    SetTwips(fraElonPoint, inPage(l.fraElonPoint));
-    SetTwips(fraAverage, inPage(l.fraAverage));
-    SetTwips(fraReMath, inPage(l.fraReMath));
-
-    // The tick labels of the first Y axis fill the margin left of the graph
-    // and end just before it; the tick layout places them vertically.
-    for (QLabel* y : std::span(lblY).first(20))
-        y->setGeometry(2, y->y(), std::max(0, graMain->x() - 5), y->height());
+    testColumn_->Place(l);
+    resultPanel_->Place(l);
+    panel_->Place(l);
+    graph_->Place(l);
 
     curves_->RedrawAxes();
     curves_->DrawAllCurves(0);
@@ -583,8 +510,7 @@ void FrmMain::ApplyTexts(int language) {
 
 void FrmMain::FormLanguage() {
     ApplyQtLanguage(tSettings().Language);  // Qt's own buttons and dialogs follow
-    for (int k = 0; k < cboSetKind->count() && k < kTestKindCount; ++k)
-        cboSetKind->setItemText(k, Q(GetTestKindName(k)));
+    testColumn_->RenameTestKinds(TestKindNames());
     cboSetKind_Click();
     results_->SetResultGridNames();
     setWindowTitle(Q(kMainWindowTitle));
@@ -595,35 +521,37 @@ void FrmMain::FormLanguage_Sub1() {
     const std::string& unit = UnitNameAt(aLoadUnitName(), tSettings().IndUnits.Load);
     for (int i = 0; i < 4; ++i) {
         if (auto text = LoadRangeCaption(tSettings().Language, i, tRangeOutput().MaxLoad[static_cast<std::size_t>(i)], unit))
-            optLoad[static_cast<std::size_t>(i)]->setText(Q(*text));
+            panel_->ShowLoadRangeCaption(i, Q(*text));
     }
 }
 
 void FrmMain::ShowCrossheadRange() {
-    int kind = cboSetKind->currentIndex();
+    int kind = testColumn_->ChosenTestKind();
     if (kind < 0 || kind >= kKindPlaces) kind = CurrentTestKind();
     const int range = std::clamp<int>(tRangeOutput().LoadRange, 0, 3);
-    lblCross->setText(Q(CrossheadRangeText(tSettings().Language, tMachineSetup().CrossheadDir[static_cast<std::size_t>(kind)],
+    testColumn_->ShowCrossheadRange(Q(CrossheadRangeText(tSettings().Language, tMachineSetup().CrossheadDir[static_cast<std::size_t>(kind)],
                                            range, tRangeOutput().MaxLoad[static_cast<std::size_t>(range)],
                                            UnitNameAt(aLoadUnitName(), tSettings().IndUnits.Load))));
 }
 
 void FrmMain::StartAnyWork(AnyWorkJob job, int ms) {
     anyWorkJob_ = job;
-    tmrAnyWork->start(ms);
+    tmrAnyWork_->start(ms);
 }
 
-AnyWorkJob FrmMain::PendingAnyWork() const { return tmrAnyWork->isActive() ? anyWorkJob_ : AnyWorkJob::None; }
+void FrmMain::StopAnyWork() { tmrAnyWork_->stop(); }
+
+AnyWorkJob FrmMain::PendingAnyWork() const { return tmrAnyWork_->isActive() ? anyWorkJob_ : AnyWorkJob::None; }
 
 void FrmMain::CancelPendingAutoReturn() {
-    if (tmrAnyWork->isActive() && JogDropsJob(anyWorkJob_)) tmrAnyWork->stop();
+    if (tmrAnyWork_->isActive() && JogDropsJob(anyWorkJob_)) tmrAnyWork_->stop();
 }
 
 ManualMotion& FrmMain::Motion() { return machineControls_->Motion(); }
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;
-    for (const auto& entry : controls_) {
+    for (const auto& entry : controls_.All()) {
         const std::string& key = entry.first;
         const auto& o = entry.second;
         auto put = [&](const std::string& suffix, const QString& text) { out[key + suffix] = text.toStdString(); };
@@ -651,27 +579,18 @@ std::map<std::string, std::string> FrmMain::AllTexts() const {
 // ---------------------------------------------------------------------------
 // Status bar
 
-void FrmMain::SetStatusPanel(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 3) stbPanel_[panel]->setText(text);
-}
+void FrmMain::SetStatusPanel(int panel, const QString& text) { status_->SetText(panel, text); }
 
-QString FrmMain::StatusPanel(int panel) const {
-    return panel >= 1 && panel <= 3 ? stbPanel_[panel]->text() : QString();
-}
+QString FrmMain::StatusPanel(int panel) const { return status_->Text(panel); }
 
-void FrmMain::ShowCompanyText(const QString& text) {
-    stbPanel_[3]->setText(text);
-    const int needed = PixelsToTwips(QFontMetrics(font()).horizontalAdvance(text)) + 200;
-    if (needed > twips::kStatusPanelMinWidth)
-        stbPanel_[3]->setMinimumWidth(std::max(stbPanel_[3]->minimumWidth(), TwipsToPixels(needed)));
-}
+void FrmMain::ShowCompanyText(const QString& text) { status_->ShowCompanyText(text, font()); }
 
 // ---------------------------------------------------------------------------
 // Test kind
 
 void FrmMain::cboSetKind_Click() {
     ShowCrossheadRange();
-    const int index = cboSetKind->currentIndex();
+    const int index = testColumn_->ChosenTestKind();
     if (index < 0 || index >= kTestKindCount || index == tSettings().TestKind) return;
     tSettings().TestKind = static_cast<std::int16_t>(index);
     ShowConditionTabForKind();
@@ -690,11 +609,7 @@ void FrmMain::cboSetKind_Click() {
 
 void FrmMain::ShowConditionTabForKind() {
     const bool step = CurrentTestKind() == 6;
-    sstInfo->hide();
-    sstInfo->setTabVisible(1, step);
-    sstInfo->setTabVisible(0, !step);
-    sstInfo->setCurrentIndex(step ? 1 : 0);
-    sstInfo->show();
+    panel_->ShowPageForKind(step);
 }
 
 // ---------------------------------------------------------------------------
@@ -754,12 +669,11 @@ void FrmMain::UpdateCommandStates() {
         }
     };
     for (Command c : AllCommands()) SetCommandEnabled(c, ready(c));
-    cmdAutoSize->setEnabled(curves_->Built());
+    graph_->EnableAutoSize(curves_->Built());
     // Manual yield selection needs the analysis' routines.
-    chkReYield->setEnabled(AttachedManualYield() != nullptr);
-    for (QPushButton* b : {cmdUpFast, cmdDownFast, cmdUp0, cmdDown0}) b->setEnabled(link_->Has(LinkPart::Jog));
-    for (auto* t : txtMotor) t->setEnabled(link_->Has(LinkPart::Jog));
-    for (QPushButton* b : {cmdLoadTare, cmdDispTare}) b->setEnabled(link_->Has(LinkPart::Tare));
+    graph_->EnableReYield(screen_->manualYield != nullptr);
+    testColumn_->EnableJog(link_->Has(LinkPart::Jog));
+    testColumn_->EnableTares(link_->Has(LinkPart::Tare));
 }
 
 void FrmMain::EnableCommandsForTest(bool running) {
@@ -767,13 +681,13 @@ void FrmMain::EnableCommandsForTest(bool running) {
     const bool on = !running;
     for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
     tlb->setEnabled(on);
-    cboSetKind->setEnabled(on);
+    testColumn_->EnableTestKindChoice(on);
     for (Command c : AllCommands()) ApplyCommandState(c);
 }
 
 void FrmMain::OpenDialog(Command command) {
     dialogs_->Show(command, *this);
-    cmdClear->setFocus(Qt::OtherFocusReason);
+    graph_->FocusClear();
 }
 
 void FrmMain::ToolbarButtonClick(const QString& key) {
@@ -801,7 +715,6 @@ void FrmMain::RunCommand(Command command) {
             return;
         }
         case Command::Preview:
-            curves_->SelectPreviewSurface();
             OpenDialog(command);
             return;
         case Command::PrintSet:
@@ -859,17 +772,8 @@ void FrmMain::RunCommand(Command command) {
 }
 
 void FrmMain::ShowUnitCaptions() {
-    const std::string load = UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
-    const std::string length = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
-    lblMonitUnit[0]->setText(Q(load));
-    lblMonitUnit[1]->setText(Q(length));
-    lblMonitUnit[2]->setText(Q(length));
-    lblElasticUnit->setText(Q(load + "/" + length + "²"));
-    // What the live values are, with their units.
-    const std::string units[] = {load, length, length};
-    for (int c = 0; c < 3; ++c)
-        MarkValueLabel(lblMonit[static_cast<std::size_t>(c)], Q(LiveValueDescription(c, units[c])));
-    MarkValueLabel(lblElastic, Q(ValueDescription("lblElastic") + " in " + load + "/" + length + "²"));
+    testColumn_->ShowLiveUnits(UnitNameAt(aLoadUnitName(), tSettings().Units.Load),
+                               UnitNameAt(aLengthUnitName(), tSettings().Units.Length));
 }
 
 void FrmMain::ColorGraphLabels() {
@@ -877,19 +781,8 @@ void FrmMain::ColorGraphLabels() {
     const auto color = [this](std::int32_t quantity) {
         return FromRecordColor(curves_->GetCurveColor(0, static_cast<std::int16_t>(quantity)));
     };
-    const QColor x = color(g.XQuantity);
-    SetTextColor(lblPointX, x);
-    SetTextColor(lblXunit, x);
-    for (QLabel* l : lblX) SetTextColor(l, x);
-    for (std::size_t axis = 0; axis < 2; ++axis) {
-        const QColor y = color(g.YQuantity[axis]);
-        SetTextColor(lblPointY[axis], y);
-        SetTextColor(lblYunit[axis], y);
-        for (std::size_t i = 0; i < 20; ++i) SetTextColor(lblY[20 * axis + i], y);
-    }
-    SetTextColor(lblMonit[0], color(0));
-    SetTextColor(lblMonit[1], color(1));
-    SetTextColor(lblMonit[2], color(1));
+    graph_->ColorAxes(color(g.XQuantity), color(g.YQuantity[0]), color(g.YQuantity[1]));
+    testColumn_->ColorLiveValues(color(0), color(1));
 }
 
 void FrmMain::cmdAutoSize_Click() {

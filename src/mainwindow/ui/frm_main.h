@@ -19,6 +19,11 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/ui/control_registry.h"
+#include "mainwindow/ui/graph_panel.h"
+#include "mainwindow/ui/result_panel.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 #include "graph/ui/screen_graph.h"
 
 class QAbstractButton;
@@ -48,7 +53,6 @@ class DialogLauncher;
 class GraphView;
 class MachineControlsQt;
 class ManualMotion;
-class QtLiveLabels;
 class ResultGridTable;
 class WriteFailureBatch;
 
@@ -58,6 +62,9 @@ struct MainWindowServices {
     std::filesystem::path folder;  // the program folder
     Prompts* prompts = nullptr;
     MachineLink* link = nullptr;
+    // The screen graph the window binds its graph and labels into (none: the
+    // window's own).
+    GraphScreen* screen = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
     ReportOutput* reports = nullptr;
@@ -127,12 +134,25 @@ public:
     // The mouse on the graph, the axis range editor, the view options and the
     // graph picture.
     GraphView& Graph() { return *graphView_; }
+    // The screen graph as everything that draws on it is handed it.
+    GraphScreen& Screen() { return *screen_; }
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
     // Panel 3 shows the company text; it widens when the text needs more
     // than the panel's minimum width.
     void ShowCompanyText(const QString& text);
+    // Stops the one-shot timer of the test run.
+    void StopAnyWork();
+    // That timer, for window tests that look at it.
+    const QTimer& AnyWorkTimerForTests() const { return *tmrAnyWork_; }
+
+    // The panels of the window.
+    TestColumnPanel& TestColumn() { return *testColumn_; }
+    StatusBarPanel& StatusBar() { return *status_; }
+    GraphPanel& GraphArea() { return *graph_; }
+    ResultPanel& ResultArea() { return *resultPanel_; }
+    ConditionPanel& Conditions() { return *panel_; }
 
     // Runs a command as its menu item, toolbar button or button does.
     void RunCommand(Command command);
@@ -163,141 +183,10 @@ public:
     // ---- Toolbar, status bar, timers ----
     QToolBar* tlb = nullptr;
     std::array<QAction*, 15> tlbButton{};  // positions 1..14
-    QStatusBar* stbInfo = nullptr;
-    QTimer* tmrAnyWork = nullptr;
 
-    // ---- The graph panel ----
+    // ---- The frame that holds the panels ----
     QFrame* fraMain = nullptr;
-    GraphCanvas* graMain = nullptr;
-    QLabel* lblXunit = nullptr;
-    std::array<QLabel*, 2> lblYunit{};
-    std::array<QLabel*, 20> lblX{};
-    std::array<QLabel*, 40> lblY{};
-    QLabel* lblPointX = nullptr;
-    std::array<QLabel*, 2> lblPointY{};
 
-    // ---- Result panel ----
-    QTabWidget* sstResult = nullptr;
-    ResultGridTable* grdResult = nullptr;  // shows ResultGrid()
-    QPlainTextEdit* txtStatusBox = nullptr;
-    QGroupBox* fraElonPoint = nullptr;
-    QGroupBox* fraAverage = nullptr;
-    QGroupBox* fraReMath = nullptr;
-    std::array<QLabel*, 3> lblEpTitle{};
-    std::array<QLineEdit*, 7> txtAnaBuff{};
-    QLabel* lblWidthUnit = nullptr;
-    std::array<QLabel*, 2> lblRmTitle{};
-    std::array<QPushButton*, 2> cmdElon{};
-    QPushButton* cmdQ = nullptr;
-    QPushButton* cmdSaveResult = nullptr;
-
-    // ---- Button row above the result panel ----
-    QPushButton* cmdClear = nullptr;
-    QPushButton* cmdAutoSize = nullptr;
-    QPushButton* chkCross = nullptr;   // check boxes drawn as buttons
-    QPushButton* chkWidth = nullptr;
-    QPushButton* chkReYield = nullptr;
-    QPushButton* cmdReturn = nullptr;
-    QPushButton* cmdSavePicture = nullptr;
-    QPushButton* chkGraphTry = nullptr;
-
-    // ---- Right-hand column ----
-    QGroupBox* fraAutoSave = nullptr;
-    QCheckBox* chkAutoFilename = nullptr;
-    QPushButton* cmdSaveFile = nullptr;
-    QLabel* lblFileTitle = nullptr;
-    QLabel* lblFileName = nullptr;
-
-    QGroupBox* fraTest = nullptr;
-    QPushButton* cmdTestStart = nullptr;
-    QPushButton* cmdTestStop = nullptr;
-    QPushButton* cmdDemoBrake = nullptr;
-    QCheckBox* chkReturn = nullptr;
-    std::array<QLabel*, 4> lblTitle{};
-    QComboBox* cboLotFile = nullptr;
-    QComboBox* cboSameFile = nullptr;
-
-    QGroupBox* fraStartLoad = nullptr;
-    QComboBox* cboSetKind = nullptr;
-    QLabel* lblCross = nullptr;
-
-    std::array<QGroupBox*, 2> fraManual{};
-    QPushButton* cmdUpFast = nullptr;
-    QPushButton* cmdDownFast = nullptr;
-    QPushButton* cmdUp0 = nullptr;    // cmdUp(0)
-    QPushButton* cmdDown0 = nullptr;  // cmdDown(0)
-    std::array<QFrame*, 2> fraMspeed{};
-    std::array<QRadioButton*, 6> optSpeedUnit{};
-    std::array<QLineEdit*, 2> txtMotor{};
-    QSlider* sliMControl = nullptr;   // sliMControl(0)
-    QPushButton* cmdCtrlReturn = nullptr;
-
-    QGroupBox* fraMonit = nullptr;
-    std::array<QLabel*, 3> lblMonitTitle{};
-    std::array<QLabel*, 3> lblMonit{};
-    std::array<QLabel*, 3> lblMonitUnit{};
-    QPushButton* cmdLoadTare = nullptr;
-    QPushButton* cmdDispTare = nullptr;
-    QPushButton* cmdExtTare = nullptr;
-    std::array<QRadioButton*, 2> optCurDisp{};
-    QLabel* lblElastic = nullptr;
-    QLabel* lblElasticUnit = nullptr;
-
-    // ---- Test-condition panel ----
-    QTabWidget* sstInfo = nullptr;
-    // page 0
-    QGroupBox* fraTestSpeed = nullptr;
-    QCheckBox* chkStartLoad = nullptr;
-    QCheckBox* chkBoundDisp = nullptr;
-    QCheckBox* chkBoundLoad = nullptr;
-    QCheckBox* chkMaintainLd = nullptr;
-    std::array<QLabel*, 5> lblTsTitle{};
-    std::array<QLineEdit*, 6> txtBuff{};
-    std::array<QLabel*, 2> lblLoadUnit{};
-    QLabel* lblSpeedUnit0 = nullptr;
-    std::array<QLabel*, 3> lblDispUnit{};
-    // page 1
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* fraStep0 = nullptr;
-    std::array<QLabel*, 14> lblStepTitle{};
-    QLabel* lblBCurCounter = nullptr;
-    QLabel* lblStepCounter = nullptr;
-    QLabel* lblStepSetCounter = nullptr;
-    QLineEdit* txtCntBuff0 = nullptr;
-    std::array<QFrame*, 10> fraMtdCtrl{};
-    std::array<QCheckBox*, 10> chkHold0{};
-    std::array<QRadioButton*, 20> optMtd0Ctrl{};
-    std::array<QLineEdit*, 40> txtHold0{};
-    std::array<QCheckBox*, 10> chkRepeat{};
-    std::array<QLabel*, 4> lblStepUnit{};
-    // pages 2 and 3
-    QGroupBox* fraDatainfo = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    std::array<QLabel*, 11> lblDataTitle{};
-    std::array<QLineEdit*, 10> txtDataBuff{};
-    QPlainTextEdit* txtRemark = nullptr;  // txtDataBuff(10)
-    // pages 4 and 5
-    std::array<QRadioButton*, 2> optGeometry{};
-    std::array<QGroupBox*, 2> fraSampleInfo{};
-    std::array<QGroupBox*, 2> fraSampleSize{};
-    std::array<QRadioButton*, 4> optSample{};
-    std::array<QLabel*, 6> lblTemp{};
-    std::array<QLineEdit*, 6> txtValue{};
-    std::array<QLabel*, 6> lblTempUnit{};
-    std::array<QRadioButton*, 4> optSampleLot{};
-    std::array<QRadioButton*, 10> optDataCur{};
-    std::array<QLineEdit*, 60> txtValLot{};
-    std::array<QLabel*, 6> lblTempLot{};
-    std::array<QLabel*, 6> lblTempLotUnit{};
-    // page 6
-    std::array<QGroupBox*, 2> fraFilter{};
-    std::array<QCheckBox*, 3> chkFilter{};
-    std::array<QLabel*, 5> lblFlter{};
-    std::array<QLineEdit*, 5> txtFilter{};
-    QGroupBox* fraLoadCh = nullptr;
-    std::array<QRadioButton*, 4> optLoad{};
-    QGroupBox* fraDispCh = nullptr;
-    std::array<QRadioButton*, 2> optDisp{};
 
 signals:
     // The window is being destroyed and its controls are about to go: event
@@ -314,11 +203,6 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolbar();
-    void BuildGraphPanel(QWidget* parent);
-    void BuildResultPanel(QWidget* parent);
-    void BuildRightColumn(QWidget* parent);
-    void BuildConditionPanel(QWidget* parent);
-    void BuildMonitor(QWidget* parent);
     void Register(QObject* object, std::string_view name, int index = -1);
     void ApplyText(const TextTarget& target, const std::string& text);
     void ApplyTexts(int language);
@@ -332,6 +216,8 @@ private:
     bool AskExit();
 
     std::filesystem::path folder_;
+    std::unique_ptr<GraphScreen> ownScreen_;
+    GraphScreen* screen_;
     Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;
@@ -354,15 +240,18 @@ private:
     bool shutDown_ = false;
     bool testRunning_ = false;
     MainLayout layout_;
-    std::map<std::string, QObject*, std::less<>> controls_;
+    ControlRegistry controls_;
     std::map<Command, bool> wanted_;  // enabled state of each command outside a test
     QWidget* client_ = nullptr;
-    QLabel* stbPanel_[4] = {};
-    TickLabelControls tickLabels_;
+    TestColumnPanel* testColumn_ = nullptr;
+    GraphPanel* graph_ = nullptr;
+    ResultPanel* resultPanel_ = nullptr;
+    StatusBarPanel* status_ = nullptr;
+    QTimer* tmrAnyWork_ = nullptr;
+    std::unique_ptr<ScreenGraphBinding> screenBinding_;  // the graph panel's canvas and labels in screen_
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;
-    std::unique_ptr<QtLiveLabels> liveLabels_;
     AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
     // Holds back repeated write failures until the event loop runs again.
     std::unique_ptr<WriteFailureBatch> heldFailures_;

@@ -3,6 +3,14 @@
 #include "mainwindow/auto_names.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QProxyStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -26,7 +34,12 @@
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_info.h"
 #include "mainwindow/panel_steps.h"
+#include "graph/ui/screen_graph.h"
+#include "machine/ui/machine_controls_qt.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/ui/control_registry.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/panel_parts.h"
 
 namespace qirel {
 
@@ -67,28 +80,442 @@ QAbstractButton* At(const std::array<QRadioButton*, N>& a, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < N ? a[static_cast<std::size_t>(i)] : nullptr;
 }
 
+// Tabs with a narrower margin around their titles.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 }  // namespace
 
 ConditionPanel::ConditionPanel(FrmMain& window, PanelServices services)
-    : QObject(&window), w_(window), s_(std::move(services)) {
-    for (int i = 0; i < kInfoValueBoxes; ++i) {
-        Register(w_.txtDataBuff[static_cast<std::size_t>(i)], BoxGroup::DataBuff, i);
-        w_.txtDataBuff[static_cast<std::size_t>(i)]->setMaxLength(kValueInputLimit);
-        w_.txtDataBuff[static_cast<std::size_t>(i)]->setMouseTracking(true);
+    : QObject(&window), w_(window), s_(std::move(services)) {}
+
+// The second page of the result panel: the analysis conditions.
+void ConditionPanel::BuildAnalysisPage(QWidget* page, ControlRegistry& registry) {
+    c_.fraElonPoint = new QGroupBox(page);
+    registry.Register(c_.fraElonPoint, "fraElonPoint");
+    {
+        auto* g = TightGrid(c_.fraElonPoint, 6, 6);
+        for (int i = 0; i < 3; ++i) {
+            c_.lblEpTitle[i] = new QLabel(c_.fraElonPoint);
+            registry.Register(c_.lblEpTitle[i], "lblEpTitle", i);
+            c_.txtAnaBuff[i] = new QLineEdit(c_.fraElonPoint);
+            registry.Register(c_.txtAnaBuff[i], "txtAnaBuff", i);
+            auto* pct = new QLabel("%", c_.fraElonPoint);
+            g->addWidget(c_.lblEpTitle[i], i, 0);
+            g->addWidget(c_.txtAnaBuff[i], i, 1);
+            g->addWidget(pct, i, 2);
+        }
+        g->setRowStretch(3, 1);
     }
-    Register(w_.txtRemark, BoxGroup::DataBuff, kRemarkBox);
-    w_.txtRemark->setLineWrapMode(QPlainTextEdit::NoWrap);
-    w_.txtRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    remarkViewport_ = w_.txtRemark->viewport();
-    w_.txtRemark->viewport()->installEventFilter(this);
-    w_.txtRemark->viewport()->setMouseTracking(true);
-    for (int i = 0; i < kSizeColumns; ++i) Register(w_.txtValue[static_cast<std::size_t>(i)], BoxGroup::Value, i);
-    for (int k = 0; k < kLotRows * kSizeColumns; ++k) Register(w_.txtValLot[static_cast<std::size_t>(k)], BoxGroup::ValLot, k);
-    for (int i = 0; i < kFilterBoxes; ++i) Register(w_.txtFilter[static_cast<std::size_t>(i)], BoxGroup::Filter, i);
-    for (int i = 0; i < kTestCondBoxes; ++i) Register(w_.txtBuff[static_cast<std::size_t>(i)], BoxGroup::Buff, i);
-    Register(w_.txtCntBuff0, BoxGroup::CntBuff, 0);
-    for (int k = 0; k < kStepBoxes; ++k) Register(w_.txtHold0[static_cast<std::size_t>(k)], BoxGroup::Hold0, k);
-    for (int i = 0; i < kAnalysisBoxes; ++i) Register(w_.txtAnaBuff[static_cast<std::size_t>(i)], BoxGroup::AnaBuff, i);
+    c_.fraAverage = new QGroupBox(page);
+    registry.Register(c_.fraAverage, "fraAverage");
+    {
+        auto* h = new QHBoxLayout(c_.fraAverage);
+        h->setContentsMargins(6, 4, 6, 4);
+        c_.txtAnaBuff[3] = new QLineEdit(c_.fraAverage);
+        registry.Register(c_.txtAnaBuff[3], "txtAnaBuff", 3);
+        c_.txtAnaBuff[4] = new QLineEdit(c_.fraAverage);
+        registry.Register(c_.txtAnaBuff[4], "txtAnaBuff", 4);
+        c_.lblWidthUnit = new QLabel("mm", c_.fraAverage);
+        registry.Register(c_.lblWidthUnit, "lblWidthUnit");
+        h->addWidget(c_.txtAnaBuff[3]);
+        h->addWidget(new QLabel("~", c_.fraAverage));
+        h->addWidget(c_.txtAnaBuff[4]);
+        h->addWidget(c_.lblWidthUnit);
+        h->addStretch(1);
+    }
+    c_.fraReMath = new QGroupBox(page);
+    registry.Register(c_.fraReMath, "fraReMath");
+    {
+        auto* g = TightGrid(c_.fraReMath, 6, 4);
+        for (int i = 0; i < 2; ++i) {
+            c_.lblRmTitle[i] = new QLabel(c_.fraReMath);
+            registry.Register(c_.lblRmTitle[i], "lblRmTitle", i);
+            c_.txtAnaBuff[5 + i] = new QLineEdit(c_.fraReMath);
+            registry.Register(c_.txtAnaBuff[5 + i], "txtAnaBuff", 5 + i);
+            c_.lblDispUnit[1 + i] = new QLabel("mm", c_.fraReMath);
+            registry.Register(c_.lblDispUnit[1 + i], "lblDispUnit", 1 + i);
+            c_.cmdElon[i] = new QPushButton(c_.fraReMath);
+            registry.Register(c_.cmdElon[i], "cmdElon", i);
+            g->addWidget(c_.lblRmTitle[i], i, 0);
+            g->addWidget(c_.txtAnaBuff[5 + i], i, 1);
+            g->addWidget(c_.lblDispUnit[1 + i], i, 2);
+            g->addWidget(c_.cmdElon[i], i, 3);
+        }
+        g->setColumnStretch(4, 1);
+    }
+    for (auto* t : c_.txtAnaBuff) {
+        t->setFixedHeight(kBoxHeight);
+        t->setMaximumWidth(90);
+        t->setAlignment(Qt::AlignRight);
+    }
+}
+
+void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
+    c_.sstInfo = new QTabWidget(parent);
+    registry.Register(c_.sstInfo, "sstInfo");
+    c_.sstInfo->setUsesScrollButtons(false);
+    // Six titles share the panel's fixed width in either language.
+    auto* compact = new CompactTabStyle;
+    compact->setParent(c_.sstInfo);
+    c_.sstInfo->tabBar()->setStyle(compact);
+
+    auto box = [&](QLineEdit*& e, QWidget* p, std::string_view name, int index) {
+        e = new QLineEdit(p);
+        registry.Register(e, name, index);
+        e->setFixedHeight(kBoxHeight);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    auto label = [&](QLabel*& l, QWidget* p, std::string_view name, int index, const char* text = "") {
+        l = new QLabel(QString::fromUtf8(text), p);
+        registry.Register(l, name, index);
+        return l;
+    };
+
+    // Page 0: test speed and stop targets.
+    {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        c_.fraTestSpeed = new QGroupBox(page);
+        registry.Register(c_.fraTestSpeed, "fraTestSpeed");
+        auto* g = TightGrid(c_.fraTestSpeed, 8, 8);
+        c_.chkStartLoad = new QCheckBox(c_.fraTestSpeed);
+        registry.Register(c_.chkStartLoad, "chkStartLoad");
+        c_.chkBoundDisp = new QCheckBox(c_.fraTestSpeed);
+        registry.Register(c_.chkBoundDisp, "chkBoundDisp");
+        c_.chkBoundLoad = new QCheckBox(c_.fraTestSpeed);
+        registry.Register(c_.chkBoundLoad, "chkBoundLoad");
+        for (int i = 0; i < 5; ++i) label(c_.lblTsTitle[i], c_.fraTestSpeed, "lblTsTitle", i);
+        for (int i = 0; i < 6; ++i) box(c_.txtBuff[i], c_.fraTestSpeed, "txtBuff", i);
+        label(c_.lblLoadUnit[0], c_.fraTestSpeed, "lblLoadUnit", 0, "kgf");
+        label(c_.lblLoadUnit[1], c_.fraTestSpeed, "lblLoadUnit", 1, "kgf");
+        label(c_.lblSpeedUnit0, c_.fraTestSpeed, "lblSpeedUnit", 0, "mm/min");
+        label(c_.lblDispUnit[0], c_.fraTestSpeed, "lblDispUnit", 0, "mm");
+        g->addWidget(c_.lblTsTitle[4], 0, 4, 1, 2);
+        g->addWidget(c_.chkStartLoad, 1, 0);
+        g->addWidget(c_.lblTsTitle[0], 1, 1);
+        g->addWidget(c_.txtBuff[0], 1, 2);
+        g->addWidget(c_.lblLoadUnit[0], 1, 3);
+        g->addWidget(c_.lblTsTitle[1], 2, 1);
+        g->addWidget(c_.txtBuff[1], 2, 2);
+        g->addWidget(c_.lblSpeedUnit0, 2, 3);
+        g->addWidget(c_.chkBoundDisp, 3, 0);
+        g->addWidget(c_.lblTsTitle[2], 3, 1);
+        g->addWidget(c_.txtBuff[2], 3, 2);
+        g->addWidget(c_.lblDispUnit[0], 3, 3);
+        g->addWidget(c_.txtBuff[3], 3, 4);
+        g->addWidget(new QLabel("sec", c_.fraTestSpeed), 3, 5);
+        g->addWidget(c_.chkBoundLoad, 4, 0);
+        g->addWidget(c_.lblTsTitle[3], 4, 1);
+        g->addWidget(c_.txtBuff[4], 4, 2);
+        g->addWidget(c_.lblLoadUnit[1], 4, 3);
+        g->addWidget(c_.txtBuff[5], 4, 4);
+        g->addWidget(new QLabel("sec", c_.fraTestSpeed), 4, 5);
+        c_.chkMaintainLd = new QCheckBox(c_.fraTestSpeed);
+        registry.Register(c_.chkMaintainLd, "chkMaintainLd");
+        g->addWidget(c_.chkMaintainLd, 5, 1, 1, 3);
+        c_.chkMaintainLd->hide();
+        for (int i : {0, 1, 2, 4}) c_.txtBuff[i]->setMaximumWidth(80);
+        for (int i : {3, 5}) c_.txtBuff[i]->setMaximumWidth(56);
+        g->setRowStretch(6, 1);
+        v->addWidget(c_.fraTestSpeed);
+        c_.sstInfo->addTab(page, QString());
+    }
+
+    // Page 1: the step programme.
+    {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 2, 4, 2);
+        v->setSpacing(2);
+        c_.Frame1 = new QGroupBox(page);
+        registry.Register(c_.Frame1, "Frame1");
+        auto* h = new QHBoxLayout(c_.Frame1);
+        h->setContentsMargins(6, 2, 6, 2);
+        for (int i = 0; i < 14; ++i) label(c_.lblStepTitle[i], page, "lblStepTitle", i);
+        c_.lblStepTitle[0]->setParent(c_.Frame1);
+        c_.lblStepTitle[1]->setParent(c_.Frame1);
+        label(c_.lblBCurCounter, c_.Frame1, "lblBCurCounter", -1, "0");
+        label(c_.lblStepCounter, c_.Frame1, "lblStepCounter", -1, "1");
+        label(c_.lblStepSetCounter, c_.Frame1, "lblStepSetCounter", -1, "0");
+        box(c_.txtCntBuff0, c_.Frame1, "txtCntBuff", 0);
+        c_.txtCntBuff0->setMaximumWidth(40);
+        h->addWidget(c_.lblStepTitle[0]);
+        h->addWidget(c_.lblBCurCounter);
+        h->addWidget(new QLabel("/", c_.Frame1));
+        h->addWidget(c_.txtCntBuff0);
+        h->addSpacing(16);
+        h->addWidget(c_.lblStepTitle[1]);
+        h->addWidget(c_.lblStepCounter);
+        h->addWidget(new QLabel("/", c_.Frame1));
+        h->addWidget(c_.lblStepSetCounter);
+        h->addStretch(1);
+        v->addWidget(c_.Frame1);
+
+        c_.fraStep0 = new QGroupBox(page);
+        registry.Register(c_.fraStep0, "fraStep", 0);
+        auto* g = TightGrid(c_.fraStep0, 4, 1);
+        for (int i = 2; i < 14; ++i) c_.lblStepTitle[i]->setParent(c_.fraStep0);
+        g->addWidget(c_.lblStepTitle[2], 0, 0, 1, 3);
+        for (int c = 0; c < 4; ++c) {
+            label(c_.lblStepUnit[c], c_.fraStep0, "lblStepUnit", c);
+            c_.lblStepUnit[c]->setAlignment(Qt::AlignCenter);
+            g->addWidget(c_.lblStepUnit[c], 0, 3 + c);
+        }
+        g->addWidget(c_.lblStepTitle[3], 0, 7);
+        for (int s = 0; s < 10; ++s) {
+            g->addWidget(c_.lblStepTitle[4 + s], 1 + s, 0);
+            c_.chkHold0[s] = new QCheckBox(c_.fraStep0);
+            registry.Register(c_.chkHold0[s], "chkHold0", s);
+            g->addWidget(c_.chkHold0[s], 1 + s, 1);
+            c_.fraMtdCtrl[s] = new QFrame(c_.fraStep0);
+            registry.Register(c_.fraMtdCtrl[s], "fraMtdCtrl", s);
+            c_.fraMtdCtrl[s]->setFrameShape(QFrame::Box);
+            auto* mh = new QHBoxLayout(c_.fraMtdCtrl[s]);
+            mh->setContentsMargins(1, 0, 1, 0);
+            mh->setSpacing(0);
+            for (int k = 0; k < 2; ++k) {
+                c_.optMtd0Ctrl[2 * s + k] = new QRadioButton(c_.fraMtdCtrl[s]);
+                registry.Register(c_.optMtd0Ctrl[2 * s + k], "optMtd0Ctrl", 2 * s + k);
+                mh->addWidget(c_.optMtd0Ctrl[2 * s + k]);
+            }
+            g->addWidget(c_.fraMtdCtrl[s], 1 + s, 2);
+            for (int c = 0; c < 4; ++c) {
+                box(c_.txtHold0[4 * s + c], c_.fraStep0, "txtHold0", 4 * s + c);
+                c_.txtHold0[4 * s + c]->setFixedHeight(19);
+                g->addWidget(c_.txtHold0[4 * s + c], 1 + s, 3 + c);
+            }
+            c_.chkRepeat[s] = new QCheckBox(c_.fraStep0);
+            registry.Register(c_.chkRepeat[s], "chkRepeat", s);
+            g->addWidget(c_.chkRepeat[s], 1 + s, 7, Qt::AlignHCenter);
+        }
+        v->addWidget(c_.fraStep0, 1);
+        c_.sstInfo->addTab(page, QString());
+    }
+
+    // Page 2: sample information.
+    {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        c_.fraDatainfo = new QGroupBox(page);
+        registry.Register(c_.fraDatainfo, "fraDatainfo");
+        auto* g = TightGrid(c_.fraDatainfo, 8, 3);
+        for (int i = 0; i < 10; ++i) {
+            label(c_.lblDataTitle[i], c_.fraDatainfo, "lblDataTitle", i);
+            box(c_.txtDataBuff[i], c_.fraDatainfo, "txtDataBuff", i);
+            c_.txtDataBuff[i]->setAlignment(Qt::AlignLeft);
+            g->addWidget(c_.lblDataTitle[i], i, 0);
+            g->addWidget(new QLabel(":", c_.fraDatainfo), i, 1);
+            g->addWidget(c_.txtDataBuff[i], i, 2);
+        }
+        g->setColumnStretch(2, 1);
+        v->addWidget(c_.fraDatainfo);
+        c_.sstInfo->addTab(page, QString());
+    }
+
+    // Page 3: the remark.
+    {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        c_.Frame3 = new QGroupBox(page);
+        registry.Register(c_.Frame3, "Frame3");
+        auto* fv = new QVBoxLayout(c_.Frame3);
+        label(c_.lblDataTitle[10], c_.Frame3, "lblDataTitle", 10);
+        c_.txtRemark = new QPlainTextEdit(c_.Frame3);
+        registry.Register(c_.txtRemark, "txtDataBuff", 10);
+        fv->addWidget(c_.lblDataTitle[10]);
+        fv->addWidget(c_.txtRemark, 1);
+        v->addWidget(c_.Frame3);
+        c_.sstInfo->addTab(page, QString());
+    }
+
+    // Pages 4 and 5: specimen geometry, single and per lot row.
+    auto* geometryGroup = new QButtonGroup(c_.sstInfo);
+    {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        c_.optGeometry[0] = new QRadioButton(page);
+        registry.Register(c_.optGeometry[0], "optGeometry", 0);
+        geometryGroup->addButton(c_.optGeometry[0], 0);
+        v->addWidget(c_.optGeometry[0]);
+        auto* h = new QHBoxLayout;
+        c_.fraSampleInfo[0] = new QGroupBox(page);
+        registry.Register(c_.fraSampleInfo[0], "fraSampleInfo", 0);
+        auto* sv = new QVBoxLayout(c_.fraSampleInfo[0]);
+        for (int i = 0; i < 4; ++i) {
+            c_.optSample[i] = new QRadioButton(c_.fraSampleInfo[0]);
+            registry.Register(c_.optSample[i], "optSample", i);
+            sv->addWidget(c_.optSample[i]);
+        }
+        sv->addStretch(1);
+        c_.fraSampleSize[0] = new QGroupBox(page);
+        registry.Register(c_.fraSampleSize[0], "fraSampleSize", 0);
+        auto* g = TightGrid(c_.fraSampleSize[0], 8, 6);
+        for (int i = 0; i < 6; ++i) {
+            label(c_.lblTemp[i], c_.fraSampleSize[0], "lblTemp", i);
+            box(c_.txtValue[i], c_.fraSampleSize[0], "txtValue", i);
+            label(c_.lblTempUnit[i], c_.fraSampleSize[0], "lblTempUnit", i, i == 4 ? "mm²" : "mm");
+            g->addWidget(c_.lblTemp[i], i, 0);
+            g->addWidget(c_.txtValue[i], i, 1);
+            g->addWidget(c_.lblTempUnit[i], i, 2);
+        }
+        g->setRowStretch(6, 1);
+        h->addWidget(c_.fraSampleInfo[0], 2);
+        h->addWidget(c_.fraSampleSize[0], 3);
+        v->addLayout(h, 1);
+        c_.sstInfo->addTab(page, QString());
+    }
+    {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 2, 4, 2);
+        v->setSpacing(2);
+        auto* top = new QHBoxLayout;
+        c_.optGeometry[1] = new QRadioButton(page);
+        registry.Register(c_.optGeometry[1], "optGeometry", 1);
+        geometryGroup->addButton(c_.optGeometry[1], 1);
+        c_.fraSampleInfo[1] = new QGroupBox(page);
+        registry.Register(c_.fraSampleInfo[1], "fraSampleInfo", 1);
+        auto* sh = new QHBoxLayout(c_.fraSampleInfo[1]);
+        sh->setContentsMargins(6, 2, 6, 2);
+        for (int i = 0; i < 4; ++i) {
+            c_.optSampleLot[i] = new QRadioButton(c_.fraSampleInfo[1]);
+            registry.Register(c_.optSampleLot[i], "optSampleLot", i);
+            sh->addWidget(c_.optSampleLot[i]);
+        }
+        top->addWidget(c_.optGeometry[1]);
+        top->addWidget(c_.fraSampleInfo[1], 1);
+        v->addLayout(top);
+        c_.fraSampleSize[1] = new QGroupBox(page);
+        registry.Register(c_.fraSampleSize[1], "fraSampleSize", 1);
+        auto* g = TightGrid(c_.fraSampleSize[1], 4, 1);
+        for (int c = 0; c < 6; ++c) {
+            label(c_.lblTempLot[c], c_.fraSampleSize[1], "lblTempLot", c);
+            label(c_.lblTempLotUnit[c], c_.fraSampleSize[1], "lblTempLotUnit", c, c == 4 ? "mm²" : "mm");
+            c_.lblTempLot[c]->setAlignment(Qt::AlignCenter);
+            c_.lblTempLotUnit[c]->setAlignment(Qt::AlignCenter);
+            g->addWidget(c_.lblTempLot[c], 0, 1 + c);
+            g->addWidget(c_.lblTempLotUnit[c], 1, 1 + c);
+        }
+        auto* rowGroup = new QButtonGroup(c_.fraSampleSize[1]);
+        for (int r = 0; r < 10; ++r) {
+            c_.optDataCur[r] = new QRadioButton(c_.fraSampleSize[1]);
+            registry.Register(c_.optDataCur[r], "optDataCur", r);
+            rowGroup->addButton(c_.optDataCur[r], r);
+            g->addWidget(c_.optDataCur[r], 2 + r, 0);
+            for (int c = 0; c < 6; ++c) {
+                box(c_.txtValLot[6 * r + c], c_.fraSampleSize[1], "txtValLot", 6 * r + c);
+                c_.txtValLot[6 * r + c]->setFixedHeight(18);
+                g->addWidget(c_.txtValLot[6 * r + c], 2 + r, 1 + c);
+            }
+        }
+        v->addWidget(c_.fraSampleSize[1], 1);
+        c_.sstInfo->addTab(page, QString());
+    }
+
+    // Page 6: channels and filters.
+    {
+        auto* page = new QWidget;
+        auto* h = new QHBoxLayout(page);
+        h->setContentsMargins(4, 4, 4, 4);
+        auto* left = new QVBoxLayout;
+        auto* right = new QVBoxLayout;
+        for (int f = 0; f < 2; ++f) {
+            c_.fraFilter[f] = new QGroupBox(page);
+            registry.Register(c_.fraFilter[f], "fraFilter", f);
+        }
+        {
+            auto* g = TightGrid(c_.fraFilter[0], 8, 4);
+            for (int i = 0; i < 3; ++i) {
+                c_.chkFilter[i] = new QCheckBox(c_.fraFilter[0]);
+                registry.Register(c_.chkFilter[i], "chkFilter", i);
+                label(c_.lblFlter[i], c_.fraFilter[0], "lblFlter", i);
+                box(c_.txtFilter[i], c_.fraFilter[0], "txtFilter", i);
+                c_.txtFilter[i]->setMaximumWidth(56);
+                g->addWidget(c_.chkFilter[i], i, 0);
+                g->addWidget(c_.lblFlter[i], i, 1);
+                g->addWidget(c_.txtFilter[i], i, 2);
+            }
+        }
+        {
+            auto* g = TightGrid(c_.fraFilter[1], 8, 4);
+            for (int i = 3; i < 5; ++i) {
+                label(c_.lblFlter[i], c_.fraFilter[1], "lblFlter", i);
+                box(c_.txtFilter[i], c_.fraFilter[1], "txtFilter", i);
+                c_.txtFilter[i]->setMaximumWidth(56);
+                g->addWidget(c_.lblFlter[i], i - 3, 0);
+                g->addWidget(c_.txtFilter[i], i - 3, 1);
+            }
+        }
+        left->addWidget(c_.fraFilter[0]);
+        left->addWidget(c_.fraFilter[1]);
+        left->addStretch(1);
+        c_.fraLoadCh = new QGroupBox(page);
+        registry.Register(c_.fraLoadCh, "fraLoadCh");
+        {
+            auto* lv = new QVBoxLayout(c_.fraLoadCh);
+            auto* bg = new QButtonGroup(c_.fraLoadCh);
+            for (int i = 0; i < 4; ++i) {
+                c_.optLoad[i] = new QRadioButton(c_.fraLoadCh);
+                registry.Register(c_.optLoad[i], "optLoad", i);
+                bg->addButton(c_.optLoad[i], i);
+                lv->addWidget(c_.optLoad[i]);
+            }
+        }
+        c_.fraDispCh = new QGroupBox(page);
+        registry.Register(c_.fraDispCh, "fraDispCh");
+        {
+            auto* dv = new QVBoxLayout(c_.fraDispCh);
+            auto* bg = new QButtonGroup(c_.fraDispCh);
+            for (int i = 0; i < 2; ++i) {
+                c_.optDisp[i] = new QRadioButton(c_.fraDispCh);
+                registry.Register(c_.optDisp[i], "optDisp", i);
+                bg->addButton(c_.optDisp[i], i);
+                dv->addWidget(c_.optDisp[i]);
+            }
+        }
+        right->addWidget(c_.fraLoadCh);
+        right->addWidget(c_.fraDispCh);
+        right->addStretch(1);
+        // One displacement channel in this configuration: its choice of
+        // stroke or extension is never shown.
+        c_.fraDispCh->hide();
+        h->addLayout(left, 1);
+        h->addLayout(right, 1);
+        c_.sstInfo->addTab(page, QString());
+    }
+}
+
+
+void ConditionPanel::Wire() {
+    for (int i = 0; i < kInfoValueBoxes; ++i) {
+        Register(c_.txtDataBuff[static_cast<std::size_t>(i)], BoxGroup::DataBuff, i);
+        c_.txtDataBuff[static_cast<std::size_t>(i)]->setMaxLength(kValueInputLimit);
+        c_.txtDataBuff[static_cast<std::size_t>(i)]->setMouseTracking(true);
+    }
+    Register(c_.txtRemark, BoxGroup::DataBuff, kRemarkBox);
+    c_.txtRemark->setLineWrapMode(QPlainTextEdit::NoWrap);
+    c_.txtRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    remarkViewport_ = c_.txtRemark->viewport();
+    c_.txtRemark->viewport()->installEventFilter(this);
+    c_.txtRemark->viewport()->setMouseTracking(true);
+    for (int i = 0; i < kSizeColumns; ++i) Register(c_.txtValue[static_cast<std::size_t>(i)], BoxGroup::Value, i);
+    for (int k = 0; k < kLotRows * kSizeColumns; ++k) Register(c_.txtValLot[static_cast<std::size_t>(k)], BoxGroup::ValLot, k);
+    for (int i = 0; i < kFilterBoxes; ++i) Register(c_.txtFilter[static_cast<std::size_t>(i)], BoxGroup::Filter, i);
+    for (int i = 0; i < kTestCondBoxes; ++i) Register(c_.txtBuff[static_cast<std::size_t>(i)], BoxGroup::Buff, i);
+    Register(c_.txtCntBuff0, BoxGroup::CntBuff, 0);
+    for (int k = 0; k < kStepBoxes; ++k) Register(c_.txtHold0[static_cast<std::size_t>(k)], BoxGroup::Hold0, k);
+    for (int i = 0; i < kAnalysisBoxes; ++i) Register(c_.txtAnaBuff[static_cast<std::size_t>(i)], BoxGroup::AnaBuff, i);
     Connect();
 }
 
@@ -104,15 +531,15 @@ QWidget* ConditionPanel::Box(BoxGroup group, int index) const {
     };
     switch (group) {
         case BoxGroup::DataBuff:
-            if (index == kRemarkBox) return w_.txtRemark;
-            return pick(w_.txtDataBuff);
-        case BoxGroup::Value: return pick(w_.txtValue);
-        case BoxGroup::ValLot: return pick(w_.txtValLot);
-        case BoxGroup::Filter: return pick(w_.txtFilter);
-        case BoxGroup::Buff: return pick(w_.txtBuff);
-        case BoxGroup::CntBuff: return index == 0 ? w_.txtCntBuff0 : nullptr;
-        case BoxGroup::Hold0: return pick(w_.txtHold0);
-        case BoxGroup::AnaBuff: return pick(w_.txtAnaBuff);
+            if (index == kRemarkBox) return c_.txtRemark;
+            return pick(c_.txtDataBuff);
+        case BoxGroup::Value: return pick(c_.txtValue);
+        case BoxGroup::ValLot: return pick(c_.txtValLot);
+        case BoxGroup::Filter: return pick(c_.txtFilter);
+        case BoxGroup::Buff: return pick(c_.txtBuff);
+        case BoxGroup::CntBuff: return index == 0 ? c_.txtCntBuff0 : nullptr;
+        case BoxGroup::Hold0: return pick(c_.txtHold0);
+        case BoxGroup::AnaBuff: return pick(c_.txtAnaBuff);
     }
     return nullptr;
 }
@@ -146,7 +573,7 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
     // The remark's mouse moves arrive at its viewport.
     if (watched == remarkViewport_) {
         // A mouse move reaches the viewport only while the remark box lives.
-        if (event->type() == QEvent::MouseMove) ShowWideTextTip(w_.txtRemark);
+        if (event->type() == QEvent::MouseMove) ShowWideTextTip(c_.txtRemark);
         return false;
     }
     // A box being destroyed is no longer a line or text edit.
@@ -314,32 +741,32 @@ void ConditionPanel::PaintTargetBoxes() {
     for (int i = 0; i < kTestCondBoxes; ++i) {
         const auto sw = SwitchOfTestCondBox(i);
         if (!sw) continue;
-        Paint(w_.txtBuff[static_cast<std::size_t>(i)],
+        Paint(c_.txtBuff[static_cast<std::size_t>(i)],
               BoxState{true, false, TargetSwitchOn(*sw) ? BoxColor::Window : BoxColor::Grey});
     }
 }
 
 void ConditionPanel::PaintGeometryMode(int mode) {
     for (int i = 0; i < 2; ++i) {
-        QWidget* o = w_.optGeometry[static_cast<std::size_t>(i)];
+        QWidget* o = c_.optGeometry[static_cast<std::size_t>(i)];
         SetOptionBack(o, i == mode ? ToColor(*BoxColorRgb(BoxColor::Yellow)) : ButtonFace());
     }
 }
 
 void ConditionPanel::PaintSizeBoxes(int shape) {
-    for (int c = 0; c <= kSizeArea; ++c) Paint(w_.txtValue[static_cast<std::size_t>(c)], SizeBoxState(shape, c));
+    for (int c = 0; c <= kSizeArea; ++c) Paint(c_.txtValue[static_cast<std::size_t>(c)], SizeBoxState(shape, c));
 }
 
 void ConditionPanel::PaintLotBoxes() {
     const auto& lot = tSettings().LotGeometry;
     for (int r = 0; r < kLotRows; ++r)
         for (int c = 0; c < kSizeColumns; ++c)
-            Paint(w_.txtValLot[static_cast<std::size_t>(r * kSizeColumns + c)], LotBoxState(lot.Shape, lot.Current, r, c));
+            Paint(c_.txtValLot[static_cast<std::size_t>(r * kSizeColumns + c)], LotBoxState(lot.Shape, lot.Current, r, c));
 }
 
 void ConditionPanel::PaintCurrentLotRow(int row) {
     for (int r = 0; r < kLotRows; ++r) {
-        QRadioButton* o = w_.optDataCur[static_cast<std::size_t>(r)];
+        QRadioButton* o = c_.optDataCur[static_cast<std::size_t>(r)];
         QFont f = o->font();
         f.setPointSize(r == row ? 10 : 9);
         f.setBold(r == row);
@@ -357,12 +784,12 @@ void ConditionPanel::PaintStep(int step) {
     for (int c = 0; c < kStepColumns; ++c) {
         const int k = step * kStepColumns + c;
         if (k < 0 || k >= kStepBoxes) continue;
-        Paint(w_.txtHold0[static_cast<std::size_t>(k)], BoxState{true, false, StepBoxColor(k)});
+        Paint(c_.txtHold0[static_cast<std::size_t>(k)], BoxState{true, false, StepBoxColor(k)});
     }
 }
 
 void ConditionPanel::ShowStepCounter() {
-    w_.lblStepSetCounter->setText(Q(FormatNumber(StepsSwitchedOn(), "#0")));
+    c_.lblStepSetCounter->setText(Q(FormatNumber(StepsSwitchedOn(), "#0")));
 }
 
 // ---------------------------------------------------------------------------
@@ -398,11 +825,11 @@ void ConditionPanel::Connect() {
     // Assigning a value from code runs the same handler as a click, whenever
     // the value changes: hence toggled, acting on the option that turns on.
     for (int i = 0; i < kFilterSwitches; ++i)
-        connect(w_.chkFilter[static_cast<std::size_t>(i)], &QCheckBox::toggled, this,
+        connect(c_.chkFilter[static_cast<std::size_t>(i)], &QCheckBox::toggled, this,
                 [folder, i](bool on) { SetFilterSwitch(i, on, folder); });
-    const std::pair<QCheckBox*, TargetSwitch> switches[] = {{w_.chkStartLoad, TargetSwitch::StartLoad},
-                                                            {w_.chkBoundDisp, TargetSwitch::DispTarget},
-                                                            {w_.chkBoundLoad, TargetSwitch::LoadTarget}};
+    const std::pair<QCheckBox*, TargetSwitch> switches[] = {{c_.chkStartLoad, TargetSwitch::StartLoad},
+                                                            {c_.chkBoundDisp, TargetSwitch::DispTarget},
+                                                            {c_.chkBoundLoad, TargetSwitch::LoadTarget}};
     for (const auto& [box, which] : switches) {
         const TargetSwitch sw = which;
         connect(box, &QCheckBox::toggled, this, [this, folder, sw](bool on) {
@@ -410,46 +837,46 @@ void ConditionPanel::Connect() {
             PaintTargetBoxes();
         });
     }
-    connect(w_.chkMaintainLd, &QCheckBox::toggled, this, [folder](bool on) { SetKeepLoad(on, folder); });
+    connect(c_.chkMaintainLd, &QCheckBox::toggled, this, [folder](bool on) { SetKeepLoad(on, folder); });
     for (int i = 0; i < 2; ++i)
-        connect(w_.optGeometry[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, folder, i](bool on) {
+        connect(c_.optGeometry[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, folder, i](bool on) {
             if (!on) return;
             SelectGeometryMode(i, folder);
             PaintGeometryMode(i);
         });
     for (int i = 0; i < 4; ++i) {
-        connect(w_.optSample[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(c_.optSample[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) SampleShapeClick(i);
         });
-        connect(w_.optSampleLot[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(c_.optSampleLot[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) LotShapeClick(i);
         });
     }
     for (int r = 0; r < kLotRows; ++r)
-        connect(w_.optDataCur[static_cast<std::size_t>(r)], &QRadioButton::toggled, this, [this, folder, r](bool on) {
+        connect(c_.optDataCur[static_cast<std::size_t>(r)], &QRadioButton::toggled, this, [this, folder, r](bool on) {
             if (!on) return;
             SelectLotRow(r, folder);
             PaintCurrentLotRow(r);
         });
     for (int s = 0; s < kSteps; ++s) {
-        connect(w_.chkHold0[static_cast<std::size_t>(s)], &QCheckBox::toggled, this, [this, folder, s](bool on) {
+        connect(c_.chkHold0[static_cast<std::size_t>(s)], &QCheckBox::toggled, this, [this, folder, s](bool on) {
             SetStepOn(s, on, folder);
             PaintStep(s);
             ShowStepCounter();
         });
-        connect(w_.chkRepeat[static_cast<std::size_t>(s)], &QCheckBox::toggled, this,
+        connect(c_.chkRepeat[static_cast<std::size_t>(s)], &QCheckBox::toggled, this,
                 [folder, s](bool on) { SetStepRepeat(s, on, folder); });
     }
     for (int k = 0; k < 2 * kSteps; ++k)
-        connect(w_.optMtd0Ctrl[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, folder, k](bool on) {
+        connect(c_.optMtd0Ctrl[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, folder, k](bool on) {
             if (!on) return;
             SetStepEndMethod(k, folder);
             PaintStep(k / 2);
         });
     // The remark box takes at most 500 characters (a line break counting
     // two): what goes beyond is what was just typed or pasted before the caret.
-    connect(w_.txtRemark, &QPlainTextEdit::textChanged, this, [this] {
-        QPlainTextEdit* p = w_.txtRemark;
+    connect(c_.txtRemark, &QPlainTextEdit::textChanged, this, [this] {
+        QPlainTextEdit* p = c_.txtRemark;
         if (RemarkInputLength(S(p->toPlainText())) <= kRemarkInputLimit) return;
         const QSignalBlocker block(p);
         QTextCursor c = p->textCursor();
@@ -475,8 +902,7 @@ void ConditionPanel::ShowFileLabel() {
         name = TrimBlanks(ReplaceNulWithSpace(tSettings().AutoName.Base.text()));
     }
     const std::string title = FileNameTitle(mode);
-    if (!title.empty()) w_.lblFileTitle->setText(Q(title));
-    w_.lblFileName->setText(Q(GetFileStem(name)));
+    w_.TestColumn().ShowFileName(Q(title), Q(GetFileStem(name)));
 }
 
 void ConditionPanel::ShowUnitCaptions() {
@@ -484,21 +910,21 @@ void ConditionPanel::ShowUnitCaptions() {
     if (u.Length >= 0 && u.Length < static_cast<int>(aLengthUnitName().size())) {
         const QString length = Q(UnitNameAt(aLengthUnitName(), u.Length));
         for (int c : {0, 1, 2, 3, 5}) {
-            w_.lblTempUnit[static_cast<std::size_t>(c)]->setText(length);
-            w_.lblTempLotUnit[static_cast<std::size_t>(c)]->setText(length);
+            c_.lblTempUnit[static_cast<std::size_t>(c)]->setText(length);
+            c_.lblTempLotUnit[static_cast<std::size_t>(c)]->setText(length);
         }
-        for (QLabel* l : w_.lblDispUnit) l->setText(length);
+        for (QLabel* l : c_.lblDispUnit) l->setText(length);
         // The test speed is held in the display length unit per minute.
-        w_.lblSpeedUnit0->setText(length + "/min");
+        c_.lblSpeedUnit0->setText(length + "/min");
     }
     if (u.Area >= 0 && u.Area < static_cast<int>(aAreaUnitName().size())) {
         const QString area = Q(UnitNameAt(aAreaUnitName(), u.Area));
-        w_.lblTempUnit[kSizeArea]->setText(area);
-        w_.lblTempLotUnit[kSizeArea]->setText(area);
+        c_.lblTempUnit[kSizeArea]->setText(area);
+        c_.lblTempLotUnit[kSizeArea]->setText(area);
     }
     if (u.Load >= 0 && u.Load < static_cast<int>(aLoadUnitName().size())) {
         const QString load = Q(UnitNameAt(aLoadUnitName(), u.Load));
-        for (QLabel* l : w_.lblLoadUnit) l->setText(load);
+        for (QLabel* l : c_.lblLoadUnit) l->setText(load);
     }
 }
 
@@ -511,28 +937,28 @@ void ConditionPanel::SampleInfoView() {
 
     // The sample information and its titles.
     for (int i = 0; i < kInfoTitles; ++i)
-        w_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo().Title[static_cast<std::size_t>(i)].clean()));
+        c_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo().Title[static_cast<std::size_t>(i)].clean()));
     for (int i = 0; i <= kRemarkBox; ++i) SetText(BoxGroup::DataBuff, i, InfoBoxText(i));
 
     // The test conditions: the switches and the colours they give.
     const auto& cond = tSettings().TestCond;
-    Check(w_.chkStartLoad, cond.StartLoadOn == -1);
-    Check(w_.chkBoundLoad, cond.LoadTargetOn == -1);
-    Check(w_.chkBoundDisp, cond.DispTargetOn == -1);
+    Check(c_.chkStartLoad, cond.StartLoadOn == -1);
+    Check(c_.chkBoundLoad, cond.LoadTargetOn == -1);
+    Check(c_.chkBoundDisp, cond.DispTargetOn == -1);
     PaintTargetBoxes();
     for (int i = 0; i < kTestCondBoxes; ++i) SetText(BoxGroup::Buff, i, TestCondBoxText(i));
-    Check(w_.chkMaintainLd, cond.KeepLoad != 0);
+    Check(c_.chkMaintainLd, cond.KeepLoad != 0);
 
     // Single specimen or lot table (an index outside the options leaves them).
     const int mode = tSettings().LotGeometry.Mode;
-    if (QAbstractButton* o = At(w_.optGeometry, mode)) {
+    if (QAbstractButton* o = At(c_.optGeometry, mode)) {
         Check(o, true);
         PaintGeometryMode(mode);
     }
 
     // The single specimen: its shape, then the stored sizes and area.
     const int shape = tDataInfo().Shape;
-    if (QAbstractButton* o = At(w_.optSample, shape)) Check(o, true);
+    if (QAbstractButton* o = At(c_.optSample, shape)) Check(o, true);
     PaintSizeBoxes(shape);
     const SizeTexts sizes = SizeBoxTexts();
     for (int c = 0; c < kSizeColumns; ++c) SetText(BoxGroup::Value, c, sizes[static_cast<std::size_t>(c)]);
@@ -541,19 +967,19 @@ void ConditionPanel::SampleInfoView() {
     // the areas computed again) and the current row.
     for (int r = 0; r < kLotRows; ++r) {
         const bool shown = LotRowShown(r);
-        w_.optDataCur[static_cast<std::size_t>(r)]->setVisible(shown);
+        c_.optDataCur[static_cast<std::size_t>(r)]->setVisible(shown);
         const SizeTexts t = LotRowTexts(r);
         for (int c = 0; c < kSizeColumns; ++c) {
             const int k = r * kSizeColumns + c;
-            w_.txtValLot[static_cast<std::size_t>(k)]->setVisible(shown);
+            c_.txtValLot[static_cast<std::size_t>(k)]->setVisible(shown);
             SetText(BoxGroup::ValLot, k, t[static_cast<std::size_t>(c)]);
         }
     }
     const int lotShape = tSettings().LotGeometry.Shape;
-    if (QAbstractButton* o = At(w_.optSampleLot, lotShape)) Check(o, true);
+    if (QAbstractButton* o = At(c_.optSampleLot, lotShape)) Check(o, true);
     LotShapeClick(lotShape);
     const int current = tSettings().LotGeometry.Current;
-    if (QAbstractButton* o = At(w_.optDataCur, current)) Check(o, true);
+    if (QAbstractButton* o = At(c_.optDataCur, current)) Check(o, true);
     PaintCurrentLotRow(current);
 
     // The unit captions.
@@ -561,21 +987,21 @@ void ConditionPanel::SampleInfoView() {
 
     // The live filters and smoothing windows.
     for (int i = 0; i < kFilterSwitches; ++i)
-        Check(w_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup().FilterOn[static_cast<std::size_t>(i)] == -1);
+        Check(c_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup().FilterOn[static_cast<std::size_t>(i)] == -1);
     for (int i = 0; i < kFilterBoxes; ++i) SetText(BoxGroup::Filter, i, FilterBoxText(i));
 
     // The step-test counters.
     SetText(BoxGroup::CntBuff, 0, FormatNumber(tTestControl.Passes, "#0"));
-    w_.lblBCurCounter->setText(Q(FormatNumber(tTestControl.PassesDone, "#0")));
-    w_.lblStepCounter->setText(Q(FormatNumber(tTestControl.CurrentStep + 1, "#0")));
+    c_.lblBCurCounter->setText(Q(FormatNumber(tTestControl.PassesDone, "#0")));
+    c_.lblStepCounter->setText(Q(FormatNumber(tTestControl.CurrentStep + 1, "#0")));
     ShowStepCounter();
 
     // The step table.
     for (int s = 0; s < kSteps; ++s) {
         const int method = tTestControl.StepEndMethod[static_cast<std::size_t>(s)];
-        if (method == 0 || method == 1) Check(w_.optMtd0Ctrl[static_cast<std::size_t>(2 * s + method)], true);
-        Check(w_.chkHold0[static_cast<std::size_t>(s)], tTestControl.StepOn[static_cast<std::size_t>(s)] == -1);
-        Check(w_.chkRepeat[static_cast<std::size_t>(s)], tTestControl.StepRepeat[static_cast<std::size_t>(s)] == -1);
+        if (method == 0 || method == 1) Check(c_.optMtd0Ctrl[static_cast<std::size_t>(2 * s + method)], true);
+        Check(c_.chkHold0[static_cast<std::size_t>(s)], tTestControl.StepOn[static_cast<std::size_t>(s)] == -1);
+        Check(c_.chkRepeat[static_cast<std::size_t>(s)], tTestControl.StepRepeat[static_cast<std::size_t>(s)] == -1);
         PaintStep(s);
         for (int c = 0; c < kStepColumns; ++c) SetText(BoxGroup::Hold0, s * kStepColumns + c, StepBoxText(s * kStepColumns + c));
     }
@@ -583,7 +1009,7 @@ void ConditionPanel::SampleInfoView() {
     // The step headings in the language.
     if (const auto headings = StepHeadings(tSettings().Language))
         for (int c = 0; c < kStepColumns; ++c)
-            w_.lblStepUnit[static_cast<std::size_t>(c)]->setText(Q((*headings)[static_cast<std::size_t>(c)]));
+            c_.lblStepUnit[static_cast<std::size_t>(c)]->setText(Q((*headings)[static_cast<std::size_t>(c)]));
 
     // The switch and step handlers the refresh stands for write their files:
     // the settings (now with the lot areas) and the calibration.
@@ -594,6 +1020,72 @@ void ConditionPanel::SampleInfoView() {
 }  // namespace qirel
 
 namespace qirel {
+
+// ---------------------------------------------------------------------------
+// Operations
+
+void ConditionPanel::ShowPageForKind(bool step) {
+    c_.sstInfo->hide();
+    c_.sstInfo->setTabVisible(1, step);
+    c_.sstInfo->setTabVisible(0, !step);
+    c_.sstInfo->setCurrentIndex(step ? 1 : 0);
+    c_.sstInfo->show();
+}
+
+void ConditionPanel::AllowStepPage() { c_.sstInfo->setTabVisible(1, true); }
+
+void ConditionPanel::DropStepRowBorders() {
+    for (auto* f : c_.fraMtdCtrl) f->setFrameShape(QFrame::NoFrame);
+}
+
+void ConditionPanel::ShowRanges(int loadRange, int dispRange) {
+    c_.optLoad[static_cast<std::size_t>(loadRange)]->setChecked(true);
+    if (dispRange >= 0) c_.optDisp[static_cast<std::size_t>(dispRange)]->setChecked(true);
+}
+
+void ConditionPanel::SelectLoadRange(int index) { c_.optLoad[static_cast<std::size_t>(index)]->setChecked(true); }
+
+void ConditionPanel::ShowLoadRangeCaption(int index, const QString& text) {
+    c_.optLoad[static_cast<std::size_t>(index)]->setText(text);
+}
+
+void ConditionPanel::ShowNoExtensionChannel() {
+    c_.optDisp[1]->setEnabled(false);
+    c_.lblFlter[2]->setEnabled(false);
+    c_.chkFilter[2]->setEnabled(false);
+    c_.txtFilter[2]->setEnabled(false);
+}
+
+void ConditionPanel::ShowStepCounters(const QString& passesDone, const QString& step) {
+    c_.lblBCurCounter->setText(passesDone);
+    c_.lblStepCounter->setText(step);
+}
+
+void ConditionPanel::ShowStartFields(const QString& testDate, const QString& diameterAfter, const QString& gaugeAfter) {
+    c_.txtDataBuff[0]->setText(testDate);
+    c_.txtAnaBuff[5]->setText(diameterAfter);
+    c_.txtAnaBuff[6]->setText(gaugeAfter);
+}
+
+void ConditionPanel::ShowCurrentLotRow(int row) { c_.optDataCur[static_cast<std::size_t>(row)]->setChecked(true); }
+
+void ConditionPanel::ShowDataTitle(int index, const QString& text) {
+    c_.lblDataTitle[static_cast<std::size_t>(index)]->setText(text);
+}
+
+void ConditionPanel::Place(const MainLayout& l) {
+    SetTwips(c_.sstInfo, l.sstInfo);
+    SetTwips(c_.fraElonPoint, InResultPage(l.fraElonPoint));
+    SetTwips(c_.fraAverage, InResultPage(l.fraAverage));
+    SetTwips(c_.fraReMath, InResultPage(l.fraReMath));
+}
+
+void ConditionPanel::HandMachineControls(MachineControlWidgets& into) const {
+    into.optLoad = c_.optLoad;
+    into.optDisp = c_.optDisp;
+}
+
+void ConditionPanel::HandGraphLabels(TickLabelControls& into) const { into.lblWidthUnit = c_.lblWidthUnit; }
 
 void FrmMain::SampleInfoView() {
     if (panel_) panel_->SampleInfoView();

@@ -16,7 +16,7 @@ void MainGraphSetupHost::TakeResultPointsFromCurves() {
 
 void MainGraphSetupHost::SampleInfoView() { window_.SampleInfoView(); }
 
-void MainGraphSetupHost::ShowSecondYAxisUnit(bool shown) { window_.lblYunit[1]->setVisible(shown); }
+void MainGraphSetupHost::ShowSecondYAxisUnit(bool shown) { window_.GraphArea().ShowSecondYAxisCaption(shown); }
 
 void MainGraphSetupHost::RedrawAxes() { curves_.RedrawAxes(); }
 

@@ -13,33 +13,40 @@
 
 namespace qirel {
 
-GraphView::GraphView(FrmMain& window, const TickLabelControls& labels, MachineLink& link, ResultAnalysis& results)
-    : QObject(&window), window_(window), link_(link), results_(results) {
+GraphView::GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, ResultAnalysis& results)
+    : QObject(&window),
+      window_(window),
+      graph_(graph),
+      link_(link),
+      results_(results),
+      picture_(QSize(kGraphPictureWidth, kGraphPictureHeight)) {
     GraphMouseHooks hooks;
     hooks.testRunning = [this] { return link_.TestState() != 0; };
     hooks.openGraphSetup = [this] {
         // The graph setup command, as its menu item runs it (nothing while
         // the item is disabled).
-        QAction* graph = window_.menuItems["mnuGraph"];
-        if (graph && graph->isEnabled()) window_.RunCommand(Command::Graph);
+        QAction* item = window_.menuItems["mnuGraph"];
+        if (item && item->isEnabled()) window_.RunCommand(Command::Graph);
     };
-    hooks.untickReYield = [this] { window_.chkReYield->setChecked(false); };
+    hooks.untickReYield = [this] { graph_.UntickReYield(); };
     hooks.recalcAllResults = [this] { results_.RecalcAllResults(); };
     hooks.reportResultNotWritten = [this](const std::string& file) { ReportResultNotWritten(file); };
-    mouse_ = std::make_unique<GraphMouseControls>(window.graMain, window.lblPointX, window.lblPointY, std::move(hooks));
-    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, labels);
+    const GraphPanel::MouseControls controls = graph.HandMouseControls();
+    mouse_ = std::make_unique<GraphMouseControls>(window.Screen(), controls.graMain, controls.lblPointX,
+                                                  controls.lblPointY, std::move(hooks));
+    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, graph.TickLabels(), window.Screen());
 
     // Manual yield selection: only with exactly one loaded sample; a box
     // ticked otherwise unticks itself at once.
-    connect(window.chkReYield, &QPushButton::toggled, this, [this](bool on) {
+    connect(&graph, &GraphPanel::ReYieldToggled, this, [this](bool on) {
         if (on && nSampleCount() != 1) {
-            window_.chkReYield->setChecked(false);
+            graph_.UntickReYield();
             return;
         }
         mouse_->Mouse().SetReYield(on);
     });
-    connect(window.chkGraphTry, &QPushButton::toggled, this, [](bool on) { GraphTryClicked(on ? 1 : 0); });
-    connect(window.cmdSavePicture, &QPushButton::clicked, this, [this] { cmdSavePicture_Click(); });
+    connect(&graph, &GraphPanel::GraphTryToggled, this, [](bool on) { GraphTryClicked(on ? 1 : 0); });
+    connect(&graph, &GraphPanel::SavePicturePressed, this, [this] { cmdSavePicture_Click(); });
 }
 
 GraphView::~GraphView() = default;
@@ -48,7 +55,9 @@ void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(window_.OperatorP
 
 void GraphView::AutoSaveGraphPicture() { qirel::AutoSaveGraphPicture(*this); }
 
-bool GraphView::SaveGraphPicture(const std::string& path) { return qirel::SaveGraphPicture(path); }
+bool GraphView::SaveGraphPicture(const std::string& path) {
+    return qirel::SaveGraphPicture(picture_, window_.Screen(), path);
+}
 
 void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
 

@@ -1,7 +1,7 @@
 // The main window's graph controls beyond the frame: the mouse on graMain
 // (cross-hair read-out, zoom, right click, manual yield selection), the axis
-// range editor on the tick labels, the view option buttons chkReYield,
-// chkGraphTry and cmdSavePicture, and the graph picture.
+// range editor on the tick labels, what the graph panel's manual-yield,
+// trial and picture buttons do, and the graph picture.
 #pragma once
 
 #include <QObject>
@@ -9,17 +9,19 @@
 
 #include "graph/graph_picture.h"
 #include "graph/ui/graph_mouse_qt.h"
+#include "graph/ui/painter_surface.h"
 #include "graph/ui/range_editor_qt.h"
 
 namespace qirel {
 
 class FrmMain;
+class GraphPanel;
 class MachineLink;
 class ResultAnalysis;
 
 class GraphView : public QObject, private GraphPictureHost {
 public:
-    GraphView(FrmMain& window, const TickLabelControls& labels, MachineLink& link, ResultAnalysis& results);
+    GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, ResultAnalysis& results);
     ~GraphView() override;
 
     GraphMouseControls& Mouse() { return *mouse_; }
@@ -29,6 +31,8 @@ public:
     void cmdSavePicture_Click();
     // The picture after a saved test, when the print settings ask for it.
     void AutoSaveGraphPicture();
+    // The hidden picture of the last graph picture written.
+    const QImage& Picture() { return picture_.Image(); }
 
 private:
     // GraphPictureHost
@@ -38,10 +42,12 @@ private:
     void ReportResultNotWritten(const std::string& file);
 
     FrmMain& window_;
+    GraphPanel& graph_;
     MachineLink& link_;
     ResultAnalysis& results_;
     std::unique_ptr<GraphMouseControls> mouse_;
     std::unique_ptr<RangeEditorFrame> editor_;
+    ImagePageSurface picture_;  // the hidden picture the graph picture is drawn on
 };
 
 }  // namespace qirel

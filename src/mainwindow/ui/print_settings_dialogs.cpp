@@ -1,7 +1,6 @@
 // The preview window, the print setup and the folder settings dialogs,
-// opened from the File menu over the main window (the window selects the
-// preview surface before the preview and re-applies the language after the
-// print setup itself).
+// opened from the File menu over the main window (the window re-applies the
+// language after the print setup itself).
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/prompts_qt.h"
@@ -15,22 +14,24 @@ namespace {
 
 // The dialog's messages stand over the dialog itself; a test's scripted
 // operator answers in their place.
-template <typename Dialog>
-void ShowSettingsDialog(FrmMain& main) {
+template <typename Dialog, typename... Args>
+void ShowSettingsDialog(FrmMain& main, Args&&... args) {
     QtPrompts own(&main);
     auto* onScreen = dynamic_cast<QtPrompts*>(&main.OperatorPrompts());
     Prompts& prompts = onScreen ? static_cast<Prompts&>(own) : main.OperatorPrompts();
-    Dialog dialog(main.Folder(), prompts, &main);
+    Dialog dialog(main.Folder(), prompts, std::forward<Args>(args)..., &main);
     own.SetParent(&dialog);
     dialog.exec();
 }
 
 }  // namespace
 
-void AddReportWindows(DialogTable& table) {
+void AddReportWindows(DialogTable& table, ReportLogo* logo) {
     table.Add(Command::PrintSet, [](FrmMain& main) { ShowSettingsDialog<DlgPrnUser>(main); });
     table.Add(Command::Surrounding, [](FrmMain& main) { ShowSettingsDialog<DlgSurrounding>(main); });
-    table.Add(Command::Preview, [](FrmMain& main) { ShowSettingsDialog<FrmPreview>(main); });
+    table.Add(Command::Preview, [logo](FrmMain& main) {
+        ShowSettingsDialog<FrmPreview>(main, ReportParts{&main.Screen(), logo});
+    });
 }
 
 }  // namespace qirel

@@ -30,7 +30,7 @@ void AddResultItemDialogs(DialogTable& table) {
 
 void AddYieldDialog(DialogTable& table) {
     table.Add(Command::Yield, [](FrmMain& main) {
-        DlgYield dialog(main.Folder(), main.OperatorPrompts(), &main);
+        DlgYield dialog(main.Folder(), main.OperatorPrompts(), main.Screen(), &main);
         dialog.exec();
     });
 }
@@ -38,21 +38,33 @@ void AddYieldDialog(DialogTable& table) {
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
-        dlgDataSearch dialog(prompts, main.Folder(), main.graMain, [&main] { main.SampleInfoView(); }, &main);
+        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.GraphArea().Canvas(),
+                             [&main] { main.SampleInfoView(); }, &main);
         prompts.SetParent(&dialog);
         dialog.exec();
     });
 }
 
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
+    auto screen = std::make_unique<QtPrompts>();
+    ProgramParts parts = MakeProgramParts(folder, *screen);
+    parts.screenPrompts = std::move(screen);
+    return parts;
+}
+
+ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts) {
     ProgramParts parts;
+    parts.prompts = &prompts;
     parts.link = std::make_unique<SerialMachineLink>(folder);
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
     SerialLink* serial = &parts.link->Link();
     table->Add(Command::Comm, [serial](FrmMain& main) {
-        dlgComm dialog(*serial, &main);
+        // The question stands over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgComm dialog(*serial, prompts, &main);
+        prompts.SetParent(&dialog);
         dialog.exec();
     });
     table->Add(Command::Break, [](FrmMain& main) {
@@ -73,16 +85,17 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
         dialog.exec();
     });
     AddCalibrationDialogs(*table);
-    AddReportWindows(*table);
+    AddReportWindows(*table, parts.headerLogo.get());
     AddCurveTracer(*table);
-    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
     parts.results = std::make_unique<AnalysisResults>();
     AddGraphDialogs(*table, *parts.curves, *parts.results);
     parts.dialogs = std::move(table);
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder);
+    parts.reports = std::make_unique<ReportOutputQt>(folder, prompts,
+                                                     ReportParts{parts.screen.get(), parts.headerLogo.get()});
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
@@ -90,6 +103,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
 MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     MainWindowServices s;
     s.folder = folder;
+    s.screen = screen.get();
+    s.prompts = prompts;
     s.link = link.get();
     s.dialogs = dialogs.get();
     s.curves = curves.get();
@@ -100,6 +115,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
 }
 
 void ProgramParts::AttachTo(FrmMain& window) {
+    if (screenPrompts) screenPrompts->SetParent(&window);
     if (link) {
         link->Link().SetPrompts(&window.OperatorPrompts());
         link->Link().ShowPortState = [&window](const std::string& text) {
@@ -109,18 +125,20 @@ void ProgramParts::AttachTo(FrmMain& window) {
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
     // A sample joining the set is drawn on the screen graph; the picture after
     // a saved test is the window's.
-    files->hooks.drawSample = [](int slot) { DrawLoadedSample(kScreenSurface, slot); };
+    GraphScreen* graphScreen = &window.Screen();
+    files->hooks.drawSample = [graphScreen](int slot) {
+        DrawLoadedSample(graphScreen->Target(), graphScreen->overlay, slot);
+    };
     GraphView* graph = &window.Graph();
     files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
-    if (marks) AttachCurveOverlay(marks.get());
-    if (handYield) AttachManualYield(handYield.get());
-    window.chkReYield->setEnabled(AttachedManualYield() != nullptr);
+    if (marks) graphScreen->overlay = marks.get();
+    if (handYield) graphScreen->manualYield = handYield.get();
+    window.GraphArea().EnableReYield(graphScreen->manualYield != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
-    // The report's messages stand over the window.
-    AttachReportPrompts(&window.OperatorPrompts());
+    // The printer dialog stands over the window.
     if (reports) reports->SetParent(&window);
-    if (logo) AttachLogoPainter(logo.get());
+    if (logo) headerLogo->painter = logo.get();
 }
 
 }  // namespace qirel

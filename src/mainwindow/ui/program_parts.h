@@ -11,6 +11,7 @@
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/prompts_qt.h"
 #include "mainwindow/ui/report_output.h"
 #include "mainwindow/ui/serial_machine_link.h"
 #include "mainwindow/ui/window_limits_steps.h"
@@ -19,6 +20,13 @@
 namespace qirel {
 
 struct ProgramParts {
+    // The screen graph: the window binds its graph and labels into it, and
+    // everything that draws is handed it.
+    std::unique_ptr<GraphScreen> screen = std::make_unique<GraphScreen>();
+    // How the parts and the window ask the operator: the screen's prompts
+    // over the window unless MakeProgramParts was given others.
+    std::unique_ptr<QtPrompts> screenPrompts;
+    Prompts* prompts = nullptr;
     std::unique_ptr<SerialMachineLink> link;
     std::unique_ptr<DialogLauncher> dialogs;
     std::unique_ptr<GraphCurveDisplay> curves;
@@ -28,34 +36,42 @@ struct ProgramParts {
     // chosen by hand on the graph.
     std::unique_ptr<ResultMarksOverlay> marks;
     std::unique_ptr<HandYieldSelection> handYield;
-    // The Print command's report and the logo of the report's header.
+    // The Print command's report and the logo of the report's header (the
+    // painter, and the header's logo with the files reported unreadable).
     std::unique_ptr<ReportOutputQt> reports;
     std::unique_ptr<QtLogoPainter> logo;
+    std::unique_ptr<ReportLogo> headerLogo = std::make_unique<ReportLogo>();
     // Made by AttachTo; destroyed first (it is attached to the link).
     std::unique_ptr<WindowTestRun> testRun;
     // The live limits and the step sequencer in the test run's pass; made by
     // AttachTo with the test run.
     std::unique_ptr<WindowLimitsAndSteps> limits;
 
-    // The services for the window; the prompts are the window's own.
+    // The services for the window, with the parts' prompts (none: the
+    // window's own).
     MainWindowServices Services(const std::filesystem::path& folder);
-    // Once the window exists: the parts ask the operator through its prompts
-    // (a part left empty is passed over); the marks and the yield by hand are
-    // attached to the graph ("Re" is enabled with them).
+    // Once the window exists: the screen's prompts stand over it, the link
+    // asks the operator through the window's prompts (a part left empty is
+    // passed over); the marks and the yield by hand go into the window's
+    // screen graph ("Re" is enabled with them), the logo painter into the
+    // header's logo.
     void AttachTo(FrmMain& window);
 };
 
+// The parts with the screen's prompts, or with `prompts` (a test's operator).
 ProgramParts MakeProgramParts(const std::filesystem::path& folder);
+ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts);
 
 // The result view and spec setup and the result item names dialogs.
 void AddResultItemDialogs(DialogTable& table);
-// The yield setup dialog.
+// The yield setup dialog (it redraws the window's screen graph).
 void AddYieldDialog(DialogTable& table);
 // The curve tracer.
 void AddCurveTracer(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs.
 void AddCalibrationDialogs(DialogTable& table);
-// The preview window, the print setup and the folder settings dialogs.
-void AddReportWindows(DialogTable& table);
+// The preview window (its header with `logo`; none: no logo), the print
+// setup and the folder settings dialogs.
+void AddReportWindows(DialogTable& table, ReportLogo* logo = nullptr);
 
 }  // namespace qirel

@@ -60,6 +60,12 @@ FileDialogResult QtPrompts::OpenFiles(const FileDialogRequest& request) { return
 
 FileDialogResult QtPrompts::SaveFile(const FileDialogRequest& request) { return Run(request, true); }
 
+std::optional<std::string> QtPrompts::ChooseFolder(std::string_view title, std::string_view start) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent_, Q(title), Q(start), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
 FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_, Q(request.title), Q(request.folder));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -25,6 +25,8 @@ public:
     bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) override;
     FileDialogResult OpenFiles(const FileDialogRequest& request) override;
     FileDialogResult SaveFile(const FileDialogRequest& request) override;
+    // The desktop's folder dialog, folders only (Linux has no drive list).
+    std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
 
 private:
     FileDialogResult Run(const FileDialogRequest& request, bool save);

@@ -13,8 +13,11 @@ namespace qirel {
 
 class ReportOutputQt : public ReportOutput {
 public:
-    // `programFolder`: where the proposed PDF goes with no sample loaded.
-    explicit ReportOutputQt(const std::filesystem::path& programFolder = {}) : printing_(programFolder) {}
+    // `programFolder`: where the proposed PDF goes with no sample loaded;
+    // `prompts`: the operator's, for the printer error and the report's
+    // failures; `parts`: what the report's pages take of the program.
+    ReportOutputQt(const std::filesystem::path& programFolder, Prompts& prompts, ReportParts parts = {})
+        : printing_(programFolder, &prompts, parts) {}
     bool Built() const override { return true; }
     // 1: the printer (through the printer dialog, over the window); the
     // preview composes its pages itself.

@@ -10,6 +10,8 @@
 #include "machine/test_run.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 #include "mainwindow/ui/serial_machine_link.h"
 
 namespace qirel {
@@ -66,23 +68,16 @@ void WindowLimitsAndSteps::SetStatusMessage(std::string_view text) {
 
 void WindowLimitsAndSteps::ShowLimitColors(int channel, bool tripped) {
     if (!window_ || channel < 0 || channel > 1) return;
-    QLabel* label = window_->lblMonit[static_cast<std::size_t>(channel)];
     // Red with white text while tripped; otherwise the button face with the
     // curve colour of the load or the displacement.
-    const QColor back = tripped ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Button);
-    const QColor text = tripped ? QColor(255, 255, 255)
-                                : ToQColor(static_cast<std::uint32_t>(curves_.GetCurveColor(0, static_cast<std::int16_t>(channel))));
-    QPalette pal = label->palette();
-    if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) return;
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::WindowText, text);
-    label->setPalette(pal);
+    window_->TestColumn().ShowLimitTripped(
+        channel, tripped, ToQColor(static_cast<std::uint32_t>(curves_.GetCurveColor(0, static_cast<std::int16_t>(channel)))));
 }
 
 void WindowLimitsAndSteps::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
 void WindowLimitsAndSteps::ShowMotionSlider(int value) {
-    if (window_) window_->sliMControl->setValue(value);
+    if (window_) window_->TestColumn().ShowMotionSlider(value);
 }
 
 double WindowLimitsAndSteps::Stopwatch() { return ReadStopwatch(1); }
@@ -91,8 +86,7 @@ void WindowLimitsAndSteps::RedrawGrid() { curves_.RedrawGrid(); }
 
 void WindowLimitsAndSteps::ShowStepCounters(std::string_view passesDone, std::string_view step) {
     if (!window_) return;
-    window_->lblBCurCounter->setText(Q(passesDone));
-    window_->lblStepCounter->setText(Q(step));
+    window_->Conditions().ShowStepCounters(Q(passesDone), Q(step));
 }
 
 }  // namespace qirel

@@ -26,6 +26,8 @@
 #include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/frm_main_panel.h"
+#include "mainwindow/ui/test_column_panel.h"
 #include "mainwindow/ui/serial_machine_link.h"
 
 namespace qirel {
@@ -34,20 +36,12 @@ namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Start and Stop show whether they can be pressed by their colour: light
-// yellow (palette colour 14) or the button face.
-void SetButtonColor(QPushButton* b, bool lit) {
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::Button, lit ? QColor(255, 255, 0) : QApplication::palette().color(QPalette::Button));
-    b->setPalette(pal);
-}
-
 }  // namespace
 
 WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link)
     : window_(&window), files_(files), link_(link), run_(window.Folder(), window.OperatorPrompts(), *this) {
-    connect(window.cmdTestStart, &QPushButton::clicked, this, [this] { run_.cmdTestStart_Click(); });
-    connect(window.cmdTestStop, &QPushButton::clicked, this, [this] { run_.cmdTestStop_Click(); });
+    connect(&window.TestColumn(), &TestColumnPanel::StartPressed, this, [this] { run_.cmdTestStart_Click(); });
+    connect(&window.TestColumn(), &TestColumnPanel::StopPressed, this, [this] { run_.cmdTestStop_Click(); });
     link_.AttachTestRun(&run_);
     link_.Link().PortLost = [this] { run_.PortLost(); };
     link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
@@ -66,7 +60,7 @@ WindowTestRun::~WindowTestRun() {
 void WindowTestRun::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
 void WindowTestRun::ShowMotionSlider(int value) {
-    if (window_) window_->sliMControl->setValue(value);
+    if (window_) window_->TestColumn().ShowMotionSlider(value);
 }
 
 IndicatorState WindowTestRun::Indicator() const {
@@ -92,28 +86,20 @@ void WindowTestRun::ShowTestRunning(bool running) {
     if (!window_) return;
     FrmMain& w = *window_;
     w.EnableCommandsForTest(running);
-    w.cmdTestStart->setEnabled(!running);
-    SetButtonColor(w.cmdTestStart, !running);
-    w.cmdTestStop->setEnabled(running);
-    SetButtonColor(w.cmdTestStop, running);
-    if (!running) w.cmdReturn->setEnabled(true);
+    w.TestColumn().ShowTestButtons(!running, running);
+    if (!running) w.GraphArea().EnableReturn(true);
 }
 
 void WindowTestRun::ShowStepCounters(std::string_view passesDone, std::string_view step) {
     if (!window_) return;
-    window_->lblBCurCounter->setText(Q(passesDone));
-    window_->lblStepCounter->setText(Q(step));
+    window_->Conditions().ShowStepCounters(Q(passesDone), Q(step));
 }
 
 void WindowTestRun::ShowStartFields(std::string_view testDate, std::string_view diameterAfter,
                                     std::string_view gaugeAfter) {
     if (!window_) return;
-    window_->txtDataBuff[0]->setText(Q(testDate));
-    window_->txtAnaBuff[5]->setText(Q(diameterAfter));
-    window_->txtAnaBuff[6]->setText(Q(gaugeAfter));
+    window_->Conditions().ShowStartFields(Q(testDate), Q(diameterAfter), Q(gaugeAfter));
 }
-
-void WindowTestRun::SelectScreenSurface() { nSurface = kScreenSurface; }
 
 void WindowTestRun::ClearResultRecord(ResultRecord& result) { qirel::ClearResultRecord(result); }
 
@@ -122,31 +108,34 @@ void WindowTestRun::StartAnyWork(AnyWorkJob job, int ms) {
 }
 
 void WindowTestRun::StopAnyWork() {
-    if (window_) window_->tmrAnyWork->stop();
+    if (window_) window_->StopAnyWork();
 }
 
 void WindowTestRun::FocusStop() {
-    if (window_) window_->cmdTestStop->setFocus(Qt::OtherFocusReason);
+    if (window_) window_->TestColumn().FocusStop();
 }
 
-void DrawRunningTestSegment() {
+void DrawRunningTestSegment(GraphScreen& screen) {
     const std::size_t load = RecordedLoadChannel();
     const std::size_t disp = RecordedDispChannel();
     const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
     const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
-    DrawLiveSegment(prev, cur, RecordedPoints(), nSampleCount(), LiveSpecimenOf(tDataInfo(), tSettings().TestKind));
+    DrawLiveSegment(screen, prev, cur, RecordedPoints(), nSampleCount(),
+                    LiveSpecimenOf(tDataInfo(), tSettings().TestKind));
 }
 
-void WindowTestRun::DrawLiveSegment() { DrawRunningTestSegment(); }
+void WindowTestRun::DrawLiveSegment() {
+    if (window_) DrawRunningTestSegment(window_->Screen());
+}
 
 void WindowTestRun::TakeLotRowSpecimen() {
     const int row = TakeLotRowIntoInfo();
-    if (window_) window_->optDataCur[static_cast<std::size_t>(row)]->setChecked(true);
+    if (window_) window_->Conditions().ShowCurrentLotRow(row);
 }
 
 void WindowTestRun::SaveTestedSample() { files_.Commands().SaveTestedSample(); }
 
-bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->chkReturn->isChecked(); }
+bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->TestColumn().AutoReturnTicked(); }
 
 void WindowTestRun::PressReturn() {
     if (window_) window_->Motion().ReturnClick();

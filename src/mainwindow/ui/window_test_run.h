@@ -20,11 +20,12 @@ class FrmMain;
 class QtFileCommands;
 class SerialMachineLink;
 
-// The newest segment of the running test on the screen graph: from the
+// The newest segment of the running test on the screen graph `screen`: from the
 // previous to the current reading (aPrevValue / aCurValue of the recorded
 // load and displacement, dPrevTime / dCurTime) over the points recorded so
 // far, in the colours of the slot the test will take.
-void DrawRunningTestSegment();
+struct GraphScreen;
+void DrawRunningTestSegment(GraphScreen& screen);
 
 class WindowTestRun : public QObject, private TestRunHost {
     Q_OBJECT
@@ -51,7 +52,6 @@ private:
     void ShowStepCounters(std::string_view passesDone, std::string_view step) override;
     void ShowStartFields(std::string_view testDate, std::string_view diameterAfter,
                          std::string_view gaugeAfter) override;
-    void SelectScreenSurface() override;
     void ClearResultRecord(ResultRecord& result) override;
     void StartAnyWork(AnyWorkJob job, int ms) override;
     void StopAnyWork() override;

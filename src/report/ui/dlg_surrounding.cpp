@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -36,14 +35,8 @@ QPushButton* IconButton(QWidget* parent, const QString& name, QStyle::StandardPi
 
 }  // namespace
 
-std::optional<std::string> ChooseFolderOnScreen(QWidget* parent, const std::string& title, const std::string& start) {
-    const QString chosen = QFileDialog::getExistingDirectory(parent, Q(title), Q(start), QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdString();
-}
-
 DlgSurrounding::DlgSurrounding(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts), chooser_(ChooseFolderOnScreen) {
+    : QDialog(parent), folder_(folder), prompts_(prompts) {
     setObjectName("dlgSurrounding");
     MakeSettingsDialogFrame(this);
     Build();
@@ -165,8 +158,8 @@ void DlgSurrounding::cmdGetFolder_Click(int row) {
     const int language = tSettings().Language;
     const std::string start = PrepareFolderButton(row, txtBuff[Ui(row)]->text().toStdString(), tSettings(), prompts_, language);
     txtBuff[Ui(row)]->setText(Q(start));
-    if (!chooser_) return;
-    if (auto chosen = chooser_(this, FolderChooserTitle(row, language), start)) txtBuff[Ui(row)]->setText(Q(*chosen));
+    if (auto chosen = prompts_.ChooseFolder(FolderChooserTitle(row, language), start))
+        txtBuff[Ui(row)]->setText(Q(*chosen));
 }
 
 void DlgSurrounding::cmdGetLogo_Click() {

@@ -1,15 +1,13 @@
 // The folder settings dialog `dlgSurrounding`: the data folder of each test
 // kind, the ERP folder and its switch, the folder synchronisation and the
 // report's logo file. A row's folder button makes the typed folder and opens
-// the folder chooser there; OK makes the missing folders, stores everything
+// the folder chooser of the dialog's prompts there; OK makes the missing folders, stores everything
 // and writes the settings file; Cancel stores nothing.
 #pragma once
 
 #include <QDialog>
 #include <array>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "core/prompts.h"
@@ -28,16 +26,8 @@ class DlgSurrounding : public QDialog {
     Q_OBJECT
 
 public:
-    // The folder chooser: a folder picked starting at `start`, or nothing
-    // when the operator cancelled. The screen's is the desktop's folder
-    // dialog (folders only; Linux has no drive list).
-    using FolderChooser = std::function<std::optional<std::string>(QWidget* parent, const std::string& title,
-                                                                   const std::string& start)>;
-
     DlgSurrounding(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr);
     ~DlgSurrounding() override;
-
-    void SetFolderChooser(FolderChooser chooser) { chooser_ = std::move(chooser); }
 
     FolderSettingsForm Form() const;
     // The Click of cmdGetFolder(row), of cmdGetLogo(0) and of cmdOk.
@@ -67,10 +57,6 @@ private:
     std::filesystem::path folder_;
     Prompts& prompts_;
     InputBoxes* boxes_ = nullptr;
-    FolderChooser chooser_;
 };
-
-// The desktop's folder dialog as the folder chooser.
-std::optional<std::string> ChooseFolderOnScreen(QWidget* parent, const std::string& title, const std::string& start);
 
 }  // namespace qirel

@@ -94,8 +94,9 @@ void PreviewPicture::mouseReleaseEvent(QMouseEvent*) {
 // ---------------------------------------------------------------------------
 // The window
 
-FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), folder_(folder), prompts_(prompts), printing_(folder) {
+FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, const ReportParts& parts,
+                       QWidget* parent)
+    : QDialog(parent), folder_(folder), prompts_(prompts), parts_(parts), printing_(folder, &prompts, parts) {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     menuBar = new QMenuBar(this);
@@ -152,11 +153,10 @@ void FrmPreview::Render() {
         QPainter painter(&picture);
         for (int i = 0; i < pages; ++i) {
             page_.Resize(QSize(one.width, one.height));
-            MakeReportPage(page_, kPreviewSurface, i);
+            MakeReportPage(parts_, page_, kPreviewSurface, i, &prompts_);
             painter.drawImage(i * one.width, 0, page_.Image());
         }
     }
-    nSurface = kPreviewSurface;
     // Each composition puts the picture back at the window's corner.
     picPrint->SetPicture(std::move(picture));
     picPrint->move(0, 0);
@@ -211,9 +211,8 @@ void FrmPreview::FilePrint_Click() {
     const bool yes = tSettings().Language == 0 ? prompts_.Ask("인쇄를 하겠습니까?", "인쇄 확인창")
                                              : prompts_.Ask("Do you want to PRINT this data?", "Notify Print");
     if (!yes) return;
-    printing_.Print(this);
     // The window goes on showing the preview.
-    nSurface = kPreviewSurface;
+    printing_.Print(this);
 }
 
 void FrmPreview::showEvent(QShowEvent* event) {
@@ -230,7 +229,7 @@ void FrmPreview::changeEvent(QEvent* event) {
         renderedOnShow_ = false;
         return;
     }
-    if (nSurface == kPreviewSurface) Render();
+    Render();
 }
 
 void FrmPreview::resizeEvent(QResizeEvent* event) {

@@ -48,7 +48,10 @@ class FrmPreview : public QDialog {
     Q_OBJECT
 
 public:
-    FrmPreview(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr);
+    // `parts`: what the report's pages take of the program (the screen
+    // graph's labels, overlay and printer, the logo).
+    FrmPreview(const std::filesystem::path& folder, Prompts& prompts, const ReportParts& parts,
+               QWidget* parent = nullptr);
     ~FrmPreview() override;
 
     // Draws every page of the report anew at the current zoom (what the
@@ -85,6 +88,7 @@ private:
 
     std::filesystem::path folder_;
     Prompts& prompts_;
+    ReportParts parts_;
     ImagePageSurface page_;
     ReportPrinting printing_;
     int renders_ = 0;

@@ -16,18 +16,17 @@
 
 namespace qirel {
 
-void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex) {
+void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
+                    Prompts* prompts) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
-    AttachSurface(code, &page);
-    nSurface = code;
+    ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
     page.Clear();
     PageBox box;
-    if (SetupPage(box) != 0) return;
-    DrawReportPage(pageIndex, box);
-    nSurface = code;
+    if (SetupPage(canvas, box) != 0) return;
+    DrawReportPage(canvas, pageIndex, box, prompts);
 }
 
-bool PrintReport(QPrinter& printer) {
+bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts) {
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
@@ -38,30 +37,29 @@ bool PrintReport(QPrinter& printer) {
     try {
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();
-            MakeReportPage(surface, kPrinterSurface, i);
+            MakeReportPage(parts, surface, kPrinterSurface, i, prompts);
         }
         surface.EndDocument();
     } catch (const SurfaceError&) {
         surface.EndDocument();
-        DetachSurface(&surface);
-        ShowPrinterError();
+        ShowPrinterError(prompts);
         return false;
     }
-    DetachSurface(&surface);
     return true;
 }
 
-bool WriteReportPdf(const QString& path) {
+bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator("Qirel");
-    if (!PrintReport(printer)) return false;
+    if (!PrintReport(parts, printer, prompts)) return false;
     const QFileInfo written(path);
     return written.exists() && written.size() > 0;
 }
 
-ReportPrinting::ReportPrinting(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {
+ReportPrinting::ReportPrinting(std::filesystem::path programFolder, Prompts* prompts, ReportParts parts)
+    : folder_(std::move(programFolder)), prompts_(prompts), parts_(parts) {
     printersAvailable = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
     choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -83,19 +81,15 @@ void ReportPrinting::Print(QWidget* parent) {
         printer.setOutputFileName(QString::fromStdString(name));
         printer.setDocName(QFileInfo(printer.outputFileName()).completeBaseName());
         if (!printer.isValid()) {
-            ShowPrinterError();
+            ShowPrinterError(prompts_);
             return;
         }
     }
     if (!choosePrinter(printer, parent)) return;
-    PrintReport(printer);
+    PrintReport(parts_, printer, prompts_);
 }
 
 // ---- Logo ----
-
-QtLogoPainter::~QtLogoPainter() {
-    if (AttachedLogoPainter() == this) AttachLogoPainter(nullptr);
-}
 
 const QImage* QtLogoPainter::Load(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second.isNull() ? nullptr : &it->second;
@@ -124,10 +118,10 @@ bool QtLogoPainter::Measure(const std::string& path, double& width, double& heig
     return true;
 }
 
-void QtLogoPainter::Paint(const std::string& path, double x, double y, double width, double height,
-                          bool blackAndWhite) {
+void QtLogoPainter::Paint(OutputSurface& page, const std::string& path, double x, double y, double width,
+                          double height, bool blackAndWhite) {
     const QImage* image = Load(path);
-    auto* surface = dynamic_cast<PainterSurface*>(CurrentSurface());
+    auto* surface = dynamic_cast<PainterSurface*>(&page);
     if (!image || !surface) return;
     const QImage shown = blackAndWhite ? image->convertToFormat(QImage::Format_Grayscale8) : *image;
     surface->Picture(shown, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),

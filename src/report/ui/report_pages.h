@@ -20,21 +20,22 @@ class QWidget;
 namespace qirel {
 
 // Page `pageIndex` (0 … ReportPageCount() − 1) of the report on `page`: the
-// surface becomes surface `code` (kPrinterSurface or kPreviewSurface; the
-// preview matches its font sizes to the printer's) with a scale of 2400 × 3300
-// page units over its whole area, is cleared (a page picture turns white)
-// and the page is drawn in the page box 150 units inside. `nSurface` is
-// `code` afterwards.
-void MakeReportPage(PainterSurface& page, std::int16_t code, int pageIndex);
+// surface is drawn on as surface `code` (kPrinterSurface or kPreviewSurface;
+// the preview matches its font sizes to the printer of `parts`) with a scale
+// of 2400 × 3300 page units over its whole area, is cleared (a page picture
+// turns white) and the page is drawn in the page box 150 units inside.
+// Failures are told through `prompts` (DrawReportPage).
+void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
+                    Prompts* prompts);
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
 // False, after the printer error was shown, when the printer cannot be used.
-bool PrintReport(QPrinter& printer);
+bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts);
 
 // The report as a PDF file at `path` (the fonts embedded); false when the
 // file cannot be written.
-bool WriteReportPdf(const QString& path);
+bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts);
 
 // The Print command: the printer dialog and, when the operator prints, the
 // report. A PDF file counts as a printer: with no print queue the dialog
@@ -49,21 +50,25 @@ public:
     // The printer dialog over `parent` by default.
     std::function<bool(QPrinter&, QWidget* parent)> choosePrinter;
 
-    // `programFolder`: where the proposed PDF goes with no sample loaded.
-    explicit ReportPrinting(std::filesystem::path programFolder = {});
+    // `programFolder`: where the proposed PDF goes with no sample loaded;
+    // `prompts`: where the printer error and the report's failures are told
+    // (nullptr: the message history only); `parts`: what the report's pages
+    // take of the program.
+    ReportPrinting(std::filesystem::path programFolder, Prompts* prompts, ReportParts parts = {});
     void Print(QWidget* parent);
 
 private:
     std::filesystem::path folder_;
+    Prompts* prompts_;
+    ReportParts parts_;
 };
 
-// The header's logo read with Qt's picture readers and painted on the
-// selected painter surface; each file is read once per change of its time.
+// The header's logo read with Qt's picture readers and painted on a painter
+// surface; each file is read once per change of its time.
 class QtLogoPainter : public LogoPainter {
 public:
-    ~QtLogoPainter() override;
     bool Measure(const std::string& path, double& width, double& height) override;
-    void Paint(const std::string& path, double x, double y, double width, double height,
+    void Paint(OutputSurface& surface, const std::string& path, double x, double y, double width, double height,
                bool blackAndWhite) override;
 
 private:

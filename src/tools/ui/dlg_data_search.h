@@ -32,10 +32,11 @@ class dlgDataSearch : public QDialog, private TracerWindow {
     Q_OBJECT
 
 public:
-    // `graMain`: the main graph, where the cross lines are drawn (none: no
-    // cross lines); `sampleInfoView`: the main window's test-condition panel
-    // shown again after a cut.
-    dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphCanvas* graMain,
+    // `screen`: the graph the tracer redraws; `graMain`: the main graph's
+    // widget, where the cross lines are drawn (none: no cross lines);
+    // `sampleInfoView`: the main window's test-condition panel shown again
+    // after a cut.
+    dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphScreen& screen, GraphCanvas* graMain,
                   std::function<void()> sampleInfoView, QWidget* parent = nullptr);
     ~dlgDataSearch() override;
 

@@ -31,6 +31,7 @@
 #include "support/dialog_typing.h"
 #include "support/result_record_file.h"
 #include "support/scripted_prompts.h"
+#include "graph/graph_screen.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -48,12 +49,10 @@ protected:
         tSettings().Units.Length = LengthUnit::mm;
         tSettings().Units.Stress = StressUnit::MPa;
         tSettings().Units.Area = AreaUnit::mm2;
-        AttachSurface(kScreenSurface, &screen);
+        graph.surface = &screen;
         BuildResultGrid();
     }
     void TearDown() override {
-        DetachSurface(&screen);
-        AttachCurveOverlay(nullptr);
         LoadedSamples().Clear();
         aInfoChanged().fill(false);
         tSettings() = saved_;
@@ -75,13 +74,14 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     RecordingSurface screen{1000, 500};
+    GraphScreen graph;
 
 private:
     SettingsRecord saved_;
 };
 
 TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
-    DlgYield d(dir.path(), prompts);
+    DlgYield d(dir.path(), prompts, graph);
     EXPECT_EQ(d.objectName(), "dlgYield");
     EXPECT_EQ(d.windowTitle(), "Yield Point Set");
     EXPECT_FALSE(d.chkYieldLine->isChecked());
@@ -101,7 +101,7 @@ TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
     tSettings().Yield.OffsetBasis = 0;
     tSettings().Yield.Offset = 0.0125;
     LoadPlasticSample("a.dat");
-    DlgYield ko(dir.path(), prompts);
+    DlgYield ko(dir.path(), prompts, graph);
     EXPECT_EQ(ko.windowTitle(), "항복점 검출설정");
     EXPECT_TRUE(ko.chkYieldLine->isChecked());
     EXPECT_TRUE(ko.optYield[0]->isChecked());
@@ -113,13 +113,13 @@ TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
 
     // A basis the options do not know selects neither; Adapt then stores 1.
     tSettings().Yield.OffsetBasis = 5;
-    DlgYield odd(dir.path(), prompts);
+    DlgYield odd(dir.path(), prompts, graph);
     EXPECT_FALSE(odd.optYield[0]->isChecked());
     EXPECT_FALSE(odd.optYield[1]->isChecked());
 }
 
 TEST_F(YieldDialog, TheBoxesShowPercentagesAndAdaptStoresFractions) {
-    DlgYield d(dir.path(), prompts);
+    DlgYield d(dir.path(), prompts, graph);
     const struct {
         int box;
         const char* typed;
@@ -155,7 +155,7 @@ TEST_F(YieldDialog, TheBoxesShowPercentagesAndAdaptStoresFractions) {
 TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
     const SettingsRecord before = tSettings();
     {
-        DlgYield d(dir.path(), prompts);
+        DlgYield d(dir.path(), prompts, graph);
         for (QLineEdit* box : d.txtBuff) {
             Focus(d, box);
             QTest::keyClick(box, Qt::Key_Tab);
@@ -172,7 +172,7 @@ TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
     }
     {
         // Cancel drops a change not yet applied.
-        DlgYield d(dir.path(), prompts);
+        DlgYield d(dir.path(), prompts, graph);
         d.chkYieldLine->click();
         TypeAndLeave(d, d.txtBuff[0], "50");
         EXPECT_TRUE(d.cmdAdapt->isEnabled());
@@ -183,7 +183,7 @@ TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
 }
 
 TEST_F(YieldDialog, EnterCommitsAndTheArrowsWrapOverTheFourBoxes) {
-    DlgYield d(dir.path(), prompts);
+    DlgYield d(dir.path(), prompts, graph);
     Focus(d, d.txtBuff[3]);
     QTest::keyClicks(d.txtBuff[3], "0.3");
     QTest::keyClick(d.txtBuff[3], Qt::Key_Return);
@@ -204,7 +204,7 @@ TEST_F(YieldDialog, EnterCommitsAndTheArrowsWrapOverTheFourBoxes) {
 
 TEST_F(YieldDialog, TickingTheLinesAndAdaptDrawsThemAtOnceWithoutANewYield) {
     ResultMarksOverlay overlay;
-    AttachCurveOverlay(&overlay);
+    graph.overlay = &overlay;
     LoadPlasticSample("a.dat");
     GraphSetup& g = CurrentGraph();
     g.AxisRange[0] = 0;  // load 0..2000
@@ -219,7 +219,7 @@ TEST_F(YieldDialog, TickingTheLinesAndAdaptDrawsThemAtOnceWithoutANewYield) {
         return n;
     };
 
-    DlgYield d(dir.path(), prompts);
+    DlgYield d(dir.path(), prompts, graph);
     TypeAndLeave(d, d.txtBuff[3], "5");  // a new offset waits for the next detection
     d.chkYieldLine->click();
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
@@ -245,7 +245,7 @@ TEST_F(YieldDialog, ReYieldReturnsAHandSetSampleToTheAutomaticYield) {
     ASSERT_EQ(WriteBackResult(LoadedSamples()[0]), ResultWriteBack::Written);
     const Bytes before = *ReadWholeFile(path);
 
-    DlgYield d(dir.path(), prompts);
+    DlgYield d(dir.path(), prompts, graph);
     ShowDialog(d);
     TypeAndLeave(d, d.txtBuff[3], "0.3");  // stored by the re-yield's Adapt
     ASSERT_TRUE(d.cmdReYield->isEnabled());
@@ -274,7 +274,7 @@ TEST_F(YieldDialog, ReYieldOffersEditedInformationFirstAndNamesTheFilesNotUpdate
     aInfoChanged()[kInfoGaugeLength] = true;
     prompts.answers = {ScriptedPrompts::No};
 
-    DlgYield d(dir.path(), prompts);
+    DlgYield d(dir.path(), prompts, graph);
     d.cmdReYield->click();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, DataCompSaveQuestion().text);

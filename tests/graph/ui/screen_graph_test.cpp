@@ -39,11 +39,11 @@ protected:
         for (int j = 0; j < 20; ++j) labels.lblY[static_cast<std::size_t>(j)]->setGeometry(2, 0, 50, 14);
         for (int j = 20; j < 40; ++j) labels.lblY[static_cast<std::size_t>(j)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         labels.lblYunit[0]->move(56, 16);
-        BindScreenGraph(graMain, labels, &frame);
+        binding = BindScreenGraph(screen, graMain, labels, &frame);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
-    void TearDown() override { UnbindScreenGraph(); }
+    void TearDown() override { binding.reset(); }
 
     void PlaceCaptions() {
         QLabel* x = labels.lblXunit;
@@ -109,14 +109,14 @@ protected:
     QWidget frame;
     GraphCanvas* graMain = nullptr;
     TickLabelControls labels;
+    GraphScreen screen;
+    std::unique_ptr<ScreenGraphBinding> binding;
 };
 
 }  // namespace
 
 TEST_F(GraphPanel, DefaultAxes) {
-    nSurface = kPreviewSurface;
-    RedrawAxes();
-    EXPECT_EQ(nSurface, kScreenSurface);
+    RedrawAxes(screen);
     PlaceCaptions();
     QTest::qWait(10);
     EXPECT_EQ(labels.lblX[0]->text(), QStringLiteral("0"));
@@ -147,7 +147,7 @@ TEST_F(GraphPanel, TwoAxesWithZeroAndSectionLines) {
     tSettings().Section.To = 40;
     for (int i = 0; i < 40; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(0, 0, 160));
     for (int i = 0; i < 10; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(200, 0, 0));
-    RedrawAxes();
+    RedrawAxes(screen);
     PlaceCaptions();
     QTest::qWait(10);
     EXPECT_EQ(g.XLines, 10);

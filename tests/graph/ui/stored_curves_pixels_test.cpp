@@ -116,15 +116,11 @@ protected:
             tSettings().Colors.Curve[static_cast<std::size_t>(20 + s)] = static_cast<std::int32_t>(RgbColor(0, 150, 20 * s));
         }
     }
-    void TearDown() override {
-        AttachSurface(kScreenSurface, nullptr);
-        LoadedSamples().Clear();
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
 
     // The picture of every segment drawn one by one, as the curve is defined.
     QImage SegmentBySegment(const LoadedSample& s, int width, int margin = 0) {
         PixelSurface surface(QSize(320, 210), margin);
-        AttachSurface(kScreenSurface, &surface);
         surface.SetLineWidth(width);
         const GraphSetup& g = CurrentGraph();
         for (std::int32_t i = s.Result.ZeroIndex + 1; i <= s.Curve.Count - 1 - tSettings().TailCut; ++i) {
@@ -134,11 +130,10 @@ protected:
                 double x1, y1, x2, y2;
                 GetPointXY(axis, x1, y1, a);
                 GetPointXY(axis, x2, y2, b);
-                DrawScreenSegment(static_cast<std::int16_t>(axis), x1, y1, x2, y2,
+                DrawScreenSegment(surface, static_cast<std::int16_t>(axis), x1, y1, x2, y2,
                                   GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(axis)]));
             }
         }
-        AttachSurface(kScreenSurface, nullptr);
         return surface.Picture();
     }
 };
@@ -169,9 +164,7 @@ TEST_F(StoredCurvePixels, MergedColumnsLeaveThePixelsOfEverySegment) {
 
                     const QImage want = SegmentBySegment(s, width);
                     PixelSurface screen(QSize(320, 210));
-                    AttachSurface(kScreenSurface, &screen);
-                    DrawStoredCurve(kScreenSurface, 0);
-                    AttachSurface(kScreenSurface, nullptr);
+                    DrawStoredCurve(ScreenTarget(&screen), 0);
                     const QImage got = screen.Picture();
                     ASSERT_TRUE(got == want);
                     ++cases;
@@ -293,9 +286,7 @@ TEST_F(StoredCurvePixels, ValuesOnHalfPixelsAndClipEdgesLeaveThePixelsOfEverySeg
 
         const QImage want = SegmentBySegment(s, c.width, kMargin);
         PixelSurface screen(QSize(320, 210), kMargin);
-        AttachSurface(kScreenSurface, &screen);
-        DrawStoredCurve(kScreenSurface, 0);
-        AttachSurface(kScreenSurface, nullptr);
+        DrawStoredCurve(ScreenTarget(&screen), 0);
         ASSERT_TRUE(screen.Picture() == want);
         // Runs inside one column were drawn as one line.
         EXPECT_LT(screen.lines, static_cast<long>(points.size()) * (c.second ? 2 : 1));

@@ -261,17 +261,14 @@ TEST(GraphCanvas, DrawingPersistsAndFollowsTheSize) {
     EXPECT_NE(framed.pixel(100, 0), qRgb(255, 0, 0));  // the frame
 }
 
-TEST(GraphCanvas, PrimitivesReachTheScreenWhenSelected) {
+TEST(GraphCanvas, PrimitivesReachTheScreenTheyAreGiven) {
     GraphCanvas g;
     g.resize(200, 100);
-    AttachSurface(kScreenSurface, &g.Surface());
-    nSurface = kScreenSurface;
+    const DrawTarget screen = ScreenTarget(&g.Surface());
     g.Surface().Clear();
-    DrawBox(10, 10, 190, 90, RgbColor(255, 0, 0));
-    PrintAtColor(20, 20, "Hi", RgbColor(0, 128, 0));
+    DrawBox(screen, 10, 10, 190, 90, RgbColor(255, 0, 0));
+    PrintAtColor(screen, 20, 20, "Hi", RgbColor(0, 128, 0));
     EXPECT_EQ(g.Drawing().pixel(100, 10), qRgb(255, 0, 0));
     EXPECT_EQ(g.Surface().ForeColor(), kBlack);
-    EXPECT_GT(MeasureTextWidth("Hi"), 5);
-    DetachSurface(&g.Surface());
-    EXPECT_EQ(SurfaceObject(kScreenSurface), nullptr);
+    EXPECT_GT(MeasureTextWidth(screen, "Hi"), 5);
 }

@@ -17,14 +17,12 @@
 #include "machine/comm_link.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
-#include "modal_answerer.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
 namespace {
 
-using test::ModalAnswerer;
 
 // A pseudo-terminal that stands in for a serial port.
 class Pty {
@@ -64,6 +62,8 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
+    // The dialog's own prompts: its question.
+    ScriptedPrompts questions;
     Pty pty;
     std::string notAPort;
     std::unique_ptr<SerialLink> link;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(DlgCommTest, PortsTheProbeCouldNotOpenAreMarked) {
     link->CommPortScan();
-    dlgComm dlg(*link);
+    dlgComm dlg(*link, questions);
     ASSERT_EQ(dlg.cboPort->count(), 16);
     EXPECT_EQ(dlg.cboPort->itemText(0), QString::fromStdString("COM1 (" + pty.Path() + ")"));
     EXPECT_EQ(dlg.cboPort->itemText(1), QString::fromStdString("COM2_x (" + (dir.path() / "absent2").string() + ")"));
@@ -110,7 +110,7 @@ TEST_F(DlgCommTest, StoredSettingsSelectTheirEntries) {
         tComm.Parity = c.parity;
         tComm.DataBits = c.dataBits;
         tComm.StopBits = c.stopBits;
-        dlgComm dlg(*link);
+        dlgComm dlg(*link, questions);
         EXPECT_EQ(dlg.cboPort->currentIndex(), c.portIndex);
         EXPECT_EQ(dlg.cboBaudRate->currentText(), c.rate);
         EXPECT_EQ(dlg.cboParity->currentText(), c.parityText);
@@ -134,7 +134,7 @@ TEST_F(DlgCommTest, CaptionsByLanguage) {
     };
     for (const Case& c : cases) {
         language = c.language;
-        dlgComm dlg(*link);
+        dlgComm dlg(*link, questions);
         EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.title));
         for (int i = 0; i < 5; ++i) EXPECT_EQ(dlg.lblTitle[i]->text(), QString::fromUtf8(c.labels[i]));
         EXPECT_EQ(dlg.cmdOk->text(), QString::fromUtf8(c.ok));
@@ -146,7 +146,7 @@ TEST_F(DlgCommTest, EnterAndEscCancel) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         for (bool focusOnList : {false, true}) {
             tComm.Baud = 9600;
-            dlgComm dlg(*link);
+            dlgComm dlg(*link, questions);
             dlg.show();
             dlg.activateWindow();
             QApplication::setActiveWindow(&dlg);
@@ -164,10 +164,10 @@ TEST_F(DlgCommTest, EnterAndEscCancel) {
 }
 
 TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
-    ModalAnswerer boxes(QMessageBox::Yes);
+    questions.answers = {ScriptedPrompts::Yes};
     tComm.Port = 1;
     tComm.Baud = 31337;  // shown as "4800 bps", and stored as shown
-    dlgComm dlg(*link);
+    dlgComm dlg(*link, questions);
     dlg.show();
     dlg.cboPort->setCurrentIndex(1);  // COM2: nothing there
     dlg.cboParity->setCurrentIndex(0);
@@ -175,10 +175,10 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
     dlg.cboStopBit->setCurrentIndex(1);
     QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
 
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].title, "Serial Port Change");
-    EXPECT_EQ(boxes.Seen()[0].text, "Serial Port Change ?");
-    EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::Question);
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].title, "Serial Port Change");
+    EXPECT_EQ(questions.asked[0].text, "Serial Port Change ?");
+    EXPECT_EQ(questions.asked[0].icon, PromptIcon::Question);
     // The link tells the operator through the program's prompts.
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Com2 Serial Port Error     ");
@@ -193,17 +193,17 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
 }
 
 TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
-    ModalAnswerer boxes(QMessageBox::Yes);
+    questions.answers = {ScriptedPrompts::Yes};
     language = 0;
     tComm.Port = 2;
-    dlgComm dlg(*link);
+    dlgComm dlg(*link, questions);
     dlg.show();
     dlg.cboPort->setCurrentIndex(0);
     dlg.cboBaudRate->setCurrentIndex(8);  // 115200
     QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].title, QString::fromUtf8("통신 설정 변경"));
-    EXPECT_EQ(boxes.Seen()[0].text, QString::fromUtf8("통신 설정을 변경하시겠습니까?"));
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].title, "통신 설정 변경");
+    EXPECT_EQ(questions.asked[0].text, "통신 설정을 변경하시겠습니까?");
     EXPECT_EQ(tComm.PortOpen, -1);
     EXPECT_TRUE(link->comIND().isOpen());
     EXPECT_EQ(link->comIND().baudRate(), 115200);
@@ -212,13 +212,13 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
 }
 
 TEST_F(DlgCommTest, OkAnsweredNoChangesNothing) {
-    ModalAnswerer boxes(QMessageBox::No);
+    questions.answers = {ScriptedPrompts::No};
     ASSERT_TRUE(link->CommOpen());
-    dlgComm dlg(*link);
+    dlgComm dlg(*link, questions);
     dlg.show();
     dlg.cboPort->setCurrentIndex(1);
     QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(questions.asked.size(), 1u);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(tComm.Port, 1);
     EXPECT_EQ(tComm.PortOpen, -1);
@@ -228,7 +228,7 @@ TEST_F(DlgCommTest, OkAnsweredNoChangesNothing) {
     // With a language that has no question, OK does nothing at all.
     language = 5;
     QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(questions.asked.size(), 1u);
     EXPECT_TRUE(dlg.isVisible());
 }
 

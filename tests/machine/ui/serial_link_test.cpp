@@ -392,11 +392,15 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     sim = std::make_unique<SimProcess>(second.path(), QStringList{"--baud", "0"});
     WritePortMap(dir.path(), sim->Path());
     {
-        ModalAnswerer boxes(QMessageBox::Yes);
-        dlgComm dialog(link);
+        ModalAnswerer boxes(QMessageBox::Ok);
+        ScriptedPrompts questions;
+        questions.answers = {ScriptedPrompts::Yes};
+        dlgComm dialog(link, questions);
         dialog.show();
         QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
-        EXPECT_EQ(boxes.Seen().size(), 1u);  // "Serial Port Change ?" only, no port error
+        EXPECT_EQ(questions.asked.size(), 1u);  // "Serial Port Change ?" only, no port error
+        EXPECT_TRUE(questions.shown.empty());
+        EXPECT_TRUE(boxes.Seen().empty());
     }
     EXPECT_EQ(tComm.PortOpen, -1);
     EXPECT_EQ(status.back(), "");

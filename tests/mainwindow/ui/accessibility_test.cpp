@@ -36,6 +36,13 @@
 #include "tools/ui/dlg_data_search.h"
 #include "tools/ui/dlg_textview.h"
 
+namespace {
+
+// The step test's passes-done label, found by its name.
+QLabel* BCurCounter(qirel::FrmMain& w) { return qobject_cast<QLabel*>(w.Control("lblBCurCounter")); }
+
+}  // namespace
+
 namespace qirel {
 namespace {
 
@@ -125,9 +132,9 @@ TEST(Accessibility, EveryControlOfTheMainWindowHasAName) {
         EXPECT_TRUE(unnamed.empty()) << "language " << language << ": " << list;
         // Two examples: an icon-only button by its name, a value label by
         // its value and what it is.
-        EXPECT_EQ(NameOf(w->cmdUpFast), "Jog up fast");
-        EXPECT_EQ(NameOf(w->lblMonit[0]), w->lblMonit[0]->text().trimmed());
-        EXPECT_EQ(DescriptionOf(w->lblMonit[0]), "Live load in " + w->lblMonitUnit[0]->text());
+        EXPECT_EQ(NameOf(w->TestColumn().ForTests().cmdUpFast), "Jog up fast");
+        EXPECT_EQ(NameOf(w->TestColumn().ForTests().lblMonit[0]), w->TestColumn().ForTests().lblMonit[0]->text().trimmed());
+        EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
     }
     tSettings().Language = 1;
 }
@@ -156,10 +163,10 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     tMachineSetup().FilterOn.fill(0);
     Conditioner::Live().Reset();
     ASSERT_TRUE(Conditioner::Live().TakeStreamed(Change232Buff_T4("D0 +0012342 +0005003 -0001251"), rig.link.labels));
-    ASSERT_EQ(w->lblMonit[0]->text(), "12.34 ");
+    ASSERT_EQ(w->TestColumn().ForTests().lblMonit[0]->text(), "12.34 ");
     // A limit's message and the step counters as the test run shows them.
     w->SetStatusPanel(2, "LOAD MAX. LIMIT");
-    w->lblBCurCounter->setText("3");
+    BCurCounter(*w)->setText("3");
 
     std::map<QObject*, QAccessibleInterface*> tree;
     Walk(QAccessible::queryAccessibleInterface(w.get()), tree);
@@ -188,8 +195,8 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
         EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty()) << name;
     }
     EXPECT_EQ(tree.at(w->findChild<QLabel*>("stbInfoPanel(2)"))->text(QAccessible::Name), "LOAD MAX. LIMIT");
-    EXPECT_EQ(tree.at(w->lblBCurCounter)->text(QAccessible::Name), "3");
-    EXPECT_EQ(tree.at(w->lblBCurCounter)->text(QAccessible::Description), "Passes done");
+    EXPECT_EQ(tree.at(BCurCounter(*w))->text(QAccessible::Name), "3");
+    EXPECT_EQ(tree.at(BCurCounter(*w))->text(QAccessible::Description), "Passes done");
 
     // Every value label anywhere in the window is reached the same way.
     for (QLabel* label : w->findChildren<QLabel*>()) {
@@ -201,7 +208,7 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     // A change of the load unit says so in the description.
     tSettings().Units.Load = tSettings().IndUnits.Load == 0 ? 1 : 0;
     w->ShowUnitCaptions();
-    EXPECT_EQ(DescriptionOf(w->lblMonit[0]), "Live load in " + w->lblMonitUnit[0]->text());
+    EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
 
     tSettings() = savedSettings;
     tMachineSetup() = savedSetup;
@@ -219,7 +226,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
     }
     {
         SerialLink link(rig.dir.path());
-        dlgComm comm(link, w.get());
+        dlgComm comm(link, w->OperatorPrompts(), w.get());
         const auto unnamed = Unnamed(&comm);
         EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     }
@@ -233,9 +240,9 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
         FrmSpecName names(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
-        DlgYield yield(rig.dir.path(), rig.messages, w.get());
+        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w.get());
         EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->GraphArea().ForTests().graMain, {}, w.get());
         EXPECT_TRUE(Unnamed(&tracer).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&tracer));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
@@ -265,7 +272,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&print).empty()) << ::testing::PrintToString(Unnamed(&print));
         DlgSurrounding folders(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&folders).empty()) << ::testing::PrintToString(Unnamed(&folders));
-        FrmPreview preview(rig.dir.path(), rig.messages, w.get());
+        FrmPreview preview(rig.dir.path(), rig.messages, ReportParts{&w->Screen(), nullptr}, w.get());
         EXPECT_TRUE(Unnamed(&preview).empty()) << ::testing::PrintToString(Unnamed(&preview));
     }
     tSettings().Language = 1;

@@ -58,7 +58,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
     // The curve tracer's Edit opens the load and displacement boxes for
     // typing, and closes them again.
     {
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->GraphArea().ForTests().graMain, {}, w.get());
         ASSERT_TRUE(tracer.txtMonit[0]->isReadOnly());
         ToggleAsAssistiveTool(tracer.chkUpdate);
         EXPECT_TRUE(tracer.chkUpdate->isChecked());
@@ -88,7 +88,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
 
     // The yield dialog's slope display is a change: Adapt stores it.
     {
-        DlgYield yield(rig.dir.path(), rig.messages, w.get());
+        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w.get());
         const bool shown = yield.chkYieldLine->isChecked();
         ASSERT_FALSE(yield.cmdAdapt->isEnabled());
         ToggleAsAssistiveTool(yield.chkYieldLine);
@@ -299,7 +299,8 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
     {
         Side a(start), b(start);
         // The test date shows the clock of each window's start.
-        b.main->txtDataBuff[0]->setText(a.main->txtDataBuff[0]->text());
+        qobject_cast<QLineEdit*>(b.main->Control("txtDataBuff", 0))
+            ->setText(qobject_cast<QLineEdit*>(a.main->Control("txtDataBuff", 0))->text());
         using Make = std::function<std::unique_ptr<QWidget>(Side&)>;
         const std::vector<std::pair<std::string, Make>> windows = {
             {"main window", [](Side&) { return std::unique_ptr<QWidget>(); }},
@@ -309,10 +310,11 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
              [](Side& s) { return std::make_unique<FrmSpec>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
             {"item names",
              [](Side& s) { return std::make_unique<FrmSpecName>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
-            {"yield", [](Side& s) { return std::make_unique<DlgYield>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
+            {"yield", [](Side& s) { return std::make_unique<DlgYield>(s.rig.dir.path(), s.rig.messages, s.main->Screen(), s.main.get()); }},
             {"curve tracer",
              [](Side& s) {
-                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->graMain,
+                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->Screen(),
+                                                        s.main->GraphArea().ForTests().graMain,
                                                         std::function<void()>{}, s.main.get());
              }},
             {"text conversion",

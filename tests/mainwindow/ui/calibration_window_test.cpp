@@ -33,6 +33,7 @@
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/serial_machine_link.h"
 #include "support/when_shown.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -117,7 +118,7 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
     });
     c.w->RunCommand(Command::Calibration);
     EXPECT_TRUE(Orders(c.rig.log).empty());
-    EXPECT_TRUE(c.w->optLoad[0]->isChecked());
+    EXPECT_TRUE(c.w->Conditions().ForTests().optLoad[0]->isChecked());
 
     WhenShown<DlgCalibration>([](DlgCalibration* d) {
         QTest::mouseClick(d->optLoad[2], Qt::LeftButton);
@@ -126,11 +127,11 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
     });
     c.w->RunCommand(Command::Calibration);
     EXPECT_EQ(Orders(c.rig.log), std::vector<std::string>{"LC"});
-    EXPECT_TRUE(c.w->optLoad[2]->isChecked());
+    EXPECT_TRUE(c.w->Conditions().ForTests().optLoad[2]->isChecked());
     EXPECT_EQ(tRangeOutput().LoadRange, 2);
     // The window shows the range's new maximum load.
-    EXPECT_NE(c.w->optLoad[2]->text().indexOf("100.00 N"), -1) << c.w->optLoad[2]->text().toStdString();
-    EXPECT_NE(c.w->lblCross->text().indexOf("100.00"), -1) << c.w->lblCross->text().toStdString();
+    EXPECT_NE(c.w->Conditions().ForTests().optLoad[2]->text().indexOf("100.00 N"), -1) << c.w->Conditions().ForTests().optLoad[2]->text().toStdString();
+    EXPECT_NE(c.w->TestColumn().ForTests().lblCross->text().indexOf("100.00"), -1) << c.w->TestColumn().ForTests().lblCross->text().toStdString();
     MachineSetupRecord setup;
     RangeOutputRecord ranges;
     std::array<LinearisationTable, 3> tables;
@@ -241,15 +242,15 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         w.show();
         QApplication::setActiveWindow(&w);
         w.Activate();
-        QLabel* load = w.lblMonit[0];
+        QLabel* load = w.TestColumn().ForTests().lblMonit[0];
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; })) << load->text().toStdString();
 
         // The specimen takes a load and holds it; the load's moving average
         // comes to it.
-        QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
+        QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2) && load->text() == "1500.00 "; }))
             << load->text().toStdString();
-        QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+        QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         const double raw = aRawValue[0];
         ASSERT_EQ(raw, 1500.0);
         EXPECT_EQ(load->text().toStdString(), FormatNumber(raw, "#0.00") + " ");

@@ -7,6 +7,7 @@
 #include "core/settings_record.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -92,7 +93,7 @@ TEST(TitlesDialog, LeavingABoxKeepsItsBytesAndMarksChangedTitles) {
     t.dlg->cmdOk->click();
     EXPECT_EQ(tDataInfo().Title[kRemarkTitleBox].clean(), Repeat("가", 14));
     EXPECT_EQ(tDataInfo().Title[4].clean(), "Operator");
-    EXPECT_EQ(t.main->lblDataTitle[4]->text().toStdString(), "Operator");
+    EXPECT_EQ(t.main->Conditions().ForTests().lblDataTitle[4]->text().toStdString(), "Operator");
     EXPECT_EQ(tSettings().CompanyText.clean(), Repeat("회", 24));
     EXPECT_EQ(t.main->StatusPanel(3).toStdString(), Repeat("회", 24));
 }

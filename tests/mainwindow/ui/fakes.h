@@ -82,7 +82,6 @@ public:
     void RestoreAxisRanges() override { log_.Add("RestoreAxisRanges"); }
     void AutoScaleLoaded() override { log_.Add("AutoScaleLoaded"); }
     std::int32_t GetCurveColor(std::int16_t, std::int16_t) override { return 0x0000FF; }
-    void SelectPreviewSurface() override { log_.Add("nSurface=2"); }
 
 private:
     CallLog& log_;
@@ -179,7 +178,7 @@ namespace qirel {
 
 inline void FakeDialogs::Show(Command command, FrmMain& main) {
     log_.Add(std::string(DialogOf(command)));
-    main.cboSetKind->setFocus(Qt::OtherFocusReason);
+    main.TestColumn().ForTests().cboSetKind->setFocus(Qt::OtherFocusReason);
     if (onShow) onShow();
 }
 

@@ -74,8 +74,8 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     // The right mouse button on B's row removes it after the question; on a
     // statistic row it does nothing.
     window.show();
-    QTest::mouseClick(window.grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
-                      window.grdResult->RowHeaderRect(6).center());
+    QTest::mouseClick(window.ResultArea().ForTests().grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
+                      window.ResultArea().ForTests().grdResult->RowHeaderRect(6).center());
     EXPECT_EQ(ResultGrid().CurrentRow(), 6);
     EXPECT_EQ(files.SampleCount(), 2);
     std::string asked;
@@ -83,15 +83,15 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
         asked = box->text().toStdString();
         box->button(QMessageBox::Yes)->click();
     });
-    QWidget* viewport = window.grdResult->viewport();
-    const QRect cell = window.grdResult->visualRect(window.grdResult->IndexOf(5, 2));
+    QWidget* viewport = window.ResultArea().ForTests().grdResult->viewport();
+    const QRect cell = window.ResultArea().ForTests().grdResult->visualRect(window.ResultArea().ForTests().grdResult->IndexOf(5, 2));
     QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
     EXPECT_EQ(asked, "[ B ] Are you sure you want to delete ?     ");
     EXPECT_EQ(files.SampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), (data / "A.dat").string());
 
     // The automatic-name button takes a base name from its dialog.
-    ASSERT_TRUE(window.cmdSaveFile->isEnabled());
+    ASSERT_TRUE(window.TestColumn().ForTests().cmdSaveFile->isEnabled());
     const fs::path lab = dir.path() / "lab";
     fs::create_directories(lab);
     WhenShown<QFileDialog>([&lab](QFileDialog* d) {
@@ -103,14 +103,14 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
         name->setText(QString::fromStdString((lab / "Sample.dat").string()));
         QMetaObject::invokeMethod(d, "accept");
     });
-    window.cmdSaveFile->click();
+    window.TestColumn().ForTests().cmdSaveFile->click();
     EXPECT_EQ(tSettings().AutoName.Base.clean(), "Sample");
-    EXPECT_EQ(window.lblFileName->text(), "Sample");
+    EXPECT_EQ(window.TestColumn().ForTests().lblFileName->text(), "Sample");
 
     // Clear empties the set and shows the automatic name again.
     window.RunCommand(Command::Clear);
     EXPECT_EQ(files.SampleCount(), 0);
     EXPECT_FALSE(window.menuItems["mnuLotSave"]->isEnabled());
-    EXPECT_EQ(window.lblFileTitle->text(), "Save Filename:");
+    EXPECT_EQ(window.TestColumn().ForTests().lblFileTitle->text(), "Save Filename:");
     LoadedSamples().Clear();
 }

@@ -12,10 +12,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "core/data_file.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "graph/graph_setup.h"
 #include "graph/output_surface.h"
+#include "graph/recording_surface.h"
+#include "graph/stored_curves.h"
 #include "graph/ui/dlg_set_line_color.h"
 #include "graph/ui/frm_set_graph.h"
 #include "mainwindow/ui/fakes.h"
@@ -41,9 +46,10 @@ struct ProgramWindow {
 
     ProgramWindow() {
         LoadedSamples().Clear();
-        parts.curves = std::make_unique<GraphCurveDisplay>();
+        parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
         parts.results = std::make_unique<AnalysisResults>();
         parts.files = std::make_unique<QtFileCommands>();
+        parts.marks = std::make_unique<ResultMarksOverlay>();
         auto table = MakeProgramDialogs();
         AddGraphDialogs(*table, *parts.curves, *parts.results);
         parts.dialogs = std::move(table);
@@ -110,7 +116,7 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
         w.RunCommand(c.command);
         EXPECT_EQ(shown.toStdString(), c.dialog);
         EXPECT_EQ(parent, &w);
-        EXPECT_EQ(w.focusWidget(), w.cmdClear) << "the focus goes back to Clear";
+        EXPECT_EQ(w.focusWidget(), w.GraphArea().ForTests().cmdClear) << "the focus goes back to Clear";
     }
     // The right button on the graph opens the graph setup too.
     QString shown;
@@ -118,7 +124,7 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
         shown = d->objectName();
         d->reject();
     });
-    QTest::mouseClick(w.graMain, Qt::RightButton, {}, w.graMain->contentsRect().center());
+    QTest::mouseClick(w.GraphArea().ForTests().graMain, Qt::RightButton, {}, w.GraphArea().ForTests().graMain->contentsRect().center());
     EXPECT_EQ(shown, "frmSetGraph");
 }
 
@@ -140,11 +146,11 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
     });
     w.RunCommand(Command::Graph);
 
-    EXPECT_EQ(w.lblMonitUnit[0]->text(), "N");
-    EXPECT_EQ(w.lblMonitUnit[1]->text(), "mm");
-    EXPECT_EQ(w.lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
-    EXPECT_TRUE(w.lblYunit[1]->isVisibleTo(&w));
-    EXPECT_EQ(w.lblYunit[0]->text(), "Load [N]");
+    EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[0]->text(), "N");
+    EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[1]->text(), "mm");
+    EXPECT_EQ(w.TestColumn().ForTests().lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
+    EXPECT_TRUE(w.GraphArea().ForTests().lblYunit[1]->isVisibleTo(&w));
+    EXPECT_EQ(w.GraphArea().ForTests().lblYunit[0]->text(), "Load [N]");
     const LoadedSample& x = LoadedSamples()[0];
     EXPECT_DOUBLE_EQ(x.Curve.Shown[50].Load, stored[50].Load * 9.806614);
     EXPECT_NEAR(x.Curve.Shown[50].Strength, stored[50].Load * 9.806614 / 20, 1e-9);
@@ -154,6 +160,115 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
     EXPECT_DOUBLE_EQ(x.Result.Strength[kResultYield], atYield.Strength);
     EXPECT_NEAR(x.Result.Load[kResultMax], x.Curve.Max[kQuantityLoad], 1e-9);
     EXPECT_TRUE(fs::exists(p.folder.path() / kSettingsFileName));
+}
+
+// The distance of pixel (x, y) from the straight line through (x0, y0) and
+// (x1, y1).
+double OffLine(double x, double y, double x0, double y0, double x1, double y1) {
+    return std::fabs((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0)) / std::hypot(x1 - x0, y1 - y0);
+}
+
+// The yield lines of slot 0 as `surface` shows them lie on its shown points:
+// the elastic line on the line through the window's ends, the offset line
+// parallel to it and ending at the yield point.
+void ExpectYieldLinesOnTheCurve(const RecordingSurface& r, const DrawTarget& target) {
+    const ResultRecord& res = aSampleResult(0);
+    auto pixel = [&target](const CurvePoint& p) {
+        double x = WorldToPixelX(target, p.Disp), y = WorldToPixelY(target, 0, p.Load);
+        if (target.IsPage()) {
+            x += target.plot.left;
+            y += target.plot.top;
+        }
+        return std::pair{x, y};
+    };
+    const auto [xF, yF] = pixel(GetSamplePoint(0, res.ElasticFrom));
+    const auto [xT, yT] = pixel(GetSamplePoint(0, res.ElasticTo));
+    const auto [xY, yY] = pixel(GetSamplePoint(0, res.YieldIndex));
+    std::vector<RecordingSurface::Primitive> elastic, offset;
+    for (const auto& l : r.Drawn(RecordingSurface::Kind::Line)) {
+        if (l.color == static_cast<std::uint32_t>(tSettings().Colors.YieldLine[0])) elastic.push_back(l);
+        if (l.color == static_cast<std::uint32_t>(tSettings().Colors.YieldLine[1])) offset.push_back(l);
+    }
+    ASSERT_EQ(elastic.size(), 1u);
+    ASSERT_EQ(offset.size(), 1u);
+    const auto& e = elastic[0];
+    EXPECT_LT(OffLine(e.x0, e.y0, xF, yF, xT, yT), 1.0);
+    EXPECT_LT(OffLine(e.x1, e.y1, xF, yF, xT, yT), 1.0);
+    const auto& o = offset[0];
+    EXPECT_NEAR(o.x1, xY, 1.0);
+    EXPECT_NEAR(o.y1, yY, 1.0);
+    // Parallel: the offset line's start lies as far from the elastic line as
+    // its end.
+    EXPECT_NEAR(OffLine(o.x0, o.y0, xF, yF, xT, yT), OffLine(o.x1, o.y1, xF, yF, xT, yT), 1.0);
+}
+
+TEST(GraphDialogsOverTheWindow, YieldLinesFollowTheShownPointsAfterAUnitChange) {
+    ProgramWindow p;
+    FrmMain& w = *p.w;
+    tSettings().Units.Load = 1;  // kgf and mm, as the sample
+    tSettings().Units.Length = 0;
+    tSettings().Units.Stress = 5;
+    tSettings().Units.Area = 0;
+    tSettings().View.AutoScale[1] = -1;  // Auto Size scales the graph to the sample
+    tSettings().Yield.ShowLines = -1;
+    tSettings().Yield.Method = 0;
+    tSettings().Colors.YieldLine = {static_cast<std::int32_t>(RgbColor(1, 2, 3)),
+                                  static_cast<std::int32_t>(RgbColor(4, 5, 6))};
+    // A toe, then a straight rise whose line does not pass through 0, then a
+    // slow plastic rise.
+    const fs::path path = p.folder.path() / "toe.dat";
+    DataInfoRecord info;
+    info.LoadUnit = 1;
+    info.LengthUnit = 0;
+    info.StressUnit = 5;
+    info.AreaUnit = 0;
+    info.Area = 20;
+    info.GaugeLength = 50;
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i <= 500; ++i) {
+        const double d = 0.02 * i;
+        const double load = d < 0.4 ? 50 * d : d < 2 ? 250 * d - 80 : 420 + 10 * (d - 2);
+        pts.push_back({load, d, 0, 0, 0.1 * i});
+    }
+    FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
+    ASSERT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+    ASSERT_TRUE(p.parts.files->Commands().LoadDataFile(path.string()));
+    w.cmdAutoSize_Click();
+    ASSERT_NE(aSampleResult(0).ElasticSlope, 0);
+    ASSERT_NE(aSampleResult(0).ElasticIntercept, 0);
+
+    // As loaded; kgf to N and mm to cm; then back to kgf with cm kept.
+    for (const auto& units : {std::pair{1, 0}, std::pair{3, 1}, std::pair{1, 1}}) {
+        const int load = units.first, length = units.second;
+        SCOPED_TRACE(load);
+        WhenShown<FrmSetGraph>([load, length](FrmSetGraph* d) {
+            d->cboLoadUnit->setCurrentIndex(load);
+            d->cboDispUnit->setCurrentIndex(length);
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        w.RunCommand(Command::Graph);
+        ASSERT_EQ(tSettings().Units.Load, load);
+        ASSERT_EQ(tSettings().Units.Length, length);
+
+        // The record's elastic line passes through the shown window ends.
+        const ResultRecord& res = aSampleResult(0);
+        for (const std::int32_t end : {res.ElasticFrom, res.ElasticTo}) {
+            const CurvePoint q = GetSamplePoint(0, end);
+            EXPECT_NEAR(res.ElasticSlope * q.Disp + res.ElasticIntercept, q.Load, 1e-6 * std::fabs(q.Load));
+        }
+
+        // On the screen graph.
+        RecordingSurface screen(6000, 4000);
+        const DrawTarget onScreen = ScreenTarget(&screen);
+        DrawAllCurves(onScreen, p.parts.marks.get());
+        ExpectYieldLinesOnTheCurve(screen, onScreen);
+
+        // On a page of the report (the picture surface draws the same way).
+        RecordingSurface page(20000, 28000, ScaleUnit::Twips);
+        const DrawTarget onPage{&page, kPictureSurface, PlotArea{1000, 1000, 19000, 14000}};
+        DrawAllCurves(onPage, p.parts.marks.get());
+        ExpectYieldLinesOnTheCurve(page, onPage);
+    }
 }
 
 TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
@@ -172,14 +287,14 @@ TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
     });
     w.RunCommand(Command::LineColor);
     EXPECT_EQ(tSettings().Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
-    EXPECT_EQ(TextColor(w.lblMonit[0]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblMonit[1]), QColor(255, 0, 0));
-    EXPECT_EQ(TextColor(w.lblMonit[2]), QColor(255, 0, 0));
-    EXPECT_EQ(TextColor(w.lblPointY[0]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblY[3]), QColor(0, 0, 255));
-    EXPECT_EQ(TextColor(w.lblPointX), QColor(0, 0, 0));
-    EXPECT_EQ(TextColor(w.lblXunit), QColor(0, 0, 0));
-    EXPECT_EQ(TextColor(w.lblX[0]), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[0]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[1]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[2]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblPointY[0]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblY[3]), QColor(0, 0, 255));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblPointX), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblXunit), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(w.GraphArea().ForTests().lblX[0]), QColor(0, 0, 0));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
 
     WindowOperator messages;
     ProgramParts parts;
-    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
     parts.results = std::make_unique<AnalysisResults>();
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
@@ -85,27 +85,27 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
     Save(&w, dir, "graph_five_samples_en");
 
     // The cross-hair read-out over the curves.
-    const QPoint origin = w.graMain->contentsRect().topLeft();
-    QTest::mouseMove(w.graMain, origin + QPoint(200, 120));
-    QTest::mouseMove(w.graMain, origin + QPoint(260, 140));
+    const QPoint origin = w.GraphArea().ForTests().graMain->contentsRect().topLeft();
+    QTest::mouseMove(w.GraphArea().ForTests().graMain, origin + QPoint(200, 120));
+    QTest::mouseMove(w.GraphArea().ForTests().graMain, origin + QPoint(260, 140));
     Save(w.fraMain, dir, "graph_crosshair_en");
 
     // A zoom box being dragged.
-    QTest::mousePress(w.graMain, Qt::LeftButton, {}, origin + QPoint(40, 40));
-    QTest::mouseMove(w.graMain, origin + QPoint(180, 200));
+    QTest::mousePress(w.GraphArea().ForTests().graMain, Qt::LeftButton, {}, origin + QPoint(40, 40));
+    QTest::mouseMove(w.GraphArea().ForTests().graMain, origin + QPoint(180, 200));
     Save(w.fraMain, dir, "graph_zoom_box_en");
-    QTest::mouseRelease(w.graMain, Qt::LeftButton, {}, origin + QPoint(180, 200));
+    QTest::mouseRelease(w.GraphArea().ForTests().graMain, Qt::LeftButton, {}, origin + QPoint(180, 200));
     Save(w.fraMain, dir, "graph_zoomed_en");
     w.cmdAutoSize_Click();
 
     // The axis range editor on a Y tick label.
-    QTest::mouseClick(w.lblY[4], Qt::RightButton);
+    QTest::mouseClick(w.GraphArea().ForTests().lblY[4], Qt::RightButton);
     Save(w.fraMain, dir, "graph_range_editor_en");
     QTest::keyClick(qobject_cast<QLineEdit*>(w.Control("txtMaster", 0)), Qt::Key_Escape);
 
     // The graph picture, as the picture button writes it.
     messages.answers = {ScriptedPrompts::Yes};
-    w.cmdSavePicture->click();
+    w.GraphArea().ForTests().cmdSavePicture->click();
     QImage picture;
     ASSERT_TRUE(picture.load(QString::fromStdString((data / "Noname_001.bmp").string()), "BMP"));
     ASSERT_TRUE(picture.save(dir + "/graph_picture.png"));

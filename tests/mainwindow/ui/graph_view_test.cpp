@@ -43,10 +43,7 @@ protected:
         tSettings().Language = 1;
         SetLanguageUnitNames();
     }
-    void TearDown() override {
-        AttachManualYield(nullptr);
-        LoadedSamples().Clear();
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
     // A sample data file in the program folder, loaded as the only sample.
     std::string LoadOne(const std::string& name = "one.dat") {
         const std::string path = (rig.dir.path() / name).string();
@@ -61,7 +58,7 @@ protected:
         rig.files.samples = nSampleCount();
         return path;
     }
-    QPoint At(double x, double y) const { return w->graMain->contentsRect().topLeft() + QPoint(int(x), int(y)); }
+    QPoint At(double x, double y) const { return w->GraphArea().ForTests().graMain->contentsRect().topLeft() + QPoint(int(x), int(y)); }
     double Max(int entry) { return CurrentGraph().AxisRange[static_cast<std::size_t>(2 * entry + 1)]; }
 
     WindowRig rig;
@@ -71,43 +68,66 @@ protected:
 TEST_F(GraphUnderMouse, TheCrossHairFollowsThePointerAndLeavesWithIt) {
     tSettings().View.CrossHair = -1;
     // Two moves: a move to where the pointer already is reports nothing.
-    QTest::mouseMove(w->graMain, At(90, 70));
-    QTest::mouseMove(w->graMain, At(100, 80));
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At(90, 70));
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At(100, 80));
     QApplication::processEvents();
     EXPECT_TRUE(w->Graph().Mouse().CrossLinesShown());
-    EXPECT_TRUE(w->lblPointX->isVisible());
-    EXPECT_TRUE(w->lblPointY[0]->isVisible());
-    EXPECT_FALSE(w->lblPointY[1]->isVisible());
-    EXPECT_TRUE(w->lblPointX->text().endsWith(" mm"));
-    EXPECT_EQ(w->lblPointX->pos(), At(100 + 12, 80 + 10));
+    EXPECT_TRUE(w->GraphArea().ForTests().lblPointX->isVisible());
+    EXPECT_TRUE(w->GraphArea().ForTests().lblPointY[0]->isVisible());
+    EXPECT_FALSE(w->GraphArea().ForTests().lblPointY[1]->isVisible());
+    EXPECT_TRUE(w->GraphArea().ForTests().lblPointX->text().endsWith(" mm"));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->pos(), At(100 + 12, 80 + 10));
 
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(w->graMain, &leave);
+    QApplication::sendEvent(w->GraphArea().ForTests().graMain, &leave);
     EXPECT_FALSE(w->Graph().Mouse().CrossLinesShown());
-    EXPECT_FALSE(w->lblPointX->isVisible());
+    EXPECT_FALSE(w->GraphArea().ForTests().lblPointX->isVisible());
 }
 
 TEST_F(GraphUnderMouse, ADragZoomsAndARightClickOpensTheGraphSetup) {
     LoadOne();
     CurrentGraph().AxisRange[3] = 100;  // displacement 0..100
-    const int width = static_cast<int>(w->graMain->Surface().ScaleWidth());
-    QTest::mousePress(w->graMain, Qt::LeftButton, {}, At(0, 10));
-    QTest::mouseMove(w->graMain, At((width - 1) / 2.0, 60));
+    const int width = static_cast<int>(w->GraphArea().ForTests().graMain->Surface().ScaleWidth());
+    QTest::mousePress(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(0, 10));
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At((width - 1) / 2.0, 60));
     EXPECT_TRUE(w->Graph().Mouse().DragFigureShown());
-    QTest::mouseRelease(w->graMain, Qt::LeftButton, {}, At((width - 1) / 2.0, 60));
+    QTest::mouseRelease(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At((width - 1) / 2.0, 60));
     EXPECT_FALSE(w->Graph().Mouse().DragFigureShown());
     EXPECT_NEAR(Max(1), 50, 0.2);
 
-    QTest::mouseClick(w->graMain, Qt::RightButton, {}, At(50, 50));
+    QTest::mouseClick(w->GraphArea().ForTests().graMain, Qt::RightButton, {}, At(50, 50));
     EXPECT_EQ(rig.log.Count("frmSetGraph"), 1);
     rig.link.testState = 1;  // not during a test
-    QTest::mouseClick(w->graMain, Qt::RightButton, {}, At(50, 50));
+    QTest::mouseClick(w->GraphArea().ForTests().graMain, Qt::RightButton, {}, At(50, 50));
     EXPECT_EQ(rig.log.Count("frmSetGraph"), 1);
 }
 
+TEST_F(GraphUnderMouse, AfterAZoomTheCrossHairReadsTheNewRanges) {
+    LoadOne();
+    tSettings().View.CrossHair = -1;
+    CurrentGraph().AxisRange[2] = 0;  // displacement 0..100
+    CurrentGraph().AxisRange[3] = 100;
+    qirel::RedrawAxes(w->Screen());
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At(90, 40));
+    QTest::mousePress(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(100, 50));
+    QTest::mouseMove(w->GraphArea().ForTests().graMain, At(300, 250));
+    // Released a little beyond the last move: the lines stand where the
+    // pointer is, and the read-out gives the values there in the new ranges.
+    QTest::mouseRelease(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(310, 262));
+    QApplication::processEvents();
+    const double xMax = CurrentGraph().AxisRange[3];
+    ASSERT_LT(xMax, 60);  // zoomed in
+    EXPECT_TRUE(w->Graph().Mouse().CrossLinesShown());
+    EXPECT_EQ(w->Graph().Mouse().CrossPoint(), QPointF(310, 262));
+    const GraphSetup& g = CurrentGraph();
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->text().toStdString(), *ReadoutCaption(g.XQuantity, PixelToWorldX(w->Screen().surface, 310), true, g, false));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointY[0]->text().toStdString(), *ReadoutCaption(g.YQuantity[0], PixelToWorldY(w->Screen().surface, 0, 262), false, g, false));
+    EXPECT_EQ(w->GraphArea().ForTests().lblPointX->pos(), At(310 + 12, 262 + 10));
+}
+
 TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
-    qirel::RedrawAxes();  // the labels of the real graph (the window's curve service is a fake)
-    QLabel* tick = w->lblY[2];
+    qirel::RedrawAxes(w->Screen());  // the labels of the real graph (the window's curve service is a fake)
+    QLabel* tick = w->GraphArea().ForTests().lblY[2];
     ASSERT_TRUE(tick->isVisible());
     auto* fraMaster = qobject_cast<QGroupBox*>(w->Control("fraMaster"));
     auto* max = qobject_cast<QLineEdit*>(w->Control("txtMaster", 0));
@@ -116,7 +136,7 @@ TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
 
     QTest::mouseClick(tick, Qt::RightButton);
     EXPECT_TRUE(fraMaster->isVisible());
-    EXPECT_EQ(fraMaster->title(), w->lblYunit[0]->text());
+    EXPECT_EQ(fraMaster->title(), w->GraphArea().ForTests().lblYunit[0]->text());
     EXPECT_EQ(fraMaster->pos(), QPoint(tick->x() + tick->width(), tick->y() + tick->height()));
     EXPECT_EQ(max->text(), "100.0");
 
@@ -131,9 +151,9 @@ TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
     EXPECT_FALSE(fraMaster->isVisible());
     EXPECT_EQ(CurrentGraph().AxisRange[0], 20);  // in order
     EXPECT_EQ(CurrentGraph().AxisRange[1], 80);
-    EXPECT_EQ(w->lblY[0]->text(), "20");  // the axes were laid out again
+    EXPECT_EQ(w->GraphArea().ForTests().lblY[0]->text(), "20");  // the axes were laid out again
 
-    QTest::mouseClick(w->lblX[1], Qt::RightButton);
+    QTest::mouseClick(w->GraphArea().ForTests().lblX[1], Qt::RightButton);
     EXPECT_TRUE(fraMaster->isVisible());
     max->setFocus();
     QApplication::processEvents();
@@ -147,26 +167,26 @@ TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
 
 TEST_F(GraphUnderMouse, ManualYieldNeedsExactlyOneSample) {
     AnyYield yield;
-    AttachManualYield(&yield);
-    w->chkReYield->setChecked(true);  // nothing loaded
-    EXPECT_FALSE(w->chkReYield->isChecked());
+    w->Screen().manualYield = &yield;
+    w->GraphArea().ForTests().chkReYield->setChecked(true);  // nothing loaded
+    EXPECT_FALSE(w->GraphArea().ForTests().chkReYield->isChecked());
     EXPECT_FALSE(w->Graph().Mouse().Mouse().ReYield());
     LoadOne();
-    w->chkReYield->setChecked(true);
+    w->GraphArea().ForTests().chkReYield->setChecked(true);
     EXPECT_TRUE(w->Graph().Mouse().Mouse().ReYield());
-    w->chkReYield->setChecked(false);
+    w->GraphArea().ForTests().chkReYield->setChecked(false);
     LoadOne("two.dat");
-    w->chkReYield->setChecked(true);
-    EXPECT_FALSE(w->chkReYield->isChecked());
+    w->GraphArea().ForTests().chkReYield->setChecked(true);
+    EXPECT_FALSE(w->GraphArea().ForTests().chkReYield->isChecked());
     EXPECT_FALSE(w->Graph().Mouse().Mouse().ReYield());
 }
 
 TEST_F(GraphUnderMouse, AutoSizeWithNothingLoadedDoesNothing) {
     rig.log.calls.clear();
-    w->cmdAutoSize->click();
+    w->GraphArea().ForTests().cmdAutoSize->click();
     EXPECT_TRUE(rig.log.calls.empty());
     LoadOne();
-    w->cmdAutoSize->click();
+    w->GraphArea().ForTests().cmdAutoSize->click();
     EXPECT_EQ(rig.log.Count("RedrawAxes"), 1);
     EXPECT_EQ(rig.log.Count("DrawAllCurves(0)"), 1);
 }
@@ -176,11 +196,11 @@ TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
     const fs::path bmp = rig.dir.path() / "Noname_001.bmp";
     ASSERT_TRUE(WriteFileAtomic(bmp, std::string_view("an older picture")));
     rig.messages.answers = {ScriptedPrompts::Yes};
-    w->cmdSavePicture->click();
+    w->GraphArea().ForTests().cmdSavePicture->click();
     QImage picture;
     ASSERT_TRUE(picture.load(QString::fromStdString(bmp.string()), "BMP"));
     EXPECT_EQ(picture.size(), QSize(660, 480));
-    EXPECT_EQ(nSurface, kPictureSurface);
+    EXPECT_TRUE(w->Graph().Picture() == picture.convertToFormat(w->Graph().Picture().format()));
     // The data file is untouched, and only the picture beside it was added.
     EXPECT_TRUE(fs::exists(data));
 
@@ -188,7 +208,7 @@ TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
     sHistory().clear();
     LoadedSamples()[0].File = (rig.dir.path() / "gone" / "x.dat").string();
     rig.messages.answers = {ScriptedPrompts::Yes};
-    w->cmdSavePicture->click();
+    w->GraphArea().ForTests().cmdSavePicture->click();
     EXPECT_TRUE(w->StatusPanel(2).startsWith("Cannot save the graph picture: "));
     EXPECT_NE(sHistory().find("Cannot save the graph picture"), std::string::npos);
 }

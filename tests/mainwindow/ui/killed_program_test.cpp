@@ -86,9 +86,9 @@ void ResetProgramState() {
 // The program on `folder`, started as main() starts it (its operator
 // scripted).
 struct Program {
-    Program(const fs::path& folder, ScriptedPrompts& prompts) : parts((ResetProgramState(), MakeProgramParts(folder))) {
+    Program(const fs::path& folder, ScriptedPrompts& prompts)
+        : parts((ResetProgramState(), MakeProgramParts(folder, prompts))) {
         MainWindowServices s = parts.Services(folder);
-        s.prompts = &prompts;
         window = std::make_unique<FrmMain>(s);
         parts.AttachTo(*window);
         loaded = window->Load();
@@ -125,7 +125,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     ASSERT_TRUE(program.loaded);
     program.Start(true);
     ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }));
-    program.window->cmdTestStart->click();
+    program.window->TestColumn().ForTests().cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
     QObject::connect(&print, &QTimer::timeout, [&] {

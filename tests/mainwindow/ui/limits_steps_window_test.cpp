@@ -30,6 +30,7 @@
 #include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -57,7 +58,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
-    EXPECT_FALSE(Red(f.lblMonit[0]));
+    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
     QString shown;
@@ -86,7 +87,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     };
 
     // The fast jog up, held: the specimen loads until the limit stops it.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return beyondAtTrip >= 0; }));
     EXPECT_EQ(beyondAtTrip, 4);
     auto stopPairAfterJog = [&] {
@@ -100,10 +101,10 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     // A screen reader reads the message and the live load by name.
     const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     EXPECT_EQ(nameOf(f.findChild<QLabel*>("stbInfoPanel(2)")), "LOAD MAX. LIMIT");
-    EXPECT_EQ(nameOf(f.lblMonit[0]), f.lblMonit[0]->text());
-    EXPECT_TRUE(Red(f.lblMonit[0]));
-    EXPECT_FALSE(Red(f.lblMonit[1]));
-    EXPECT_FALSE(f.cmdReturn->isEnabled());
+    EXPECT_EQ(nameOf(f.TestColumn().ForTests().lblMonit[0]), f.TestColumn().ForTests().lblMonit[0]->text());
+    EXPECT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[1]));
+    EXPECT_FALSE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
     const auto stands = [&] {
@@ -116,16 +117,16 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_EQ(run.Phase(), kPhaseIdle);
-    EXPECT_FALSE(f.tmrAnyWork->isActive());
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_FALSE(f.AnyWorkTimerForTests().isActive());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "limit-tripped");
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
 
     // Back down inside the limit: the message goes, then the alarm.
-    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.lblMonit[0]); }));
-    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
-    EXPECT_EQ(f.lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QTest::mousePress(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.TestColumn().ForTests().lblMonit[0]); }));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
+    EXPECT_EQ(f.TestColumn().ForTests().lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
 
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
@@ -161,7 +162,7 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     run.checks.GetStepGenerator = [&, step] {
         step();
         if (shown || c.PassesDone < 1 || c.CurrentStep != 1) return;
-        shown.emplace(f.lblBCurCounter->text(), f.lblStepCounter->text());
+        shown.emplace(f.Conditions().ForTests().lblBCurCounter->text(), f.Conditions().ForTests().lblStepCounter->text());
         passesThen = c.PassesDone;
         if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "step-test-running");
     };
@@ -173,7 +174,7 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     EXPECT_EQ(shown->second, "2");
     ASSERT_GT(recorded, 0);
     EXPECT_EQ(c.PassesDone, 3);
-    EXPECT_EQ(f.lblBCurCounter->text(), "3");
+    EXPECT_EQ(f.Conditions().ForTests().lblBCurCounter->text(), "3");
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
@@ -195,7 +196,7 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SL\\x03"), 3);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SH\\x03"), 3);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "\\x02SC00300\\x03"), 6);
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_EQ(nSampleCount(), 1);
 }
 

@@ -32,10 +32,9 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
     ResetLinkState();
     tFrameHandover = {};
 
-    ProgramParts parts = MakeProgramParts(folder.path());
     WindowOperator messages;
+    ProgramParts parts = MakeProgramParts(folder.path(), messages);
     MainWindowServices services = parts.Services(folder.path());
-    services.prompts = &messages;
     {
         FrmMain w(services);
         parts.AttachTo(w);
@@ -51,7 +50,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
         EXPECT_NE(sHistory().find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
-        EXPECT_TRUE(w.txtStatusBox->toPlainText().contains("Port Lost: Com1"));
+        EXPECT_TRUE(w.ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port Lost: Com1"));
         EXPECT_TRUE(messages.shown.empty());
 
         const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");

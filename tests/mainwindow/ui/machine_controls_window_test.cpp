@@ -25,6 +25,7 @@
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -64,42 +65,42 @@ struct JogRig {
 TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     JogRig r;
     FrmMain& w = *r.w;
-    for (QWidget* c : std::initializer_list<QWidget*>{w.cmdUpFast, w.cmdDownFast, w.cmdUp0, w.cmdDown0, w.txtMotor[0],
-                                                      w.txtMotor[1], w.cmdLoadTare, w.cmdDispTare})
+    for (QWidget* c : std::initializer_list<QWidget*>{w.TestColumn().ForTests().cmdUpFast, w.TestColumn().ForTests().cmdDownFast, w.TestColumn().ForTests().cmdUp0, w.TestColumn().ForTests().cmdDown0, w.TestColumn().ForTests().txtMotor[0],
+                                                      w.TestColumn().ForTests().txtMotor[1], w.TestColumn().ForTests().cmdLoadTare, w.TestColumn().ForTests().cmdDispTare})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
 
     // The fast group at its stored option (200 mm/min), held by the right button.
-    QTest::mousePress(w.cmdUpFast, Qt::RightButton);
-    EXPECT_EQ(w.sliMControl->value(), -12);
-    QTest::mouseRelease(w.cmdUpFast, Qt::RightButton);
-    EXPECT_EQ(w.sliMControl->value(), 0);
+    QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::RightButton);
+    EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), -12);
+    QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::RightButton);
+    EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), 0);
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
-    EXPECT_FALSE(w.cmdReturn->isEnabled());
+    EXPECT_FALSE(w.GraphArea().ForTests().cmdReturn->isEnabled());
 
     // A key held on the slow down button (10 mm/min), repeated by the X
     // server as pairs of a release and a press with one time stamp: one order
     // per repeated press, one stop at the real release.
     r.rig.log.calls.clear();
-    w.cmdDown0->setFocus();
-    Key(w.cmdDown0, QEvent::KeyPress, 100);
+    w.TestColumn().ForTests().cmdDown0->setFocus();
+    Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyPress, 100);
     for (quint64 t : {600, 640}) {
-        Key(w.cmdDown0, QEvent::KeyRelease, t);
-        Key(w.cmdDown0, QEvent::KeyPress, t);
+        Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyRelease, t);
+        Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyPress, t);
     }
-    Key(w.cmdDown0, QEvent::KeyRelease, 700);
+    Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyRelease, 700);
     QTest::qWait(100);
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<SL>", "<SC00100>", "<SL>",
                                                            "<SC00100>", "<ST>", "<SC00000>"}));
 
     // The custom speed of the slow group.
     r.rig.log.calls.clear();
-    w.optSpeedUnit[5]->setChecked(true);
-    w.txtMotor[1]->setFocus();
-    w.txtMotor[1]->setText("12.34");
-    QTest::keyClick(w.txtMotor[1], Qt::Key_Return);
-    EXPECT_EQ(w.txtMotor[1]->text(), "12.3");
-    QTest::mousePress(w.cmdUp0, Qt::LeftButton);
-    QTest::mouseRelease(w.cmdUp0, Qt::LeftButton);
+    w.TestColumn().ForTests().optSpeedUnit[5]->setChecked(true);
+    w.TestColumn().ForTests().txtMotor[1]->setFocus();
+    w.TestColumn().ForTests().txtMotor[1]->setText("12.34");
+    QTest::keyClick(w.TestColumn().ForTests().txtMotor[1], Qt::Key_Return);
+    EXPECT_EQ(w.TestColumn().ForTests().txtMotor[1]->text(), "12.3");
+    QTest::mousePress(w.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
+    QTest::mouseRelease(w.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC00123>", "<ST>", "<SC00000>"}));
     MachineSetupRecord setup;
     RangeOutputRecord ranges;
@@ -117,13 +118,13 @@ TEST(MachineControlsWindow, AJogDropsAPendingAutomaticReturnButNeverThePendingEn
     JogRig r;
     FrmMain& w = *r.w;
     w.StartAnyWork(AnyWorkJob::AutoReturn, 1000);
-    QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_EQ(w.PendingAnyWork(), AnyWorkJob::None);
-    QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
 
     w.StartAnyWork(AnyWorkJob::EndTest, 100);
-    QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_EQ(w.PendingAnyWork(), AnyWorkJob::EndTest);
     ASSERT_TRUE(WaitFor([&] { return r.rig.log.Count("AnyWorkTick(1)") == 1; }));
 }
@@ -131,21 +132,21 @@ TEST(MachineControlsWindow, AJogDropsAPendingAutomaticReturnButNeverThePendingEn
 TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
     JogRig r;
     FrmMain& w = *r.w;
-    w.cmdReturn->setEnabled(true);
-    QTest::mouseClick(w.cmdReturn, Qt::LeftButton);
-    QTest::mouseClick(w.cmdLoadTare, Qt::LeftButton);
-    QTest::mouseClick(w.cmdDispTare, Qt::LeftButton);
-    w.cmdExtTare->click();
+    w.GraphArea().ForTests().cmdReturn->setEnabled(true);
+    QTest::mouseClick(w.GraphArea().ForTests().cmdReturn, Qt::LeftButton);
+    QTest::mouseClick(w.TestColumn().ForTests().cmdLoadTare, Qt::LeftButton);
+    QTest::mouseClick(w.TestColumn().ForTests().cmdDispTare, Qt::LeftButton);
+    w.TestColumn().ForTests().cmdExtTare->click();
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SU>", "LZ", "SZ"}));
-    w.chkReturn->setChecked(!w.chkReturn->isChecked());
-    EXPECT_EQ(tSettings().TestCond.AutoReturn, w.chkReturn->isChecked() ? -1 : 0);
-    w.optCurDisp[1]->setChecked(true);
+    w.TestColumn().ForTests().chkReturn->setChecked(!w.TestColumn().ForTests().chkReturn->isChecked());
+    EXPECT_EQ(tSettings().TestCond.AutoReturn, w.TestColumn().ForTests().chkReturn->isChecked() ? -1 : 0);
+    w.TestColumn().ForTests().optCurDisp[1]->setChecked(true);
     EXPECT_EQ(tSettings().DispSource, 1);
     SettingsRecord saved = tSettings();
     LoadSettings(r.rig.dir.path());
     EXPECT_EQ(tSettings().DispSource, 1);
     EXPECT_EQ(tSettings().TestCond.AutoReturn, saved.TestCond.AutoReturn);
-    w.optCurDisp[0]->setChecked(true);
+    w.TestColumn().ForTests().optCurDisp[0]->setChecked(true);
 }
 
 // The program's own link on a pseudo-terminal with the simulated indicator as COM1.
@@ -185,8 +186,8 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         w.show();
         QApplication::setActiveWindow(&w);
         w.Activate();
-        QLabel* load = w.lblMonit[0];
-        QLabel* disp = w.lblMonit[1];
+        QLabel* load = w.TestColumn().ForTests().lblMonit[0];
+        QLabel* disp = w.TestColumn().ForTests().lblMonit[1];
 
         // The live labels show the simulator's readings.
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 " && disp->text() == "0.000 "; }))
@@ -195,10 +196,10 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         // Held up at 200 mm/min until the crosshead halts at 1.6 mm, then let
         // go: the crosshead stops, stays when it may go on again, and the
         // specimen holds a load.
-        QTest::mousePress(w.cmdUpFast, Qt::LeftButton);
+        QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(1.6); }));
         EXPECT_EQ(disp->text(), "1.600 ");
-        QTest::mouseRelease(w.cmdUpFast, Qt::LeftButton);
+        QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }));
         EXPECT_EQ(sim.Lines("MOTION"), (std::vector<std::string>{"200.0 mm/min", "0.0 mm/min"}));
         sim.GoOn();
@@ -210,13 +211,13 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         EXPECT_TRUE(WaitFor([&] { return load->text() == "1100.00 "; })) << load->text().toStdString();
 
         // The load tare: "LZ", and the live load comes back to 0.
-        QTest::mouseClick(w.cmdLoadTare, Qt::LeftButton);
+        QTest::mouseClick(w.TestColumn().ForTests().cmdLoadTare, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; })) << load->text().toStdString();
 
         // Range 3: "LC", the calibration file rewritten, the crosshead label
         // and the simulator's finer load readings.
-        w.optLoad[2]->setChecked(true);
-        EXPECT_EQ(w.lblCross->text().toStdString(), "Up (Range3)");
+        w.Conditions().ForTests().optLoad[2]->setChecked(true);
+        EXPECT_EQ(w.TestColumn().ForTests().lblCross->text().toStdString(), "Up (Range3)");
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.0000 "; })) << load->text().toStdString();
         MachineSetupRecord setup;
         RangeOutputRecord ranges;

@@ -33,6 +33,7 @@
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -111,38 +112,38 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
 
     // Up until the limit trips and the load stays beyond it.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return limits.Counts()[kLoadMaxCheck] == kLimitCountMax; }));
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(Red(f.lblMonit[0]));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
 
     // Pressed again, and held on the keyboard with its repeat: nothing goes
     // out but the release's stop, and the message comes again.
     const std::size_t held = w.Commands().size();
     f.SetStatusPanel(2, {});
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
-    f.cmdUpFast->setFocus();
-    for (int i = 0; i < 5; ++i) QTest::keyPress(f.cmdUpFast, Qt::Key_Space);
-    QTest::keyRelease(f.cmdUpFast, Qt::Key_Space);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    f.TestColumn().ForTests().cmdUpFast->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyPress(f.TestColumn().ForTests().cmdUpFast, Qt::Key_Space);
+    QTest::keyRelease(f.TestColumn().ForTests().cmdUpFast, Qt::Key_Space);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, held), kStop) >= 2; }));
     EXPECT_FALSE(Has(CommandsFrom(w, held), kUp));
     EXPECT_EQ(f.StatusPanel(2), "LOAD MAX. LIMIT");
     // Start would move towards it as well.
-    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
 
     // Backing off goes; once the readings are back inside the trip clears
     // and the way up is free again.
     const std::size_t back = w.Commands().size();
-    QTest::mousePress(f.cmdDownFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, back, kDown));
-    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.lblMonit[0]); }));
-    QTest::mouseRelease(f.cmdDownFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return limits.Tripped()[kLoadMaxCheck] == 0 && !Red(f.TestColumn().ForTests().lblMonit[0]); }));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
     const std::size_t again = w.Commands().size();
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_TRUE(Received(w, again, kUp));
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_TRUE(Received(w, again, kStop));
 }
 
@@ -161,15 +162,15 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     const std::size_t base = w.Commands().size();
 
     // A jog and its release.
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, base, kStop));
     // A held jog into the load limit: the trip stops it.
     const std::size_t held = w.Commands().size();
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }));
     ASSERT_TRUE(Received(w, held, kStop));
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }));
 
     const auto c = CommandsFrom(w, base);
@@ -204,8 +205,8 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     ASSERT_TRUE(Received(w, static_cast<std::size_t>(move - before.begin()), kZeroSpeed));
     const std::size_t hold = w.Commands().size();
 
-    QLineEdit* speed = f.txtBuff[1];
-    f.sstInfo->setCurrentIndex(0);  // the page of the test conditions
+    QLineEdit* speed = f.Conditions().ForTests().txtBuff[1];
+    f.Conditions().ForTests().sstInfo->setCurrentIndex(0);  // the page of the test conditions
     QApplication::processEvents();
     speed->setFocus();
     ASSERT_TRUE(WaitFor([&] { return speed->hasFocus(); }));
@@ -216,7 +217,7 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     EXPECT_EQ(speed->text(), "150.00");
 
     // Stop: its stop is the next thing the simulator hears.
-    QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_TRUE(Received(w, hold, kStop));
     const auto after = CommandsFrom(w, hold);
     const auto stop = std::find(after.begin(), after.end(), kStop);
@@ -256,8 +257,8 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     EXPECT_NE(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nThe test was stopped."));
     EXPECT_EQ(f.StatusPanel(1), "Com1 Indicator Not Answering");
-    EXPECT_TRUE(NotLive(f.lblMonit[0]));
-    EXPECT_TRUE(NotLive(f.lblMonit[1]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[1]));
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "indicator-silent");
     // The points up to the silence are saved.
     const auto stored = test::ReadSample(w.Data() / "Noname_001.dat");
@@ -266,11 +267,11 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
 
     // While it stays silent neither a test nor a jog moves the crosshead.
     const std::size_t before = w.Commands().size();
-    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nNo test can start."));
-    QTest::mousePress(f.cmdUpFast, Qt::LeftButton);
-    QTest::mouseRelease(f.cmdUpFast, Qt::LeftButton);
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, before, kStop));
     EXPECT_FALSE(Has(CommandsFrom(w, before), kUp));
 }
@@ -281,16 +282,16 @@ TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive)
     FrmMain& f = *w.window;
     const std::size_t historyBefore = sHistory().size();
     ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
-    EXPECT_FALSE(NotLive(f.lblMonit[0]));
+    EXPECT_FALSE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
     w.sim->Process().kill();
     ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
-    EXPECT_TRUE(NotLive(f.lblMonit[0]));
-    EXPECT_TRUE(NotLive(f.lblMonit[1]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[1]));
 
-    QTest::mouseClick(f.cmdTestStart, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
     EXPECT_TRUE(Shown(w, "Com1 Serial Port is not open.\r\nNo test can start."));
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
     EXPECT_EQ(history.find("Test Begin"), std::string::npos);
     EXPECT_EQ(history.find("Not Sent"), std::string::npos);
@@ -304,7 +305,7 @@ TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmpty
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    QTest::mouseClick(f.cmdTestStop, Qt::LeftButton);
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_EQ(w.WaitForTheEnd(), 0);
     const fs::path file = w.Data() / "Noname_001.dat";
     EXPECT_EQ(fs::file_size(file), 6000u);

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 
@@ -67,7 +68,7 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     FillRecords();
-    w.cboLotFile->setCurrentIndex(tSettings().AutoName.MaxIndex);
+    w.TestColumn().ForTests().cboLotFile->setCurrentIndex(tSettings().AutoName.MaxIndex);
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
@@ -80,19 +81,19 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
         w.FormLanguage_Sub1();
         const QString tag = language == 0 ? "ko" : "en";
         for (int kind : {0, 6}) {
-            w.cboSetKind->setCurrentIndex(kind);
+            w.TestColumn().ForTests().cboSetKind->setCurrentIndex(kind);
             for (int page = 0; page <= 6; ++page) {
-                if (!w.sstInfo->isTabVisible(page) || (kind == 6 && page != 1)) continue;
-                w.sstInfo->setCurrentIndex(page);
-                Save(w.sstInfo, dir, QString("panel_page%1_").arg(page) + tag);
+                if (!w.Conditions().ForTests().sstInfo->isTabVisible(page) || (kind == 6 && page != 1)) continue;
+                w.Conditions().ForTests().sstInfo->setCurrentIndex(page);
+                Save(w.Conditions().ForTests().sstInfo, dir, QString("panel_page%1_").arg(page) + tag);
             }
         }
-        w.cboSetKind->setCurrentIndex(0);
-        w.sstResult->setCurrentIndex(1);
-        Save(w.sstResult, dir, "panel_analysis_" + tag);
-        w.sstInfo->setCurrentIndex(0);
+        w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(1);
+        Save(w.ResultArea().ForTests().sstResult, dir, "panel_analysis_" + tag);
+        w.Conditions().ForTests().sstInfo->setCurrentIndex(0);
         Save(&w, dir, "panel_window_" + tag);
-        w.sstResult->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
     }
     tSettings().Language = 1;
 }

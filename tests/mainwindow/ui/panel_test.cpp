@@ -14,6 +14,7 @@
 #include "machine/comm_link.h"
 #include "mainwindow/panel.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ struct PanelRig {
     const fs::path& folder() const { return rig.dir.path(); }
 
     void Page(int page) {
-        w->sstInfo->setCurrentIndex(page);
+        w->Conditions().ForTests().sstInfo->setCurrentIndex(page);
         QApplication::processEvents();
     }
     void Focus(QWidget* box, Qt::FocusReason reason = Qt::OtherFocusReason) {
@@ -70,7 +71,7 @@ struct PanelRig {
         }
     }
     // Leaves the box by giving the focus to the Clear button.
-    void Leave() { Focus(w->cmdClear, Qt::MouseFocusReason); }
+    void Leave() { Focus(w->GraphArea().ForTests().cmdClear, Qt::MouseFocusReason); }
     // Focus, type over the whole text, leave.
     void Enter(QLineEdit* box, const QString& text) {
         Focus(box);
@@ -108,7 +109,7 @@ std::vector<std::string> Queued() {
 
 TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
     PanelRig t;
-    QLineEdit* box = t.w->txtBuff[2];  // target distance, displacement decimals 2
+    QLineEdit* box = t.w->Conditions().ForTests().txtBuff[2];  // target distance, displacement decimals 2
     t.Page(kMethod);
     t.Focus(box);
     EXPECT_EQ(Str(box->text()), "0.00");
@@ -136,16 +137,16 @@ TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
     EXPECT_EQ(tSettings().TestCond.DispTarget, 7);
 
     // A click selects the whole text as well.
-    QTest::mouseClick(t.w->txtBuff[4], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(t.w->Conditions().ForTests().txtBuff[4], Qt::LeftButton, {}, QPoint(5, 5));
     QApplication::processEvents();
-    EXPECT_EQ(t.Focused(), t.w->txtBuff[4]);
-    EXPECT_EQ(t.w->txtBuff[4]->selectedText(), t.w->txtBuff[4]->text());
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtBuff[4]);
+    EXPECT_EQ(t.w->Conditions().ForTests().txtBuff[4]->selectedText(), t.w->Conditions().ForTests().txtBuff[4]->text());
 }
 
 TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
     PanelRig t;
     t.Page(kMethod);
-    QLineEdit* box = t.w->txtBuff[2];
+    QLineEdit* box = t.w->Conditions().ForTests().txtBuff[2];
     t.Focus(box);
     t.Type("33");
     QWidget other;
@@ -164,56 +165,56 @@ TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
 TEST(PanelWindow, UpAndDownWrapAndPassDisabledBoxes) {
     PanelRig t;
     t.Page(kFilter);
-    ASSERT_FALSE(t.w->txtFilter[2]->isEnabled()) << "no extension channel";
-    t.Focus(t.w->txtFilter[1]);
+    ASSERT_FALSE(t.w->Conditions().ForTests().txtFilter[2]->isEnabled()) << "no extension channel";
+    t.Focus(t.w->Conditions().ForTests().txtFilter[1]);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtFilter[3]);
-    EXPECT_EQ(t.w->txtFilter[3]->selectedText(), t.w->txtFilter[3]->text());
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtFilter[3]);
+    EXPECT_EQ(t.w->Conditions().ForTests().txtFilter[3]->selectedText(), t.w->Conditions().ForTests().txtFilter[3]->text());
     t.Key(Qt::Key_Up);
-    EXPECT_EQ(t.Focused(), t.w->txtFilter[1]);
-    t.Focus(t.w->txtFilter[0]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtFilter[1]);
+    t.Focus(t.w->Conditions().ForTests().txtFilter[0]);
     t.Key(Qt::Key_Up);
-    EXPECT_EQ(t.Focused(), t.w->txtFilter[4]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtFilter[4]);
 
     t.Page(kInfo);
-    t.Focus(t.w->txtDataBuff[9]);
+    t.Focus(t.w->Conditions().ForTests().txtDataBuff[9]);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtDataBuff[0]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtDataBuff[0]);
     t.Key(Qt::Key_Up);
-    EXPECT_EQ(t.Focused(), t.w->txtDataBuff[9]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtDataBuff[9]);
 
     // The remark box keeps its arrows for its caret.
     t.Page(kRemark);
-    t.Focus(t.w->txtRemark);
+    t.Focus(t.w->Conditions().ForTests().txtRemark);
     t.Key(Qt::Key_Up);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtRemark);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtRemark);
 
     // Single sizes of a rod: diameter, area (read-only, still stopped at), gauge length.
     t.Page(kGeometry);
-    t.w->optSample[1]->click();
-    t.Focus(t.w->txtValue[2]);
+    t.w->Conditions().ForTests().optSample[1]->click();
+    t.Focus(t.w->Conditions().ForTests().txtValue[2]);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtValue[4]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtValue[4]);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtValue[5]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtValue[5]);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtValue[2]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtValue[2]);
     t.Key(Qt::Key_Left);
-    EXPECT_EQ(t.Focused(), t.w->txtValue[2]) << "no Left or Right outside the tables";
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtValue[2]) << "no Left or Right outside the tables";
 
     // Analysis conditions wrap over their seven boxes.
-    t.w->sstResult->setCurrentIndex(1);
-    t.Focus(t.w->txtAnaBuff[6]);
+    t.w->ResultArea().ForTests().sstResult->setCurrentIndex(1);
+    t.Focus(t.w->Conditions().ForTests().txtAnaBuff[6]);
     t.Key(Qt::Key_Down);
-    EXPECT_EQ(t.Focused(), t.w->txtAnaBuff[0]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtAnaBuff[0]);
 }
 
 TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
     PanelRig t;
     t.Page(kLot);
-    t.w->optSampleLot[1]->click();  // rod
-    auto lot = [&](int r, int c) { return t.w->txtValLot[static_cast<std::size_t>(6 * r + c)]; };
+    t.w->Conditions().ForTests().optSampleLot[1]->click();  // rod
+    auto lot = [&](int r, int c) { return t.w->Conditions().ForTests().txtValLot[static_cast<std::size_t>(6 * r + c)]; };
     t.Focus(lot(3, 2));
     t.Key(Qt::Key_Right);
     EXPECT_EQ(t.Focused(), lot(3, 4));
@@ -230,26 +231,26 @@ TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
     EXPECT_EQ(t.Focused(), lot(0, 5));
 
     // Lot size "3": three rows shown, the arrows pass the hidden ones.
-    t.w->cboLotFile->setCurrentIndex(2);
+    t.w->TestColumn().ForTests().cboLotFile->setCurrentIndex(2);
     QApplication::processEvents();
     EXPECT_FALSE(lot(2, 5)->isHidden());
     EXPECT_TRUE(lot(3, 5)->isHidden());
-    EXPECT_TRUE(t.w->optDataCur[3]->isHidden());
+    EXPECT_TRUE(t.w->Conditions().ForTests().optDataCur[3]->isHidden());
     t.Focus(lot(0, 5));
     t.Key(Qt::Key_Up);
     EXPECT_EQ(t.Focused(), lot(2, 5));
 
     // The step table: Up from step 1 to step 10, Right from the hold time to the speed.
-    t.w->cboSetKind->setCurrentIndex(6);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     t.Page(kStep);
-    t.Focus(t.w->txtHold0[1]);
+    t.Focus(t.w->Conditions().ForTests().txtHold0[1]);
     t.Key(Qt::Key_Up);
-    EXPECT_EQ(t.Focused(), t.w->txtHold0[37]);
-    t.Focus(t.w->txtHold0[7]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtHold0[37]);
+    t.Focus(t.w->Conditions().ForTests().txtHold0[7]);
     t.Key(Qt::Key_Right);
-    EXPECT_EQ(t.Focused(), t.w->txtHold0[4]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtHold0[4]);
     t.Key(Qt::Key_Left);
-    EXPECT_EQ(t.Focused(), t.w->txtHold0[7]);
+    EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtHold0[7]);
 }
 
 // ---- Sample information -------------------------------------------------------------
@@ -257,7 +258,7 @@ TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
 TEST(PanelWindow, InformationKeepsItsByteLimits) {
     PanelRig t;
     t.Page(kInfo);
-    QLineEdit* value = t.w->txtDataBuff[1];
+    QLineEdit* value = t.w->Conditions().ForTests().txtDataBuff[1];
     EXPECT_EQ(value->maxLength(), 49);
     QString hangul30;
     for (int i = 0; i < 30; ++i) hangul30 += QString::fromUtf8("가");
@@ -265,23 +266,23 @@ TEST(PanelWindow, InformationKeepsItsByteLimits) {
     EXPECT_EQ(value->text(), hangul30.left(24));
     EXPECT_EQ(tDataInfo().Value[1].clean(), Str(hangul30.left(24)));
 
-    t.Enter(t.w->txtDataBuff[2], QString(60, 'v'));
+    t.Enter(t.w->Conditions().ForTests().txtDataBuff[2], QString(60, 'v'));
     EXPECT_EQ(tDataInfo().Value[2].clean(), std::string(49, 'v'));
 
     // The remark takes 500 characters as typed and keeps 499 bytes.
     t.Page(kRemark);
-    t.Focus(t.w->txtRemark);
+    t.Focus(t.w->Conditions().ForTests().txtRemark);
     t.TypeKeys(QString(510, 'r'));
-    EXPECT_EQ(t.w->txtRemark->toPlainText().size(), 500);
+    EXPECT_EQ(t.w->Conditions().ForTests().txtRemark->toPlainText().size(), 500);
     t.Leave();
-    EXPECT_EQ(t.w->txtRemark->toPlainText(), QString(499, 'r'));
+    EXPECT_EQ(t.w->Conditions().ForTests().txtRemark->toPlainText(), QString(499, 'r'));
     EXPECT_EQ(tDataInfo().Remark.clean(), std::string(499, 'r'));
 }
 
 TEST(PanelWindow, RemarkEnterStoresAndStartsANewLineAtTheEnd) {
     PanelRig t;
     t.Page(kRemark);
-    QPlainTextEdit* remark = t.w->txtRemark;
+    QPlainTextEdit* remark = t.w->Conditions().ForTests().txtRemark;
     t.Focus(remark);
     QTest::keyClicks(remark, "first line");
     QTextCursor c = remark->textCursor();
@@ -303,7 +304,7 @@ TEST(PanelWindow, RemarkEnterStoresAndStartsANewLineAtTheEnd) {
 TEST(PanelWindow, WideInformationShowsItselfAsTooltip) {
     PanelRig t;
     t.Page(kInfo);
-    QLineEdit* box = t.w->txtDataBuff[3];
+    QLineEdit* box = t.w->Conditions().ForTests().txtDataBuff[3];
     auto move = [&] {
         QMouseEvent ev(QEvent::MouseMove, QPointF(4, 4), box->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
@@ -324,61 +325,75 @@ TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
     CurrentGraph().Decimals[5] = 2;  // area decimals
     t.w->SampleInfoView();
     t.Page(kGeometry);
-    t.w->optSample[0]->click();
-    t.Enter(t.w->txtValue[0], "10");
-    t.Enter(t.w->txtValue[1], "2");
-    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.20");  // 20 mm² in cm²
+    t.w->Conditions().ForTests().optSample[0]->click();
+    t.Enter(t.w->Conditions().ForTests().txtValue[0], "10");
+    t.Enter(t.w->Conditions().ForTests().txtValue[1], "2");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.20");  // 20 mm² in cm²
     EXPECT_DOUBLE_EQ(tDataInfo().Area, 0.2);
-    EXPECT_EQ(Str(t.w->lblTempUnit[4]->text()), "cm^2");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblTempUnit[4]->text()), "cm^2");
 
     // Rod and tube: a wall of 0 is the rod's full circle.
-    t.w->optSample[1]->click();
-    t.Enter(t.w->txtValue[2], "10");
-    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.79");
-    t.w->optSample[2]->click();
-    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.79");
-    t.Enter(t.w->txtValue[3], "1");
-    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "0.28");
+    t.w->Conditions().ForTests().optSample[1]->click();
+    t.Enter(t.w->Conditions().ForTests().txtValue[2], "10");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.79");
+    t.w->Conditions().ForTests().optSample[2]->click();
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.79");
+    t.Enter(t.w->Conditions().ForTests().txtValue[3], "1");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.28");
 
     // States: the tube's unused sizes disabled and grey, the area read-only and light yellow.
-    EXPECT_FALSE(t.w->txtValue[0]->isEnabled());
-    EXPECT_EQ(Base(t.w->txtValue[0]), kGrey);
-    EXPECT_TRUE(t.w->txtValue[3]->isEnabled());
-    EXPECT_TRUE(t.w->txtValue[4]->isReadOnly());
-    EXPECT_EQ(Base(t.w->txtValue[4]), kLightYellow);
-    t.w->optSample[3]->click();
-    EXPECT_FALSE(t.w->txtValue[4]->isReadOnly());
-    EXPECT_NE(Base(t.w->txtValue[4]), kLightYellow);
-    t.Enter(t.w->txtValue[4], "3.333");
-    EXPECT_EQ(Str(t.w->txtValue[4]->text()), "3.33");
+    EXPECT_FALSE(t.w->Conditions().ForTests().txtValue[0]->isEnabled());
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtValue[0]), kGrey);
+    EXPECT_TRUE(t.w->Conditions().ForTests().txtValue[3]->isEnabled());
+    EXPECT_TRUE(t.w->Conditions().ForTests().txtValue[4]->isReadOnly());
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtValue[4]), kLightYellow);
+    t.w->Conditions().ForTests().optSample[3]->click();
+    EXPECT_FALSE(t.w->Conditions().ForTests().txtValue[4]->isReadOnly());
+    EXPECT_NE(Base(t.w->Conditions().ForTests().txtValue[4]), kLightYellow);
+    t.Enter(t.w->Conditions().ForTests().txtValue[4], "3.333");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "3.33");
     EXPECT_EQ(tDataInfo().Area, 3.333);
 
     // Lot table, rectangle: the row's area from its boxes, stored as a single.
     t.Page(kLot);
-    t.w->optSampleLot[0]->click();
-    t.Enter(t.w->txtValLot[6], "10");
-    t.Enter(t.w->txtValLot[7], "2");
-    EXPECT_EQ(Str(t.w->txtValLot[10]->text()), "0.20");
+    t.w->Conditions().ForTests().optSampleLot[0]->click();
+    t.Enter(t.w->Conditions().ForTests().txtValLot[6], "10");
+    t.Enter(t.w->Conditions().ForTests().txtValLot[7], "2");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValLot[10]->text()), "0.20");
     EXPECT_EQ(tSettings().LotGeometry.Row[1].Area, 0.2f);
 }
 
 TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
     PanelRig t;
     t.Page(kLot);
-    t.w->optSampleLot[1]->click();
-    t.w->optDataCur[4]->click();
+    t.w->Conditions().ForTests().optSampleLot[1]->click();
+    t.w->Conditions().ForTests().optDataCur[4]->click();
     EXPECT_EQ(tSettings().LotGeometry.Current, 4);
-    EXPECT_TRUE(t.w->optDataCur[4]->font().bold());
-    EXPECT_EQ(t.w->optDataCur[4]->font().pointSize(), 10);
-    EXPECT_FALSE(t.w->optDataCur[0]->font().bold());
-    EXPECT_EQ(t.w->optDataCur[4]->palette().color(QPalette::WindowText), QColor(192, 0, 192));
-    EXPECT_EQ(Base(t.w->txtValLot[6 * 4 + 2]), kYellow);   // the row's diameter
-    EXPECT_EQ(Base(t.w->txtValLot[6 * 4 + 0]), kGrey);     // its unused width
-    EXPECT_NE(Base(t.w->txtValLot[6 * 3 + 2]), kYellow);   // other rows keep the window colour
-    t.w->optGeometry[0]->click();
+    EXPECT_TRUE(t.w->Conditions().ForTests().optDataCur[4]->font().bold());
+    EXPECT_EQ(t.w->Conditions().ForTests().optDataCur[4]->font().pointSize(), 10);
+    EXPECT_FALSE(t.w->Conditions().ForTests().optDataCur[0]->font().bold());
+    EXPECT_EQ(t.w->Conditions().ForTests().optDataCur[4]->palette().color(QPalette::WindowText), QColor(192, 0, 192));
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtValLot[6 * 4 + 2]), kYellow);   // the row's diameter
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtValLot[6 * 4 + 0]), kGrey);     // its unused width
+    EXPECT_NE(Base(t.w->Conditions().ForTests().txtValLot[6 * 3 + 2]), kYellow);   // other rows keep the window colour
+    t.w->Conditions().ForTests().optGeometry[0]->click();
     EXPECT_EQ(tSettings().LotGeometry.Mode, 0);
-    EXPECT_EQ(t.w->optGeometry[0]->palette().color(QPalette::Window), kYellow);
-    EXPECT_NE(t.w->optGeometry[1]->palette().color(QPalette::Window), kYellow);
+    EXPECT_EQ(t.w->Conditions().ForTests().optGeometry[0]->palette().color(QPalette::Window), kYellow);
+    EXPECT_NE(t.w->Conditions().ForTests().optGeometry[1]->palette().color(QPalette::Window), kYellow);
+
+    // Each mode button says which sizes the tests take, in both languages.
+    struct Caption {
+        int language;
+        const char* single;
+        const char* lot;
+    };
+    for (const Caption& c : {Caption{0, "이 규격으로 시험", "LOT 규격으로 시험"},
+                             Caption{1, "Test with these sizes", "Test with the lot table"}}) {
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        t.w->FormLanguage();
+        EXPECT_EQ(Str(t.w->Conditions().ForTests().optGeometry[0]->text()), c.single);
+        EXPECT_EQ(Str(t.w->Conditions().ForTests().optGeometry[1]->text()), c.lot);
+    }
 }
 
 // ---- Files --------------------------------------------------------------------------
@@ -386,64 +401,64 @@ TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
 TEST(PanelWindow, EachCommitRewritesItsFileAndWhen) {
     PanelRig t;
     t.Page(kMethod);
-    QLineEdit* target = t.w->txtBuff[4];
+    QLineEdit* target = t.w->Conditions().ForTests().txtBuff[4];
     EXPECT_EQ(t.Writes([&] { t.Enter(target, target->text()); }), Files{}) << "unchanged text";
     EXPECT_EQ(t.Writes([&] { t.Enter(target, "5"); }), (Files{kSettingsFileName, kCalibrationFileName}));
-    EXPECT_EQ(t.Writes([&] { t.w->chkBoundLoad->click(); }), Files{kSettingsFileName});
-    EXPECT_EQ(Base(target), t.w->chkBoundLoad->isChecked() ? QApplication::palette("QLineEdit").color(QPalette::Base) : kGrey);
+    EXPECT_EQ(t.Writes([&] { t.w->Conditions().ForTests().chkBoundLoad->click(); }), Files{kSettingsFileName});
+    EXPECT_EQ(Base(target), t.w->Conditions().ForTests().chkBoundLoad->isChecked() ? QApplication::palette("QLineEdit").color(QPalette::Base) : kGrey);
     EXPECT_TRUE(target->isEnabled()) << "grey does not disable";
 
     t.Page(kInfo);
-    QLineEdit* info = t.w->txtDataBuff[6];
+    QLineEdit* info = t.w->Conditions().ForTests().txtDataBuff[6];
     EXPECT_EQ(t.Writes([&] { t.Enter(info, info->text()); }), Files{kDataInfoFileName}) << "every leave";
 
     t.Page(kGeometry);
-    EXPECT_EQ(t.Writes([&] { t.w->optSample[2]->click(); }), Files{}) << "the shape waits for the next write";
-    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtValue[5], t.w->txtValue[5]->text()); }), Files{kDataInfoFileName});
-    EXPECT_EQ(t.Writes([&] { t.w->optGeometry[0]->click(); }), Files{kSettingsFileName});
+    EXPECT_EQ(t.Writes([&] { t.w->Conditions().ForTests().optSample[2]->click(); }), Files{}) << "the shape waits for the next write";
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->Conditions().ForTests().txtValue[5], t.w->Conditions().ForTests().txtValue[5]->text()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(t.Writes([&] { t.w->Conditions().ForTests().optGeometry[0]->click(); }), Files{kSettingsFileName});
 
     t.Page(kLot);
-    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtValLot[5], t.w->txtValLot[5]->text()); }), Files{kSettingsFileName});
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->Conditions().ForTests().txtValLot[5], t.w->Conditions().ForTests().txtValLot[5]->text()); }), Files{kSettingsFileName});
 
     t.Page(kFilter);
-    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtFilter[0], t.w->txtFilter[0]->text()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(t.Writes([&] { t.w->chkFilter[1]->click(); }), Files{kCalibrationFileName});
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->Conditions().ForTests().txtFilter[0], t.w->Conditions().ForTests().txtFilter[0]->text()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(t.Writes([&] { t.w->Conditions().ForTests().chkFilter[1]->click(); }), Files{kCalibrationFileName});
 
-    t.w->sstResult->setCurrentIndex(1);
-    QLineEdit* elong = t.w->txtAnaBuff[0];
+    t.w->ResultArea().ForTests().sstResult->setCurrentIndex(1);
+    QLineEdit* elong = t.w->Conditions().ForTests().txtAnaBuff[0];
     EXPECT_EQ(t.Writes([&] { t.Enter(elong, elong->text()); }), Files{});
     t.rig.log.calls.clear();
     EXPECT_EQ(t.Writes([&] { t.Enter(elong, "150"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(t.rig.log.Count("RecalcAllResults"), 1);
 
-    t.w->cboSetKind->setCurrentIndex(6);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     t.Page(kStep);
-    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtHold0[0], t.w->txtHold0[0]->text()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->txtCntBuff0, "12"); }), Files{kCalibrationFileName});
-    EXPECT_EQ(Str(t.w->txtCntBuff0->text()), "10");
-    EXPECT_EQ(t.Writes([&] { t.w->chkHold0[2]->click(); }), Files{kCalibrationFileName});
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->Conditions().ForTests().txtHold0[0], t.w->Conditions().ForTests().txtHold0[0]->text()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(t.Writes([&] { t.Enter(t.w->Conditions().ForTests().txtCntBuff0, "12"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtCntBuff0->text()), "10");
+    EXPECT_EQ(t.Writes([&] { t.w->Conditions().ForTests().chkHold0[2]->click(); }), Files{kCalibrationFileName});
 }
 
 TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {
     PanelRig t;
-    t.w->cboSetKind->setCurrentIndex(6);
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     t.Page(kStep);
-    for (int s : {0, 2, 3}) t.w->chkHold0[static_cast<std::size_t>(s)]->click();
-    EXPECT_EQ(Str(t.w->lblStepSetCounter->text()), "3");
-    t.w->optMtd0Ctrl[2 * 2 + 1]->click();  // step 3 ends at the load target
-    EXPECT_EQ(Base(t.w->txtHold0[8]), QApplication::palette("QLineEdit").color(QPalette::Base));
-    EXPECT_EQ(Base(t.w->txtHold0[9]), kGrey);
-    EXPECT_NE(Base(t.w->txtHold0[10]), kGrey);
-    t.w->chkHold0[2]->click();  // off: all four grey, still editable
+    for (int s : {0, 2, 3}) t.w->Conditions().ForTests().chkHold0[static_cast<std::size_t>(s)]->click();
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepSetCounter->text()), "3");
+    t.w->Conditions().ForTests().optMtd0Ctrl[2 * 2 + 1]->click();  // step 3 ends at the load target
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtHold0[8]), QApplication::palette("QLineEdit").color(QPalette::Base));
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtHold0[9]), kGrey);
+    EXPECT_NE(Base(t.w->Conditions().ForTests().txtHold0[10]), kGrey);
+    t.w->Conditions().ForTests().chkHold0[2]->click();  // off: all four grey, still editable
     for (int k = 8; k < 12; ++k) {
-        EXPECT_EQ(Base(t.w->txtHold0[static_cast<std::size_t>(k)]), kGrey);
-        EXPECT_TRUE(t.w->txtHold0[static_cast<std::size_t>(k)]->isEnabled());
+        EXPECT_EQ(Base(t.w->Conditions().ForTests().txtHold0[static_cast<std::size_t>(k)]), kGrey);
+        EXPECT_TRUE(t.w->Conditions().ForTests().txtHold0[static_cast<std::size_t>(k)]->isEnabled());
     }
-    t.w->optMtd0Ctrl[1 * 2 + 1]->click();  // the load end for a step that is off
+    t.w->Conditions().ForTests().optMtd0Ctrl[1 * 2 + 1]->click();  // the load end for a step that is off
     EXPECT_EQ(tTestControl.StepEndMethod[1], 1);
-    EXPECT_EQ(Base(t.w->txtHold0[6]), kGrey);
-    EXPECT_EQ(Str(t.w->lblStepSetCounter->text()), "2");
+    EXPECT_EQ(Base(t.w->Conditions().ForTests().txtHold0[6]), kGrey);
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepSetCounter->text()), "2");
 }
 
 // ---- The test speed during a test ---------------------------------------------------
@@ -451,9 +466,9 @@ TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {
 TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
     PanelRig t;
     t.Page(kMethod);
-    QLineEdit* speed = t.w->txtBuff[1];
+    QLineEdit* speed = t.w->Conditions().ForTests().txtBuff[1];
     EXPECT_EQ(Str(speed->text()), "10.00");
-    EXPECT_EQ(Str(t.w->lblSpeedUnit0->text()), "mm/min");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblSpeedUnit0->text()), "mm/min");
 
     t.Enter(speed, "15");  // no test: stored only
     EXPECT_TRUE(Queued().empty());
@@ -490,7 +505,7 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
 
 TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     PanelRig t;
-    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Save Filename:");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "Save Filename:");
 
     tSettings().Graph[3].Decimals[0] = 3;  // the load of 3-point bending
     tSettings().TestCond.StartLoad = 12.5;
@@ -500,23 +515,23 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     tDataInfo().Value[7].assignRaw(std::string("  a\0b  ", 7));
     tDataInfo().Title[7].assign("  Operator ");
     t.w->SampleInfoView();
-    EXPECT_EQ(Str(t.w->txtBuff[0]->text()), "12.5");
-    t.w->cboSetKind->setCurrentIndex(3);
-    EXPECT_EQ(Str(t.w->txtBuff[0]->text()), "12.500");
-    EXPECT_EQ(Str(t.w->txtHold0[2]->text()), "12.500");
-    EXPECT_EQ(Str(t.w->txtBuff[5]->text()), "3.0") << "hold times keep one decimal";
-    EXPECT_EQ(Str(t.w->txtAnaBuff[4]->text()), "40.00") << "the X range keeps two";
-    EXPECT_EQ(Str(t.w->txtDataBuff[7]->text()), "a b");
-    EXPECT_EQ(Str(t.w->lblDataTitle[7]->text()), "Operator");
-    EXPECT_EQ(Str(t.w->lblStepUnit[2]->text()), "Load(gf)");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtBuff[0]->text()), "12.5");
+    t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(3);
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtBuff[0]->text()), "12.500");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtHold0[2]->text()), "12.500");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtBuff[5]->text()), "3.0") << "hold times keep one decimal";
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtAnaBuff[4]->text()), "40.00") << "the X range keeps two";
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtDataBuff[7]->text()), "a b");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblDataTitle[7]->text()), "Operator");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepUnit[2]->text()), "Load(gf)");
 
     // Lot size "1": only the first lot row.
-    t.w->cboLotFile->setCurrentIndex(0);
-    EXPECT_FALSE(t.w->optDataCur[0]->isHidden());
-    EXPECT_TRUE(t.w->optDataCur[1]->isHidden());
-    EXPECT_TRUE(t.w->txtValLot[6]->isHidden());
-    t.w->cboLotFile->setCurrentIndex(20);  // "999"
-    EXPECT_FALSE(t.w->optDataCur[9]->isHidden());
+    t.w->TestColumn().ForTests().cboLotFile->setCurrentIndex(0);
+    EXPECT_FALSE(t.w->Conditions().ForTests().optDataCur[0]->isHidden());
+    EXPECT_TRUE(t.w->Conditions().ForTests().optDataCur[1]->isHidden());
+    EXPECT_TRUE(t.w->Conditions().ForTests().txtValLot[6]->isHidden());
+    t.w->TestColumn().ForTests().cboLotFile->setCurrentIndex(20);  // "999"
+    EXPECT_FALSE(t.w->Conditions().ForTests().optDataCur[9]->isHidden());
 
     // A loaded sample: its information and file.
     const int slot = LoadedSamples().Add("/data/Lot7_003.dat");
@@ -524,16 +539,16 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     tDataInfo().Value[1].assign("sample value");
     aSampleInfo(0) = tDataInfo();
     t.w->SampleInfoView();
-    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "Open Filename:");
-    EXPECT_EQ(Str(t.w->lblFileName->text()), "Lot7_003");
-    EXPECT_EQ(Str(t.w->txtDataBuff[1]->text()), "sample value");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "Open Filename:");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileName->text()), "Lot7_003");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtDataBuff[1]->text()), "sample value");
 
     // Korean texts of the labels it writes.
     tSettings().Language = 0;
     SetLanguageUnitNames();
     t.w->SampleInfoView();
-    EXPECT_EQ(Str(t.w->lblFileTitle->text()), "읽은파일:");
-    EXPECT_EQ(Str(t.w->lblStepUnit[0]->text()), "속도(mm/min)");
+    EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "읽은파일:");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepUnit[0]->text()), "속도(mm/min)");
     tSettings().Language = 1;
     SetLanguageUnitNames();
 }
@@ -549,9 +564,9 @@ TEST(PanelWindow, UnknownCodesFromFilesLeaveTheirControls) {
     CurrentGraph().Decimals[1] = 9;
     tMachineSetup().TestSpeed = 12.25;
     t.w->SampleInfoView();
-    EXPECT_EQ(Str(t.w->txtBuff[1]->text()), "12.25") << "no fixed decimals without a format";
-    EXPECT_EQ(Str(t.w->lblDispUnit[0]->text()), "mm") << "unit caption left as it was";
-    EXPECT_FALSE(t.w->txtValue[0]->isEnabled());
-    EXPECT_TRUE(t.w->txtValue[4]->isReadOnly());
-    EXPECT_TRUE(t.w->optGeometry[0]->isChecked() || t.w->optGeometry[1]->isChecked());
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtBuff[1]->text()), "12.25") << "no fixed decimals without a format";
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().lblDispUnit[0]->text()), "mm") << "unit caption left as it was";
+    EXPECT_FALSE(t.w->Conditions().ForTests().txtValue[0]->isEnabled());
+    EXPECT_TRUE(t.w->Conditions().ForTests().txtValue[4]->isReadOnly());
+    EXPECT_TRUE(t.w->Conditions().ForTests().optGeometry[0]->isChecked() || t.w->Conditions().ForTests().optGeometry[1]->isChecked());
 }

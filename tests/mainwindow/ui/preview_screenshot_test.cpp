@@ -33,14 +33,14 @@ TEST(Screenshots, PreviewWithBothPagesAndThePrintAndFolderSettings) {
     }
     WindowOperator messages;
     ProgramParts parts;
-    parts.curves = std::make_unique<GraphCurveDisplay>();
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
     parts.results = std::make_unique<AnalysisResults>();
     parts.files = std::make_unique<QtFileCommands>();
     parts.marks = std::make_unique<ResultMarksOverlay>();
-    parts.reports = std::make_unique<ReportOutputQt>();
+    parts.reports = std::make_unique<ReportOutputQt>(folder.path(), messages);
     parts.logo = std::make_unique<QtLogoPainter>();
     auto dialogs = MakeProgramDialogs();
-    AddReportWindows(*dialogs);
+    AddReportWindows(*dialogs, parts.headerLogo.get());
     parts.dialogs = std::move(dialogs);
     MainWindowServices s = parts.Services(folder.path());
     s.prompts = &messages;

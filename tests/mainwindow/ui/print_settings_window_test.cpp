@@ -16,6 +16,7 @@
 #include "report/ui/preview_window.h"
 #include "graph/output_surface.h"
 #include "support/when_shown.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -53,9 +54,9 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
         w->menuItems["mnuPrintSet"]->trigger();
         EXPECT_EQ(tSettings().Language, 0);
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
-        EXPECT_EQ(w->cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
-        EXPECT_EQ(w->optLoad[0]->text(), QString::fromUtf8("1단"));
-        EXPECT_TRUE(w->cmdClear->hasFocus() || !w->isActiveWindow());
+        EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
+        EXPECT_EQ(w->Conditions().ForTests().optLoad[0]->text(), QString::fromUtf8("1단"));
+        EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus() || !w->isActiveWindow());
     }
     // A new start in the same program folder comes up in Korean.
     tSettings() = SettingsRecord{};
@@ -95,22 +96,24 @@ TEST(PrintSettingsWindow, FolderSettingsOpenFromTheFileMenu) {
     EXPECT_TRUE(shown);
 }
 
-TEST(PrintSettingsWindow, PreviewOpensOnThePreviewSurface) {
+TEST(PrintSettingsWindow, PreviewOpensWithThePageDrawn) {
     SettingsWindowRig r;
     auto w = r.Make();
     ASSERT_TRUE(w->Load());
     ASSERT_TRUE(w->menuItems["mnuPreview"]->isEnabled());
     int renders = -1;
-    std::int16_t surface = -1;
+    bool pageDrawn = false;
     WhenShown<FrmPreview>([&](FrmPreview* p) {
         renders = p->RenderCount();
-        surface = nSurface;
+        // The report's page is on the preview's picture: the frame's lines.
+        const QImage& picture = p->Picture();
+        for (int y = 0; y < picture.height() && !pageDrawn; y += 4)
+            for (int x = 0; x < picture.width() && !pageDrawn; x += 2) pageDrawn = qGray(picture.pixel(x, y)) < 128;
         p->reject();
     });
     w->menuItems["mnuPreview"]->trigger();
     EXPECT_GE(renders, 1);
-    EXPECT_EQ(surface, kPreviewSurface);
-    nSurface = kScreenSurface;
+    EXPECT_TRUE(pageDrawn);
 }
 
 }  // namespace

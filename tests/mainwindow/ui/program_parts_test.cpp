@@ -47,16 +47,12 @@ TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {
     EXPECT_TRUE(parts.dialogs->Has(Command::Yield));
     {
         FrmMain w(parts.Services(dir.path()));
-        EXPECT_FALSE(w.chkReYield->isEnabled());
+        EXPECT_FALSE(w.GraphArea().ForTests().chkReYield->isEnabled());
         parts.AttachTo(w);
-        EXPECT_TRUE(w.chkReYield->isEnabled());
-        EXPECT_EQ(AttachedCurveOverlay(), parts.marks.get());
-        EXPECT_EQ(AttachedManualYield(), parts.handYield.get());
+        EXPECT_TRUE(w.GraphArea().ForTests().chkReYield->isEnabled());
+        EXPECT_EQ(w.Screen().overlay, parts.marks.get());
+        EXPECT_EQ(w.Screen().manualYield, parts.handYield.get());
     }
-    parts.marks.reset();
-    parts.handYield.reset();
-    EXPECT_EQ(AttachedCurveOverlay(), nullptr);
-    EXPECT_EQ(AttachedManualYield(), nullptr);
 }
 
 // Print: the question, then the printer dialog. With no print queue the

@@ -29,7 +29,7 @@ protected:
         LoadedSamples().Clear();
         data = folder.path() / "Data";
         std::filesystem::create_directories(data);
-        parts.curves = std::make_unique<GraphCurveDisplay>();
+        parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
         parts.results = std::make_unique<AnalysisResults>();
         parts.files = std::make_unique<QtFileCommands>();
         parts.marks = std::make_unique<ResultMarksOverlay>();
@@ -78,12 +78,10 @@ protected:
 // rescaled at each opening and the first curve red: the window of the
 // pictures.
 struct PictureWindow {
-    PictureWindow() : data(folder.path() / "Data"), parts(MakeProgramParts(folder.path())) {
+    PictureWindow() : data(folder.path() / "Data"), parts(MakeProgramParts(folder.path(), messages)) {
         LoadedSamples().Clear();
         std::filesystem::create_directories(data);
-        MainWindowServices s = parts.Services(folder.path());
-        s.prompts = &messages;
-        w = std::make_unique<FrmMain>(s);
+        w = std::make_unique<FrmMain>(parts.Services(folder.path()));
         parts.AttachTo(*w);
         loaded = w->Load();
         tSettings().Units.Load = 1;

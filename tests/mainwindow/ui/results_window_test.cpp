@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <cmath>
 
@@ -33,6 +34,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "report/ui/dlg_prn_user.h"
 #include "core/sample_test_support.h"
 #include "support/screenshots.h"
 #include "support/scripted_prompts.h"
@@ -50,7 +52,8 @@ struct ResultsRig {
     TempDir dir;
     ScriptedPrompts messages;
     NullMachineLink link;
-    GraphCurveDisplay curves;
+    GraphScreen screen;
+    GraphCurveDisplay curves{screen};
     AnalysisResults results;
     QtFileCommands files;
     std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
@@ -64,6 +67,7 @@ struct ResultsRig {
         s.folder = dir.path();
         s.prompts = &messages;
         s.link = &link;
+        s.screen = &screen;
         s.curves = &curves;
         s.results = &results;
         s.files = &files;
@@ -121,7 +125,7 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     tSettings().TestKind = kTension;
     const std::string bend = BendingFile(rig.Data() / "bend.dat", kBending3Point);
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(bend));
-    EXPECT_EQ(rig.window->cboSetKind->currentIndex(), kBending3Point);
+    EXPECT_EQ(rig.window->TestColumn().ForTests().cboSetKind->currentIndex(), kBending3Point);
     EXPECT_EQ(tSettings().TestKind, kBending3Point);
     ASSERT_EQ(ResultGrid().Cols(), 36);
     ASSERT_EQ(ResultGrid().Rows(), 7);
@@ -152,9 +156,35 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     EXPECT_FALSE(fs::exists(rig.Data() / "bend_f_f.dat"));
 }
 
+TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
+    ResultsRig rig;
+    AddReportWindows(*rig.dialogs);
+    SetLanguageUnitNames();
+    rig.window->FormLanguage();
+    ShowEveryItem();
+    ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
+    ASSERT_EQ(tSettings().Units.Area, 1);
+    const int areaColumn = 5;  // item 4, the section
+    EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm^2");
+
+    // Print Setup switches to Korean: the unit row is spelt the Korean way at
+    // once, as the panel's area units are.
+    WhenShown<DlgPrnUser>([](DlgPrnUser* d) {
+        d->optLanguage[0]->setChecked(true);
+        d->cmdOk->click();
+    });
+    rig.window->RunCommand(Command::PrintSet);
+    ASSERT_EQ(tSettings().Language, 0);
+    EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm²");
+    EXPECT_EQ(qobject_cast<QLabel*>(rig.window->Control("lblTempUnit", 4))->text(), QString::fromUtf8("cm²"));
+    EXPECT_EQ(GetResultCellText(areaColumn, 0), GetItemTitle(4));
+    tSettings().Language = 1;
+    SetLanguageUnitNames();
+}
+
 TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
     ResultsRig rig;
-    EXPECT_TRUE(rig.window->cmdQ->isEnabled());
+    EXPECT_TRUE(rig.window->ResultArea().ForTests().cmdQ->isEnabled());
     EXPECT_TRUE(rig.window->menuItems["mnuSpec"]->isEnabled());
     EXPECT_TRUE(rig.window->menuItems["mnuSpecName"]->isEnabled());
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
@@ -164,11 +194,11 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
         d->chkSpec[4]->click();  // the area leaves the grid
         d->cmdOk->click();
     });
-    rig.window->cmdQ->click();
+    rig.window->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(ResultGrid().Cols(), 7);
     EXPECT_EQ(GetResultCellText(0, 4), "t");
     EXPECT_TRUE(fs::exists(rig.dir.path() / kSettingsFileName));
-    EXPECT_TRUE(rig.window->cmdClear->hasFocus() || !rig.window->isActiveWindow());
+    EXPECT_TRUE(rig.window->GraphArea().ForTests().cmdClear->hasFocus() || !rig.window->isActiveWindow());
 
     WhenShown<FrmSpecName>([](FrmSpecName* d) {
         d->txtBuff[5]->setText("GL");
@@ -270,8 +300,8 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
     tSettings().Spec[0].Show[24] = 1;
     tSettings().Spec[0].SpecA[14].assign("min 45");
     tSettings().Spec[0].SpecB[14].assign("max 60");
-    rig.window->cboSetKind->setCurrentIndex(1);
-    rig.window->cboSetKind->setCurrentIndex(0);
+    rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(1);
+    rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
     for (int k = 0; k < 5; ++k)
         ASSERT_TRUE(rig.files.Commands().LoadDataFile(TensionFile(rig.Data() / ("PA66-GF30_00" + std::to_string(k + 1) + ".dat"), k)));
 
@@ -282,7 +312,7 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
         const QString tag = language == 0 ? "ko" : "en";
         Save(rig.window.get(), dir, "results_window_" + tag);
         // The whole grid at once: its box made as tall as its rows need.
-        ResultGridTable* grid = rig.window->grdResult;
+        ResultGridTable* grid = rig.window->ResultArea().ForTests().grdResult;
         int height = grid->horizontalHeader()->height() + grid->horizontalScrollBar()->sizeHint().height() +
                      2 * grid->frameWidth() + 4;
         for (int r = 0; r < grid->model()->rowCount(); ++r) height += grid->rowHeight(r);

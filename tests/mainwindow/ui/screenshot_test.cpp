@@ -15,6 +15,7 @@
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "support/screenshots.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 
@@ -41,20 +42,20 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
         w.FormLanguage();
         w.FormLanguage_Sub1();
         const QString tag = language == 0 ? "ko" : "en";
-        w.sstInfo->setCurrentIndex(0);
-        w.sstResult->setCurrentIndex(0);
+        w.Conditions().ForTests().sstInfo->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
         Save(&w, dir, "mainwindow_" + tag);
         for (int page = 1; page <= 6; ++page) {
-            if (!w.sstInfo->isTabVisible(page)) continue;
-            w.sstInfo->setCurrentIndex(page);
-            Save(w.sstInfo, dir, QString("sstInfo%1_").arg(page) + tag);
+            if (!w.Conditions().ForTests().sstInfo->isTabVisible(page)) continue;
+            w.Conditions().ForTests().sstInfo->setCurrentIndex(page);
+            Save(w.Conditions().ForTests().sstInfo, dir, QString("sstInfo%1_").arg(page) + tag);
         }
-        w.cboSetKind->setCurrentIndex(6);
-        Save(w.sstInfo, dir, "sstInfo1_" + tag);
-        w.cboSetKind->setCurrentIndex(0);
-        w.sstResult->setCurrentIndex(1);
-        Save(w.sstResult, dir, "sstResult1_" + tag);
-        w.sstResult->setCurrentIndex(0);
+        w.TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
+        Save(w.Conditions().ForTests().sstInfo, dir, "sstInfo1_" + tag);
+        w.TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(1);
+        Save(w.ResultArea().ForTests().sstResult, dir, "sstResult1_" + tag);
+        w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
         for (QMenu* m : {w.mnuFile, w.mnuSetup, w.mnuAnalysis}) {
             m->popup(w.mapToGlobal(QPoint(10, 10)));
             Save(m, dir, m->objectName() + "_" + tag);

@@ -140,7 +140,7 @@ public:
     // Waits for the live values to come, then presses Start.
     bool Start() {
         if (!WaitFor([&] { return tFrameHandover.Count > 5; })) return false;
-        QTest::mouseClick(window->cmdTestStart, Qt::LeftButton);
+        QTest::mouseClick(window->TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
         return Run().TestState() == kTestRunning;
     }
     // Waits for the end of the test: the number of points it recorded (as

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -91,7 +92,7 @@ TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
     ASSERT_TRUE(w->Load());
     EXPECT_EQ(rig.log.Count("SendOrder(LA)"), 2);
     EXPECT_EQ(rig.log.Count("SendOrder(SB)"), 2);
-    EXPECT_TRUE(w->optDisp[1]->isChecked());
+    EXPECT_TRUE(w->Conditions().ForTests().optDisp[1]->isChecked());
 }
 
 TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
@@ -109,12 +110,12 @@ TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     EXPECT_EQ(tSettings().TestKind, 0);
-    EXPECT_EQ(w->cboSetKind->currentIndex(), 0);
-    EXPECT_EQ(w->cboSameFile->currentIndex(), 9);
-    EXPECT_EQ(w->cboLotFile->currentIndex(), 20);
-    EXPECT_TRUE(w->optSpeedUnit[2]->isChecked());
-    EXPECT_TRUE(w->optSpeedUnit[3]->isChecked());
-    EXPECT_TRUE(w->optLoad[3]->isChecked());
+    EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->currentIndex(), 0);
+    EXPECT_EQ(w->TestColumn().ForTests().cboSameFile->currentIndex(), 9);
+    EXPECT_EQ(w->TestColumn().ForTests().cboLotFile->currentIndex(), 20);
+    EXPECT_TRUE(w->TestColumn().ForTests().optSpeedUnit[2]->isChecked());
+    EXPECT_TRUE(w->TestColumn().ForTests().optSpeedUnit[3]->isChecked());
+    EXPECT_TRUE(w->Conditions().ForTests().optLoad[3]->isChecked());
     // The lot size list stores "999" as 998, and the file has it.
     SetSettingsDefaults(rig.dir.path());
     tSettings().AutoName.MaxIndex = 0;
@@ -307,8 +308,8 @@ TEST(StartUp, WithoutASerialLinkThePortIsReportedAsAbsent) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Com1 Serial Port Error     ");
     EXPECT_EQ(messages.shown[0].title, "Port Error");
-    EXPECT_FALSE(w.cmdTestStart->isEnabled());
-    EXPECT_FALSE(w.cmdUpFast->isEnabled());
+    EXPECT_FALSE(w.TestColumn().ForTests().cmdTestStart->isEnabled());
+    EXPECT_FALSE(w.TestColumn().ForTests().cmdUpFast->isEnabled());
 }
 
 TEST(Exit, EditedInformationOfLoadedFilesIsOfferedAndTheEarlierInformationKept) {

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
 #include "support/temp_dir.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -38,8 +39,8 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
         {"txtMotor", 0, {}},
         {"txtMaster", 0,
          [](FrmMain& w, QWidget*) {  // the range editor opened on a tick label
-             RedrawAxes();
-             QTest::mouseClick(w.lblY[2], Qt::RightButton);
+             RedrawAxes(w.Screen());
+             QTest::mouseClick(w.GraphArea().ForTests().lblY[2], Qt::RightButton);
          }},
         {"cmdUpFast", -1, [](FrmMain&, QWidget* c) { QTest::mousePress(c, Qt::LeftButton); }},  // held
         {"graMain", -1, [](FrmMain&, QWidget* c) { QTest::mousePress(c, Qt::LeftButton, {}, QPoint(40, 40)); }},
@@ -51,10 +52,9 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
     ::setenv("QIREL_PORTS_MAP", (folder.path() / "ports.map").c_str(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramParts parts = MakeProgramParts(folder.path());
         WindowOperator messages;
+        ProgramParts parts = MakeProgramParts(folder.path(), messages);
         MainWindowServices services = parts.Services(folder.path());
-        services.prompts = &messages;
         auto w = std::make_unique<FrmMain>(services);
         parts.AttachTo(*w);
         ASSERT_TRUE(w->Load());
@@ -62,7 +62,7 @@ TEST(Teardown, TheWindowGoesWhileAWatchedControlHasTheFocus) {
         w->show();
         w->Activate();
         QApplication::processEvents();
-        auto* control = c.index == -2 ? w->txtRemark : qobject_cast<QWidget*>(w->Control(c.name, c.index));
+        auto* control = c.index == -2 ? w->Conditions().ForTests().txtRemark : qobject_cast<QWidget*>(w->Control(c.name, c.index));
         ASSERT_NE(control, nullptr);
         if (c.act) c.act(*w, control);
         control->setFocus();

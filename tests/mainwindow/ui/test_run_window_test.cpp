@@ -34,6 +34,7 @@
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -62,10 +63,10 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
-    EXPECT_FALSE(f.cmdTestStart->isEnabled());
-    EXPECT_TRUE(f.cmdTestStop->isEnabled());
+    EXPECT_FALSE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStop->isEnabled());
     EXPECT_FALSE(f.mnuFile->menuAction()->isEnabled());
-    EXPECT_FALSE(f.cmdClear->isEnabled());
+    EXPECT_FALSE(f.GraphArea().ForTests().cmdClear->isEnabled());
 
     // The live curve grows while the test records: from the start to the
     // first hold, then a millimetre and 1000 N further to the second.
@@ -73,10 +74,10 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     ASSERT_TRUE(WaitFor([&] { return nLiveCount > 0; }));
     w.sim->GoOn();
     ASSERT_TRUE(w.WaitForHold(1.5));
-    const int early = CurvePixels(f.graMain);
+    const int early = CurvePixels(f.GraphArea().ForTests().graMain);
     w.sim->GoOn();
     ASSERT_TRUE(w.WaitForHold(2.5));
-    const int later = CurvePixels(f.graMain);
+    const int later = CurvePixels(f.GraphArea().ForTests().graMain);
     EXPECT_GT(early, 0);
     EXPECT_GT(later, early);
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "test-run-recording");
@@ -114,8 +115,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_EQ(aSampleFile(0), file.string());
     EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
     EXPECT_EQ(w.answerer.Seen().front().text.toStdString(), "Do you want to SAVE this data?     ");
-    EXPECT_TRUE(f.cmdTestStart->isEnabled());
-    EXPECT_TRUE(f.cmdReturn->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
+    EXPECT_TRUE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
     // One ERP line, naming the sample.
@@ -171,9 +172,9 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     EXPECT_EQ(g.AxisRange[1], 4000);
     EXPECT_EQ(g.AxisRange[3], 4);
     // The curve drawn again at the new scale stays on the graph.
-    EXPECT_GT(CurvePixels(w.window->graMain), 100);
+    EXPECT_GT(CurvePixels(w.window->GraphArea().ForTests().graMain), 100);
     // The tick labels follow the new load range.
-    const auto& ticks = w.window->lblY;
+    const auto& ticks = w.window->GraphArea().ForTests().lblY;
     EXPECT_TRUE(std::any_of(ticks.begin(), ticks.begin() + 20,
                             [](const QLabel* l) { return l && l->isVisible() && l->text().toDouble() == 2000; }));
     if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "test-run-rescaled");
@@ -203,7 +204,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     // The indicator reports the compression as negative loads; the test
     // records them with the compression sign.
     EXPECT_GT(aCurValue[0], 500);
-    QTest::mouseClick(w.window->cmdTestStop, Qt::LeftButton);
+    QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }));
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
@@ -214,7 +215,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     EXPECT_EQ(stored->info.Diameter, 8);
     EXPECT_NEAR(stored->info.Area, 3.14159265 * 4 * 4 / 100, 1e-5);  // the table's rod, in cm²
     EXPECT_EQ(stored->info.GaugeLength, 30);
-    EXPECT_TRUE(w.window->optDataCur[3]->isChecked());
+    EXPECT_TRUE(w.window->Conditions().ForTests().optDataCur[3]->isChecked());
     EXPECT_EQ(tSettings().LotGeometry.Current, 3);
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());
@@ -234,9 +235,9 @@ TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
     EXPECT_EQ(nSampleCount(), 1);
-    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
-    EXPECT_TRUE(w.window->txtStatusBox->toPlainText().contains("Test End"));
-    EXPECT_TRUE(w.window->cmdTestStart->isEnabled());
+    EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
+    EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test End"));
+    EXPECT_TRUE(w.window->TestColumn().ForTests().cmdTestStart->isEnabled());
 }
 
 }  // namespace

@@ -69,10 +69,10 @@ protected:
     void AddDialogs(DialogTable& table) override { AddCurveTracer(table); }
 
     static std::string Shown(double v, int q) { return FormatNumber(v, GraphDecimalsFormat(CurrentGraph(), q)); }
-    static double PixelX(const CurvePoint& p) {
+    double PixelX(const CurvePoint& p) const {
         double x = 0, y = 0;
         GetPointXY(0, x, y, p);
-        return WorldToPixelXOn(kScreenSurface, x);
+        return WorldToPixelX(w->Screen().Target(), x);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(TracerOnTheWindow, OpensOnlyWithASampleLoaded) {
     const ShownDialog shown = DialogShownBy([&] { w->ToolbarButtonClick("btnEdit"); });
     EXPECT_EQ(shown.name, "dlgDataSearch");
     EXPECT_EQ(shown.parent, w.get());
-    EXPECT_EQ(w->focusWidget(), w->cmdClear);
+    EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear);
 }
 
 TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
@@ -177,7 +177,7 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
     });
     w->RunCommand(Command::GraphAna);
     EXPECT_TRUE(walked);
-    EXPECT_EQ(w->focusWidget(), w->cmdClear);
+    EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear);
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "core/settings_defaults.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -35,26 +36,26 @@ TEST(Window, LayoutOfTheStartUpSize) {
     const MainLayout want = ComputeLayout(18000, 13500, false);
     EXPECT_EQ(w->CurrentLayout().fraMain, want.fraMain);
     EXPECT_EQ(w->fraMain->geometry(), QRect(8, 48, 1177, 769));
-    EXPECT_EQ(w->graMain->geometry(), QRect(56, 32, 584, 472));
-    EXPECT_EQ(w->sstResult->geometry(), PixelRect(want.sstResult));
-    EXPECT_EQ(w->sstInfo->geometry(), PixelRect(want.sstInfo));
-    EXPECT_EQ(w->fraMonit->geometry(), PixelRect(want.fraMonit));
-    EXPECT_EQ(w->fraAutoSave->geometry(), PixelRect(want.fraAutoSave));
-    EXPECT_EQ(w->cmdClear->geometry(), QRect(631, 535, 25, 25));
-    EXPECT_EQ(w->chkGraphTry->geometry().left(), 392);
-    EXPECT_EQ(w->cmdQ->geometry(), PixelRect(want.cmdQ));
+    EXPECT_EQ(w->GraphArea().ForTests().graMain->geometry(), QRect(56, 32, 584, 472));
+    EXPECT_EQ(w->ResultArea().ForTests().sstResult->geometry(), PixelRect(want.sstResult));
+    EXPECT_EQ(w->Conditions().ForTests().sstInfo->geometry(), PixelRect(want.sstInfo));
+    EXPECT_EQ(w->TestColumn().ForTests().fraMonit->geometry(), PixelRect(want.fraMonit));
+    EXPECT_EQ(w->TestColumn().ForTests().fraAutoSave->geometry(), PixelRect(want.fraAutoSave));
+    EXPECT_EQ(w->GraphArea().ForTests().cmdClear->geometry(), QRect(631, 535, 25, 25));
+    EXPECT_EQ(w->GraphArea().ForTests().chkGraphTry->geometry().left(), 392);
+    EXPECT_EQ(w->ResultArea().ForTests().cmdQ->geometry(), PixelRect(want.cmdQ));
     const QWidget* client = w->centralWidget();
     EXPECT_EQ(client->width(), 1200);
     EXPECT_EQ(w->tlb->geometry(), QRect(0, 0, 1200, 44));
-    EXPECT_EQ(w->stbInfo->geometry(), QRect(0, client->height() - 25, 1200, 25));
+    EXPECT_EQ(w->StatusBar().ForTests().stbInfo->geometry(), QRect(0, client->height() - 25, 1200, 25));
 
     // A larger window stretches the graph; the right-hand column stays flush right.
     w->show();
     w->resize(1500, 1000);
     QApplication::processEvents();
     const MainLayout big = ComputeLayout(22500, 15000, false);
-    EXPECT_EQ(w->graMain->geometry(), PixelRect(big.graMain));
-    EXPECT_EQ(w->fraTest->geometry(), PixelRect(big.fraTest));
+    EXPECT_EQ(w->GraphArea().ForTests().graMain->geometry(), PixelRect(big.graMain));
+    EXPECT_EQ(w->TestColumn().ForTests().fraTest->geometry(), PixelRect(big.fraTest));
     // Below the minimum a normal window holds its minimum size.
     w->resize(300, 200);
     EXPECT_GE(w->width(), 666);
@@ -65,7 +66,7 @@ TEST(Window, LanguageSwitchRestoresIdenticalTexts) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    w->cboSetKind->setCurrentIndex(3);
+    w->TestColumn().ForTests().cboSetKind->setCurrentIndex(3);
     ASSERT_EQ(tSettings().Language, 1);
     const auto english = w->AllTexts();
     EXPECT_EQ(english.at("mnuFile.title"), "File(&F)");
@@ -119,15 +120,15 @@ TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    EXPECT_EQ(w->optLoad[3]->text().toStdString(), "2000.00 N");
-    EXPECT_EQ(w->optLoad[2]->text().toStdString(), "Class 3");
-    EXPECT_EQ(w->lblCross->text().toStdString(), "Up (2000.00 N)");
+    EXPECT_EQ(w->Conditions().ForTests().optLoad[3]->text().toStdString(), "2000.00 N");
+    EXPECT_EQ(w->Conditions().ForTests().optLoad[2]->text().toStdString(), "Class 3");
+    EXPECT_EQ(w->TestColumn().ForTests().lblCross->text().toStdString(), "Up (2000.00 N)");
     // Choosing another range stores it, queues it and relabels the crosshead.
     rig.log.calls.clear();
-    w->optLoad[0]->setChecked(true);
+    w->Conditions().ForTests().optLoad[0]->setChecked(true);
     EXPECT_EQ(tRangeOutput().LoadRange, 0);
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SendOrder(LA)"});
-    EXPECT_EQ(w->lblCross->text().toStdString(), "Up (Range1)");
+    EXPECT_EQ(w->TestColumn().ForTests().lblCross->text().toStdString(), "Up (Range1)");
 }
 
 TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
@@ -164,12 +165,12 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         if (name.rfind("mnuDrag", 0) == 0) continue;
         ASSERT_TRUE(items.count(name)) << name;
         const Expect& e = items.at(name);
-        w->cboSetKind->setFocus();
+        w->TestColumn().ForTests().cboSetKind->setFocus();
         rig.log.calls.clear();
         action->trigger();
         EXPECT_EQ(rig.log.Count(e.call), 1) << name;
         if (e.focusToClear) {
-            EXPECT_TRUE(w->cmdClear->hasFocus()) << name;
+            EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus()) << name;
         }
         ++reached;
     }
@@ -192,9 +193,9 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
     }
     // "ANA" opens the same dialog as the result-items menu item.
     rig.log.calls.clear();
-    w->cmdQ->click();
+    w->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
-    EXPECT_TRUE(w->cmdClear->hasFocus());
+    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus());
 }
 
 TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
@@ -203,12 +204,12 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     ASSERT_TRUE(w->Load());
     ShowActive(*w);
     rig.messages.answers = {ScriptedPrompts::No};
-    w->cboSetKind->setFocus();
+    w->TestColumn().ForTests().cboSetKind->setFocus();
     w->menuItems["mnuPrint"]->trigger();
     EXPECT_EQ(rig.messages.asked.back().text, "Do you want to PRINT this data?");
     EXPECT_EQ(rig.messages.asked.back().title, "Notify Print");
     EXPECT_EQ(rig.log.Count("MakeReport(1)"), 0);
-    EXPECT_TRUE(w->cboSetKind->hasFocus());  // printing does not move the focus
+    EXPECT_TRUE(w->TestColumn().ForTests().cboSetKind->hasFocus());  // printing does not move the focus
 
     rig.files.samples = 0;
     w->RunCommand(Command::Smooth);
@@ -251,7 +252,7 @@ TEST(Window, PrintSettingsReapplyTheLanguageAfterEitherButton) {
     rig.dialogs.onShow = [] { tSettings().Language = 0; };  // the dialog's OK chose Korean
     w->menuItems["mnuPrintSet"]->trigger();
     EXPECT_EQ(w->mnuFile->title().toStdString(), "파일(&F)");
-    EXPECT_EQ(w->cboSetKind->itemText(0).toStdString(), "인장시험");
+    EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0).toStdString(), "인장시험");
     rig.dialogs.onShow = nullptr;
     tSettings().Language = 1;
 }
@@ -266,8 +267,8 @@ TEST(Window, UnbuiltSubsystemsLeaveTheirCommandsVisibleAndDisabled) {
     }
     EXPECT_TRUE(w->menuItems["mnuDataTitle"]->isEnabled());
     EXPECT_TRUE(w->menuItems["mnuExit"]->isEnabled());
-    EXPECT_FALSE(w->cmdQ->isEnabled());
-    EXPECT_TRUE(w->cmdClear->isEnabled());
+    EXPECT_FALSE(w->ResultArea().ForTests().cmdQ->isEnabled());
+    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->isEnabled());
     EXPECT_TRUE(w->tlbButton[7]->isEnabled());
     EXPECT_FALSE(w->tlbButton[1]->isEnabled());
 }
@@ -285,9 +286,9 @@ TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
             EXPECT_FALSE(a->isEnabled());
         }
     }
-    EXPECT_FALSE(w->cmdClear->isEnabled());
-    EXPECT_FALSE(w->cmdQ->isEnabled());
-    EXPECT_FALSE(w->cboSetKind->isEnabled());
+    EXPECT_FALSE(w->GraphArea().ForTests().cmdClear->isEnabled());
+    EXPECT_FALSE(w->ResultArea().ForTests().cmdQ->isEnabled());
+    EXPECT_FALSE(w->TestColumn().ForTests().cboSetKind->isEnabled());
     // Loading a tested file during the test asks for Save to Lot File; it
     // comes on when the test ends.
     w->SetCommandEnabled(Command::LotSave, true);
@@ -296,8 +297,8 @@ TEST(Window, RunningTestDisablesMenuItemsToolbarAndTheKindList) {
     EXPECT_TRUE(w->menuItems["mnuLotSave"]->isEnabled());
     EXPECT_FALSE(w->menuItems["mnuSaveAs"]->isEnabled());
     EXPECT_TRUE(w->menuItems["mnuOpen"]->isEnabled());
-    EXPECT_TRUE(w->cboSetKind->isEnabled());
-    EXPECT_TRUE(w->cmdClear->isEnabled());
+    EXPECT_TRUE(w->TestColumn().ForTests().cboSetKind->isEnabled());
+    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->isEnabled());
 }
 
 TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
@@ -305,16 +306,16 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     const fs::path setCh = rig.dir.path() / "SetCh.cfg";
-    EXPECT_TRUE(w->sstInfo->isTabVisible(0));
-    EXPECT_FALSE(w->sstInfo->isTabVisible(1));
+    EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
+    EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
 
     rig.log.calls.clear();
-    w->cboSetKind->setCurrentIndex(6);
+    w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
     EXPECT_EQ(tSettings().TestKind, 6);
-    EXPECT_FALSE(w->sstInfo->isTabVisible(0));
-    EXPECT_TRUE(w->sstInfo->isTabVisible(1));
-    EXPECT_EQ(w->sstInfo->currentIndex(), 1);
-    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->sstInfo->isTabVisible(p));
+    EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
+    EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
+    EXPECT_EQ(w->Conditions().ForTests().sstInfo->currentIndex(), 1);
+    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(p));
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid"}));
     // One folder per kind: the export folder follows the kind's data folder.
     EXPECT_EQ(tSettings().Folders.Result.clean(), tSettings().Folders.Data[6].clean());
@@ -322,10 +323,10 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     LoadSettings(rig.dir.path());
     EXPECT_EQ(tSettings().TestKind, 6);
 
-    w->cboSetKind->setCurrentIndex(2);
-    EXPECT_TRUE(w->sstInfo->isTabVisible(0));
-    EXPECT_FALSE(w->sstInfo->isTabVisible(1));
-    EXPECT_EQ(w->sstInfo->currentIndex(), 0);
+    w->TestColumn().ForTests().cboSetKind->setCurrentIndex(2);
+    EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
+    EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
+    EXPECT_EQ(w->Conditions().ForTests().sstInfo->currentIndex(), 0);
 
     // The same kind again only relabels the crosshead: nothing is saved.
     fs::remove(setCh);
@@ -337,7 +338,7 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     rig.files.samples = 2;
     tSettings().Folders.Result.assign("/kept");
     rig.log.calls.clear();
-    w->cboSetKind->setCurrentIndex(4);
+    w->TestColumn().ForTests().cboSetKind->setCurrentIndex(4);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid",
                                                        "RebuildDisplayCurve(0)", "RebuildDisplayCurve(1)",
                                                        "RecalcAllResults"}));
@@ -358,18 +359,18 @@ TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
     const auto polling = std::find(rig.log.calls.begin(), rig.log.calls.end(), "StartPolling(1000)");
     EXPECT_EQ(std::count(polling, rig.log.calls.end(), "OfferLeftSamples"), 1);
     EXPECT_EQ(rig.log.Count("OfferLeftSamples"), 1);
-    EXPECT_FALSE(w->tmrAnyWork->isActive());
-    EXPECT_EQ(w->tmrAnyWork->interval(), 500);
-    EXPECT_FALSE(w->fraManual[0]->isHidden());
-    EXPECT_FALSE(w->chkReturn->isHidden());
-    EXPECT_TRUE(w->cmdExtTare->isHidden());
-    EXPECT_TRUE(w->lblMonit[2]->isHidden());
-    EXPECT_FALSE(w->sstResult->isTabVisible(2));
+    EXPECT_FALSE(w->AnyWorkTimerForTests().isActive());
+    EXPECT_EQ(w->AnyWorkTimerForTests().interval(), 500);
+    EXPECT_FALSE(w->TestColumn().ForTests().fraManual[0]->isHidden());
+    EXPECT_FALSE(w->TestColumn().ForTests().chkReturn->isHidden());
+    EXPECT_TRUE(w->TestColumn().ForTests().cmdExtTare->isHidden());
+    EXPECT_TRUE(w->TestColumn().ForTests().lblMonit[2]->isHidden());
+    EXPECT_FALSE(w->ResultArea().ForTests().sstResult->isTabVisible(2));
     EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
     // After the activation every history line reaches the box.
     WriteHistory("Test Begin");
-    EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Test Begin"));
-    EXPECT_TRUE(w->txtStatusBox->toPlainText().contains("Program Begin"));
+    EXPECT_TRUE(w->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test Begin"));
+    EXPECT_TRUE(w->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Program Begin"));
 }
 
 TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
@@ -380,29 +381,29 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     // What could show a control again: the panel refresh, both languages,
     // every test kind.
     w->SampleInfoView();
-    for (int kind = 0; kind < kTestKindCount; ++kind) w->cboSetKind->setCurrentIndex(kind);
+    for (int kind = 0; kind < kTestKindCount; ++kind) w->TestColumn().ForTests().cboSetKind->setCurrentIndex(kind);
     for (int language : {0, 1}) {
         tSettings().Language = static_cast<std::int16_t>(language);
         w->FormLanguage();
     }
     const std::vector<std::pair<const char*, QWidget*>> hidden = {
-        {"cmdSavePicture", w->cmdSavePicture}, {"chkGraphTry", w->chkGraphTry},
-        {"chkMaintainLd", w->chkMaintainLd},   {"fraDispCh", w->fraDispCh},
-        {"cmdDemoBrake", w->cmdDemoBrake},     {"cmdExtTare", w->cmdExtTare},
-        {"optCurDisp(0)", w->optCurDisp[0]},   {"optCurDisp(1)", w->optCurDisp[1]},
-        {"lblMonitTitle(2)", w->lblMonitTitle[2]}, {"lblMonit(2)", w->lblMonit[2]},
-        {"lblMonitUnit(2)", w->lblMonitUnit[2]}, {"fraManual(1)", w->fraManual[1]},
-        {"cmdCtrlReturn", w->cmdCtrlReturn},
+        {"cmdSavePicture", w->GraphArea().ForTests().cmdSavePicture}, {"chkGraphTry", w->GraphArea().ForTests().chkGraphTry},
+        {"chkMaintainLd", w->Conditions().ForTests().chkMaintainLd},   {"fraDispCh", w->Conditions().ForTests().fraDispCh},
+        {"cmdDemoBrake", w->TestColumn().ForTests().cmdDemoBrake},     {"cmdExtTare", w->TestColumn().ForTests().cmdExtTare},
+        {"optCurDisp(0)", w->TestColumn().ForTests().optCurDisp[0]},   {"optCurDisp(1)", w->TestColumn().ForTests().optCurDisp[1]},
+        {"lblMonitTitle(2)", w->TestColumn().ForTests().lblMonitTitle[2]}, {"lblMonit(2)", w->TestColumn().ForTests().lblMonit[2]},
+        {"lblMonitUnit(2)", w->TestColumn().ForTests().lblMonitUnit[2]}, {"fraManual(1)", w->TestColumn().ForTests().fraManual[1]},
+        {"cmdCtrlReturn", w->TestColumn().ForTests().cmdCtrlReturn},
     };
     for (const auto& [name, control] : hidden) EXPECT_TRUE(control->isHidden()) << name;
     EXPECT_FALSE(w->mnuDrag->menuAction()->isVisible());
     EXPECT_FALSE(w->menuItems["mnuSetClick"]->isVisible());
-    EXPECT_FALSE(w->sstResult->isTabVisible(2));
+    EXPECT_FALSE(w->ResultArea().ForTests().sstResult->isTabVisible(2));
     // On the channel page itself the displacement channels are not to be seen.
-    w->sstInfo->setCurrentIndex(6);
-    EXPECT_TRUE(w->fraLoadCh->isVisible());
-    EXPECT_FALSE(w->fraDispCh->isVisible());
-    for (QRadioButton* o : w->optDisp) EXPECT_FALSE(o->isVisible());
+    w->Conditions().ForTests().sstInfo->setCurrentIndex(6);
+    EXPECT_TRUE(w->Conditions().ForTests().fraLoadCh->isVisible());
+    EXPECT_FALSE(w->Conditions().ForTests().fraDispCh->isVisible());
+    for (QRadioButton* o : w->Conditions().ForTests().optDisp) EXPECT_FALSE(o->isVisible());
     tSettings().Language = 1;
 }
 

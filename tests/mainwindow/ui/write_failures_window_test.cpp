@@ -34,6 +34,7 @@
 #include "support/write_failures.h"
 #include "tools/ui/dlg_data_search.h"
 #include "tools/ui/dlg_textview.h"
+#include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
 namespace {
@@ -52,10 +53,8 @@ struct FailingFolderWindow {
         tSettings().Language = 1;
         EXPECT_TRUE(SaveSettings(dir.path()));
         LoadedSamples().Clear();
-        parts = MakeProgramParts(dir.path());
-        MainWindowServices s = parts.Services(dir.path());
-        s.prompts = &messages;
-        w = std::make_unique<FrmMain>(s);
+        parts = MakeProgramParts(dir.path(), messages);
+        w = std::make_unique<FrmMain>(parts.Services(dir.path()));
         parts.AttachTo(*w);
         EXPECT_TRUE(w->Load());
         w->show();
@@ -111,14 +110,14 @@ const WriteCase kCases[] = {
     {"TestInformationOk",
      [](FailingFolderWindow& f) { PressInDialog<DlgInDataSub>(*f.w, Command::DataTitle, &DlgInDataSub::cmdOk); },
      {kDataInfoFileName, kSettingsFileName}},
-    {"ConditionSwitch", [](FailingFolderWindow& f) { f.w->chkStartLoad->click(); }, {kSettingsFileName}},
-    {"FilterSwitch", [](FailingFolderWindow& f) { f.w->chkFilter[0]->click(); }, {kCalibrationFileName}},
+    {"ConditionSwitch", [](FailingFolderWindow& f) { f.w->Conditions().ForTests().chkStartLoad->click(); }, {kSettingsFileName}},
+    {"FilterSwitch", [](FailingFolderWindow& f) { f.w->Conditions().ForTests().chkFilter[0]->click(); }, {kCalibrationFileName}},
     {"GeometryMode",
-     [](FailingFolderWindow& f) { f.w->optGeometry[f.w->optGeometry[0]->isChecked() ? 1 : 0]->click(); },
+     [](FailingFolderWindow& f) { f.w->Conditions().ForTests().optGeometry[f.w->Conditions().ForTests().optGeometry[0]->isChecked() ? 1 : 0]->click(); },
      {kSettingsFileName}},
-    {"CrossHairChoice", [](FailingFolderWindow& f) { f.w->chkCross->click(); }, {kSettingsFileName}},
+    {"CrossHairChoice", [](FailingFolderWindow& f) { f.w->GraphArea().ForTests().chkCross->click(); }, {kSettingsFileName}},
     {"JogSpeedOption",
-     [](FailingFolderWindow& f) { f.w->optSpeedUnit[f.w->optSpeedUnit[0]->isChecked() ? 1 : 0]->click(); },
+     [](FailingFolderWindow& f) { f.w->TestColumn().ForTests().optSpeedUnit[f.w->TestColumn().ForTests().optSpeedUnit[0]->isChecked() ? 1 : 0]->click(); },
      {kCalibrationFileName}},
     {"TextViewFileKind",
      [](FailingFolderWindow& f) {
@@ -128,7 +127,7 @@ const WriteCase kCases[] = {
      {kSettingsFileName}},
     {"CurveTracerCut",
      [](FailingFolderWindow& f) {
-         dlgDataSearch d(f.messages, f.dir.path(), f.w->graMain, {}, f.w.get());
+         dlgDataSearch d(f.messages, f.dir.path(), f.w->Screen(), f.w->GraphArea().ForTests().graMain, {}, f.w.get());
          d.Tracer().AcceptCut({true, false, false});
      },
      {kSettingsFileName}},

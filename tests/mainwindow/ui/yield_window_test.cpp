@@ -40,23 +40,23 @@ protected:
     // The graph position of a data point (X quantity, Y axis 0), in the
     // graph widget's coordinates.
     QPoint At(double x, double y) const {
-        return w->graMain->contentsRect().topLeft() +
-               QPoint(static_cast<int>(std::lround(WorldToPixelXOn(kScreenSurface, x))),
-                      static_cast<int>(std::lround(WorldToPixelYOn(kScreenSurface, 0, y))));
+        return w->GraphArea().ForTests().graMain->contentsRect().topLeft() +
+               QPoint(static_cast<int>(std::lround(WorldToPixelX(w->Screen().Target(), x))),
+                      static_cast<int>(std::lround(WorldToPixelY(w->Screen().Target(), 0, y))));
     }
     void Drag(QPoint from, QPoint to) {
-        QTest::mousePress(w->graMain, Qt::LeftButton, {}, from);
-        QTest::mouseMove(w->graMain, to);
-        QTest::mouseRelease(w->graMain, Qt::LeftButton, {}, to);
+        QTest::mousePress(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w->GraphArea().ForTests().graMain, to);
+        QTest::mouseRelease(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, to);
         QApplication::processEvents();
     }
     static ResultRecord FileResult(const std::string& path) { return ResultRecordOfFile(path); }
 };
 
 TEST_F(YieldOnTheWindow, ReIsEnabledWithTheProgramsRoutinesAndArmsOnlyWithOneSample) {
-    EXPECT_TRUE(w->chkReYield->isEnabled());
-    w->chkReYield->click();
-    EXPECT_FALSE(w->chkReYield->isChecked());  // nothing loaded
+    EXPECT_TRUE(w->GraphArea().ForTests().chkReYield->isEnabled());
+    w->GraphArea().ForTests().chkReYield->click();
+    EXPECT_FALSE(w->GraphArea().ForTests().chkReYield->isChecked());  // nothing loaded
 }
 
 TEST_F(YieldOnTheWindow, DragAndClickChooseTheYieldAndOnlyTheResultRecordChangesInTheFile) {
@@ -68,10 +68,10 @@ TEST_F(YieldOnTheWindow, DragAndClickChooseTheYieldAndOnlyTheResultRecordChanges
     const ResultRecord automatic = aSampleResult(0);
 
     // A drag along the straight start of the curve: its ends become the window.
-    w->chkReYield->click();
-    ASSERT_TRUE(w->chkReYield->isChecked());
+    w->GraphArea().ForTests().chkReYield->click();
+    ASSERT_TRUE(w->GraphArea().ForTests().chkReYield->isChecked());
     Drag(At(0.1, 87), At(0.4, 349));
-    EXPECT_FALSE(w->chkReYield->isChecked());
+    EXPECT_FALSE(w->GraphArea().ForTests().chkReYield->isChecked());
     const ResultRecord& r = aSampleResult(0);
     EXPECT_EQ(r.YieldMode, kYieldElasticKept);
     EXPECT_NEAR(GetSamplePoint(0, r.ElasticFrom).Disp, 0.1, 0.05);
@@ -85,9 +85,9 @@ TEST_F(YieldOnTheWindow, DragAndClickChooseTheYieldAndOnlyTheResultRecordChanges
     ExpectOnlyTheResultRecordChanged(original, *ReadWholeFile(path));
 
     // A click at 300 kgf on the rising part: the point nearest in load.
-    w->chkReYield->click();
+    w->GraphArea().ForTests().chkReYield->click();
     const QPoint click = At(0.35, 300);
-    QTest::mouseClick(w->graMain, Qt::LeftButton, {}, click);
+    QTest::mouseClick(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, click);
     QApplication::processEvents();
     EXPECT_EQ(r.YieldMode, kYieldSetByHand);
     EXPECT_NEAR(r.Load[kResultYield], 300, 5);
@@ -110,11 +110,11 @@ TEST_F(YieldOnTheWindow, ATextExportKeepsItsFileByteForByte) {
     ASSERT_EQ(LoadedSamples()[0].Format, kFormatText);
     const Bytes original = *ReadWholeFile(path);
 
-    w->chkReYield->click();
+    w->GraphArea().ForTests().chkReYield->click();
     Drag(At(0.1, 100), At(0.4, 400));
     EXPECT_EQ(aSampleResult(0).YieldMode, kYieldElasticKept);
-    w->chkReYield->click();
-    QTest::mouseClick(w->graMain, Qt::LeftButton, {}, At(0.3, 300));
+    w->GraphArea().ForTests().chkReYield->click();
+    QTest::mouseClick(w->GraphArea().ForTests().graMain, Qt::LeftButton, {}, At(0.3, 300));
     QApplication::processEvents();
     EXPECT_EQ(aSampleResult(0).YieldMode, kYieldSetByHand);
     EXPECT_EQ(*ReadWholeFile(path), original);
@@ -179,18 +179,18 @@ TEST(Screenshots, TensionSampleWithYieldLinesAndMarks) {
     // lines follow the chosen window; then a yield point clicked by hand:
     // its mark alone.
     auto at = [&w](double x, double y) {
-        return w.graMain->contentsRect().topLeft() +
-               QPoint(static_cast<int>(std::lround(WorldToPixelXOn(kScreenSurface, x))),
-                      static_cast<int>(std::lround(WorldToPixelYOn(kScreenSurface, 0, y))));
+        return w.GraphArea().ForTests().graMain->contentsRect().topLeft() +
+               QPoint(static_cast<int>(std::lround(WorldToPixelX(w.Screen().Target(), x))),
+                      static_cast<int>(std::lround(WorldToPixelY(w.Screen().Target(), 0, y))));
     };
-    w.chkReYield->click();
-    QTest::mousePress(w.graMain, Qt::LeftButton, {}, at(0.05, 150));
-    QTest::mouseMove(w.graMain, at(0.3, 60));
+    w.GraphArea().ForTests().chkReYield->click();
+    QTest::mousePress(w.GraphArea().ForTests().graMain, Qt::LeftButton, {}, at(0.05, 150));
+    QTest::mouseMove(w.GraphArea().ForTests().graMain, at(0.3, 60));
     Save(w.fraMain, dir, "yield_range_being_dragged_ko");
-    QTest::mouseRelease(w.graMain, Qt::LeftButton, {}, at(0.3, 60));
+    QTest::mouseRelease(w.GraphArea().ForTests().graMain, Qt::LeftButton, {}, at(0.3, 60));
     Save(w.fraMain, dir, "yield_range_by_hand_ko");
-    w.chkReYield->click();
-    QTest::mouseClick(w.graMain, Qt::LeftButton, {}, at(0.5, 430));
+    w.GraphArea().ForTests().chkReYield->click();
+    QTest::mouseClick(w.GraphArea().ForTests().graMain, Qt::LeftButton, {}, at(0.5, 430));
     Save(w.fraMain, dir, "yield_point_by_hand_ko");
     LoadedSamples().Clear();
 }

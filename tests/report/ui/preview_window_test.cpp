@@ -38,13 +38,11 @@ struct PreviewTest : ::testing::Test {
         tSettings() = SettingsRecord{};
         SetSettingsDefaults(dir.path());
         LoadedSamples().Clear();
-        nSurface = kPreviewSurface;
     }
     void TearDown() override {
         LoadedSamples().Clear();
         ResultGrid().SetRows(0);
         ResultGrid().SetCols(0);
-        nSurface = kScreenSurface;
         tSettings().Language = 1;
     }
     // `n` tension samples of a lot loaded, with their results.
@@ -71,7 +69,7 @@ int PdfPages(const QString& path) {
 
 TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
     LoadSamples(1);
-    FrmPreview w(dir.path(), prompts);
+    FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     EXPECT_EQ(w.Picture().size(), QSize(472, 614));
     for (int step : {3, 1, 2, 0}) {
@@ -91,7 +89,7 @@ TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
 TEST_F(PreviewTest, PictureFollowsThePointerWhileAButtonIsHeld) {
     LoadSamples(1);
     tSettings().Print.PreviewZoom = 2.5;
-    FrmPreview w(dir.path(), prompts);
+    FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     w.view->resize(500, 600);
     auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons held) {
@@ -125,7 +123,7 @@ TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
     LoadSamples(2);
     tSettings().Print.DivisionGraph = 1;
     tSettings().Print.PreviewZoom = 1.5;
-    FrmPreview w(dir.path(), prompts);
+    FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     ASSERT_EQ(w.Picture().size(), QSize(2 * 708, 921));  // both pages side by side
     // A bitmap, the proposed name beside the first sample.
@@ -152,7 +150,7 @@ TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
 
 TEST_F(PreviewTest, FailedSaveIsReportedAndLeavesNoFile) {
     tSettings().Language = 0;
-    FrmPreview w(dir.path(), prompts);
+    FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     prompts.dialogs.push_back(ScriptedPrompts::Choose(P("no/such/folder/p.bmp")));
     w.FileSave_Click();
@@ -166,8 +164,9 @@ TEST_F(PreviewTest, FailedSaveIsReportedAndLeavesNoFile) {
 TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
     LoadSamples(2);
     tSettings().Print.DivisionGraph = 1;
-    FrmPreview w(dir.path(), prompts);
+    FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
+    const QImage shown = w.Picture();
     const QString pdf = QString::fromStdString(P("report.pdf"));
     int dialogs = 0;
     w.Printing().printersAvailable = [] { return true; };
@@ -191,18 +190,18 @@ TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
     EXPECT_EQ(PdfPages(pdf), 2);
     // Drawn as lines and text, not as a picture of the preview.
     EXPECT_FALSE(PdfText(pdf).contains("/Subtype /Image"));
-    EXPECT_EQ(nSurface, kPreviewSurface);
+    EXPECT_TRUE(w.Picture() == shown);  // the window goes on showing the preview
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(PreviewTest, CaptionsInTheLanguage) {
     tSettings().Language = 0;
-    FrmPreview korean(dir.path(), prompts);
+    FrmPreview korean(dir.path(), prompts, ReportParts{});
     EXPECT_EQ(korean.windowTitle(), QString::fromUtf8("미리보기"));
     EXPECT_EQ(korean.FileSave->text(), QString::fromUtf8("파일 저장"));
     EXPECT_EQ(korean.FilePrint->text(), QString::fromUtf8("인쇄"));
     tSettings().Language = 1;
-    FrmPreview english(dir.path(), prompts);
+    FrmPreview english(dir.path(), prompts, ReportParts{});
     EXPECT_EQ(english.windowTitle(), "Preview");
     EXPECT_EQ(english.x[1]->text(), "1.5x");
 }

@@ -177,28 +177,22 @@ TEST_F(SettingsDialogTest, FolderSettingsCancelWritesNothingAndMakesNoFolder) {
 
 TEST_F(SettingsDialogTest, FolderButtonOpensTheChooserWhereTheBoxPoints) {
     DlgSurrounding d(dir.path(), prompts);
-    std::string title, start;
-    d.SetFolderChooser([&](QWidget*, const std::string& t, const std::string& s) -> std::optional<std::string> {
-        title = t;
-        start = s;
-        return P("picked");
-    });
+    prompts.folders.push_back(P("picked"));
     TypeAndLeave(d, d.txtBuff[1], QString::fromStdString(P("compression")));
     QTest::mouseClick(d.cmdGetFolder[1], Qt::LeftButton);
-    EXPECT_EQ(start, P("compression"));
+    ASSERT_EQ(prompts.folderRequests.size(), 1u);
+    EXPECT_EQ(prompts.folderRequests[0].start, P("compression"));
     EXPECT_TRUE(fs::is_directory(P("compression")));  // made at once
-    EXPECT_EQ(title, "Compression Folder");
+    EXPECT_EQ(prompts.folderRequests[0].title, "Compression Folder");
     EXPECT_EQ(d.txtBuff[1]->text().toStdString(), P("picked"));
     // A missing folder above: the message, the stored folder, the chooser there.
-    d.SetFolderChooser([&](QWidget*, const std::string&, const std::string& s) -> std::optional<std::string> {
-        start = s;
-        return std::nullopt;
-    });
+    prompts.folders.push_back(std::nullopt);
     TypeAndLeave(d, d.txtBuff[2], QString::fromStdString(P("no/such")));
     d.cmdGetFolder_Click(2);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Path not found.     ");
-    EXPECT_EQ(start, P("Data"));
+    ASSERT_EQ(prompts.folderRequests.size(), 2u);
+    EXPECT_EQ(prompts.folderRequests[1].start, P("Data"));
     EXPECT_EQ(d.txtBuff[2]->text().toStdString(), P("Data"));
     // Cancelling the settings afterwards stores nothing.
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);

@@ -50,17 +50,13 @@ protected:
         font.setFamilies({"DejaVu Sans", "NanumGothic"});
         QGuiApplication::setFont(font);
     }
-    void TearDown() override {
-        LoadedSamples().Clear();
-        nSurface = kScreenSurface;
-    }
+    void TearDown() override { LoadedSamples().Clear(); }
     TempDir dir;
 };
 
 TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
     ImagePageSurface picture(QSize(480, 660));
-    MakeReportPage(picture, kPreviewSurface, 0);
-    EXPECT_EQ(nSurface, kPreviewSurface);
+    MakeReportPage(ReportParts{}, picture, kPreviewSurface, 0, nullptr);
     EXPECT_EQ(picture.ScaleWidth(), 2400);
     EXPECT_EQ(picture.ScaleHeight(), 3300);
     const QImage& image = picture.Image();
@@ -74,7 +70,6 @@ TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
     }
     EXPECT_GT(frameRows, 450);
     EXPECT_EQ(marginRows, 0);
-    DetachSurface(&picture);
 }
 
 TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedded) {
@@ -84,7 +79,7 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
         SCOPED_TRACE(landscape);
         tSettings().Print.Landscape = static_cast<std::int16_t>(landscape);
         const QString pdf = QString::fromStdString((dir.path() / ("r" + std::to_string(landscape) + ".pdf")).string());
-        ASSERT_TRUE(WriteReportPdf(pdf));
+        ASSERT_TRUE(WriteReportPdf(ReportParts{}, pdf, nullptr));
         const std::string info = Output("pdfinfo", {pdf});
         ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) is needed";
         EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -102,7 +97,8 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
 }
 
 TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
-    EXPECT_FALSE(WriteReportPdf(QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string())));
+    EXPECT_FALSE(
+        WriteReportPdf(ReportParts{}, QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string()), nullptr));
 }
 
 // Where no print queue is installed, Print opens the system's printer dialog
@@ -112,7 +108,7 @@ TEST_F(ReportPages, WithNoPrintQueueThePrinterDialogOffersAPdfFileAndTheReportGo
     for (int i = 0; i < 2; ++i) LoadedSamples().Add((dir.path() / ("T0" + std::to_string(i + 1) + ".dat")).string());
     tSettings().Print.DivisionGraph = 1;
     const QString proposed = QString::fromStdString((dir.path() / "T01.pdf").string());
-    ReportPrinting printing(dir.path());
+    ReportPrinting printing(dir.path(), nullptr);
     printing.printersAvailable = [] { return false; };
     QString printerShown, fileShown;
     bool seen = false;
@@ -190,15 +186,12 @@ TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefused) {
     // Painted on a page picture in page units: red where the logo stands.
     ImagePageSurface page(QSize(480, 660));
     page.SetScale(0, 0, 2400, 3300);
-    AttachSurface(kPreviewSurface, &page);
-    nSurface = kPreviewSurface;
     page.Clear();
-    logo.Paint(good, 200, 200, 600, 200, false);
+    logo.Paint(page, good, 200, 200, 600, 200, false);
     EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::red));  // (400, 300) in page units
-    logo.Paint(good, 200, 200, 600, 200, true);
+    logo.Paint(page, good, 200, 200, 600, 200, true);
     const QColor grey = page.Image().pixelColor(80, 60);
     EXPECT_EQ(grey.red(), grey.green());
-    DetachSurface(&page);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
         return slot;
     }
     std::unique_ptr<dlgDataSearch> Open() {
-        auto d = std::make_unique<dlgDataSearch>(prompts, dir.path(), &graph, [this] { ++infoViews; });
+        auto d = std::make_unique<dlgDataSearch>(prompts, dir.path(), screen, &graph, [this] { ++infoViews; });
         d->show();
         QApplication::setActiveWindow(d.get());
         QApplication::processEvents();
@@ -73,6 +73,7 @@ protected:
 
     TempDir dir;
     GraphCanvas graph;
+    GraphScreen screen;  // the graph the tracer redraws: no picture bound
     ScriptedPrompts prompts;
     int infoViews = 0;
 };

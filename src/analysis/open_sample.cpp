@@ -1,0 +1,60 @@
+#include "analysis/open_sample.h"
+
+#include "analysis/lot_statistics.h"
+#include "analysis/recalc.h"
+#include "analysis/result_grid.h"
+#include "analysis/sample_analysis.h"
+#include "analysis/sample_reading.h"
+#include "core/data_info.h"
+#include "core/loaded_samples.h"
+#include "core/settings.h"
+#include "core/test_kinds.h"
+
+namespace qirel {
+
+void SampleOpenHost::SelectTestKind(int kind) { SwitchTestKind(kind); }
+
+void SwitchTestKind(int kind) {
+    if (!IsValidTestKind(kind) || kind == tSettings().TestKind) return;
+    tSettings().TestKind = static_cast<std::int16_t>(kind);
+    BuildResultGrid();
+    for (int slot = 0; slot < nSampleCount(); ++slot) RebuildShownSample(slot);
+    RecalcAllResults();
+}
+
+int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host) {
+    LoadedSampleSet& set = LoadedSamples();
+    const std::int16_t formatBefore = set.LastFormat();
+    const int slot = set.Add(path, format);
+    if (slot < 0) return -1;
+    if (!LoadCurveFile(path, slot)) {
+        set.Remove(slot);
+        set.SetLastFormat(formatBefore);
+        return -1;
+    }
+    host.SampleAdded(slot);
+    if (slot == 0) {
+        if (!fromTest) {
+            const int kind = aSampleInfo(0).TestKind;
+            if (IsValidTestKind(kind)) host.SelectTestKind(kind);
+        }
+        host.FirstSampleRead(fromTest);
+        tDataInfoBackup() = tDataInfo();
+        tDataInfo() = aSampleInfo(0);
+        host.FirstSampleInfoCurrent();
+    }
+    ShowOpenedSample(slot);
+    host.SampleShown(slot);
+    return slot;
+}
+
+void ShowOpenedSample(int slot) {
+    LoadedSample* sample = LoadedSamples().Find(slot);
+    if (!sample) return;
+    AnalyzeSample(*sample, CurrentAnalysisConditions());
+    ComputeLotStatistics(slot, sample->Info, sample->Result);
+    FillResultRow(slot);
+    SetResultRowLabel(slot);
+}
+
+}  // namespace qirel

@@ -1,0 +1,53 @@
+// Opening a sample file: the one routine by which File > Open, the files of a
+// lot list and the sample a test has just saved join the loaded set, and by
+// which qirel-inspect loads its files, so that the tool prints what the
+// window shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qirel {
+
+// What the window does around an opening. Every step does nothing by default
+// except SelectTestKind, whose default is the kind switch without a window.
+class SampleOpenHost {
+public:
+    virtual ~SampleOpenHost() = default;
+    // The file has been read into `slot`.
+    virtual void SampleAdded(int slot) {}
+    // The set's first sample, opened from a file, names the valid test kind
+    // `kind` (maybe the current one): the program switches to it. The window
+    // sets its kind list; the default is SwitchTestKind(kind).
+    virtual void SelectTestKind(int kind);
+    // The set's first sample has been read (and has chosen the test kind when
+    // it came from a file); its test information is not yet the current one.
+    virtual void FirstSampleRead(bool fromTest) {}
+    // The first sample's test information has become the current one.
+    virtual void FirstSampleInfoCurrent() {}
+    // The sample has been analysed, counted into the statistics and written
+    // into the result grid: its curve may be drawn.
+    virtual void SampleShown(int slot) {}
+};
+
+// Makes `kind` the current test kind without a window: a kind other than the
+// current one lays the result grid out for it, rebuilds the shown points of
+// every loaded sample (the strengths of its yield and break follow the
+// formula of the kind) and computes every result again.
+void SwitchTestKind(int kind);
+
+// Reads the file at `path`, of SampleFormat `format`, into a new slot of the
+// loaded set. The set's first sample makes its test kind the current one
+// (unless it is the sample of a test that has just run) and its test
+// information the current test information (the one of before is kept in
+// tDataInfoBackup()). Then the sample is shown: ShowOpenedSample. Returns the
+// slot, or -1, the set as it was, when the file cannot be read or the set has
+// no room.
+int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host);
+
+// A sample of the set (read or read again) is analysed with the current
+// conditions, folded into the lot statistics, and its row and label written
+// into the result grid.
+void ShowOpenedSample(int slot);
+
+}  // namespace qirel

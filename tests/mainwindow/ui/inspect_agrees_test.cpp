@@ -1,0 +1,124 @@
+// qirel-inspect analyze against the window: the same files opened in the
+// window and given to the tool with the window's program folder show the same
+// text for every item of the result grid, sample by sample, and the same
+// statistics.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/result_grid.h"
+#include "analysis/ui/result_grid_view.h"
+#include "core/data_file.h"
+#include "core/settings.h"
+#include "mainwindow/ui/program_window.h"
+#include "mainwindow/ui/tension_samples.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sample of test kind `kind` in kgf and mm, 10 × 2 with a gauge length (or
+// span) of 40: loads rising to `top` at 3 mm and falling to a break at 5 mm.
+void WriteSampleOfKind(const fs::path& path, std::int16_t kind, double top) {
+    DataInfoRecord info;
+    info.Signature.assign("VYX Config File V2.50");
+    info.TestKind = kind;
+    info.LoadUnit = 1;
+    info.LengthUnit = 0;
+    info.StressUnit = 5;
+    info.AreaUnit = 0;
+    info.Width = 10;
+    info.Thickness = 2;
+    info.Area = 20;
+    info.GaugeLength = 40;
+    std::vector<CurvePoint> points;
+    for (int i = 0; i <= 50; ++i) {
+        const double d = 0.1 * i;
+        const double load = d <= 3 ? top * d / 3 : top * (1 - 0.3 * (d - 3) / 2);
+        points.push_back({load, d, 0, 0, 0.6 * d});
+    }
+    points.push_back({2, 5.05, 0, 0, 3.03});
+    FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
+    ASSERT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, points));
+}
+
+QJsonObject Analyze(const std::vector<fs::path>& files, const fs::path& home) {
+    QStringList args{"analyze"};
+    for (const fs::path& f : files) args << QString::fromStdString(f.string());
+    args << "--home" << QString::fromStdString(home.string());
+    QProcess p;
+    p.start(QString::fromStdString(std::string(QIREL_BUILD_DIR) + "/qirel-inspect"), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+class InspectAgrees : public ProgramWindowTest {};
+
+TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
+    // Tension is current; the first file, a 3-point bending sample, switches
+    // the window to its kind, and the strengths of every sample follow it.
+    const std::vector<fs::path> files{data / "bend.dat", data / "pull.dat", data / "press.dat"};
+    WriteSampleOfKind(files[0], 3, 120);
+    WriteTensionSample(files[1], 400, 1, 7);
+    WriteSampleOfKind(files[2], 1, 300);
+    ASSERT_EQ(tSettings().TestKind, 0);
+    // Every result item in the grid, in item order.
+    for (SpecTable& spec : tSettings().Spec) {
+        for (int item = 0; item < 35; ++item) {
+            spec.Show[static_cast<std::size_t>(item)] = 1;
+            spec.Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(item);
+        }
+    }
+    ASSERT_TRUE(SaveSettings(folder.path()));
+    const QJsonObject tool = Analyze(files, folder.path());
+
+    for (const fs::path& f : files) ASSERT_TRUE(parts.files->Commands().LoadDataFile(f.string()));
+    QApplication::processEvents();
+    ASSERT_EQ(tSettings().TestKind, 3);
+    EXPECT_EQ(tool["TestKind"].toInt(), 3);
+
+    const ResultGridModel& grid = w->ResultArea().ForTests().grdResult->Grid();
+    const auto shown = [&](int row, int col) {
+        return w->ResultArea().ForTests().grdResult->model()->data(w->ResultArea().ForTests().grdResult->IndexOf(row, col)).toString().toStdString();
+    };
+    const QJsonArray samples = tool["samples"].toArray();
+    ASSERT_EQ(samples.size(), 3);
+    ASSERT_EQ(nShownItems, 35);
+    for (int c = 1; c <= nShownItems; ++c) {
+        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+        SCOPED_TRACE(grid.Text(0, c));
+        for (int slot = 0; slot < 3; ++slot) {
+            const QJsonObject value = samples[slot].toObject()["items"].toArray()[item].toObject();
+            EXPECT_EQ(value["text"].toString().toStdString(), shown(kGridFirstSampleRow + slot, c)) << "slot " << slot;
+        }
+        const QJsonObject stat = tool["statistics"].toObject()["items"].toArray()[item].toObject();
+        int statisticRows = 0;
+        for (int row = kGridFirstSampleRow + 3; row < grid.Rows(); ++row) {
+            const std::string caption = grid.Text(row, 0);
+            if (caption == "Average" || caption == "KS Average") {
+                EXPECT_EQ(tool["statistics"].toObject()["average"].toString().toStdString(), caption);
+                EXPECT_EQ(stat["averageText"].toString().toStdString(), shown(row, c)) << caption;
+                ++statisticRows;
+            } else if (caption == "Stand.Devi.") {
+                EXPECT_EQ(stat["deviationText"].toString().toStdString(), shown(row, c)) << caption;
+                ++statisticRows;
+            }
+        }
+        EXPECT_EQ(statisticRows, 2);
+    }
+}
+
+}  // namespace
+}  // namespace qirel
