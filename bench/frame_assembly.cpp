@@ -9,7 +9,7 @@
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/frame_assembler.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 
 namespace {
 
@@ -36,17 +36,14 @@ void Assemble(benchmark::State& state, bool streamed) {
     const std::size_t piece = static_cast<std::size_t>(state.range(0));
     const auto* data = reinterpret_cast<const std::uint8_t*>(s.data());
     const std::int16_t commType = streamed ? kIndicatorStreams : kIndicatorPolled;
-    ResetLinkState();
     SetCalibrationDefaults();
     tMachineSetup().CommType = commType;
-    Conditioner::Live().Reset();
-    tFrameHandover = {};
+    LiveReadings live;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < s.size(); i += piece)
-            AssembleFrames({data + i, std::min(piece, s.size() - i)}, commType, &Change232Buff_Main);
+        for (std::size_t i = 0; i < s.size(); i += piece) live.Receive({data + i, std::min(piece, s.size() - i)}, commType);
     }
-    if (tFrameHandover.Count != static_cast<std::int64_t>(state.iterations()) * frames ||
-        Conditioner::Live().FramesTaken() != tFrameHandover.Count)
+    if (live.tFrameHandover.Count != static_cast<std::int64_t>(state.iterations()) * frames ||
+        live.conditioner.FramesTaken() != live.tFrameHandover.Count)
         state.SkipWithError("frames lost");
     state.SetItemsProcessed(state.iterations() * frames);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations() * frames),

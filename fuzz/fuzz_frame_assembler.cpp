@@ -9,12 +9,14 @@
 #include "fuzz_support.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
+#include "machine/live_readings.h"
 
 namespace {
 
 using qirel::fuzz::Fault;
 
 std::int16_t gCommType = 0;
+qirel::LiveReadings gLive;
 std::vector<std::string> gFrames;
 
 bool IsStart(char c) { return c == 'D' || c == 'L' || c == 'S'; }
@@ -31,7 +33,7 @@ void Collect(std::string& buff, std::int32_t& count) {
 }
 
 void CheckCollection() {
-    const auto& b = qirel::tCommBuf;
+    const auto& b = gLive.link.tCommBuf;
     if (b.RecvCount != static_cast<std::int32_t>(b.RecvText.size())) Fault("count and text disagree");
     if (b.RecvCount >= qirel::FrameLength(gCommType) + 5) Fault("collection beyond its cap");
 }
@@ -45,17 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + (data[0] >> 1) % 16;
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
 
-    qirel::ResetLinkState();
-    qirel::tFrameStats = {};
+    gLive.link.ResetLinkState();
+    gLive.tFrameStats = {};
     gFrames.clear();
-    qirel::AssembleFrames(bytes, gCommType, &Collect);
+    qirel::AssembleFrames(gLive.link, gLive.tFrameStats, bytes, gCommType, &Collect);
     CheckCollection();
     const std::vector<std::string> whole = gFrames;
 
-    qirel::ResetLinkState();
+    gLive.link.ResetLinkState();
     gFrames.clear();
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
-        qirel::AssembleFrames(bytes.subspan(at, std::min(piece, bytes.size() - at)), gCommType, &Collect);
+        qirel::AssembleFrames(gLive.link, gLive.tFrameStats, bytes.subspan(at, std::min(piece, bytes.size() - at)), gCommType, &Collect);
         CheckCollection();
     }
     if (gFrames != whole) Fault("the pieces changed the frames");

@@ -14,7 +14,7 @@
 #include "fuzz_support.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 #include "machine/reply_parsers.h"
 
 namespace qirel::fuzz {
@@ -34,6 +34,12 @@ inline void CheckValue(const FrameValue& v) {
     if (v.decimals < 0 || v.decimals > 9) Fault("decimals outside 0..9");
 }
 
+// The readings the frames are handed to.
+inline LiveReadings& Live() {
+    static LiveReadings live;
+    return live;
+}
+
 // The records of a first start, and a conditioner without history.
 inline void StartReading(std::int16_t commType) {
     static CaptionCheck labels;
@@ -41,24 +47,24 @@ inline void StartReading(std::int16_t commType) {
         SetSettingsDefaults(Scratch());
         SetLanguageUnitNames();
         SetCalibrationDefaults();
-        SetLiveLabels(&labels);
+        Live().SetLiveLabels(&labels);
         return true;
     }();
     (void)once;
     static std::int16_t type = 0;
     type = commType;
-    gLinkServices.CommType = [] { return type; };
-    gLinkServices.History = nullptr;
-    Conditioner::Live().Reset();
+    Live().link.services.CommType = [] { return type; };
+    Live().link.services.History = nullptr;
+    Live().conditioner.Reset();
 }
 
 // Hands the frame over as the frame assembly does and checks the live values.
 inline void HandOver(std::string frame) {
     std::int32_t count = static_cast<std::int32_t>(frame.size());
-    Change232Buff_Main(frame, count);
-    for (double v : aRawValue)
+    Live().Change232Buff_Main(frame, count);
+    for (double v : Live().aRawValue)
         if (!std::isfinite(v)) Fault("a live value that is not finite");
-    for (double v : aCurValue)
+    for (double v : Live().recording.aCurValue)
         if (!std::isfinite(v)) Fault("a conditioned live value that is not finite");
 }
 

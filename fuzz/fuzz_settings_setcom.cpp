@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace qirel;
     fuzz::PutFile(kCommFileName, data, size);
     const auto folder = fuzz::Scratch();
-    SetCommDefaults();
+    CommBuffer ring;
+    SetCommDefaults(ring);
     if (!LoadCommSettings(folder)) fuzz::Fault("a settings file that exists could not be read");
     const std::string text = LineSettingsText(tComm);
     const auto parsed = ParseLineSettings(text);
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CommSettings read = tComm;
     if (!SaveCommSettings(folder)) fuzz::Fault("the settings could not be written");
-    SetCommDefaults();
+    SetCommDefaults(ring);
     LoadCommSettings(folder);
     if (!(tComm == read)) fuzz::Fault("settings written and read back differ");
     return 0;

@@ -52,7 +52,8 @@ int RunDefaults(const fs::path& dir) {
     SetLanguageUnitNames();
     const auto& u = tSettings().Units;
     SetInfoDefaults(InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
-    SetCommDefaults();
+    CommBuffer ring;  // no link: only the settings matter here
+    SetCommDefaults(ring);
     SetCalibrationDefaults();
 
     const bool saved[] = {SaveSettings(folder), SaveDataInfo(folder), SaveCommSettings(folder),

@@ -47,7 +47,7 @@
 #include "machine/frame_assembler.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 #include "core/ui/value_label.h"
 #include "machine/ui/live_labels_qt.h"
@@ -124,15 +124,12 @@ void RunLoop(int ms, const std::function<bool()>& done = nullptr) {
 
 // The link, the settings and the conditioning as a fresh program has them,
 // the indicator set to stream.
-void StreamingDefaults() {
-    ResetLinkState();
-    tFrameHandover = {};
+void StreamingDefaults(LiveReadings& readings) {
     tSettings() = SettingsRecord{};
     SetCalibrationDefaults();
     tMachineSetup().CommType = kIndicatorStreams;
-    Conditioner::Live().Reset();
-    gLinkServices.History = nullptr;
-    gLinkServices.CommType = [] { return kIndicatorStreams; };
+    readings.link.services.History = nullptr;
+    readings.link.services.CommType = [] { return kIndicatorStreams; };
     tComm = CommSettings::Defaults();
 }
 
@@ -155,8 +152,8 @@ StreamTally RunStream(const Rig& rig, SerialLink& link) {
         if (firstNs < 0) firstNs = wall.nsecsElapsed();
     });
     RunLoop(60000, [&] {
-        if (tFrameHandover.CountD != t.seen) {
-            t.seen = tFrameHandover.CountD;
+        if (link.Live().tFrameHandover.CountD != t.seen) {
+            t.seen = link.Live().tFrameHandover.CountD;
             lastNs = wall.nsecsElapsed();
         }
         if (t.sent < 0) t.sent = rig.StreamedGood();
@@ -179,7 +176,8 @@ void BM_StreamEndToEnd(benchmark::State& state) {
     for (auto _ : state) {
         // The default settings: the load averaged over 30 readings and shown in gf.
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
-        StreamingDefaults();
+        LiveReadings readings;
+        StreamingDefaults(readings);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         // Value labels as the main window's: named by the reading they show.
@@ -190,7 +188,7 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         }
         window.show();
         QtLiveLabels live(monit);
-        SetLiveLabels(&live);
+        readings.SetLiveLabels(&live);
         // A timer that should fire every 5 ms: its longest wait is how long
         // the window could not answer the operator.
         QElapsedTimer since;
@@ -202,7 +200,7 @@ void BM_StreamEndToEnd(benchmark::State& state) {
             since.start();
         });
         heartbeat.start(5);
-        SerialLink link(rig.dir);
+        SerialLink link(rig.dir, readings);
         if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
@@ -214,10 +212,10 @@ void BM_StreamEndToEnd(benchmark::State& state) {
         state.counters["sent"] = static_cast<double>(good);
         state.counters["lost"] = static_cast<double>(good - seen);
         state.counters["frames/s"] = seconds > 0 ? static_cast<double>(seen) / seconds : 0.0;
-        const auto conditioned = Conditioner::Live().FramesTaken();
+        const auto conditioned = readings.conditioner.FramesTaken();
         state.counters["conditioned"] = static_cast<double>(conditioned);
         state.counters["longest_wait_ms"] = static_cast<double>(longestWaitNs) / 1e6;
-        SetLiveLabels(nullptr);
+        readings.SetLiveLabels(nullptr);
         link.CommClose();
         if (conditioned != seen) state.SkipWithError("frames handed over but not conditioned");
     }
@@ -231,7 +229,7 @@ public:
     StreamRunHost(SerialLink& link, GraphScreen& screen) : link_(link), screen_(screen) {}
     void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
     double Stopwatch() override { return ReadStopwatch(1); }
-    void DrawLiveSegment() override { DrawRunningTestSegment(screen_); }
+    void DrawLiveSegment() override { DrawRunningTestSegment(screen_, link_.Live()); }
 
 private:
     SerialLink& link_;
@@ -242,33 +240,34 @@ void BM_TestRunStream(benchmark::State& state) {
     const long count = static_cast<long>(state.range(0));
     for (auto _ : state) {
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
-        StreamingDefaults();
+        LiveReadings readings;
+        StreamingDefaults(readings);
         tSettings().AutoName.On = 0;
         tSettings().Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
         tSettings().Units.Load = tSettings().IndUnits.Load;
         tMachineSetup().TestSpeed = 200;
         InitStopwatch();
         bench::GraphWindow window;
-        SerialLink link(rig.dir);
+        SerialLink link(rig.dir, readings);
         if (!link.CommOpen()) {
             state.SkipWithError("port did not open");
             return;
         }
         bench::AnsweringPrompts prompts(false);
         StreamRunHost host(link, window.Screen());
-        TestRun run(rig.dir, prompts, host);
-        SetTestRun(&run);
+        TestRun run(rig.dir, readings, prompts, host);
+        readings.SetTestRun(&run);
         // Start queues the motion order, whose first command starts the stream.
         run.cmdTestStart_Click();
         const auto [seen, good, seconds] = RunStream(rig, link);
         state.SetIterationTime(seconds);
         state.counters["sent"] = static_cast<double>(good);
-        state.counters["recorded"] = static_cast<double>(nLiveCount);
+        state.counters["recorded"] = static_cast<double>(readings.recording.nLiveCount);
         state.counters["frames/s"] = seconds > 0 ? static_cast<double>(seen) / seconds : 0.0;
-        if (nLiveCount + 1 != good) state.SkipWithError("a frame sent was not recorded");
-        SetTestRun(nullptr);
-        bRecording = false;
-        ADsaveErase();
+        if (readings.recording.nLiveCount + 1 != good) state.SkipWithError("a frame sent was not recorded");
+        readings.SetTestRun(nullptr);
+        readings.recording.bRecording = false;
+        readings.recording.ADsaveErase();
         link.CommClose();
     }
 }
@@ -315,11 +314,10 @@ void BM_PollingCpu(benchmark::State& state) {
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Rig rig({});  // polled, replies paced as on a 19200-baud line
-        ResetLinkState();
-        tFrameHandover = {};
-        gLinkServices.History = nullptr;
-        gLinkServices.CommType = [] { return kIndicatorPolled; };
-        SerialLink link(rig.dir);
+        LiveReadings readings;
+        readings.link.services.History = nullptr;
+        readings.link.services.CommType = [] { return kIndicatorPolled; };
+        SerialLink link(rig.dir, readings);
         tComm = CommSettings::Defaults();
         link.CommPortScan();
         if (!link.CommOpen()) {
@@ -332,14 +330,14 @@ void BM_PollingCpu(benchmark::State& state) {
         RunLoop(1500);  // the first tick comes after 1 ms; settle
         QElapsedTimer wall;
         const double cpu0 = CpuSeconds();
-        const std::int64_t frames0 = tFrameHandover.Count;
+        const std::int64_t frames0 = readings.tFrameHandover.Count;
         wall.start();
         RunLoop(seconds * 1000);
         const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         const double cpu = CpuSeconds() - cpu0;
         state.SetIterationTime(wallSeconds);
         state.counters["cpu_%"] = 100.0 * cpu / wallSeconds;
-        state.counters["replies/s"] = static_cast<double>(tFrameHandover.Count - frames0) / wallSeconds;
+        state.counters["replies/s"] = static_cast<double>(readings.tFrameHandover.Count - frames0) / wallSeconds;
         link.CommClose();
     }
 }

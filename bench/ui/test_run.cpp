@@ -33,6 +33,7 @@
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/live_curve.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 #include "mainwindow/file_commands.h"
 #include "bench_support.h"
@@ -107,11 +108,12 @@ public:
 
 class SavingHost : public bench::IdleRunHost {
 public:
-    explicit SavingHost(DataFileCommands& files) : files_(files) {}
-    void SaveTestedSample() override { files_.SaveTestedSample(); }
+    SavingHost(DataFileCommands& files, const Recording& recording) : files_(files), recording_(recording) {}
+    void SaveTestedSample() override { files_.SaveTestedSample(recording_.RecordedPoints()); }
 
 private:
     DataFileCommands& files_;
+    const Recording& recording_;
 };
 
 void BM_EndOfTest(benchmark::State& state) {
@@ -126,8 +128,9 @@ void BM_EndOfTest(benchmark::State& state) {
     IdleFileHost fileHost;
     EmptyResultGrid grid;
     DataFileCommands files(prompts, fileHost, grid);
-    SavingHost host(files);
-    TestRun run(dir, prompts, host);
+    LiveReadings live;
+    SavingHost host(files, live.recording);
+    TestRun run(dir, live, prompts, host);
     for (auto _ : state) {
         state.PauseTiming();
         LoadedSamples().Clear();
@@ -136,9 +139,9 @@ void BM_EndOfTest(benchmark::State& state) {
         run.cmdTestStart_Click();
         for (std::int64_t i = 0; i < n; ++i) {
             const CurvePoint p = PointAt(i, n);
-            aCurValue = {p.Load, p.Disp, 0};
-            dCurTime = p.Time;
-            ADsaveWrite();
+            live.recording.aCurValue = {p.Load, p.Disp, 0};
+            live.recording.dCurTime = p.Time;
+            live.recording.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         }
         state.ResumeTiming();
         run.TestStop();

@@ -121,10 +121,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
     m.CommType = static_cast<std::int16_t>(f.commType == 1 ? 1 : 0);
 
     out.calibrationWritten = host.SaveCalibration();
-    if (m.CommType == kIndicatorPolled && bStreaming) {
-        bStreaming = false;  // the poll timer polls again
-        if (gLinkServices.Wake) gLinkServices.Wake();
-    }
+    if (m.CommType == kIndicatorPolled) host.ResumePolling();
     if (f.loadUnit >= 0 && f.loadUnit < kLoadUnitItems)
         r.settings->IndUnits.Load = static_cast<std::int16_t>(f.loadUnit);
     if (f.dispUnit >= 0 && f.dispUnit < kDispUnitItems)

@@ -88,6 +88,9 @@ public:
     virtual bool SaveSettings() = 0;
     // The main window's crosshead label and load range captions.
     virtual void RefreshMainWindow() = 0;
+    // The indicator is polled (communication type 0) after Adapt: a link that
+    // took it for streaming polls again.
+    virtual void ResumePolling() = 0;
 };
 
 struct MachineAdaptOutcome {
@@ -101,7 +104,7 @@ struct MachineAdaptOutcome {
 // order: the speed output's coefficient and offset from the two points, the
 // load range (only when `loadRangeChanged`), the maximum loads, directions and
 // signs, speeds, interval and delay, the communication type; "Calibrat.cfg";
-// polling resumes when the type is 0 (`bStreaming` cleared); the indicator's
+// polling resumes when the type is 0 (the host's ResumePolling); the indicator's
 // units; "SetCh.cfg"; the main window refreshed.
 MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& form, bool loadRangeChanged,
                                          const CalibrationRecords& r, MachineSettingsHost& host);

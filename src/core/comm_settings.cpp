@@ -13,7 +13,6 @@
 namespace qirel {
 
 CommSettings tComm;
-CommBuffer tCommBuf;
 
 CommSettings CommSettings::Defaults() {
     return CommSettings{.PortOpen = 0, .Port = 1, .Baud = 19200, .Parity = std::string(1, 'N'), .DataBits = 8, .StopBits = 1};
@@ -89,12 +88,12 @@ std::size_t CommSettings::fromBytes(std::span<const std::uint8_t> data) {
     return in.stopped() || r.isShort() ? 0 : r.pos();
 }
 
-void SetCommDefaults() {
+void SetCommDefaults(CommBuffer& link) {
     tComm = CommSettings::Defaults();
-    for (auto& entry : tCommBuf.Queue) entry.clear();
-    tCommBuf.QueueIn = 0;
-    tCommBuf.QueueOut = 0;
-    tCommBuf.QueueCount = 0;
+    for (auto& entry : link.Queue) entry.clear();
+    link.QueueIn = 0;
+    link.QueueOut = 0;
+    link.QueueCount = 0;
 }
 
 bool LoadCommSettings(const std::filesystem::path& folder) {

@@ -55,11 +55,10 @@ struct CommBuffer {
 inline constexpr const char* kCommFileName = "SetCom.cfg";
 
 extern CommSettings tComm;
-extern CommBuffer tCommBuf;
 
-// Gives tComm its defaults and empties the command ring (the three indexes 0);
-// the frame fields are left as they are.
-void SetCommDefaults();
+// Gives tComm its defaults and empties the command ring of `link` (the three
+// indexes 0); the frame fields are left as they are.
+void SetCommDefaults(CommBuffer& link);
 
 // Reads "SetCom.cfg" from `folder` into tComm when it exists. Returns false
 // when the file exists but cannot be read (tComm is then unchanged).

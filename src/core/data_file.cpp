@@ -154,7 +154,8 @@ namespace {
 // The values of the shown items for the sample just recorded: the items read
 // from a sample's curve take it from the recorded points, shown as a loaded
 // sample would show them.
-std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const std::int16_t> shownItems) {
+std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const CurvePoint> points,
+                                                  std::span<const std::int16_t> shownItems) {
     std::vector<ErpValue> values;
     values.reserve(shownItems.size());
     LoadedSample sample;
@@ -163,7 +164,7 @@ std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const std::int16_t> sh
     sample.Info = tDataInfo();
     sample.Result = tResult();
     try {
-        sample.Curve.SetStoredPoints(RecordedPoints());
+        sample.Curve.SetStoredPoints(points);
         RebuildDisplayCurve(sample, CurrentDisplayConditions());
     } catch (const std::bad_alloc&) {
         sample.Curve = SampleCurve{};
@@ -174,14 +175,17 @@ std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const std::int16_t> sh
 
 }  // namespace
 
-DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems) { return DataFileSave(shownItems, NowStamp()); }
+DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems) {
+    return DataFileSave(points, shownItems, NowStamp());
+}
 
-DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const LocalStamp& now) {
+DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems,
+                            const LocalStamp& now) {
     DataSaveResult out;
-    out.dataWritten = WriteDataFile(sDataFile(), tDataInfo(), tResult(), RecordedPoints());
+    out.dataWritten = WriteDataFile(sDataFile(), tDataInfo(), tResult(), points);
     out.erpWanted = tSettings().Folders.ErpOn != 0;
     if (!out.dataWritten || !out.erpWanted) return out;
-    const std::vector<ErpValue> values = ErpValuesOfRecordedSample(shownItems);
+    const std::vector<ErpValue> values = ErpValuesOfRecordedSample(points, shownItems);
     const std::string line = BuildErpLine(tDataInfo(), sDataFile(), values);
     out.erpFile = WriteErpFile(tSettings().Folders.Erp.clean(), now, line);
     out.erpWritten = !out.erpFile.empty();

@@ -93,14 +93,15 @@ struct DataSaveResult {
     std::string erpFile;       // where it went
 };
 
-// Writes the recorded sample (tDataInfo(), tResult() and the recorded points) to
+// Writes the recorded sample (tDataInfo(), tResult() and the recorded `points`) to
 // sDataFile() and then, when the ERP export is on, the ERP line with the shown
 // items `shownItems` (item codes in the result grid's column order), valued
 // for the sample just saved. A failed data file skips the ERP line; a failed
 // ERP line leaves the data file complete. The caller adds the sample to the
 // loaded set and erases the recording buffer only when dataWritten is true.
-DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems);
-DataSaveResult DataFileSave(std::span<const std::int16_t> shownItems, const LocalStamp& now);
+DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems);
+DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems,
+                            const LocalStamp& now);
 
 // ---- Writing edited test information into the loaded files ----
 

@@ -16,17 +16,18 @@
 
 namespace qirel {
 
-std::vector<CurvePoint> aLivePoints;
-std::int32_t nLiveCapacity = 0;
-std::int32_t nLiveCount = 0;
-bool bRecording = false;
-std::array<double, 3> aCurValue{};
-double dCurTime = 0;
-double dStartTime = 0;
-double dPrevTime = 0;
-std::int16_t bGraphTry = 0;
+namespace {
 
-void GraphTryClicked(int value) {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Recording::Recording() = default;
+Recording::~Recording() = default;
+
+void Recording::GraphTryClicked(int value) {
     if (value == 0) {
         bGraphTry = 0;
     } else if (value == 1) {
@@ -37,69 +38,52 @@ void GraphTryClicked(int value) {
     }
 }
 
-namespace {
-
-RecordingJournal gJournal;
-// The recording file of this run while it holds a recording that was
-// neither saved nor declined.
-std::filesystem::path gPendingFile;
-// The program ends and the file stays for the next start.
-bool gFileKept = false;
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Brings the journal up to the points recorded so far; its first failure in
 // a recording reaches the history (a box would hide the Stop button).
-void UpdateJournal(bool force) {
-    if (!gJournal.Active()) return;
-    const auto n = static_cast<std::size_t>(std::max(nLiveCount, 0));
-    const std::span<const CurvePoint> points(aLivePoints.data(), std::min(n, aLivePoints.size()));
+void Recording::UpdateJournal(const DataInfoRecord& info, const ResultRecord& result, bool force) {
+    if (!journal_.Active()) return;
     try {
-        if (gJournal.Update(tDataInfo(), tResult(), points, SteadySeconds(), force)) return;
+        if (journal_.Update(info, result, RecordedPoints(), SteadySeconds(), force)) return;
     } catch (const std::bad_alloc&) {
         // The journal waits for the next update; the recording goes on.
         return;
     }
-    if (!gJournal.FailureReported()) {
-        gJournal.FailureReported() = true;
-        RecordWriteFailure(gPendingFile);
+    if (!journal_.FailureReported()) {
+        journal_.FailureReported() = true;
+        RecordWriteFailure(pendingFile_);
     }
 }
 
-}  // namespace
-
-void ADsaveOpen() {
-    gJournal.Close();
-    gFileKept = false;
+void Recording::ADsaveOpen() {
+    journal_.Close();
+    fileKept_ = false;
     nLiveCount = 0;
     nLiveCapacity = kLiveCapacityStep;
     aLivePoints.assign(static_cast<std::size_t>(nLiveCapacity) + 1, CurvePoint{});
 }
 
-void ADsaveOpen(const std::filesystem::path& journalFolder) {
+void Recording::ADsaveOpen(const std::filesystem::path& journalFolder) {
     ADsaveOpen();
-    gPendingFile = journalFolder / kTempDataFileName;
-    gJournal.Begin(gPendingFile);
+    pendingFile_ = journalFolder / kTempDataFileName;
+    journal_.Begin(pendingFile_);
 }
 
-std::size_t RecordedLoadChannel() {
-    return tSettings().LoadChannel >= 0 && tSettings().LoadChannel <= 2 ? static_cast<std::size_t>(tSettings().LoadChannel)
-                                                                    : 0;
+std::size_t RecordedLoadChannel(const SettingsRecord& settings) {
+    return settings.LoadChannel >= 0 && settings.LoadChannel <= 2 ? static_cast<std::size_t>(settings.LoadChannel)
+                                                                  : 0;
 }
 
-std::size_t RecordedDispChannel() {
-    return tSettings().DispSource >= 0 && tSettings().DispSource <= 1 ? static_cast<std::size_t>(tSettings().DispSource + 1)
-                                                                  : 1;
+std::size_t RecordedDispChannel(const SettingsRecord& settings) {
+    return settings.DispSource >= 0 && settings.DispSource <= 1 ? static_cast<std::size_t>(settings.DispSource + 1)
+                                                                : 1;
 }
 
-void ADsaveWrite() {
+void Recording::ADsaveWrite(const SettingsRecord& settings, const DataInfoRecord& info, const ResultRecord& result) {
     if (!bRecording) return;
-    UpdateJournal(false);
+    UpdateJournal(info, result, false);
     CurvePoint p;
-    p.Load = aCurValue[RecordedLoadChannel()];
-    p.Disp = aCurValue[RecordedDispChannel()];
+    p.Load = aCurValue[RecordedLoadChannel(settings)];
+    p.Disp = aCurValue[RecordedDispChannel(settings)];
     p.Time = dCurTime;
     try {
         // A buffer not opened by ADsaveOpen (or erased) is opened first.
@@ -122,53 +106,54 @@ void ADsaveWrite() {
     }
 }
 
-std::span<const CurvePoint> RecordedPoints() {
+std::span<const CurvePoint> Recording::RecordedPoints() const {
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(nLiveCount, 0)), aLivePoints.size());
     return {aLivePoints.data(), n};
 }
 
-bool ADsaveClose(const std::filesystem::path& folder) {
-    gJournal.Close();
+bool Recording::ADsaveClose(const std::filesystem::path& folder, DataInfoRecord& info, ResultRecord& result,
+                            std::string& dataFile) {
+    journal_.Close();
     const auto points = RecordedPoints();
     // The points the test kept (yield, maximum, break) say what the sizes the
     // file carries give, whatever sizes were current while it ran.
-    for (int point = kResultYield; point <= kResultBreak; ++point) RestatePoint(tResult(), tDataInfo(), point);
-    CompleteSampleRecords(tDataInfo(), tResult(), points);
+    for (int point = kResultYield; point <= kResultBreak; ++point) RestatePoint(result, info, point);
+    CompleteSampleRecords(info, result, points);
     const std::filesystem::path path = folder / kTempDataFileName;
-    sDataFile() = path.string();
-    gPendingFile = path;
+    dataFile = path.string();
+    pendingFile_ = path;
     std::error_code ec;
     // The journal is replaced whole; anything else of that name goes first.
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
         std::filesystem::remove(path, ec);
     AtomicFileWriter file(path);
-    const bool ok = WriteDataFileBytes(tDataInfo(), tResult(), points,
+    const bool ok = WriteDataFileBytes(info, result, points,
                                        [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
                     file.Commit();
     if (!ok) RecordWriteFailure(path);
     return ok;
 }
 
-void ADsaveErase() {
-    gJournal.Close();
-    if (!gPendingFile.empty() && !gFileKept) {
+void Recording::ADsaveErase() {
+    journal_.Close();
+    if (!pendingFile_.empty() && !fileKept_) {
         std::error_code ec;
-        std::filesystem::remove(gPendingFile, ec);
+        std::filesystem::remove(pendingFile_, ec);
     }
-    gPendingFile.clear();
-    gFileKept = false;
+    pendingFile_.clear();
+    fileKept_ = false;
     aLivePoints.clear();
     aLivePoints.shrink_to_fit();
     nLiveCount = 0;
     nLiveCapacity = 0;
 }
 
-void ADsaveKeepJournal() {
-    UpdateJournal(true);
-    gJournal.Close();
-    gFileKept = !gPendingFile.empty();
+void Recording::ADsaveKeepJournal(const DataInfoRecord& info, const ResultRecord& result) {
+    UpdateJournal(info, result, true);
+    journal_.Close();
+    fileKept_ = !pendingFile_.empty();
 }
 
-bool RecordingFilePending() { return !gPendingFile.empty(); }
+bool Recording::RecordingFilePending() const { return !pendingFile_.empty(); }
 
 }  // namespace qirel

@@ -1,7 +1,7 @@
 // The recording buffer of a running test and the recording file.
 //
 // While a test records, every reading becomes one CurvePoint appended to
-// aLivePoints (ADsaveWrite), and the recording file "ANALOG.$$$" in the
+// the buffer (ADsaveWrite), and the recording file "ANALOG.$$$" in the
 // program folder journals the points at least twice a second (see
 // core/recording_journal.h), so that a program killed during a test leaves
 // its sample behind. At the end of the test ADsaveClose completes the
@@ -18,86 +18,113 @@
 #include <string>
 #include <vector>
 
+#include "core/recording_journal.h"
 #include "core/result_record.h"
 
 namespace qirel {
 
+struct DataInfoRecord;
+struct SettingsRecord;
+
 inline constexpr const char* kTempDataFileName = "ANALOG.$$$";
 inline constexpr std::int32_t kLiveCapacityStep = 1000;
 
-// The buffer: places 0..nLiveCapacity, points 0..nLiveCount - 1 valid;
-// 0 <= nLiveCount <= nLiveCapacity after every call.
-extern std::vector<CurvePoint> aLivePoints;
-extern std::int32_t nLiveCapacity;
-extern std::int32_t nLiveCount;
-
-// True while readings are recorded (set and cleared by the test run).
-extern bool bRecording;
-// Latest readings in display units by channel (0 load, 1 displacement,
-// 2 extension) and the seconds since the start of recording; set by the
-// reading handler just before it calls ADsaveWrite.
-extern std::array<double, 3> aCurValue;
-extern double dCurTime;
-// The time origin of the recording (stopwatch seconds) and the elapsed time
-// of the reading before the latest one.
-extern double dStartTime;
-extern double dPrevTime;
-// -1 while the Graph Try box restarts the live time count (0 at every start).
-extern std::int16_t bGraphTry;
-
-// The Graph Try box: ticked (value 1), the live time counts again from 0 from
-// this moment (dStartTime the stopwatch's present reading, dCurTime and
-// dPrevTime 0); unticked (0), only the flag is cleared; any other value
-// changes nothing.
-void GraphTryClicked(int value);
-
-// The readings recorded as the load (tSettings().LoadChannel) and as the
-// displacement (tSettings().DispSource + 1); a setting outside its range gives
+// The readings recorded as the load (settings.LoadChannel) and as the
+// displacement (settings.DispSource + 1); a setting outside its range gives
 // the default channel (load 0, crosshead displacement 1).
-std::size_t RecordedLoadChannel();
-std::size_t RecordedDispChannel();
+std::size_t RecordedLoadChannel(const SettingsRecord& settings);
+std::size_t RecordedDispChannel(const SettingsRecord& settings);
 
 // Path of the current data file: the temporary file from the end of a test
 // until a save names the real file.
 std::string& sDataFile();  // of the records in use (core/records.h)
 
-// Empties the buffer: no point, 1001 zero places.
-void ADsaveOpen();
-// The same, for a recording journalled to folder/"ANALOG.$$$".
-void ADsaveOpen(const std::filesystem::path& journalFolder);
+// The latest readings, their times and the recording buffer of the program.
+// The program makes one (with the live readings, machine/live_readings.h) and
+// passes it to what reads or records them.
+class Recording {
+public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
 
-// Appends the current reading while bRecording is set (the journal first
-// takes the points before it, with the records as the readings before left
-// them, when its update is due): load =
-// aCurValue(tSettings().LoadChannel), displacement = aCurValue(tSettings().DispSource
-// + 1), time = dCurTime, strength and elongation 0. A channel setting outside
-// its range records the default channel (load 0, crosshead displacement). When
-// memory runs out the reading is not recorded.
-void ADsaveWrite();
+    // The buffer: places 0..nLiveCapacity, points 0..nLiveCount - 1 valid;
+    // 0 <= nLiveCount <= nLiveCapacity after every call.
+    std::vector<CurvePoint> aLivePoints;
+    std::int32_t nLiveCapacity = 0;
+    std::int32_t nLiveCount = 0;
 
-// Completes the records for the file (segment index of tDataInfo() for
-// nLiveCount points; the strength and elongation of the yield, maximum and
-// break of tResult() from the sizes tDataInfo() now holds; result point 3 of
-// tResult() from the last recorded point), writes the sample to
-// folder/"ANALOG.$$$" in place of the journal, and sets sDataFile() to that
-// path. The file stays until ADsaveErase, so that a program killed while the
-// operator is asked where to save still leaves the sample. False (and a
-// history line) when the file could not be written.
-bool ADsaveClose(const std::filesystem::path& folder);
+    // True while readings are recorded (set and cleared by the test run).
+    bool bRecording = false;
+    // Latest readings in display units by channel (0 load, 1 displacement,
+    // 2 extension) and the seconds since the start of recording; set by the
+    // reading handler just before it calls ADsaveWrite.
+    std::array<double, 3> aCurValue{};
+    double dCurTime = 0;
+    // The time origin of the recording (stopwatch seconds) and the elapsed
+    // time of the reading before the latest one.
+    double dStartTime = 0;
+    double dPrevTime = 0;
+    // -1 while the Graph Try box restarts the live time count (0 at every start).
+    std::int16_t bGraphTry = 0;
 
-// Erases the buffer (after a save, or when the operator chose not to save)
-// and removes the recording file of this recording.
-void ADsaveErase();
+    // The Graph Try box: ticked (value 1), the live time counts again from 0
+    // from this moment (dStartTime the stopwatch's present reading, dCurTime
+    // and dPrevTime 0); unticked (0), only the flag is cleared; any other
+    // value changes nothing.
+    void GraphTryClicked(int value);
 
-// The program ends during a recording: the journal takes the last points and
-// is closed; the recording file stays for the next start, which offers it.
-void ADsaveKeepJournal();
+    // Empties the buffer: no point, 1001 zero places.
+    void ADsaveOpen();
+    // The same, for a recording journalled to folder/"ANALOG.$$$".
+    void ADsaveOpen(const std::filesystem::path& journalFolder);
 
-// Whether "ANALOG.$$$" holds a recording of this run that has been neither
-// saved nor declined (the exit leaves it then).
-bool RecordingFilePending();
+    // Appends the current reading while bRecording is set (the journal first
+    // takes the points before it, with `info` and `result` as the readings
+    // before left them, when its update is due): load =
+    // aCurValue(settings.LoadChannel), displacement = aCurValue(settings.DispSource
+    // + 1), time = dCurTime, strength and elongation 0. A channel setting
+    // outside its range records the default channel (load 0, crosshead
+    // displacement). When memory runs out the reading is not recorded.
+    void ADsaveWrite(const SettingsRecord& settings, const DataInfoRecord& info, const ResultRecord& result);
 
-// The recorded points 0..nLiveCount - 1.
-std::span<const CurvePoint> RecordedPoints();
+    // Completes the records for the file (segment index of `info` for
+    // nLiveCount points; the strength and elongation of the yield, maximum
+    // and break of `result` from the sizes `info` now holds; result point 3
+    // of `result` from the last recorded point), writes the sample to folder/"ANALOG.$$$" in place of the
+    // journal, and sets `dataFile` to that path. The file stays until
+    // ADsaveErase, so that a program killed while the operator is asked where
+    // to save still leaves the sample. False (and a history line) when the
+    // file could not be written.
+    bool ADsaveClose(const std::filesystem::path& folder, DataInfoRecord& info, ResultRecord& result,
+                     std::string& dataFile);
+
+    // Erases the buffer (after a save, or when the operator chose not to save)
+    // and removes the recording file of this recording.
+    void ADsaveErase();
+
+    // The program ends during a recording: the journal takes the last points
+    // (with `info` and `result` as the test has them) and is closed; the
+    // recording file stays for the next start, which offers it.
+    void ADsaveKeepJournal(const DataInfoRecord& info, const ResultRecord& result);
+
+    // Whether "ANALOG.$$$" holds a recording of this run that has been neither
+    // saved nor declined (the exit leaves it then).
+    bool RecordingFilePending() const;
+
+    // The recorded points 0..nLiveCount - 1.
+    std::span<const CurvePoint> RecordedPoints() const;
+
+private:
+    void UpdateJournal(const DataInfoRecord& info, const ResultRecord& result, bool force);
+
+    RecordingJournal journal_;
+    // The recording file of this run while it holds a recording that was
+    // neither saved nor declined.
+    std::filesystem::path pendingFile_;
+    // The program ends and the file stays for the next start.
+    bool fileKept_ = false;
+};
 
 }  // namespace qirel

@@ -6,10 +6,10 @@
 #include "core/record_point.h"
 #include "core/recording.h"
 #include "machine/conditioning.h"
+#include "machine/live_readings.h"
 
 namespace qirel {
 
-bool bBreakArmed = false;
 
 BreakRule BreakRuleOf(const SettingsRecord& settings, int kind) {
     if (kind < 0 || kind >= kTestKindPlaces) return {};
@@ -41,15 +41,19 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
     return broken;
 }
 
-void TrackMaximum() {
-    TrackMaximum(tResult(), tDataInfo(), aCurValue[RecordedLoadChannel()], aCurValue[RecordedDispChannel()], dCurTime);
+void TrackMaximum(const LiveReadings& live) {
+    const Recording& rec = live.recording;
+    TrackMaximum(tResult(), tDataInfo(), rec.aCurValue[RecordedLoadChannel(tSettings())],
+                 rec.aCurValue[RecordedDispChannel(tSettings())], rec.dCurTime);
 }
 
-bool DetectBreak() {
-    const std::size_t load = RecordedLoadChannel();
-    const std::size_t disp = RecordedDispChannel();
-    const BreakReadings r{aPrevValue[load], aCurValue[load], aPrevValue[disp], aCurValue[disp], dPrevTime};
-    return DetectBreak(BreakRuleOf(tSettings(), tSettings().TestKind), r, tResult(), tDataInfo(), bBreakArmed);
+bool DetectBreak(LiveReadings& live) {
+    const Recording& rec = live.recording;
+    const std::size_t load = RecordedLoadChannel(tSettings());
+    const std::size_t disp = RecordedDispChannel(tSettings());
+    const BreakReadings r{live.aPrevValue[load], rec.aCurValue[load], live.aPrevValue[disp], rec.aCurValue[disp],
+                          rec.dPrevTime};
+    return DetectBreak(BreakRuleOf(tSettings(), tSettings().TestKind), r, tResult(), tDataInfo(), live.bBreakArmed);
 }
 
 }  // namespace qirel

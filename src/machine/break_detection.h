@@ -66,14 +66,15 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
 
 // ---- On the running test ----
 
-// Set once the fall-from-maximum test is armed; cleared by the test start.
-extern bool bBreakArmed;
+class LiveReadings;
 
 // TrackMaximum and DetectBreak of the running test: tResult() and tDataInfo(),
 // the load reading tSettings().LoadChannel and the displacement reading
-// tSettings().DispSource + 1 of aCurValue / aPrevValue, dCurTime / dPrevTime,
-// the break rule of the current test kind.
-void TrackMaximum();
-bool DetectBreak();
+// tSettings().DispSource + 1 of the live aCurValue / aPrevValue, dCurTime /
+// dPrevTime, the break rule of the current test kind, and the live
+// bBreakArmed (set once the fall-from-maximum test is armed; cleared by the
+// test start).
+void TrackMaximum(const LiveReadings& live);
+bool DetectBreak(LiveReadings& live);
 
 }  // namespace qirel

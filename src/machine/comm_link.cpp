@@ -21,28 +21,30 @@ std::string Readable(std::string_view command) {
     return s;
 }
 
-void History(std::string_view line) {
-    if (gLinkServices.History) gLinkServices.History(line);
-}
-
 std::int32_t Wrap(std::int32_t i) { return i % kCommQueueSize; }
 
 }  // namespace
 
-LinkServices gLinkServices{
-    [] { return ReadStopwatch(1); },
-    [](std::string_view text) { WriteHistory(text); },
-    [] { return tMachineSetup().CommType; },
-    nullptr,
-};
+LinkServices ProgramLinkServices() {
+    return {
+        [] { return ReadStopwatch(1); },
+        [](std::string_view text) { WriteHistory(text); },
+        [] { return tMachineSetup().CommType; },
+        nullptr,
+    };
+}
 
-std::array<bool, 16> aPortAvailable{};
-bool bReplyReceived = false;
-std::int16_t nPollChannel = 0;
-double dLastPollTime = 0.0;
-bool bStreaming = false;
+void CommLink::History(std::string_view line) const {
+    if (services.History) services.History(line);
+}
 
-void ResetLinkState() {
+double CommLink::Now() const { return services.Stopwatch ? services.Stopwatch() : 0.0; }
+
+std::int16_t CommLink::CommType() const {
+    return services.CommType ? services.CommType() : std::int16_t{kIndicatorPolled};
+}
+
+void CommLink::ResetLinkState() {
     aPortAvailable.fill(false);
     bReplyReceived = false;
     nPollChannel = 0;
@@ -73,7 +75,7 @@ std::string CommandHistoryText(std::string_view command) {
     return std::string(command.substr(1, command.size() - 2));
 }
 
-void SendOrder(std::string_view Buffer) {
+void CommLink::SendOrder(std::string_view Buffer) {
     CommBuffer& b = tCommBuf;
     if (b.QueueCount < 0 || b.QueueCount > kCommQueueSize || b.QueueOut < 0 ||
         b.QueueOut >= kCommQueueSize) {
@@ -98,10 +100,10 @@ void SendOrder(std::string_view Buffer) {
     b.Queue[b.QueueIn].assign(Buffer);
     b.QueueIn = Wrap(b.QueueIn + 1);
     b.QueueCount += 1;
-    if (gLinkServices.Wake) gLinkServices.Wake();
+    if (services.Wake) services.Wake();
 }
 
-bool TakeQueuedCommand(std::string& command) {
+bool CommLink::TakeQueuedCommand(std::string& command) {
     CommBuffer& b = tCommBuf;
     if (b.QueueCount < 1 || b.QueueCount > kCommQueueSize || b.QueueOut < 0 ||
         b.QueueOut >= kCommQueueSize) {
@@ -115,16 +117,16 @@ bool TakeQueuedCommand(std::string& command) {
     return true;
 }
 
-void PollTick(CommandPort& port) {
+void CommLink::PollTick(CommandPort& port) {
     std::string command;
     if (!TakeQueuedCommand(command)) {
         // Nothing waiting (the indexes are back at 0): a poll, when one is due.
         if (bStreaming) return;
-        const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
+        const double t = Now();
         if (!bReplyReceived && t - dLastPollTime < kPollFallbackSeconds) return;
         dLastPollTime = t;
         bReplyReceived = false;
-        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
+        const std::int16_t commType = CommType();
         if (commType == kIndicatorStreams) {
             bStreaming = true;
             return;
@@ -140,16 +142,22 @@ void PollTick(CommandPort& port) {
     if (port.IsOpen()) port.Write(command);
 }
 
-double PollTickIdleSeconds() {
+double CommLink::PollTickIdleSeconds() {
     if (tCommBuf.QueueCount > 0) return 0.0;
     if (bStreaming) return std::numeric_limits<double>::infinity();
     if (bReplyReceived) return 0.0;
-    const double t = gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0;
+    const double t = Now();
     const double left = dLastPollTime + kPollFallbackSeconds - t;
     return left > 0.0 ? left : 0.0;
 }
 
-void DrainCommandQueue(CommandPort& port) {
+void CommLink::ResumePolling() {
+    if (!bStreaming) return;
+    bStreaming = false;
+    if (services.Wake) services.Wake();
+}
+
+void CommLink::DrainCommandQueue(CommandPort& port) {
     std::string command;
     while (TakeQueuedCommand(command))
         if (port.IsOpen()) port.Write(command);

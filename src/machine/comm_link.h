@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
@@ -27,18 +28,8 @@ struct LinkServices {
     std::function<std::int16_t()> CommType;               // IndicatorCommType (tMachineSetup().CommType)
     std::function<void()> Wake;                           // a tick may have work now (see below)
 };
-extern LinkServices gLinkServices;
-
-// Module values of the link.
-extern std::array<bool, 16> aPortAvailable;  // COM1..COM16: opened at the start-up scan
-extern bool bReplyReceived;  // a reply was handled since the last poll
-extern std::int16_t nPollChannel;    // the next poll: 0 "L0", 1 "S0"
-extern double dLastPollTime;         // stopwatch seconds of the last poll
-extern bool bStreaming;      // the indicator sends by itself
-
-// Puts the link's values and the command queue back to their start-up state
-// (services stay as they are).
-void ResetLinkState();
+// The program's services (the defaults above, no Wake).
+LinkServices ProgramLinkServices();
 
 // Where the poll timer writes what it sends.
 class CommandPort {
@@ -58,35 +49,64 @@ bool IsStopOrder(std::string_view command);
 // characters; for a bare two-letter command an empty line).
 std::string CommandHistoryText(std::string_view command);
 
-// Queues one command (exactly the bytes to send, framing included); sends
-// nothing. With 1000 commands waiting, the oldest waiting command that is not
-// part of a stop order is dropped to make room, and the new command goes to
-// the end of the queue; when every waiting command belongs to a stop order
-// the new command is dropped instead. Either way one history line names the
-// dropped command.
-void SendOrder(std::string_view Buffer);
+// The link's state: the command queue, the reply collection and the poll's
+// values. The program's lives with the live readings (machine/live_readings.h).
+class CommLink {
+public:
+    explicit CommLink(LinkServices services = ProgramLinkServices()) : services(std::move(services)) {}
 
-// Takes the oldest waiting command off the queue; false when none waits.
-bool TakeQueuedCommand(std::string& command);
+    LinkServices services;
+    std::array<bool, 16> aPortAvailable{};  // COM1..COM16: opened at the start-up scan
+    bool bReplyReceived = false;  // a reply was handled since the last poll
+    std::int16_t nPollChannel = 0;    // the next poll: 0 "L0", 1 "S0"
+    double dLastPollTime = 0.0;       // stopwatch seconds of the last poll
+    bool bStreaming = false;  // the indicator sends by itself
+    // The reply frame being collected and the command queue.
+    CommBuffer tCommBuf;
 
-// One tick of the poll timer: sends the oldest queued command (and writes its
-// history line), or, with the queue empty, the poll that is due. Nothing is
-// written while the port is closed: a command taken off the queue then is
-// dropped, and a due poll goes nowhere. A command that did not go out (port
-// closed or lost, or the write failed) leaves "Not Sent: " and the command's
-// text in the history instead of the line of a sent command.
-void PollTick(CommandPort& port);
+    // Puts the link's values and the command queue back to their start-up
+    // state (services stay as they are).
+    void ResetLinkState();
 
-// Seconds until a tick can next do something: 0 when one would send now
-// (commands waiting, or a poll due), else the time to the 0.5 s fallback poll,
-// or infinity while the indicator streams and nothing is queued. Nothing but
-// a queued command (SendOrder calls LinkServices::Wake) or a handled reply
-// shortens it, so the poll timer may sleep that long without changing what
-// any tick sends.
-double PollTickIdleSeconds();
+    // Queues one command (exactly the bytes to send, framing included); sends
+    // nothing. With 1000 commands waiting, the oldest waiting command that is not
+    // part of a stop order is dropped to make room, and the new command goes to
+    // the end of the queue; when every waiting command belongs to a stop order
+    // the new command is dropped instead. Either way one history line names the
+    // dropped command.
+    void SendOrder(std::string_view Buffer);
 
-// At exit: every command still waiting goes to the port, back to back and
-// without history lines, while the port is open; otherwise they are dropped.
-void DrainCommandQueue(CommandPort& port);
+    // Takes the oldest waiting command off the queue; false when none waits.
+    bool TakeQueuedCommand(std::string& command);
+
+    // One tick of the poll timer: sends the oldest queued command (and writes its
+    // history line), or, with the queue empty, the poll that is due. Nothing is
+    // written while the port is closed: a command taken off the queue then is
+    // dropped, and a due poll goes nowhere. A command that did not go out (port
+    // closed or lost, or the write failed) leaves "Not Sent: " and the command's
+    // text in the history instead of the line of a sent command.
+    void PollTick(CommandPort& port);
+
+    // Seconds until a tick can next do something: 0 when one would send now
+    // (commands waiting, or a poll due), else the time to the 0.5 s fallback poll,
+    // or infinity while the indicator streams and nothing is queued. Nothing but
+    // a queued command (SendOrder calls LinkServices::Wake) or a handled reply
+    // shortens it, so the poll timer may sleep that long without changing what
+    // any tick sends.
+    double PollTickIdleSeconds();
+
+    // The indicator is to be polled again: a link that took it for streaming
+    // polls again (`bStreaming` cleared, the poll timer woken).
+    void ResumePolling();
+
+    // At exit: every command still waiting goes to the port, back to back and
+    // without history lines, while the port is open; otherwise they are dropped.
+    void DrainCommandQueue(CommandPort& port);
+
+private:
+    void History(std::string_view line) const;
+    double Now() const;
+    std::int16_t CommType() const;
+};
 
 }  // namespace qirel

@@ -8,9 +8,6 @@
 
 namespace qirel {
 
-std::array<double, 3> aRawValue{};
-std::array<double, 3> aPrevValue{};
-
 namespace {
 
 constexpr std::array<std::string_view, 7> kMonitorFormats = {"#0",     "#0.0",     "#0.00",    "#0.000",
@@ -70,12 +67,7 @@ std::optional<std::string> MonitorShow(int channel, int decimals, double value, 
 
 Conditioner::Conditioner(ConditionSources sources, LiveValueTargets targets) : src_(sources), out_(targets) {}
 
-Conditioner& Conditioner::Live() {
-    static Conditioner live({&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()}, {&aRawValue, &aCurValue});
-    // The records in use now: a test puts fresh ones in use for each test.
-    live.src_ = {&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()};
-    return live;
-}
+ConditionSources ProgramConditionSources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()}; }
 
 void Conditioner::Reset() {
     aDispDelay_.fill(0.0);

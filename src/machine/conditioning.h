@@ -38,23 +38,20 @@ namespace qirel {
 // Slots of the displacement delay line.
 inline constexpr int kDelaySlots = 51;
 
-// Latest readings per MeasureChannel (0 load, 1 displacement, 2 extension), in
-// display units: before the A/D correction, sign and offset. (`aCurValue`,
-// after them, lives with the recording buffer that reads it: core/recording.h.)
-extern std::array<double, 3> aRawValue;
-// The previous reading of each channel, kept by the test run; the tares clear it.
-extern std::array<double, 3> aPrevValue;
-
 // The records a reading is conditioned with. The program's conditioner reads
-// tSettings(), tMachineSetup(), tRangeOutput() and aLinearisation(); tests give their own.
+// tSettings(), tMachineSetup(), tRangeOutput() and aLinearisation()
+// (ProgramConditionSources); tests give their own.
 struct ConditionSources {
     const SettingsRecord* settings;
     const MachineSetupRecord* setup;
     const RangeOutputRecord* ranges;
     const std::array<LinearisationTable, 3>* tables;
 };
+ConditionSources ProgramConditionSources();
 
-// Where the live values go.
+// Where the live values go: the latest readings per MeasureChannel (0 load,
+// 1 displacement, 2 extension) in display units, before the A/D correction,
+// sign and offset (`aRawValue`) and after them (`aCurValue`).
 struct LiveValueTargets {
     std::array<double, 3>* raw;  // aRawValue
     std::array<double, 3>* cur;  // aCurValue
@@ -95,9 +92,6 @@ std::string_view MonitorFormat(int decimals);
 class Conditioner {
 public:
     Conditioner(ConditionSources sources, LiveValueTargets targets);
-
-    // The conditioner of the program: the program's records, aRawValue and aCurValue.
-    static Conditioner& Live();
 
     // One step of the chain each. DispDelayLine gives back the value written
     // N - 1 calls earlier (N the delay length; 1 = no delay); nothing when N

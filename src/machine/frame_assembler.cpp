@@ -7,8 +7,6 @@
 
 namespace qirel {
 
-FrameStats tFrameStats;
-
 namespace {
 
 constexpr std::uint8_t kStx = 0x02;
@@ -22,21 +20,22 @@ void ResetCollection(CommBuffer& b) {
     b.RecvCount = 0;
 }
 
-void LogFailure(std::string_view what) {
-    ++tFrameStats.HandlerFailures;
-    if (tFrameStats.FailureLogged) return;
-    tFrameStats.FailureLogged = true;
-    if (gLinkServices.History) gLinkServices.History(std::string("Frame Error: ") + std::string(what));
+void LogFailure(const CommLink& link, FrameStats& stats, std::string_view what) {
+    ++stats.HandlerFailures;
+    if (stats.FailureLogged) return;
+    stats.FailureLogged = true;
+    if (link.services.History) link.services.History(std::string("Frame Error: ") + std::string(what));
 }
 
-void HandOver(CommBuffer& b, FrameHandler handler) {
+void HandOver(CommLink& link, FrameStats& stats, const FrameHandler& handler) {
+    CommBuffer& b = link.tCommBuf;
     try {
         handler(b.RecvText, b.RecvCount);
-        tFrameStats.FailureLogged = false;
+        stats.FailureLogged = false;
     } catch (const std::exception& e) {
-        LogFailure(e.what());
+        LogFailure(link, stats, e.what());
     } catch (...) {
-        LogFailure("unknown");
+        LogFailure(link, stats, "unknown");
     }
 }
 
@@ -44,8 +43,9 @@ void HandOver(CommBuffer& b, FrameHandler handler) {
 
 std::int32_t FrameLength(std::int16_t commType) { return commType == kIndicatorStreams ? 29 : 11; }
 
-void AssembleFrames(std::span<const std::uint8_t> bytes, std::int16_t commType, FrameHandler handler) {
-    CommBuffer& b = tCommBuf;
+void AssembleFrames(CommLink& link, FrameStats& stats, std::span<const std::uint8_t> bytes, std::int16_t commType,
+                    const FrameHandler& handler) {
+    CommBuffer& b = link.tCommBuf;
     const std::int32_t len = FrameLength(commType);
     const std::int32_t cap = len + 5;
     if (b.RecvText.capacity() < static_cast<std::size_t>(cap)) b.RecvText.reserve(static_cast<std::size_t>(cap));
@@ -66,19 +66,19 @@ void AssembleFrames(std::span<const std::uint8_t> bytes, std::int16_t commType, 
             case kEtx:
             case kEot:
                 if (b.Collecting == -1 && b.RecvCount == len) {
-                    HandOver(b, handler);
+                    HandOver(link, stats, handler);
                 } else if (b.Collecting == -1) {
-                    ++tFrameStats.Discarded;
+                    ++stats.Discarded;
                 }
                 ResetCollection(b);
                 break;
             default:
                 if (b.Collecting != -1) break;
-                if (c == kAck) ++tFrameStats.Acks;
+                if (c == kAck) ++stats.Acks;
                 b.RecvText.push_back(static_cast<char>(c));
                 ++b.RecvCount;
                 if (b.RecvCount >= cap) {
-                    ++tFrameStats.Discarded;
+                    ++stats.Discarded;
                     ResetCollection(b);
                 }
                 break;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -19,7 +20,7 @@ namespace qirel {
 std::int32_t FrameLength(std::int16_t commType);
 
 // Receives one complete frame: its text and its character count.
-using FrameHandler = void (*)(std::string& rs232Buff, std::int32_t& rs232Cnt);
+using FrameHandler = std::function<void(std::string& rs232Buff, std::int32_t& rs232Cnt)>;
 
 // Counts kept by the receive side.
 struct FrameStats {
@@ -28,12 +29,15 @@ struct FrameStats {
     std::int64_t HandlerFailures = 0; // frames whose handling failed and were dropped
     bool FailureLogged = false;       // the current run of failures is in the history
 };
-extern FrameStats tFrameStats;
 
-// Examines the bytes in order, collecting into tCommBuf, and hands each
-// complete frame to `handler`. A handler that fails (throws) loses only its own
-// frame: the failure goes to the message history once (until a later frame is
-// handled again), and the rest of the bytes are still assembled.
-void AssembleFrames(std::span<const std::uint8_t> bytes, std::int16_t commType, FrameHandler handler);
+class CommLink;
+
+// Examines the bytes in order, collecting into the link's tCommBuf, and hands
+// each complete frame to `handler`, counting into `stats`. A handler that
+// fails (throws) loses only its own frame: the failure goes to the link's
+// message history once (until a later frame is handled again), and the rest
+// of the bytes are still assembled.
+void AssembleFrames(CommLink& link, FrameStats& stats, std::span<const std::uint8_t> bytes, std::int16_t commType,
+                    const FrameHandler& handler);
 
 }  // namespace qirel

@@ -20,7 +20,7 @@ std::string RangeCommand(char letter, int range) {
 
 }  // namespace
 
-void QueueCommandSink::SendOrder(std::string_view Buffer) { qirel::SendOrder(Buffer); }
+void QueueCommandSink::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
 CommandSources ProgramCommandSources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput()}; }
 

@@ -44,10 +44,16 @@ public:
     virtual void SendOrder(std::string_view Buffer) = 0;
 };
 
-// The program's command queue.
+class CommLink;
+
+// The command queue of a link.
 class QueueCommandSink final : public CommandSink {
 public:
+    explicit QueueCommandSink(CommLink& link) : link_(link) {}
     void SendOrder(std::string_view Buffer) override;
+
+private:
+    CommLink& link_;
 };
 
 // The speed command of a count: STX "SC", |count| in at least five digits

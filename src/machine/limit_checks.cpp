@@ -1,6 +1,6 @@
 #include "machine/limit_checks.h"
 
-#include "core/recording.h"
+
 
 namespace qirel {
 
@@ -21,7 +21,9 @@ std::string_view LimitMessage(int check, int language) {
     return kMessages[language][check];
 }
 
-LimitSources ProgramLimitSources() { return {&tSettings(), &tRangeOutput(), &aCurValue}; }
+LimitSources ProgramLimitSources(const std::array<double, 3>& values) {
+    return {&tSettings(), &tRangeOutput(), &values};
+}
 
 LimitChecks::LimitChecks(LimitSources sources, LimitHost& host) : src_(sources), host_(host) {}
 

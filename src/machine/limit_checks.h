@@ -70,8 +70,8 @@ struct LimitSources {
     const RangeOutputRecord* ranges;
     const std::array<double, 3>* values;
 };
-// tSettings(), tRangeOutput() and aCurValue.
-LimitSources ProgramLimitSources();
+// tSettings(), tRangeOutput() and the live values `values` (aCurValue).
+LimitSources ProgramLimitSources(const std::array<double, 3>& values);
 
 class LimitChecks {
 public:

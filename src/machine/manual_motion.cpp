@@ -2,6 +2,7 @@
 
 #include "core/numfmt.h"
 #include "machine/conditioning.h"
+#include "machine/live_readings.h"
 
 namespace qirel {
 
@@ -28,8 +29,8 @@ CustomSpeed ReadCustomSpeed(std::string_view text) {
     return c;
 }
 
-ManualMotionRecords ProgramManualMotionRecords() {
-    return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &Conditioner::Live(), &aPrevValue};
+ManualMotionRecords ProgramManualMotionRecords(LiveReadings& live) {
+    return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &live.conditioner, &live.aPrevValue};
 }
 
 ManualMotion::ManualMotion(ManualMotionRecords records, ManualMotionHost& host) : r_(records), host_(host) {}

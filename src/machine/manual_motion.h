@@ -75,8 +75,10 @@ struct ManualMotionRecords {
     Conditioner* conditioner;         // the live windows the tares clear
     std::array<double, 3>* prevValue;  // aPrevValue
 };
-// tSettings(), tMachineSetup(), tRangeOutput(), the live conditioner and aPrevValue.
-ManualMotionRecords ProgramManualMotionRecords();
+class LiveReadings;
+// tSettings(), tMachineSetup(), tRangeOutput(), and the conditioner and aPrevValue
+// of `live`.
+ManualMotionRecords ProgramManualMotionRecords(LiveReadings& live);
 
 // The rest of the program's say in a jog; an empty one is not called.
 struct JogChecks {

@@ -7,6 +7,7 @@
 #include "core/recording.h"
 #include "core/settings_record.h"
 #include "core/units.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 
 namespace qirel {
@@ -18,7 +19,7 @@ std::size_t CurrentStepIndex() { return static_cast<std::size_t>(std::clamp<int>
 
 // The point index stored with a hold or the end of a pass: the latest
 // recorded point, 0 while none is recorded.
-std::int32_t CurrentPointIndex() { return nLiveCount > 0 ? nLiveCount - 1 : 0; }
+std::int32_t CurrentPointIndex(const Recording& rec) { return rec.nLiveCount > 0 ? rec.nLiveCount - 1 : 0; }
 
 // The first step from `from` on that runs in the present pass, or -1.
 int FindStep(int from) {
@@ -39,12 +40,13 @@ bool StepQualifies(const TestControlRecord& programme, int s, std::int32_t passe
 StepSequencer::StepSequencer(TestRun& run, StepSequencerHost& host) : run_(run), host_(host) {}
 
 void StepSequencer::StartRecording() {
-    if (bRecording) return;
-    bRecording = true;
+    Recording& rec = run_.Live().recording;
+    if (rec.bRecording) return;
+    rec.bRecording = true;
     host_.RedrawGrid();
-    dStartTime = host_.Stopwatch();
-    dCurTime = 0;
-    dPrevTime = 0;
+    rec.dStartTime = host_.Stopwatch();
+    rec.dCurTime = 0;
+    rec.dPrevTime = 0;
 }
 
 void StepSequencer::ShowCounters() {
@@ -76,8 +78,8 @@ double StepSequencer::Target() const {
 
 double StepSequencer::Reading() const {
     switch (tTestControl.StepEndMethod[CurrentStepIndex()]) {
-        case 0: return aCurValue[RecordedDispChannel()];
-        case 1: return aCurValue[0];
+        case 0: return run_.Live().recording.aCurValue[RecordedDispChannel(tSettings())];
+        case 1: return run_.Live().recording.aCurValue[0];
         default: return 0;
     }
 }
@@ -106,19 +108,19 @@ void StepSequencer::GetStepGenerator() {
             const bool reached = c.Direction == 1 ? value >= target : c.Direction == -1 ? value <= target : true;
             if (!reached) break;
             const std::size_t s = CurrentStepIndex();
-            c.HoldIndex[2 * s] = CurrentPointIndex();
+            c.HoldIndex[2 * s] = CurrentPointIndex(run_.Live().recording);
             c.HoldStartTime = host_.Stopwatch();
             c.Direction = 0;
             StopOrder(ProgramCommandSources(), host_, &host_);
             run_.SetStepState(kStepHold);
-            c.HoldLoad[s] = aCurValue[0];
-            c.HoldDisp[s] = aCurValue[RecordedDispChannel()];
+            c.HoldLoad[s] = run_.Live().recording.aCurValue[0];
+            c.HoldDisp[s] = run_.Live().recording.aCurValue[RecordedDispChannel(tSettings())];
             break;
         }
         case kStepHold: {
             const std::size_t s = CurrentStepIndex();
             if (host_.Stopwatch() - c.HoldStartTime < c.StepHoldTime[s]) break;
-            c.HoldIndex[2 * s + 1] = CurrentPointIndex();
+            c.HoldIndex[2 * s + 1] = CurrentPointIndex(run_.Live().recording);
             const int next = FindStep(static_cast<int>(s) + 1);
             if (next >= 0) c.CurrentStep = static_cast<std::int16_t>(next);
             StartRecording();
@@ -133,7 +135,7 @@ void StepSequencer::GetStepGenerator() {
             ShowCounters();
             if (c.PassesDone >= 1 && c.PassesDone <= kStepPassSnapshots) {
                 const std::size_t slot = static_cast<std::size_t>(c.PassesDone - 1);
-                tDataInfo().CycleEnd[slot] = CurrentPointIndex();
+                tDataInfo().CycleEnd[slot] = CurrentPointIndex(run_.Live().recording);
                 tDataInfo().Cycle[slot] = c;
             }
             if (c.PassesDone < c.Passes) {

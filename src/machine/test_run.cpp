@@ -14,6 +14,7 @@
 #include "core/units.h"
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
+#include "machine/live_readings.h"
 
 namespace qirel {
 
@@ -33,8 +34,8 @@ std::string ComName() { return "Com" + std::to_string(tComm.Port); }
 
 }  // namespace
 
-TestRun::TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& host)
-    : folder_(std::move(folder)), prompts_(prompts), host_(host) {}
+TestRun::TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prompts, TestRunHost& host)
+    : folder_(std::move(folder)), live_(live), rec_(live.recording), prompts_(prompts), host_(host) {}
 
 // ---------------------------------------------------------------------------
 // Start
@@ -124,7 +125,7 @@ void TestRun::cmdTestStart_Click() {
     nTestPhase = kPhaseStartLoad;
     nStepState = 1;
     nTargetHold = kNoTarget;
-    bBreakArmed = false;
+    live_.bBreakArmed = false;
 
     // The header of the sample: date, sizes after the break, speed, kind, units.
     tDataInfo().Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
@@ -146,19 +147,19 @@ void TestRun::cmdTestStart_Click() {
 
     host_.ClearResultRecord(tResult());
     tResult().OffsetFraction = tSettings().Yield.Offset;
-    ADsaveOpen(folder_);
+    rec_.ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
 
     if (tSettings().TestKind == kStepTestKind) {
         // The sequencer starts the moves and the recording.
-        bRecording = false;
+        rec_.bRecording = false;
         bStepArmed = true;
     } else {
         const double speed = MachineSpeed(tMachineSetup().TestSpeed);
         if (const auto level = GetSpeedOutput(tRangeOutput(), kSpeedControl, speed))
             testMotion_ = MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
-        bRecording = true;
+        rec_.bRecording = true;
     }
     host_.FocusStop();
 }
@@ -234,9 +235,9 @@ void TestRun::EndForExit() {
     cmdTestStop_Click();
     // The program ends before the end of the test would come.
     host_.StopAnyWork();
-    bRecording = false;
+    rec_.bRecording = false;
     bStepArmed = false;
-    ADsaveKeepJournal();
+    rec_.ADsaveKeepJournal(tDataInfo(), tResult());
     host_.History(kHistoryTestKept);
 }
 
@@ -263,17 +264,17 @@ void TestRun::TestStop() {
         nStepState = 0;
         nTargetHold = kNoTarget;
         bStepArmed = false;
-        bRecording = false;
-        dPrevTime = 0;
+        rec_.bRecording = false;
+        rec_.dPrevTime = 0;
         tSettings().DispOffset = 0;
         testMotion_ = false;
         // A test ended by the indicator says so before its points are offered.
         ShowIndicatorLoss();
         if (tSettings().LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
-        ADsaveClose(folder_);
+        rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
         host_.SaveTestedSample();
     }
-    ADsaveErase();
+    rec_.ADsaveErase();
     host_.ShowTestRunning(false);
     host_.StartAnyWork(AnyWorkJob::AutoReturn, kAutoReturnDelayMs);
 }
@@ -283,40 +284,42 @@ void TestRun::TestStop() {
 
 void TestRun::StartLoadCheck() {
     const auto& cond = tSettings().TestCond;
-    if (cond.StartLoadOn != 0 && std::fabs(aCurValue[0]) < cond.StartLoad) return;
+    std::array<double, 3>& cur = rec_.aCurValue;
+    std::array<double, 3>& prev = live_.aPrevValue;
+    if (cond.StartLoadOn != 0 && std::fabs(cur[0]) < cond.StartLoad) return;
     // Displacements count from here; the reading that met the condition is
     // not recorded, and the crosshead keeps moving.
-    tSettings().DispOffset = aCurValue[RecordedDispChannel()];
-    aPrevValue[0] = aCurValue[0];
-    aCurValue[1] = aCurValue[2] = 0;
-    aPrevValue[1] = aPrevValue[2] = 0;
-    dStartTime = host_.Stopwatch();
-    dCurTime = 0;
-    dPrevTime = 0;
+    tSettings().DispOffset = cur[RecordedDispChannel(tSettings())];
+    prev[0] = cur[0];
+    cur[1] = cur[2] = 0;
+    prev[1] = prev[2] = 0;
+    rec_.dStartTime = host_.Stopwatch();
+    rec_.dCurTime = 0;
+    rec_.dPrevTime = 0;
     nTestPhase = kPhaseRecording;
-    ExtTare(Conditioner::Live(), aPrevValue);
+    ExtTare(live_.conditioner, prev);
 }
 
 void TestRun::RecordReading(double t) {
-    dCurTime = t - dStartTime;
+    rec_.dCurTime = t - rec_.dStartTime;
     host_.DrawLiveSegment();
-    ADsaveWrite();
-    TrackMaximum();
+    rec_.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+    TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.
-    if (DetectBreak()) cmdTestStop_Click();
+    if (DetectBreak(live_)) cmdTestStop_Click();
 
     const auto& cond = tSettings().TestCond;
     switch (nTargetHold) {
         case kNoTarget:
             // Both targets are checked: when one reading reaches both, the
             // distance's hold time applies.
-            if (cond.LoadTargetOn == -1 && aCurValue[0] >= cond.LoadTarget) {
+            if (cond.LoadTargetOn == -1 && rec_.aCurValue[0] >= cond.LoadTarget) {
                 Moving_Stop();
                 nTargetHold = kHoldingLoad;
                 dHoldStartTime = t;
             }
-            if (cond.DispTargetOn == -1 && aCurValue[RecordedDispChannel()] >= cond.DispTarget) {
+            if (cond.DispTargetOn == -1 && rec_.aCurValue[RecordedDispChannel(tSettings())] >= cond.DispTarget) {
                 Moving_Stop();
                 nTargetHold = kHoldingDisp;
                 dHoldStartTime = t;
@@ -354,8 +357,8 @@ void TestRun::OnReading(double t) {
     if (checks.ShowLimitAlarm) checks.ShowLimitAlarm();
     if (bStepArmed && checks.GetStepGenerator) checks.GetStepGenerator();
     if (nTestPhase == kPhaseRecording) {
-        aPrevValue = aCurValue;
-        dPrevTime = dCurTime;
+        live_.aPrevValue = rec_.aCurValue;
+        rec_.dPrevTime = rec_.dCurTime;
     }
 }
 

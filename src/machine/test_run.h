@@ -5,8 +5,9 @@
 // test 0.5 s after the last Stop with its save, followed 1 s later by the
 // automatic return.
 //
-// The run keeps its state here; the readings, the recording buffer and the
-// sample's records are the program's (core/recording.h, tDataInfo(), tResult()).
+// The run keeps its state here; the readings and the recording buffer are
+// those of the live readings it is given (machine/live_readings.h), the
+// sample's records the program's (tDataInfo(), tResult()).
 // What it does on the window, in the loaded samples and on the screen graph
 // goes through its host; every command goes through the host's command queue.
 #pragma once
@@ -23,6 +24,9 @@
 #include "machine/indicator_commands.h"
 
 namespace qirel {
+
+class LiveReadings;
+class Recording;
 
 // `nTestState`.
 enum TestRunState : std::int16_t { kTestIdle = 0, kTestRunning = 1, kStepProgrammeDone = 2 };
@@ -117,8 +121,9 @@ struct ReadingChecks {
 
 class TestRun {
 public:
-    // `folder` is the program folder (the temporary file of the recording).
-    TestRun(std::filesystem::path folder, Prompts& prompts, TestRunHost& host);
+    // `folder` is the program folder (the temporary file of the recording);
+    // `live` the readings the run takes and records.
+    TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prompts, TestRunHost& host);
 
     ReadingChecks checks;
 
@@ -167,6 +172,10 @@ public:
     // recorded so far stay in the recording file for the next start.
     void EndForExit();
 
+    // The readings the run takes and records.
+    LiveReadings& Live() { return live_; }
+    const LiveReadings& Live() const { return live_; }
+
     // The state, read by the window, the limits and the sequencer.
     std::int16_t TestState() const { return nTestState; }
     std::int16_t Phase() const { return nTestPhase; }
@@ -188,6 +197,8 @@ private:
     void RecordReading(double t);
 
     std::filesystem::path folder_;
+    LiveReadings& live_;
+    Recording& rec_;
     Prompts& prompts_;
     TestRunHost& host_;
     std::int16_t nTestState = kTestIdle;

@@ -406,7 +406,7 @@ bool DataFileCommands::LotFileAppend() {
     return false;
 }
 
-TestSaveOutcome DataFileCommands::SaveTestedSample() {
+TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> points) {
     if (!AskSaveData()) return TestSaveOutcome::Declined;
     const std::vector<std::int16_t> shown = host_.ShownItems();
     const bool automatic = tSettings().AutoName.On == -1;
@@ -417,7 +417,7 @@ TestSaveOutcome DataFileCommands::SaveTestedSample() {
         return outcome;
     };
     auto write = [&]() {
-        const DataSaveResult done = DataFileSave(shown);
+        const DataSaveResult done = DataFileSave(points, shown);
         if (!done.dataWritten) {
             ReportWriteFailure(sDataFile());
             return false;

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/result_record.h"
 #include "mainwindow/file_services.h"
 
 namespace qirel {
@@ -98,8 +100,8 @@ public:
     // the data file cannot be written the operator is told and may choose
     // another name in the save dialog. sDataFile() names the temporary file
     // again after an automatic save. The caller erases the recording buffer
-    // afterwards in every case.
-    TestSaveOutcome SaveTestedSample();
+    // afterwards in every case. `points` are the recorded points.
+    TestSaveOutcome SaveTestedSample(std::span<const CurvePoint> points);
     // At start-up: each sample that a program killed during a test or a save
     // left behind in `programFolder` (FindLeftSamples) is offered: Yes shows
     // the save dialog and writes it (a file that cannot be written is

@@ -170,7 +170,7 @@ std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
     return level;
 }
 
-TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed, CommandSink& commands,
                                  const std::filesystem::path& folder) {
     double* field = TestCondField(i);
     if (!field) return {std::string(text), {}};
@@ -192,7 +192,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTest
         if (level) {
             const int kind = CurrentTestKind();
             for (const std::string& c : SpeedCommands(*level, tMachineSetup().CrossheadDir[static_cast<std::size_t>(kind)])) {
-                SendOrder(c);
+                commands.SendOrder(c);
                 out.commands.push_back(c);
             }
         }

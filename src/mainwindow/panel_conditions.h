@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mainwindow/panel.h"
+#include "machine/indicator_commands.h"
 #include "mainwindow/seams.h"
 
 namespace qirel {
@@ -69,13 +70,13 @@ struct TestCondCommit {
 // in its format; when the text then differs from sOldText "SetCh.cfg" and
 // "Calibrat.cfg" are written. The test speed (box 1) takes only a finite
 // number of at least 0. While a running test moves the crosshead at the test
-// speed (`movingAtTestSpeed`) the new speed is sent at once through SendOrder
+// speed (`movingAtTestSpeed`) the new speed is sent at once to `commands`
 // when it differs from the current speed and the speed output gives a count
 // (a speed of 0 sends the stop); in every other case the box gets sOldText
 // back and nothing is stored or sent. At any other time (no test, a test
 // holding at its target, stopping, running a step programme, or jogged) the
 // speed is kept for the next test and nothing is sent.
-TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed, CommandSink& commands,
                                  const std::filesystem::path& folder);
 
 // ---- Analysis conditions -------------------------------------------------------

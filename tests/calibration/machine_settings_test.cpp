@@ -38,6 +38,8 @@ struct Rig : MachineSettingsHost {
         return WriteFileAtomic(dir.path() / kSettingsFileName, EncodeSettings(settings));
     }
     void RefreshMainWindow() override { calls.push_back("refresh"); }
+    void ResumePolling() override { link.ResumePolling(); }
+    CommLink link;
 
     TempDir dir;
     SettingsRecord settings;
@@ -211,22 +213,18 @@ TEST(MachineSettingsAdapt, SignsDelayUnitsAndCommunication) {
 }
 
 TEST(MachineSettingsAdapt, SlaveResumesPollingMasterLeavesTheStreamingFlag) {
-    const bool saved = bStreaming;
-    const auto savedWake = gLinkServices.Wake;
     int wakes = 0;
-    gLinkServices.Wake = [&] { ++wakes; };
     for (const int type : {1, 0}) {
         Rig rig;
-        bStreaming = true;
+        rig.link.services.Wake = [&] { ++wakes; };
+        rig.link.bStreaming = true;
         MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
         f.commType = type;
         AdaptMachineSettings(f, false, rig.Records(), rig);
         EXPECT_EQ(rig.setup.CommType, type);
-        EXPECT_EQ(bStreaming, type == 1) << type;
+        EXPECT_EQ(rig.link.bStreaming, type == 1) << type;
     }
     EXPECT_EQ(wakes, 1);
-    bStreaming = saved;
-    gLinkServices.Wake = savedWake;
 }
 
 }  // namespace

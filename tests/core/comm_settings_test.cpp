@@ -18,20 +18,21 @@ const Bytes kDefaultFile{0x00, 0x00, 0x01, 0x00, 0x00, 0x4b, 0x00, 0x00,
 
 class CommSettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override { SetCommDefaults(); }
+    void SetUp() override { SetCommDefaults(ring); }
     std::filesystem::path file() const { return dir.path() / "SetCom.cfg"; }
     TempDir dir;
+    CommBuffer ring;
 };
 
 }  // namespace
 
 TEST_F(CommSettingsFile, DefaultsWithoutFileAndEmptyQueue) {
-    tCommBuf.Queue[7] = "LA";
-    tCommBuf.QueueIn = 8;
-    tCommBuf.QueueOut = 7;
-    tCommBuf.QueueCount = 1;
-    tCommBuf.RecvText = "partial";
-    SetCommDefaults();
+    ring.Queue[7] = "LA";
+    ring.QueueIn = 8;
+    ring.QueueOut = 7;
+    ring.QueueCount = 1;
+    ring.RecvText = "partial";
+    SetCommDefaults(ring);
     ASSERT_TRUE(LoadCommSettings(dir.path()));
 
     EXPECT_EQ(tComm.PortOpen, 0);
@@ -40,12 +41,12 @@ TEST_F(CommSettingsFile, DefaultsWithoutFileAndEmptyQueue) {
     EXPECT_EQ(tComm.Parity, "N");
     EXPECT_EQ(tComm.DataBits, 8);
     EXPECT_EQ(tComm.StopBits, 1);
-    EXPECT_EQ(tCommBuf.Queue.size(), 1000u);
-    for (const auto& entry : tCommBuf.Queue) EXPECT_TRUE(entry.empty());
-    EXPECT_EQ(tCommBuf.QueueIn, 0);
-    EXPECT_EQ(tCommBuf.QueueOut, 0);
-    EXPECT_EQ(tCommBuf.QueueCount, 0);
-    EXPECT_EQ(tCommBuf.RecvText, "partial");  // the frame being assembled is not touched
+    EXPECT_EQ(ring.Queue.size(), 1000u);
+    for (const auto& entry : ring.Queue) EXPECT_TRUE(entry.empty());
+    EXPECT_EQ(ring.QueueIn, 0);
+    EXPECT_EQ(ring.QueueOut, 0);
+    EXPECT_EQ(ring.QueueCount, 0);
+    EXPECT_EQ(ring.RecvText, "partial");  // the frame being assembled is not touched
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
@@ -65,7 +66,7 @@ TEST_F(CommSettingsFile, NonDefaultFilesLoadAndSaveBackByteForByte) {
                         static_cast<std::uint8_t>(hangul[0]), static_cast<std::uint8_t>(hangul[1]),
                         0x08, 0x00, 0x01, 0x00};
     for (const Bytes& original : {even, twoByte}) {
-        SetCommDefaults();
+        SetCommDefaults(ring);
         WriteBytes(file(), original);
         ASSERT_TRUE(LoadCommSettings(dir.path()));
         std::filesystem::remove(file());
@@ -104,7 +105,7 @@ TEST_F(CommSettingsFile, ShortOrDamagedFileKeepsTheFieldsItDoesNotReach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SetCommDefaults();
+        SetCommDefaults(ring);
         WriteBytes(file(), c.file);
         ASSERT_TRUE(LoadCommSettings(dir.path()));
         EXPECT_EQ(tComm, c.expected);

@@ -145,24 +145,24 @@ TEST_F(JournalTest, AFailedUpdateIsFollowedByOneThatWritesItAll) {
 TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
     journal.Close();
     tDataInfo() = info;
-    ADsaveOpen(dir.path());
-    bRecording = true;
+    rec.ADsaveOpen(dir.path());
+    rec.bRecording = true;
     for (int i = 0; i < 3; ++i) {
-        aCurValue = {10.0 * i, 0.01 * i, 0};
-        dCurTime = 0.02 * i;
-        ADsaveWrite();
+        rec.aCurValue = {10.0 * i, 0.01 * i, 0};
+        rec.dCurTime = 0.02 * i;
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         tResult().Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
     }
     // The first update came with the second reading: one point, and the
     // maximum as the first reading left it.
     ResultRecord first;
     first.Load[kResultMax] = 0;
-    EXPECT_EQ(FileBytes(path), SavedBytes(info, first, RecordedPoints().first(1)));
-    EXPECT_TRUE(RecordingFilePending());
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, first, rec.RecordedPoints().first(1)));
+    EXPECT_TRUE(rec.RecordingFilePending());
 
-    ADsaveKeepJournal();
-    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult(), RecordedPoints()));
-    ADsaveErase();  // a kept journal stays for the next start
+    rec.ADsaveKeepJournal(tDataInfo(), tResult());
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult(), rec.RecordedPoints()));
+    rec.ADsaveErase();  // a kept journal stays for the next start
     EXPECT_TRUE(std::filesystem::exists(path));
 
     std::vector<std::string> lines;
@@ -173,12 +173,12 @@ TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
         const std::size_t begin = before == std::string::npos ? 0 : before + 2;
         lines.push_back(history.substr(begin, end - begin));
     });
-    ADsaveOpen(dir.path() / "gone");
-    bRecording = true;
-    for (int i = 0; i < 4; ++i) ADsaveWrite();
-    ADsaveKeepJournal();
+    rec.ADsaveOpen(dir.path() / "gone");
+    rec.bRecording = true;
+    for (int i = 0; i < 4; ++i) rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+    rec.ADsaveKeepJournal(tDataInfo(), tResult());
     SetHistorySink({});
-    EXPECT_EQ(nLiveCount, 4);
+    EXPECT_EQ(rec.nLiveCount, 4);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Cannot save the file: " + (dir.path() / "gone" / "ANALOG.$$$").string() +
                             " (No such file or directory)"),

@@ -19,11 +19,11 @@ namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(QIREL_SOURCE_DIR) / "tests/core/data";
 
-void Record(int n, double offset = 0) {
+void Record(Recording& rec, int n, double offset = 0) {
     for (int i = 0; i < n; ++i) {
-        aCurValue = {offset + i, offset + 0.01 * i, offset - 0.01 * i};
-        dCurTime = 0.1 * i;
-        ADsaveWrite();
+        rec.aCurValue = {offset + i, offset + 0.01 * i, offset - 0.01 * i};
+        rec.dCurTime = 0.1 * i;
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     }
 }
 
@@ -39,15 +39,15 @@ protected:
 }  // namespace
 
 TEST_F(RecordingTest, BufferGrowsByStepsWithoutLosingPoints) {
-    ADsaveOpen();
-    EXPECT_EQ(nLiveCount, 0);
-    EXPECT_EQ(nLiveCapacity, 1000);
-    EXPECT_EQ(aLivePoints.size(), 1001u);
+    rec.ADsaveOpen();
+    EXPECT_EQ(rec.nLiveCount, 0);
+    EXPECT_EQ(rec.nLiveCapacity, 1000);
+    EXPECT_EQ(rec.aLivePoints.size(), 1001u);
 
-    Record(5);  // not recording: nothing is added
-    EXPECT_EQ(nLiveCount, 0);
+    Record(rec, 5);  // not recording: nothing is added
+    EXPECT_EQ(rec.nLiveCount, 0);
 
-    bRecording = true;
+    rec.bRecording = true;
     struct Step {
         int add;
         std::int32_t count, capacity;
@@ -55,17 +55,17 @@ TEST_F(RecordingTest, BufferGrowsByStepsWithoutLosingPoints) {
     // The 1001st point fills the last place; the buffer grows right after it.
     for (const Step& s : {Step{1000, 1000, 1000}, Step{1, 1001, 2000}, Step{999, 2000, 2000}, Step{1, 2001, 3000}}) {
         for (int i = 0; i < s.add; ++i) {
-            const int k = nLiveCount;
-            aCurValue = {static_cast<double>(k), 0.5 * k, -1};
-            dCurTime = 0.01 * k;
-            ADsaveWrite();
+            const int k = rec.nLiveCount;
+            rec.aCurValue = {static_cast<double>(k), 0.5 * k, -1};
+            rec.dCurTime = 0.01 * k;
+            rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         }
-        EXPECT_EQ(nLiveCount, s.count);
-        EXPECT_EQ(nLiveCapacity, s.capacity);
-        EXPECT_GE(aLivePoints.size(), static_cast<std::size_t>(nLiveCapacity) + 1);
+        EXPECT_EQ(rec.nLiveCount, s.count);
+        EXPECT_EQ(rec.nLiveCapacity, s.capacity);
+        EXPECT_GE(rec.aLivePoints.size(), static_cast<std::size_t>(rec.nLiveCapacity) + 1);
     }
-    for (int k = 0; k < nLiveCount; ++k) {
-        const CurvePoint& p = aLivePoints[static_cast<std::size_t>(k)];
+    for (int k = 0; k < rec.nLiveCount; ++k) {
+        const CurvePoint& p = rec.aLivePoints[static_cast<std::size_t>(k)];
         ASSERT_EQ(p.Load, k);
         ASSERT_EQ(p.Disp, 0.5 * k);
         ASSERT_EQ(p.Time, 0.01 * k);
@@ -84,37 +84,37 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
     for (const Case& c : {Case{0, 2.0}, Case{1, 3.0}, Case{7, 2.0}, Case{-2, 2.0}}) {
         ResetGlobals();
         tSettings().DispSource = c.source;
-        ADsaveOpen();
-        bRecording = true;
-        aCurValue = {1.0, 2.0, 3.0};
-        ADsaveWrite();
-        ASSERT_EQ(nLiveCount, 1);
-        EXPECT_EQ(aLivePoints[0].Disp, c.expected);
-        EXPECT_EQ(aLivePoints[0].Load, 1.0);
+        rec.ADsaveOpen();
+        rec.bRecording = true;
+        rec.aCurValue = {1.0, 2.0, 3.0};
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+        ASSERT_EQ(rec.nLiveCount, 1);
+        EXPECT_EQ(rec.aLivePoints[0].Disp, c.expected);
+        EXPECT_EQ(rec.aLivePoints[0].Load, 1.0);
     }
 }
 
 TEST_F(RecordingTest, CloseWritesTheRecordingFileWhichStaysUntilTheBufferIsErased) {
     tResult().Load[kResultLast] = -5;  // left by the test start
-    ADsaveOpen();
-    ASSERT_TRUE(ADsaveClose(dir.path()));
+    rec.ADsaveOpen();
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
     EXPECT_EQ(sDataFile(), (dir.path() / "ANALOG.$$$").string());
     // The whole sample, kept while the operator is asked where to save it.
     const Bytes empty = EncodeDataFile(tDataInfo(), tResult(), {});
     EXPECT_EQ(ReadText(sDataFile()), std::string(empty.begin(), empty.end()));
-    EXPECT_TRUE(RecordingFilePending());
-    ADsaveErase();
+    EXPECT_TRUE(rec.RecordingFilePending());
+    rec.ADsaveErase();
     EXPECT_FALSE(std::filesystem::exists(sDataFile()));
-    EXPECT_FALSE(RecordingFilePending());
+    EXPECT_FALSE(rec.RecordingFilePending());
     EXPECT_EQ(tResult().Load[kResultLast], -5);  // no point: the result stays
     EXPECT_EQ(tDataInfo().Index.End, 6000);
     EXPECT_EQ(tDataInfo().Index.PointCount, 0);
 
-    ADsaveOpen();
-    bRecording = true;
-    Record(3, 10);
-    bRecording = false;
-    ASSERT_TRUE(ADsaveClose(dir.path()));
+    rec.ADsaveOpen();
+    rec.bRecording = true;
+    Record(rec, 3, 10);
+    rec.bRecording = false;
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
     EXPECT_EQ(tResult().Load[kResultLast], 12);
     EXPECT_DOUBLE_EQ(tResult().Disp[kResultLast], 10.02);
     EXPECT_EQ(tResult().Time[kResultLast], 0.2);
@@ -122,34 +122,34 @@ TEST_F(RecordingTest, CloseWritesTheRecordingFileWhichStaysUntilTheBufferIsErase
     EXPECT_EQ(tDataInfo().Index.End, 6120);
     EXPECT_EQ(tDataInfo().Index.DataStart, 6000);
     EXPECT_EQ(tDataInfo().Index.PointCount, 3);
-    EXPECT_EQ(nLiveCount, 3);  // the points stay until the buffer is erased
-    const Bytes whole = EncodeDataFile(tDataInfo(), tResult(), RecordedPoints());
+    EXPECT_EQ(rec.nLiveCount, 3);  // the points stay until the buffer is erased
+    const Bytes whole = EncodeDataFile(tDataInfo(), tResult(), rec.RecordedPoints());
     EXPECT_EQ(ReadText(sDataFile()), std::string(whole.begin(), whole.end()));
 
     // A file that cannot be written is recorded in the history.
     WriteBytes(dir.path() / "blocker", "x");
-    EXPECT_FALSE(ADsaveClose(dir.path() / "blocker"));
+    EXPECT_FALSE(rec.ADsaveClose(dir.path() / "blocker", tDataInfo(), tResult(), sDataFile()));
     EXPECT_NE(sHistory().find("Cannot save the file: " + (dir.path() / "blocker" / "ANALOG.$$$").string() +
                             " (Not a directory)"),
               std::string::npos);
-    ADsaveErase();
+    rec.ADsaveErase();
 }
 
 TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
-    ADsaveOpen();
-    bRecording = true;
-    Record(4);
-    bRecording = false;
-    ASSERT_TRUE(ADsaveClose(dir.path()));
+    rec.ADsaveOpen();
+    rec.bRecording = true;
+    Record(rec, 4);
+    rec.bRecording = false;
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
     sDataFile() = file("Noname_001.dat");
-    const DataSaveResult r = DataFileSave({});
+    const DataSaveResult r = DataFileSave(rec.RecordedPoints(), {});
     EXPECT_TRUE(r.dataWritten);
     EXPECT_FALSE(r.erpWanted);
     EXPECT_EQ(FileSize(sDataFile()), 6000u + 4 * 40);
 
     const int slot = LoadedSamples().Add(sDataFile(), kFormatBinary);
     ASSERT_TRUE(ReadIntoSlot(sDataFile(), slot));
-    EXPECT_EQ(aSampleCurve(slot).StoredPoints(), std::vector<CurvePoint>(aLivePoints.begin(), aLivePoints.begin() + 4));
+    EXPECT_EQ(aSampleCurve(slot).StoredPoints(), std::vector<CurvePoint>(rec.aLivePoints.begin(), rec.aLivePoints.begin() + 4));
     for (const CurvePoint& p : aSampleCurve(slot).StoredPoints()) EXPECT_EQ(p.Strength, 0);
 }
 
@@ -165,19 +165,19 @@ TEST_F(RecordingTest, TheSavedResultsComeFromTheSizesTheFileCarries) {
         SCOPED_TRACE(c.area);
         tDataInfo() = InfoKgfMm();  // 20 mm², 50 mm
         tResult() = ResultRecord{};
-        ADsaveOpen();
-        bRecording = true;
-        Record(3);
-        bRecording = false;
+        rec.ADsaveOpen();
+        rec.bRecording = true;
+        Record(rec, 3);
+        rec.bRecording = false;
         RecordPoint(tResult(), tDataInfo(), kResultMax, 500, 2, 0.2);
         RecordPoint(tResult(), tDataInfo(), kResultBreak, 400, 2.5, 0.3);
         ASSERT_DOUBLE_EQ(tResult().Strength[kResultMax], 25);
         tDataInfo().Area = c.area;
         tDataInfo().GaugeLength = c.gauge;
 
-        ASSERT_TRUE(ADsaveClose(dir.path()));
+        ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
         sDataFile() = file("Noname_001.dat");
-        ASSERT_TRUE(DataFileSave({}).dataWritten);
+        ASSERT_TRUE(DataFileSave(rec.RecordedPoints(), {}).dataWritten);
         const ResultRecord stored = ResultRecordOfFile(sDataFile());
         DataInfoRecord info;
         ASSERT_TRUE(info.fromBytes(*ReadWholeFile(sDataFile())));
@@ -195,18 +195,18 @@ TEST_F(RecordingTest, TheSavedResultsComeFromTheSizesTheFileCarries) {
 }
 
 TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {
-    ADsaveOpen();
-    bRecording = true;
-    Record(3);
+    rec.ADsaveOpen();
+    rec.bRecording = true;
+    Record(rec, 3);
     tSettings().Folders.ErpOn = -1;
     tSettings().Folders.Erp.assign(dir.path().string());
     WriteBytes(dir.path() / "blocker", "x");
     sDataFile() = file("blocker/Noname_001.dat");
-    const DataSaveResult r = DataFileSave({}, LocalStamp{2019, 7, 4, 10, 11, 12});
+    const DataSaveResult r = DataFileSave(rec.RecordedPoints(), {}, LocalStamp{2019, 7, 4, 10, 11, 12});
     EXPECT_FALSE(r.dataWritten);
     EXPECT_FALSE(r.erpWritten);  // no ERP line for a sample that was not saved
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "190704101112.csv"));
-    EXPECT_EQ(RecordedPoints().size(), 3u);
+    EXPECT_EQ(rec.RecordedPoints().size(), 3u);
 }
 
 TEST(ErpLine, MatchesTheFixtureBytes) {
@@ -228,13 +228,13 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     const int s0 = LoadedSamples().Add(earlier);
     ASSERT_TRUE(ReadIntoSlot(earlier, s0));
 
-    ADsaveOpen();
-    bRecording = true;
-    Record(5);
-    bRecording = false;
+    rec.ADsaveOpen();
+    rec.bRecording = true;
+    Record(rec, 5);
+    rec.bRecording = false;
     tResult().MaxIndex = 3;
     tResult().Load[kResultMax] = 3;
-    ASSERT_TRUE(ADsaveClose(dir.path()));
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
 
     const std::filesystem::path erp = dir.path() / "ERP";
     std::filesystem::create_directories(erp);
@@ -243,19 +243,19 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     sDataFile() = file("Noname_002.dat");
     const std::vector<std::int16_t> items = {12, 13};  // maximum load (record), maximum displacement (curve)
     const LocalStamp t{2019, 7, 4, 10, 11, 12};
-    const DataSaveResult r = DataFileSave(items, t);
+    const DataSaveResult r = DataFileSave(rec.RecordedPoints(), items, t);
     ASSERT_TRUE(r.dataWritten);
     ASSERT_TRUE(r.erpWritten);
     EXPECT_EQ(r.erpFile, (erp / "190704101112.csv").string());
     const std::string expected = "2019-07-04 10:11:12,\"Noname_002\"," + FormatNumber(3, GetItemFormat(12)) + "," +
-                                 FormatNumber(aLivePoints[3].Disp, GetItemFormat(13)) + "\r\n";
+                                 FormatNumber(rec.aLivePoints[3].Disp, GetItemFormat(13)) + "\r\n";
     EXPECT_EQ(ReadText(r.erpFile), expected);
     // The loaded set is as it was.
     EXPECT_EQ(nSampleCount(), 1);
 
     // A second save within the same second keeps the first ERP file.
     sDataFile() = file("Noname_003.dat");
-    const DataSaveResult r2 = DataFileSave(items, t);
+    const DataSaveResult r2 = DataFileSave(rec.RecordedPoints(), items, t);
     ASSERT_TRUE(r2.erpWritten);
     EXPECT_EQ(r2.erpFile, (erp / "190704101112_2.csv").string());
     EXPECT_EQ(ReadText(r.erpFile), expected);
@@ -264,7 +264,7 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     // A missing ERP folder fails the line only; the data file is complete.
     tSettings().Folders.Erp.assign((dir.path() / "no_such_folder").string());
     sDataFile() = file("Noname_004.dat");
-    const DataSaveResult r3 = DataFileSave(items, t);
+    const DataSaveResult r3 = DataFileSave(rec.RecordedPoints(), items, t);
     EXPECT_TRUE(r3.dataWritten);
     EXPECT_TRUE(r3.erpWanted);
     EXPECT_FALSE(r3.erpWritten);
@@ -275,22 +275,22 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
 TEST_F(RecordingTest, GraphTryRestartsTheTimeOriginOnlyWhenTicked) {
     InitStopwatch();
     ReadStopwatch(0);
-    dStartTime = -1000;
-    dCurTime = 12.5;
-    dPrevTime = 12.4;
-    GraphTryClicked(0);
-    EXPECT_EQ(bGraphTry, 0);
-    EXPECT_EQ(dCurTime, 12.5);
-    GraphTryClicked(1);
-    EXPECT_EQ(bGraphTry, -1);
-    EXPECT_EQ(dCurTime, 0);
-    EXPECT_EQ(dPrevTime, 0);
-    EXPECT_GE(dStartTime, 0);  // the stopwatch's present reading
-    EXPECT_LE(ReadStopwatch(1) - dStartTime, 5.0);
-    const double origin = dStartTime;
-    GraphTryClicked(2);  // any other value: nothing
-    EXPECT_EQ(dStartTime, origin);
-    GraphTryClicked(0);
-    EXPECT_EQ(bGraphTry, 0);
-    EXPECT_EQ(dStartTime, origin);
+    rec.dStartTime = -1000;
+    rec.dCurTime = 12.5;
+    rec.dPrevTime = 12.4;
+    rec.GraphTryClicked(0);
+    EXPECT_EQ(rec.bGraphTry, 0);
+    EXPECT_EQ(rec.dCurTime, 12.5);
+    rec.GraphTryClicked(1);
+    EXPECT_EQ(rec.bGraphTry, -1);
+    EXPECT_EQ(rec.dCurTime, 0);
+    EXPECT_EQ(rec.dPrevTime, 0);
+    EXPECT_GE(rec.dStartTime, 0);  // the stopwatch's present reading
+    EXPECT_LE(ReadStopwatch(1) - rec.dStartTime, 5.0);
+    const double origin = rec.dStartTime;
+    rec.GraphTryClicked(2);  // any other value: nothing
+    EXPECT_EQ(rec.dStartTime, origin);
+    rec.GraphTryClicked(0);
+    EXPECT_EQ(rec.bGraphTry, 0);
+    EXPECT_EQ(rec.dStartTime, origin);
 }

@@ -27,10 +27,6 @@ inline void ResetGlobals() {
     tResult() = ResultRecord{};
     aInfoChanged().fill(false);
     LoadedSamples().Clear();
-    ADsaveErase();
-    bRecording = false;
-    aCurValue = {};
-    dCurTime = 0;
     sDataFile().clear();
 }
 
@@ -46,6 +42,8 @@ protected:
     void TearDown() override { ResetGlobals(); }
     std::string file(const std::string& name) const { return (dir.path() / name).string(); }
     TempDir dir;
+    // The recording of the test.
+    Recording rec;
 };
 
 // A header in display units kgf / mm / kgf/mm2 (the settings' defaults use

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/reading_dispatch.h"
 
@@ -31,24 +32,21 @@ std::string Framed(const std::string& body) { return STX + body + ETX; }
 
 class CommLinkTest : public ::testing::Test {
 protected:
-    CommLinkTest() : saved_(gLinkServices) {}
-    ~CommLinkTest() override { gLinkServices = saved_; }
-
     void SetUp() override {
-        ResetLinkState();
+        link.ResetLinkState();
         now = 0.0;
         commType = kIndicatorPolled;
         history.clear();
-        gLinkServices.Stopwatch = [this] { return now; };
-        gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
-        gLinkServices.CommType = [this] { return commType; };
+        link.services.Stopwatch = [this] { return now; };
+        link.services.History = [this](std::string_view s) { history.emplace_back(s); };
+        link.services.CommType = [this] { return commType; };
     }
     // Runs a script and returns what each tick wrote, ticks separated by
     // blanks, "-" for a tick that wrote nothing. Script items:
     //   "@0.25"   the clock reads 0.25 s
     //   "t"       one tick
     //   "r"       a reply frame is handled
-    //   "q:TEXT"  SendOrder(TEXT) ('<' and '>' stand for STX and ETX)
+    //   "q:TEXT"  link.SendOrder(TEXT) ('<' and '>' stand for STX and ETX)
     //   "closed" / "open"  the port's own state
     std::string Run(const std::vector<std::string>& script) {
         std::string out;
@@ -57,17 +55,17 @@ protected:
                 now = std::stod(item.substr(1));
             } else if (item == "t") {
                 const auto before = port.writes.size();
-                PollTick(port);
+                link.PollTick(port);
                 if (!out.empty()) out += ' ';
                 out += port.writes.size() == before ? std::string("-") : Readable(port.writes.back());
             } else if (item == "r") {
                 std::string frame = "L0 +0000002";
                 std::int32_t n = 11;
-                Change232Buff_Main(frame, n);
+                live.Change232Buff_Main(frame, n);
             } else if (item.rfind("q:", 0) == 0) {
                 std::string cmd;
                 for (char c : item.substr(2)) cmd += c == '<' ? '\x02' : c == '>' ? '\x03' : c;
-                SendOrder(cmd);
+                link.SendOrder(cmd);
             } else if (item == "closed") {
                 port.open = false;
             } else if (item == "open") {
@@ -86,12 +84,14 @@ protected:
     std::int16_t commType = kIndicatorPolled;
     std::vector<std::string> history;
     FakePort port;
-    LinkServices saved_;
+    // A reply frame is handed over as the program hands it.
+    LiveReadings live;
+    CommLink& link = live.link;
 };
 
 struct TickCase {
     const char* name;
-    bool replyAtStart;  // bReplyReceived before the first tick (CommOpen sets it)
+    bool replyAtStart;  // link.bReplyReceived before the first tick (CommOpen sets it)
     std::int16_t commType;
     std::vector<std::string> script;
     const char* sent;
@@ -124,14 +124,14 @@ TEST_F(CommLinkTest, WhatEachTickSends) {
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        bReplyReceived = c.replyAtStart;
+        link.bReplyReceived = c.replyAtStart;
         commType = c.commType;
         EXPECT_EQ(Run(c.script), c.sent);
     }
 }
 
 TEST_F(CommLinkTest, PollsAlternateWhateverComesBack) {
-    bReplyReceived = true;
+    link.bReplyReceived = true;
     std::vector<std::string> script;
     for (int i = 0; i < 6; ++i) {
         script.push_back("@" + std::to_string(i * 0.01));
@@ -142,18 +142,18 @@ TEST_F(CommLinkTest, PollsAlternateWhateverComesBack) {
 }
 
 TEST_F(CommLinkTest, StreamingIsLatchedAtTheFirstPollOpportunity) {
-    bReplyReceived = true;
+    link.bReplyReceived = true;
     commType = kIndicatorStreams;
     Run({"@0", "t"});
-    EXPECT_TRUE(bStreaming);
+    EXPECT_TRUE(link.bStreaming);
     commType = kIndicatorPolled;  // the flag stays until the machine settings clear it
     EXPECT_EQ(Run({"@2", "t", "r", "t"}), "- -");
-    bStreaming = false;
+    link.bStreaming = false;
     EXPECT_EQ(Run({"@3", "t"}), "L0");
 }
 
 TEST_F(CommLinkTest, EverySentCommandLeavesItsHistoryLineAndPollsLeaveNone) {
-    bReplyReceived = true;
+    link.bReplyReceived = true;
     Run({"q:<SH>", "q:<SC00100>", "q:LA", "q:<SU>", "@0", "t", "t", "t", "t", "t", "r", "t"});
     EXPECT_EQ(history, (std::vector<std::string>{"SH", "SC00100", "", "SU"}));
     // A command that did not go out, with the port closed (or lost) or a
@@ -170,29 +170,29 @@ TEST_F(CommLinkTest, EverySentCommandLeavesItsHistoryLineAndPollsLeaveNone) {
 
 TEST_F(CommLinkTest, QueueIndexesReturnToZeroWhenEmpty) {
     Run({"q:LA", "q:LB", "t", "t"});
-    EXPECT_EQ(tCommBuf.QueueOut, 2);
+    EXPECT_EQ(link.tCommBuf.QueueOut, 2);
     Run({"t"});
-    EXPECT_EQ(tCommBuf.QueueIn, 0);
-    EXPECT_EQ(tCommBuf.QueueOut, 0);
-    EXPECT_EQ(tCommBuf.QueueCount, 0);
+    EXPECT_EQ(link.tCommBuf.QueueIn, 0);
+    EXPECT_EQ(link.tCommBuf.QueueOut, 0);
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
 }
 
 std::string Numbered(int i) { return Framed("SC" + std::to_string(10000 + i)); }
 
 TEST_F(CommLinkTest, FullQueueDropsTheOldestCommandAndSaysSo) {
     // The ring wraps before it fills.
-    for (int i = 0; i < 10; ++i) SendOrder("LA");
+    for (int i = 0; i < 10; ++i) link.SendOrder("LA");
     for (int i = 0; i < 10; ++i) Run({"t"});
     history.clear();
-    for (int i = 0; i < 1000; ++i) SendOrder(Numbered(i));
+    for (int i = 0; i < 1000; ++i) link.SendOrder(Numbered(i));
     EXPECT_TRUE(history.empty());
-    SendOrder("LB");
-    EXPECT_EQ(tCommBuf.QueueCount, 1000);
+    link.SendOrder("LB");
+    EXPECT_EQ(link.tCommBuf.QueueCount, 1000);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0], "Command Queue Full, Dropped: SC10000");
     std::string cmd;
     std::vector<std::string> out;
-    while (TakeQueuedCommand(cmd)) out.push_back(cmd);
+    while (link.TakeQueuedCommand(cmd)) out.push_back(cmd);
     ASSERT_EQ(out.size(), 1000u);
     EXPECT_EQ(out.front(), Numbered(1));
     EXPECT_EQ(out[998], Numbered(999));
@@ -200,15 +200,15 @@ TEST_F(CommLinkTest, FullQueueDropsTheOldestCommandAndSaysSo) {
 }
 
 TEST_F(CommLinkTest, FullQueueNeverDropsAStopOrder) {
-    SendOrder(Framed("ST"));
-    SendOrder(Framed("SC00000"));
-    for (int i = 0; i < 998; ++i) SendOrder(Numbered(i));
-    SendOrder(Framed("ST"));  // a new stop order on a full queue
+    link.SendOrder(Framed("ST"));
+    link.SendOrder(Framed("SC00000"));
+    for (int i = 0; i < 998; ++i) link.SendOrder(Numbered(i));
+    link.SendOrder(Framed("ST"));  // a new stop order on a full queue
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0], "Command Queue Full, Dropped: SC10000");
     std::string cmd;
     std::vector<std::string> out;
-    while (TakeQueuedCommand(cmd)) out.push_back(cmd);
+    while (link.TakeQueuedCommand(cmd)) out.push_back(cmd);
     ASSERT_EQ(out.size(), 1000u);
     EXPECT_EQ(out[0], Framed("ST"));
     EXPECT_EQ(out[1], Framed("SC00000"));
@@ -217,11 +217,11 @@ TEST_F(CommLinkTest, FullQueueNeverDropsAStopOrder) {
 
     // Nothing but stop orders waiting: the newcomer is the one dropped.
     history.clear();
-    for (int i = 0; i < 1000; ++i) SendOrder(Framed(i % 2 ? "SC00000" : "ST"));
-    SendOrder(Framed("SH"));
+    for (int i = 0; i < 1000; ++i) link.SendOrder(Framed(i % 2 ? "SC00000" : "ST"));
+    link.SendOrder(Framed("SH"));
     EXPECT_EQ(history, (std::vector<std::string>{"Command Queue Full, Dropped: SH"}));
     int stops = 0;
-    while (TakeQueuedCommand(cmd)) stops += IsStopOrder(cmd);
+    while (link.TakeQueuedCommand(cmd)) stops += IsStopOrder(cmd);
     EXPECT_EQ(stops, 1000);
 }
 
@@ -239,7 +239,7 @@ TEST(CommandText, StopOrdersAndHistoryText) {
 
 TEST_F(CommLinkTest, IdleTimeUntilATickCanAct) {
     int wakes = 0;
-    gLinkServices.Wake = [&] { ++wakes; };
+    link.services.Wake = [&] { ++wakes; };
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
@@ -257,31 +257,31 @@ TEST_F(CommLinkTest, IdleTimeUntilATickCanAct) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetLinkState();
-        bReplyReceived = c.reply;
-        bStreaming = c.streaming;
-        dLastPollTime = 0.2;
+        link.ResetLinkState();
+        link.bReplyReceived = c.reply;
+        link.bStreaming = c.streaming;
+        link.dLastPollTime = 0.2;
         now = c.now + 0.2;
         wakes = 0;
-        if (c.queued) SendOrder("LA");
+        if (c.queued) link.SendOrder("LA");
         EXPECT_EQ(wakes, c.queued ? 1 : 0);
-        if (c.expected == inf) EXPECT_EQ(PollTickIdleSeconds(), inf);
-        else EXPECT_NEAR(PollTickIdleSeconds(), c.expected, 1e-12);
+        if (c.expected == inf) EXPECT_EQ(link.PollTickIdleSeconds(), inf);
+        else EXPECT_NEAR(link.PollTickIdleSeconds(), c.expected, 1e-12);
     }
-    gLinkServices.Wake = nullptr;
+    link.services.Wake = nullptr;
 }
 
 TEST_F(CommLinkTest, ExitDrainSendsEverythingWithoutHistoryWhileOpen) {
     Run({"q:<ST>", "q:<SC00000>", "q:LA"});
-    DrainCommandQueue(port);
+    link.DrainCommandQueue(port);
     EXPECT_EQ(port.writes, (std::vector<std::string>{Framed("ST"), Framed("SC00000"), "LA"}));
     EXPECT_TRUE(history.empty());
-    EXPECT_EQ(tCommBuf.QueueCount, 0);
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
     port.writes.clear();
     Run({"closed", "q:LA"});
-    DrainCommandQueue(port);
+    link.DrainCommandQueue(port);
     EXPECT_TRUE(port.writes.empty());
-    EXPECT_EQ(tCommBuf.QueueCount, 0);
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 
 namespace qirel {
 namespace {
@@ -439,61 +439,59 @@ class ReadingDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = {tSettings(), tMachineSetup(), tRangeOutput(), aLinearisation()};
-        savedLink_ = gLinkServices;
         tSettings() = SettingsRecord{};
         tSettings().IndUnits.Load = tSettings().Units.Load = 3;
         tMachineSetup() = MachineSetupRecord::Defaults();
         tRangeOutput() = RangeOutputRecord::Defaults();
         aLinearisation().fill(LinearisationTable::Defaults());
-        Conditioner::Live().Reset();
-        aRawValue = aCurValue = {};
-        gLinkServices.CommType = [this] { return commType; };
-        SetLiveLabels(&labels);
-        bReplyReceived = false;
+        live.conditioner.Reset();
+        live.aRawValue = live.recording.aCurValue = {};
+        live.link.services.CommType = [this] { return commType; };
+        live.SetLiveLabels(&labels);
+        live.link.bReplyReceived = false;
     }
     void TearDown() override {
-        SetLiveLabels(nullptr);
-        gLinkServices = savedLink_;
+        live.SetLiveLabels(nullptr);
         std::tie(tSettings(), tMachineSetup(), tRangeOutput(), aLinearisation()) = saved_;
     }
     void Frame(std::string text) {
         std::int32_t n = static_cast<std::int32_t>(text.size());
-        Change232Buff_Main(text, n);
+        live.Change232Buff_Main(text, n);
     }
 
     std::int16_t commType = kIndicatorPolled;
     RecordingLabels labels;
     std::tuple<SettingsRecord, MachineSetupRecord, RangeOutputRecord, std::array<LinearisationTable, 3>> saved_;
-    LinkServices savedLink_;
+    LiveReadings live;
 };
 
 TEST_F(ReadingDispatchTest, FramesReachTheLiveValuesAndLabels) {
     // The load's window of 30 fills up from zero.
     Frame("L0 +0030002");
-    EXPECT_DOUBLE_EQ(aCurValue[0], 1.0);
-    EXPECT_TRUE(bReplyReceived);
+    EXPECT_DOUBLE_EQ(live.recording.aCurValue[0], 1.0);
+    EXPECT_TRUE(live.link.bReplyReceived);
     Frame("S0 -0012503");
-    EXPECT_DOUBLE_EQ(aCurValue[1], -1.25);
+    EXPECT_DOUBLE_EQ(live.recording.aCurValue[1], -1.25);
     EXPECT_EQ(labels.shown, (std::vector<std::pair<int, std::string>>{{0, "1.00 "}, {1, "-1.250 "}}));
 
     commType = kIndicatorStreams;
     Frame("D0 +0030002 +0005003 -0001251");
-    EXPECT_DOUBLE_EQ(aCurValue[0], 2.0);
-    EXPECT_DOUBLE_EQ(aCurValue[1], 0.5);
-    EXPECT_EQ(Conditioner::Live().FramesTaken(), 3);
+    EXPECT_DOUBLE_EQ(live.recording.aCurValue[0], 2.0);
+    EXPECT_DOUBLE_EQ(live.recording.aCurValue[1], 0.5);
+    EXPECT_EQ(live.conditioner.FramesTaken(), 3);
 
     // A damaged delay length: the frame is not taken, and not counted as a reply.
-    bReplyReceived = false;
+    live.link.bReplyReceived = false;
     tMachineSetup().DispDelay = 0;
     Frame("D0 +0030002 +0005003 -0001251");
-    EXPECT_FALSE(bReplyReceived);
-    EXPECT_EQ(Conditioner::Live().FramesEnded(), 1);
+    EXPECT_FALSE(live.link.bReplyReceived);
+    EXPECT_EQ(live.conditioner.FramesEnded(), 1);
     EXPECT_EQ(labels.shown.size(), 5u);
 
     // An indicator mode the program does not know: nothing read, still a reply.
     commType = 7;
     Frame("L0 +0030002");
-    EXPECT_TRUE(bReplyReceived);
+    EXPECT_TRUE(live.link.bReplyReceived);
     EXPECT_EQ(labels.shown.size(), 5u);
 }
 

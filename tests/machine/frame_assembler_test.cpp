@@ -9,7 +9,7 @@
 
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 
 namespace qirel {
 namespace {
@@ -33,24 +33,21 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 
 class FrameAssemblerTest : public ::testing::Test {
 protected:
-    FrameAssemblerTest() : saved_(gLinkServices) {}
-    ~FrameAssemblerTest() override { gLinkServices = saved_; }
-
     void SetUp() override {
-        ResetLinkState();
-        tFrameStats = {};
+        live.link.ResetLinkState();
+        live.tFrameStats = {};
         gFrames.clear();
         history.clear();
-        gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
+        live.link.services.History = [this](std::string_view s) { history.emplace_back(s); };
     }
     std::vector<std::string> Feed(const std::string& input, std::int16_t commType, std::size_t piece) {
         SetUp();
         for (std::size_t i = 0; i < input.size(); i += piece)
-            AssembleFrames(Bytes(input.substr(i, piece)), commType, &Collect);
+            AssembleFrames(live.link, live.tFrameStats, Bytes(input.substr(i, piece)), commType, &Collect);
         return gFrames;
     }
     std::vector<std::string> history;
-    LinkServices saved_;
+    LiveReadings live;
 };
 
 const std::string STX = "\x02", ETX = "\x03", EOT = "\x04", ACK = "\x06";
@@ -100,15 +97,15 @@ TEST_F(FrameAssemblerTest, FramesHandedOver) {
 
 TEST_F(FrameAssemblerTest, AcksAreCountedAndCannotGrowTheCollection) {
     Feed("L0 +001234" + ACK + ETX, kIndicatorPolled, 64);
-    EXPECT_EQ(tFrameStats.Acks, 1);
+    EXPECT_EQ(live.tFrameStats.Acks, 1);
     SetUp();
     const std::string acks = "L" + std::string(100, '\x06');
     for (char c : acks) {
-        AssembleFrames(Bytes(std::string(1, c)), kIndicatorPolled, &Collect);
-        EXPECT_LT(tCommBuf.RecvCount, 16);
-        EXPECT_EQ(tCommBuf.RecvText.size(), static_cast<std::size_t>(tCommBuf.RecvCount));
+        AssembleFrames(live.link, live.tFrameStats, Bytes(std::string(1, c)), kIndicatorPolled, &Collect);
+        EXPECT_LT(live.link.tCommBuf.RecvCount, 16);
+        EXPECT_EQ(live.link.tCommBuf.RecvText.size(), static_cast<std::size_t>(live.link.tCommBuf.RecvCount));
     }
-    AssembleFrames(Bytes(kLoad + ETX), kIndicatorPolled, &Collect);
+    AssembleFrames(live.link, live.tFrameStats, Bytes(kLoad + ETX), kIndicatorPolled, &Collect);
     EXPECT_EQ(gFrames, std::vector<std::string>{kLoad});
 }
 
@@ -116,13 +113,13 @@ TEST_F(FrameAssemblerTest, CollectionIsCutWhenItReachesLengthPlusFive) {
     for (std::int16_t commType : {kIndicatorPolled, kIndicatorStreams}) {
         SetUp();
         const std::int32_t cap = FrameLength(commType) + 5;
-        AssembleFrames(Bytes("L" + std::string(static_cast<std::size_t>(cap - 2), '0')), commType, &Collect);
-        EXPECT_EQ(tCommBuf.Collecting, -1);
-        EXPECT_EQ(tCommBuf.RecvCount, cap - 1);
-        AssembleFrames(Bytes("0"), commType, &Collect);
-        EXPECT_EQ(tCommBuf.Collecting, 0);
-        EXPECT_EQ(tCommBuf.RecvCount, 0);
-        EXPECT_TRUE(tCommBuf.RecvText.empty());
+        AssembleFrames(live.link, live.tFrameStats, Bytes("L" + std::string(static_cast<std::size_t>(cap - 2), '0')), commType, &Collect);
+        EXPECT_EQ(live.link.tCommBuf.Collecting, -1);
+        EXPECT_EQ(live.link.tCommBuf.RecvCount, cap - 1);
+        AssembleFrames(live.link, live.tFrameStats, Bytes("0"), commType, &Collect);
+        EXPECT_EQ(live.link.tCommBuf.Collecting, 0);
+        EXPECT_EQ(live.link.tCommBuf.RecvCount, 0);
+        EXPECT_TRUE(live.link.tCommBuf.RecvText.empty());
     }
 }
 
@@ -146,7 +143,7 @@ TEST_F(FrameAssemblerTest, SameFramesHoweverTheBytesAreCut) {
     SetUp();
     for (std::size_t i = 0; i < input.size();) {
         const std::size_t n = 1 + rng() % 40;
-        AssembleFrames(Bytes(input.substr(i, n)), kIndicatorPolled, &Collect);
+        AssembleFrames(live.link, live.tFrameStats, Bytes(input.substr(i, n)), kIndicatorPolled, &Collect);
         i += n;
     }
     EXPECT_EQ(gFrames, whole);
@@ -160,8 +157,8 @@ TEST_F(FrameAssemblerTest, ArbitraryBytesKeepTheCollectionBounded) {
         for (int round = 0; round < 2000; ++round) {
             std::string chunk(1 + rng() % 50, '\0');
             for (char& c : chunk) c = static_cast<char>(rng() % 8 == 0 ? "DLS\x02\x03\x04\x06"[rng() % 7] : rng() % 256);
-            AssembleFrames(Bytes(chunk), commType, &Collect);
-            ASSERT_LT(tCommBuf.RecvText.size(), cap);
+            AssembleFrames(live.link, live.tFrameStats, Bytes(chunk), commType, &Collect);
+            ASSERT_LT(live.link.tCommBuf.RecvText.size(), cap);
         }
         for (const std::string& f : gFrames) {
             EXPECT_EQ(f.size(), cap - 5);
@@ -174,28 +171,28 @@ TEST_F(FrameAssemblerTest, FailingHandlerLosesOnlyItsFrameAndIsLoggedOncePerRun)
     const std::string bad = "L0 -0000012";
     const std::string input = STX + kLoad + ETX + STX + bad + ETX + STX + kDisp + ETX + STX + bad + ETX + STX + bad +
                               ETX + STX + kLoad + ETX;
-    AssembleFrames(Bytes(input), kIndicatorPolled, &FailOnNegative);
+    AssembleFrames(live.link, live.tFrameStats, Bytes(input), kIndicatorPolled, &FailOnNegative);
     EXPECT_EQ(gFrames, (std::vector<std::string>{kLoad, kDisp, kLoad}));
-    EXPECT_EQ(tFrameStats.HandlerFailures, 3);
+    EXPECT_EQ(live.tFrameStats.HandlerFailures, 3);
     EXPECT_EQ(history, (std::vector<std::string>{"Frame Error: negative", "Frame Error: negative"}));
-    EXPECT_EQ(tCommBuf.Collecting, 0);
-    EXPECT_EQ(tCommBuf.RecvCount, 0);
+    EXPECT_EQ(live.link.tCommBuf.Collecting, 0);
+    EXPECT_EQ(live.link.tCommBuf.RecvCount, 0);
 }
 
 TEST_F(FrameAssemblerTest, HandOverCountsFramesAndKeepsTheLastOfEachKind) {
-    tFrameHandover = {};
-    bReplyReceived = false;
+    live.tFrameHandover = {};
+    live.link.bReplyReceived = false;
     const std::string input = STX + kLoad + ETX + STX + kDisp + ETX + STX + "L0 +0000011" + ETX;
-    AssembleFrames(Bytes(input), kIndicatorPolled, &Change232Buff_Main);
-    EXPECT_EQ(tFrameHandover.Count, 3);
-    EXPECT_EQ(tFrameHandover.CountL, 2);
-    EXPECT_EQ(tFrameHandover.CountS, 1);
-    EXPECT_EQ(tFrameHandover.LastL, "L0 +0000011");
-    EXPECT_EQ(tFrameHandover.LastS, kDisp);
-    EXPECT_TRUE(bReplyReceived);
-    AssembleFrames(Bytes(kStream + ETX), kIndicatorStreams, &Change232Buff_Main);
-    EXPECT_EQ(tFrameHandover.CountD, 1);
-    EXPECT_EQ(tFrameHandover.LastD, kStream);
+    live.Receive(Bytes(input), kIndicatorPolled);
+    EXPECT_EQ(live.tFrameHandover.Count, 3);
+    EXPECT_EQ(live.tFrameHandover.CountL, 2);
+    EXPECT_EQ(live.tFrameHandover.CountS, 1);
+    EXPECT_EQ(live.tFrameHandover.LastL, "L0 +0000011");
+    EXPECT_EQ(live.tFrameHandover.LastS, kDisp);
+    EXPECT_TRUE(live.link.bReplyReceived);
+    live.Receive(Bytes(kStream + ETX), kIndicatorStreams);
+    EXPECT_EQ(live.tFrameHandover.CountD, 1);
+    EXPECT_EQ(live.tFrameHandover.LastD, kStream);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/indicator_commands.h"
@@ -185,18 +186,18 @@ TEST_F(IndicatorCommandsTest, TaresClearTheirWindowsThenQueueTheirCommand) {
 }
 
 TEST(IndicatorCommands, TheProgramSinkIsTheCommandQueue) {
-    ResetLinkState();
-    QueueCommandSink sink;
+    CommLink link;
+    QueueCommandSink sink(link);
     SettingsRecord s;
     MachineSetupRecord m = MachineSetupRecord::Defaults();
     RangeOutputRecord r = RangeOutputRecord::Defaults();
     ASSERT_TRUE(MotionOrder(0, 100, 10, {&s, &m, &r}, sink, nullptr));
     std::string a, b;
-    ASSERT_TRUE(TakeQueuedCommand(a));
-    ASSERT_TRUE(TakeQueuedCommand(b));
+    ASSERT_TRUE(link.TakeQueuedCommand(a));
+    ASSERT_TRUE(link.TakeQueuedCommand(b));
     EXPECT_EQ(a, "\x02SH\x03");
     EXPECT_EQ(b, "\x02SC00100\x03");
-    EXPECT_FALSE(TakeQueuedCommand(a));
+    EXPECT_FALSE(link.TakeQueuedCommand(a));
 }
 
 }  // namespace

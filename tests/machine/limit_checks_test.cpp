@@ -9,6 +9,7 @@
 #include "core/calibration_records.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/limit_checks.h"
 #include "machine/manual_motion.h"
@@ -278,10 +279,11 @@ private:
 class LimitsInTheRunTest : public ::testing::Test {
 protected:
     LimitsInTheRunTest()
-        : run(dir.path(), prompts, host),
+        : run(dir.path(), live, prompts, host),
           jog(host),
-          motion(ProgramManualMotionRecords(), jog),
-          checks(ProgramLimitSources(), jog) {
+          motion(ProgramManualMotionRecords(live), jog),
+          checks(ProgramLimitSources(live.recording.aCurValue), jog) {
+        host.live = &live;
         jog.motion = &motion;
         run.checks.CheckLimits = [this] { return checks.CheckLimits(run.TestState()); };
         run.checks.ShowLimitAlarm = [this] { checks.ShowLimitAlarm(); };
@@ -296,16 +298,17 @@ protected:
         motion.checks.Ordered = [this](bool moving) { run.CrossheadJogged(moving); };
     }
     void SetUp() override {
-        test::ResetRunRecords(0);
+        test::ResetRunRecords(live, 0);
         tSettings().Limit[0].Enable[kLoadMaxCheck] = 1;
         tSettings().Limit[0].LoadMax[0] = 100;
     }
-    void TearDown() override { test::ResetRunRecords(0); }
+    void TearDown() override { test::ResetRunRecords(live, 0); }
     Log Run(const std::vector<std::string>& script) { return test::RunScript(run, host, script); }
 
     TempDir dir;
     ScriptedPrompts prompts;
     test::ScriptedRunHost host;
+    LiveReadings live;
     TestRun run;
     JogHost jog;
     ManualMotion motion;

@@ -14,6 +14,7 @@
 #include "core/settings_record.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 
 namespace qirel::test {
@@ -32,6 +33,7 @@ inline std::string Readable(std::string_view s) {
 // Stop starts the end timer, "save(n)" with the points recorded at the save.
 class ScriptedRunHost : public IdleRunHost {
 public:
+    const LiveReadings* live = nullptr;  // the run's, for the points at the save
     double now = 0;
     Log log;
     AnyWorkJob job = AnyWorkJob::None;
@@ -50,12 +52,12 @@ public:
         if (j == AnyWorkJob::EndTest) log.push_back("stop pressed");
     }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void SaveTestedSample() override { log.push_back("save(" + std::to_string(nLiveCount) + ")"); }
+    void SaveTestedSample() override { log.push_back("save(" + std::to_string(live->recording.nLiveCount) + ")"); }
 };
 
 // The records of a fresh start for a test of kind `kind`: no automatic
 // names, no specimen table, no break tests; no readings, nothing recorded.
-inline void ResetRunRecords(int kind) {
+inline void ResetRunRecords(LiveReadings& live, int kind) {
     tSettings() = SettingsRecord{};
     tSettings().TestKind = static_cast<std::int16_t>(kind);
     tSettings().Language = 1;
@@ -64,10 +66,10 @@ inline void ResetRunRecords(int kind) {
     for (auto& on : tSettings().Break.LoadOn) on = 0;
     SetCalibrationDefaults();
     tDataInfo() = DataInfoRecord{};
-    aCurValue = aPrevValue = aRawValue = {};
-    bRecording = false;
-    ADsaveErase();
-    Conditioner::Live().Reset();
+    live.recording.aCurValue = live.aPrevValue = live.aRawValue = {};
+    live.recording.bRecording = false;
+    live.recording.ADsaveErase();
+    live.conditioner.Reset();
 }
 
 // Runs the script and gives its log. Items: "start", "stop"; "@1.5" the
@@ -89,7 +91,7 @@ inline Log RunScript(TestRun& run, ScriptedRunHost& host, const std::vector<std:
             host.now = t;
         } else {
             const auto comma = item.find(',');
-            aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
+            run.Live().recording.aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
             run.OnReading(host.now);
         }
     }

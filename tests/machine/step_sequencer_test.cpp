@@ -12,6 +12,7 @@
 #include "core/data_info.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/run_script.h"
 #include "machine/step_sequencer.h"
@@ -41,11 +42,12 @@ private:
 
 class StepSequencerTest : public ::testing::Test {
 protected:
-    StepSequencerTest() : stepHost(shared), run(dir.path(), prompts, shared), steps(run, stepHost) {
+    StepSequencerTest() : stepHost(shared), run(dir.path(), live, prompts, shared), steps(run, stepHost) {
+        shared.live = &live;
         run.checks.GetStepGenerator = [this] { steps.GetStepGenerator(); };
     }
-    void SetUp() override { test::ResetRunRecords(6); }
-    void TearDown() override { test::ResetRunRecords(0); }
+    void SetUp() override { test::ResetRunRecords(live, 6); }
+    void TearDown() override { test::ResetRunRecords(live, 0); }
 
     // Step s: on (and repeated), moving at `speed` to a displacement
     // (method 0) or load (method 1) target, then holding.
@@ -66,6 +68,7 @@ protected:
     ScriptedPrompts prompts;
     test::ScriptedRunHost shared;
     StepHost stepHost;
+    LiveReadings live;
     TestRun run;
     StepSequencer steps;
 };
@@ -117,8 +120,8 @@ TEST_F(StepSequencerTest, StepsZeroAndTwoOverThreePassesThenTheTestStopsItself) 
     EXPECT_EQ(run.TestState(), kStepProgrammeDone);
     EXPECT_FALSE(run.StepArmed());
     EXPECT_EQ(tDataInfo().Cycle[2].PassesDone, 3);
-    EXPECT_EQ(tDataInfo().CycleEnd[2], nLiveCount - 1);
-    const std::int32_t recorded = nLiveCount;
+    EXPECT_EQ(tDataInfo().CycleEnd[2], live.recording.nLiveCount - 1);
+    const std::int32_t recorded = live.recording.nLiveCount;
     EXPECT_EQ(Run({"@2.0", "55,1.2", "@2.5"}), (Log{"save(" + std::to_string(recorded) + ")"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
 }

@@ -15,6 +15,7 @@
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,7 @@ std::string Readable(std::string_view s) {
 // history, the window, the timer and the save.
 class FakeHost : public test::IdleRunHost {
 public:
+    const LiveReadings* live = nullptr;  // the run's, for the points at the save
     double now = 0;
     std::vector<std::string> log;
     int samples = 0;
@@ -70,9 +72,9 @@ public:
     void DrawLiveSegment() override { ++drawn; }
     void TakeLotRowSpecimen() override { log.push_back("lot row"); }
     void SaveTestedSample() override {
-        pointsAtSave = nLiveCount;
+        pointsAtSave = live->recording.nLiveCount;
         if (prompts) boxesAtSave = prompts->shown.size();
-        log.push_back("save(" + std::to_string(nLiveCount) + ")");
+        log.push_back("save(" + std::to_string(live->recording.nLiveCount) + ")");
     }
     bool AutoReturnTicked() const override { return autoReturn; }
     void PressReturn() override { log.push_back("return"); }
@@ -80,7 +82,10 @@ public:
 
 class TestRunTest : public ::testing::Test {
 protected:
-    TestRunTest() : run(dir.path(), prompts, host) { host.prompts = &prompts; }
+    TestRunTest() : run(dir.path(), live, prompts, host) {
+        host.prompts = &prompts;
+        host.live = &live;
+    }
 
     void SetUp() override {
         tSettings() = SettingsRecord{};
@@ -94,16 +99,16 @@ protected:
         prompts.shown.clear();
         tDataInfo() = DataInfoRecord{};
         tResult() = ResultRecord{};
-        aCurValue = aPrevValue = aRawValue = {};
-        dCurTime = dPrevTime = dStartTime = 0;
-        bRecording = false;
-        ADsaveErase();
-        Conditioner::Live().Reset();
+        live.recording.aCurValue = live.aPrevValue = live.aRawValue = {};
+        live.recording.dCurTime = live.recording.dPrevTime = live.recording.dStartTime = 0;
+        live.recording.bRecording = false;
+        live.recording.ADsaveErase();
+        live.conditioner.Reset();
     }
     void TearDown() override {
-        ADsaveErase();
+        live.recording.ADsaveErase();
         tSettings() = SettingsRecord{};
-        bRecording = false;
+        live.recording.bRecording = false;
     }
 
     // Script items:
@@ -133,7 +138,7 @@ protected:
                 run.CrossheadJogged(false);
             } else {
                 const auto comma = item.find(',');
-                aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
+                live.recording.aCurValue = {std::stod(item.substr(0, comma)), std::stod(item.substr(comma + 1)), 0};
                 run.OnReading(host.now);
             }
         }
@@ -150,6 +155,7 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     FakeHost host;
+    LiveReadings live;
     TestRun run;
 };
 
@@ -162,7 +168,7 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
                                          "SC00100"}));
     EXPECT_EQ(run.TestState(), kTestRunning);
     EXPECT_EQ(run.Phase(), kPhaseStartLoad);
-    EXPECT_TRUE(bRecording);
+    EXPECT_TRUE(live.recording.bRecording);
     EXPECT_EQ(tDataInfo().Speed, 10);
     EXPECT_EQ(tResult().OffsetFraction, 0.002);
 
@@ -170,32 +176,32 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     // is not recorded and nothing is drawn.
     Run({"@10.2", "5,1.25"});
     EXPECT_EQ(run.Phase(), kPhaseRecording);
-    EXPECT_EQ(nLiveCount, 0);
+    EXPECT_EQ(live.recording.nLiveCount, 0);
     EXPECT_EQ(host.drawn, 0);
     EXPECT_EQ(tSettings().DispOffset, 1.25);
-    EXPECT_EQ(dStartTime, 10.2);
-    EXPECT_EQ(aPrevValue[0], 5);
+    EXPECT_EQ(live.recording.dStartTime, 10.2);
+    EXPECT_EQ(live.aPrevValue[0], 5);
 
     // Recorded with the time since the start of the recording.
     Run({"@10.3", "7,0.5", "@10.5", "9,1"});
-    ASSERT_EQ(nLiveCount, 2);
+    ASSERT_EQ(live.recording.nLiveCount, 2);
     EXPECT_EQ(host.drawn, 2);
-    EXPECT_NEAR(aLivePoints[0].Time, 0.1, 1e-9);
-    EXPECT_EQ(aLivePoints[1].Load, 9);
-    EXPECT_EQ(aLivePoints[1].Disp, 1);
+    EXPECT_NEAR(live.recording.aLivePoints[0].Time, 0.1, 1e-9);
+    EXPECT_EQ(live.recording.aLivePoints[1].Load, 9);
+    EXPECT_EQ(live.recording.aLivePoints[1].Disp, 1);
     EXPECT_EQ(tResult().Load[kResultMax], 9);
-    EXPECT_EQ(aPrevValue[0], 9);
+    EXPECT_EQ(live.aPrevValue[0], 9);
 
     // Stop: the stop order; readings of the stopping phase are not recorded;
     // 0.5 s later the end of the test saves the two points, enables the
     // commands again and sets the automatic return 1 s later.
     EXPECT_EQ(Run({"@11", "stop", "@11.2", "12,2"}), (Log{"ST", "SC00000", "timer:end+500"}));
-    EXPECT_EQ(nLiveCount, 2);
+    EXPECT_EQ(live.recording.nLiveCount, 2);
     EXPECT_EQ(Run({"@11.6"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
-    EXPECT_FALSE(bRecording);
+    EXPECT_FALSE(live.recording.bRecording);
     EXPECT_EQ(tSettings().DispOffset, 0);
-    EXPECT_EQ(nLiveCount, 0);
+    EXPECT_EQ(live.recording.nLiveCount, 0);
     // The return job with the box not ticked does nothing.
     EXPECT_EQ(Run({"@13"}), Log{});
     EXPECT_EQ(host.job, AnyWorkJob::None);
@@ -227,12 +233,12 @@ TEST_F(TestRunTest, StartLoadWaitsAndItsReadingIsNotRecorded) {
     // A compression load counts by its size; the crosshead is not stopped.
     EXPECT_EQ(Run({"@0.3", "-50,0.3"}), Log{});
     EXPECT_EQ(run.Phase(), kPhaseRecording);
-    EXPECT_EQ(nLiveCount, 0);
+    EXPECT_EQ(live.recording.nLiveCount, 0);
     EXPECT_EQ(tSettings().DispOffset, 0.3);
     Run({"@0.4", "-60,0.1"});
-    ASSERT_EQ(nLiveCount, 1);
-    EXPECT_EQ(aLivePoints[0].Load, -60);
-    EXPECT_NEAR(aLivePoints[0].Time, 0.1, 1e-9);
+    ASSERT_EQ(live.recording.nLiveCount, 1);
+    EXPECT_EQ(live.recording.aLivePoints[0].Load, -60);
+    EXPECT_NEAR(live.recording.aLivePoints[0].Time, 0.1, 1e-9);
 }
 
 TEST_F(TestRunTest, StopWhileWaitingForTheStartLoadStillAsksToSave) {
@@ -298,12 +304,12 @@ TEST_F(TestRunTest, StopPressedTwiceEndsTheTestOnceHalfASecondAfterTheSecond) {
 TEST_F(TestRunTest, ABreakPressesStopOnceAndTheStoppingPhaseRecordsNothing) {
     tSettings().Break.LoadOn[0] = 1;  // LoadDrop 100, DropRatio 0.2, ArmLoad 100
     Run({"@0", "start", "0,0", "@0.1", "50,0.1", "@0.2", "120,0.2", "@0.3", "190,0.3", "@0.4", "210,0.4"});
-    EXPECT_EQ(nLiveCount, 4);
+    EXPECT_EQ(live.recording.nLiveCount, 4);
     // The fall to 150 (more than 20 % below 210) is a break: one stop
     // order; the break point is the reading before it; the readings after it
     // change nothing.
     EXPECT_EQ(Run({"@0.5", "150,0.5", "@0.6", "20,0.6", "@0.7", "0,0.7"}), (Log{"ST", "SC00000", "timer:end+500"}));
-    EXPECT_EQ(nLiveCount, 5);
+    EXPECT_EQ(live.recording.nLiveCount, 5);
     EXPECT_EQ(tResult().Load[kResultBreak], 210);
     EXPECT_EQ(tResult().Load[kResultMax], 210);
     EXPECT_EQ(Run({"@1.0"}).at(1), "save(5)");
@@ -445,7 +451,7 @@ TEST_F(TestRunTest, NoTestStartsWithoutAMachineToRunIt) {
         host.indicator = c.indicator;
         EXPECT_EQ(Run({"@0", "start", "0,0"}), Log{});
         EXPECT_EQ(run.TestState(), kTestIdle);
-        EXPECT_FALSE(bRecording);
+        EXPECT_FALSE(live.recording.bRecording);
         if (c.text.empty()) {
             EXPECT_TRUE(prompts.shown.empty());
         } else {
@@ -551,7 +557,7 @@ TEST_F(TestRunTest, LimitsStopARunningTestOnceAndTheSequencerRunsWhileArmed) {
     EXPECT_TRUE(run.StepArmed());
     Run({"0,0", "@2.1", "1,1"});
     EXPECT_EQ(steps, 2);
-    EXPECT_EQ(nLiveCount, 0);
+    EXPECT_EQ(live.recording.nLiveCount, 0);
     Run({"stop", "@2.2", "2,2"});
     EXPECT_EQ(steps, 2);
 }
@@ -596,7 +602,7 @@ TEST_F(TestRunTest, UsedUpAutomaticNamesStartNoTest) {
     EXPECT_EQ(prompts.shown[0].text, "Last Filename 'Noname_004'       \r\nPlease New Filename");
     EXPECT_EQ(prompts.shown[0].title, "Error");
     EXPECT_EQ(run.TestState(), kTestIdle);
-    EXPECT_FALSE(bRecording);
+    EXPECT_FALSE(live.recording.bRecording);
 }
 
 TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
@@ -609,7 +615,7 @@ TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
     EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
     EXPECT_EQ(prompts.shown[0].title, "Error");
     EXPECT_EQ(run.TestState(), kTestIdle);
-    EXPECT_FALSE(bRecording);
+    EXPECT_FALSE(live.recording.bRecording);
 }
 
 TEST_F(TestRunTest, TheSpecimenTableGivesTheSpecimenAtTheEnd) {

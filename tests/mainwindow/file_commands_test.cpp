@@ -22,6 +22,7 @@
 #include "core/settings_record.h"
 #include "core/units.h"
 #include "analysis/sample_reading.h"
+#include "machine/live_readings.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/grid_export.h"
@@ -76,8 +77,6 @@ protected:
         tResult() = ResultRecord{};
         aInfoChanged().fill(false);
         LoadedSamples().Clear();
-        ADsaveErase();
-        bRecording = false;
         sDataFile().clear();
         bStartClear = 0;
         aFilterIndex = {1, 1};
@@ -115,17 +114,17 @@ protected:
 
     // Records a short test and closes the recording as the end of a test does.
     void RecordTest(int points) {
-        ADsaveOpen();
-        bRecording = true;
+        rec.ADsaveOpen();
+        rec.bRecording = true;
         for (int i = 0; i < points; ++i) {
-            aCurValue = {1.0 * i, 0.1 * i, 0};
-            dCurTime = 0.5 * i;
-            ADsaveWrite();
+            rec.aCurValue = {1.0 * i, 0.1 * i, 0};
+            rec.dCurTime = 0.5 * i;
+            rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         }
-        bRecording = false;
+        rec.bRecording = false;
         tDataInfo().Signature.assign("VYX Config File V2.50");
         tDataInfo().LoadUnit = 1;
-        ASSERT_TRUE(ADsaveClose(dir.path()));
+        ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
     }
 
     std::vector<std::string> Loaded() const {
@@ -135,6 +134,8 @@ protected:
     }
 
     TempDir dir;
+    // The recording of the test.
+    Recording rec;
     fs::path data;
     ScriptedPrompts prompts;
     RecordingHost host;
@@ -276,7 +277,7 @@ TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
     for (int test = 1; test <= 3; ++test) {
         RecordTest(4 + test);
         prompts.answers.push_back(Yes);
-        EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+        EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
         EXPECT_EQ(sDataFile(), temp);
     }
     EXPECT_EQ(ReadBytes(data / "Noname.lot"), "Noname_001.dat\r\nNoname_002.dat\r\nNoname_003.dat\r\n");
@@ -300,7 +301,7 @@ TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow)
     tSettings().AutoName.On = -1;
     RecordTest(0);
     prompts.answers.push_back(Yes);
-    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
     const fs::path file = data / "Noname_001.dat";
     EXPECT_EQ(fs::file_size(file), 6000u);
     EXPECT_TRUE(prompts.shown.empty());
@@ -323,7 +324,7 @@ TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
     RecordTest(3);
     const std::string temp = sDataFile();
     prompts.answers.push_back(Yes);
-    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::LotUsedUp);
+    EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::LotUsedUp);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Last Filename 'Noname_020'       \r\nPlease New Filename");
     EXPECT_EQ(prompts.shown[0].title, "Error");
@@ -334,7 +335,7 @@ TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
 
     tSettings().Language = 0;
     prompts.answers.push_back(Yes);
-    cmd.SaveTestedSample();
+    cmd.SaveTestedSample(rec.RecordedPoints());
     EXPECT_EQ(prompts.shown[1].text, "마지막 파일이 'Noname_020'입니다.\r\n파일명을 새로 지정해야 합니다.");
     EXPECT_EQ(prompts.shown[1].title, "자동저장 오류");
 }
@@ -348,7 +349,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     // takes another name.
     prompts.answers.push_back(Yes);
     prompts.dialogs.push_back(ScriptedPrompts::Choose((dir.path() / "rescued").string()));
-    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (dir.path() / "gone" / "Noname_001.dat").string() +
                                           "\r\nNo such file or directory");
@@ -360,7 +361,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     RecordTest(5);
     prompts.answers = {Yes, Yes};  // save?  Cancel ?
     prompts.dialogs.push_back(ScriptedPrompts::Cancel());
-    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Declined);
+    EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Declined);
     EXPECT_EQ(nSampleCount(), 1);
     EXPECT_EQ(prompts.asked.back().text, "Cancel ?");
 }
@@ -370,7 +371,7 @@ TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
     fs::create_directories(data / "Noname.lot");  // not a file: no line can be appended
     RecordTest(3);
     prompts.answers.push_back(Yes);
-    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
     EXPECT_EQ(nSampleCount(), 1);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + (data / "Noname.lot").string() + "\r\nIs a directory");
@@ -384,7 +385,7 @@ TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded
     RecordTest(5);
     prompts.answers.push_back(Yes);
     prompts.dialogs.push_back(ScriptedPrompts::Choose((data / "next").string()));
-    EXPECT_EQ(cmd.SaveTestedSample(), TestSaveOutcome::Saved);
+    EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
     const FileDialogRequest& r = prompts.requests.back();
     EXPECT_EQ(r.filter, "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|");
     EXPECT_EQ(r.filterIndex, 1);

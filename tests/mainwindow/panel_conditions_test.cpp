@@ -69,14 +69,14 @@ TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
     CurrentGraph().Decimals[kQtyLoad] = 1;
     CurrentGraph().Decimals[kQtyDisp] = 2;
     sOldText = "0.00";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", false, folder()).shown, "12.50"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", false, queue, folder()).shown, "12.50"); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
-    EXPECT_EQ(CommitTestCondBox(4, "12.5", false, folder()).shown, "12.5");
-    EXPECT_EQ(CommitTestCondBox(3, "3", false, folder()).shown, "3.0");
-    EXPECT_EQ(CommitTestCondBox(0, "-4", false, folder()).shown, "-4.0") << "no range on the targets";
+    EXPECT_EQ(CommitTestCondBox(4, "12.5", false, queue, folder()).shown, "12.5");
+    EXPECT_EQ(CommitTestCondBox(3, "3", false, queue, folder()).shown, "3.0");
+    EXPECT_EQ(CommitTestCondBox(0, "-4", false, queue, folder()).shown, "-4.0") << "no range on the targets";
     sOldText = "12.50";
-    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", false, folder()); }), Files{});
+    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", false, queue, folder()); }), Files{});
 }
 
 TEST_F(PanelTestCond, SwitchesWriteTheSettingsAndMaintainLoadStoresOne) {
@@ -104,13 +104,13 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     ASSERT_EQ(tMachineSetup().TestSpeed, 10);
     // Not running: stored, nothing sent.
     sOldText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", false, folder()).shown, "10.00");
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", false, queue, folder()).shown, "10.00");
     EXPECT_TRUE(Queued().empty());
 
     // Running, tension (crosshead up): 20 mm/min is 200 counts of the default calibration.
     sOldText = "10.00";
     TestCondCommit c;
-    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", true, folder()); }),
+    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", true, queue, folder()); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(c.shown, "20.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 20);
@@ -119,10 +119,10 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     // Compression runs down; a 0 stops the crosshead.
     tSettings().TestKind = 1;
     sOldText = "20.00";
-    CommitTestCondBox(kTestSpeedBox, "10", true, folder());
+    CommitTestCondBox(kTestSpeedBox, "10", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SL"), Framed("SC00100")}));
     sOldText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", true, folder());
+    CommitTestCondBox(kTestSpeedBox, "0", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
 
     // The 0 is the stop also where the calibration reads the count 0 as
@@ -130,14 +130,14 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     tRangeOutput().SpeedOut[0].Offset = 0.5;
     tMachineSetup().TestSpeed = 10;
     sOldText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", true, folder());
+    CommitTestCondBox(kTestSpeedBox, "0", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
     tRangeOutput().SpeedOut[0] = SpeedOutputCal::Defaults(0);
 
     // Not moving at the test speed (holding at a target, stopping, a step
     // programme, jogged): kept for the next move, nothing sent.
     sOldText = "0.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", false, folder()).shown, "25.00");
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", false, queue, folder()).shown, "25.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 25);
     EXPECT_TRUE(Queued().empty());
 }
@@ -155,7 +155,7 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
         tMachineSetup().TestSpeed = 10;
         sOldText = "10.00";
         TestCondCommit r;
-        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, c.running, folder()); }), Files{})
+        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, c.running, queue, folder()); }), Files{})
             << c.typed;
         EXPECT_EQ(r.shown, "10.00") << c.typed;
         EXPECT_EQ(tMachineSetup().TestSpeed, 10) << c.typed;
@@ -167,14 +167,14 @@ TEST_F(PanelTestCond, SpeedGoesToTheCalibrationInMillimetresPerMinute) {
     tSettings().Units.Length = LengthUnit::cm;
     tMachineSetup().TestSpeed = 5;
     sOldText = "5.00";
-    CommitTestCondBox(kTestSpeedBox, "10", true, folder());
+    CommitTestCondBox(kTestSpeedBox, "10", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC01000")}));
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(1), 100);  // 1 cm/min = 10 mm/min
 
     // A calibration that gives no count keeps the old speed and sends nothing.
     tRangeOutput().SpeedOut[0].Coefficient = 0;
     sOldText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", true, folder()).shown, "10.00");
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", true, queue, folder()).shown, "10.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 10);
     EXPECT_TRUE(Queued().empty());
 

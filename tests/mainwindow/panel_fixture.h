@@ -13,7 +13,9 @@
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
+#include "machine/indicator_commands.h"
 #include "mainwindow/panel.h"
 #include "support/temp_dir.h"
 
@@ -27,12 +29,10 @@ protected:
         SetCalibrationDefaults();
         aInfoChanged().fill(false);
         LoadedSamples().Clear();
-        ResetLinkState();
         sOldText.clear();
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        ResetLinkState();
     }
 
     const std::filesystem::path& folder() const { return dir.path(); }
@@ -51,12 +51,15 @@ protected:
     }
 
     // Commands waiting in the queue, oldest first (the queue is emptied).
-    static std::vector<std::string> Queued() {
+    std::vector<std::string> Queued() {
         std::vector<std::string> out;
         std::string c;
-        while (TakeQueuedCommand(c)) out.push_back(c);
+        while (link.TakeQueuedCommand(c)) out.push_back(c);
         return out;
     }
+    // The command queue the commits send to.
+    CommLink link;
+    QueueCommandSink queue{link};
 
     // One loaded sample whose test information is the current one.
     static void LoadOneSample() {

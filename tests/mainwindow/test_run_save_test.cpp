@@ -15,6 +15,7 @@
 #include "core/recording.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
 #include "machine/test_run.h"
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 // commands, which note how many points were recorded when the dialog came.
 class SavingHost : public test::IdleRunHost {
 public:
-    explicit SavingHost(DataFileCommands& files) : files_(files) {}
+    SavingHost(DataFileCommands& files, const Recording& recording) : files_(files), recording_(recording) {}
     double now = 0;
     AnyWorkJob job = AnyWorkJob::None;
 
@@ -43,13 +44,14 @@ public:
     // The recording file as the save found it.
     void SaveTestedSample() override {
         atSave = ReadWholeFile(recordingFile);
-        files_.SaveTestedSample();
+        files_.SaveTestedSample(recording_.RecordedPoints());
     }
     std::filesystem::path recordingFile;
     std::optional<Bytes> atSave;
 
 private:
     DataFileCommands& files_;
+    const Recording& recording_;
 };
 
 class TestRunSaveTest : public ::testing::Test {
@@ -64,14 +66,12 @@ protected:
         tDataInfo() = DataInfoRecord{};
         tResult() = ResultRecord{};
         LoadedSamples().Clear();
-        aCurValue = aPrevValue = {};
-        Conditioner::Live().Reset();
+        live.recording.aCurValue = live.aPrevValue = {};
+        live.conditioner.Reset();
         host.recordingFile = dir.path() / "ANALOG.$$$";
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        ADsaveErase();
-        bRecording = false;
         tSettings() = SettingsRecord{};
     }
 
@@ -81,7 +81,7 @@ protected:
         run.cmdTestStart_Click();
         for (int i = 0; i <= points; ++i) {
             host.now = 0.1 * i;
-            aCurValue = {10.0 * i, 0.1 * i, 0};
+            live.recording.aCurValue = {10.0 * i, 0.1 * i, 0};
             run.OnReading(host.now);
         }
         run.cmdTestStop_Click();
@@ -94,8 +94,9 @@ protected:
     RecordingHost files;
     TableGrid grid;
     DataFileCommands cmd{prompts, files, grid};
-    SavingHost host{cmd};
-    TestRun run{dir.path(), prompts, host};
+    LiveReadings live;
+    SavingHost host{cmd, live.recording};
+    TestRun run{dir.path(), live, prompts, host};
 };
 
 TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
@@ -112,7 +113,7 @@ TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), (dir.path() / "rescued.dat").string());
     EXPECT_FALSE(fs::exists(dir.path() / "gone"));
-    EXPECT_EQ(nLiveCount, 0);  // erased once saved
+    EXPECT_EQ(live.recording.nLiveCount, 0);  // erased once saved
     EXPECT_EQ(run.TestState(), kTestIdle);
     // The history has the failure too.
     EXPECT_NE(sHistory().find("Cannot save the file: " + (dir.path() / "gone" / "Noname_001.dat").string() +
@@ -164,7 +165,7 @@ TEST_F(TestRunSaveTest, AnAutomaticBaseThatIsNoFileNameSendsTheSampleToTheSaveDi
     tSettings().AutoName.Base.assign("../../escaped");
     for (int i = 0; i <= 2; ++i) {
         host.now = 0.1 * i;
-        aCurValue = {10.0 * i, 0.1 * i, 0};
+        live.recording.aCurValue = {10.0 * i, 0.1 * i, 0};
         run.OnReading(host.now);
     }
     run.cmdTestStop_Click();

@@ -24,9 +24,14 @@ namespace {
 
 }  // namespace
 
-DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent,
-                                   PasswordChecks checks)
-    : QDialog(parent), folder_(folder), prompts_(prompts), editor_(aLinearisation()), checks_(std::move(checks)) {
+DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts,
+                                   const std::array<double, 3>& rawValues, QWidget* parent, PasswordChecks checks)
+    : QDialog(parent),
+      folder_(folder),
+      prompts_(prompts),
+      rawValues_(rawValues),
+      editor_(aLinearisation()),
+      checks_(std::move(checks)) {
     setObjectName("dlgCalibrationAD");
     MakeFixedDialog(this);
     Build();
@@ -86,7 +91,7 @@ void DlgCalibrationAD::Build() {
             grid->addWidget(box, k + 1, c + 2);
         }
         connect(cmdGetVolt[U(k)], &QPushButton::clicked, this, [this, k] {
-            editor_.Capture(k, aRawValue[U(editor_.Channel())]);
+            editor_.Capture(k, rawValues_[U(editor_.Channel())]);
             ShowEditor();
         });
     }

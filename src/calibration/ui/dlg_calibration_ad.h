@@ -30,7 +30,10 @@ class DlgCalibrationAD : public QDialog {
     Q_OBJECT
 
 public:
-    DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr,
+    // `rawValues` are the live readings before their correction (aRawValue),
+    // which the capture buttons take.
+    DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, const std::array<double, 3>& rawValues,
+                     QWidget* parent = nullptr,
                      PasswordChecks checks = ProgramPasswordChecks());
     ~DlgCalibrationAD() override;
 
@@ -67,6 +70,7 @@ private:
 
     std::filesystem::path folder_;
     Prompts& prompts_;
+    const std::array<double, 3>& rawValues_;
     AdEditor editor_;
     InputBoxes* boxes_ = nullptr;
     PasswordBox* password_ = nullptr;

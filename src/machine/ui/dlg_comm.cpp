@@ -74,7 +74,7 @@ void dlgComm::Form_Load() {
     cboPort->clear();
     for (int i = 0; i < kPortCount; ++i) {
         QString name = QStringLiteral("COM") + QString::number(i + 1);
-        if (!aPortAvailable[static_cast<std::size_t>(i)]) name += QStringLiteral("_x");
+        if (!link_.Live().link.aPortAvailable[static_cast<std::size_t>(i)]) name += QStringLiteral("_x");
         name += QStringLiteral(" (") + QString::fromStdString(devices[static_cast<std::size_t>(i)]) + QStringLiteral(")");
         cboPort->insertItem(i, name, i + 1);
     }

@@ -16,7 +16,6 @@
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/port_error.h"
-#include "machine/reading_dispatch.h"
 
 namespace qirel {
 
@@ -69,18 +68,18 @@ bool ApplyLineSettings(QSerialPort& port, std::string_view settingsText) {
     return ok;
 }
 
-SerialLink::SerialLink(std::filesystem::path folder, QObject* parent)
-    : QObject(parent), Language([] { return tSettings().Language; }), folder_(std::move(folder)) {
+SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject* parent)
+    : QObject(parent), Language([] { return tSettings().Language; }), folder_(std::move(folder)), live_(live) {
     tmrGetValue_.setTimerType(Qt::PreciseTimer);
     connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
     connect(&comIND_, &QSerialPort::errorOccurred, this, &SerialLink::comIND_Error);
     connect(&tmrWatch_, &QTimer::timeout, this, &SerialLink::tmrWatch_Timer);
-    gLinkServices.Wake = [this] { WakePollTimer(); };
+    live_.link.services.Wake = [this] { WakePollTimer(); };
 }
 
 SerialLink::~SerialLink() {
-    gLinkServices.Wake = nullptr;
+    live_.link.services.Wake = nullptr;
     tmrGetValue_.stop();
     tmrWatch_.stop();
     if (comIND_.isOpen()) comIND_.close();
@@ -90,7 +89,7 @@ SerialLink::~SerialLink() {
 void SerialLink::CommPortScan() {
     const PortDevices devices = PortDeviceTable();
     for (int n = 1; n <= kPortCount; ++n) {
-        bool& available = aPortAvailable[static_cast<std::size_t>(n - 1)];
+        bool& available = live_.link.aPortAvailable[static_cast<std::size_t>(n - 1)];
         const std::string& device = devices[static_cast<std::size_t>(n - 1)];
         if (!DeviceExists(device)) {
             available = false;
@@ -125,10 +124,10 @@ bool SerialLink::CommOpen() {
     }
     if (ok) {
         tComm.PortOpen = -1;
-        bReplyReceived = true;
+        live_.link.bReplyReceived = true;
         if (lost_) {
             lost_ = false;
-            if (gLinkServices.History) gLinkServices.History("Port Open: " + PortName());
+            History("Port Open: " + PortName());
             if (ShowPortState) ShowPortState({});
         }
         WakePollTimer();
@@ -147,7 +146,7 @@ void SerialLink::CommClose() {
     comIND_.clearError();
 }
 
-void SerialLink::SendOrder(std::string_view Buffer) { qirel::SendOrder(Buffer); }
+void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
 
 void SerialLink::StartPolling(int firstIntervalMs) {
     started_ = false;
@@ -157,7 +156,7 @@ void SerialLink::StartPolling(int firstIntervalMs) {
 
 void SerialLink::DrainQueue() {
     QtCommandPort port(comIND_, lastWrite_);
-    DrainCommandQueue(port);
+    live_.link.DrainCommandQueue(port);
     if (comIND_.isOpen()) {
         // Give the line time to take the bytes before the port is closed.
         for (int i = 0; i < 20 && comIND_.bytesToWrite() > 0; ++i) comIND_.waitForBytesWritten(50);
@@ -168,7 +167,7 @@ void SerialLink::WakePollTimer() {
     // Only a running timer that sleeps is woken (the first tick keeps its
     // start-up delay).
     if (!tmrGetValue_.isActive() || tmrGetValue_.interval() <= 1 || !started_) return;
-    if (PollTickIdleSeconds() != 0.0) return;
+    if (live_.link.PollTickIdleSeconds() != 0.0) return;
     // The next tick comes as soon as the event loop is free, but never within
     // 1 ms of the last write, so that two commands stay a tick apart.
     tmrGetValue_.start(lastWrite_.isValid() && lastWrite_.nsecsElapsed() < 1'000'000 ? 1 : 0);
@@ -178,12 +177,12 @@ void SerialLink::tmrGetValue_Timer() {
     started_ = true;
     try {
         QtCommandPort port(comIND_, lastWrite_);
-        PollTick(port);
+        live_.link.PollTick(port);
     } catch (...) {
         // A failing tick ends quietly; the next tick goes on.
     }
     // Every 1 ms while there is work; otherwise sleep towards the fallback poll.
-    const double idle = PollTickIdleSeconds();
+    const double idle = live_.link.PollTickIdleSeconds();
     int ms = 1;
     if (idle > 0.0) ms = idle >= kIdleTickMs / 1000.0 ? kIdleTickMs : std::max(1, static_cast<int>(idle * 1000.0 + 0.999));
     if (tmrGetValue_.interval() != ms) tmrGetValue_.setInterval(ms);
@@ -192,14 +191,15 @@ void SerialLink::tmrGetValue_Timer() {
 void SerialLink::comIND_OnComm() {
     try {
         const QByteArray data = comIND_.readAll();
-        const std::int16_t commType = gLinkServices.CommType ? gLinkServices.CommType() : std::int16_t{kIndicatorPolled};
-        const std::int64_t framesBefore = tFrameHandover.Count;
-        AssembleFrames(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                                     static_cast<std::size_t>(data.size())),
-                       commType, &Change232Buff_Main);
-        if (tFrameHandover.Count != framesBefore && watch_.Reading(Now())) {
+        const LinkServices& services = live_.link.services;
+        const std::int16_t commType = services.CommType ? services.CommType() : std::int16_t{kIndicatorPolled};
+        const std::int64_t framesBefore = live_.tFrameHandover.Count;
+        live_.Receive(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                                    static_cast<std::size_t>(data.size())),
+                      commType);
+        if (live_.tFrameHandover.Count != framesBefore && watch_.Reading(Now())) {
             // The indicator answers again after a silence.
-            if (gLinkServices.History) gLinkServices.History("Indicator Answers: " + PortName());
+            History("Indicator Answers: " + PortName());
             if (ShowPortState) ShowPortState({});
         }
         WakePollTimer();  // a handled reply lets the next poll go
@@ -217,16 +217,19 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     comIND_.close();
     tComm.PortOpen = 0;
     lost_ = true;
-    if (gLinkServices.History) gLinkServices.History("Port Lost: " + PortName());
+    History("Port Lost: " + PortName());
     const std::int16_t language = Language ? Language() : 1;
     const std::string com = "Com" + std::to_string(tComm.Port);
     if (ShowPortState) ShowPortState(language == 0 ? com + " 통신포트 연결이 끊어졌습니다" : com + " Serial Port Lost");
-    ShowReadingsStopped();
+    live_.ShowReadingsStopped();
     // A test under way ends as a stop does.
     if (PortLost) PortLost();
 }
 
-double SerialLink::Now() const { return gLinkServices.Stopwatch ? gLinkServices.Stopwatch() : 0.0; }
+double SerialLink::Now() const {
+    const LinkServices& services = live_.link.services;
+    return services.Stopwatch ? services.Stopwatch() : 0.0;
+}
 
 void SerialLink::tmrWatch_Timer() {
     try {
@@ -238,18 +241,21 @@ void SerialLink::tmrWatch_Timer() {
         if (comIND_.error() == QSerialPort::TimeoutError) comIND_.clearError();
         if (!watch_.Due(watching(), Now())) return;
         watch_.Found();
-        if (gLinkServices.History)
-            gLinkServices.History("Indicator Silent: " + PortName() + ", no reading for " +
-                                  FormatNumber(watch_.Wait(), "#0.0") + " s");
+        History("Indicator Silent: " + PortName() + ", no reading for " + FormatNumber(watch_.Wait(), "#0.0") +
+                " s");
         const std::int16_t language = Language ? Language() : 1;
         const std::string com = "Com" + std::to_string(tComm.Port);
         if (ShowPortState)
             ShowPortState(language == 0 ? com + " 인디케이터 응답 없음" : com + " Indicator Not Answering");
-        ShowReadingsStopped();
+        live_.ShowReadingsStopped();
         if (IndicatorSilent) IndicatorSilent();
     } catch (...) {
         // A failing look ends quietly; the next one goes on.
     }
+}
+
+void SerialLink::History(const std::string& line) const {
+    if (live_.link.services.History) live_.link.services.History(line);
 }
 
 std::string SerialLink::PortName() const {

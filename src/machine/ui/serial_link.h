@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "core/prompts.h"
+#include "machine/live_readings.h"
 #include "machine/port_map.h"
 #include "machine/reading_watch.h"
 
@@ -42,8 +43,9 @@ public:
     static constexpr int kIdleTickMs = 20;
     static constexpr int kWatchTickMs = 100;
 
-    // `folder` is the program folder (for "ports.map").
-    explicit SerialLink(std::filesystem::path folder, QObject* parent = nullptr);
+    // `folder` is the program folder (for "ports.map"); `live` the readings
+    // the link serves: its command queue and poll, and the frames it hands over.
+    SerialLink(std::filesystem::path folder, LiveReadings& live, QObject* parent = nullptr);
     ~SerialLink() override;
 
     // The language of the messages: 0 Korean, 1 English, any other value
@@ -74,7 +76,9 @@ public:
     // The device of each COM port, from the default table and the port map.
     PortDevices PortDeviceTable() const { return LoadPortDevices(folder_); }
 
-    // Probes COM1 to COM16 once at "9600,N,8,1" and fills aPortAvailable.
+    LiveReadings& Live() { return live_; }
+
+    // Probes COM1 to COM16 once at "9600,N,8,1" and fills the link's aPortAvailable.
     // Ports whose device does not exist are marked unavailable without trying.
     void CommPortScan();
 
@@ -85,7 +89,7 @@ public:
     // Closes the indicator's port when tComm says it is open.
     void CommClose();
 
-    // Queues one command (see SendOrder in machine/comm_link.h).
+    // Queues one command (see CommLink::SendOrder in machine/comm_link.h).
     void SendOrder(std::string_view Buffer);
 
     // Starts the poll timer: first tick after `firstIntervalMs`, then every
@@ -107,10 +111,12 @@ private:
     void comIND_Error(QSerialPort::SerialPortError error);
     void tmrWatch_Timer();
     double Now() const;
+    void History(const std::string& line) const;
     // "Com1 (/dev/ttyUSB0)" for the history.
     std::string PortName() const;
 
     std::filesystem::path folder_;
+    LiveReadings& live_;
     Prompts* prompts_ = nullptr;
     QSerialPort comIND_;
     QSerialPort comPortChk_;

@@ -28,6 +28,7 @@ public:
         main_.cboSetKind_Click();
         main_.FormLanguage_Sub1();
     }
+    void ResumePolling() override { main_.Live().link.ResumePolling(); }
 
 private:
     FrmMain& main_;
@@ -52,7 +53,7 @@ void AddCalibrationDialogs(DialogTable& table) {
         MainWindowCalibrationHost host(main);
         ShowDialog<DlgCalibration>(main, host, &main);
     });
-    table.Add(Command::CalibrationAD, [](FrmMain& main) { ShowDialog<DlgCalibrationAD>(main, &main); });
+    table.Add(Command::CalibrationAD, [](FrmMain& main) { ShowDialog<DlgCalibrationAD>(main, main.Live().aRawValue, &main); });
     table.Add(Command::Password, [](FrmMain& main) { ShowDialog<DlgPasswordSet>(main, &main); });
 }
 

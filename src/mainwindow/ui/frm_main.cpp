@@ -53,6 +53,7 @@
 #include "mainwindow/subsystem_services.h"
 #include "graph/ui/screen_graph.h"
 #include "machine/conditioning.h"
+#include "machine/live_readings.h"
 #include "machine/manual_motion.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/machine_controls_qt.h"
@@ -111,6 +112,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
     if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
+    if (!s.live) ownLive_ = std::make_unique<LiveReadings>();
     prompts_ = s.prompts ? s.prompts : ownPrompts_.get();
     link_ = s.link ? s.link : ownLink_.get();
     curves_ = s.curves ? s.curves : ownCurves_.get();
@@ -118,6 +120,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     reports_ = s.reports ? s.reports : ownReports_.get();
     files_ = s.files ? s.files : ownFiles_.get();
     dialogs_ = s.dialogs ? s.dialogs : ownDialogs_.get();
+    live_ = s.live ? s.live : ownLive_.get();
 
     BuildControls();
     {
@@ -196,7 +199,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     services.saveSettings = [this] { SaveSettingsReported(folder_); };
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };
     services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
-    machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords());
+    machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords(*live_));
     link_->AttachLiveLabels(&testColumn_->LiveValues());
 
     UpdateCommandStates();
@@ -267,7 +270,7 @@ bool FrmMain::Load() {
     ShowCompanyText(Q(CompanyPanelText()));
     SetInfoDefaults();
     LoadDataInfo(folder_);
-    SetCommDefaults();
+    SetCommDefaults(live_->link.tCommBuf);
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *prompts_);
     SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
@@ -430,7 +433,7 @@ void FrmMain::Shutdown(bool ask) {
         // A recording that was neither saved nor declined (this run's, or one
         // left before and not yet answered) stays for the next start;
         // anything else of that name left behind goes.
-        if (RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
+        if (live_->recording.RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
         std::error_code ec;
         const fs::path analog = folder_ / "ANALOG.$$$";
         if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);

@@ -49,6 +49,7 @@ class QToolBar;
 namespace qirel {
 
 class ConditionPanel;
+class LiveReadings;
 class DialogLauncher;
 class GraphView;
 class MachineControlsQt;
@@ -70,6 +71,8 @@ struct MainWindowServices {
     ReportOutput* reports = nullptr;
     FileCommands* files = nullptr;
     DialogLauncher* dialogs = nullptr;
+    // The live readings and their recording (none: the window's own).
+    LiveReadings* live = nullptr;
 };
 
 class FrmMain : public QMainWindow {
@@ -172,6 +175,8 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     // Where the window and its parts ask the operator.
     Prompts& OperatorPrompts() { return *prompts_; }
+    // The live readings and their recording the window works with.
+    LiveReadings& Live() { return *live_; }
 
     // ---- Menus (top menus are QMenu; their items QAction) ----
     QMenu* mnuFile = nullptr;
@@ -232,6 +237,8 @@ private:
     std::unique_ptr<ReportOutput> ownReports_;
     std::unique_ptr<FileCommands> ownFiles_;
     std::unique_ptr<DialogLauncher> ownDialogs_;
+    std::unique_ptr<LiveReadings> ownLive_;
+    LiveReadings* live_ = nullptr;
 
     std::unique_ptr<QLockFile> lock_;
     bool refused_ = false;   // another copy was running at start

@@ -31,6 +31,7 @@
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
+#include "machine/live_readings.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_info.h"
 #include "mainwindow/panel_steps.h"
@@ -661,7 +662,8 @@ void ConditionPanel::Commit(BoxRef ref) {
             return;
         case BoxGroup::Buff: {
             const bool moving = s_.link && s_.link->MovingAtTestSpeed();
-            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), moving, folder).shown);
+            QueueCommandSink queue(w_.Live().link);
+            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), moving, queue, folder).shown);
             return;
         }
         case BoxGroup::CntBuff:

@@ -5,8 +5,8 @@
 
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/recording.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "graph/ui/graph_picture_qt.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/frm_main.h"
@@ -45,7 +45,8 @@ GraphView::GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, Resu
         }
         mouse_->Mouse().SetReYield(on);
     });
-    connect(&graph, &GraphPanel::GraphTryToggled, this, [](bool on) { GraphTryClicked(on ? 1 : 0); });
+    connect(&graph, &GraphPanel::GraphTryToggled, this,
+            [this](bool on) { window_.Live().recording.GraphTryClicked(on ? 1 : 0); });
     connect(&graph, &GraphPanel::SavePicturePressed, this, [this] { cmdSavePicture_Click(); });
 }
 

@@ -55,7 +55,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
 ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts) {
     ProgramParts parts;
     parts.prompts = &prompts;
-    parts.link = std::make_unique<SerialMachineLink>(folder);
+    parts.live = std::make_unique<LiveReadings>();
+    parts.link = std::make_unique<SerialMachineLink>(folder, *parts.live);
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
@@ -111,6 +112,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     s.results = results.get();
     s.files = files.get();
     s.reports = reports.get();
+    s.live = live.get();
     return s;
 }
 

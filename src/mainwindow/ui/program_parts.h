@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "analysis/manual_yield.h"
 #include "analysis/yield_marks.h"
+#include "machine/live_readings.h"
 #include "mainwindow/subsystem_services.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
@@ -20,6 +22,22 @@
 namespace qirel {
 
 struct ProgramParts {
+    ProgramParts() = default;
+    ProgramParts(ProgramParts&&) = default;
+    // The parts in hand go first, in the order of their destruction (the last
+    // made first, the live readings last), then these take the others'.
+    ProgramParts& operator=(ProgramParts&& other) noexcept {
+        if (this != &other) {
+            std::destroy_at(this);
+            std::construct_at(this, std::move(other));
+        }
+        return *this;
+    }
+    ~ProgramParts() = default;
+
+    // The live readings and their recording, which the link, the window and
+    // the test run share; made first, destroyed last.
+    std::unique_ptr<LiveReadings> live;
     // The screen graph: the window binds its graph and labels into it, and
     // everything that draws is handed it.
     std::unique_ptr<GraphScreen> screen = std::make_unique<GraphScreen>();

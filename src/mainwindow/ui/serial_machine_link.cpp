@@ -1,13 +1,13 @@
 #include "mainwindow/ui/serial_machine_link.h"
 
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 
 namespace qirel {
 
-SerialMachineLink::~SerialMachineLink() { SetLiveLabels(nullptr); }
+SerialMachineLink::~SerialMachineLink() { link_.Live().SetLiveLabels(nullptr); }
 
-void SerialMachineLink::AttachLiveLabels(LiveLabels* labels) { SetLiveLabels(labels); }
+void SerialMachineLink::AttachLiveLabels(LiveLabels* labels) { link_.Live().SetLiveLabels(labels); }
 
 void SerialMachineLink::AnyWorkTick(AnyWorkJob job) {
     if (run_) run_->AnyWorkTimer(job);

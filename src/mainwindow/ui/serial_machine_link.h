@@ -15,7 +15,7 @@ class TestRun;
 
 class SerialMachineLink : public MachineLink {
 public:
-    explicit SerialMachineLink(std::filesystem::path folder) : link_(std::move(folder)) {}
+    SerialMachineLink(std::filesystem::path folder, LiveReadings& live) : link_(std::move(folder), live) {}
     ~SerialMachineLink() override;
 
     bool Has(LinkPart part) const override {

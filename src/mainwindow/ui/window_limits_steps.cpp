@@ -7,6 +7,7 @@
 #include "core/pc_time.h"
 #include "graph/ui/painter_surface.h"
 #include "machine/manual_motion.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/frm_main.h"
@@ -28,7 +29,7 @@ WindowLimitsAndSteps::WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves
       curves_(curves),
       link_(link),
       run_(run),
-      limits_(ProgramLimitSources(), *this),
+      limits_(ProgramLimitSources(run.Live().recording.aCurValue), *this),
       steps_(run, *this) {
     run_.checks.CheckLimits = [this] { return limits_.CheckLimits(run_.TestState()); };
     run_.checks.ShowLimitAlarm = [this] { limits_.ShowLimitAlarm(); };

@@ -21,7 +21,7 @@
 #include "graph/output_surface.h"
 #include "machine/conditioning.h"
 #include "machine/manual_motion.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/file_commands_qt.h"
@@ -39,18 +39,18 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 }  // namespace
 
 WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link)
-    : window_(&window), files_(files), link_(link), run_(window.Folder(), window.OperatorPrompts(), *this) {
+    : window_(&window), files_(files), link_(link), run_(window.Folder(), link.Link().Live(), window.OperatorPrompts(), *this) {
     connect(&window.TestColumn(), &TestColumnPanel::StartPressed, this, [this] { run_.cmdTestStart_Click(); });
     connect(&window.TestColumn(), &TestColumnPanel::StopPressed, this, [this] { run_.cmdTestStop_Click(); });
     link_.AttachTestRun(&run_);
     link_.Link().PortLost = [this] { run_.PortLost(); };
     link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
     link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
-    SetTestRun(&run_);
+    run_.Live().SetTestRun(&run_);
 }
 
 WindowTestRun::~WindowTestRun() {
-    SetTestRun(nullptr);
+    run_.Live().SetTestRun(nullptr);
     link_.Link().PortLost = nullptr;
     link_.Link().WatchReadings = nullptr;
     link_.Link().IndicatorSilent = nullptr;
@@ -115,17 +115,18 @@ void WindowTestRun::FocusStop() {
     if (window_) window_->TestColumn().FocusStop();
 }
 
-void DrawRunningTestSegment(GraphScreen& screen) {
-    const std::size_t load = RecordedLoadChannel();
-    const std::size_t disp = RecordedDispChannel();
-    const LiveReading prev{aPrevValue[load], aPrevValue[disp], dPrevTime};
-    const LiveReading cur{aCurValue[load], aCurValue[disp], dCurTime};
-    DrawLiveSegment(screen, prev, cur, RecordedPoints(), nSampleCount(),
+void DrawRunningTestSegment(GraphScreen& screen, const LiveReadings& live) {
+    const Recording& rec = live.recording;
+    const std::size_t load = RecordedLoadChannel(tSettings());
+    const std::size_t disp = RecordedDispChannel(tSettings());
+    const LiveReading prev{live.aPrevValue[load], live.aPrevValue[disp], rec.dPrevTime};
+    const LiveReading cur{rec.aCurValue[load], rec.aCurValue[disp], rec.dCurTime};
+    DrawLiveSegment(screen, prev, cur, rec.RecordedPoints(), nSampleCount(),
                     LiveSpecimenOf(tDataInfo(), tSettings().TestKind));
 }
 
 void WindowTestRun::DrawLiveSegment() {
-    if (window_) DrawRunningTestSegment(window_->Screen());
+    if (window_) DrawRunningTestSegment(window_->Screen(), run_.Live());
 }
 
 void WindowTestRun::TakeLotRowSpecimen() {
@@ -133,7 +134,9 @@ void WindowTestRun::TakeLotRowSpecimen() {
     if (window_) window_->Conditions().ShowCurrentLotRow(row);
 }
 
-void WindowTestRun::SaveTestedSample() { files_.Commands().SaveTestedSample(); }
+void WindowTestRun::SaveTestedSample() {
+    files_.Commands().SaveTestedSample(run_.Live().recording.RecordedPoints());
+}
 
 bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->TestColumn().AutoReturnTicked(); }
 

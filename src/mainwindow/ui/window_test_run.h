@@ -20,20 +20,23 @@ class FrmMain;
 class QtFileCommands;
 class SerialMachineLink;
 
-// The newest segment of the running test on the screen graph `screen`: from the
-// previous to the current reading (aPrevValue / aCurValue of the recorded
-// load and displacement, dPrevTime / dCurTime) over the points recorded so
-// far, in the colours of the slot the test will take.
 struct GraphScreen;
-void DrawRunningTestSegment(GraphScreen& screen);
+class LiveReadings;
+
+// The newest segment of the running test on the screen graph `screen`: from
+// the previous to the current reading of `live` (aPrevValue / aCurValue of
+// the recorded load and displacement, dPrevTime / dCurTime) over the points
+// recorded so far, in the colours of the slot the test will take.
+void DrawRunningTestSegment(GraphScreen& screen, const LiveReadings& live);
 
 class WindowTestRun : public QObject, private TestRunHost {
     Q_OBJECT
 
 public:
     // Attaches itself: to the window's Start and Stop buttons, to the link
-    // (its one-shot timer jobs, test state and lost port) and to the reading
-    // dispatch. The window, the file commands and the link must outlive it.
+    // (its one-shot timer jobs, test state and lost port) and to the
+    // link's live readings, whose test run it becomes. The window, the file
+    // commands and the link must outlive it.
     WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link);
     ~WindowTestRun() override;
 

@@ -45,6 +45,7 @@ struct Host : MachineSettingsHost {
     bool SaveCalibration() override { return qirel::SaveCalibration(folder); }
     bool SaveSettings() override { return qirel::SaveSettings(folder); }
     void RefreshMainWindow() override { ++refreshes; }
+    void ResumePolling() override {}
     std::filesystem::path folder;
     std::vector<int> ranges;
     int refreshes = 0;
@@ -59,7 +60,6 @@ protected:
         tables_ = aLinearisation();
         SetSettingsDefaults(dir.path());
         SetCalibrationDefaults();
-        aRawValue = {};
         bCalibrationUnlocked = false;
         prompts.defaultAnswer = ScriptedPrompts::Yes;
     }
@@ -95,6 +95,8 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     FastPasswords passwords;
+    // The live readings before their correction, which the capture buttons take.
+    std::array<double, 3> raw{};
 
 private:
     SettingsRecord settings_;
@@ -119,7 +121,7 @@ TEST_F(CalibrationDialogs, LockedDialogsAcceptNoEdit) {
     EXPECT_FALSE(machine.txtDA[kDispDelayBox]->isVisible());
 
     aLinearisation()[1].TrueValue[1] = 300;
-    DlgCalibrationAD ad(dir.path(), prompts, nullptr, passwords.Checks());
+    DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, passwords.Checks());
     Show(&ad);
     for (int tab : {0, 1}) {
         ad.sstADch->setCurrentIndex(tab);
@@ -165,7 +167,7 @@ TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLo
         bCalibrationUnlocked = false;
         const PasswordChecks checks = c.read ? passwords.Checks() : noFile;
         DlgCalibration machine(dir.path(), prompts, host, nullptr, checks);
-        DlgCalibrationAD ad(dir.path(), prompts, nullptr, checks);
+        DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, checks);
         Show(&machine);
         Show(&ad);
         for (QLabel* note : {machine.lblInstallation, ad.lblInstallation}) {
@@ -179,7 +181,7 @@ TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLo
         GivePassword(machine.cmdPassword, machine.txtPassword, "stored9");
         EXPECT_TRUE(bCalibrationUnlocked);
         EXPECT_FALSE(machine.lblInstallation->isVisible());
-        DlgCalibrationAD again(dir.path(), prompts, nullptr, checks);
+        DlgCalibrationAD again(dir.path(), prompts, raw, nullptr, checks);
         Show(&again);
         EXPECT_FALSE(again.lblInstallation->isVisible());
     }
@@ -222,7 +224,7 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
             EXPECT_TRUE(d.txtPassword->text().isEmpty());
             EXPECT_TRUE(d.cmdCancel->isVisible());
         } else {
-            DlgCalibrationAD d(dir.path(), prompts, nullptr, passwords.Checks());
+            DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
             Show(&d);
             GivePassword(d.cmdPassword, d.txtPassword, c.entry);
             EXPECT_EQ(d.txtAD[0]->isEnabled(), c.unlocked);
@@ -255,7 +257,7 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
 TEST_F(CalibrationDialogs, TheLockIsSharedAndTheDelayBoxBelongsToOneOpening) {
     Host host(dir.path());
     {
-        DlgCalibrationAD ad(dir.path(), prompts, nullptr, passwords.Checks());
+        DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, passwords.Checks());
         Show(&ad);
         GivePassword(ad.cmdPassword, ad.txtPassword, "stored9");
     }
@@ -394,14 +396,14 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
 
 TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     bCalibrationUnlocked = true;
-    DlgCalibrationAD d(dir.path(), prompts, nullptr, passwords.Checks());
+    DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
     Show(&d);
     EXPECT_TRUE(d.chkCal[0]->isChecked());
     EXPECT_FALSE(d.chkCal[0]->isEnabled());
     EXPECT_EQ(d.lblVector[0]->text(), "20.00");
 
     // Capture: the reading of the moment at full precision.
-    aRawValue[0] = 1.23456;
+    raw[0] = 1.23456;
     QTest::mouseClick(d.cmdGetVolt[1], Qt::LeftButton);
     EXPECT_EQ(d.txtAD[2]->text(), "1.23");
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
@@ -461,7 +463,7 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
 // when it shows another channel's table are no change.
 TEST_F(CalibrationDialogs, AdEditorSwitchesActOnTheirStateAndATabIsNoChange) {
     bCalibrationUnlocked = true;
-    DlgCalibrationAD d(dir.path(), prompts, nullptr, passwords.Checks());
+    DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
     Show(&d);
     ASSERT_FALSE(d.cmdAdapt->isEnabled());
     QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(d.chkCal[1]);
@@ -563,13 +565,13 @@ TEST_F(CalibrationDialogs, Screenshots) {
             DlgCalibration d(dir.path(), prompts, host, nullptr, noFile);
             Show(&d);
             Save(&d, shots, "dlgCalibration_noInstallation" + tag);
-            DlgCalibrationAD ad(dir.path(), prompts, nullptr, noFile);
+            DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, noFile);
             Show(&ad);
             Save(&ad, shots, "dlgCalibrationAD_noInstallation" + tag);
         }
         bCalibrationUnlocked = false;
         {
-            DlgCalibrationAD d(dir.path(), prompts, nullptr, passwords.Checks());
+            DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
             Show(&d);
             Save(&d, shots, "dlgCalibrationAD_locked" + tag);
             QTest::mouseClick(d.cmdPassword, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/fileio.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/ui/dlg_comm.h"
 #include "machine/ui/serial_link.h"
@@ -45,7 +46,6 @@ class DlgCommTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::unsetenv("QIREL_PORTS_MAP");
-        ResetLinkState();
         tComm = CommSettings::Defaults();
         // COM1: a terminal; COM2: nothing there; COM3: a file that is no
         // serial port; the rest do not exist either.
@@ -55,7 +55,7 @@ protected:
         for (int n : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
             map += "COM" + std::to_string(n) + "=" + (dir.path() / ("absent" + std::to_string(n))).string() + "\n";
         ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
-        link = std::make_unique<SerialLink>(dir.path());
+        link = std::make_unique<SerialLink>(dir.path(), live);
         link->Language = [this] { return language; };
         link->SetPrompts(&prompts);
     }
@@ -66,6 +66,7 @@ protected:
     ScriptedPrompts questions;
     Pty pty;
     std::string notAPort;
+    LiveReadings live;
     std::unique_ptr<SerialLink> link;
     std::int16_t language = 1;
 };

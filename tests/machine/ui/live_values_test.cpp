@@ -17,6 +17,7 @@
 #include "core/calibration_records.h"
 #include "core/fileio.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/manual_motion.h"
@@ -37,7 +38,7 @@ using test::WaitFor;
 // The window's side of the controls, as the main window gives it.
 struct Host : ManualMotionHost {
     explicit Host(std::filesystem::path f) : folder(std::move(f)) {}
-    void SendOrder(std::string_view b) override { qirel::SendOrder(b); }
+    void SendOrder(std::string_view b) override { queue->SendOrder(b); }
     void ShowMotionSlider(int v) override { slider.setValue(v); }
     void CancelPendingAutoReturn() override { ++cancels; }
     void SetReturnEnabled(bool on) override { returnButton.setEnabled(on); }
@@ -46,6 +47,7 @@ struct Host : ManualMotionHost {
     void ShowCrossheadRange() override { ++crossheadLabels; }
 
     std::filesystem::path folder;
+    CommLink* queue = nullptr;
     QSlider slider{Qt::Vertical};
     QPushButton returnButton;
     int cancels = 0;
@@ -65,30 +67,30 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
 
     // The program's records: the indicator's units shown as they are.
-    const LinkServices savedLink = gLinkServices;
     const SettingsRecord savedSettings = tSettings();
     tSettings() = SettingsRecord{};
     tSettings().Units.Load = tSettings().IndUnits.Load;
     tSettings().Units.Length = tSettings().IndUnits.Length;
     SetCalibrationDefaults();
-    ResetLinkState();
-    tFrameHandover = {};
-    Conditioner::Live().Reset();
-    aRawValue = aCurValue = aPrevValue = {};
+    LiveReadings live;
+    live.link.ResetLinkState();
+    live.conditioner.Reset();
+    live.aRawValue = live.recording.aCurValue = live.aPrevValue = {};
     tComm = CommSettings::Defaults();
-    gLinkServices.History = nullptr;
+    live.link.services.History = nullptr;
 
     QLabel load, disp, ext;
     QtLiveLabels labels({&load, &disp, &ext});
-    SetLiveLabels(&labels);
+    live.SetLiveLabels(&labels);
     Host host(dir.path());
-    ManualMotion motion(ProgramManualMotionRecords(), host);
+    host.queue = &live.link;
+    ManualMotion motion(ProgramManualMotionRecords(live), host);
     QPushButton upFast;
     JogButtonEvents jog(&upFast, [&] { motion.JogPress(JogButton::UpFast); },
                         [&] { motion.JogRelease(JogButton::UpFast); });
     tMachineSetup().JogPreset[0] = 0;  // 500 mm/min
 
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
 
@@ -99,7 +101,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
 
     // Held: up at 500 mm/min until the crosshead halts at 2.6 mm; then let go.
     QTest::mousePress(&upFast, Qt::RightButton);
-    ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2.6); }));
+    ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2.6, live.tFrameHandover); }));
     EXPECT_EQ(disp.text(), "2.600 ");
     QTest::mouseRelease(&upFast, Qt::RightButton);
     EXPECT_FALSE(host.returnButton.isEnabled());
@@ -111,12 +113,12 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     // again, and the specimen holds a load.
     sim.GoOn();
     ASSERT_TRUE(WaitFor([&] { return sim.Saw("going on"); }));
-    const std::int64_t before = tFrameHandover.CountS;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.CountS >= before + 3; }));
+    const std::int64_t before = live.tFrameHandover.CountS;
+    ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.CountS >= before + 3; }));
     EXPECT_EQ(disp.text(), "2.600 ");
     // The load's moving average comes to the load held.
     EXPECT_TRUE(WaitFor([&] { return load.text() == "2010.00 "; })) << load.text().toStdString();
-    EXPECT_DOUBLE_EQ(aCurValue[1], Number(disp));
+    EXPECT_DOUBLE_EQ(live.recording.aCurValue[1], Number(disp));
 
     // The load tare: "LZ", and the live load comes back to 0.
     motion.LoadTareClick();
@@ -137,7 +139,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     EXPECT_EQ(ranges.LoadRange, 2);
 
     link.tmrGetValue().stop();
-    SetLiveLabels(nullptr);
+    live.SetLiveLabels(nullptr);
     link.CommClose();
 
     // Every command byte for byte, in order, among the polls.
@@ -148,7 +150,6 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
                                                   "\\x02SC00000\\x03", "LZ", "LC"}));
     EXPECT_TRUE(sim.Lines("JUNK").empty());
 
-    gLinkServices = savedLink;
     tSettings() = savedSettings;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
@@ -49,12 +50,13 @@ QStringList SilentAfter(int frames) { return {"--silent-after", QString::number(
 // every one that was whole.
 void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim) {
     link.StartPolling(1);
+    const FrameHandover& handed = link.Live().tFrameHandover;
     const auto silent = [&] {
         const auto faults = sim.Lines("FAULT");
         return std::find(faults.begin(), faults.end(), "silent") != faults.end();
     };
-    ASSERT_TRUE(WaitFor([&] { return silent() && tFrameHandover.Count >= std::int64_t(sim.Lines("REPLY").size()); }))
-        << tFrameHandover.Count;
+    ASSERT_TRUE(WaitFor([&] { return silent() && handed.Count >= std::int64_t(sim.Lines("REPLY").size()); }))
+        << handed.Count;
     link.tmrGetValue().stop();
     sim.Stop();
     const auto end = sim.Lines("END");
@@ -65,28 +67,26 @@ void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim) {
         polls += l.kind == "CMD";
     }
     ASSERT_GT(polls, 0u);
-    EXPECT_EQ(end[0], "frames=" + std::to_string(polls - 1) + " good=" + std::to_string(tFrameHandover.Count));
-    EXPECT_EQ(sim.Lines("REPLY").size(), static_cast<std::size_t>(tFrameHandover.Count));
+    EXPECT_EQ(end[0], "frames=" + std::to_string(polls - 1) + " good=" + std::to_string(handed.Count));
+    EXPECT_EQ(sim.Lines("REPLY").size(), static_cast<std::size_t>(handed.Count));
 }
 
 class SerialLinkQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::unsetenv("QIREL_PORTS_MAP");
-        saved_ = gLinkServices;
-        ResetLinkState();
+        live.link.ResetLinkState();
         tComm = CommSettings::Defaults();
-        tFrameHandover = {};
-        tFrameStats = {};
-        gLinkServices.History = [this](std::string_view s) { history.emplace_back(s); };
-        gLinkServices.CommType = [this] { return commType; };
+        live.tFrameHandover = {};
+        live.tFrameStats = {};
+        live.link.services.History = [this](std::string_view s) { history.emplace_back(s); };
+        live.link.services.CommType = [this] { return commType; };
     }
-    void TearDown() override { gLinkServices = saved_; }
 
     TempDir dir;
     std::vector<std::string> history;
     std::int16_t commType = kIndicatorPolled;
-    LinkServices saved_;
+    LiveReadings live;
 };
 
 TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte) {
@@ -94,10 +94,10 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     ASSERT_FALSE(sim.Path().empty());
     WritePortMap(dir.path(), sim.Path());
 
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     link.CommPortScan();
-    EXPECT_TRUE(aPortAvailable[0]);
-    for (int i = 1; i < 16; ++i) EXPECT_FALSE(aPortAvailable[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(live.link.aPortAvailable[0]);
+    for (int i = 1; i < 16; ++i) EXPECT_FALSE(live.link.aPortAvailable[static_cast<std::size_t>(i)]) << i;
 
     // Start-up: the load range command is queued before and after the open.
     link.SendOrder("LA");
@@ -106,15 +106,15 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     link.SendOrder("LA");
     link.StartPolling(20);
 
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.CountL >= 3 && tFrameHandover.CountS >= 3; }))
-        << tFrameHandover.Count;
+    ASSERT_TRUE(WaitFor([this] { return live.tFrameHandover.CountL >= 3 && live.tFrameHandover.CountS >= 3; }))
+        << live.tFrameHandover.Count;
     link.SendOrder("\x02SH\x03");
     link.SendOrder("\x02SC00100\x03");
     const std::string sh = "\\x02SH\\x03", sc = "\\x02SC00100\\x03";
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto c = sim.Lines("CMD");
-            return std::count(c.begin(), c.end(), sc) == 1 && c.back() != sc && tFrameHandover.CountL >= 5;
+            return std::count(c.begin(), c.end(), sc) == 1 && c.back() != sc && live.tFrameHandover.CountL >= 5;
         }));
     link.tmrGetValue().stop();
 
@@ -137,9 +137,9 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     EXPECT_TRUE(sim.Lines("JUNK").empty());
 
     // Every poll answered; the answers are the reply layout.
-    EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
-    EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
-    EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
+    EXPECT_EQ(live.tFrameHandover.LastL.size(), 11u);
+    EXPECT_EQ(live.tFrameHandover.LastL.substr(0, 3), "L0 ");
+    EXPECT_EQ(live.tFrameHandover.LastS.substr(0, 3), "S0 ");
     EXPECT_EQ(history, (std::vector<std::string>{"", "", "SH", "SC00100"}));
 
     link.DrainQueue();
@@ -153,11 +153,11 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
                                            "--restart-every", "2", "--drop-every", "13"} +
                                    SilentAfter(30));
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     // A malformed or dropped reply holds the next poll back 0.5 s.
     PollAndTakeEveryWholeReply(link, sim);
-    EXPECT_GT(tFrameStats.Discarded, 0);
+    EXPECT_GT(live.tFrameStats.Discarded, 0);
 }
 
 TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
@@ -165,20 +165,20 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     SimProcess sim(dir.path(), {"--stream", "--stream-rate", "0", "--stream-count", "3000", "--restart-every", "9",
                                 "--malformed-every", "13", "--split-every", "5"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     link.SendOrder("LA");  // the first command starts the stream
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }));
     const std::string streamed = sim.Lines("STREAMED")[0];
     const std::string good = streamed.substr(streamed.find("good=") + 5);
-    ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }))
-        << tFrameHandover.CountD << " of " << good;
-    EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
-    EXPECT_EQ(tFrameHandover.CountL + tFrameHandover.CountS, 0);
+    ASSERT_TRUE(WaitFor([&] { return std::to_string(live.tFrameHandover.CountD) == good; }))
+        << live.tFrameHandover.CountD << " of " << good;
+    EXPECT_EQ(live.tFrameHandover.LastD.size(), 29u);
+    EXPECT_EQ(live.tFrameHandover.CountL + live.tFrameHandover.CountS, 0);
     // Streaming: only the command went out, never a poll.
     EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
-    EXPECT_TRUE(bStreaming);
+    EXPECT_TRUE(live.link.bStreaming);
 }
 
 TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
@@ -200,15 +200,15 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
         SCOPED_TRACE(c.text ? c.text : "no message");
         ModalAnswerer boxes(QMessageBox::Ok);
         ScriptedPrompts prompts;
-        SerialLink link(dir.path());
+        SerialLink link(dir.path(), live);
         link.SetPrompts(&prompts);
         link.Language = [&] { return c.language; };
         tComm.Port = c.port;
         tComm.PortOpen = -1;
-        bReplyReceived = false;
+        live.link.bReplyReceived = false;
         EXPECT_FALSE(link.CommOpen());
         EXPECT_EQ(tComm.PortOpen, 0);
-        EXPECT_FALSE(bReplyReceived);
+        EXPECT_FALSE(live.link.bReplyReceived);
         // The link never opens a message box of its own.
         EXPECT_TRUE(boxes.Seen().empty());
         if (!c.text) {
@@ -225,13 +225,13 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
 TEST_F(SerialLinkQtTest, ClosedPortTakesCommandsOffAndSendsNothing) {
     SimProcess sim(dir.path(), {"--baud", "0"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
-    bReplyReceived = true;
+    SerialLink link(dir.path(), live);
+    live.link.bReplyReceived = true;
     link.SendOrder("\x02SH\x03");
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return history.size() == 1; }));
     test::RunEventsFor(100);
-    EXPECT_EQ(tCommBuf.QueueCount, 0);
+    EXPECT_EQ(live.link.tCommBuf.QueueCount, 0);
     EXPECT_EQ(history, std::vector<std::string>{"Not Sent: SH"});
     EXPECT_TRUE(sim.Lines("CMD").empty());
 }
@@ -254,18 +254,18 @@ TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir own;
-        tFrameHandover = {};
-        tFrameStats = {};
-        ResetLinkState();
+        live.tFrameHandover = {};
+        live.tFrameStats = {};
+        live.link.ResetLinkState();
         history.clear();
         SimProcess sim(own.path(), QStringList{"--baud", "0"} + c.args + SilentAfter(30));
         WritePortMap(own.path(), sim.Path());
-        SerialLink link(own.path());
+        SerialLink link(own.path(), live);
         ASSERT_TRUE(link.CommOpen());
         PollAndTakeEveryWholeReply(link, sim);
-        EXPECT_EQ(tFrameHandover.LastL.substr(0, 3), "L0 ");
-        EXPECT_EQ(tFrameHandover.LastS.substr(0, 3), "S0 ");
-        EXPECT_EQ(tFrameHandover.LastL.size(), 11u);
+        EXPECT_EQ(live.tFrameHandover.LastL.substr(0, 3), "L0 ");
+        EXPECT_EQ(live.tFrameHandover.LastS.substr(0, 3), "S0 ");
+        EXPECT_EQ(live.tFrameHandover.LastL.size(), 11u);
         EXPECT_TRUE(history.empty()) << history.front();
     }
 }
@@ -287,23 +287,23 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir own;
-        tFrameHandover = {};
-        ResetLinkState();
+        live.tFrameHandover = {};
+        live.link.ResetLinkState();
         history.clear();
         SimProcess sim(own.path(), QStringList{"--stream", "--stream-rate", "0", "--stream-count", "1500"} + c.args);
         WritePortMap(own.path(), sim.Path());
-        SerialLink link(own.path());
+        SerialLink link(own.path(), live);
         ASSERT_TRUE(link.CommOpen());
         link.SendOrder("LA");  // the first command starts the stream
         link.StartPolling(1);
         ASSERT_TRUE(WaitFor([&] { return !sim.Lines("STREAMED").empty(); }));
         const std::string streamed = sim.Lines("STREAMED")[0];
         const std::string good = streamed.substr(streamed.find("good=") + 5);
-        ASSERT_TRUE(WaitFor([&] { return std::to_string(tFrameHandover.CountD) == good; }))
-            << tFrameHandover.CountD << " of " << good;
+        ASSERT_TRUE(WaitFor([&] { return std::to_string(live.tFrameHandover.CountD) == good; }))
+            << live.tFrameHandover.CountD << " of " << good;
         test::RunEventsFor(50);
-        EXPECT_EQ(std::to_string(tFrameHandover.Count), good);  // nothing more
-        EXPECT_EQ(tFrameHandover.LastD.size(), 29u);
+        EXPECT_EQ(std::to_string(live.tFrameHandover.Count), good);  // nothing more
+        EXPECT_EQ(live.tFrameHandover.LastD.size(), 29u);
         EXPECT_EQ(history, std::vector<std::string>{""});  // the command "LA", sent
         EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
     }
@@ -316,13 +316,13 @@ TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
 TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain) {
     SimProcess sim(dir.path(), {"--baud", "0", "--silent-after", "10", "--silent-polls", "6"});
     WritePortMap(dir.path(), sim.Path());
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
     ASSERT_TRUE(WaitFor([&] { return !sim.Lines("FAULT").empty(); }));
-    const std::int64_t before = tFrameHandover.Count;
+    const std::int64_t before = live.tFrameHandover.Count;
     // Replies are back after the sixth poll; then they flow at full speed again.
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count >= before + 20; })) << tFrameHandover.Count;
+    ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count >= before + 20; })) << live.tFrameHandover.Count;
     link.tmrGetValue().stop();
     sim.Stop();
 
@@ -364,13 +364,13 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     auto sim = std::make_unique<SimProcess>(dir.path(), QStringList{"--baud", "0"});
     const std::string firstDevice = sim->Path();
     WritePortMap(dir.path(), firstDevice);
-    SerialLink link(dir.path());
+    SerialLink link(dir.path(), live);
     link.Language = [] { return std::int16_t{1}; };
     std::vector<std::string> status;
     link.ShowPortState = [&](const std::string& text) { status.push_back(text); };
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 5; }));
+    ASSERT_TRUE(WaitFor([this] { return live.tFrameHandover.Count >= 5; }));
 
     sim->Process().kill();
     sim->Process().waitForFinished(test::kPatienceMs);
@@ -382,7 +382,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     // The stop order never reaches a machine: the history says so.
     link.SendOrder("\x02ST\x03");
     link.SendOrder("\x02SC00000\x03");
-    ASSERT_TRUE(WaitFor([] { return tCommBuf.QueueCount == 0; }));
+    ASSERT_TRUE(WaitFor([this] { return live.link.tCommBuf.QueueCount == 0; }));
     test::RunEventsFor(50);
     EXPECT_EQ(history, (std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")", "Not Sent: ST",
                                                  "Not Sent: SC00000"}));

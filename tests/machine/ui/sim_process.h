@@ -137,16 +137,16 @@ public:
 
     // Whether the crosshead halted at the hold stroke `mm` (--hold-at) and the
     // program has taken a load and a displacement reply sent after that (its
-    // replies counted by tFrameHandover from zero at the simulator's start;
-    // the replies of a polled link, none lost).
-    bool ProgramReadsHold(double mm) const {
+    // replies counted by `handed` from zero at the simulator's start; the
+    // replies of a polled link, none lost).
+    bool ProgramReadsHold(double mm, const FrameHandover& handed) const {
         char text[32];
         const auto end = std::to_chars(text, text + sizeof text, mm, std::chars_format::fixed, 3).ptr;
         const std::string held = "held at " + std::string(text, end);
         std::int64_t loads = 0, strokes = 0;
         for (const SimLogLine& l : Log()) {
             if (l.kind == "EVENT" && l.text == held)
-                return tFrameHandover.CountL > loads && tFrameHandover.CountS > strokes;
+                return handed.CountL > loads && handed.CountS > strokes;
             if (l.kind == "REPLY") {
                 loads += l.text.rfind("L0 ", 0) == 0;
                 strokes += l.text.rfind("S0 ", 0) == 0;

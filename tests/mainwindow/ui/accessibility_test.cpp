@@ -22,6 +22,7 @@
 #include "core/calibration_records.h"
 #include "core/settings_record.h"
 #include "core/ui/value_label.h"
+#include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/reply_parsers.h"
 #include "machine/ui/dlg_break.h"
@@ -161,8 +162,8 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     const MachineSetupRecord savedSetup = tMachineSetup();
     tSettings().Units.Load = tSettings().IndUnits.Load;
     tMachineSetup().FilterOn.fill(0);
-    Conditioner::Live().Reset();
-    ASSERT_TRUE(Conditioner::Live().TakeStreamed(Change232Buff_T4("D0 +0012342 +0005003 -0001251"), rig.link.labels));
+    w->Live().conditioner.Reset();
+    ASSERT_TRUE(w->Live().conditioner.TakeStreamed(Change232Buff_T4("D0 +0012342 +0005003 -0001251"), rig.link.labels));
     ASSERT_EQ(w->TestColumn().ForTests().lblMonit[0]->text(), "12.34 ");
     // A limit's message and the step counters as the test run shows them.
     w->SetStatusPanel(2, "LOAD MAX. LIMIT");
@@ -212,7 +213,7 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
 
     tSettings() = savedSettings;
     tMachineSetup() = savedSetup;
-    Conditioner::Live().Reset();
+    w->Live().conditioner.Reset();
 }
 
 TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
@@ -225,7 +226,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     }
     {
-        SerialLink link(rig.dir.path());
+        SerialLink link(rig.dir.path(), w->Live());
         dlgComm comm(link, w->OperatorPrompts(), w.get());
         const auto unnamed = Unnamed(&comm);
         EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
@@ -257,12 +258,13 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
             bool SaveCalibration() override { return true; }
             bool SaveSettings() override { return true; }
             void RefreshMainWindow() override {}
+            void ResumePolling() override {}
         } host;
         for (bool unlocked : {false, true}) {
             bCalibrationUnlocked = unlocked;
             DlgCalibration machine(rig.dir.path(), rig.messages, host, w.get());
             EXPECT_TRUE(Unnamed(&machine).empty()) << ::testing::PrintToString(Unnamed(&machine));
-            DlgCalibrationAD ad(rig.dir.path(), rig.messages, w.get());
+            DlgCalibrationAD ad(rig.dir.path(), rig.messages, w->Live().aRawValue, w.get());
             EXPECT_TRUE(Unnamed(&ad).empty()) << ::testing::PrintToString(Unnamed(&ad));
         }
         bCalibrationUnlocked = false;

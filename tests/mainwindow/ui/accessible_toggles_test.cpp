@@ -26,6 +26,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "graph/ui/frm_set_graph.h"
+#include "machine/live_readings.h"
 #include "machine/ui/dlg_break.h"
 #include "machine/ui/dlg_limit.h"
 #include "mainwindow/ui/graph_dialogs.h"
@@ -178,6 +179,7 @@ struct MachineHost : MachineSettingsHost {
     bool SaveCalibration() override { return true; }
     bool SaveSettings() override { return true; }
     void RefreshMainWindow() override { log.Add("RefreshMainWindow"); }
+    void ResumePolling() override {}
     CallLog& log;
 };
 
@@ -327,7 +329,8 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
              }},
             {"calibration A/D",
              [](Side& s) {
-                 return std::make_unique<DlgCalibrationAD>(s.rig.dir.path(), s.rig.messages, s.main.get());
+                 return std::make_unique<DlgCalibrationAD>(s.rig.dir.path(), s.rig.messages, s.main->Live().aRawValue,
+                                                           s.main.get());
              }},
             {"print settings",
              [](Side& s) { return std::make_unique<DlgPrnUser>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},

@@ -26,6 +26,7 @@
 #include "core/password.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/ui/sim_process.h"
@@ -59,7 +60,7 @@ struct CalibrationRig {
     WindowRig rig;
     std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
     std::unique_ptr<FrmMain> w;
-    explicit CalibrationRig(MachineLink* link = nullptr) {
+    explicit CalibrationRig(MachineLink* link = nullptr, LiveReadings* live = nullptr) {
         bCalibrationUnlocked = false;
         AddCalibrationDialogs(*dialogs);
         MainWindowServices s;
@@ -69,6 +70,7 @@ struct CalibrationRig {
         s.curves = &rig.curves;
         s.results = &rig.results;
         s.dialogs = dialogs.get();
+        s.live = live;
         w = std::make_unique<FrmMain>(s);
     }
     ~CalibrationRig() {
@@ -214,11 +216,11 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
     // The crosshead halts at 2 mm of stroke: 1.5 mm into the specimen, 1500 N.
     SimProcess sim(simDir.path(), {"--noise", "0", "--hold-at", "2"});
     ASSERT_FALSE(sim.Path().empty());
-    const LinkServices savedLink = gLinkServices;
-    gLinkServices.History = nullptr;
+    LiveReadings live;
+    live.link.services.History = nullptr;
     {
-        SerialMachineLink link(simDir.path());
-        CalibrationRig c(&link);
+        SerialMachineLink link(simDir.path(), live);
+        CalibrationRig c(&link, &live);
         const fs::path folder = c.rig.dir.path();
         std::string map = "COM1=" + sim.Path() + "\n";
         for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (folder / "absent").string() + "\n";
@@ -232,11 +234,6 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         ASSERT_TRUE(SaveSettings(folder));
         SetCalibrationDefaults();
         ASSERT_TRUE(SaveCalibration(folder));
-        ResetLinkState();
-        tFrameHandover = {};
-        Conditioner::Live().Reset();
-        aRawValue = aCurValue = aPrevValue = {};
-
         FrmMain& w = *c.w;
         ASSERT_TRUE(w.Load());
         w.show();
@@ -248,10 +245,10 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         // The specimen takes a load and holds it; the load's moving average
         // comes to it.
         QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2) && load->text() == "1500.00 "; }))
+        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2, live.tFrameHandover) && load->text() == "1500.00 "; }))
             << load->text().toStdString();
         QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
-        const double raw = aRawValue[0];
+        const double raw = live.aRawValue[0];
         ASSERT_EQ(raw, 1500.0);
         EXPECT_EQ(load->text().toStdString(), FormatNumber(raw, "#0.00") + " ");
 
@@ -281,13 +278,12 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         const std::string shown = FormatNumber(expected, "#0.00") + " ";
         ASSERT_TRUE(WaitFor([&] { return load->text().toStdString() == shown; }))
             << load->text().toStdString() << " for " << raw << ", expected " << shown;
-        EXPECT_EQ(aRawValue[0], raw);  // the same reading
+        EXPECT_EQ(live.aRawValue[0], raw);  // the same reading
         EXPECT_NE(FormatNumber(expected, "#0.00"), FormatNumber(raw, "#0.00"));
 
         link.Link().tmrGetValue().stop();
         link.CommClose();
     }
-    gLinkServices = savedLink;
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
     const Sizes lotRow{5, 2, 40};
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        tFrameHandover = {};
         SimWindow w({"--noise", "0"}, 0, [] {
             tSettings().LotGeometry = SettingsRecord{}.LotGeometry;  // a fresh folder: the lot table, rows empty
             tSettings().Units.Area = 0;                              // mm²
@@ -75,7 +74,7 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
         const Sizes ran = mode == 0 ? single : lotRow;
 
         ASSERT_TRUE(w.Start());
-        ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30 && aCurValue[0] > 500; }, 15000));
+        ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30 && w.Live().recording.aCurValue[0] > 500; }, 15000));
         QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 15000));
 

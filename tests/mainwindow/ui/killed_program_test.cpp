@@ -29,6 +29,7 @@
 #include "core/recording_journal.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -75,12 +76,7 @@ void PrepareProgramFolder(const fs::path& folder, const std::string& simPath) {
 
 void ResetProgramState() {
     ::unsetenv("QIREL_PORTS_MAP");
-    ResetLinkState();
-    Conditioner::Live().Reset();
-    aRawValue = aCurValue = aPrevValue = {};
-    tFrameHandover = {};
     LoadedSamples().Clear();
-    ADsaveErase();
 }
 
 // The program on `folder`, started as main() starts it (its operator
@@ -124,13 +120,14 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     Program program(fs::path(folder.toStdString()), prompts);
     ASSERT_TRUE(program.loaded);
     program.Start(true);
-    ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count > 5; }));
+    const LiveReadings& live = *program.parts.live;
+    ASSERT_TRUE(WaitFor([&live] { return live.tFrameHandover.Count > 5; }));
     program.window->TestColumn().ForTests().cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
     QObject::connect(&print, &QTimer::timeout, [&] {
-        for (; printed < nLiveCount; ++printed) {
-            const CurvePoint& p = aLivePoints[static_cast<std::size_t>(printed)];
+        for (; printed < live.recording.nLiveCount; ++printed) {
+            const CurvePoint& p = live.recording.aLivePoints[static_cast<std::size_t>(printed)];
             std::printf("POINT %d %a %a %a\n", printed, p.Load, p.Disp, p.Time);
         }
         std::fflush(stdout);

@@ -24,6 +24,7 @@
 #include "core/calibration_records.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/limit_checks.h"
 #include "machine/ui/dlg_limit.h"
 #include "machine/reading_dispatch.h"
@@ -47,7 +48,6 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& what,
 bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QColor(255, 0, 0); }
 
 TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
-    tFrameHandover = {};
     constexpr double kLimit = 300;  // N
     // A specimen that never breaks: however far apart the readings come, the
     // load only grows while the jog is held.
@@ -57,7 +57,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
         l.LoadMax[0] = kLimit;
     });
     FrmMain& f = *w.window;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
     EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
@@ -80,7 +80,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     run.checks.CheckLimits = [&, check] {
         const std::int16_t answer = check();
         if (beyondAtTrip < 0) {
-            beyond = aCurValue[0] >= kLimit ? beyond + 1 : 0;
+            beyond = w.Live().recording.aCurValue[0] >= kLimit ? beyond + 1 : 0;
             if (answer != 0) beyondAtTrip = beyond;
         }
         return answer;
@@ -130,7 +130,6 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 }
 
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 6, [] {
         tSettings().Break.LoadOn[6] = 0;
         GraphSetup& g = tSettings().Graph[6];

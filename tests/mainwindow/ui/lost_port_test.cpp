@@ -29,8 +29,6 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
     for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (folder.path() / "absent").string() + "\n";
     ASSERT_TRUE(WriteFileAtomic(folder.path() / "ports.map", map));
     ::setenv("QIREL_PORTS_MAP", (folder.path() / "ports.map").c_str(), 1);
-    ResetLinkState();
-    tFrameHandover = {};
 
     WindowOperator messages;
     ProgramParts parts = MakeProgramParts(folder.path(), messages);
@@ -43,7 +41,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         w.show();
         w.Activate();
         ASSERT_EQ(tComm.PortOpen, -1);
-        ASSERT_TRUE(WaitFor([] { return tFrameHandover.Count >= 3; }));
+        ASSERT_TRUE(WaitFor([&parts] { return parts.live->tFrameHandover.Count >= 3; }));
         EXPECT_TRUE(w.StatusPanel(1).isEmpty());
 
         sim.Process().kill();

@@ -19,6 +19,7 @@
 #include "core/fileio.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -166,17 +167,14 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     SetCalibrationDefaults();
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
-    ResetLinkState();
-    tFrameHandover = {};
-    Conditioner::Live().Reset();
-    aRawValue = aCurValue = aPrevValue = {};
-    const LinkServices savedLink = gLinkServices;
-    gLinkServices.History = nullptr;
+    LiveReadings live;
+    live.link.services.History = nullptr;
 
     {
-        SerialMachineLink link(rig.dir.path());
+        SerialMachineLink link(rig.dir.path(), live);
         MainWindowServices s;
         s.folder = rig.dir.path();
+        s.live = &live;
         s.prompts = &rig.messages;
         s.link = &link;
         s.curves = &rig.curves;
@@ -197,15 +195,15 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         // go: the crosshead stops, stays when it may go on again, and the
         // specimen holds a load.
         QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(1.6); }));
+        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(1.6, live.tFrameHandover); }));
         EXPECT_EQ(disp->text(), "1.600 ");
         QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return sim.Lines("MOTION").size() == 2; }));
         EXPECT_EQ(sim.Lines("MOTION"), (std::vector<std::string>{"200.0 mm/min", "0.0 mm/min"}));
         sim.GoOn();
         ASSERT_TRUE(WaitFor([&] { return sim.Saw("going on"); }));
-        const std::int64_t before = tFrameHandover.CountS;
-        ASSERT_TRUE(WaitFor([&] { return tFrameHandover.CountS >= before + 3; }));
+        const std::int64_t before = live.tFrameHandover.CountS;
+        ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.CountS >= before + 3; }));
         EXPECT_EQ(disp->text(), "1.600 ");
         // The load's moving average comes to the load held.
         EXPECT_TRUE(WaitFor([&] { return load->text() == "1100.00 "; })) << load->text().toStdString();
@@ -236,7 +234,6 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         if (c != "L0" && c != "S0") commands.push_back(c);
     EXPECT_EQ(commands, (std::vector<std::string>{"LA", "LA", "\\x02SH\\x03", "\\x02SC02000\\x03", "\\x02ST\\x03",
                                                   "\\x02SC00000\\x03", "LZ", "LC"}));
-    gLinkServices = savedLink;
 }
 
 }  // namespace

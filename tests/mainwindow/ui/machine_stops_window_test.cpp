@@ -26,6 +26,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/limit_checks.h"
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"
@@ -101,7 +102,6 @@ bool Shown(const SimWindow& w, const std::string& text) {
 }
 
 TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
         LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
@@ -109,7 +109,7 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     });
     FrmMain& f = *w.window;
     const LimitChecks& limits = w.parts.limits->Limits();
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
 
     // Up until the limit trips and the load stays beyond it.
     QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
@@ -148,7 +148,6 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
 }
 
 TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowMove) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
         LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
@@ -157,7 +156,7 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     FrmMain& f = *w.window;
     // The count 0 is 0.5 mm/min: the speed 0 would be the count -5, down.
     tRangeOutput().SpeedOut[0].Offset = 0.5;
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
     // What the start-up sent (its own stop among it) lies before this.
     const std::size_t base = w.Commands().size();
 
@@ -188,7 +187,6 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
 }
 
 TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
         auto& cond = tSettings().TestCond;
         cond.LoadTargetOn = -1;
@@ -228,7 +226,6 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
 }
 
 TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
-    tFrameHandover = {};
     // The indicator stops answering after its 60th reply, for 30 s; the
     // specimen neither breaks nor is a break looked for.
     SimWindow w({"--noise", "0", "--break", "1000", "--silent-after", "60", "--silent-for", "30"}, 0,
@@ -277,11 +274,10 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
 }
 
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
     const std::size_t historyBefore = sHistory().size();
-    ASSERT_TRUE(WaitFor([&] { return tFrameHandover.Count > 5; }));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
     EXPECT_FALSE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
     w.sim->Process().kill();
     ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
@@ -298,7 +294,6 @@ TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive)
 }
 
 TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmptyRow) {
-    tFrameHandover = {};
     SimWindow w({"--noise", "0"}, 0, [] {
         tSettings().TestCond.StartLoadOn = -1;
         tSettings().TestCond.StartLoad = 1e6;  // never reached

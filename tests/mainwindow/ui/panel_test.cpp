@@ -11,6 +11,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "mainwindow/panel.h"
 #include "mainwindow/ui/fakes.h"
@@ -33,18 +34,14 @@ struct PanelRig {
 
     PanelRig() {
         LoadedSamples().Clear();
-        ResetLinkState();
         w = rig.Make();
         EXPECT_TRUE(w->Load());
         w->show();
         QApplication::setActiveWindow(w.get());
         QApplication::processEvents();
-        ResetLinkState();  // what start-up queued is not the panel's
+        w->Live().link.ResetLinkState();  // what start-up queued is not the panel's
     }
-    ~PanelRig() {
-        LoadedSamples().Clear();
-        ResetLinkState();
-    }
+    ~PanelRig() { LoadedSamples().Clear(); }
 
     const fs::path& folder() const { return rig.dir.path(); }
 
@@ -96,10 +93,10 @@ using Files = std::set<std::string>;
 std::string Str(const QString& s) { return s.toStdString(); }
 QColor Base(QWidget* w) { return w->palette().color(QPalette::Base); }
 
-std::vector<std::string> Queued() {
+std::vector<std::string> Queued(CommLink& link) {
     std::vector<std::string> out;
     std::string c;
-    while (TakeQueuedCommand(c)) out.push_back(c);
+    while (link.TakeQueuedCommand(c)) out.push_back(c);
     return out;
 }
 
@@ -471,21 +468,21 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
     EXPECT_EQ(Str(t.w->Conditions().ForTests().lblSpeedUnit0->text()), "mm/min");
 
     t.Enter(speed, "15");  // no test: stored only
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(Queued(t.w->Live().link).empty());
     EXPECT_EQ(tMachineSetup().TestSpeed, 15);
 
     t.rig.link.testState = 1;
     t.Focus(speed);
     t.Type("10");
     t.Key(Qt::Key_Return);
-    EXPECT_EQ(Queued(), (std::vector<std::string>{"\x02SH\x03", "\x02SC00100\x03"}));
+    EXPECT_EQ(Queued(t.w->Live().link), (std::vector<std::string>{"\x02SH\x03", "\x02SC00100\x03"}));
     EXPECT_EQ(tMachineSetup().TestSpeed, 10);
 
     for (const char* refused : {"-5", "fast", "10"}) {
         t.Type(refused);
         t.Key(Qt::Key_Return);
         EXPECT_EQ(Str(speed->text()), "10.00") << refused;
-        EXPECT_TRUE(Queued().empty()) << refused;
+        EXPECT_TRUE(Queued(t.w->Live().link).empty()) << refused;
         EXPECT_EQ(tMachineSetup().TestSpeed, 10) << refused;
     }
 
@@ -495,7 +492,7 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
     t.Type("12");
     t.Key(Qt::Key_Return);
     EXPECT_EQ(Str(speed->text()), "12.00");
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(Queued(t.w->Live().link).empty());
     EXPECT_EQ(tMachineSetup().TestSpeed, 12);
     t.rig.link.atTestSpeed = true;
     t.rig.link.testState = 0;

@@ -28,6 +28,7 @@
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "machine/live_readings.h"
 #include "mainwindow/subsystem_services.h"
 #include "mainwindow/ui/dialog_launcher.h"
 #include "mainwindow/ui/file_commands_qt.h"
@@ -228,17 +229,18 @@ TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
     tDataInfo().Value[0].assign("2019-07-04 10:11:12");
     tDataInfo().Width = 12.5;
     tDataInfo().Speed = 50;
-    ADsaveOpen();
-    bRecording = true;
+    Recording rec;
+    rec.ADsaveOpen();
+    rec.bRecording = true;
     for (int i = 0; i < 5; ++i) {
-        aCurValue = {1.0 * i, 0.1 * i, 0};
-        dCurTime = 0.5 * i;
-        ADsaveWrite();
+        rec.aCurValue = {1.0 * i, 0.1 * i, 0};
+        rec.dCurTime = 0.5 * i;
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     }
-    bRecording = false;
-    ASSERT_TRUE(ADsaveClose(rig.dir.path()));
+    rec.bRecording = false;
+    ASSERT_TRUE(rec.ADsaveClose(rig.dir.path(), tDataInfo(), tResult(), sDataFile()));
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-    ASSERT_EQ(rig.files.Commands().SaveTestedSample(), TestSaveOutcome::Saved);
+    ASSERT_EQ(rig.files.Commands().SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
 
     std::vector<fs::path> lines;
     for (const auto& e : fs::directory_iterator(erp)) lines.push_back(e.path());
@@ -249,7 +251,7 @@ TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
               "2019-07-04 10:11:12,\"Noname_001\"," + FormatNumber(50, GetItemFormat(6)) + "," +
                   FormatNumber(12.5, GetItemFormat(0)) + "\r\n");
     EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
-    ADsaveErase();
+    rec.ADsaveErase();
 }
 
 // Five tension samples of one lot: elastic to about 40 % of the test, then

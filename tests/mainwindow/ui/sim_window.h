@@ -30,7 +30,7 @@
 #include "core/settings_defaults.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
-#include "machine/reading_dispatch.h"
+#include "machine/live_readings.h"
 #include "machine/test_run.h"
 #include "machine/ui/modal_answerer.h"
 #include "machine/ui/sim_process.h"
@@ -109,11 +109,7 @@ public:
         tMachineSetup().FilterOn[0] = 0;  // each reading as the indicator gave it
         EXPECT_TRUE(SaveCalibration(dir.path()));
 
-        ResetLinkState();
-        Conditioner::Live().Reset();
-        aRawValue = aCurValue = aPrevValue = {};
         LoadedSamples().Clear();
-        ADsaveErase();
 
         parts = MakeProgramParts(dir.path());
         window = std::make_unique<FrmMain>(parts.Services(dir.path()));
@@ -136,10 +132,12 @@ public:
     }
 
     TestRun& Run() { return parts.testRun->Run(); }
+    // The program's live readings and recording.
+    LiveReadings& Live() { return *parts.live; }
     fs::path Data() const { return dir.path() / "Data"; }
     // Waits for the live values to come, then presses Start.
     bool Start() {
-        if (!WaitFor([&] { return tFrameHandover.Count > 5; })) return false;
+        if (!WaitFor([&] { return Live().tFrameHandover.Count > 5; })) return false;
         QTest::mouseClick(window->TestColumn().ForTests().cmdTestStart, Qt::LeftButton);
         return Run().TestState() == kTestRunning;
     }
@@ -150,7 +148,7 @@ public:
         std::int32_t recorded = 0;
         const bool ended = WaitFor(
             [&] {
-                if (Run().TestState() != kTestIdle) recorded = nLiveCount;
+                if (Run().TestState() != kTestIdle) recorded = Live().recording.nLiveCount;
                 return Run().TestState() == kTestIdle;
             },
             ms);
@@ -159,7 +157,7 @@ public:
     // Waits until the simulator's crosshead halted at the hold stroke `mm`
     // (its option --hold-at) and the program took readings sent from there.
     bool WaitForHold(double mm) {
-        return WaitFor([&] { return sim->ProgramReadsHold(mm); });
+        return WaitFor([&] { return sim->ProgramReadsHold(mm, Live().tFrameHandover); });
     }
     // The load the simulator reported when its specimen broke (0 before).
     double BreakLoad() const {

@@ -17,6 +17,7 @@
 #include "core/history.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "machine/live_readings.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
@@ -233,11 +234,11 @@ TEST(Exit, TheEndTheSystemAsksForAsksNothingAndKeepsTheRecording) {
     rig.files.samples = 2;
     const fs::path& f = rig.dir.path();
     fs::remove(f / "SetCh.cfg");
-    ADsaveOpen(f);
-    bRecording = true;
-    for (int i = 0; i < 3; ++i) ADsaveWrite();
-    bRecording = false;
-    ADsaveKeepJournal();
+    w->Live().recording.ADsaveOpen(f);
+    w->Live().recording.bRecording = true;
+    for (int i = 0; i < 3; ++i) w->Live().recording.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+    w->Live().recording.bRecording = false;
+    w->Live().recording.ADsaveKeepJournal(tDataInfo(), tResult());
     rig.log.calls.clear();
 
     w->EndWithoutQuestions();
@@ -248,7 +249,7 @@ TEST(Exit, TheEndTheSystemAsksForAsksNothingAndKeepsTheRecording) {
     EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
     EXPECT_EQ(fs::file_size(f / "ANALOG.$$$"), 6000u + 3 * 40);
     EXPECT_NE(ReadText(HistoryFilePath(f, LocalNow())).find("Program End"), std::string::npos);
-    ADsaveErase();
+    w->Live().recording.ADsaveErase();
 }
 
 // A test left by a killed program and not yet answered (the end came while

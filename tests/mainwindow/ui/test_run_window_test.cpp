@@ -24,6 +24,7 @@
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
+#include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -51,7 +52,6 @@ using test::WaitFor;
 constexpr double kSimPeak = 2000 + 100 * (6 - 2);
 
 TEST(TestRunWindow, TensionSpecimenToItsBreak) {
-    tFrameHandover = {};
     // The ERP line of each saved test, into a folder of its own.
     TempDir erpDir;
     const fs::path erp = erpDir.path();
@@ -71,7 +71,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     // The live curve grows while the test records: from the start to the
     // first hold, then a millimetre and 1000 N further to the second.
     ASSERT_TRUE(w.WaitForHold(0));
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 0; }));
     w.sim->GoOn();
     ASSERT_TRUE(w.WaitForHold(1.5));
     const int early = CurvePixels(f.GraphArea().ForTests().graMain);
@@ -151,7 +151,6 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
 }
 
 TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
-    tFrameHandover = {};
     // The crosshead halts at 1.8 mm (1300 N), at 3.2 mm (2070 N) and, after
     // the break at 6.5 mm, at 7.5 mm.
     SimWindow w({"--noise", "0", "--hold-at", "1.8", "--hold-at", "3.2", "--hold-at", "7.5"}, 0, [] {
@@ -187,7 +186,6 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
 }
 
 TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign) {
-    tFrameHandover = {};
     // The specimen of the test comes from the specimen table's current row;
     // the crosshead halts at -1.5 mm (1000 N of compression).
     SimWindow w({"--noise", "0", "--compression", "--hold-at", "-1.5"}, 1, [] {
@@ -199,11 +197,11 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     });
     ASSERT_TRUE(w.Start());
     ASSERT_TRUE(w.WaitForHold(-1.5));
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 20; }));
-    EXPECT_EQ(aRawValue[0], -1000);
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 20; }));
+    EXPECT_EQ(w.Live().aRawValue[0], -1000);
     // The indicator reports the compression as negative loads; the test
     // records them with the compression sign.
-    EXPECT_GT(aCurValue[0], 500);
+    EXPECT_GT(w.Live().recording.aCurValue[0], 500);
     QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }));
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
@@ -223,11 +221,10 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
 }
 
 TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
-    tFrameHandover = {};
     // The crosshead halts at 1 mm (500 N), well before the break.
     SimWindow w({"--noise", "0", "--hold-at", "1"}, 0);
     ASSERT_TRUE(w.Start());
-    ASSERT_TRUE(WaitFor([&] { return nLiveCount > 30; }));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30; }));
     w.sim->Process().kill();
     const std::int32_t recorded = w.WaitForTheEnd();
     EXPECT_GT(recorded, 30);
