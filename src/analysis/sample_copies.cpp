@@ -15,16 +15,6 @@ namespace qirel {
 
 namespace {
 
-constexpr int kRingPlaces = 100;
-constexpr int kRingChannels = 8;
-
-struct SmoothRing {
-    std::array<double, kRingPlaces> place{};
-    int next = 0;
-    int count = 0;
-};
-std::array<SmoothRing, kRingChannels> gRings;
-
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Lower(std::string s) {
@@ -81,15 +71,15 @@ void SwitchToCopy(LoadedSample& sample, std::string& path, const std::string& co
 
 }  // namespace
 
-void ResetSmoothRing(std::int16_t channel) {
-    if (channel < 0 || channel >= kRingChannels) return;
-    gRings[static_cast<std::size_t>(channel)] = SmoothRing{};
+void SmoothRings::ResetSmoothRing(std::int16_t channel) {
+    if (channel < 0 || channel >= kChannels) return;
+    rings_[static_cast<std::size_t>(channel)] = Ring{};
 }
 
-double StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value) {
-    if (channel < 0 || channel >= kRingChannels) return value;
-    SmoothRing& ring = gRings[static_cast<std::size_t>(channel)];
-    const int n = std::clamp<std::int32_t>(tMachineSetup().SmoothLen[static_cast<std::size_t>(channel)], 1, kRingPlaces);
+double SmoothRings::StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value) {
+    if (channel < 0 || channel >= kChannels) return value;
+    Ring& ring = rings_[static_cast<std::size_t>(channel)];
+    const int n = std::clamp<std::int32_t>(tMachineSetup().SmoothLen[static_cast<std::size_t>(channel)], 1, kPlaces);
     const std::int64_t e = static_cast<std::int64_t>(last) - i;  // points still to come after point i
     ring.next %= n;
     ring.place[static_cast<std::size_t>(ring.next)] = value;
@@ -119,8 +109,7 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
     if (!sample) return false;
     SampleCurve& curve = sample->Curve;
     const std::int32_t n = PointCount(curve);
-    ResetSmoothRing(0);
-    ResetSmoothRing(1);
+    SmoothRings rings;
     if (progress) progress(0);
     const std::string copy = SmoothedCopyName(path, sample->Format);
 
@@ -131,8 +120,8 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
             CurvePoint p = curve.StoredPoint(i);
             if (progress && i % 100 == 0) progress(static_cast<double>(i) / n * 100);
             if (i < n - 1) {
-                p.Load = StepMovingAverage(n - 1, i, 0, p.Load);
-                p.Disp = StepMovingAverage(n - 1, i, 1, p.Disp);
+                p.Load = rings.StepMovingAverage(n - 1, i, 0, p.Load);
+                p.Disp = rings.StepMovingAverage(n - 1, i, 1, p.Disp);
             }
             smoothed.push_back(p);
         }

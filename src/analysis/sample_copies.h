@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,13 +15,29 @@ namespace qirel {
 // Progress of a long copy in percent (0 at the start, then every 100 points).
 using ProgressFn = std::function<void(double percent)>;
 
-// Pushes `value` into the smoothing ring of `channel` (0 load, 1 displacement;
-// window tMachineSetup().SmoothLen(channel), 1..100) and returns the smoothed
-// value of point i of a curve whose last index is `last`: the mean of the raw
-// values of points i - w + 1 .. i with w = min(i + 1, N, last - i).
-double StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value);
-// Empties the ring of a channel (all places 0, next place 0, count 0).
-void ResetSmoothRing(std::int16_t channel);
+// The smoothing rings of a curve being smoothed, one per channel (0 load,
+// 1 displacement, up to 8), each holding the last raw values of its channel.
+class SmoothRings {
+public:
+    // Pushes `value` into the ring of `channel` (window
+    // tMachineSetup().SmoothLen(channel), 1..100) and returns the smoothed value
+    // of point i of a curve whose last index is `last`: the mean of the raw
+    // values of points i - w + 1 .. i with w = min(i + 1, N, last - i). A
+    // channel without a ring gives `value` back.
+    double StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value);
+    // Empties the ring of a channel (all places 0, next place 0, count 0).
+    void ResetSmoothRing(std::int16_t channel);
+
+private:
+    static constexpr int kPlaces = 100;
+    static constexpr int kChannels = 8;
+    struct Ring {
+        std::array<double, kPlaces> place{};
+        int next = 0;
+        int count = 0;
+    };
+    std::array<Ring, kChannels> rings_{};
+};
 
 // The name of the smoothed copy of a slot's file: "…\x.dat" gives
 // "…\x_f.dat"; a text sample "…\x.csv" gives "…\x_f.dat". A binary file that

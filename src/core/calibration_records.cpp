@@ -10,12 +10,6 @@ namespace qirel {
 
 TestControlRecord tTestControl;
 
-std::int16_t nControlMode = 0;
-double dSetLevel = 0;
-std::array<std::array<double, kFilterPlaces>, kFilterChannels> aSmoothBuffer{};
-std::array<std::int16_t, kFilterChannels> aSmoothIndex{};
-std::array<std::int16_t, kFilterChannels> aSmoothCount{};
-
 namespace {
 
 // Test direction and reading signs per test kind.
@@ -120,11 +114,6 @@ void SetCalibrationDefaults() {
     tRangeOutput() = RangeOutputRecord::Defaults();
     aLinearisation().fill(LinearisationTable::Defaults());
     tTestControl = TestControlRecord::Defaults();
-    nControlMode = kSpeedControl;
-    dSetLevel = 0;
-    for (auto& ch : aSmoothBuffer) ch.fill(0);
-    aSmoothIndex.fill(0);
-    aSmoothCount.fill(0);
 }
 
 Bytes CalibrationFileBytes(const MachineSetupRecord& setup, const RangeOutputRecord& ranges,

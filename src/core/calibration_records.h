@@ -168,17 +168,7 @@ RangeOutputRecord& tRangeOutput();
 std::array<LinearisationTable, 3>& aLinearisation();  // indexed by MeasureChannel
 extern TestControlRecord tTestControl;
 
-// Memory-only values set with the defaults, never stored.
-extern std::int16_t nControlMode;  // ControlMode of the motion commands
-extern double dSetLevel;
-// Smoothing buffers of stored curves: [channel][place]. (The live moving
-// averages belong to the conditioning of the readings, machine/conditioning.h.)
-extern std::array<std::array<double, kFilterPlaces>, kFilterChannels> aSmoothBuffer;
-extern std::array<std::int16_t, kFilterChannels> aSmoothIndex;
-extern std::array<std::int16_t, kFilterChannels> aSmoothCount;
-
-// Gives the four records, the control mode, the set level and the filter
-// buffers their start-up state.
+// Gives the four records their start-up state.
 void SetCalibrationDefaults();
 
 // Reads "Calibrat.cfg" from `folder` when it exists (a missing file leaves

@@ -44,27 +44,28 @@ protected:
 }  // namespace
 
 TEST_F(SampleCopiesTest, MovingAverageWindowGrowsAndShrinksAtTheEnds) {
+    SmoothRings rings;
     const std::vector<double> raw = {10, 20, 30, 40, 50};
     for (int window : {3, 10}) {
         SCOPED_TRACE(window);
         tMachineSetup().SmoothLen[0] = window;
-        ResetSmoothRing(0);
+        rings.ResetSmoothRing(0);
         std::vector<double> out;
-        for (int i = 0; i < 4; ++i) out.push_back(StepMovingAverage(4, i, 0, raw[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < 4; ++i) out.push_back(rings.StepMovingAverage(4, i, 0, raw[static_cast<std::size_t>(i)]));
         EXPECT_EQ(out, (std::vector<double>{10, 15, 25, 40}));
     }
     // In the middle of a long curve the window is full: the mean of the last N raw values.
     tMachineSetup().SmoothLen[1] = 4;
-    ResetSmoothRing(1);
+    rings.ResetSmoothRing(1);
     std::vector<double> out;
-    for (int i = 0; i < 8; ++i) out.push_back(StepMovingAverage(99, i, 1, i * 4.0));
+    for (int i = 0; i < 8; ++i) out.push_back(rings.StepMovingAverage(99, i, 1, i * 4.0));
     EXPECT_EQ(out, (std::vector<double>{0, 2, 4, 6, 10, 14, 18, 22}));
     // A window length outside 1..100 from the file is held within it.
     tMachineSetup().SmoothLen[0] = 0;
-    ResetSmoothRing(0);
-    EXPECT_EQ(StepMovingAverage(9, 0, 0, 5), 5);
-    EXPECT_EQ(StepMovingAverage(9, 1, 0, 7), 7);
-    EXPECT_EQ(StepMovingAverage(9, 1, 12, 3), 3);  // no such channel
+    rings.ResetSmoothRing(0);
+    EXPECT_EQ(rings.StepMovingAverage(9, 0, 0, 5), 5);
+    EXPECT_EQ(rings.StepMovingAverage(9, 1, 0, 7), 7);
+    EXPECT_EQ(rings.StepMovingAverage(9, 1, 12, 3), 3);  // no such channel
 }
 
 TEST_F(SampleCopiesTest, SmoothedCopyIsWrittenAndTheSlotSwitchedToIt) {

@@ -240,17 +240,7 @@ TEST(SpeedOutput, CalibratedOffsetAndSpanLimit) {
 }
 
 TEST(CalibrationDefaults, ResetMemoryOnlyValues) {
-    nControlMode = 1;
-    dSetLevel = 3;
-    aSmoothBuffer[0][0] = 2;
-    aSmoothIndex[7] = 1;
-    aSmoothCount[3] = 9;
     tTestControl.CurrentStep = 4;
     SetCalibrationDefaults();
-    EXPECT_EQ(nControlMode, 0);
-    EXPECT_EQ(dSetLevel, 0.0);
-    EXPECT_EQ(aSmoothBuffer[0][0], 0.0);
-    EXPECT_EQ(aSmoothIndex[7], 0);
-    EXPECT_EQ(aSmoothCount[3], 0);
     EXPECT_EQ(tTestControl, TestControlRecord::Defaults());
 }
