@@ -15,7 +15,7 @@
 #include "analysis/yield.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 namespace {
@@ -65,16 +65,16 @@ int LoadSample(const std::vector<CurvePoint>& points, double area, double gauge)
 
 void BM_AnalyzeMillionPointSample(benchmark::State& state) {
     LoadedSamples().Clear();
-    tSettings.TestKind = 0;
-    tSettings.TailCut = 1;
-    tSettings.Section.From = 2;
-    tSettings.Section.To = 8;
+    tSettings().TestKind = 0;
+    tSettings().TailCut = 1;
+    tSettings().Section.From = 2;
+    tSettings().Section.To = 8;
     const int slot = LoadSample(TensionCurve(static_cast<std::int32_t>(state.range(0)), 20, 50), 20, 50);
     for (auto _ : state) {
         aSampleResult(slot).YieldMode = 0;
-        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio,
-                    tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
-                    tSettings.Yield.Offset * aSampleInfo(slot).GaugeLength);
+        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio,
+                    tSettings().Yield.UpperRatio, tSettings().Yield.MaxRatio,
+                    tSettings().Yield.Offset * aSampleInfo(slot).GaugeLength);
         AnalyzeSample(slot);
         benchmark::DoNotOptimize(aSampleResult(slot));
     }
@@ -114,7 +114,7 @@ void LoadManySamples(int count) {
 // The statistics over all samples, once (the state every caller ends with).
 void BM_LotStatistics(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    tSettings.ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
+    tSettings().ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
     LoadManySamples(count);
     const int last = count - 1;
     for (auto _ : state) {
@@ -128,7 +128,7 @@ BENCHMARK(BM_LotStatistics)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMi
 // Every slot folded in ascending order, as the recalculation does.
 void BM_LotStatisticsFold(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    tSettings.ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
+    tSettings().ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
     LoadManySamples(count);
     for (auto _ : state) {
         for (int s = 0; s < count; ++s) ComputeLotStatistics(s, aSampleInfo(s), aSampleResult(s));
@@ -141,18 +141,18 @@ BENCHMARK(BM_LotStatisticsFold)->Args({500, 0})->Args({500, 1})->Unit(benchmark:
 // A lot of `count` samples of `points` points each, every item of the grid shown.
 void LoadLot(int count, std::int32_t points) {
     LoadedSamples().Clear();
-    tSettings.TestKind = 0;
-    tSettings.TailCut = 1;
-    tSettings.Section.From = 2;
-    tSettings.Section.To = 8;
-    tSettings.ResultRows = {1, 0, 1, 1};
-    for (int item = 0; item < kShownItemPlaces; ++item) tSettings.Spec[0].Show[static_cast<std::size_t>(item)] = 1;
+    tSettings().TestKind = 0;
+    tSettings().TailCut = 1;
+    tSettings().Section.From = 2;
+    tSettings().Section.To = 8;
+    tSettings().ResultRows = {1, 0, 1, 1};
+    for (int item = 0; item < kShownItemPlaces; ++item) tSettings().Spec[0].Show[static_cast<std::size_t>(item)] = 1;
     for (int s = 0; s < count; ++s) {
         const double area = 20 + 0.01 * s;
         const int slot = LoadSample(TensionCurve(points, area, 50), area, 50);
         aSampleFile(slot) = "lot_" + std::to_string(s) + ".dat";
-        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio, tSettings.Yield.UpperRatio,
-                    tSettings.Yield.MaxRatio, tSettings.Yield.Offset * 50);
+        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio, tSettings().Yield.UpperRatio,
+                    tSettings().Yield.MaxRatio, tSettings().Yield.Offset * 50);
     }
     BuildResultGrid();
 }

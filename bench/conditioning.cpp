@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/conditioning.h"
 #include "machine/reply_parsers.h"
 

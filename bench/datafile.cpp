@@ -17,7 +17,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "side_by_side.h"
 
 using namespace qirel;
@@ -36,8 +36,8 @@ struct BenchFile {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qirel-bench-XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
         path = (dir / "bench.dat").string();
-        tSettings = SettingsRecord{};
-        tSettings.Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm2, s, mm2
+        tSettings() = SettingsRecord{};
+        tSettings().Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm2, s, mm2
         info.Signature.assign("VYX Config File V2.50");
         info.LoadUnit = 3;  // stored in N: every point is converted
         info.LengthUnit = 0;
@@ -114,7 +114,7 @@ double SlotBytesPerPoint(int slot) {
 
 // The display units of the bench: kgf (the file's points are in N), or the
 // file's own N.
-void ShowIn(std::int16_t loadUnit) { tSettings.Units.Load = loadUnit; }
+void ShowIn(std::int16_t loadUnit) { tSettings().Units.Load = loadUnit; }
 
 // Re-reading a slot (the file read again into the slot it already fills).
 void BM_ReadIntoSlot(benchmark::State& state) {

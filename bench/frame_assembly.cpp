@@ -37,7 +37,7 @@ void Assemble(benchmark::State& state, bool streamed) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(s.data());
     const std::int16_t commType = streamed ? kIndicatorStreams : kIndicatorPolled;
     SetCalibrationDefaults();
-    tMachineSetup.CommType = commType;
+    tMachineSetup().CommType = commType;
     LiveReadings live;
     for (auto _ : state) {
         for (std::size_t i = 0; i < s.size(); i += piece) live.Receive({data + i, std::min(piece, s.size() - i)}, commType);

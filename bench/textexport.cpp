@@ -15,7 +15,8 @@
 
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "tools/text_conversion.h"
 #include "tools/text_export.h"
 #include "side_by_side.h"
@@ -37,7 +38,7 @@ struct BenchSample {
         dir = ::mkdtemp(tmpl.data());
         SetSettingsDefaults(dir);
         SetLanguageUnitNames();
-        tSettings.Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm², sec
+        tSettings().Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm², sec
         // A tensile curve recorded every 10 ms, all six columns.
         sample.Curve.Shown.resize(kPoints);
         for (std::int32_t i = 0; i < kPoints; ++i) {
@@ -46,8 +47,8 @@ struct BenchSample {
             sample.Curve.Shown[static_cast<std::size_t>(i)] = {load, x, load / 20, 2 * x, 0.01 * i};
         }
         sample.Curve.Count = kPoints;
-        tSettings.TailCut = 0;
-        rows = ConvertSamplePoints(sample, 0, tSettings.TextExport, nullptr);
+        tSettings().TailCut = 0;
+        rows = ConvertSamplePoints(sample, 0, tSettings().TextExport, nullptr);
         csvBytes = EncodeTextExport(CurrentTextExportLayout(0), 1, rows);
     }
     ~BenchSample() {
@@ -77,7 +78,7 @@ void RemoveUntimed(benchmark::State& state, const std::string& path) {
 
 void BM_ConvertSample(benchmark::State& state) {
     BenchSample& s = Sample();
-    TextExportOptions o = tSettings.TextExport;
+    TextExportOptions o = tSettings().TextExport;
     o.Sampling = static_cast<std::int16_t>(state.range(0));  // 0 by time (every point), 1 by step 1
     o.Interval = 0;
     o.Step = 1;

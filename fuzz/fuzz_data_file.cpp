@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (nSampleCount() > 0) {
         const LoadedSample& sample = LoadedSamples()[0];
-        const std::vector<CurvePoint> rows = ConvertSamplePoints(sample, tSettings.TailCut, tSettings.TextExport, nullptr);
+        const std::vector<CurvePoint> rows = ConvertSamplePoints(sample, tSettings().TailCut, tSettings().TextExport, nullptr);
         const TextExportLayout layout = CurrentTextExportLayout(sample.Info.TestKind);
         // A few rows are enough to reach every cell's formatting (a whole
         // export takes a buffer of a megabyte: too slow for every input).

@@ -10,6 +10,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
+#include "core/settings_defaults.h"
 #include "fuzz_support.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"

@@ -22,29 +22,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto start = [&] {
         SetCalibrationDefaults();
         if (!LoadCalibration(folder)) fuzz::Fault("a calibration file that exists could not be read");
-        ClampCalibrationCodes(tMachineSetup, tRangeOutput);
+        ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
     };
     start();
     for (std::int16_t channel : {0, 1, 2})
-        for (double v : {0.0, 0.05, 1.0, -1.0, 500.0, 1e12, tMachineSetup.JogSpeed[0], tMachineSetup.TestSpeed})
+        for (double v : {0.0, 0.05, 1.0, -1.0, 500.0, 1e12, tMachineSetup().JogSpeed[0], tMachineSetup().TestSpeed})
             (void)GetSpeedOutput(channel, v);
 
     (void)ReadMachineSettingsForm(ProgramCalibrationRecords());
-    AdEditor editor(aLinearisation);
+    AdEditor editor(aLinearisation());
     for (int channel : {0, 1}) {
         editor.LoadChannel(channel);
         for (int box = 0; box < kAdBoxes; ++box) (void)editor.BoxText(box);
         for (int segment = 0; segment < kAdSegments; ++segment) (void)editor.SlopeText(segment);
         (void)editor.FirstNonRisingSegment();
     }
-    for (const LinearisationTable& table : aLinearisation)
+    for (const LinearisationTable& table : aLinearisation())
         for (double x : {-1e300, -1000.0, -1.0, 0.0, 0.5, 1.0, 99.99, 1000.0, 1e300})
             if (!std::isfinite(LinearizeAD(table, x))) fuzz::Fault("the A/D correction gave no finite number");
 
-    const Bytes read = CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
+    const Bytes read = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
     if (!SaveCalibration(folder)) fuzz::Fault("the calibration could not be written");
     start();
-    if (CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl) != read)
+    if (CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl) != read)
         fuzz::Fault("calibration written and read back differs");
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace qirel;
     const std::string path = fuzz::PutFile(kInstallationFileName, data, size);
     if (!LoadInstallationSettings(path)) fuzz::Fault("an installation settings file that exists could not be read");
-    const InstallationSettings read = tInstallation;
+    const InstallationSettings read = tInstallation();
     for (const std::string* value : {&read.InitialPassword, &read.MasterPassword, &read.ServicePassword}) {
         if (!value->empty() && !IsStoredPasswordForm(*value)) fuzz::Fault("a value not in the stored form was taken");
         (void)detail::StoredPasswordMatches(*value, "Typed 1", 1);
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)IsStoredPasswordForm(text);
     (void)detail::StoredPasswordMatches(text, "Typed 1", 1);
     (void)NormalizePassword(text);
-    tInstallation = {};
+    tInstallation() = {};
     return 0;
 }

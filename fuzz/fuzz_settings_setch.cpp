@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "fuzz_support.h"
 #include "core/start_codes.h"
 
@@ -47,30 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto folder = fuzz::Scratch();
     static const SettingsRecord defaults = [&] {
         SetSettingsDefaults(folder);
-        return tSettings;
+        return tSettings();
     }();
     auto start = [&] {
-        tSettings = defaults;
+        tSettings() = defaults;
         LoadSettings(folder);
-        ClampSettingsCodes(tSettings);
+        ClampSettingsCodes(tSettings());
         SetLanguageUnitNames();
     };
     start();
     // Written (as SaveSettings writes the record) and read back.
-    const Bytes first = EncodeSettings(tSettings);
+    const Bytes first = EncodeSettings(tSettings());
     fuzz::PutFile(kSettingsFileName, first.data(), first.size());
     start();
-    if (EncodeSettings(tSettings) != first) fuzz::Fault("settings written and read back differ");
+    if (EncodeSettings(tSettings()) != first) fuzz::Fault("settings written and read back differ");
 
     (void)CompanyPanelText();
     const GraphSetup& g = CurrentGraph();
     for (int d = 0; d < 6; ++d) (void)GraphDecimalsFormat(g, d);
-    for (auto code : {tSettings.Units.Load, tSettings.Units.Length, tSettings.Units.Time, tSettings.Units.Area,
-                      tSettings.Units.Temp})
-        (void)UnitNameAt(aLoadUnitName, code);
+    for (auto code : {tSettings().Units.Load, tSettings().Units.Length, tSettings().Units.Time, tSettings().Units.Area,
+                      tSettings().Units.Temp})
+        (void)UnitNameAt(aLoadUnitName(), code);
 
     SetInfoDefaults();
-    tResult = ResultRecord{};
+    tResult() = ResultRecord{};
     LoadedSamples().Clear();
     const std::string sample = (folder / "sample.dat").string();
     WriteSample(sample);

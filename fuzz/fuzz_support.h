@@ -23,7 +23,8 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 
 namespace qirel::fuzz {
 
@@ -94,11 +95,11 @@ inline void StartRecords() {
         SetSettingsDefaults(Scratch());
         SetLanguageUnitNames();
         SetInfoDefaults();
-        return Start{tSettings, tDataInfo};
+        return Start{tSettings(), tDataInfo()};
     }();
-    tSettings = start.settings;
-    tDataInfo = start.info;
-    tResult = ResultRecord{};
+    tSettings() = start.settings;
+    tDataInfo() = start.info;
+    tResult() = ResultRecord{};
     LoadedSamples().Clear();
 }
 
@@ -138,13 +139,13 @@ inline void OpenSample(const std::string& path) {
     }
     if (slot == 0) {
         const int kind = aSampleInfo(0).TestKind;
-        if (IsValidTestKind(kind) && kind != tSettings.TestKind) {
-            tSettings.TestKind = static_cast<std::int16_t>(kind);
+        if (IsValidTestKind(kind) && kind != tSettings().TestKind) {
+            tSettings().TestKind = static_cast<std::int16_t>(kind);
             for (int s = 0; s < nSampleCount(); ++s) RebuildDisplayCurve(s);
             RecalcAllResults();
         }
-        tDataInfoBackup = tDataInfo;
-        tDataInfo = aSampleInfo(0);
+        tDataInfoBackup() = tDataInfo();
+        tDataInfo() = aSampleInfo(0);
     }
     LoadedSample& sample = set[slot];
     AnalyzeSample(sample, CurrentAnalysisConditions());

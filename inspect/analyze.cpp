@@ -17,6 +17,7 @@
 #include "core/result_items.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
@@ -45,15 +46,15 @@ void StartRecords(const std::optional<fs::path>& home) {
             case SettingsLoad::NoFile:
             case SettingsLoad::Loaded: break;
         }
-        ClampSettingsCodes(tSettings);
+        ClampSettingsCodes(tSettings());
     }
     SetLanguageUnitNames();
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     const InfoUnits units{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp};
     SetInfoDefaults(units);
-    if (home && !LoadDataInfo(folder, tSettings.TestKind, units))
+    if (home && !LoadDataInfo(folder, tSettings().TestKind, units))
         throw CommandError(kExitBadFile, (folder / kDataInfoFileName).string() + ": cannot be read");
-    tResult = ResultRecord{};
+    tResult() = ResultRecord{};
     LoadedSamples().Clear();
     // The result grid as the window lays it out at its start.
     BuildResultGrid();
@@ -96,7 +97,7 @@ QJsonObject SampleJson(int slot) {
 
 QJsonObject StatisticsJson() {
     QJsonObject o;
-    o.insert("average", tSettings.ResultRows.KsAverage != 0 && nSampleCount() > 1 ? "KS Average" : "Average");
+    o.insert("average", tSettings().ResultRows.KsAverage != 0 && nSampleCount() > 1 ? "KS Average" : "Average");
     QJsonArray items;
     for (int item = 0; item < kStatisticItems; ++item) {
         const double avg = GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
@@ -190,13 +191,13 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
 
     QJsonObject out;
     out.insert("home", home ? QJsonValue(QString::fromStdString(home->string())) : QJsonValue());
-    out.insert("TestKind", tSettings.TestKind);
+    out.insert("TestKind", tSettings().TestKind);
     QJsonObject units;
-    units.insert("Load", tSettings.Units.Load);
-    units.insert("Length", tSettings.Units.Length);
-    units.insert("Stress", tSettings.Units.Stress);
-    units.insert("Time", tSettings.Units.Time);
-    units.insert("Area", tSettings.Units.Area);
+    units.insert("Load", tSettings().Units.Load);
+    units.insert("Length", tSettings().Units.Length);
+    units.insert("Stress", tSettings().Units.Stress);
+    units.insert("Time", tSettings().Units.Time);
+    units.insert("Area", tSettings().Units.Area);
     out.insert("Units", units);
     QJsonArray samples;
     for (int slot = 0; slot < nSampleCount(); ++slot) samples.append(SampleJson(slot));

@@ -9,6 +9,7 @@
 #include "core/data_info.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "inspect/commands.h"
 
 namespace qirel::inspect {
@@ -49,7 +50,7 @@ int RunDefaults(const fs::path& dir) {
     // The start-up order: settings, test information, serial settings, calibration.
     SetSettingsDefaults(folder);
     SetLanguageUnitNames();
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     SetInfoDefaults(InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
     CommBuffer ring;  // no link: only the settings matter here
     SetCommDefaults(ring);

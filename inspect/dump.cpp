@@ -14,6 +14,7 @@
 #include "core/lot_list.h"
 #include "core/save_path.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
@@ -139,9 +140,9 @@ DumpResult DumpSettingsFile(const fs::path& path, const Bytes& data) {
     DumpResult r;
     r.json = Header(path, FileKind::SetCh, data.size());
     SetSettingsDefaults(FolderOf(path));
-    const bool whole = DecodeSettings(data, tSettings);
+    const bool whole = DecodeSettings(data, tSettings());
     CheckRecordSize(r, path, data.size(), kSettingsFileBytes, whole, "a settings file");
-    r.json.insert("tSettings", ToJson(tSettings));
+    r.json.insert("tSettings()", ToJson(tSettings()));
     return r;
 }
 
@@ -161,12 +162,12 @@ DumpResult DumpDataInfoFile(const fs::path& path, const Bytes& data) {
     DumpResult r;
     r.json = Header(path, FileKind::DataInfo, data.size());
     SetSettingsDefaults(FolderOf(path));
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     DataInfoRecord info;
     SetInfoDefaults(info, InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
     const bool whole = info.fromBytes(data);
     CheckRecordSize(r, path, data.size(), DataInfoRecord::kFileSize, whole, "a test information file");
-    r.json.insert("tDataInfo", ToJson(info));
+    r.json.insert("tDataInfo()", ToJson(info));
     return r;
 }
 
@@ -174,11 +175,11 @@ DumpResult DumpCalibrationFile(const fs::path& path, const Bytes& data) {
     DumpResult r;
     r.json = Header(path, FileKind::Calibrat, data.size());
     SetCalibrationDefaults();
-    const bool whole = ParseCalibrationFile(data, tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
+    const bool whole = ParseCalibrationFile(data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
     CheckRecordSize(r, path, data.size(), kCalibrationFileSize, whole, "a calibration file");
-    r.json.insert("tMachineSetup", ToJson(tMachineSetup));
-    r.json.insert("tRangeOutput", ToJson(tRangeOutput));
-    r.json.insert("aLinearisation", ToJson(aLinearisation));
+    r.json.insert("tMachineSetup()", ToJson(tMachineSetup()));
+    r.json.insert("tRangeOutput()", ToJson(tRangeOutput()));
+    r.json.insert("aLinearisation()", ToJson(aLinearisation()));
     r.json.insert("tTestControl", ToJson(tTestControl));
     return r;
 }
@@ -230,9 +231,9 @@ DumpResult DumpTextExport(const fs::path& path, const Bytes& data, std::optional
     // of a first start.
     SetSettingsDefaults(FolderOf(path));
     SetLanguageUnitNames();
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     SetInfoDefaults(InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
-    tResult = ResultRecord{};
+    tResult() = ResultRecord{};
     LoadedSample sample;
     sample.File = path.string();
     sample.Format = kFormatText;

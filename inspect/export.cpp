@@ -7,7 +7,7 @@
 
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "inspect/commands.h"
 #include "tools/text_conversion.h"
 #include "tools/text_export.h"
@@ -31,7 +31,7 @@ int RunExport(const fs::path& file, const fs::path& out, int fileKind, const std
 
     const LoadedSample& sample = LoadedSamples()[0];
     const std::vector<CurvePoint> rows =
-        ConvertSamplePoints(sample, tSettings.TailCut, tSettings.TextExport, nullptr);
+        ConvertSamplePoints(sample, tSettings().TailCut, tSettings().TextExport, nullptr);
     const TextExportLayout layout = CurrentTextExportLayout(sample.Info.TestKind);
     if (!WriteTextExportFile(out.string(), layout, fileKind, rows, nullptr))
         throw CommandError(kExitBadFile, out.string() + ": cannot be written (nothing was left there)");

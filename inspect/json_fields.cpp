@@ -104,6 +104,11 @@ void JsonIn::finish() const {
         const std::string key = it.key().toStdString();
         if (!seen_.count(key)) throw JsonInputError(path_ + ": no field \"" + key + "\"");
     }
+    for (const auto& [name, seen] : groupSeen_) {
+        JsonIn group(obj_.value(QString::fromStdString(name)).toObject(), path_ + "." + name);
+        group.seen_ = seen;
+        group.finish();
+    }
 }
 
 

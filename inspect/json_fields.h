@@ -24,6 +24,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -83,10 +84,12 @@ public:
     void operator()(const char* name, const T& x) {
         obj_.insert(QLatin1String(name), ToJson(x));
     }
-    // A group of fields that the record keeps as a nested part.
+    // A group of fields that the record keeps as a nested part; a group
+    // visited again adds its fields to the same object.
     template <typename F>
     void group(const char* name, F&& visit) {
         JsonOut sub;
+        sub.obj_ = obj_.value(QLatin1String(name)).toObject();
         visit(sub);
         obj_.insert(QLatin1String(name), sub.take());
     }
@@ -109,6 +112,8 @@ public:
         auto it = obj_.constFind(QLatin1String(name));
         if (it != obj_.constEnd()) FromJson(*it, x, path_ + "." + name);
     }
+    // A group visited again reads the rest of its fields from the same
+    // object; its keys are checked once the whole record has been read.
     template <typename F>
     void group(const char* name, F&& visit) {
         seen_.insert(name);
@@ -117,16 +122,20 @@ public:
         const std::string path = path_ + "." + name;
         if (!it->isObject()) throw JsonInputError(path + ": expected an object");
         JsonIn sub(it->toObject(), path);
+        std::set<std::string>& seen = groupSeen_[name];
+        sub.seen_ = std::move(seen);
         visit(sub);
-        sub.finish();
+        seen = std::move(sub.seen_);
     }
-    // Throws when the object holds a key no field was visited under.
+    // Throws when the object, or a group in it, holds a key no field was
+    // visited under.
     void finish() const;
 
 private:
     QJsonObject obj_;
     std::string path_;
     std::set<std::string> seen_;
+    std::map<std::string, std::set<std::string>> groupSeen_;  // by group name
 };
 
 template <typename T>

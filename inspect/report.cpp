@@ -10,7 +10,7 @@
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/yield_marks.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
@@ -49,7 +49,7 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     // ranges taken from the samples when automatic, the tick texts.
     BuildResultGrid();
     RecalcAllResults();
-    if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     const GraphSetup& g = CurrentGraph();
     GraphScreen screen;  // no picture: the tick texts alone
     LayoutTickLabels(screen, g.YLines, g.XLines);

@@ -1,7 +1,9 @@
 // Qirel: control and analysis program of a motor-driven materials testing machine.
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
+#include "core/records.h"
 #include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_folder.h"
@@ -13,6 +15,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
     qirel::ApplyProgramLook(app);
+
+    // The records of the run: made once here, in use until the program ends.
+    auto records = std::make_unique<qirel::Records>();
+    qirel::RecordsInUse recordsInUse(*records);
 
     // The installation's passwords, before the settings take their defaults.
     if (!qirel::ReadInstallationSettings())

@@ -20,7 +20,7 @@
 #include "analysis/sample_analysis.h"
 #include "analysis/yield.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"
@@ -113,9 +113,9 @@ BENCHMARK(BM_DrawTenMillionPointSamples)->Unit(benchmark::kMillisecond);
 void AnalyzeTen() {
     for (int slot = 0; slot < 10; ++slot) {
         aSampleResult(slot).YieldMode = 0;
-        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings.Yield.LowerRatio,
-                    tSettings.Yield.UpperRatio, tSettings.Yield.MaxRatio,
-                    tSettings.Yield.Offset * aSampleInfo(slot).GaugeLength);
+        DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio,
+                    tSettings().Yield.UpperRatio, tSettings().Yield.MaxRatio,
+                    tSettings().Yield.Offset * aSampleInfo(slot).GaugeLength);
         AnalyzeSample(slot);
     }
     benchmark::DoNotOptimize(aSampleResult(9));
@@ -157,7 +157,7 @@ void BM_CrossHairMoveOverTenMillionPoints(benchmark::State& state) {
     DrawAllCurves(ThePanel().screen);
     std::array<QLabel*, 2> pointY = {new QLabel(p.graMain), new QLabel(p.graMain)};
     GraphMouseControls mouse(p.screen, p.graMain, new QLabel(p.graMain), pointY, {});
-    tSettings.View.CrossHair = -1;
+    tSettings().View.CrossHair = -1;
     int step = 0;
     for (auto _ : state) {
         const QPointF at(100 + step % 1700, 100 + step % 900);

@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/ui/graph_canvas.h"
 #include "graph/ui/screen_graph.h"
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "analysis/result_grid.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"
 #include "graph/ui/graph_canvas.h"
@@ -37,7 +37,7 @@ struct ReportPanel {
         BuildResultGrid();
         for (int slot = 0; slot < 10; ++slot) FillResultRow(slot);
         RedrawAxes(panel.screen);
-        tSettings.Print.DivisionGraph = 1;
+        tSettings().Print.DivisionGraph = 1;
     }
     Panel panel;
 };
@@ -57,7 +57,7 @@ BENCHMARK(BM_ScreenTenSamples100k)->Unit(benchmark::kMillisecond);
 // Argument 1: both pages (the division graphs on); 0: page 1 alone.
 void BM_ReportPdfTenSamples100k(benchmark::State& state) {
     ThePanel();
-    tSettings.Print.DivisionGraph = static_cast<std::int16_t>(state.range(0));
+    tSettings().Print.DivisionGraph = static_cast<std::int16_t>(state.range(0));
     const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
     for (auto _ : state) {
         if (!WriteReportPdf(ReportParts{&ThePanel().panel.screen, nullptr}, pdf, nullptr))

@@ -12,7 +12,8 @@
 #include "analysis/result_grid.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 
 using namespace qirel;
 
@@ -25,7 +26,7 @@ constexpr int kSamples = 500;
 struct Lot {
     Lot() {
         SetSettingsDefaults(std::filesystem::temp_directory_path());
-        tSettings.ResultRows = {1, 0, 1, 1};
+        tSettings().ResultRows = {1, 0, 1, 1};
         LoadedSamples().Clear();
         for (int s = 0; s < kSamples; ++s) {
             const int slot = LoadedSamples().Add("/data/Sample_" + std::to_string(s) + ".dat");

@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/frame_assembler.h"
@@ -125,9 +125,9 @@ void RunLoop(int ms, const std::function<bool()>& done = nullptr) {
 // The link, the settings and the conditioning as a fresh program has them,
 // the indicator set to stream.
 void StreamingDefaults(LiveReadings& readings) {
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     SetCalibrationDefaults();
-    tMachineSetup.CommType = kIndicatorStreams;
+    tMachineSetup().CommType = kIndicatorStreams;
     readings.link.services.History = nullptr;
     readings.link.services.CommType = [] { return kIndicatorStreams; };
     tComm = CommSettings::Defaults();
@@ -242,10 +242,10 @@ void BM_TestRunStream(benchmark::State& state) {
         Rig rig({"--stream", "--stream-rate", "0", "--stream-count", QString::number(count)});
         LiveReadings readings;
         StreamingDefaults(readings);
-        tSettings.AutoName.On = 0;
-        tSettings.Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
-        tSettings.Units.Load = tSettings.IndUnits.Load;
-        tMachineSetup.TestSpeed = 200;
+        tSettings().AutoName.On = 0;
+        tSettings().Graph[0].AxisRange[1] = 3000;  // the specimen's load in N, shown as it comes
+        tSettings().Units.Load = tSettings().IndUnits.Load;
+        tMachineSetup().TestSpeed = 200;
         InitStopwatch();
         bench::GraphWindow window;
         SerialLink link(rig.dir, readings);

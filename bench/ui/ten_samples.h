@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/stored_curves.h"
 
 namespace qirel {
@@ -15,8 +15,8 @@ namespace qirel {
 // as samples (the curve bench_analysis analyses).
 inline void LoadTenTensionSamples(std::int32_t n) {
     LoadedSamples().Clear();
-    tSettings.TestKind = 0;
-    tSettings.TailCut = 1;
+    tSettings().TestKind = 0;
+    tSettings().TailCut = 1;
     for (int s = 0; s < 10; ++s) {
         const int slot = LoadedSamples().Add("bench" + std::to_string(s) + ".dat");
         LoadedSample& sample = LoadedSamples()[slot];

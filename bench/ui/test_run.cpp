@@ -30,7 +30,8 @@
 #include "core/loaded_samples.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/live_curve.h"
 #include "machine/live_readings.h"
 #include "machine/test_run.h"
@@ -119,7 +120,7 @@ void BM_EndOfTest(benchmark::State& state) {
     const auto n = static_cast<std::int64_t>(state.range(0));
     const fs::path dir = MakeDir();
     SetSettingsDefaults(dir);
-    tSettings.LotGeometry.Mode = 0;
+    tSettings().LotGeometry.Mode = 0;
     SetCalibrationDefaults();
     InitStopwatch();
     BuildResultGrid();
@@ -140,7 +141,7 @@ void BM_EndOfTest(benchmark::State& state) {
             const CurvePoint p = PointAt(i, n);
             live.recording.aCurValue = {p.Load, p.Disp, 0};
             live.recording.dCurTime = p.Time;
-            live.recording.ADsaveWrite(tSettings, tDataInfo, tResult);
+            live.recording.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         }
         state.ResumeTiming();
         run.TestStop();

@@ -16,7 +16,8 @@
 
 #include "core/loaded_samples.h"
 #include "core/prompts.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "tools/ui/dlg_textview.h"
 #include "tools/ui/text_rows_model.h"
 

@@ -6,7 +6,7 @@
 
 #include "analysis/finite.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -205,7 +205,7 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
     a.ks = KsAveragesOf(rows);
     a.deviationFromMean = DeviationsAround(rows, a.mean);
     a.deviationFromKs = DeviationsAround(rows, a.ks);
-    const bool ks = tSettings.ResultRows.KsAverage != 0;
+    const bool ks = tSettings().ResultRows.KsAverage != 0;
     SetStatisticValues(tDataInfoAvg, tResultAvg, ks ? a.ks : a.mean);
     SetStatisticValues(tDataInfoStd, tResultStd, ks ? a.deviationFromKs : a.deviationFromMean);
     gLotAverages = a;

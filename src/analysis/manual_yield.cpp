@@ -6,7 +6,7 @@
 #include "analysis/yield.h"
 #include "analysis/yield_search.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 
 namespace qirel {
@@ -34,7 +34,7 @@ void ScanBeforeLimit(const SamplePoints& points, double limit, F&& visit) {
 bool SelectElasticRangeByHand(const std::string&, int slot, double xLeft, double, double xRight, double) {
     LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return false;
-    const SamplePoints points(*sample, tSettings.TailCut);
+    const SamplePoints points(*sample, tSettings().TailCut);
     ResultRecord& r = sample->Result;
     if (!points.Contains(0) || !points.Contains(r.MaxIndex)) return false;
 
@@ -67,7 +67,7 @@ bool SelectElasticRangeByHand(const std::string&, int slot, double xLeft, double
 bool SetYieldPointByHand(const std::string&, int slot, double, double y) {
     LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return false;
-    const SamplePoints points(*sample, tSettings.TailCut);
+    const SamplePoints points(*sample, tSettings().TailCut);
     ResultRecord& r = sample->Result;
 
     double best = kNearest;

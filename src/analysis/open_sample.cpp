@@ -15,8 +15,8 @@ namespace qirel {
 void SampleOpenHost::SelectTestKind(int kind) { SwitchTestKind(kind); }
 
 void SwitchTestKind(int kind) {
-    if (!IsValidTestKind(kind) || kind == tSettings.TestKind) return;
-    tSettings.TestKind = static_cast<std::int16_t>(kind);
+    if (!IsValidTestKind(kind) || kind == tSettings().TestKind) return;
+    tSettings().TestKind = static_cast<std::int16_t>(kind);
     BuildResultGrid();
     for (int slot = 0; slot < nSampleCount(); ++slot) RebuildShownSample(slot);
     RecalcAllResults();
@@ -39,8 +39,8 @@ int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, 
             if (IsValidTestKind(kind)) host.SelectTestKind(kind);
         }
         host.FirstSampleRead(fromTest);
-        tDataInfoBackup = tDataInfo;
-        tDataInfo = aSampleInfo(0);
+        tDataInfoBackup() = tDataInfo();
+        tDataInfo() = aSampleInfo(0);
         host.FirstSampleInfoCurrent();
     }
     ShowOpenedSample(slot);

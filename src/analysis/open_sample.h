@@ -40,7 +40,7 @@ void SwitchTestKind(int kind);
 // loaded set. The set's first sample makes its test kind the current one
 // (unless it is the sample of a test that has just run) and its test
 // information the current test information (the one of before is kept in
-// tDataInfoBackup). Then the sample is shown: ShowOpenedSample. Returns the
+// tDataInfoBackup()). Then the sample is shown: ShowOpenedSample. Returns the
 // slot, or -1, the set as it was, when the file cannot be read or the set has
 // no room.
 int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host);

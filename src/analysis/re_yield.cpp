@@ -4,14 +4,14 @@
 #include "analysis/yield.h"
 #include "core/loaded_samples.h"
 #include "core/result_writeback.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
 std::vector<std::string> ReYieldLoadedSamples() {
     const YieldSettings y = CurrentYieldSettings();
     for (LoadedSample& sample : LoadedSamples()) {
-        sample.Result.OffsetFraction = tSettings.Yield.Offset;
+        sample.Result.OffsetFraction = tSettings().Yield.Offset;
         sample.Result.YieldMode = kYieldAutomatic;
         DetectYield(sample, y, YieldOffset(sample, y));
     }

@@ -7,7 +7,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 
 namespace qirel {
@@ -143,8 +143,8 @@ constexpr int kLabelMargin = 200;
 // The font of the grid by the language: 10 points in Korean, 9 in English;
 // any other value leaves it.
 void SetFontByLanguage(ResultGridModel& grid) {
-    if (tSettings.Language == kLanguageKorean) grid.SetFontSize(10);
-    else if (tSettings.Language == kLanguageEnglish) grid.SetFontSize(9);
+    if (tSettings().Language == kLanguageKorean) grid.SetFontSize(10);
+    else if (tSettings().Language == kLanguageEnglish) grid.SetFontSize(9);
 }
 
 // The value cells of a statistic row for one item: the statistic the row's
@@ -158,7 +158,7 @@ double StatisticValue(StatisticRow row, int item) {
         case StatisticRow::KsAverage: return a.ks[i];
         case StatisticRow::Differance: return GetRecordItemValue(tDataInfoRange, tResultRange, item);
         case StatisticRow::StdDev:
-            return tSettings.ResultRows.KsAverage != 0 ? a.deviationFromKs[i] : a.deviationFromMean[i];
+            return tSettings().ResultRows.KsAverage != 0 ? a.deviationFromKs[i] : a.deviationFromMean[i];
     }
     return 0;
 }
@@ -184,7 +184,7 @@ std::span<const std::int16_t> ShownItems() {
 
 std::vector<StatisticRow> ShownStatisticRows() {
     std::vector<StatisticRow> rows;
-    const auto& r = tSettings.ResultRows;
+    const auto& r = tSettings().ResultRows;
     if (r.Average != 0) rows.push_back(StatisticRow::Average);
     if (r.KsAverage != 0) rows.push_back(StatisticRow::KsAverage);
     if (r.MaxMin != 0) rows.push_back(StatisticRow::Differance);
@@ -203,8 +203,8 @@ std::string_view StatisticCaption(StatisticRow row) {
 }
 
 void BuildResultGrid() {
-    const int kind = std::clamp<int>(tSettings.TestKind, 0, kTestKindPlaces - 1);
-    const SpecTable& spec = tSettings.Spec[static_cast<std::size_t>(kind)];
+    const int kind = std::clamp<int>(tSettings().TestKind, 0, kTestKindPlaces - 1);
+    const SpecTable& spec = tSettings().Spec[static_cast<std::size_t>(kind)];
     nShownItems = 0;
     for (int order = 0; order < kShownItemPlaces; ++order) {
         for (int item = 0; item < kShownItemPlaces; ++item) {
@@ -264,7 +264,7 @@ void SetResultRowLabel(int slot) {
     const std::string label = GetSampleLabel(slot);
     // The load-curve colour of the slot's curve; slots from 10 on are black.
     const GridColor color =
-        slot < 10 ? static_cast<GridColor>(tSettings.Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;
+        slot < 10 ? static_cast<GridColor>(tSettings().Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;
     ResultGridModel& grid = ResultGrid();
     HiddenGrid hidden(grid);
     grid.SetCell(slot + kGridFirstSampleRow, 0, label, color);

@@ -133,7 +133,7 @@ extern std::int16_t nShownItems;
 // The same as one list.
 std::span<const std::int16_t> ShownItems();
 
-// The statistic rows and the switches of tSettings.ResultRows that show them.
+// The statistic rows and the switches of tSettings().ResultRows that show them.
 enum class StatisticRow { Average, KsAverage, Differance, StdDev };
 // Those switched on, in their order from the top.
 std::vector<StatisticRow> ShownStatisticRows();

@@ -5,7 +5,7 @@
 
 #include "analysis/finite.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 #include "core/units.h"
 
@@ -275,15 +275,15 @@ void SetPeelAverages(std::span<const CurvePoint, kPeelPeakPlaces> peaks, int cou
 AnalysisConditions CurrentAnalysisConditions() {
     AnalysisConditions c;
     c.kind = CurrentTestKind();
-    c.lengthUnit = tSettings.Units.Length;
-    c.areaUnit = tSettings.Units.Area;
-    c.elongPoint = tSettings.ElongPoint;
-    c.sectionFrom = tSettings.Section.From;
-    c.sectionTo = tSettings.Section.To;
+    c.lengthUnit = tSettings().Units.Length;
+    c.areaUnit = tSettings().Units.Area;
+    c.elongPoint = tSettings().ElongPoint;
+    c.sectionFrom = tSettings().Section.From;
+    c.sectionTo = tSettings().Section.To;
     const GraphSetup& graph = CurrentGraph();
     c.xQuantity = graph.XQuantity;
     c.yQuantity = graph.YQuantity[0];
-    c.tailCut = tSettings.TailCut;
+    c.tailCut = tSettings().TailCut;
     return c;
 }
 
@@ -316,7 +316,7 @@ double ResetPeelPeaks(int slot) {
 }
 
 void FindPeelPeaks(int slot, double threshold) {
-    if (LoadedSample* sample = LoadedSamples().Find(slot)) FindPeelPeaks(*sample, threshold, tSettings.TailCut);
+    if (LoadedSample* sample = LoadedSamples().Find(slot)) FindPeelPeaks(*sample, threshold, tSettings().TailCut);
 }
 
 void ComputeSampleResults(int slot) {

@@ -36,7 +36,7 @@ struct AnalysisConditions {
     int tailCut = 1;     // points left out at the end of every loaded curve
 };
 
-// The conditions of the current settings: tSettings.TestKind, the display
+// The conditions of the current settings: tSettings().TestKind, the display
 // units, ElongPoint, Section, TailCut and the graph setup of the current kind.
 AnalysisConditions CurrentAnalysisConditions();
 

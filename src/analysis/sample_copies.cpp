@@ -9,7 +9,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -79,7 +79,7 @@ void SmoothRings::ResetSmoothRing(std::int16_t channel) {
 double SmoothRings::StepMovingAverage(std::int32_t last, std::int32_t i, std::int16_t channel, double value) {
     if (channel < 0 || channel >= kChannels) return value;
     Ring& ring = rings_[static_cast<std::size_t>(channel)];
-    const int n = std::clamp<std::int32_t>(tMachineSetup.SmoothLen[static_cast<std::size_t>(channel)], 1, kPlaces);
+    const int n = std::clamp<std::int32_t>(tMachineSetup().SmoothLen[static_cast<std::size_t>(channel)], 1, kPlaces);
     const std::int64_t e = static_cast<std::int64_t>(last) - i;  // points still to come after point i
     ring.next %= n;
     ring.place[static_cast<std::size_t>(ring.next)] = value;
@@ -188,10 +188,10 @@ bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
     MoveCheckPointsIntoCut(fileResult, begin, end);
 
     const CurvePoint zero = curve.StoredPoint(begin);
-    const bool zeroLoad = tSettings.EditChannel[0] != 0;
-    const bool zeroDisp = tSettings.EditChannel[1] != 0;
-    const bool zeroTime = tSettings.EditChannel[2] != 0;
-    const double progressSpan = static_cast<double>(end) + tSettings.TailCut + 1;
+    const bool zeroLoad = tSettings().EditChannel[0] != 0;
+    const bool zeroDisp = tSettings().EditChannel[1] != 0;
+    const bool zeroTime = tSettings().EditChannel[2] != 0;
+    const double progressSpan = static_cast<double>(end) + tSettings().TailCut + 1;
     bool ok = false;
     try {
         std::vector<CurvePoint> points;

@@ -20,7 +20,7 @@ using ProgressFn = std::function<void(double percent)>;
 class SmoothRings {
 public:
     // Pushes `value` into the ring of `channel` (window
-    // tMachineSetup.SmoothLen(channel), 1..100) and returns the smoothed value
+    // tMachineSetup().SmoothLen(channel), 1..100) and returns the smoothed value
     // of point i of a curve whose last index is `last`: the mean of the raw
     // values of points i - w + 1 .. i with w = min(i + 1, N, last - i). A
     // channel without a ring gives `value` back.
@@ -60,7 +60,7 @@ std::vector<int> SmoothAllCurves(const ProgressFn& progress = {});
 
 // Writes the cut copy of the slot: its header (signature re-stamped) and
 // results in stored units, then the stored points CutBegin..CutEnd, each less
-// the point at CutBegin on the channels ticked in tSettings.EditChannel
+// the point at CutBegin on the channels ticked in tSettings().EditChannel
 // (0 load, 1 displacement, 2 time). Its check points that lie inside the cut
 // mark the same points of the copy; those outside it are cleared. `path` and
 // aSampleFile(slot) then name the copy; the caller re-reads the slot from it.

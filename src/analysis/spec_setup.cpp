@@ -39,7 +39,7 @@ bool StartsItemGroup(int item) {
 SpecChoice ReadSpecChoice(int kind) {
     SpecChoice rows;
     if (kind < 0 || kind >= kTestKindPlaces) return rows;
-    const SpecTable& t = tSettings.Spec[static_cast<std::size_t>(kind)];
+    const SpecTable& t = tSettings().Spec[static_cast<std::size_t>(kind)];
     for (int i = 0; i < kSetupItems; ++i) {
         const auto k = static_cast<std::size_t>(i);
         SpecRowChoice& r = rows[k];
@@ -53,7 +53,7 @@ SpecChoice ReadSpecChoice(int kind) {
 
 void StoreSpecChoice(int kind, const SpecChoice& choice) {
     if (kind < 0 || kind >= kTestKindPlaces) return;
-    SpecTable& t = tSettings.Spec[static_cast<std::size_t>(kind)];
+    SpecTable& t = tSettings().Spec[static_cast<std::size_t>(kind)];
     for (int i = 0; i < kSetupItems; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const SpecRowChoice& r = choice[k];
@@ -168,7 +168,7 @@ ItemNameEditor::ItemNameEditor() {
     for (int language = 0; language < 2; ++language)
         for (int kind = 0; kind < kSetupKinds; ++kind)
             for (int item = 0; item < kSetupItems; ++item)
-                names_[At(item, kind, language)] = tSettings.SpecNames.Name(item, kind, language);
+                names_[At(item, kind, language)] = tSettings().SpecNames.Name(item, kind, language);
 }
 
 std::size_t ItemNameEditor::At(int item, int kind, int language) {
@@ -189,8 +189,8 @@ void ItemNameEditor::Store() const {
         for (int item = 0; item < kSetupItems; ++item)
             for (int language = 0; language < 2; ++language) {
                 const std::string& name = names_[At(item, kind, language)];
-                if (name != tSettings.SpecNames.Name(item, kind, language))
-                    tSettings.SpecNames.Cell(item, kind, language).assign(TrimBlanks(name));
+                if (name != tSettings().SpecNames.Name(item, kind, language))
+                    tSettings().SpecNames.Cell(item, kind, language).assign(TrimBlanks(name));
             }
 }
 

@@ -1,12 +1,12 @@
 #include "analysis/yield.h"
 
 #include "analysis/point_access.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
 YieldSettings CurrentYieldSettings() {
-    const auto& y = tSettings.Yield;
+    const auto& y = tSettings().Yield;
     YieldSettings s;
     s.lower = y.LowerRatio;
     s.upper = y.UpperRatio;
@@ -15,7 +15,7 @@ YieldSettings CurrentYieldSettings() {
     s.slopeFactor = y.SlopeFactor;
     s.offsetRatio = y.Offset;
     s.offsetOfGauge = y.OffsetBasis != 0;
-    s.tailCut = tSettings.TailCut;
+    s.tailCut = tSettings().TailCut;
     return s;
 }
 

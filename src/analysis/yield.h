@@ -21,7 +21,7 @@ struct YieldSettings {
     bool offsetOfGauge = false;    // ... the gauge length, or else of the break displacement
     int tailCut = 1;               // points left out at the end of every curve
 };
-// Those of tSettings.Yield and tSettings.TailCut.
+// Those of tSettings().Yield and tSettings().TailCut.
 YieldSettings CurrentYieldSettings();
 
 // The offset of the sample's offset line: the ratio times its gauge length

@@ -8,7 +8,7 @@
 #include "analysis/point_access.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"
@@ -76,7 +76,7 @@ void DrawYieldLines(int slot, const DrawTarget& surface, const ResultRecord& res
     if (result.YieldMode == kYieldSetByHand) return;
     const LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return;
-    const SamplePoints points(*sample, tSettings.TailCut);
+    const SamplePoints points(*sample, tSettings().TailCut);
     // The position of the point a record's index names, on Y axis 0; false
     // for an index outside the curve.
     auto position = [&points](std::int32_t index, double& x, double& y) {
@@ -92,14 +92,14 @@ void DrawYieldLines(int slot, const DrawTarget& surface, const ResultRecord& res
 
         const double m = result.ElasticSlope;
         const double b = result.ElasticIntercept;
-        const auto elasticColor = static_cast<std::uint32_t>(tSettings.Colors.YieldLine[0]);
-        const auto yieldColor = static_cast<std::uint32_t>(tSettings.Colors.YieldLine[1]);
+        const auto elasticColor = static_cast<std::uint32_t>(tSettings().Colors.YieldLine[0]);
+        const auto yieldColor = static_cast<std::uint32_t>(tSettings().Colors.YieldLine[1]);
         LineOn(surface, 0, b, xT, yT, elasticColor);
         if (m == 0) return;
 
         double xY = 0, yY = 0;
         if (!position(result.YieldIndex, xY, yY)) return;
-        switch (tSettings.Yield.Method) {
+        switch (tSettings().Yield.Method) {
             case 0: {
                 // Parallel to the elastic line through the yield point, from
                 // the height where the elastic line starts.
@@ -109,7 +109,7 @@ void DrawYieldLines(int slot, const DrawTarget& surface, const ResultRecord& res
             }
             case 1: {
                 const double x0 = -b / m;
-                const double x1 = xT + (xT - x0) * tSettings.Yield.SlopeFactor;
+                const double x1 = xT + (xT - x0) * tSettings().Yield.SlopeFactor;
                 LineOn(surface, 0, result.ReducedIntercept, x1, yT, yieldColor);
                 const double reduced = result.ReducedSlope;
                 LineOn(surface, 0, yY - reduced * xY, xY, yY, yieldColor);
@@ -147,7 +147,7 @@ void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, cons
             if (result.CheckOn[k] != -1) continue;
             // A check point needs the sample's curve, and a point of it.
             if (!sample) return;
-            const SamplePoints points(*sample, tSettings.TailCut);
+            const SamplePoints points(*sample, tSettings().TailCut);
             if (!points.Contains(result.CheckIndex[k])) return;
             double x = 0, y = 0;
             GetPointXY(axis, x, y, points.At(result.CheckIndex[k]));

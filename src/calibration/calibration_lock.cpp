@@ -3,7 +3,7 @@
 #include "core/fixed_text.h"
 #include "core/language.h"
 #include "core/password.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -15,7 +15,7 @@ PasswordChecks ProgramPasswordChecks() {
     c.master = [](std::string_view e) { return CheckMasterPassword(e); };
     c.service = [](std::string_view e) { return CheckServicePassword(e); };
     c.storedIsPlain = [] {
-        const std::string field = tSettings.Password.clean();
+        const std::string field = tSettings().Password.clean();
         return !field.empty() && !IsStoredPasswordForm(field);
     };
     c.storeStored = [](std::string_view e) { return StoreCalibrationPassword(e); };

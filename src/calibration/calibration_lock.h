@@ -5,7 +5,7 @@
 // them; from then on they stay unlocked until the program ends. An entry is
 // trimmed; an empty entry matches nothing; matching ignores letter case. The
 // passwords that open the dialogs:
-//   the stored calibration password (tSettings.Password)  both dialogs
+//   the stored calibration password (tSettings().Password)  both dialogs
 //   the installation's master password                    both dialogs
 //   the installation's service password                   machine settings only,
 //                                                         which then also shows
@@ -80,7 +80,7 @@ PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_v
                                          std::string_view repeat, const PasswordChecks& checks,
                                          const std::function<bool(std::string_view)>& store,
                                          const std::function<bool()>& saveSettings);
-// The program's form: the field of tSettings.
+// The program's form: the field of tSettings().
 PasswordChange ChangeCalibrationPassword(std::string_view current, std::string_view fresh,
                                          std::string_view repeat, const std::function<bool()>& saveSettings);
 

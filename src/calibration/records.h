@@ -1,11 +1,11 @@
 // The records the calibration dialogs edit. The program's dialogs edit
-// tSettings, tMachineSetup, tRangeOutput and aLinearisation; tests give their own.
+// tSettings(), tMachineSetup(), tRangeOutput() and aLinearisation(); tests give their own.
 #pragma once
 
 #include <array>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -17,7 +17,7 @@ struct CalibrationRecords {
 };
 
 inline CalibrationRecords ProgramCalibrationRecords() {
-    return {&tSettings, &tMachineSetup, &tRangeOutput, &aLinearisation};
+    return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()};
 }
 
 }  // namespace qirel

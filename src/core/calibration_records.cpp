@@ -2,112 +2,15 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
+#include "core/field_io.h"
 #include "core/record_file.h"
 
 namespace qirel {
 
-MachineSetupRecord tMachineSetup;
-RangeOutputRecord tRangeOutput;
-std::array<LinearisationTable, 3> aLinearisation;
 TestControlRecord tTestControl;
 
 namespace {
-
-// One list of fields per record, in file order, shared by writing and reading.
-template <class Rec, class F>
-void VisitFields(Rec& m, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, MachineSetupRecord> {
-    f(m.CommType);
-    f(m.FilterOn);
-    f(m.FilterLen);
-    f(m.SmoothLen);
-    f(m.DispDelay);
-    f(m.Unused1);
-    f(m.Unused2);
-    f(m.TestSpeed);
-    f(m.LoadRate);
-    f(m.JogSpeed);
-    f(m.JogPreset);
-    f(m.ClickStep);
-    f(m.ClickRate);
-    f(m.CrossheadDir);
-    f(m.LoadSign);
-    f(m.DispSign);
-    f(m.ExtSign);
-    f(m.ReturnMaxSpeed);
-    f(m.ReturnMinSpeed);
-    f(m.CylinderInterval);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& c, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, SpeedOutputCal> {
-    f(c.Unit);
-    f(c.ZeroOutput);
-    f(c.ZeroValue);
-    f(c.SpanOutput);
-    f(c.SpanValue);
-    f(c.Coefficient);
-    f(c.Offset);
-    f(c.MaxValue);
-    f(c.Spare);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& g, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, RangeOutputRecord> {
-    f(g.LoadRange);
-    f(g.DispRange);
-    f(g.ExtRange);
-    f(g.ExtSelect);
-    f(g.SpeedOut);
-    f(g.Unused1);
-    f(g.Unused2);
-    f(g.MaxLoad);
-    f(g.Reserved);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& t, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, LinearisationTable> {
-    f(t.Enabled);
-    f(t.SegmentOn);
-    f(t.InputValue);
-    f(t.TrueValue);
-    f(t.Slope);
-    f(t.Intercept);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& t, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, TestControlRecord> {
-    f(t.Passes);
-    f(t.PassesDone);
-    f(t.StepOn);
-    f(t.StepRepeat);
-    f(t.StepSpeed);
-    f(t.StepEndMethod);
-    f(t.StepLoadTarget);
-    f(t.StepDispTarget);
-    f(t.StepHoldTime);
-    f(t.CurrentStep);
-    f(t.Direction);
-    f(t.Unused);
-    f(t.HoldStartTime);
-    f(t.HoldIndex);
-    f(t.HoldLoad);
-    f(t.HoldDisp);
-    f(t.Reserved);
-}
-
-template <class Rec>
-void WriteFields(const Rec& rec, ByteWriter& w) {
-    VisitFields(rec, [&w](const auto& v) { PutField(w, v); });
-}
-
-template <class Rec>
-bool ReadFields(Rec& rec, ByteReader& r) {
-    bool ok = true;
-    VisitFields(rec, [&](auto& v) { ok = GetField(r, v) && ok; });
-    return ok;
-}
 
 // Test direction and reading signs per test kind.
 constexpr std::array<std::int16_t, kKindPlaces> kKindDirections{1, -1, -1, -1, 1, 1, 1, 0, 0, 0};
@@ -141,8 +44,8 @@ MachineSetupRecord MachineSetupRecord::Defaults() {
     return m;
 }
 
-void MachineSetupRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool MachineSetupRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void MachineSetupRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool MachineSetupRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- SpeedOutputCal -----------------------------------------------------------
 
@@ -159,8 +62,8 @@ SpeedOutputCal SpeedOutputCal::Defaults(int output) {
     return c;
 }
 
-void SpeedOutputCal::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool SpeedOutputCal::read(ByteReader& r) { return ReadFields(*this, r); }
+void SpeedOutputCal::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool SpeedOutputCal::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- RangeOutputRecord --------------------------------------------------------
 
@@ -175,8 +78,8 @@ RangeOutputRecord RangeOutputRecord::Defaults() {
     return g;
 }
 
-void RangeOutputRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool RangeOutputRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void RangeOutputRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool RangeOutputRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- LinearisationTable -------------------------------------------------------
 
@@ -190,8 +93,8 @@ LinearisationTable LinearisationTable::Defaults() {
     return t;
 }
 
-void LinearisationTable::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool LinearisationTable::read(ByteReader& r) { return ReadFields(*this, r); }
+void LinearisationTable::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool LinearisationTable::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- TestControlRecord --------------------------------------------------------
 
@@ -201,15 +104,15 @@ TestControlRecord TestControlRecord::Defaults() {
     return t;
 }
 
-void TestControlRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool TestControlRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void TestControlRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool TestControlRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 // --- The file -----------------------------------------------------------------
 
 void SetCalibrationDefaults() {
-    tMachineSetup = MachineSetupRecord::Defaults();
-    tRangeOutput = RangeOutputRecord::Defaults();
-    aLinearisation.fill(LinearisationTable::Defaults());
+    tMachineSetup() = MachineSetupRecord::Defaults();
+    tRangeOutput() = RangeOutputRecord::Defaults();
+    aLinearisation().fill(LinearisationTable::Defaults());
     tTestControl = TestControlRecord::Defaults();
 }
 
@@ -239,13 +142,13 @@ bool LoadCalibration(const std::filesystem::path& folder) {
     std::optional<Bytes> data;
     if (!ReadRecordFile(folder / kCalibrationFileName, data)) return false;
     if (!data) return true;
-    ParseCalibrationFile(*data, tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
-    if (tMachineSetup.DispDelay > 20) tMachineSetup.DispDelay = 1;
+    ParseCalibrationFile(*data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    if (tMachineSetup().DispDelay > 20) tMachineSetup().DispDelay = 1;
     return true;
 }
 
 bool SaveCalibration(const std::filesystem::path& folder) {
-    Bytes bytes = CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
+    Bytes bytes = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
     return ReplaceRecordFile(folder / kCalibrationFileName, bytes, kCalibrationFileSize);
 }
 
@@ -273,7 +176,7 @@ std::optional<std::int32_t> GetSpeedOutput(const RangeOutputRecord& ranges, std:
 }
 
 std::optional<std::int32_t> GetSpeedOutput(std::int16_t channel, double value) {
-    return GetSpeedOutput(tRangeOutput, channel, value);
+    return GetSpeedOutput(tRangeOutput(), channel, value);
 }
 
 }  // namespace qirel

@@ -16,6 +16,7 @@
 
 #include "core/bytes.h"
 #include "core/fixed_text.h"
+#include "core/field_list.h"
 
 namespace qirel {
 
@@ -160,9 +161,11 @@ inline constexpr std::size_t kCalibrationFileSize = MachineSetupRecord::kFileSiz
 inline constexpr const char* kCalibrationFileName = "Calibrat.cfg";
 
 // Records of the run.
-extern MachineSetupRecord tMachineSetup;
-extern RangeOutputRecord tRangeOutput;
-extern std::array<LinearisationTable, 3> aLinearisation;  // indexed by MeasureChannel
+// The machine setup, ranges and linearisation tables of the records in use
+// (core/records.h).
+MachineSetupRecord& tMachineSetup();
+RangeOutputRecord& tRangeOutput();
+std::array<LinearisationTable, 3>& aLinearisation();  // indexed by MeasureChannel
 extern TestControlRecord tTestControl;
 
 // Gives the four records their start-up state.
@@ -190,7 +193,7 @@ bool ParseCalibrationFile(std::span<const std::uint8_t> data, MachineSetupRecord
                           TestControlRecord& control);
 
 // The indicator's output count for a requested speed (channel 0) or load rate
-// (channel 1), from the calibration `tRangeOutput.SpeedOut[channel]`:
+// (channel 1), from the calibration `tRangeOutput().SpeedOut[channel]`:
 // x = (value - Offset) / Coefficient, limited to plus or minus the span output
 // (taken by its magnitude, so a negative span output cannot turn the limit into
 // a full-scale output of the other sign), rounded to the nearest integer with halves to the even neighbour.
@@ -202,5 +205,88 @@ std::optional<std::int32_t> GetSpeedOutput(std::int16_t channel, double value);
 // The same on a given range record.
 std::optional<std::int32_t> GetSpeedOutput(const RangeOutputRecord& ranges, std::int16_t channel,
                                            double value);
+
+// ---- The field lists (core/field_list.h), in the order of the file ----
+
+template <typename V, RecordOf<MachineSetupRecord> R>
+void Fields(V& v, R& m) {
+    v("CommType", m.CommType);
+    v("FilterOn", m.FilterOn);
+    v("FilterLen", m.FilterLen);
+    v("SmoothLen", m.SmoothLen);
+    v("DispDelay", m.DispDelay);
+    v("Unused1", m.Unused1);
+    v("Unused2", m.Unused2);
+    v("TestSpeed", m.TestSpeed);
+    v("LoadRate", m.LoadRate);
+    v("JogSpeed", m.JogSpeed);
+    v("JogPreset", m.JogPreset);
+    v("ClickStep", m.ClickStep);
+    v("ClickRate", m.ClickRate);
+    v("CrossheadDir", m.CrossheadDir);
+    v("LoadSign", m.LoadSign);
+    v("DispSign", m.DispSign);
+    v("ExtSign", m.ExtSign);
+    v("ReturnMaxSpeed", m.ReturnMaxSpeed);
+    v("ReturnMinSpeed", m.ReturnMinSpeed);
+    v("CylinderInterval", m.CylinderInterval);
+}
+
+template <typename V, RecordOf<SpeedOutputCal> R>
+void Fields(V& v, R& c) {
+    v("Unit", c.Unit);
+    v("ZeroOutput", c.ZeroOutput);
+    v("ZeroValue", c.ZeroValue);
+    v("SpanOutput", c.SpanOutput);
+    v("SpanValue", c.SpanValue);
+    v("Coefficient", c.Coefficient);
+    v("Offset", c.Offset);
+    v("MaxValue", c.MaxValue);
+    v("Spare", c.Spare);
+}
+
+template <typename V, RecordOf<RangeOutputRecord> R>
+void Fields(V& v, R& r) {
+    v("LoadRange", r.LoadRange);
+    v("DispRange", r.DispRange);
+    v("ExtRange", r.ExtRange);
+    v("ExtSelect", r.ExtSelect);
+    v("SpeedOut", r.SpeedOut);
+    v("Unused1", r.Unused1);
+    v("Unused2", r.Unused2);
+    v("MaxLoad", r.MaxLoad);
+    v("Reserved", r.Reserved);
+}
+
+template <typename V, RecordOf<LinearisationTable> R>
+void Fields(V& v, R& t) {
+    v("Enabled", t.Enabled);
+    v("SegmentOn", t.SegmentOn);
+    v("InputValue", t.InputValue);
+    v("TrueValue", t.TrueValue);
+    v("Slope", t.Slope);
+    v("Intercept", t.Intercept);
+}
+
+template <typename V, RecordOf<TestControlRecord> R>
+void Fields(V& v, R& t) {
+    v("Passes", t.Passes);
+    v("PassesDone", t.PassesDone);
+    v("StepOn", t.StepOn);
+    v("StepRepeat", t.StepRepeat);
+    v("StepSpeed", t.StepSpeed);
+    v("StepEndMethod", t.StepEndMethod);
+    v("StepLoadTarget", t.StepLoadTarget);
+    v("StepDispTarget", t.StepDispTarget);
+    v("StepHoldTime", t.StepHoldTime);
+    v("CurrentStep", t.CurrentStep);
+    v("Direction", t.Direction);
+    v("Unused", t.Unused);
+    v("HoldStartTime", t.HoldStartTime);
+    v("HoldIndex", t.HoldIndex);
+    v("HoldLoad", t.HoldLoad);
+    v("HoldDisp", t.HoldDisp);
+    v("Reserved", t.Reserved);
+}
 
 }  // namespace qirel

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <type_traits>
 
 #include "core/codepage.h"
+#include "core/field_io.h"
 #include "core/record_file.h"
 
 namespace qirel {
@@ -15,34 +18,74 @@ CommSettings CommSettings::Defaults() {
     return CommSettings{.PortOpen = 0, .Port = 1, .Baud = 19200, .Parity = std::string(1, 'N'), .DataBits = 8, .StopBits = 1};
 }
 
+namespace {
+
+// The parity goes to the file as an i16 byte count followed by its code page
+// 949 bytes; every other field as the field list's numbers.
+class CommWriter {
+public:
+    explicit CommWriter(ByteWriter& w) : w_(w), fields_(w) {}
+    template <typename T>
+    void operator()(const char* name, const T& x) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            std::string bytes = ToCp949(x);
+            if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
+                bytes.resize(static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()));
+            w_.i16(static_cast<std::int16_t>(bytes.size()));
+            w_.raw(bytes);
+        } else {
+            fields_(name, x);
+        }
+    }
+
+private:
+    ByteWriter& w_;
+    FieldWriter fields_;
+};
+
+// Reads as the writer writes. A byte count that is negative or runs past the
+// end stops the reading: that field and those after it keep their values.
+class CommReader {
+public:
+    explicit CommReader(ByteReader& r) : r_(r), fields_(r) {}
+    template <typename T>
+    void operator()(const char* name, T& x) {
+        if (stopped_) return;
+        if constexpr (std::is_same_v<T, std::string>) {
+            std::int16_t count = 0;
+            if (!r_.i16(count) || count < 0 || static_cast<std::size_t>(count) > r_.remaining()) {
+                stopped_ = true;
+                return;
+            }
+            std::string bytes(static_cast<std::size_t>(count), '\0');
+            r_.raw(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+            x = FromCp949(bytes);
+        } else {
+            fields_(name, x);
+        }
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    ByteReader& r_;
+    FieldReader fields_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
 Bytes CommSettings::toBytes() const {
-    std::string parity = ToCp949(Parity);
-    if (parity.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
-        parity.resize(static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()));
-    ByteWriter w(14 + parity.size());
-    w.i16(PortOpen);
-    w.i16(Port);
-    w.i32(Baud);
-    w.i16(static_cast<std::int16_t>(parity.size()));
-    w.raw(parity);
-    w.i16(DataBits);
-    w.i16(StopBits);
+    ByteWriter w(15 + Parity.size());
+    CommWriter out(w);
+    Fields(out, *this);
     return w.take();
 }
 
 std::size_t CommSettings::fromBytes(std::span<const std::uint8_t> data) {
     ByteReader r(data);
-    r.i16(PortOpen);
-    r.i16(Port);
-    r.i32(Baud);
-    std::int16_t count = 0;
-    if (!r.i16(count) || count < 0 || static_cast<std::size_t>(count) > r.remaining()) return 0;
-    std::string parity(static_cast<std::size_t>(count), '\0');
-    r.raw(reinterpret_cast<std::uint8_t*>(parity.data()), parity.size());
-    Parity = FromCp949(parity);
-    r.i16(DataBits);
-    r.i16(StopBits);
-    return r.isShort() ? 0 : r.pos();
+    CommReader in(r);
+    Fields(in, *this);
+    return in.stopped() || r.isShort() ? 0 : r.pos();
 }
 
 void SetCommDefaults(CommBuffer& link) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "core/field_list.h"
 
 namespace qirel {
 
@@ -66,5 +67,17 @@ bool LoadCommSettings(const std::filesystem::path& folder);
 // Writes tComm to "SetCom.cfg" in `folder`, replacing it as a whole and
 // keeping any bytes an existing file holds after its record. False on failure.
 bool SaveCommSettings(const std::filesystem::path& folder);
+
+// ---- The field list (core/field_list.h), in the order of the file ----
+
+template <typename V, RecordOf<CommSettings> R>
+void Fields(V& v, R& c) {
+    v("PortOpen", c.PortOpen);
+    v("Port", c.Port);
+    v("Baud", c.Baud);
+    v("Parity", c.Parity);
+    v("DataBits", c.DataBits);
+    v("StopBits", c.StopBits);
+}
 
 }  // namespace qirel

@@ -14,7 +14,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel {
@@ -159,10 +159,10 @@ std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const CurvePoint> poin
     std::vector<ErpValue> values;
     values.reserve(shownItems.size());
     LoadedSample sample;
-    sample.File = sDataFile;
+    sample.File = sDataFile();
     sample.Format = kFormatBinary;
-    sample.Info = tDataInfo;
-    sample.Result = tResult;
+    sample.Info = tDataInfo();
+    sample.Result = tResult();
     try {
         sample.Curve.SetStoredPoints(points);
         RebuildDisplayCurve(sample, CurrentDisplayConditions());
@@ -182,12 +182,12 @@ DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const 
 DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems,
                             const LocalStamp& now) {
     DataSaveResult out;
-    out.dataWritten = WriteDataFile(sDataFile, tDataInfo, tResult, points);
-    out.erpWanted = tSettings.Folders.ErpOn != 0;
+    out.dataWritten = WriteDataFile(sDataFile(), tDataInfo(), tResult(), points);
+    out.erpWanted = tSettings().Folders.ErpOn != 0;
     if (!out.dataWritten || !out.erpWanted) return out;
     const std::vector<ErpValue> values = ErpValuesOfRecordedSample(points, shownItems);
-    const std::string line = BuildErpLine(tDataInfo, sDataFile, values);
-    out.erpFile = WriteErpFile(tSettings.Folders.Erp.clean(), now, line);
+    const std::string line = BuildErpLine(tDataInfo(), sDataFile(), values);
+    out.erpFile = WriteErpFile(tSettings().Folders.Erp.clean(), now, line);
     out.erpWritten = !out.erpFile.empty();
     return out;
 }
@@ -197,7 +197,7 @@ DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const 
 SaveQuestion DataCompSaveQuestion() {
     static constexpr LanguageMessage kQuestion{{"수정된 데이터를 저장하겠습니까?", "Do you want to SAVE this data?"},
                                                {"파일저장 확인창", "FILE SAVE"}};
-    return {std::string(kQuestion.text.In(tSettings.Language)), std::string(kQuestion.title.In(tSettings.Language))};
+    return {std::string(kQuestion.text.In(tSettings().Language)), std::string(kQuestion.title.In(tSettings().Language))};
 }
 
 void RecomputeArea(DataInfoRecord& info, std::int16_t lengthUnit, std::int16_t areaUnit) {
@@ -230,8 +230,8 @@ namespace {
 // lengths are in `lengthUnit` and area in `areaUnit`, then recomputes its area.
 void ApplyEditedInfo(DataInfoRecord& target, const DataInfoRecord& source, std::int16_t lengthUnit,
                      std::int16_t areaUnit) {
-    const auto& u = tSettings.Units;
-    auto flagged = [](int j) { return aInfoChanged[static_cast<std::size_t>(j)]; };
+    const auto& u = tSettings().Units;
+    auto flagged = [](int j) { return aInfoChanged()[static_cast<std::size_t>(j)]; };
     auto length = [&](double v) { return ChangeLengthUnit(v, u.Length, lengthUnit); };
     for (int j = 0; j <= 10; ++j)
         if (flagged(j)) target.Title[static_cast<std::size_t>(j)] = source.Title[static_cast<std::size_t>(j)];
@@ -260,7 +260,7 @@ bool RewriteFileHeader(const std::string& path) {
     if (!data || data->size() < kDataHeaderSize) return false;
     DataInfoRecord header;
     if (!header.fromBytes(std::span<const std::uint8_t>(*data).first(DataInfoRecord::kFileSize))) return false;
-    ApplyEditedInfo(header, tDataInfo, header.LengthUnit, header.AreaUnit);
+    ApplyEditedInfo(header, tDataInfo(), header.LengthUnit, header.AreaUnit);
     const Bytes bytes = header.toBytes();
     if (bytes.size() != DataInfoRecord::kFileSize) return false;
     std::copy(bytes.begin(), bytes.end(), data->begin());
@@ -274,12 +274,12 @@ CompSaveResult DataCompSave(Prompts& prompts) {
     const SaveQuestion q = DataCompSaveQuestion();
     if (!prompts.Ask(q.text, q.title)) return out;
     out.answeredYes = true;
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     for (LoadedSample& sample : LoadedSamples()) {
         if (sample.Format == kFormatBinary && !RewriteFileHeader(sample.File)) out.notWritten.push_back(sample.File);
-        ApplyEditedInfo(sample.Info, tDataInfo, u.Length, u.Area);
+        ApplyEditedInfo(sample.Info, tDataInfo(), u.Length, u.Area);
     }
-    aInfoChanged.fill(false);
+    aInfoChanged().fill(false);
     return out;
 }
 

@@ -24,9 +24,6 @@ namespace qirel {
 
 struct DataInfoRecord;
 
-inline constexpr std::size_t kResultRecordOffset = 5000;
-inline constexpr std::size_t kDataHeaderSize = 6000;  // header and results; points follow
-
 // Number of whole points a data file of `length` bytes holds (0 when shorter
 // than one point past the header).
 std::int64_t DataFilePointCount(std::int64_t length);
@@ -90,14 +87,14 @@ std::string BuildErpLine(const DataInfoRecord& info, std::string_view dataFile, 
 std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::string_view line);
 
 struct DataSaveResult {
-    bool dataWritten = false;  // the data file is complete at sDataFile
+    bool dataWritten = false;  // the data file is complete at sDataFile()
     bool erpWanted = false;    // the ERP export is switched on
     bool erpWritten = false;   // the ERP line was written
     std::string erpFile;       // where it went
 };
 
-// Writes the recorded sample (tDataInfo, tResult and the recorded `points`) to
-// sDataFile and then, when the ERP export is on, the ERP line with the shown
+// Writes the recorded sample (tDataInfo(), tResult() and the recorded `points`) to
+// sDataFile() and then, when the ERP export is on, the ERP line with the shown
 // items `shownItems` (item codes in the result grid's column order), valued
 // for the sample just saved. A failed data file skips the ERP line; a failed
 // ERP line leaves the data file complete. The caller adds the sample to the
@@ -124,8 +121,8 @@ struct CompSaveResult {
 
 // Asks DataCompSaveQuestion() of the operator. Unless the answer is Yes
 // nothing changes and the change flags stay set. On Yes, for
-// every loaded binary sample, the fields flagged in aInfoChanged are copied
-// from tDataInfo into the header of its file (sizes converted into the file's
+// every loaded binary sample, the fields flagged in aInfoChanged() are copied
+// from tDataInfo() into the header of its file (sizes converted into the file's
 // units), the file's area is recomputed from its sizes by its shape, and the
 // header is written back (results and points untouched). A file that no
 // longer exists is not created. The loaded records receive the same edits and

@@ -1,81 +1,22 @@
 #include "core/data_info.h"
 
 #include <algorithm>
-#include <type_traits>
 
+#include "core/field_io.h"
 #include "core/record_file.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 #include "core/support_func.h"
 #include "core/units.h"
 
 namespace qirel {
 
-DataInfoRecord tDataInfo;
-DataInfoRecord tDataInfoBackup;
-std::array<bool, kInfoFieldCount> aInfoChanged{};
 
 namespace {
 
 constexpr std::array<const char*, kInfoTitles> kDefaultTitles{
     "Test Date", "Title1", "Title2", "Title3", "Title4", "Title5",
     "Title6",    "Title7", "Title8", "Title9", "Remark"};
-
-template <class Rec, class F>
-void VisitFields(Rec& s, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, SampleSegmentIndex> {
-    f(s.SampleNo);
-    f(s.Status);
-    f(s.Start);
-    f(s.End);
-    f(s.DataStart);
-    f(s.PointCount);
-    f(s.ViewFlag);
-}
-
-template <class Rec, class F>
-void VisitFields(Rec& d, F&& f) requires std::is_same_v<std::remove_const_t<Rec>, DataInfoRecord> {
-    f(d.Signature);
-    f(d.TestKind);
-    f(d.Title);
-    f(d.Value);
-    f(d.Remark);
-    f(d.Speed);
-    f(d.Shape);
-    f(d.Width);
-    f(d.Thickness);
-    f(d.Diameter);
-    f(d.Wall);
-    f(d.Area);
-    f(d.GaugeLength);
-    f(d.LoadUnit);
-    f(d.LengthUnit);
-    f(d.StressUnit);
-    f(d.TimeUnit);
-    f(d.AreaUnit);
-    f(d.TempUnit);
-    f(d.ControlMode);
-    f(d.DiameterAfter);
-    f(d.GaugeAfter);
-    f(d.AreaAtStart);
-    f(d.Cycle);
-    f(d.CycleEnd);
-    f(d.CutBegin);
-    f(d.CutEnd);
-    f(d.Reserved);
-    f(d.Index);
-}
-
-template <class Rec>
-void WriteFields(const Rec& rec, ByteWriter& w) {
-    VisitFields(rec, [&w](const auto& v) { PutField(w, v); });
-}
-
-template <class Rec>
-bool ReadFields(Rec& rec, ByteReader& r) {
-    bool ok = true;
-    VisitFields(rec, [&](auto& v) { ok = GetField(r, v) && ok; });
-    return ok;
-}
 
 }  // namespace
 
@@ -88,11 +29,11 @@ void SetUnits(DataInfoRecord& rec, const InfoUnits& u) {
     rec.TempUnit = u.Temp;
 }
 
-void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(*this, r); }
+void SampleSegmentIndex::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool SampleSegmentIndex::read(ByteReader& r) { return ReadFields(r, *this); }
 
-void DataInfoRecord::write(ByteWriter& w) const { WriteFields(*this, w); }
-bool DataInfoRecord::read(ByteReader& r) { return ReadFields(*this, r); }
+void DataInfoRecord::write(ByteWriter& w) const { WriteFields(w, *this); }
+bool DataInfoRecord::read(ByteReader& r) { return ReadFields(r, *this); }
 
 Bytes DataInfoRecord::toBytes() const {
     ByteWriter w(kFileSize);
@@ -125,38 +66,38 @@ void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units) {
     SetUnits(rec, units);
 }
 
-void SetInfoDefaults(const InfoUnits& units) { SetInfoDefaults(tDataInfo, units); }
-void SetInfoDefaults() { SetInfoDefaults(tDataInfo, SettingsUnits()); }
+void SetInfoDefaults(const InfoUnits& units) { SetInfoDefaults(tDataInfo(), units); }
+void SetInfoDefaults() { SetInfoDefaults(tDataInfo(), SettingsUnits()); }
 
 bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, const InfoUnits& units) {
     std::optional<Bytes> data;
     if (!ReadRecordFile(folder / kDataInfoFileName, data)) return false;
     if (data) {
-        tDataInfo.fromBytes(*data);
+        tDataInfo().fromBytes(*data);
         // Ten empty field titles (blanks or zero bytes) get their defaults
         // back; the remark's title is left as read.
         constexpr std::size_t kFieldTitles = kInfoTitles - 1;
         bool anyTitle = false;
-        for (std::size_t i = 0; i < kFieldTitles && !anyTitle; ++i) anyTitle = !tDataInfo.Title[i].clean().empty();
+        for (std::size_t i = 0; i < kFieldTitles && !anyTitle; ++i) anyTitle = !tDataInfo().Title[i].clean().empty();
         if (!anyTitle)
-            for (std::size_t i = 0; i < kFieldTitles; ++i) tDataInfo.Title[i].assign(kDefaultTitles[i]);
+            for (std::size_t i = 0; i < kFieldTitles; ++i) tDataInfo().Title[i].assign(kDefaultTitles[i]);
     }
-    tDataInfo.TestKind = testKind;
-    SetUnits(tDataInfo, units);
+    tDataInfo().TestKind = testKind;
+    SetUnits(tDataInfo(), units);
     return true;
 }
 
 bool LoadDataInfo(const std::filesystem::path& folder) {
-    return LoadDataInfo(folder, tSettings.TestKind, SettingsUnits());
+    return LoadDataInfo(folder, tSettings().TestKind, SettingsUnits());
 }
 
 bool SaveDataInfo(const std::filesystem::path& folder) {
-    Bytes bytes = tDataInfo.toBytes();
+    Bytes bytes = tDataInfo().toBytes();
     return ReplaceRecordFile(folder / kDataInfoFileName, bytes, DataInfoRecord::kFileSize);
 }
 
 bool IsInfoChanged() {
-    for (bool f : aInfoChanged)
+    for (bool f : aInfoChanged())
         if (f) return true;
     return false;
 }
@@ -207,7 +148,7 @@ double ConvertTime(double value, int from, int to) {
 }  // namespace
 
 InfoUnits SettingsUnits() {
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     return InfoUnits{.Load = u.Load, .Length = u.Length, .Stress = u.Stress, .Time = u.Time, .Area = u.Area, .Temp = u.Temp};
 }
 

@@ -15,6 +15,7 @@
 #include "core/calibration_records.h"
 #include "core/fixed_text.h"
 #include "core/result_record.h"
+#include "core/field_list.h"
 
 namespace qirel {
 
@@ -117,12 +118,13 @@ enum InfoField : int {
 };
 inline constexpr int kInfoFieldCount = 31;
 
-// The test information of the current or next test.
-extern DataInfoRecord tDataInfo;
-// The test information that was current when the loaded set got its first sample.
-extern DataInfoRecord tDataInfoBackup;
-// Whether each field was edited since the loaded files were opened.
-extern std::array<bool, kInfoFieldCount> aInfoChanged;
+// Of the records in use (core/records.h): the test information of the
+// current or next test; the test information that was current when the loaded
+// set got its first sample; whether each field was edited since the loaded
+// files were opened.
+DataInfoRecord& tDataInfo();
+DataInfoRecord& tDataInfoBackup();
+std::array<bool, kInfoFieldCount>& aInfoChanged();
 
 // The six unit fields of the record.
 void SetUnits(DataInfoRecord& rec, const InfoUnits& units);
@@ -132,12 +134,12 @@ void SetUnits(DataInfoRecord& rec, const InfoUnits& units);
 // values 1..9, remark, speed, shape, sizes and after-break values blank or 0,
 // the six unit fields from `units`. The other fields are left as they are.
 void SetInfoDefaults(DataInfoRecord& rec, const InfoUnits& units);
-// The same on tDataInfo.
+// The same on tDataInfo().
 void SetInfoDefaults(const InfoUnits& units);
-// On tDataInfo with the display units of the settings (tSettings.Units).
+// On tDataInfo() with the display units of the settings (tSettings().Units).
 void SetInfoDefaults();
 
-// Reads "Datainfo.cfg" from `folder` into tDataInfo when it exists (its first
+// Reads "Datainfo.cfg" from `folder` into tDataInfo() when it exists (its first
 // 5,000 bytes; a shorter file fills the fields it reaches). When a file was
 // read and all ten field titles are empty, they get their default texts back.
 // In every case the record then takes `testKind` and the six `units`.
@@ -146,7 +148,7 @@ bool LoadDataInfo(const std::filesystem::path& folder, std::int16_t testKind, co
 // The same with the settings' current test kind and display units.
 bool LoadDataInfo(const std::filesystem::path& folder);
 
-// Writes tDataInfo to "Datainfo.cfg" in `folder`, replacing it as a whole and
+// Writes tDataInfo() to "Datainfo.cfg" in `folder`, replacing it as a whole and
 // keeping any bytes an existing file holds beyond 5,000. False on failure.
 bool SaveDataInfo(const std::filesystem::path& folder);
 
@@ -160,14 +162,14 @@ bool IsInfoChanged();
 void ConvertInfoToDisplay(DataInfoRecord& rec, const InfoUnits& display);
 // The reverse: from `display` back to the units the unit fields name.
 void ConvertInfoToStored(DataInfoRecord& rec, const InfoUnits& display);
-// Both with the display units of the settings (tSettings.Units).
+// Both with the display units of the settings (tSettings().Units).
 void ConvertInfoToDisplay(DataInfoRecord& rec);
 void ConvertInfoToStored(DataInfoRecord& rec);
 // The same numbers from the units `from` to the units `to`, whatever the
 // record's unit fields name (which stay as they are).
 void ConvertInfoBetween(DataInfoRecord& rec, const InfoUnits& from, const InfoUnits& to);
 
-// The display units of the settings (tSettings.Units).
+// The display units of the settings (tSettings().Units).
 InfoUnits SettingsUnits();
 
 // Load, displacement and time of the result points 0..3 from the record's
@@ -189,5 +191,51 @@ void ConvertResultToStored(const DataInfoRecord& info, ResultRecord& result);
 // carries them with the points, so that the lines lie on the curve shown.
 void ConvertYieldLinesToDisplay(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display);
 void ConvertYieldLinesToStored(const DataInfoRecord& info, ResultRecord& result, const InfoUnits& display);
+
+// ---- The field lists (core/field_list.h), in the order of the file ----
+
+template <typename V, RecordOf<SampleSegmentIndex> R>
+void Fields(V& v, R& x) {
+    v("SampleNo", x.SampleNo);
+    v("Status", x.Status);
+    v("Start", x.Start);
+    v("End", x.End);
+    v("DataStart", x.DataStart);
+    v("PointCount", x.PointCount);
+    v("ViewFlag", x.ViewFlag);
+}
+
+template <typename V, RecordOf<DataInfoRecord> R>
+void Fields(V& v, R& d) {
+    v("Signature", d.Signature);
+    v("TestKind", d.TestKind);
+    v("Title", d.Title);
+    v("Value", d.Value);
+    v("Remark", d.Remark);
+    v("Speed", d.Speed);
+    v("Shape", d.Shape);
+    v("Width", d.Width);
+    v("Thickness", d.Thickness);
+    v("Diameter", d.Diameter);
+    v("Wall", d.Wall);
+    v("Area", d.Area);
+    v("GaugeLength", d.GaugeLength);
+    v("LoadUnit", d.LoadUnit);
+    v("LengthUnit", d.LengthUnit);
+    v("StressUnit", d.StressUnit);
+    v("TimeUnit", d.TimeUnit);
+    v("AreaUnit", d.AreaUnit);
+    v("TempUnit", d.TempUnit);
+    v("ControlMode", d.ControlMode);
+    v("DiameterAfter", d.DiameterAfter);
+    v("GaugeAfter", d.GaugeAfter);
+    v("AreaAtStart", d.AreaAtStart);
+    v("Cycle", d.Cycle);
+    v("CycleEnd", d.CycleEnd);
+    v("CutBegin", d.CutBegin);
+    v("CutEnd", d.CutEnd);
+    v("Reserved", d.Reserved);
+    v("Index", d.Index);
+}
 
 }  // namespace qirel

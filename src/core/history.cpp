@@ -8,7 +8,6 @@
 
 namespace qirel {
 
-std::string sHistory;
 
 namespace {
 
@@ -60,9 +59,9 @@ void WriteHistoryAt(std::string_view text, const DateTime& when) {
             line += "  ";
             line += text;
         }
-        sHistory += line;
-        sHistory += "\r\n";
-        KeepLastChars(sHistory, kHistoryChars);
+        sHistory() += line;
+        sHistory() += "\r\n";
+        KeepLastChars(sHistory(), kHistoryChars);
     } catch (...) {
         return;
     }
@@ -70,7 +69,7 @@ void WriteHistoryAt(std::string_view text, const DateTime& when) {
     // The box: a failure here does not keep the line from its file, which is
     // where the history is read.
     try {
-        if (fnHistorySink) fnHistorySink(sHistory);
+        if (fnHistorySink) fnHistorySink(sHistory());
     } catch (...) {
     }
 

@@ -18,10 +18,10 @@ namespace qirel {
 
 // The most recent history (UTF-8), lines ended by CR LF; never longer than
 // kHistoryChars characters, so its first line may be cut in the middle.
-extern std::string sHistory;
+std::string& sHistory();  // of the records in use (core/records.h)
 inline constexpr std::size_t kHistoryChars = 4096;
 
-// Receives the whole of sHistory after each event. The main window sets it
+// Receives the whole of sHistory() after each event. The main window sets it
 // once it has been activated, so events before that reach the box with the
 // next event after it.
 using HistorySink = std::function<void(const std::string& history)>;

@@ -12,7 +12,7 @@
 #include "core/fileio.h"
 #include "core/recording.h"
 #include "core/recording_journal.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -55,9 +55,9 @@ std::vector<fs::path> LeftoverFolders(const fs::path& programFolder) {
         const fs::path p(std::u8string(utf8.begin(), utf8.end()));
         if (p.is_absolute()) folders.insert(p.lexically_normal());
     };
-    for (const auto& data : tSettings.Folders.Data) add(data.clean());
-    add(tSettings.Folders.Result.clean());
-    add(tSettings.Folders.Erp.clean());
+    for (const auto& data : tSettings().Folders.Data) add(data.clean());
+    add(tSettings().Folders.Result.clean());
+    add(tSettings().Folders.Erp.clean());
     return {folders.begin(), folders.end()};
 }
 

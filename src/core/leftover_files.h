@@ -13,7 +13,7 @@
 namespace qirel {
 
 // The program folder, its "Data", "ERP" and "Message" folders and every
-// data, result and ERP folder the settings name (tSettings, read before).
+// data, result and ERP folder the settings name (tSettings(), read before).
 std::vector<std::filesystem::path> LeftoverFolders(const std::filesystem::path& programFolder);
 
 // Sweeps those folders: each loses the temporary files that writes of this

@@ -18,10 +18,9 @@
 #endif
 
 #include "core/codepage.h"
-#include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "core/units.h"
 
@@ -525,7 +524,7 @@ std::size_t SampleCurve::PointBytes() const {
     return (Shown.capacity() + Stored.capacity()) * sizeof(CurvePoint) + StoredNudges.capacity();
 }
 
-DisplayConditions CurrentDisplayConditions() { return DisplayConditions{SettingsUnits(), tSettings.TestKind}; }
+DisplayConditions CurrentDisplayConditions() { return DisplayConditions{SettingsUnits(), tSettings().TestKind}; }
 
 DisplayConverter::DisplayConverter(const DataInfoRecord& info, const DisplayConditions& c)
     : strength_(info, c.units.Stress, c.kind, c.units.Length, c.units.Area),
@@ -586,7 +585,7 @@ CurvePoint GetSamplePoint(int slot, std::int32_t index) {
 
 std::int32_t GetUsablePointCount(int slot) {
     const LoadedSample* s = LoadedSamples().Find(slot);
-    return s ? UsablePointCount(*s, tSettings.TailCut) : 0;
+    return s ? UsablePointCount(*s, tSettings().TailCut) : 0;
 }
 
 // ---- Readers ----
@@ -594,8 +593,8 @@ std::int32_t GetUsablePointCount(int slot) {
 SampleReadConditions CurrentReadConditions(int slot) {
     SampleReadConditions c;
     c.display = CurrentDisplayConditions();
-    c.textInfo = tDataInfo;
-    c.language = tSettings.Language;
+    c.textInfo = tDataInfo();
+    c.language = tSettings().Language;
     if (slot > 0 && nSampleCount() > 0) c.firstKind = aSampleInfo(0).TestKind;
     return c;
 }

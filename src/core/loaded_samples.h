@@ -208,7 +208,7 @@ struct DisplayConditions {
     InfoUnits units;
     int kind = 0;
 };
-// Those of the settings: tSettings.Units and the current test kind.
+// Those of the settings: tSettings().Units and the current test kind.
 DisplayConditions CurrentDisplayConditions();
 
 // Converts stored-unit points of one sample into display points: load and
@@ -306,7 +306,7 @@ CurvePoint SamplePoint(const LoadedSample& sample, std::int32_t index);
 // Count - (tailCut + ZeroIndex), at least 0.
 std::int32_t UsablePointCount(const LoadedSample& sample, int tailCut);
 
-// The same for a slot (tSettings.TailCut); five zeros and 0 for a slot that
+// The same for a slot (tSettings().TailCut); five zeros and 0 for a slot that
 // does not exist.
 CurvePoint GetSamplePoint(int slot, std::int32_t index);
 std::int32_t GetUsablePointCount(int slot);

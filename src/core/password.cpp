@@ -9,11 +9,10 @@
 
 #include "core/fileio.h"
 #include "core/fixed_text.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
-InstallationSettings tInstallation;
 
 namespace {
 
@@ -96,7 +95,7 @@ bool DecodeStoredForm(std::string_view text, std::array<unsigned char, kFormByte
 }
 
 // The stored calibration password field as text: zero bytes as blanks, trimmed.
-std::string PasswordFieldText() { return tSettings.Password.clean(); }
+std::string PasswordFieldText() { return tSettings().Password.clean(); }
 
 }  // namespace
 
@@ -166,12 +165,12 @@ bool StoredPasswordMatches(std::string_view stored, std::string_view typed) {
 
 bool StoreCalibrationPassword(std::string_view plain) {
     if (NormalizePassword(plain).empty()) {
-        tSettings.Password.assign("");
+        tSettings().Password.assign("");
         return true;
     }
     std::string form = MakeStoredPassword(plain);
     if (form.empty()) return false;  // keep the old password rather than lose it
-    tSettings.Password.assign(form);
+    tSettings().Password.assign(form);
     return true;
 }
 
@@ -187,11 +186,11 @@ bool CheckCalibrationPassword(std::string_view typed) {
 }
 
 bool CheckMasterPassword(std::string_view typed) {
-    return StoredPasswordMatches(tInstallation.MasterPassword, typed);
+    return StoredPasswordMatches(tInstallation().MasterPassword, typed);
 }
 
 bool CheckServicePassword(std::string_view typed) {
-    return StoredPasswordMatches(tInstallation.ServicePassword, typed);
+    return StoredPasswordMatches(tInstallation().ServicePassword, typed);
 }
 
 bool ConvertPlainCalibrationPassword() {
@@ -248,18 +247,14 @@ InstallationSettings ParseInstallationSettings(std::string_view text) {
     return s;
 }
 
-namespace {
-bool gInstallationRead = false;
-}  // namespace
-
-bool InstallationSettingsRead() { return gInstallationRead; }
+bool InstallationSettingsRead() { return InstallationReadFlag(); }
 
 bool LoadInstallationSettings(const std::filesystem::path& file) {
-    tInstallation = {};
+    tInstallation() = {};
     auto data = ReadWholeFile(file);
-    gInstallationRead = data.has_value();
+    InstallationReadFlag() = data.has_value();
     if (!data) return false;
-    tInstallation = ParseInstallationSettings(
+    tInstallation() = ParseInstallationSettings(
         std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     return true;
 }

@@ -32,10 +32,13 @@ struct InstallationSettings {
     std::string ServicePassword;  // opens the machine settings dialog
 };
 
-// The passwords of this installation (empty until LoadInstallationSettings).
-extern InstallationSettings tInstallation;
+// The passwords of this installation (empty until LoadInstallationSettings),
+// of the records in use (core/records.h).
+InstallationSettings& tInstallation();
+// Whether the installation settings file was read, of the same records.
+bool& InstallationReadFlag();
 
-// Reads the installation settings file into tInstallation. A missing or
+// Reads the installation settings file into tInstallation(). A missing or
 // unreadable file, and any value that is not in the stored form, leave the
 // password empty. False when the file could not be read.
 bool LoadInstallationSettings(const std::filesystem::path& file);
@@ -66,12 +69,12 @@ std::string MakeStoredPassword(std::string_view plain);
 // time). An empty typed text, an empty or malformed stored form never match.
 bool StoredPasswordMatches(std::string_view stored, std::string_view typed);
 
-// Puts the stored form of `plain` into tSettings.Password (blank-padded);
+// Puts the stored form of `plain` into tSettings().Password (blank-padded);
 // the caller then saves the settings. An empty password empties the field.
 // False (the field unchanged) when no random salt could be drawn.
 bool StoreCalibrationPassword(std::string_view plain);
 
-// True when the typed text is the calibration password of tSettings: by its
+// True when the typed text is the calibration password of tSettings(): by its
 // stored form, or (a field not yet converted from an older file) by its plain
 // text with zero bytes read as blanks, trimmed and compared in lower case.
 bool CheckCalibrationPassword(std::string_view typed);
@@ -80,7 +83,7 @@ bool CheckCalibrationPassword(std::string_view typed);
 bool CheckMasterPassword(std::string_view typed);
 bool CheckServicePassword(std::string_view typed);
 
-// When tSettings.Password holds a plain password (an older file), replaces it
+// When tSettings().Password holds a plain password (an older file), replaces it
 // by its stored form; an empty field stays empty. True when it changed.
 bool ConvertPlainCalibrationPassword();
 

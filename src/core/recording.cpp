@@ -11,12 +11,10 @@
 #include "core/pc_time.h"
 #include "core/record_point.h"
 #include "core/recording_journal.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 
 namespace qirel {
-
-std::string sDataFile;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel {
@@ -94,25 +94,25 @@ constexpr std::array<ItemFormat, kResultItemCount> kItemFormats{{
 }};
 
 std::string StressUnitText() {
-    return GetStressUnitName(tSettings.Units.Stress, 0, IsPerLengthKind(ShownItemsKind()) ? 1 : 0,
-                             tSettings.Language);
+    return GetStressUnitName(tSettings().Units.Stress, 0, IsPerLengthKind(ShownItemsKind()) ? 1 : 0,
+                             tSettings().Language);
 }
 
 // The unit of an axis quantity: 0 load, 1 length, 2 stress, 3 "%", 4 time
 // only where `withTime`; any other code "".
 std::string QuantityUnit(int quantity, bool withTime) {
     switch (quantity) {
-        case 0: return UnitNameAt(aLoadUnitName, tSettings.Units.Load);
-        case 1: return UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+        case 0: return UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
+        case 1: return UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
         case 2: return StressUnitText();
         case 3: return "%";
-        case 4: return withTime ? UnitNameAt(aTimeUnitName, tSettings.Units.Time) : std::string();
+        case 4: return withTime ? UnitNameAt(aTimeUnitName(), tSettings().Units.Time) : std::string();
         default: return {};
     }
 }
 
 // The name cell's language: 0 Korean, any other value English.
-int NameLanguage() { return tSettings.Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish; }
+int NameLanguage() { return tSettings().Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish; }
 
 bool IsItem(int item) { return item >= 0 && item < kResultItemCount; }
 
@@ -140,10 +140,10 @@ int ShownItemsKind() {
 
 std::string GetItemTitle(int item) {
     const int kind = ShownItemsKind();
-    std::string name = tSettings.SpecNames.Name(item, kind, NameLanguage());
+    std::string name = tSettings().SpecNames.Name(item, kind, NameLanguage());
     if (item >= 32 && item <= 34) {
-        const auto& graph = tSettings.Graph[static_cast<std::size_t>(kind)];
-        name += " " + FormatNumber(tSettings.ElongPoint[static_cast<std::size_t>(item - 32)],
+        const auto& graph = tSettings().Graph[static_cast<std::size_t>(kind)];
+        name += " " + FormatNumber(tSettings().ElongPoint[static_cast<std::size_t>(item - 32)],
                                    GraphDecimalsFormat(graph, 3)) +
                 " %";
     }
@@ -154,13 +154,13 @@ std::string GetItemUnit(int item) {
     if (!IsItem(item)) return {};
     const GraphSetup& graph = CurrentGraph();
     switch (kItemFormats[static_cast<std::size_t>(item)].unit) {
-        case Unit::Length: return UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-        case Unit::Area: return UnitNameAt(aAreaUnitName, tSettings.Units.Area);
-        case Unit::Speed: return UnitNameAt(aLengthUnitName, tSettings.Units.Length) + "/min";
-        case Unit::Load: return UnitNameAt(aLoadUnitName, tSettings.Units.Load);
+        case Unit::Length: return UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
+        case Unit::Area: return UnitNameAt(aAreaUnitName(), tSettings().Units.Area);
+        case Unit::Speed: return UnitNameAt(aLengthUnitName(), tSettings().Units.Length) + "/min";
+        case Unit::Load: return UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
         case Unit::Stress: return StressUnitText();
         case Unit::Percent: return "%";
-        case Unit::Time: return UnitNameAt(aTimeUnitName, tSettings.Units.Time);
+        case Unit::Time: return UnitNameAt(aTimeUnitName(), tSettings().Units.Time);
         case Unit::YQuantity: return QuantityUnit(graph.YQuantity[0], false);
         case Unit::YTimesX: return QuantityUnit(graph.YQuantity[0], false) + "*" + QuantityUnit(graph.XQuantity, true);
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 
 namespace qirel {

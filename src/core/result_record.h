@@ -12,6 +12,7 @@
 
 #include "core/bytes.h"
 #include "core/fixed_text.h"
+#include "core/field_list.h"
 
 namespace qirel {
 
@@ -136,6 +137,11 @@ struct ResultRecord {
 
 inline constexpr std::size_t kResultRecordSize = 1000;
 
+// Where the records lie in a sample data file: the test information
+// (5,000 bytes) at 0, the results at 5000, the points from 6000.
+inline constexpr std::size_t kResultRecordOffset = 5000;
+inline constexpr std::size_t kDataHeaderSize = 6000;  // header and results; points follow
+
 // The check points inside a result record: CheckOn(0..4) (i16) followed at
 // once by CheckIndex(0..4) (i32), after the five point arrays, the yield mode
 // and eight reals.
@@ -144,8 +150,9 @@ inline constexpr std::size_t kCheckPointsSize = 5 * 2 + 5 * 4;
 // The bytes of those fields as a result record holds them.
 void WriteCheckPoints(ByteWriter& w, const ResultRecord& rec);
 
-// The results of the test being run (or just run).
-extern ResultRecord tResult;
+// The results of the test being run (or just run), of the records in use
+// (core/records.h).
+ResultRecord& tResult();
 
 // Field-by-field writers and readers of the file layouts. A reader given too
 // few bytes fills what fits and reports false (the reader is then short).
@@ -201,6 +208,62 @@ inline void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out) {
     detail::StoreLeDouble(p.Strength, out + 16);
     detail::StoreLeDouble(p.Elong, out + 24);
     detail::StoreLeDouble(p.Time, out + 32);
+}
+
+// ---- The field lists (core/field_list.h), in the order of the file ----
+
+template <typename V, RecordOf<CurvePoint> R>
+void Fields(V& v, R& p) {
+    v("Load", p.Load);
+    v("Disp", p.Disp);
+    v("Strength", p.Strength);
+    v("Elong", p.Elong);
+    v("Time", p.Time);
+}
+
+template <typename V, RecordOf<ResultRecord> R>
+void Fields(V& v, R& r) {
+    v("Load", r.Load);
+    v("Disp", r.Disp);
+    v("Strength", r.Strength);
+    v("Elong", r.Elong);
+    v("Time", r.Time);
+    v("YieldMode", r.YieldMode);
+    v("OffsetFraction", r.OffsetFraction);
+    v("ElasticSlope", r.ElasticSlope);
+    v("ElasticIntercept", r.ElasticIntercept);
+    v("ReducedSlope", r.ReducedSlope);
+    v("ReducedIntercept", r.ReducedIntercept);
+    v("SpareValue", r.SpareValue);
+    v("Modulus", r.Modulus);
+    v("YoungModulus", r.YoungModulus);
+    v("CheckOn", r.CheckOn);
+    v("CheckIndex", r.CheckIndex);
+    v("CheckAvgLoad", r.CheckAvgLoad);
+    v("CheckAvgStrength", r.CheckAvgStrength);
+    v("StrengthAtElong", r.StrengthAtElong);
+    v("PeelAvgLoad", r.PeelAvgLoad);
+    v("PeelAvgStrength", r.PeelAvgStrength);
+    v("Speed", r.Speed);
+    v("ReductionOfArea", r.ReductionOfArea);
+    v("BendingStrength", r.BendingStrength);
+    v("Reserved", r.Reserved);
+    v("ZeroShift", r.ZeroShift);
+    v("ZeroIndex", r.ZeroIndex);
+    v("ElasticFrom", r.ElasticFrom);
+    v("ElasticTo", r.ElasticTo);
+    v("YieldIndex", r.YieldIndex);
+    v("MaxIndex", r.MaxIndex);
+    v("SpareIndex", r.SpareIndex);
+    v("BreakIndex", r.BreakIndex);
+    v("IntervalMaxIndex", r.IntervalMaxIndex);
+    v("IntervalMinIndex", r.IntervalMinIndex);
+    v("LastIndex", r.LastIndex);
+    v("IntervalMax", r.IntervalMax);
+    v("IntervalMin", r.IntervalMin);
+    v("IntervalAvg", r.IntervalAvg);
+    v("IntervalArea", r.IntervalArea);
+    v("CurveArea", r.CurveArea);
 }
 
 }  // namespace qirel

@@ -8,7 +8,7 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -63,15 +63,15 @@ std::string WithExtension(std::string_view path, std::string_view ext) {
     return out;
 }
 
-std::string AutoNameFolder() { return tSettings.AutoName.Folder.clean(); }
+std::string AutoNameFolder() { return tSettings().AutoName.Folder.clean(); }
 
 std::string AutoNameBase() {
-    std::string base = tSettings.AutoName.Base.clean();
+    std::string base = tSettings().AutoName.Base.clean();
     if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".dat") == 0) base.erase(base.size() - 4);
     return base;
 }
 
-int AutoNameLotSize() { return std::clamp<int>(tSettings.AutoName.MaxIndex, 0, 998) + 1; }
+int AutoNameLotSize() { return std::clamp<int>(tSettings().AutoName.MaxIndex, 0, 998) + 1; }
 
 std::string AutoFileName(std::string_view folder, std::string_view base, int number) {
     std::string out(folder);
@@ -84,7 +84,7 @@ std::string AutoFileName(std::string_view folder, std::string_view base, int num
 }
 
 std::string AutoLotFilePath() {
-    return AutoNameFolder() + "/" + tSettings.AutoName.Base.clean() + ".lot";
+    return AutoNameFolder() + "/" + tSettings().AutoName.Base.clean() + ".lot";
 }
 
 AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view base, int lotSize) {
@@ -107,7 +107,7 @@ AutoNameSearch FindNextAutoFileName() {
 
 std::int16_t GetNextAutoFileName() {
     const AutoNameSearch found = FindNextAutoFileName();
-    sDataFile = found.path;
+    sDataFile() = found.path;
     return found.result;
 }
 
@@ -116,7 +116,7 @@ bool IsAutoNameBase(std::string_view base) {
     return base.find_first_of("/\\") == std::string_view::npos;
 }
 
-bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings.AutoName.Base.clean()); }
+bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings().AutoName.Base.clean()); }
 
 namespace {
 
@@ -130,16 +130,16 @@ constexpr LanguageText kLotUsedUpTitle{"자동저장 오류", "Error"};
 }  // namespace
 
 AutoNameError BadAutoNameText() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     return {std::string(kBadAutoName.text.In(language)), std::string(kBadAutoName.title.In(language))};
 }
 
 LotUsedUpMessage LotUsedUpText() {
     LotUsedUpMessage m;
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     const auto before = kLotUsedUpBefore.Exactly(language);
     if (!before) return m;
-    const std::string stem = GetFileStem(tSettings.AutoName.Base.clean());
+    const std::string stem = GetFileStem(tSettings().AutoName.Base.clean());
     const std::string last = stem + "_" + ThreeDigits(AutoNameLotSize());
     m.shown = true;
     m.text = std::string(*before) + last + std::string(*kLotUsedUpAfter.Exactly(language));
@@ -148,16 +148,16 @@ LotUsedUpMessage LotUsedUpText() {
 }
 
 std::string CurrentDataFolder() {
-    return tSettings.Folders.Data[static_cast<std::size_t>(CurrentTestKind())].clean();
+    return tSettings().Folders.Data[static_cast<std::size_t>(CurrentTestKind())].clean();
 }
 
 void SetDataFolderFromPath(std::string_view path) {
     const std::string folder = FolderPart(path);
     if (folder.empty()) return;
-    if (tSettings.Folders.Sync != 0) {
-        for (int k = 0; k < kTestKindCount; ++k) tSettings.Folders.Data[static_cast<std::size_t>(k)].assign(folder);
+    if (tSettings().Folders.Sync != 0) {
+        for (int k = 0; k < kTestKindCount; ++k) tSettings().Folders.Data[static_cast<std::size_t>(k)].assign(folder);
     } else {
-        tSettings.Folders.Data[static_cast<std::size_t>(CurrentTestKind())].assign(folder);
+        tSettings().Folders.Data[static_cast<std::size_t>(CurrentTestKind())].assign(folder);
     }
 }
 

@@ -33,13 +33,13 @@ std::string WithExtension(std::string_view path, std::string_view ext);
 
 // ---- Automatic names ----
 
-// The automatic-name folder (tSettings.AutoName.Folder, zero bytes as blanks,
+// The automatic-name folder (tSettings().AutoName.Folder, zero bytes as blanks,
 // trimmed).
 std::string AutoNameFolder();
-// The automatic base name (tSettings.AutoName.Base cleaned the same way),
+// The automatic base name (tSettings().AutoName.Base cleaned the same way),
 // less a final ".dat" written exactly so (lower case); "Sample.DAT" stays.
 std::string AutoNameBase();
-// The number of files in the lot, tSettings.AutoName.MaxIndex + 1, with a
+// The number of files in the lot, tSettings().AutoName.MaxIndex + 1, with a
 // stored count outside the list's range (0..998) taken as its nearest end.
 int AutoNameLotSize();
 
@@ -65,7 +65,7 @@ AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view ba
 // The same with the automatic-name settings.
 AutoNameSearch FindNextAutoFileName();
 
-// Sets sDataFile to the next automatic name and returns the highest number
+// Sets sDataFile() to the next automatic name and returns the highest number
 // of the lot already present (0 when none is), or -1 when the lot is used up.
 std::int16_t GetNextAutoFileName();
 
@@ -73,12 +73,12 @@ std::int16_t GetNextAutoFileName();
 // no folder separator (slash or backslash) and not "." or "..", so that every
 // name and the lot list stay in the automatic-name folder.
 bool IsAutoNameBase(std::string_view base);
-// The same for tSettings.AutoName.Base (zero bytes as blanks, trimmed). A base
+// The same for tSettings().AutoName.Base (zero bytes as blanks, trimmed). A base
 // that is none (from a damaged settings file) starts no test and saves
 // nothing under an automatic name.
 bool AutoNameBaseUsable();
 
-// The message that refuses such a base, by tSettings.Language (0 Korean,
+// The message that refuses such a base, by tSettings().Language (0 Korean,
 // any other English).
 struct AutoNameError {
     std::string text;
@@ -87,7 +87,7 @@ struct AutoNameError {
 AutoNameError BadAutoNameText();
 
 // The message that tells the operator the lot's names are used up, by
-// tSettings.Language (none for a language other than 0 and 1): the stem of
+// tSettings().Language (none for a language other than 0 and 1): the stem of
 // the automatic base name and the lot's last number.
 struct LotUsedUpMessage {
     bool shown = false;
@@ -98,7 +98,7 @@ LotUsedUpMessage LotUsedUpText();
 
 // ---- Data folders ----
 
-// The data folder of the current test kind (tSettings.Folders.Data, zero
+// The data folder of the current test kind (tSettings().Folders.Data, zero
 // bytes as blanks, trimmed).
 std::string CurrentDataFolder();
 

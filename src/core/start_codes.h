@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

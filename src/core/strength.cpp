@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel {
@@ -58,7 +58,7 @@ StrengthFormula::StrengthFormula(const DataInfoRecord& info, std::int16_t stress
 }
 
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit) {
-    return StrengthFormula(info, stressUnit, tSettings.TestKind, tSettings.Units.Length, tSettings.Units.Area)(load);
+    return StrengthFormula(info, stressUnit, tSettings().TestKind, tSettings().Units.Length, tSettings().Units.Area)(load);
 }
 
 }  // namespace qirel

@@ -67,7 +67,7 @@ private:
     bool ksi_ = false;
 };
 
-// The strength of one load by the current test kind tSettings.TestKind and
+// The strength of one load by the current test kind tSettings().TestKind and
 // the display units of the settings: StrengthFormula with those, bit for bit.
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
 

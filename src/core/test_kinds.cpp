@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/language.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -26,6 +26,6 @@ std::string GetTestKindName(int kind, int language) {
     return std::string(kKindNames[static_cast<std::size_t>(kind)].In(language));
 }
 
-std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings.Language); }
+std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings().Language); }
 
 }  // namespace qirel

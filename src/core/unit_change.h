@@ -8,7 +8,7 @@
 
 #include "core/calibration_records.h"
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -37,7 +37,7 @@ void Report(Prompts* prompts, const fs::path& file, bool box) {
     const std::string path = file.string();
     if (!FirstInBatch(path, reason)) return;
     WriteHistory("Cannot save the file: " + path + (reason.empty() ? std::string() : " (" + reason + ")"));
-    if (box && prompts) prompts->Show(WriteFailureText(file, reason), kBoxTitle.In(tSettings.Language), PromptIcon::Warning);
+    if (box && prompts) prompts->Show(WriteFailureText(file, reason), kBoxTitle.In(tSettings().Language), PromptIcon::Warning);
     if (gFollowUp) gFollowUp();
 }
 
@@ -56,7 +56,7 @@ void SetWriteFailureFollowUp(std::function<void()> followUp) { gFollowUp = std::
 
 std::string WriteFailureText(const fs::path& file, const std::string& reason) {
     const std::string where = file.string() + (reason.empty() ? std::string() : "\r\n" + reason);
-    return std::string(kCannotSave.In(tSettings.Language)) + where;
+    return std::string(kCannotSave.In(tSettings().Language)) + where;
 }
 
 void ReportWriteFailure(const fs::path& file) { Report(gPrompts, file, true); }

@@ -152,7 +152,7 @@ bool HasStoredPoints(const SampleCurve& c) {
 }  // namespace
 
 DisplayUnitRecords ProgramRecords() {
-    return DisplayUnitRecords{tSettings, tDataInfo, tDataInfoBackup, tMachineSetup, tTestControl, aLinearisation,
+    return DisplayUnitRecords{tSettings(), tDataInfo(), tDataInfoBackup(), tMachineSetup(), tTestControl, aLinearisation(),
                               LoadedSamples()};
 }
 
@@ -206,9 +206,9 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
 
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
                                           GraphSetupHost& host) {
-    const Units from = tSettings.Units;
+    const Units from = tSettings().Units;
     const Units to = NewUnits(form, from);
-    const bool perLength = PerLength(tSettings, LoadedSamples());
+    const bool perLength = PerLength(tSettings(), LoadedSamples());
     const GraphApplyResult out = ApplyGraphSetup(form, ProgramRecords());
     if (!out.applied) return out;
     ConvertKeptAxisRanges([&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
@@ -217,7 +217,7 @@ GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std:
     SaveSettingsReported(folder);
     if (out.calibrationConverted) SaveCalibrationReported(folder);
     if (out.unitsChanged && nSampleCount() == 0) SaveDataInfoReported(folder);
-    host.ShowSecondYAxisUnit(tSettings.Graph[static_cast<std::size_t>(form.kind)].YAxisShown[1] == -1);
+    host.ShowSecondYAxisUnit(tSettings().Graph[static_cast<std::size_t>(form.kind)].YAxisShown[1] == -1);
     host.RedrawAxes();
     host.BuildResultGrid();
     host.RecalcAllResults();

@@ -14,7 +14,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/set_graph.h"
 
 namespace qirel {

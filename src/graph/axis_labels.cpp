@@ -2,7 +2,7 @@
 
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
@@ -12,10 +12,10 @@ namespace qirel {
 namespace {
 UnitNameSet DisplayUnitNames() {
     UnitNameSet n;
-    n.load = UnitNameAt(aLoadUnitName, tSettings.Units.Load);
-    n.length = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-    n.stress = GetStressUnitName(tSettings.Units.Stress, 0, StrengthPerLength() ? 1 : 0, tSettings.Language);
-    n.time = UnitNameAt(aTimeUnitName, tSettings.Units.Time);
+    n.load = UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
+    n.length = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
+    n.stress = GetStressUnitName(tSettings().Units.Stress, 0, StrengthPerLength() ? 1 : 0, tSettings().Language);
+    n.time = UnitNameAt(aTimeUnitName(), tSettings().Units.Time);
     return n;
 }
 
@@ -36,7 +36,7 @@ void Remember(TickLabelState& state, const TickLabelLayout& l) {
 std::uint32_t GetCurveColor(std::int32_t slot, std::int32_t quantity) {
     if (quantity == kQuantityTime) return kBlack;
     if (quantity < 0 || quantity > 3 || slot < 0 || slot > 9) return 0;
-    return static_cast<std::uint32_t>(tSettings.Colors.Curve[static_cast<std::size_t>(quantity * 10 + slot)]);
+    return static_cast<std::uint32_t>(tSettings().Colors.Curve[static_cast<std::size_t>(quantity * 10 + slot)]);
 }
 
 std::string GetAxisCaption(std::int32_t quantity, std::int16_t forX, TickLabelPanel* labels) {

@@ -36,12 +36,12 @@ std::optional<std::string> ReadoutCaption(std::int32_t quantity, double value, b
     if (quantity < 0 || quantity > 4 || (quantity == kQuantityTime && !xAxis)) return std::nullopt;
     const std::string number = FormatNumber(value, GraphDecimalsFormat(g, quantity));
     switch (quantity) {
-        case kQuantityLoad: return number + " " + UnitNameAt(aLoadUnitName, tSettings.Units.Load);
-        case kQuantityDisp: return number + " " + UnitNameAt(aLengthUnitName, tSettings.Units.Length);
+        case kQuantityLoad: return number + " " + UnitNameAt(aLoadUnitName(), tSettings().Units.Load);
+        case kQuantityDisp: return number + " " + UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
         case kQuantityStrength:
-            return number + " " + GetStressUnitName(tSettings.Units.Stress, 0, perLength ? 1 : 0, tSettings.Language);
+            return number + " " + GetStressUnitName(tSettings().Units.Stress, 0, perLength ? 1 : 0, tSettings().Language);
         case kQuantityElong: return number + " ％";
-        default: return number + " " + UnitNameAt(aTimeUnitName, tSettings.Units.Time);
+        default: return number + " " + UnitNameAt(aTimeUnitName(), tSettings().Units.Time);
     }
 }
 
@@ -71,7 +71,7 @@ void GraphMouse::ShowCrossHair(double x, double y) {
 }
 
 void GraphMouse::Move(double x, double y) {
-    if (tSettings.View.CrossHair == -1) ShowCrossHair(x, y);
+    if (tSettings().View.CrossHair == -1) ShowCrossHair(x, y);
     if (dragging_ && nSampleCount() > 0) {
         window_.ShowDragFigure(reYield_, x0_, y0_, RoundHalfEven32(x), RoundHalfEven32(y));
         x1_ = RoundHalfEven32(x);
@@ -111,7 +111,7 @@ void GraphMouse::Release(int, double x, double y) {
             Zoom();
             // The pointer now stands over other values: the lines and the
             // read-out follow the new ranges where it is released.
-            if (tSettings.View.CrossHair == -1) ShowCrossHair(x, y);
+            if (tSettings().View.CrossHair == -1) ShowCrossHair(x, y);
         }
     } else if (reYield_) {
         SetYieldPoint(PixelToWorldX(screen_.surface, x), PixelToWorldY(screen_.surface, 0, y));

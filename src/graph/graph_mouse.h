@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_screen.h"
 
 namespace qirel {

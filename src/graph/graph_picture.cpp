@@ -10,7 +10,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
@@ -33,7 +33,7 @@ bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
 // file itself could not be written.
 std::string NotWrittenText(const std::string& path) {
     const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
-    return std::string(kNotWritten.In(tSettings.Language)) + path +
+    return std::string(kNotWritten.In(tSettings().Language)) + path +
            (why.empty() ? std::string() : " (" + why + ")");
 }
 
@@ -60,7 +60,7 @@ bool WriteGraphPicture(const std::string& path, const std::string& dataFile, Gra
 
 void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::filesystem::path& programFolder) {
     const bool yes =
-        prompts.Ask(kSaveQuestion.text.In(tSettings.Language), kSaveQuestion.title.In(tSettings.Language));
+        prompts.Ask(kSaveQuestion.text.In(tSettings().Language), kSaveQuestion.title.In(tSettings().Language));
     if (!yes) return;
     if (nSampleCount() > 0) {
         WriteGraphPicture(GraphPicturePath(aSampleFile(0)), aSampleFile(0), host);
@@ -71,8 +71,8 @@ void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::
 }
 
 void AutoSaveGraphPicture(GraphPictureHost& host) {
-    if (tSettings.Print.SaveGraphBmp == 0) return;
-    WriteGraphPicture(GraphPicturePath(sDataFile), sDataFile, host);
+    if (tSettings().Print.SaveGraphBmp == 0) return;
+    WriteGraphPicture(GraphPicturePath(sDataFile()), sDataFile(), host);
 }
 
 // ---------------------------------------------------------------------------
@@ -141,7 +141,7 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
 }
 
 void BoxGrid(const DrawTarget& t, std::int32_t nY, std::int32_t nX) {
-    if (tSettings.View.NoGrid == 1 || !IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
+    if (tSettings().View.NoGrid == 1 || !IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     OutputSurface* s = t.Surface();
     if (!s) return;
     const GraphSetup& g = CurrentGraph();

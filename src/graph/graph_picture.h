@@ -41,8 +41,8 @@ bool WriteGraphPicture(const std::string& path, const std::string& dataFile, Gra
 // "Sample.bmp" in the program folder when none is loaded.
 void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::filesystem::path& programFolder);
 
-// After a test's data file (sDataFile) was written and loaded: the picture
-// beside it, without a question, when tSettings.Print.SaveGraphBmp is on.
+// After a test's data file (sDataFile()) was written and loaded: the picture
+// beside it, without a question, when tSettings().Print.SaveGraphBmp is on.
 void AutoSaveGraphPicture(GraphPictureHost& host);
 
 // The frame of the graph on a page surface, as the report frames its graph:

@@ -11,7 +11,7 @@ namespace qirel {
 
 // What the grid reads of the current setup and the view settings.
 struct GridOptions {
-    bool noGrid = false;             // tSettings.View.NoGrid is 1
+    bool noGrid = false;             // tSettings().View.NoGrid is 1
     std::int32_t insertLinesX = 0;   // splits of every Y division (horizontal lines)
     std::int32_t insertLinesY = 0;   // splits of every X division (vertical lines)
     std::int32_t insertLineStyle = kDot;
@@ -29,7 +29,7 @@ void DrawGridOn(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines,
 
 // The analysis section as two vertical lines.
 struct SectionOptions {
-    bool on = false;       // tSettings.Section.On is not 0
+    bool on = false;       // tSettings().Section.On is not 0
     double from = 0, to = 0;
     AxisSpan x;            // X range
     AxisSpan yEnds;        // range of the Y axis asked for: the lines run from its max to its min

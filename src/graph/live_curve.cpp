@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 #include "core/units.h"
 #include "graph/axis_labels.h"
@@ -43,7 +43,7 @@ std::uint32_t CurveColor(int slot, int quantity) {
     return slot >= kShownSlots ? PaletteColor(0) : GetCurveColor(slot, quantity);
 }
 
-int ScreenLineWidth() { return std::max<int>(1, tSettings.Colors.LineWidth[0]); }
+int ScreenLineWidth() { return std::max<int>(1, tSettings().Colors.LineWidth[0]); }
 
 // The shown Y axes (0 and 1) of the setup.
 std::array<bool, 2> ShownAxes(const GraphSetup& g) { return {g.YAxisShown[0] == -1, g.YAxisShown[1] == -1}; }
@@ -87,7 +87,7 @@ void RedrawLiveCurve(OutputSurface* screen, std::span<const CurvePoint> recorded
     if (!screen || recorded.empty()) return;
     const GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
-    const int timeUnit = tSettings.Units.Time;
+    const int timeUnit = tSettings().Units.Time;
     const AxisSpan xs = XSpan();
     const std::array<AxisSpan, 2> ys{YSpan(0), YSpan(1)};
     const std::array<std::uint32_t, 2> colors{CurveColor(slot, g.YQuantity[0]), CurveColor(slot, g.YQuantity[1])};
@@ -110,12 +110,12 @@ void DrawLiveSegment(GraphScreen& graph, const LiveReading& prev, const LiveRead
                      std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen) {
     GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
-    const int timeUnit = tSettings.Units.Time;
+    const int timeUnit = tSettings().Units.Time;
     const CurvePoint p = LivePoint(prev, specimen, timeUnit);
     const CurvePoint c = LivePoint(cur, specimen, timeUnit);
 
     // Every shown axis is checked first; the plot is rebuilt once.
-    if (tSettings.View.AutoScale[0] == -1) {
+    if (tSettings().View.AutoScale[0] == -1) {
         bool rebuild = Rescale(g, g.XQuantity, true, c.value(g.XQuantity));
         for (int i = 0; i < 2; ++i)
             if (shown[static_cast<std::size_t>(i)])

@@ -1,7 +1,7 @@
 // The live curve of the running test on the screen graph: one segment per
 // recorded reading, on the X axis and each shown Y axis of the current test
 // kind's setup, in the colours of the loaded-sample slot the test will take.
-// With rescaling during a test on (tSettings.View.AutoScale[0]), a reading
+// With rescaling during a test on (tSettings().View.AutoScale[0]), a reading
 // beyond an axis maximum doubles that maximum and the plot is rebuilt at the
 // new scale from the points recorded so far; the ranges stay changed in the
 // setup (the settings file takes them with its next save).

@@ -1,7 +1,7 @@
 #include "graph/range_editor.h"
 
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"

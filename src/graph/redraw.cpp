@@ -1,6 +1,6 @@
 // The grid, section lines and redraw entry points on the current test kind's
 // setup.
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
@@ -26,7 +26,7 @@ std::int32_t AutomaticCount(std::int32_t quantity, bool forX) {
 void DrawGrid(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines) {
     const GraphSetup& g = CurrentGraph();
     GridOptions o;
-    o.noGrid = tSettings.View.NoGrid == 1;
+    o.noGrid = tSettings().View.NoGrid == 1;
     o.insertLinesX = g.InsertLinesX;
     o.insertLinesY = g.InsertLinesY;
     o.insertLineStyle = g.InsertLineStyle;
@@ -38,9 +38,9 @@ void DrawGrid(OutputSurface& screen, std::int32_t yLines, std::int32_t xLines) {
 void DrawSectionLines(const DrawTarget& t, std::int16_t axis) {
     if (!t.Surface()) return;
     SectionOptions o;
-    o.on = tSettings.Section.On != 0;
-    o.from = tSettings.Section.From;
-    o.to = tSettings.Section.To;
+    o.on = tSettings().Section.On != 0;
+    o.from = tSettings().Section.From;
+    o.to = tSettings().Section.To;
     o.x = XSpan();
     o.yEnds = YSpan(axis);
     o.yMap = YSpan(0);

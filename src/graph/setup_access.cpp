@@ -2,7 +2,7 @@
 #include <array>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/grid.h"
@@ -20,7 +20,7 @@ AxisSpan RangeEntry(const GraphSetup& g, int entry) {
 }  // namespace
 
 bool StrengthPerLength() {
-    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings.TestKind);
+    return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings().TestKind);
 }
 
 void GetXRange(double& max, double& min) {
@@ -93,7 +93,7 @@ void DrawPageSegment(const DrawTarget& t, std::int16_t axis, double x1, double y
 void KeepAxisRanges() { gKeptRanges = CurrentGraph().AxisRange; }
 
 void RestoreAxisRanges() {
-    if (tSettings.View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
+    if (tSettings().View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
 }
 
 void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert) {
@@ -103,7 +103,7 @@ void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>&
 
 double MatchFontSize(const DrawTarget& t, double size) {
     if (t.kind == kPreviewSurface || t.kind == kPictureSurface)
-        return MatchFontSizeWith(size, t.printer, t.Surface(), tSettings.Print.PreviewZoom);
+        return MatchFontSizeWith(size, t.printer, t.Surface(), tSettings().Print.PreviewZoom);
     return size;
 }
 

@@ -9,7 +9,7 @@
 #include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/axis_labels.h"
 #include "graph/curve_runs.h"
@@ -202,13 +202,13 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
     bool widthSet = false;
     SkipFailure([&] {
         widthBefore = out->LineWidth();
-        out->SetLineWidth(surface == kPrinterSurface ? tSettings.Colors.PrintWidth[0] : tSettings.Colors.LineWidth[0]);
+        out->SetLineWidth(surface == kPrinterSurface ? tSettings().Colors.PrintWidth[0] : tSettings().Colors.LineWidth[0]);
         widthSet = true;
     });
 
     const PointReader points(*sample);
     const std::int64_t zero = sample->Result.ZeroIndex;
-    const std::int64_t last = static_cast<std::int64_t>(sample->Curve.Count) - 1 - tSettings.TailCut;
+    const std::int64_t last = static_cast<std::int64_t>(sample->Curve.Count) - 1 - tSettings().TailCut;
     // Points before the first existing one read as zeros, as the zero point
     // does then: the curve starts there.
     const std::int64_t first = std::max<std::int64_t>(zero + 1, 0);
@@ -279,7 +279,7 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
 
     if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
 
-    if (tSettings.Print.CurveLabels == 0 || !drewSegments) return;
+    if (tSettings().Print.CurveLabels == 0 || !drewSegments) return;
     SkipFailure([&] {
         // The label stands by the last point read, on Y axis 0.
         const double x = points.Value(xField, last);
@@ -306,8 +306,8 @@ void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot)
     DrawStoredCurve(target, static_cast<std::int16_t>(slot));
     if (!overlay) return;
     const ResultRecord& result = aSampleResult(slot);
-    if (tSettings.Yield.ShowLines == -1) overlay->DrawYieldLines(slot, target, result);
-    if (tSettings.ShowPoints == -1) overlay->DrawResultMarks(slot, target, 0, result);
+    if (tSettings().Yield.ShowLines == -1) overlay->DrawYieldLines(slot, target, result);
+    if (tSettings().ShowPoints == -1) overlay->DrawResultMarks(slot, target, 0, result);
 }
 
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {

@@ -60,7 +60,7 @@ public:
 
 // One loaded sample's curve on the target (0 screen, 1 printer, 2 preview,
 // 3 picture; a page in its plot area), once per shown Y axis, from its zero point to its last point
-// less tSettings.TailCut points, in the colours of its slot (black from slot
+// less tSettings().TailCut points, in the colours of its slot (black from slot
 // 10 on) and with the curve width of that surface (put back afterwards);
 // then, when the curve labels are on and at least one segment was drawn, its
 // label beside the last point. A sample without points draws nothing. A step

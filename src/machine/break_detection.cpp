@@ -43,17 +43,17 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
 
 void TrackMaximum(const LiveReadings& live) {
     const Recording& rec = live.recording;
-    TrackMaximum(tResult, tDataInfo, rec.aCurValue[RecordedLoadChannel(tSettings)],
-                 rec.aCurValue[RecordedDispChannel(tSettings)], rec.dCurTime);
+    TrackMaximum(tResult(), tDataInfo(), rec.aCurValue[RecordedLoadChannel(tSettings())],
+                 rec.aCurValue[RecordedDispChannel(tSettings())], rec.dCurTime);
 }
 
 bool DetectBreak(LiveReadings& live) {
     const Recording& rec = live.recording;
-    const std::size_t load = RecordedLoadChannel(tSettings);
-    const std::size_t disp = RecordedDispChannel(tSettings);
+    const std::size_t load = RecordedLoadChannel(tSettings());
+    const std::size_t disp = RecordedDispChannel(tSettings());
     const BreakReadings r{live.aPrevValue[load], rec.aCurValue[load], live.aPrevValue[disp], rec.aCurValue[disp],
                           rec.dPrevTime};
-    return DetectBreak(BreakRuleOf(tSettings, tSettings.TestKind), r, tResult, tDataInfo, live.bBreakArmed);
+    return DetectBreak(BreakRuleOf(tSettings(), tSettings().TestKind), r, tResult(), tDataInfo(), live.bBreakArmed);
 }
 
 }  // namespace qirel

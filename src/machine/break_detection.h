@@ -19,7 +19,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -68,9 +68,9 @@ bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& re
 
 class LiveReadings;
 
-// TrackMaximum and DetectBreak of the running test: tResult and tDataInfo,
-// the load reading tSettings.LoadChannel and the displacement reading
-// tSettings.DispSource + 1 of the live aCurValue / aPrevValue, dCurTime /
+// TrackMaximum and DetectBreak of the running test: tResult() and tDataInfo(),
+// the load reading tSettings().LoadChannel and the displacement reading
+// tSettings().DispSource + 1 of the live aCurValue / aPrevValue, dCurTime /
 // dPrevTime, the break rule of the current test kind, and the live
 // bBreakArmed (set once the fall-from-maximum test is armed; cleared by the
 // test start).

@@ -31,8 +31,8 @@ BreakDialogValues BreakDialogLoad(const SettingsRecord& s, int kind) {
     v.boxes[kBoxDispJump] = FormatNumber(b.DispJump[k], BoxFormat(s, kind, kBoxDispJump));
     v.loadOn = b.LoadOn[k] != 0;
     v.dispOn = b.DispOn[k] != 0;
-    v.forceUnit = UnitNameAt(aLoadUnitName, s.Units.Load);
-    v.lengthUnit = UnitNameAt(aLengthUnitName, s.Units.Length);
+    v.forceUnit = UnitNameAt(aLoadUnitName(), s.Units.Load);
+    v.lengthUnit = UnitNameAt(aLengthUnitName(), s.Units.Length);
     return v;
 }
 

@@ -29,7 +29,7 @@ LinkServices ProgramLinkServices() {
     return {
         [] { return ReadStopwatch(1); },
         [](std::string_view text) { WriteHistory(text); },
-        [] { return tMachineSetup.CommType; },
+        [] { return tMachineSetup().CommType; },
         nullptr,
     };
 }

@@ -20,12 +20,12 @@ namespace qirel {
 inline constexpr double kPollFallbackSeconds = 0.5;
 
 // What the link takes from the rest of the program. By default ReadStopwatch(1),
-// WriteHistory and tMachineSetup.CommType; the Qt link sets Wake; tests put in
+// WriteHistory and tMachineSetup().CommType; the Qt link sets Wake; tests put in
 // a fake clock and collect the history lines.
 struct LinkServices {
     std::function<double()> Stopwatch;                    // seconds on the stopwatch
     std::function<void(std::string_view)> History;        // one message history line
-    std::function<std::int16_t()> CommType;               // IndicatorCommType (tMachineSetup.CommType)
+    std::function<std::int16_t()> CommType;               // IndicatorCommType (tMachineSetup().CommType)
     std::function<void()> Wake;                           // a tick may have work now (see below)
 };
 // The program's services (the defaults above, no Wake).

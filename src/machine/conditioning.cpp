@@ -67,7 +67,7 @@ std::optional<std::string> MonitorShow(int channel, int decimals, double value, 
 
 Conditioner::Conditioner(ConditionSources sources, LiveValueTargets targets) : src_(sources), out_(targets) {}
 
-ConditionSources ProgramConditionSources() { return {&tSettings, &tMachineSetup, &tRangeOutput, &aLinearisation}; }
+ConditionSources ProgramConditionSources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &aLinearisation()}; }
 
 void Conditioner::Reset() {
     aDispDelay_.fill(0.0);

@@ -30,7 +30,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/reply_parsers.h"
 
 namespace qirel {
@@ -39,7 +39,7 @@ namespace qirel {
 inline constexpr int kDelaySlots = 51;
 
 // The records a reading is conditioned with. The program's conditioner reads
-// tSettings, tMachineSetup, tRangeOutput and aLinearisation
+// tSettings(), tMachineSetup(), tRangeOutput() and aLinearisation()
 // (ProgramConditionSources); tests give their own.
 struct ConditionSources {
     const SettingsRecord* settings;

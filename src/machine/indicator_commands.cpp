@@ -22,7 +22,7 @@ std::string RangeCommand(char letter, int range) {
 
 void QueueCommandSink::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
-CommandSources ProgramCommandSources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
+CommandSources ProgramCommandSources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput()}; }
 
 std::string SpeedCommand(std::int64_t count) {
     const std::uint64_t magnitude =

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -84,7 +84,7 @@ struct CommandSources {
     const MachineSetupRecord* setup;      // CrossheadDir, FilterLen
     const RangeOutputRecord* ranges;      // SpeedOut, LoadRange, DispRange
 };
-// tSettings, tMachineSetup and tRangeOutput.
+// tSettings(), tMachineSetup() and tRangeOutput().
 CommandSources ProgramCommandSources();
 
 // The motion order: moves the slider by the level and the span output of the
@@ -103,7 +103,7 @@ bool MotionOrder(std::int16_t ControlMode, std::int32_t level, double speed, con
 // indicator all stop the crosshead with it.
 bool StopOrder(const CommandSources& src, CommandSink& sink, MotionSlider* slider);
 
-// Queue the range command of tRangeOutput.LoadRange / DispRange (the empty
+// Queue the range command of tRangeOutput().LoadRange / DispRange (the empty
 // text for a range outside 0..3).
 void SetMaxLoad(const CommandSources& src, CommandSink& sink);
 void SetMaxDisp(const CommandSources& src, CommandSink& sink);

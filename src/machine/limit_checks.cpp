@@ -22,7 +22,7 @@ std::string_view LimitMessage(int check, int language) {
 }
 
 LimitSources ProgramLimitSources(const std::array<double, 3>& values) {
-    return {&tSettings, &tRangeOutput, &values};
+    return {&tSettings(), &tRangeOutput(), &values};
 }
 
 LimitChecks::LimitChecks(LimitSources sources, LimitHost& host) : src_(sources), host_(host) {}

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -70,7 +70,7 @@ struct LimitSources {
     const RangeOutputRecord* ranges;
     const std::array<double, 3>* values;
 };
-// tSettings, tRangeOutput and the live values `values` (aCurValue).
+// tSettings(), tRangeOutput() and the live values `values` (aCurValue).
 LimitSources ProgramLimitSources(const std::array<double, 3>& values);
 
 class LimitChecks {

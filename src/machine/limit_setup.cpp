@@ -28,8 +28,8 @@ LimitDialogValues LimitDialogLoad(const SettingsRecord& s, int kind, int range) 
         v.boxes[b] = FormatNumber(values[i], BoxFormat(s, kind, i));
         v.checked[b] = l.Enable[b] != 0;
     }
-    v.forceUnit = UnitNameAt(aLoadUnitName, s.Units.Load);
-    v.lengthUnit = UnitNameAt(aLengthUnitName, s.Units.Length);
+    v.forceUnit = UnitNameAt(aLoadUnitName(), s.Units.Load);
+    v.lengthUnit = UnitNameAt(aLengthUnitName(), s.Units.Length);
     return v;
 }
 

@@ -22,8 +22,8 @@ class TestRun;
 
 class LiveReadings {
 public:
-    // Conditioned with the program's records (tSettings, tMachineSetup,
-    // tRangeOutput, aLinearisation), or with `sources`.
+    // Conditioned with the records in use when it is made (tSettings(),
+    // tMachineSetup(), tRangeOutput(), aLinearisation()), or with `sources`.
     LiveReadings();
     explicit LiveReadings(ConditionSources sources, LinkServices services = ProgramLinkServices());
     LiveReadings(const LiveReadings&) = delete;

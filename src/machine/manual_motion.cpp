@@ -30,7 +30,7 @@ CustomSpeed ReadCustomSpeed(std::string_view text) {
 }
 
 ManualMotionRecords ProgramManualMotionRecords(LiveReadings& live) {
-    return {&tSettings, &tMachineSetup, &tRangeOutput, &live.conditioner, &live.aPrevValue};
+    return {&tSettings(), &tMachineSetup(), &tRangeOutput(), &live.conditioner, &live.aPrevValue};
 }
 
 ManualMotion::ManualMotion(ManualMotionRecords records, ManualMotionHost& host) : r_(records), host_(host) {}

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/indicator_commands.h"
 
 namespace qirel {
@@ -76,7 +76,7 @@ struct ManualMotionRecords {
     std::array<double, 3>* prevValue;  // aPrevValue
 };
 class LiveReadings;
-// tSettings, tMachineSetup, tRangeOutput, and the conditioner and aPrevValue
+// tSettings(), tMachineSetup(), tRangeOutput(), and the conditioner and aPrevValue
 // of `live`.
 ManualMotionRecords ProgramManualMotionRecords(LiveReadings& live);
 

@@ -5,7 +5,7 @@
 #include "core/data_info.h"
 #include "core/numfmt.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "machine/live_readings.h"
 #include "machine/test_run.h"
@@ -62,8 +62,8 @@ void StepSequencer::Order(double speedPerMin) {
     }
     // The step's speed is in the display length unit per minute; the speed
     // output is calibrated in mm/min.
-    const double mmPerMin = ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
-    if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, mmPerMin))
+    const double mmPerMin = ChangeLengthUnit(speedPerMin, tSettings().Units.Length, LengthUnit::mm);
+    if (const auto level = GetSpeedOutput(tRangeOutput(), kSpeedControl, mmPerMin))
         MotionOrder(kSpeedControl, *level, mmPerMin, ProgramCommandSources(), host_, &host_);
 }
 
@@ -78,7 +78,7 @@ double StepSequencer::Target() const {
 
 double StepSequencer::Reading() const {
     switch (tTestControl.StepEndMethod[CurrentStepIndex()]) {
-        case 0: return run_.Live().recording.aCurValue[RecordedDispChannel(tSettings)];
+        case 0: return run_.Live().recording.aCurValue[RecordedDispChannel(tSettings())];
         case 1: return run_.Live().recording.aCurValue[0];
         default: return 0;
     }
@@ -114,7 +114,7 @@ void StepSequencer::GetStepGenerator() {
             StopOrder(ProgramCommandSources(), host_, &host_);
             run_.SetStepState(kStepHold);
             c.HoldLoad[s] = run_.Live().recording.aCurValue[0];
-            c.HoldDisp[s] = run_.Live().recording.aCurValue[RecordedDispChannel(tSettings)];
+            c.HoldDisp[s] = run_.Live().recording.aCurValue[RecordedDispChannel(tSettings())];
             break;
         }
         case kStepHold: {
@@ -135,8 +135,8 @@ void StepSequencer::GetStepGenerator() {
             ShowCounters();
             if (c.PassesDone >= 1 && c.PassesDone <= kStepPassSnapshots) {
                 const std::size_t slot = static_cast<std::size_t>(c.PassesDone - 1);
-                tDataInfo.CycleEnd[slot] = CurrentPointIndex(run_.Live().recording);
-                tDataInfo.Cycle[slot] = c;
+                tDataInfo().CycleEnd[slot] = CurrentPointIndex(run_.Live().recording);
+                tDataInfo().Cycle[slot] = c;
             }
             if (c.PassesDone < c.Passes) {
                 run_.SetStepState(kStepFind);

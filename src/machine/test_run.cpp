@@ -10,7 +10,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/units.h"
 #include "machine/break_detection.h"
@@ -23,12 +23,12 @@ namespace {
 
 constexpr int kStepTestKind = 6;
 
-CommandSources Sources() { return {&tSettings, &tMachineSetup, &tRangeOutput}; }
+CommandSources Sources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput()}; }
 
 // The test speed, kept in the display length unit per minute, in mm/min: the
 // unit of the speed output's calibration.
 double MachineSpeed(double speedPerMin) {
-    return ChangeLengthUnit(speedPerMin, tSettings.Units.Length, LengthUnit::mm);
+    return ChangeLengthUnit(speedPerMin, tSettings().Units.Length, LengthUnit::mm);
 }
 
 std::string ComName() { return "Com" + std::to_string(tComm.Port); }
@@ -59,7 +59,7 @@ TestRun::TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prom
 
 bool TestRun::MayStart() {
     // Told in Korean or English only; other language codes refuse silently.
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
     const auto refuse = [&](const std::string& why) {
         if (const auto title = kStartTitle.Exactly(language))
@@ -74,20 +74,20 @@ bool TestRun::MayStart() {
         case IndicatorState::Answering:
             break;
     }
-    const bool steps = tSettings.TestKind == kStepTestKind;
+    const bool steps = tSettings().TestKind == kStepTestKind;
     if (steps) {
         // The sequencer gives each step its own speed.
         for (int s = 0; s < kSteps; ++s) {
             const std::size_t i = static_cast<std::size_t>(s);
             if (tTestControl.StepOn[i] != -1) continue;
-            if (GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
+            if (GetSpeedOutput(tRangeOutput(), kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
             const std::string n = std::to_string(s + 1);
             return refuse(in(kStepSpeedBefore) + n + in(kStepSpeedAfter));
         }
     } else {
-        if (tMachineSetup.TestSpeed == 0)
+        if (tMachineSetup().TestSpeed == 0)
             return refuse(in(kSpeedZero));
-        if (!GetSpeedOutput(tRangeOutput, kSpeedControl, MachineSpeed(tMachineSetup.TestSpeed)))
+        if (!GetSpeedOutput(tRangeOutput(), kSpeedControl, MachineSpeed(tMachineSetup().TestSpeed)))
             return refuse(in(kNoSpeedOutput));
     }
     // A tripped limit holds the motion the test would start.
@@ -99,7 +99,7 @@ void TestRun::cmdTestStart_Click() {
     // With automatic naming the next name is worked out first; a lot whose
     // names are used up starts no test.
     std::int16_t r = 1;
-    if (tSettings.AutoName.On == -1) {
+    if (tSettings().AutoName.On == -1) {
         if (!AutoNameBaseUsable()) {
             const AutoNameError m = BadAutoNameText();
             prompts_.Show(m.text, m.title, PromptIcon::Information);
@@ -117,8 +117,8 @@ void TestRun::cmdTestStart_Click() {
     // A new lot, or a graph that holds as many samples as are shown
     // together, starts on an empty graph.
     const int loaded = host_.SampleCount();
-    if (loaded != 0) aInfoChanged.fill(false);
-    if (loaded >= tSettings.CurvesPerGraph + 1 || r == 0) host_.PressClear(loaded != 0);
+    if (loaded != 0) aInfoChanged().fill(false);
+    if (loaded >= tSettings().CurvesPerGraph + 1 || r == 0) host_.PressClear(loaded != 0);
 
     host_.ShowTestRunning(true);
 
@@ -130,8 +130,8 @@ void TestRun::cmdTestStart_Click() {
     tTestControl.HoldIndex.fill(0);
     tTestControl.HoldLoad.fill(0);
     tTestControl.HoldDisp.fill(0);
-    tDataInfo.Cycle.fill(tTestControl);
-    tDataInfo.CycleEnd.fill(0);
+    tDataInfo().Cycle.fill(tTestControl);
+    tDataInfo().CycleEnd.fill(0);
 
     loss_ = IndicatorLoss::None;
     testMotion_ = false;
@@ -142,36 +142,36 @@ void TestRun::cmdTestStart_Click() {
     live_.bBreakArmed = false;
 
     // The header of the sample: date, sizes after the break, speed, kind, units.
-    tDataInfo.Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
-    tDataInfo.DiameterAfter = 0;
-    tDataInfo.GaugeAfter = 0;
+    tDataInfo().Value[0].assign(FormatNow("yyyy-mm-dd hh:mm:ss"));
+    tDataInfo().DiameterAfter = 0;
+    tDataInfo().GaugeAfter = 0;
     const std::string& dispFormat = GraphDecimalsFormat(CurrentGraph(), 1);
-    host_.ShowStartFields(tDataInfo.Value[0].clean(), FormatNumber(tDataInfo.DiameterAfter, dispFormat),
-                          FormatNumber(tDataInfo.GaugeAfter, dispFormat));
-    tDataInfo.ControlMode = kSpeedControl;
-    tDataInfo.Speed = tMachineSetup.TestSpeed;
-    tDataInfo.TestKind = tSettings.TestKind;
-    tDataInfo.LoadUnit = tSettings.Units.Load;
-    tDataInfo.LengthUnit = tSettings.Units.Length;
-    tDataInfo.StressUnit = tSettings.Units.Stress;
-    tDataInfo.TimeUnit = 0;
-    tDataInfo.AreaUnit = tSettings.Units.Area;
-    tDataInfo.AreaAtStart = tDataInfo.Area;
-    tDataInfo.TempUnit = tSettings.Units.Temp;
+    host_.ShowStartFields(tDataInfo().Value[0].clean(), FormatNumber(tDataInfo().DiameterAfter, dispFormat),
+                          FormatNumber(tDataInfo().GaugeAfter, dispFormat));
+    tDataInfo().ControlMode = kSpeedControl;
+    tDataInfo().Speed = tMachineSetup().TestSpeed;
+    tDataInfo().TestKind = tSettings().TestKind;
+    tDataInfo().LoadUnit = tSettings().Units.Load;
+    tDataInfo().LengthUnit = tSettings().Units.Length;
+    tDataInfo().StressUnit = tSettings().Units.Stress;
+    tDataInfo().TimeUnit = 0;
+    tDataInfo().AreaUnit = tSettings().Units.Area;
+    tDataInfo().AreaAtStart = tDataInfo().Area;
+    tDataInfo().TempUnit = tSettings().Units.Temp;
 
-    host_.ClearResultRecord(tResult);
-    tResult.OffsetFraction = tSettings.Yield.Offset;
+    host_.ClearResultRecord(tResult());
+    tResult().OffsetFraction = tSettings().Yield.Offset;
     rec_.ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
 
-    if (tSettings.TestKind == kStepTestKind) {
+    if (tSettings().TestKind == kStepTestKind) {
         // The sequencer starts the moves and the recording.
         rec_.bRecording = false;
         bStepArmed = true;
     } else {
-        const double speed = MachineSpeed(tMachineSetup.TestSpeed);
-        if (const auto level = GetSpeedOutput(tRangeOutput, kSpeedControl, speed))
+        const double speed = MachineSpeed(tMachineSetup().TestSpeed);
+        if (const auto level = GetSpeedOutput(tRangeOutput(), kSpeedControl, speed))
             testMotion_ = MotionOrder(kSpeedControl, *level, speed, Sources(), host_, &host_);
         rec_.bRecording = true;
     }
@@ -232,7 +232,7 @@ bool TestRun::MovingAtTestSpeed() const {
 void TestRun::ShowIndicatorLoss() {
     const IndicatorLoss loss = loss_;
     loss_ = IndicatorLoss::None;
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     const auto title = kPortErrorTitle.Exactly(language);
     if (loss == IndicatorLoss::None || !title) return;
     const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
@@ -250,7 +250,7 @@ void TestRun::EndForExit() {
     host_.StopAnyWork();
     rec_.bRecording = false;
     bStepArmed = false;
-    rec_.ADsaveKeepJournal(tDataInfo, tResult);
+    rec_.ADsaveKeepJournal(tDataInfo(), tResult());
     host_.History(kHistoryTestKept);
 }
 
@@ -279,12 +279,12 @@ void TestRun::TestStop() {
         bStepArmed = false;
         rec_.bRecording = false;
         rec_.dPrevTime = 0;
-        tSettings.DispOffset = 0;
+        tSettings().DispOffset = 0;
         testMotion_ = false;
         // A test ended by the indicator says so before its points are offered.
         ShowIndicatorLoss();
-        if (tSettings.LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
-        rec_.ADsaveClose(folder_, tDataInfo, tResult, sDataFile);
+        if (tSettings().LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
+        rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
         host_.SaveTestedSample();
     }
     rec_.ADsaveErase();
@@ -296,13 +296,13 @@ void TestRun::TestStop() {
 // One reading
 
 void TestRun::StartLoadCheck() {
-    const auto& cond = tSettings.TestCond;
+    const auto& cond = tSettings().TestCond;
     std::array<double, 3>& cur = rec_.aCurValue;
     std::array<double, 3>& prev = live_.aPrevValue;
     if (cond.StartLoadOn != 0 && std::fabs(cur[0]) < cond.StartLoad) return;
     // Displacements count from here; the reading that met the condition is
     // not recorded, and the crosshead keeps moving.
-    tSettings.DispOffset = cur[RecordedDispChannel(tSettings)];
+    tSettings().DispOffset = cur[RecordedDispChannel(tSettings())];
     prev[0] = cur[0];
     cur[1] = cur[2] = 0;
     prev[1] = prev[2] = 0;
@@ -316,13 +316,13 @@ void TestRun::StartLoadCheck() {
 void TestRun::RecordReading(double t) {
     rec_.dCurTime = t - rec_.dStartTime;
     host_.DrawLiveSegment();
-    rec_.ADsaveWrite(tSettings, tDataInfo, tResult);
+    rec_.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.
     if (DetectBreak(live_)) cmdTestStop_Click();
 
-    const auto& cond = tSettings.TestCond;
+    const auto& cond = tSettings().TestCond;
     switch (nTargetHold) {
         case kNoTarget:
             // Both targets are checked: when one reading reaches both, the
@@ -332,7 +332,7 @@ void TestRun::RecordReading(double t) {
                 nTargetHold = kHoldingLoad;
                 dHoldStartTime = t;
             }
-            if (cond.DispTargetOn == -1 && rec_.aCurValue[RecordedDispChannel(tSettings)] >= cond.DispTarget) {
+            if (cond.DispTargetOn == -1 && rec_.aCurValue[RecordedDispChannel(tSettings())] >= cond.DispTarget) {
                 Moving_Stop();
                 nTargetHold = kHoldingDisp;
                 dHoldStartTime = t;

@@ -7,7 +7,7 @@
 //
 // The run keeps its state here; the readings and the recording buffer are
 // those of the live readings it is given (machine/live_readings.h), the
-// sample's records the program's (tDataInfo, tResult).
+// sample's records the program's (tDataInfo(), tResult()).
 // What it does on the window, in the loaded samples and on the screen graph
 // goes through its host; every command goes through the host's command queue.
 #pragma once
@@ -95,7 +95,7 @@ public:
     // most, becomes the current one, as if clicked.
     virtual void TakeLotRowSpecimen() = 0;
     // The save of the recorded sample once the recording is closed (the
-    // temporary file written, sDataFile naming it): the save question, the
+    // temporary file written, sDataFile() naming it): the save question, the
     // automatic or chosen name, the data file, the lot line, the sample
     // joining the loaded samples and the graph picture. A data file that
     // cannot be written is reported and the save dialog offered again; a

@@ -7,7 +7,7 @@
 #include "core/numfmt.h"
 #include "core/recording.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -23,8 +23,8 @@ constexpr LanguageText kDialogFilter{"데이터 파일(*.dat)|*.dat|모든 파�
 }  // namespace
 
 std::string FileNameTitle(int mode) {
-    if (mode == 0) return std::string(kSaveTitle.In(tSettings.Language));
-    if (mode == 1) return std::string(kOpenTitle.In(tSettings.Language));
+    if (mode == 0) return std::string(kSaveTitle.In(tSettings().Language));
+    if (mode == 1) return std::string(kOpenTitle.In(tSettings().Language));
     return {};
 }
 
@@ -41,10 +41,10 @@ std::string FileNameToolTip(std::string_view caption, double textWidth, double l
 
 void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
     FileDialogRequest request;
-    request.title = kDialogTitle.In(tSettings.Language);
-    request.filter = kDialogFilter.In(tSettings.Language);
+    request.title = kDialogTitle.In(tSettings().Language);
+    request.filter = kDialogFilter.In(tSettings().Language);
     request.folder = AutoNameFolder();
-    request.fileName = tSettings.AutoName.Base.clean();
+    request.fileName = tSettings().AutoName.Base.clean();
     request.filterIndex = aFilterIndex[1];
     const FileDialogResult chosen = prompts.SaveFile(request);
     aFilterIndex[1] = static_cast<std::int16_t>(chosen.filterIndex);
@@ -59,10 +59,10 @@ void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
         prompts.Show(m.text, m.title, PromptIcon::Information);
         return;
     }
-    sDataFile = path;
-    tSettings.AutoName.Base.assign(name);
-    tSettings.AutoName.Folder.assign(FolderPart(path));
-    ShowFileName(host, 0, tSettings.AutoName.Base.clean());
+    sDataFile() = path;
+    tSettings().AutoName.Base.assign(name);
+    tSettings().AutoName.Folder.assign(FolderPart(path));
+    ShowFileName(host, 0, tSettings().AutoName.Base.clean());
 }
 
 }  // namespace qirel

@@ -18,7 +18,7 @@ namespace qirel {
 extern std::array<std::int16_t, 2> aFilterIndex;
 
 // The title of the file-name label: mode 0 "저장파일:" / "Save Filename:",
-// mode 1 "읽은파일:" / "Open Filename:" by tSettings.Language; "" (the title
+// mode 1 "읽은파일:" / "Open Filename:" by tSettings().Language; "" (the title
 // stays as it is) for any other mode.
 std::string FileNameTitle(int mode);
 

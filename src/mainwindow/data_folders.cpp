@@ -6,7 +6,7 @@
 
 #include "core/history.h"
 #include "core/language.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
 
@@ -56,12 +56,12 @@ void ResetDamagedFolderSettings(const fs::path& folder) {
         std::string fallback;  // "" : never assigned
         bool needed = false;   // an empty one is no folder either
     };
-    auto& f = tSettings.Folders;
+    auto& f = tSettings().Folders;
     // The automatic names are made as folder + "/" + name: an empty folder
     // would put them at the root of the file system.
     std::vector<Setting> settings{{&f.Result, "Result", data},
                                   {&f.Erp, "ERP", Utf8Of(folder / "ERP")},
-                                  {&tSettings.AutoName.Folder, "AutoName", data, true}};
+                                  {&tSettings().AutoName.Folder, "AutoName", data, true}};
     for (int k = kTestKindCount; k < kTestKindPlaces; ++k)
         settings.push_back({&f.Data[static_cast<std::size_t>(k)], "Data(" + std::to_string(k) + ")", ""});
     for (const Setting& s : settings) {
@@ -76,14 +76,14 @@ void ResetDamagedFolderSettings(const fs::path& folder) {
 }  // namespace
 
 void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
-    if (tSettings.Folders.ErpOn != 0) EnsureFolder(folder / "ERP");
+    if (tSettings().Folders.ErpOn != 0) EnsureFolder(folder / "ERP");
     EnsureFolder(folder / "Message");
     const fs::path defaultData = folder / "Data";
     EnsureFolder(defaultData);
     ResetDamagedFolderSettings(folder);
 
     for (int k = 0; k < kTestKindCount; ++k) {
-        auto& field = tSettings.Folders.Data[static_cast<std::size_t>(k)];
+        auto& field = tSettings().Folders.Data[static_cast<std::size_t>(k)];
         const std::string configured = field.clean();
         if (configured.empty()) {
             EnsureFolder(defaultData);
@@ -91,7 +91,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
             continue;
         }
         if (!IsPrintableAbsolutePath(field.raw())) {
-            if (tSettings.Language == kLanguageKorean)
+            if (tSettings().Language == kLanguageKorean)
                 prompts.Show(kBadFolderText, kBadFolderTitle, PromptIcon::Information);
             MakeFolderPath(defaultData);
             field.assign(Utf8Of(defaultData));
@@ -114,8 +114,8 @@ void RemoveEmptyDataFolders() {
         fs::remove(p, ec);
     };
     for (int k = 0; k < kTestKindCount; ++k)
-        removeIfEmptyFolder(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean());
-    removeIfEmptyFolder(tSettings.Folders.Erp.clean());
+        removeIfEmptyFolder(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean());
+    removeIfEmptyFolder(tSettings().Folders.Erp.clean());
 }
 
 }  // namespace qirel

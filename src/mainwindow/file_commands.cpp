@@ -23,7 +23,7 @@
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/grid_export.h"
@@ -65,7 +65,7 @@ private:
     FileCommandHost& host_;
 };
 
-void ClearChangeFlags() { aInfoChanged.fill(false); }
+void ClearChangeFlags() { aInfoChanged().fill(false); }
 
 // The texts of the file commands, and the titles of their boxes.
 constexpr LanguageText kFileSaveTitle{"파일저장 확인창", "FILE SAVE"};
@@ -115,12 +115,12 @@ constexpr LanguageText kResultFilter{"CSV File(*.csv)|*.csv|모든 파일(*.*)|*
 
 // A message box in the settings' language; `tail` follows the text.
 void Tell(Prompts& prompts, const LanguageMessage& m, PromptIcon icon, std::string_view tail = {}) {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     prompts.Show(std::string(m.text.In(language)) + std::string(tail), m.title.In(language), icon);
 }
 
 bool AskIn(Prompts& prompts, const LanguageMessage& m) {
-    return prompts.Ask(m.text.In(tSettings.Language), m.title.In(tSettings.Language));
+    return prompts.Ask(m.text.In(tSettings().Language), m.title.In(tSettings().Language));
 }
 
 // The commands that need a loaded sample.
@@ -152,8 +152,8 @@ void DataFileCommands::Open() {
     FileDialogRequest request;
     request.multiSelect = true;
     request.folder = CurrentDataFolder();
-    request.title = kOpenTitle.In(tSettings.Language);
-    request.filter = kOpenFilter.In(tSettings.Language);
+    request.title = kOpenTitle.In(tSettings().Language);
+    request.filter = kOpenFilter.In(tSettings().Language);
     request.filterIndex = aFilterIndex[0];
     FileDialogResult chosen = prompts_.OpenFiles(request);
     aFilterIndex[0] = static_cast<std::int16_t>(chosen.filterIndex);
@@ -194,7 +194,7 @@ void DataFileCommands::Open() {
 bool DataFileCommands::LoadDataFile(const std::string& path) {
     const LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
-        if (tSettings.Language == kLanguageKorean)
+        if (tSettings().Language == kLanguageKorean)
             prompts_.Show(kDuplicateText, kDuplicateTitle, PromptIcon::Information);
         return false;
     }
@@ -203,7 +203,7 @@ bool DataFileCommands::LoadDataFile(const std::string& path) {
 }
 
 bool DataFileCommands::LoadTestedFile() {
-    return AddLoadedSample(sDataFile, kFormatBinary, true);
+    return AddLoadedSample(sDataFile(), kFormatBinary, true);
 }
 
 bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest) {
@@ -232,7 +232,7 @@ public:
     void FirstSampleRead(bool fromTest) override {
         host_.KeepAxisRanges();
         if (fromTest) return;
-        if (tSettings.View.AutoScale[1] == -1) host_.AutoScaleLoaded();
+        if (tSettings().View.AutoScale[1] == -1) host_.AutoScaleLoaded();
         host_.RedrawAxes();
         host_.BuildResultGrid();
     }
@@ -270,8 +270,8 @@ void DataFileCommands::RemoveSampleAtCurrentRow() {
     if (!LoadedSamples().Has(slot)) return;
 
     const std::string label = "[ " + grid_.CellText(row, 0) + " ]";
-    const bool yes = prompts_.Ask(label + std::string(kRemove.text.In(tSettings.Language)),
-                                  kRemove.title.In(tSettings.Language));
+    const bool yes = prompts_.Ask(label + std::string(kRemove.text.In(tSettings().Language)),
+                                  kRemove.title.In(tSettings().Language));
     if (!yes) return;
 
     if (nSampleCount() == 1) {
@@ -295,7 +295,7 @@ void DataFileCommands::RemoveSampleAtCurrentRow() {
     for (const std::string& path : unreadable) ReportUnreadable(path);
     if (nSampleCount() == 0) {
         // None of the files could be read again: the set ends as Clear ends it.
-        tDataInfo = tDataInfoBackup;
+        tDataInfo() = tDataInfoBackup();
         host_.RestoreAxisRanges();
         EmptySet();
         ResetAfterClear();
@@ -311,7 +311,7 @@ bool DataFileCommands::ReadBack(int& slot, std::vector<std::string>& unreadable)
         LoadedSamples().Remove(slot);
         return false;
     }
-    if (slot == 0) tDataInfo = aSampleInfo(0);
+    if (slot == 0) tDataInfo() = aSampleInfo(0);
     ShowSample(slot);
     return true;
 }
@@ -326,7 +326,7 @@ void DataFileCommands::Clear() {
     } else {
         if (!bStartClear) {
             if (IsInfoChanged()) SaveEditedInfo();
-            tDataInfo = tDataInfoBackup;
+            tDataInfo() = tDataInfoBackup();
             host_.RestoreAxisRanges();
         }
         EmptySet();
@@ -337,7 +337,7 @@ void DataFileCommands::Clear() {
 void DataFileCommands::ResetAfterClear() {
     LoadedSamples().SetLastFormat(kFormatNone);
     host_.SetStatusMessage("");
-    ShowFileName(0, tSettings.AutoName.Base.clean());
+    ShowFileName(0, tSettings().AutoName.Base.clean());
     for (Command c : kAfterBreakCommands) host_.SetCommandEnabled(c, false);
     host_.SetElasticLabel("0.00");
 }
@@ -354,7 +354,7 @@ void DataFileCommands::EmptySet() {
 void DataFileCommands::ReleaseAtExit(bool ask) {
     if (nSampleCount() == 0) return;
     if (ask && IsInfoChanged()) SaveEditedInfo();
-    tDataInfo = tDataInfoBackup;
+    tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();
 }
 
@@ -389,7 +389,7 @@ bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
 
 bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
     FileDialogRequest request;
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     request.title = kSaveAsTitle.In(language);
     request.filter = std::string(kSaveAsDatFilter.In(language)) +
                      std::string(withCsv ? kSaveAsCsvFilter.In(language) : std::string_view{}) +
@@ -418,7 +418,7 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
                 continue;
             }
             if (Exists(path) && (!AskOverwrite() || !DeleteForOverwrite(path))) continue;
-            sDataFile = path;
+            sDataFile() = path;
             SetDataFolderFromPath(path);
             return true;
         }
@@ -432,7 +432,7 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
 
 bool DataFileCommands::LotFileAppend() {
     const std::string lot = AutoLotFilePath();
-    if (AppendLotLine(lot, sDataFile)) return true;
+    if (AppendLotLine(lot, sDataFile())) return true;
     ReportWriteFailure(lot);
     return false;
 }
@@ -440,20 +440,20 @@ bool DataFileCommands::LotFileAppend() {
 TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> points) {
     if (!AskSaveData()) return TestSaveOutcome::Declined;
     const std::vector<std::int16_t> shown = host_.ShownItems();
-    const bool automatic = tSettings.AutoName.On == -1;
-    const std::string kept = sDataFile;
+    const bool automatic = tSettings().AutoName.On == -1;
+    const std::string kept = sDataFile();
 
     auto finish = [&](TestSaveOutcome outcome) {
-        if (automatic) sDataFile = kept;
+        if (automatic) sDataFile() = kept;
         return outcome;
     };
     auto write = [&]() {
         const DataSaveResult done = DataFileSave(points, shown);
         if (!done.dataWritten) {
-            ReportWriteFailure(sDataFile);
+            ReportWriteFailure(sDataFile());
             return false;
         }
-        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings.Folders.Erp.clean()
+        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings().Folders.Erp.clean()
                                                                                           : done.erpFile);
         return true;
     };
@@ -501,18 +501,18 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
 void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
     for (const LeftSample& left : FindLeftSamples(programFolder)) {
         const std::string what = left.testDate + ", " + std::to_string(left.points);
-        const int language = tSettings.Language;
+        const int language = tSettings().Language;
         const bool yes =
             prompts_.Ask(std::string(kLeftBefore.In(language)) + what + std::string(kLeftAfter.In(language)),
                          kFileSaveTitle.In(language));
         std::string saved;
         if (yes) {
-            const std::string kept = sDataFile;
+            const std::string kept = sDataFile();
             while (saved.empty() && ShowSaveAsDialog(false)) {
-                if (WriteFileAtomic(PathOf(sDataFile), left.bytes)) saved = sDataFile;
-                else ReportWriteFailure(sDataFile);
+                if (WriteFileAtomic(PathOf(sDataFile()), left.bytes)) saved = sDataFile();
+                else ReportWriteFailure(sDataFile());
             }
-            sDataFile = kept;
+            sDataFile() = kept;
         }
         const std::string history = "Unsaved test of " + left.testDate + " (" + std::to_string(left.points) +
                                     " points) found at start-up: ";
@@ -537,8 +537,8 @@ void DataFileCommands::LotSave() {
     request.fileName = WithExtension(aSampleFile(0), ".lot");
     request.folder = FolderPart(request.fileName);
     request.filterIndex = 2;
-    request.title = kLotTitle.In(tSettings.Language);
-    request.filter = kLotFilter.In(tSettings.Language);
+    request.title = kLotTitle.In(tSettings().Language);
+    request.filter = kLotFilter.In(tSettings().Language);
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
@@ -553,7 +553,7 @@ void DataFileCommands::SaveAs() {
     LoadedSample& sample = LoadedSamples()[0];
     const std::string source = sample.File;
     if (!ShowSaveAsDialog(true, source)) return;
-    const std::string target = sDataFile;
+    const std::string target = sDataFile();
 
     switch (sample.Format) {
         case kFormatBinary: {
@@ -591,7 +591,7 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
         return false;
     }
     if (withEdits) {
-        DataInfoRecord info = tDataInfo;
+        DataInfoRecord info = tDataInfo();
         ConvertInfoToStored(info);
         ResultRecord result = aSampleResult(0);
         ConvertResultToStored(info, result);
@@ -610,7 +610,7 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
 // A text sample written as a new data file: the current test information,
 // the sample's results and its points, each in the units the header names.
 bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
-    DataInfoRecord info = tDataInfo;
+    DataInfoRecord info = tDataInfo();
     ConvertInfoToStored(info);
     const LoadedSample& sample = LoadedSamples()[0];
     ResultRecord result = sample.Result;
@@ -634,16 +634,16 @@ void DataFileCommands::SaveResult() {
     }
     FileDialogRequest request;
     if (nSampleCount() >= 2) request.fileName = GetFileStem(aSampleFile(0));
-    request.title = kResultTitle.In(tSettings.Language);
-    request.filter = kResultFilter.In(tSettings.Language);
+    request.title = kResultTitle.In(tSettings().Language);
+    request.filter = kResultFilter.In(tSettings().Language);
     request.filterIndex = 1;
-    request.folder = tSettings.Folders.Result.clean();
+    request.folder = tSettings().Folders.Result.clean();
 
     for (;;) {
         const FileDialogResult chosen = prompts_.SaveFile(request);
         if (chosen.paths.empty() || chosen.paths.front().empty()) return;
         const std::string folder = FolderPart(chosen.paths.front());
-        if (!folder.empty()) tSettings.Folders.Result.assign(folder);
+        if (!folder.empty()) tSettings().Folders.Result.assign(folder);
         const std::string path = WithExtension(chosen.paths.front(), ".csv");
         if (Exists(path)) {
             if (!AskOverwrite()) return;

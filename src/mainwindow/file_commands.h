@@ -64,7 +64,7 @@ public:
     // set, a missing file and a file that cannot be read are not added (a
     // duplicate is told in Korean only, an unreadable file is reported).
     bool LoadDataFile(const std::string& path);
-    // Adds the data file a test has just written (sDataFile) as a binary
+    // Adds the data file a test has just written (sDataFile()) as a binary
     // sample; false (reported) when it cannot be read back.
     bool LoadTestedFile();
     // At exit: edited test information is offered to the loaded files
@@ -83,7 +83,7 @@ public:
     bool AskSaveData();
     // "데이터를 다른 이름으로 저장하겠습니까?" before Save As: true for Yes.
     bool AskSaveCopy();
-    // The save dialog of a sample: true when a name was accepted (sDataFile
+    // The save dialog of a sample: true when a name was accepted (sDataFile()
     // then holds it, with its extension, and the data folder follows it),
     // false when the operator gave up. `withCsv` (Save As) offers the
     // text-sample filter and keeps the rules of the loaded sample's format;
@@ -91,14 +91,14 @@ public:
     // file as `source` is refused; an existing file is replaced only after the
     // overwrite question, and one that cannot be deleted shows the dialog again.
     bool ShowSaveAsDialog(bool withCsv, std::string_view source = {});
-    // Appends the file name of sDataFile to the automatic lot list; false
+    // Appends the file name of sDataFile() to the automatic lot list; false
     // (reported) when it could not be written.
     bool LotFileAppend();
     // The save at the end of a test, after the recording has been closed:
     // the save question, then the automatic name (with its lot line) or the
     // save dialog, the data file, and the sample joining the loaded set. When
     // the data file cannot be written the operator is told and may choose
-    // another name in the save dialog. sDataFile names the temporary file
+    // another name in the save dialog. sDataFile() names the temporary file
     // again after an automatic save. The caller erases the recording buffer
     // afterwards in every case. `points` are the recorded points.
     TestSaveOutcome SaveTestedSample(std::span<const CurvePoint> points);

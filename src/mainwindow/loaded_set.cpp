@@ -5,7 +5,7 @@
 #include "core/data_info.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -20,17 +20,17 @@ void LoadedSetCommands::ReleaseAtExit() {
             static constexpr LanguageMessage kNotSaved{
                 {"수정된 데이터를 저장하지 못한 파일:", "The edited data could not be saved in:"},
                 {"파일저장 확인창", "FILE SAVE"}};
-            std::string text(kNotSaved.text.In(tSettings.Language));
+            std::string text(kNotSaved.text.In(tSettings().Language));
             for (const auto& f : r.notWritten) text += "\r\n" + f;
-            prompts_.Show(text, kNotSaved.title.In(tSettings.Language), PromptIcon::Warning);
+            prompts_.Show(text, kNotSaved.title.In(tSettings().Language), PromptIcon::Warning);
         }
     }
-    tDataInfo = tDataInfoBackup;
+    tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();
 }
 
 void LoadedSetCommands::ReleaseWithoutQuestions() {
-    tDataInfo = tDataInfoBackup;
+    tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();
 }
 

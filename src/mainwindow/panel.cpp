@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

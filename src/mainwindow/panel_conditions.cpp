@@ -8,7 +8,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "core/write_failure.h"
 #include "machine/comm_link.h"
@@ -41,18 +41,18 @@ std::int32_t* FilterField(int i) {
     switch (i) {
         case 0:
         case 1:
-        case 2: return &tMachineSetup.FilterLen[static_cast<std::size_t>(i)];
-        case 3: return &tMachineSetup.SmoothLen[0];
-        case 4: return &tMachineSetup.SmoothLen[1];
+        case 2: return &tMachineSetup().FilterLen[static_cast<std::size_t>(i)];
+        case 3: return &tMachineSetup().SmoothLen[0];
+        case 4: return &tMachineSetup().SmoothLen[1];
         default: return nullptr;
     }
 }
 
 double* TestCondField(int i) {
-    auto& c = tSettings.TestCond;
+    auto& c = tSettings().TestCond;
     switch (i) {
         case 0: return &c.StartLoad;
-        case 1: return &tMachineSetup.TestSpeed;
+        case 1: return &tMachineSetup().TestSpeed;
         case 2: return &c.DispTarget;
         case 3: return &c.DispHoldTime;
         case 4: return &c.LoadTarget;
@@ -72,7 +72,7 @@ std::string TestCondFormat(int i, double v) {
 }
 
 std::int16_t* SwitchField(TargetSwitch which) {
-    auto& c = tSettings.TestCond;
+    auto& c = tSettings().TestCond;
     switch (which) {
         case TargetSwitch::StartLoad: return &c.StartLoadOn;
         case TargetSwitch::DispTarget: return &c.DispTargetOn;
@@ -85,11 +85,11 @@ double* AnalysisField(int i) {
     switch (i) {
         case 0:
         case 1:
-        case 2: return &tSettings.ElongPoint[static_cast<std::size_t>(i)];
-        case 3: return &tSettings.Section.From;
-        case 4: return &tSettings.Section.To;
-        case 5: return &tDataInfo.DiameterAfter;
-        case 6: return &tDataInfo.GaugeAfter;
+        case 2: return &tSettings().ElongPoint[static_cast<std::size_t>(i)];
+        case 3: return &tSettings().Section.From;
+        case 4: return &tSettings().Section.To;
+        case 5: return &tDataInfo().DiameterAfter;
+        case 6: return &tDataInfo().GaugeAfter;
         default: return nullptr;
     }
 }
@@ -121,7 +121,7 @@ std::string CommitFilterBox(int i, std::string_view text, const std::filesystem:
 
 void SetFilterSwitch(int i, bool ticked, const std::filesystem::path& folder) {
     if (i < 0 || i >= kFilterSwitches) return;
-    tMachineSetup.FilterOn[static_cast<std::size_t>(i)] = ticked ? -1 : 0;
+    tMachineSetup().FilterOn[static_cast<std::size_t>(i)] = ticked ? -1 : 0;
     SaveCalibrationReported(folder);
 }
 
@@ -146,7 +146,7 @@ std::optional<TargetSwitch> SwitchOfTestCondBox(int i) {
 }
 
 void SetKeepLoad(bool ticked, const std::filesystem::path& folder) {
-    tSettings.TestCond.KeepLoad = ticked ? 1 : 0;
+    tSettings().TestCond.KeepLoad = ticked ? 1 : 0;
     SaveSettingsReported(folder);
 }
 
@@ -162,7 +162,7 @@ std::array<std::string, 2> SpeedCommands(std::int32_t level, int crossheadDir) {
 }
 
 std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
-    const int unit = tSettings.Units.Length;
+    const int unit = tSettings().Units.Length;
     if (unit < 0 || unit >= LengthUnit::Count) return std::nullopt;
     const double mmPerMin = ChangeLengthUnit(speed, unit, LengthUnit::mm);
     const auto level = GetSpeedOutput(kSpeedControl, mmPerMin);
@@ -181,7 +181,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTest
         std::optional<std::int32_t> level;
         bool take = typed && *typed >= 0;
         if (take && movingAtTestSpeed) {
-            take = *typed != tMachineSetup.TestSpeed;
+            take = *typed != tMachineSetup().TestSpeed;
             // A speed of 0 is the stop, whatever the calibration gives for it.
             if (take) level = *typed == 0 ? std::optional<std::int32_t>(0) : SpeedOutputOfDisplaySpeed(*typed);
             take = take && level.has_value();
@@ -191,7 +191,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTest
         *field = v;
         if (level) {
             const int kind = CurrentTestKind();
-            for (const std::string& c : SpeedCommands(*level, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)])) {
+            for (const std::string& c : SpeedCommands(*level, tMachineSetup().CrossheadDir[static_cast<std::size_t>(kind)])) {
                 commands.SendOrder(c);
                 out.commands.push_back(c);
             }
@@ -236,11 +236,11 @@ std::string CommitAnalysisBox(int i, std::string_view text, const std::filesyste
 
 void CalculateAfterBreak(int j, ResultAnalysis& results) {
     if (j < 0 || j > 1) return;
-    aInfoChanged[j == 0 ? kInfoDiameterAfter : kInfoGaugeAfter] = true;
+    aInfoChanged()[j == 0 ? kInfoDiameterAfter : kInfoGaugeAfter] = true;
     results.BuildResultGrid();
     for (LoadedSample& sample : LoadedSamples()) {
-        if (j == 0) sample.Info.DiameterAfter = tDataInfo.DiameterAfter;
-        else sample.Info.GaugeAfter = tDataInfo.GaugeAfter;
+        if (j == 0) sample.Info.DiameterAfter = tDataInfo().DiameterAfter;
+        else sample.Info.GaugeAfter = tDataInfo().GaugeAfter;
     }
     results.RecalcAllResults();
 }

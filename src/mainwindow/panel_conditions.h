@@ -17,7 +17,7 @@
 
 namespace qirel {
 
-// ---- Filters (tMachineSetup, "Calibrat.cfg") -----------------------------------
+// ---- Filters (tMachineSetup(), "Calibrat.cfg") -----------------------------------
 
 inline constexpr int kFilterBoxes = 5;  // txtFilter(0..4)
 inline constexpr int kFilterSwitches = 3;  // chkFilter(0..2)
@@ -32,7 +32,7 @@ std::string CommitFilterBox(int i, std::string_view text, const std::filesystem:
 // Switch i (0..2) ticked or not: stored (-1 / 0), "Calibrat.cfg" written.
 void SetFilterSwitch(int i, bool ticked, const std::filesystem::path& folder);
 
-// ---- Test conditions (tSettings.TestCond, tMachineSetup.TestSpeed) -------------
+// ---- Test conditions (tSettings().TestCond, tMachineSetup().TestSpeed) -------------
 
 inline constexpr int kTestCondBoxes = 6;  // txtBuff(0..5)
 inline constexpr int kTestSpeedBox = 1;

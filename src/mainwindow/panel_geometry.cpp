@@ -4,7 +4,7 @@
 
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "core/write_failure.h"
 
@@ -48,7 +48,7 @@ std::optional<double> ShapeArea(int shape, double width, double thickness, doubl
 }
 
 double AreaInDisplayUnit(double areaInLengthSquared) {
-    return ChangeAreaUnit(areaInLengthSquared, tSettings.Units.Length, tSettings.Units.Area);
+    return ChangeAreaUnit(areaInLengthSquared, tSettings().Units.Length, tSettings().Units.Area);
 }
 
 BoxState SizeBoxState(int shape, int column) {
@@ -76,7 +76,7 @@ BoxState LotBoxState(int lotShape, int currentRow, int row, int column) {
 // ---- Single-sample table ---------------------------------------------------------
 
 SizeTexts SizeBoxTexts() {
-    const DataInfoRecord& d = tDataInfo;
+    const DataInfoRecord& d = tDataInfo();
     const double v[kSizeColumns] = {d.Width, d.Thickness, d.Diameter, d.Wall, d.Area, d.GaugeLength};
     SizeTexts t;
     for (int c = 0; c < kSizeColumns; ++c) t[static_cast<std::size_t>(c)] = SizeFormat(v[c], c);
@@ -85,10 +85,10 @@ SizeTexts SizeBoxTexts() {
 
 std::optional<std::string> SelectSampleShape(int shape, const SizeTexts& boxes) {
     if (!IsShape(shape)) return std::nullopt;
-    tDataInfo.Shape = static_cast<std::int16_t>(shape);
+    tDataInfo().Shape = static_cast<std::int16_t>(shape);
     if (nSampleCount() != 0 && shape != aSampleInfo(0).Shape) {
-        aInfoChanged[kInfoShape] = true;
-        aInfoChanged[kInfoArea] = true;
+        aInfoChanged()[kInfoShape] = true;
+        aInfoChanged()[kInfoArea] = true;
     }
     const auto area = ShapeArea(shape, Number(boxes, kSizeWidth), Number(boxes, kSizeThickness),
                                 Number(boxes, kSizeDiameter), Number(boxes, kSizeWall));
@@ -105,10 +105,10 @@ SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::p
     t[static_cast<std::size_t>(i)] = out.shown;
     double area = 0;
     if (i <= kSizeWall) {
-        area = AreaInDisplayUnit(AreaForSize(i, tDataInfo.Shape, t));
+        area = AreaInDisplayUnit(AreaForSize(i, tDataInfo().Shape, t));
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
-    DataInfoRecord& d = tDataInfo;
+    DataInfoRecord& d = tDataInfo();
     switch (i) {
         case kSizeWidth: d.Width = v; break;
         case kSizeThickness: d.Thickness = v; break;
@@ -121,8 +121,8 @@ SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::p
     if (out.shown != sOldText) {
         static constexpr int kFlag[kSizeColumns] = {kInfoWidth, kInfoThickness, kInfoDiameter,
                                                     kInfoWall,  kInfoArea,      kInfoGaugeLength};
-        aInfoChanged[static_cast<std::size_t>(kFlag[i])] = true;
-        if (i <= kSizeWall) aInfoChanged[kInfoArea] = true;
+        aInfoChanged()[static_cast<std::size_t>(kFlag[i])] = true;
+        if (i <= kSizeWall) aInfoChanged()[kInfoArea] = true;
     }
     SaveDataInfoReported(folder);
     return out;
@@ -133,26 +133,26 @@ SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::p
 SizeTexts LotRowTexts(int row) {
     SizeTexts t;
     if (row < 0 || row >= kLotRows) return t;
-    const LotGeometryRow& r = tSettings.LotGeometry.Row[static_cast<std::size_t>(row)];
+    const LotGeometryRow& r = tSettings().LotGeometry.Row[static_cast<std::size_t>(row)];
     const float v[kSizeColumns] = {r.Width, r.Thickness, r.Diameter, r.Wall, r.Area, r.GaugeLength};
     for (int c = 0; c < kSizeColumns; ++c) t[static_cast<std::size_t>(c)] = SizeFormat(v[c], c);
     return t;
 }
 
-bool LotRowShown(int row) { return row >= 0 && row < kLotRows && row <= tSettings.AutoName.MaxIndex; }
+bool LotRowShown(int row) { return row >= 0 && row < kLotRows && row <= tSettings().AutoName.MaxIndex; }
 
 std::array<std::optional<std::string>, kLotRows> SelectLotShape(int shape,
                                                               const std::array<SizeTexts, kLotRows>& rows) {
     std::array<std::optional<std::string>, kLotRows> shown{};
     if (!IsShape(shape)) return shown;
-    tSettings.LotGeometry.Shape = static_cast<std::int16_t>(shape);
+    tSettings().LotGeometry.Shape = static_cast<std::int16_t>(shape);
     for (int r = 0; r < kLotRows; ++r) {
         const SizeTexts& t = rows[static_cast<std::size_t>(r)];
         const auto area = ShapeArea(shape, Number(t, kSizeWidth), Number(t, kSizeThickness),
                                     Number(t, kSizeDiameter), Number(t, kSizeWall));
         if (!area) continue;
         const float stored = static_cast<float>(AreaInDisplayUnit(*area));
-        tSettings.LotGeometry.Row[static_cast<std::size_t>(r)].Area = stored;
+        tSettings().LotGeometry.Row[static_cast<std::size_t>(r)].Area = stored;
         shown[static_cast<std::size_t>(r)] = FormatQuantity(stored, kQtyArea);
     }
     return shown;
@@ -167,7 +167,7 @@ SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path
     SizeCommit out;
     out.shown = SizeFormat(v, c);
     t[static_cast<std::size_t>(c)] = out.shown;
-    LotGeometryRow& g = tSettings.LotGeometry.Row[static_cast<std::size_t>(r)];
+    LotGeometryRow& g = tSettings().LotGeometry.Row[static_cast<std::size_t>(r)];
     const auto value = static_cast<float>(v);
     switch (c) {
         case kSizeWidth: g.Width = value; break;
@@ -178,7 +178,7 @@ SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path
         case kSizeGauge: g.GaugeLength = value; break;
     }
     if (c <= kSizeWall) {
-        const double area = AreaInDisplayUnit(AreaForSize(c, tSettings.LotGeometry.Shape, t));
+        const double area = AreaInDisplayUnit(AreaForSize(c, tSettings().LotGeometry.Shape, t));
         g.Area = static_cast<float>(area);
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
@@ -188,21 +188,21 @@ SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path
 
 void SelectGeometryMode(int mode, const std::filesystem::path& folder) {
     if (mode < 0 || mode > 1) return;
-    tSettings.LotGeometry.Mode = static_cast<std::int16_t>(mode);
+    tSettings().LotGeometry.Mode = static_cast<std::int16_t>(mode);
     SaveSettingsReported(folder);
 }
 
 void SelectLotRow(int row, const std::filesystem::path& folder) {
     if (row < 0 || row >= kLotRows) return;
-    tSettings.LotGeometry.Current = static_cast<std::int16_t>(row);
+    tSettings().LotGeometry.Current = static_cast<std::int16_t>(row);
     SaveSettingsReported(folder);
 }
 
 int TakeLotRowIntoInfo() {
-    auto& lot = tSettings.LotGeometry;
+    auto& lot = tSettings().LotGeometry;
     const int current = std::clamp<int>(lot.Current, 0, kLotRows - 1);
     const LotGeometryRow& g = lot.Row[static_cast<std::size_t>(current)];
-    DataInfoRecord& d = tDataInfo;
+    DataInfoRecord& d = tDataInfo();
     d.Shape = lot.Shape;
     d.Width = g.Width;
     d.Thickness = g.Thickness;

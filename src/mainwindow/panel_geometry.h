@@ -49,12 +49,12 @@ BoxState SizeBoxState(int shape, int column);
 // row's box would have the window colour (`currentRow` outside 0..9: no row).
 BoxState LotBoxState(int lotShape, int currentRow, int row, int column);
 
-// ---- Single-sample table (tDataInfo, "Datainfo.cfg") -------------------------
+// ---- Single-sample table (tDataInfo(), "Datainfo.cfg") -------------------------
 
-// The texts of the six boxes from tDataInfo.
+// The texts of the six boxes from tDataInfo().
 SizeTexts SizeBoxTexts();
 
-// The choice of shape i (0..3): tDataInfo.Shape = i; with samples loaded and
+// The choice of shape i (0..3): tDataInfo().Shape = i; with samples loaded and
 // a shape other than the first loaded sample's, the shape and area change
 // flags are set. For shapes 0..2 the area of the boxes' sizes in the area
 // format, for the area box to show (the record's area is not changed). No
@@ -72,7 +72,7 @@ struct SizeCommit {
 // "Datainfo.cfg" is written on every commit.
 SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::path& folder);
 
-// ---- Lot table (tSettings.LotGeometry, "SetCh.cfg") ------------------------
+// ---- Lot table (tSettings().LotGeometry, "SetCh.cfg") ------------------------
 
 // The texts of the six boxes of lot row r from the settings.
 SizeTexts LotRowTexts(int row);
@@ -97,7 +97,7 @@ void SelectGeometryMode(int mode, const std::filesystem::path& folder);
 void SelectLotRow(int row, const std::filesystem::path& folder);
 
 // The end of a test in lot mode: the lot shape and the current row's six
-// values become the geometry of tDataInfo, and the next row becomes current
+// values become the geometry of tDataInfo(), and the next row becomes current
 // (the tenth stays current once reached). Returns the new current row.
 int TakeLotRowIntoInfo();
 

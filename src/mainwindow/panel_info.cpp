@@ -42,8 +42,8 @@ int RemarkInputLength(std::string_view boxText) {
 }
 
 std::string InfoBoxText(int i) {
-    if (i >= 0 && i < kInfoValueBoxes) return tDataInfo.Value[static_cast<std::size_t>(i)].clean();
-    if (i == kRemarkBox) return RemarkToBox(tDataInfo.Remark.clean());
+    if (i >= 0 && i < kInfoValueBoxes) return tDataInfo().Value[static_cast<std::size_t>(i)].clean();
+    if (i == kRemarkBox) return RemarkToBox(tDataInfo().Remark.clean());
     return {};
 }
 
@@ -54,12 +54,12 @@ std::string CommitInfoBox(int i, std::string_view boxText, const std::filesystem
         std::string record = CutToBytes(RemarkToRecord(trimmed), kRemarkStoredBytes);
         // A cut between CR and LF would leave half a line break.
         if (!record.empty() && record.back() == '\r') record.pop_back();
-        tDataInfo.Remark.assign(record);
+        tDataInfo().Remark.assign(record);
     } else {
-        tDataInfo.Value[static_cast<std::size_t>(i)].assign(CutToBytes(trimmed, kValueStoredBytes));
+        tDataInfo().Value[static_cast<std::size_t>(i)].assign(CutToBytes(trimmed, kValueStoredBytes));
     }
     std::string shown = InfoBoxText(i);
-    if (shown != sOldText) aInfoChanged[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
+    if (shown != sOldText) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
     if (nSampleCount() == 0) SaveDataInfoReported(folder);
     return shown;
 }

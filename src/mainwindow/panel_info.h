@@ -1,5 +1,5 @@
 // The sample-information boxes of the panel: the ten values and the remark of
-// the current test information `tDataInfo`.
+// the current test information `tDataInfo()`.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ int RemarkInputLength(std::string_view boxText);
 std::string InfoBoxText(int i);
 
 // Commit of box i (leaving it, or Enter): the text without surrounding
-// blanks, cut to the stored byte limit, goes into tDataInfo.Value(i) (the
+// blanks, cut to the stored byte limit, goes into tDataInfo().Value(i) (the
 // remark for 10); when the text shown afterwards differs from sOldText the
 // field's change flag is set; with no sample loaded "Datainfo.cfg" is
 // written (every time). Returns the text the box shows afterwards; a box

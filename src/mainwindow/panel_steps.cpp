@@ -107,8 +107,8 @@ std::optional<std::array<std::string, kStepColumns>> StepHeadings(int language) 
     static constexpr LanguageText kHold{"유지(s)", "Hold(s)"};
     const auto speed = kSpeed.Exactly(language);
     if (!speed) return std::nullopt;
-    const std::string length(UnitNameAt(aLengthUnitName, tSettings.Units.Length));
-    const std::string load(UnitNameAt(aLoadUnitName, tSettings.Units.Load));
+    const std::string length(UnitNameAt(aLengthUnitName(), tSettings().Units.Length));
+    const std::string load(UnitNameAt(aLoadUnitName(), tSettings().Units.Load));
     return std::array<std::string, kStepColumns>{std::string(*speed) + length + "/min)",
                                                  std::string(kDisp.In(language)) + length + ")",
                                                  std::string(kLoad.In(language)) + load + ")",

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/unit_change.h"
 #include "mainwindow/panel.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/language.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

@@ -10,7 +10,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
@@ -41,7 +41,7 @@ void ReportStep(Prompts* prompts, F&& step) {
     } catch (const std::exception& e) {
         ReportFailure(prompts, e.what());
     } catch (...) {
-        ReportFailure(prompts, std::string(kUnknownError.In(tSettings.Language)));
+        ReportFailure(prompts, std::string(kUnknownError.In(tSettings().Language)));
     }
 }
 
@@ -78,11 +78,11 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
     constexpr std::int32_t kRow = 60;  // a row of the result table
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
-    const TestInfoRows rows = CountTestInfoRows(tDataInfo);
+    const TestInfoRows rows = CountTestInfoRows(tDataInfo());
     l.infoBottom = l.headerBottom + (rows.data + rows.remark) * 70;
     std::int32_t y = l.infoBottom;
     ReportPage page;
-    l.table = tSettings.Print.HideResult == 0;
+    l.table = tSettings().Print.HideResult == 0;
     if (l.table) {
         const int head = ResultTableHeadRows(), body = ResultTableBodyRows();
         std::int32_t top = y + 10;
@@ -108,7 +108,7 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
         y = page.tableBottom;
         l.tableBottom = y;
     }
-    l.graph = tSettings.Print.HideGraph == 0;
+    l.graph = tSettings().Print.HideGraph == 0;
     if (l.graph) {
         PageBox graphBox{box.left + 300, y + 200, box.right - 200, box.bottom - 200};
         // A table that leaves too little room moves the graph onto a page of
@@ -125,7 +125,7 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
         l.graphBox = graphBox;
     }
     l.pages.push_back(page);
-    if (nSampleCount() >= 2 && tSettings.Print.DivisionGraph != 0) {
+    if (nSampleCount() >= 2 && tSettings().Print.DivisionGraph != 0) {
         ReportPage division;
         division.kind = ReportPageKind::Division;
         l.pages.push_back(division);
@@ -168,7 +168,7 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
             // The header and the test information skip their own failures.
             SkipFailure([&] { DrawReportHeader(c, box.left, box.top, box.right, box.bottom, prompts); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(c, 1, pages, box.right, box.top); });
-            SkipFailure([&] { DrawTestInfo(c, tDataInfo, box.left, layout.headerBottom, box.right); });
+            SkipFailure([&] { DrawTestInfo(c, tDataInfo(), box.left, layout.headerBottom, box.right); });
             table();
             graph();
             break;
@@ -198,14 +198,14 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
 
 void ReportFailure(Prompts* prompts, const std::string& description) {
     WriteHistory(description);
-    if (prompts) prompts->Show(description, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
+    if (prompts) prompts->Show(description, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
 void ShowPrinterError(Prompts* prompts) {
-    const auto text = kPrinterError.Exactly(tSettings.Language);
+    const auto text = kPrinterError.Exactly(tSettings().Language);
     if (!text) return;
     WriteHistory(*text);
-    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings.Language), PromptIcon::Critical);
+    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -7,7 +7,7 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/drawing.h"
 #include "graph/graph_picture.h"
 #include "graph/graph_screen.h"
@@ -62,8 +62,8 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
         for (int k = 0; k < n; ++k) {
             const CellBox cell = DivisionCell(layout, k, left, top, right, bottom);
             // The label goes into the cell's corner, not to the curve's end.
-            const std::int16_t labels = tSettings.Print.CurveLabels;
-            tSettings.Print.CurveLabels = 0;
+            const std::int16_t labels = tSettings().Print.CurveLabels;
+            tSettings().Print.CurveLabels = 0;
             try {
                 const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top),
                                      static_cast<double>(cell.right), static_cast<double>(cell.bottom)};
@@ -76,10 +76,10 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 if (n >= 4) ReportFont(c, 8);
                 PrintAnchoredInside(c.target, 1, cell.right - 30, cell.top + 30, GetSampleLabel(k), inCell);
             } catch (...) {
-                tSettings.Print.CurveLabels = labels;
+                tSettings().Print.CurveLabels = labels;
                 throw;
             }
-            tSettings.Print.CurveLabels = labels;
+            tSettings().Print.CurveLabels = labels;
         }
     }
     if (surface == kPrinterSurface || surface == kPreviewSurface) DrawCompanyText(c, right, bottom);
@@ -88,7 +88,7 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
     if (loaded > kDivisionGraphCells) {
         // The two languages name the counts in opposite orders.
         const std::string note =
-            tSettings.Language == kLanguageKorean
+            tSettings().Language == kLanguageKorean
                 ? "시료 " + std::to_string(loaded) + "개 중 처음 " + std::to_string(kDivisionGraphCells) + "개"
                 : "First " + std::to_string(kDivisionGraphCells) + " of " + std::to_string(loaded) + " samples";
         PrintAnchored(c.target, 0, left + 20, top - 45, note);

@@ -7,7 +7,7 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
@@ -21,12 +21,12 @@ namespace {
 
 constexpr LanguageText kLogoUnreadable{"회사 로고를 읽을 수 없습니다: ", "Cannot read the logo picture: "};
 
-int ApprovalCount() { return std::clamp<int>(tSettings.Print.ApprovalCount, 1, 5); }
+int ApprovalCount() { return std::clamp<int>(tSettings().Print.ApprovalCount, 1, 5); }
 
-bool ApprovalOn() { return tSettings.Print.ApprovalOn != 0; }
+bool ApprovalOn() { return tSettings().Print.ApprovalOn != 0; }
 
 void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* prompts) {
-    const std::string path = tSettings.Folders.Logo.clean();
+    const std::string path = tSettings().Folders.Logo.clean();
     ReportLogo* logo = c.parts.logo;
     LogoPainter* painter = logo ? logo->painter : nullptr;
     OutputSurface* surface = c.target.Surface();
@@ -38,7 +38,7 @@ void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::i
         // and the operator hears of it once.
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && logo->reported.insert(path).second)
-            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings.Language)) + path);
+            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings().Language)) + path);
         return;
     }
     // 0.7 of the band high, and as wide as the picture's shape asks on the
@@ -46,7 +46,7 @@ void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::i
     // fewer units wide.
     const double s = 0.7 * hh / h;
     const double aspect = surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
-    painter->Paint(*surface, path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings.Print.MarkBlack != 0);
+    painter->Paint(*surface, path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings().Print.MarkBlack != 0);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ std::int32_t ReportHeaderHeight() { return ApprovalOn() ? 200 : 150; }
 
 std::vector<std::int32_t> ApprovalEdges(std::int32_t right) {
     const int n = ApprovalCount();
-    const std::int32_t step = tSettings.Print.Landscape != 0 ? 150 : 200;
+    const std::int32_t step = tSettings().Print.Landscape != 0 ? 150 : 200;
     std::vector<std::int32_t> x;
     for (int i = 0; i <= n; ++i) x.push_back(right - i * step);
     x.push_back(x.back() - 50);
@@ -69,11 +69,11 @@ std::vector<std::int32_t> ApprovalEdges(std::int32_t right) {
 }
 
 std::string ReportTitle() {
-    if (tSettings.Print.OwnTitleOn == 1) return tSettings.Print.OwnTitle.clean();
-    const int kind = nSampleCount() != 0 ? aSampleInfo(0).TestKind : tSettings.TestKind;
+    if (tSettings().Print.OwnTitleOn == 1) return tSettings().Print.OwnTitle.clean();
+    const int kind = nSampleCount() != 0 ? aSampleInfo(0).TestKind : tSettings().TestKind;
     std::string title = GetTestKindName(kind);
     static constexpr LanguageText kReport{" 성적서", " Test Reporter"};
-    if (const auto report = kReport.Exactly(tSettings.Language)) title += *report;
+    if (const auto report = kReport.Exactly(tSettings().Language)) title += *report;
     return title;
 }
 
@@ -87,7 +87,7 @@ void DrawCompanyText(const ReportCanvas& c, std::int32_t right, std::int32_t bot
     // Below the frame, within its width and above the page's edge.
     const TextBox below{static_cast<double>(c.page.left + kReportPageMargin), static_cast<double>(bottom),
                         static_cast<double>(right), static_cast<double>(c.page.top + c.page.height)};
-    PrintAnchoredInside(c.target, 1, right, bottom + 20, tSettings.CompanyText.clean(), below);
+    PrintAnchoredInside(c.target, 1, right, bottom + 20, tSettings().CompanyText.clean(), below);
     ReportFont(c, 8);
 }
 
@@ -118,7 +118,7 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         SkipFailure([&] {
             ReportFont(c, 8);
             for (int j = 0; j < n; ++j) {
-                const std::string text = tSettings.Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
+                const std::string text = tSettings().Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
                 const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
                 if (MeasureTextWidth(c.target, text) <= r - l) {
                     PrintInBox(c.target, 4, l, r, top, top + 50, text);
@@ -128,7 +128,7 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
                 }
             }
             const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
-            if (tSettings.Print.SignLetters != 0) {
+            if (tSettings().Print.SignLetters != 0) {
                 const char* letters[] = {"S", "i", "g", "n"};
                 for (int i = 0; i < 4; ++i) PrintCentered(c.target, sx0, sx1, top + 40 + 30 * i, letters[i]);
             } else {
@@ -138,7 +138,7 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         });
     }
     SkipFailure([&] {
-        ReportFont(c, tSettings.Print.TitleSize[0]);
+        ReportFont(c, tSettings().Print.TitleSize[0]);
         const std::int32_t titleLeft = ApprovalOn() ? left + 120 : left;
         const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
         PrintCenteredInside(c.target, titleLeft, titleRight, y, title,

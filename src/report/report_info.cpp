@@ -3,7 +3,7 @@
 
 #include "core/language.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kRow = 70;
 
 // Nothing in a language other than Korean and English.
-std::string Pick(const LanguageText& text) { return std::string(text.Exactly(tSettings.Language).value_or("")); }
+std::string Pick(const LanguageText& text) { return std::string(text.Exactly(tSettings().Language).value_or("")); }
 
 std::string ShapeName(int shape) {
     switch (shape) {
@@ -34,7 +34,7 @@ std::string ShapeName(int shape) {
 TestInfoRows CountTestInfoRows(const DataInfoRecord& info) {
     TestInfoRows rows;
     rows.remark = info.Remark.clean().empty() ? 0 : 4;
-    if (tSettings.Print.SampleInfoApart == 1) {
+    if (tSettings().Print.SampleInfoApart == 1) {
         rows.data = 5;
     } else {
         int filled = 0;
@@ -63,7 +63,7 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
     const TestInfoRows rows = CountTestInfoRows(info);
     const std::int32_t R = rows.data;
     const std::int32_t bottom = y + (R + rows.remark) * kRow;
-    const bool apart = tSettings.Print.SampleInfoApart == 1;
+    const bool apart = tSettings().Print.SampleInfoApart == 1;
     // On the printer the first failing step ends the block; on the pictures
     // a failing step is left out.
     const bool stopAtFailure = c.target.IsPrinter();
@@ -124,8 +124,8 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
     if (apart) {
         step([&] {
             const GraphSetup& g = CurrentGraph();
-            const std::string lengthUnit = UnitNameAt(aLengthUnitName, tSettings.Units.Length);
-            const std::string areaUnit = UnitNameAt(aAreaUnitName, tSettings.Units.Area);
+            const std::string lengthUnit = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
+            const std::string areaUnit = UnitNameAt(aAreaUnitName(), tSettings().Units.Area);
             auto length = [&](double v) { return FormatNumber(v, GraphDecimalsFormat(g, 1)); };
             auto row = [&](int r, const std::string& label, const std::string& value, const std::string& unit) {
                 const std::int32_t top = yT + r * kRow;

@@ -6,7 +6,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
 #include "graph/output_surface.h"
@@ -24,7 +24,7 @@ int PrintedRowLimit() {
     const ResultGridModel& grid = ResultGrid();
     int n = grid.Rows() + 1;
     if (nSampleCount() <= 1) {
-        const auto& r = tSettings.ResultRows;
+        const auto& r = tSettings().ResultRows;
         for (std::int16_t on : {r.Average, r.KsAverage, r.MaxMin, r.StdDev}) n -= on != 0 ? 1 : 0;
     }
     return n;

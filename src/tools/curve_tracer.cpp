@@ -12,7 +12,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_writeback.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "core/units.h"
 #include "core/write_failure.h"
@@ -108,7 +108,7 @@ void CurveTracer::Open() {
     selSlot_ = 0;
     editPending_ = false;
     // The time channel always starts ticked for the cut copy.
-    tSettings.EditChannel[2] = 1;
+    tSettings().EditChannel[2] = 1;
     StartOnSlot();
 }
 
@@ -153,7 +153,7 @@ void CurveTracer::ShowMarks() {
         // The end mark is set when it is not on the last point: the usable
         // points and the tail cut after them.
         end = static_cast<std::int64_t>(s->Info.CutEnd) !=
-              static_cast<std::int64_t>(GetUsablePointCount(selSlot_)) - 1 + tSettings.TailCut;
+              static_cast<std::int64_t>(GetUsablePointCount(selSlot_)) - 1 + tSettings().TailCut;
     }
     window_.ShowMarks(checks, begin, end);
 }
@@ -161,9 +161,9 @@ void CurveTracer::ShowMarks() {
 std::array<std::string, 5> CurveTracer::UnitLabels() const {
     const LoadedSample* first = LoadedSamples().Find(0);
     const bool perLength = first && IsPerLengthKind(first->Info.TestKind);
-    return {UnitNameAt(aLoadUnitName, tSettings.Units.Load), UnitNameAt(aLengthUnitName, tSettings.Units.Length),
-            GetStressUnitName(tSettings.Units.Stress, 0, perLength ? -1 : 0, tSettings.Language), "％",
-            UnitNameAt(aTimeUnitName, tSettings.Units.Time)};
+    return {UnitNameAt(aLoadUnitName(), tSettings().Units.Load), UnitNameAt(aLengthUnitName(), tSettings().Units.Length),
+            GetStressUnitName(tSettings().Units.Stress, 0, perLength ? -1 : 0, tSettings().Language), "％",
+            UnitNameAt(aTimeUnitName(), tSettings().Units.Time)};
 }
 
 void CurveTracer::Redraw() {
@@ -265,7 +265,7 @@ void CurveTracer::CancelCut() {
 }
 
 bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
-    for (std::size_t i = 0; i < channels.size(); ++i) tSettings.EditChannel[i] = channels[i] ? 1 : 0;
+    for (std::size_t i = 0; i < channels.size(); ++i) tSettings().EditChannel[i] = channels[i] ? 1 : 0;
     SaveSettingsReported(folder_, &prompts_);
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     if (!s) return false;
@@ -276,7 +276,7 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
             {"종료 위치가 시작 위치보다 앞에 있거나 데이터 범위를 벗어났습니다.",
              "The end mark lies before the begin mark or outside the curve."},
             {"데이터 편집", "Data Cutting"}};
-        prompts_.Show(kMarksOutside.text.In(tSettings.Language), kMarksOutside.title.In(tSettings.Language),
+        prompts_.Show(kMarksOutside.text.In(tSettings().Language), kMarksOutside.title.In(tSettings().Language),
                       PromptIcon::Warning);
         return false;
     }
@@ -292,7 +292,7 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
         return false;
     }
     LoadCurveFile(aSampleFile(selSlot_), selSlot_);
-    if (tSettings.View.AutoScale[1] == -1) AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     RedrawAxes(screen_);
     window_.SampleInfoView();
     RecalcAllResults();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "tools/progress.h"
 
 namespace qirel {

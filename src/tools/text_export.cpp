@@ -343,8 +343,8 @@ std::string_view TextColumnTitle(int column, int language) {
 }
 
 TextExportLayout CurrentTextExportLayout(int sampleKind) {
-    const TextExportOptions& o = tSettings.TextExport;
-    const int language = tSettings.Language;
+    const TextExportOptions& o = tSettings().TextExport;
+    const int language = tSettings().Language;
     const GraphSetup& graph = CurrentGraph();
     TextExportLayout l;
     l.kindName = GetTestKindName(sampleKind, language);
@@ -354,13 +354,13 @@ TextExportLayout CurrentTextExportLayout(int sampleKind) {
         l.columns.push_back(k);
         l.titles.emplace_back(TextColumnTitle(k, language));
         switch (k) {
-            case kTextTime: l.units.push_back(UnitNameAt(aTimeUnitName, tSettings.Units.Time)); break;
-            case kTextDisp: l.units.push_back(UnitNameAt(aLengthUnitName, tSettings.Units.Length)); break;
-            case kTextLoad: l.units.push_back(UnitNameAt(aLoadUnitName, tSettings.Units.Load)); break;
+            case kTextTime: l.units.push_back(UnitNameAt(aTimeUnitName(), tSettings().Units.Time)); break;
+            case kTextDisp: l.units.push_back(UnitNameAt(aLengthUnitName(), tSettings().Units.Length)); break;
+            case kTextLoad: l.units.push_back(UnitNameAt(aLoadUnitName(), tSettings().Units.Load)); break;
             case kTextElong: l.units.emplace_back("%"); break;
             case kTextStrength:
                 l.units.push_back(
-                    GetStressUnitName(tSettings.Units.Stress, 0, IsPerLengthKind(sampleKind) ? 1 : 0, language));
+                    GetStressUnitName(tSettings().Units.Stress, 0, IsPerLengthKind(sampleKind) ? 1 : 0, language));
                 break;
             default: l.units.emplace_back(); break;
         }

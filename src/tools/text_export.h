@@ -18,7 +18,7 @@
 
 namespace qirel {
 
-// The export's file kind (tSettings.TextExport.FileKind): 0 fixed-width,
+// The export's file kind (tSettings().TextExport.FileKind): 0 fixed-width,
 // any other value comma-separated.
 inline bool IsFixedWidthKind(int fileKind) { return fileKind == 0; }
 // The extension of a file kind: ".txt" for 0, ".csv" otherwise.
@@ -44,8 +44,8 @@ struct TextExportLayout {
 };
 
 // The layout the settings give for a sample of test kind `sampleKind`: the
-// columns ticked in tSettings.TextExport, the titles and the test kind's name
-// in tSettings.Language, the display units, the decimals of the current test
+// columns ticked in tSettings().TextExport, the titles and the test kind's name
+// in tSettings().Language, the display units, the decimals of the current test
 // kind's graph setup, and the strength unit per length when `sampleKind` is
 // tear or peel.
 TextExportLayout CurrentTextExportLayout(int sampleKind);

@@ -7,7 +7,7 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 
 namespace qirel {
@@ -53,13 +53,13 @@ constexpr LanguageMessage kOverwrite{{"덮어 쓰겠습니까?", "Do you want to
 }  // namespace
 
 void TextView::ShowNoSampleMessage() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     prompts_.Show(kNoSample.text.In(language), kNoSample.title.In(language), PromptIcon::Information);
 }
 
 TextExportLayout TextView::GridLayout() const {
     const LoadedSample* sample = LoadedSamples().Find(selSlot_);
-    return CurrentTextExportLayout(sample ? sample->Info.TestKind : tSettings.TestKind);
+    return CurrentTextExportLayout(sample ? sample->Info.TestKind : tSettings().TestKind);
 }
 
 void TextView::SelectSample(int slot) {
@@ -73,7 +73,7 @@ void TextView::ConvertSample(int slot) {
     ProgressThrottle progress([this](int percent) { window_.SetProgress(percent); });
     rowCount_ = 0;
     if (const LoadedSample* sample = LoadedSamples().Find(slot)) {
-        rows_ = ConvertSamplePoints(*sample, tSettings.TailCut, tSettings.TextExport, &progress);
+        rows_ = ConvertSamplePoints(*sample, tSettings().TailCut, tSettings().TextExport, &progress);
         rowCount_ = static_cast<std::int32_t>(rows_.size());
         convSlot_ = slot;
         converted_ = true;
@@ -108,13 +108,13 @@ void TextView::Save() {
         ShowNoSampleMessage();
         return;
     }
-    const int fileKind = tSettings.TextExport.FileKind;
+    const int fileKind = tSettings().TextExport.FileKind;
     const bool txt = IsFixedWidthKind(fileKind);
     FileDialogRequest request;
     request.fileName = DefaultExportName(aSampleFile(selSlot_), fileKind);
     request.folder = FolderPart(request.fileName);
-    request.title = std::string(kSaveTitle.In(tSettings.Language)) + (txt ? "(*.txt)" : "(*.csv)");
-    request.filter = kSaveFilter.In(tSettings.Language);
+    request.title = std::string(kSaveTitle.In(tSettings().Language)) + (txt ? "(*.txt)" : "(*.csv)");
+    request.filter = kSaveFilter.In(tSettings().Language);
     request.filterIndex = txt ? 1 : 2;
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
@@ -129,7 +129,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
 
     std::error_code ec;
     if (std::filesystem::exists(PathOf(path), ec)) {
-        const bool yes = prompts_.Ask(kOverwrite.text.In(tSettings.Language), kOverwrite.title.In(tSettings.Language));
+        const bool yes = prompts_.Ask(kOverwrite.text.In(tSettings().Language), kOverwrite.title.In(tSettings().Language));
         if (!yes) return false;
     }
 
@@ -139,7 +139,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
         ProgressThrottle progress([this](int percent) { window_.SetProgress(percent); });
         // The rows of the conversion, with the columns and formats in force now.
         written = WriteTextExportFile(path, CurrentTextExportLayout(sample->Info.TestKind),
-                                      tSettings.TextExport.FileKind, rows_, &progress);
+                                      tSettings().TextExport.FileKind, rows_, &progress);
     }
     if (!written) ReportWriteFailure(prompts_, std::filesystem::path(std::u8string(path.begin(), path.end())));
     return written;

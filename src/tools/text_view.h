@@ -19,7 +19,7 @@ namespace qirel {
 class TextViewWindow {
 public:
     virtual ~TextViewWindow() = default;
-    // SaveTextOptions: the controls into tSettings.TextExport, then the
+    // SaveTextOptions: the controls into tSettings().TextExport, then the
     // settings file.
     virtual void SaveTextOptions() = 0;
     // BuildTextGridHeader: title and unit rows, columns, for the ticked

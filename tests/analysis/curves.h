@@ -12,7 +12,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 
 namespace qirel::testing {
@@ -68,12 +68,12 @@ inline void WriteLinearThenPlasticFile(const std::string& path, bool kgfCm = fal
 class LoadedSamplesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedSettings_ = tSettings;
+        savedSettings_ = tSettings();
         LoadedSamples().Clear();
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        tSettings = savedSettings_;
+        tSettings() = savedSettings_;
     }
 
     // Adds a loaded sample holding `shown` as its display points.

@@ -24,20 +24,20 @@ class DataFileAnalysis : public testing::LoadedSamplesTest {
 protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
-        tSettings.TestKind = 0;
-        tSettings.TailCut = 1;
-        tSettings.Units.Load = ForceUnit::N;
-        tSettings.Units.Length = LengthUnit::mm;
-        tSettings.Units.Stress = StressUnit::MPa;
-        tSettings.Units.Time = TimeUnit::sec;
-        tSettings.Units.Area = AreaUnit::mm2;
-        tSettings.Section.From = 10;
-        tSettings.Section.To = 20;
-        tSettings.Graph[0].XQuantity = kQuantityDisp;
-        tSettings.Graph[0].YQuantity[0] = kQuantityLoad;
-        tSettings.Yield.Method = 0;
-        tSettings.Yield.OffsetBasis = 1;
-        tSettings.Yield.Offset = 0.002;
+        tSettings().TestKind = 0;
+        tSettings().TailCut = 1;
+        tSettings().Units.Load = ForceUnit::N;
+        tSettings().Units.Length = LengthUnit::mm;
+        tSettings().Units.Stress = StressUnit::MPa;
+        tSettings().Units.Time = TimeUnit::sec;
+        tSettings().Units.Area = AreaUnit::mm2;
+        tSettings().Section.From = 10;
+        tSettings().Section.To = 20;
+        tSettings().Graph[0].XQuantity = kQuantityDisp;
+        tSettings().Graph[0].YQuantity[0] = kQuantityLoad;
+        tSettings().Yield.Method = 0;
+        tSettings().Yield.OffsetBasis = 1;
+        tSettings().Yield.Offset = 0.002;
     }
 
     // The linear-then-plastic curve of a 10 mm² specimen, gauge length 1000 mm,
@@ -112,9 +112,9 @@ TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
 // no value anywhere is other than a finite number; sizes whose product is 0
 // in floating point count as 0 too.
 TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
-    tSettings.TestKind = 3;
-    tSettings.Graph[3].XQuantity = kQuantityDisp;
-    tSettings.Graph[3].YQuantity[0] = kQuantityLoad;
+    tSettings().TestKind = 3;
+    tSettings().Graph[3].XQuantity = kQuantityDisp;
+    tSettings().Graph[3].YQuantity[0] = kQuantityLoad;
     const std::string files[] = {
         WriteBendingSample("no-width.dat", 0, 2),
         WriteBendingSample("no-thickness.dat", 10, 0),

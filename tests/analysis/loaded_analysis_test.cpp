@@ -19,16 +19,16 @@ class LoadedAnalysis : public testing::LoadedSamplesTest {
 protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
-        tSettings.TestKind = 0;
-        tSettings.TailCut = 1;
-        tSettings.Units.Length = LengthUnit::mm;
-        tSettings.Units.Area = AreaUnit::mm2;
-        tSettings.Units.Stress = StressUnit::MPa;
-        tSettings.Section.From = 10;
-        tSettings.Section.To = 20;
-        tSettings.Graph[0].XQuantity = kQuantityDisp;
-        tSettings.Graph[0].YQuantity[0] = kQuantityLoad;
-        tSettings.Yield.Method = 0;
+        tSettings().TestKind = 0;
+        tSettings().TailCut = 1;
+        tSettings().Units.Length = LengthUnit::mm;
+        tSettings().Units.Area = AreaUnit::mm2;
+        tSettings().Units.Stress = StressUnit::MPa;
+        tSettings().Section.From = 10;
+        tSettings().Section.To = 20;
+        tSettings().Graph[0].XQuantity = kQuantityDisp;
+        tSettings().Graph[0].YQuantity[0] = kQuantityLoad;
+        tSettings().Yield.Method = 0;
     }
 
     int AddPlasticSample() { return AddLinearThenPlasticSample(); }
@@ -50,7 +50,7 @@ TEST_F(LoadedAnalysis, YieldAndResultsOfALoadedSample) {
     EXPECT_EQ(r.Load[kResultMax], 1100);
     EXPECT_DOUBLE_EQ(r.Modulus, 1);
 
-    tSettings.Yield.Method = 1;
+    tSettings().Yield.Method = 1;
     DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), 0.1, 0.4, 0.9, 0);
     EXPECT_EQ(r.YieldIndex, 100);
 }
@@ -64,7 +64,7 @@ TEST_F(LoadedAnalysis, BendingStrengthOfTheMaximum) {
     for (const Case& k : {Case{3, 60}, Case{2, 40}}) {
         SCOPED_TRACE(k.kind);
         LoadedSamples().Clear();
-        tSettings.TestKind = static_cast<std::int16_t>(k.kind);
+        tSettings().TestKind = static_cast<std::int16_t>(k.kind);
         DataInfoRecord info;
         info.LoadUnit = ForceUnit::N;
         info.Width = 10;
@@ -103,7 +103,7 @@ TEST_F(LoadedAnalysis, PeelPeaksRunForThePeelKindOfTheTestOrOfTheSample) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         LoadedSamples().Clear();
-        tSettings.TestKind = static_cast<std::int16_t>(k.currentKind);
+        tSettings().TestKind = static_cast<std::int16_t>(k.currentKind);
         DataInfoRecord info;
         info.TestKind = static_cast<std::int16_t>(k.sampleKind);
         ResultRecord result;

@@ -21,7 +21,7 @@ class LotStatistics : public testing::LoadedSamplesTest {
 protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
-        tSettings.ResultRows.KsAverage = 0;
+        tSettings().ResultRows.KsAverage = 0;
         // Left over from an earlier calculation.
         SetStatisticValues(tDataInfoAvg, tResultAvg, Filled(-1));
         SetStatisticValues(tDataInfoStd, tResultStd, Filled(-1));
@@ -63,7 +63,7 @@ TEST_F(LotStatistics, MeanOrKsAverageAndTheDeviationAroundIt) {
     for (const Case& k : {Case{"mean", 0, 15, std::sqrt(50.0)}, Case{"KS average", 1, 19, std::sqrt(82.0)}}) {
         SCOPED_TRACE(k.name);
         LoadedSamples().Clear();
-        tSettings.ResultRows.KsAverage = k.ks;
+        tSettings().ResultRows.KsAverage = k.ks;
         AddSampleWithValue(10);
         AddSampleWithValue(20);
         FoldAll();
@@ -115,7 +115,7 @@ TEST_F(LotStatistics, KsAveragesOfTenTwentyThirty) {
 }
 
 TEST_F(LotStatistics, KsAverageOverTheLoadedSamples) {
-    tSettings.ResultRows.KsAverage = 1;
+    tSettings().ResultRows.KsAverage = 1;
     for (double v : {30.0, 10.0, 40.0, 20.0}) AddSampleWithValue(v);
     FoldAll();
     ExpectAllItems(tDataInfoAvg, tResultAvg, 32);
@@ -169,7 +169,7 @@ TEST_F(LotStatistics, SlotsOutsideTheLoadedSetChangeNothing) {
 }
 
 TEST_F(LotStatistics, CalculatingTwiceGivesTheSameValues) {
-    tSettings.ResultRows.KsAverage = 1;
+    tSettings().ResultRows.KsAverage = 1;
     for (double v : {3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 2.0}) AddSampleWithValue(v);
     FoldAll();
     const ItemValues avg = GetStatisticValues(tDataInfoAvg, tResultAvg);

@@ -19,16 +19,16 @@ class ManualYieldTest : public testing::LoadedSamplesTest {
 protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
-        tSettings.TestKind = 0;
-        tSettings.TailCut = 1;
-        tSettings.Graph[0].XQuantity = kQuantityDisp;
-        tSettings.Graph[0].YQuantity[0] = kQuantityLoad;
-        tSettings.Yield.Method = 0;
-        tSettings.Yield.OffsetBasis = 1;
-        tSettings.Yield.Offset = 0.002;
-        tSettings.Yield.LowerRatio = 0.1;
-        tSettings.Yield.UpperRatio = 0.4;
-        tSettings.Yield.MaxRatio = 0.9;
+        tSettings().TestKind = 0;
+        tSettings().TailCut = 1;
+        tSettings().Graph[0].XQuantity = kQuantityDisp;
+        tSettings().Graph[0].YQuantity[0] = kQuantityLoad;
+        tSettings().Yield.Method = 0;
+        tSettings().Yield.OffsetBasis = 1;
+        tSettings().Yield.Offset = 0.002;
+        tSettings().Yield.LowerRatio = 0.1;
+        tSettings().Yield.UpperRatio = 0.4;
+        tSettings().Yield.MaxRatio = 0.9;
     }
 
     // The linear-then-plastic curve (gauge length 1000: offset 2) with its

@@ -15,6 +15,7 @@
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/result_writeback.h"
+#include "core/settings_defaults.h"
 #include "core/units.h"
 #include "curves.h"
 #include "support/result_record_file.h"
@@ -30,23 +31,23 @@ protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
         SetSettingsDefaults(dir.path());
-        savedInfo_ = tDataInfo;
-        tDataInfo.GaugeLength = 1000;  // a text export's specimen
-        tSettings.Language = 1;
-        tSettings.TestKind = 0;
-        tSettings.TailCut = 1;
-        tSettings.Units.Load = ForceUnit::N;
-        tSettings.Units.Length = LengthUnit::mm;
-        tSettings.Units.Stress = StressUnit::MPa;
-        tSettings.Units.Time = TimeUnit::sec;
-        tSettings.Units.Area = AreaUnit::mm2;
-        tSettings.Graph[0].XQuantity = kQuantityDisp;
-        tSettings.Graph[0].YQuantity[0] = kQuantityLoad;
-        tSettings.Yield = SettingsRecord{}.Yield;  // offset 0.002 of the gauge length
+        savedInfo_ = tDataInfo();
+        tDataInfo().GaugeLength = 1000;  // a text export's specimen
+        tSettings().Language = 1;
+        tSettings().TestKind = 0;
+        tSettings().TailCut = 1;
+        tSettings().Units.Load = ForceUnit::N;
+        tSettings().Units.Length = LengthUnit::mm;
+        tSettings().Units.Stress = StressUnit::MPa;
+        tSettings().Units.Time = TimeUnit::sec;
+        tSettings().Units.Area = AreaUnit::mm2;
+        tSettings().Graph[0].XQuantity = kQuantityDisp;
+        tSettings().Graph[0].YQuantity[0] = kQuantityLoad;
+        tSettings().Yield = SettingsRecord{}.Yield;  // offset 0.002 of the gauge length
         BuildResultGrid();
     }
     void TearDown() override {
-        tDataInfo = savedInfo_;
+        tDataInfo() = savedInfo_;
         LoadedSamplesTest::TearDown();
     }
 
@@ -91,7 +92,7 @@ TEST_F(ReYield, AHandSetYieldBecomesAutomaticAgainInMemoryAndInItsFile) {
     ASSERT_EQ(WriteBackResult(LoadedSamples()[slot]), ResultWriteBack::Written);
     const Bytes before = *ReadWholeFile(path);
 
-    tSettings.Yield.Offset = 0.003;
+    tSettings().Yield.Offset = 0.003;
     EXPECT_TRUE(ReYieldLoadedSamples().empty());
     EXPECT_EQ(r.YieldMode, kYieldAutomatic);
     EXPECT_DOUBLE_EQ(r.OffsetFraction, 0.003);
@@ -123,7 +124,7 @@ TEST_F(ReYield, TheOffsetIsAFractionOfTheGaugeLengthOrOfTheBreakDisplacement) {
         {0, 101},  // 0.002 × 199, the break point's displacement
     };
     for (const auto& c : cases) {
-        tSettings.Yield.OffsetBasis = c.basis;
+        tSettings().Yield.OffsetBasis = c.basis;
         ReYieldLoadedSamples();
         EXPECT_EQ(aSampleResult(slot).YieldIndex, c.yield) << c.basis;
     }
@@ -170,7 +171,7 @@ TEST_F(ReYield, ATextExportKeepsItsFileAndAFileThatCannotBeWrittenIsNamed) {
     std::filesystem::remove(gone);
     const Bytes keptBefore = *ReadWholeFile(kept);
 
-    tSettings.Yield.Offset = 0.003;
+    tSettings().Yield.Offset = 0.003;
     EXPECT_EQ(ReYieldLoadedSamples(), std::vector<std::string>{gone});
     // The text sample changed in memory only.
     EXPECT_EQ(aSampleResult(t).YieldMode, kYieldAutomatic);
@@ -184,7 +185,7 @@ TEST_F(ReYield, ATextExportKeepsItsFileAndAFileThatCannotBeWrittenIsNamed) {
 
 TEST_F(ReYield, TheGridShowsTheNewYields) {
     const int slot = Load(WritePlastic("a.dat", false));
-    tSettings.Yield.Offset = 0.003;
+    tSettings().Yield.Offset = 0.003;
     ReYieldLoadedSamples();
     // Item 7, the yield load, in the sample's row.
     const auto items = ShownItems();

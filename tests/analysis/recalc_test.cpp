@@ -9,6 +9,7 @@
 #include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "curves.h"
+#include "core/settings_defaults.h"
 
 namespace qirel {
 namespace {
@@ -36,8 +37,8 @@ protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
         SetSettingsDefaults(".");
-        for (int item = 0; item < kShownItemPlaces; ++item) tSettings.Spec[0].Show[static_cast<std::size_t>(item)] = 1;
-        tSettings.ResultRows = {1, 0, 1, 1};  // Average, Differance, Stand.Devi.
+        for (int item = 0; item < kShownItemPlaces; ++item) tSettings().Spec[0].Show[static_cast<std::size_t>(item)] = 1;
+        tSettings().ResultRows = {1, 0, 1, 1};  // Average, Differance, Stand.Devi.
     }
     void TearDown() override {
         SetBusyPointer({});
@@ -67,7 +68,7 @@ protected:
 TEST_F(Recalc, TheGridAndStatisticsEndAsFoldingTheSlotsOneByOneLeavesThem) {
     for (int ks : {0, 1}) {
         SCOPED_TRACE(ks);
-        tSettings.ResultRows.KsAverage = static_cast<std::int16_t>(ks);
+        tSettings().ResultRows.KsAverage = static_cast<std::int16_t>(ks);
         LoadedSamples().Clear();
         AddSamples();
         BuildResultGrid();

@@ -15,6 +15,7 @@
 #include "core/numfmt.h"
 #include "core/result_items.h"
 #include "core/sample_test_support.h"
+#include "core/settings_defaults.h"
 #include "curves.h"
 
 using namespace qirel;
@@ -28,7 +29,7 @@ protected:
         SampleTest::SetUp();
         SetSettingsDefaults(dir.path());
         DisplayKgfMm();
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         BuildResultGrid();
     }
     void TearDown() override {
@@ -54,8 +55,8 @@ protected:
 
     static void ShowAll(int kind = 0) {
         for (int item = 0; item < kShownItemPlaces; ++item) {
-            tSettings.Spec[static_cast<std::size_t>(kind)].Show[static_cast<std::size_t>(item)] = 1;
-            tSettings.Spec[static_cast<std::size_t>(kind)].Order[static_cast<std::size_t>(item)] =
+            tSettings().Spec[static_cast<std::size_t>(kind)].Show[static_cast<std::size_t>(item)] = 1;
+            tSettings().Spec[static_cast<std::size_t>(kind)].Order[static_cast<std::size_t>(item)] =
                 static_cast<std::int16_t>(item);
         }
     }
@@ -89,7 +90,7 @@ TEST_F(ResultGridTest, LayoutAndRowsWithAndWithoutSamples) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.captions.size());
         LoadedSamples().Clear();
-        tSettings.ResultRows = c.switches;
+        tSettings().ResultRows = c.switches;
         for (int s = 0; s < c.samples; ++s) AddSample("/data/S" + std::to_string(s) + ".dat");
         BuildResultGrid();
         RecalcAllResults();
@@ -132,16 +133,16 @@ TEST_F(ResultGridTest, ItemsByOrderTiesInItemOrderAndOrdersFrom35Hidden) {
         {"any non-zero shows", {{0, {2, 0}}}, {0, 4, 5, 7, 9, 12, 14, 20}},
         {"none", {{4, {0, 4}}, {5, {0, 5}}, {7, {0, 7}}, {9, {0, 9}}, {12, {0, 12}}, {14, {0, 14}}, {20, {0, 20}}}, {}},
     };
-    const SpecTable defaults = tSettings.Spec[0];
+    const SpecTable defaults = tSettings().Spec[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tSettings.Spec[0] = defaults;
+        tSettings().Spec[0] = defaults;
         for (const auto& [item, change] : c.changes) {
-            tSettings.Spec[0].Show[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(change.first);
-            tSettings.Spec[0].Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(change.second);
+            tSettings().Spec[0].Show[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(change.first);
+            tSettings().Spec[0].Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(change.second);
         }
-        tSettings.Spec[0].SpecA[14].assign("  min 400 ");
-        tSettings.Spec[0].SpecB[14].bytes.fill(0);
+        tSettings().Spec[0].SpecA[14].assign("  min 400 ");
+        tSettings().Spec[0].SpecB[14].bytes.fill(0);
         BuildResultGrid();
         const std::span<const std::int16_t> items = ShownItems();
         EXPECT_EQ(std::vector<std::int16_t>(items.begin(), items.end()), c.shown);
@@ -157,10 +158,10 @@ TEST_F(ResultGridTest, ItemsByOrderTiesInItemOrderAndOrdersFrom35Hidden) {
         }
     }
     // Another kind's choice is not this kind's.
-    tSettings.Spec[0] = defaults;
-    tSettings.Spec[3].Show.fill(0);
-    tSettings.Spec[3].Show[23] = 1;
-    tSettings.TestKind = 3;
+    tSettings().Spec[0] = defaults;
+    tSettings().Spec[3].Show.fill(0);
+    tSettings().Spec[3].Show[23] = 1;
+    tSettings().TestKind = 3;
     BuildResultGrid();
     EXPECT_EQ(std::vector<std::int16_t>(ShownItems().begin(), ShownItems().end()), std::vector<std::int16_t>{23});
 }
@@ -201,8 +202,8 @@ TEST_F(ResultGridTest, LabelsFromPathsAndTheWidthOfTheirColumn) {
 }
 
 TEST_F(ResultGridTest, LabelsInTheCurveColourOfSlotsZeroToNineAndBlackFromTen) {
-    for (int s = 0; s < 10; ++s) tSettings.Colors.Curve[static_cast<std::size_t>(s)] = 0x10 * (s + 1) + 0x20000;
-    tSettings.Colors.Curve[10] = 0x123456;  // the displacement colour of slot 0: not a label colour
+    for (int s = 0; s < 10; ++s) tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x10 * (s + 1) + 0x20000;
+    tSettings().Colors.Curve[10] = 0x123456;  // the displacement colour of slot 0: not a label colour
     for (int s = 0; s < 12; ++s) AddSample("/data/S" + std::to_string(s) + ".dat");
     RecalcAllResults();
     const ResultGridModel& g = ResultGrid();
@@ -244,7 +245,7 @@ TEST_F(ResultGridTest, CellsOutsideTheGridReadEmptyAndTakeNothing) {
 }
 
 TEST_F(ResultGridTest, StatisticRows) {
-    tSettings.Spec[0].Show[0] = 1;  // the width is column 1
+    tSettings().Spec[0].Show[0] = 1;  // the width is column 1
     const std::string fmt = GetItemFormat(0);
     struct Case {
         SettingsRecord::ResultRowsGroup switches;
@@ -262,7 +263,7 @@ TEST_F(ResultGridTest, StatisticRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows.front().first);
         LoadedSamples().Clear();
-        tSettings.ResultRows = c.switches;
+        tSettings().ResultRows = c.switches;
         for (double w : c.widths) AddSample("/data/W.dat", {0, 5, 9, 4}, w);
         BuildResultGrid();
         RecalcAllResults();
@@ -280,7 +281,7 @@ TEST_F(ResultGridTest, StatisticRowsFollowTheSwitchesWithoutARecalculation) {
     // the grid laid out again (the result view dialog's apply) shows in each
     // row the statistic its caption names, the deviation around the average
     // now chosen.
-    tSettings.Spec[0].Show[0] = 1;  // the width is column 1
+    tSettings().Spec[0].Show[0] = 1;  // the width is column 1
     const std::string fmt = GetItemFormat(0);
     struct Case {
         SettingsRecord::ResultRowsGroup computedWith, shownWith;
@@ -293,11 +294,11 @@ TEST_F(ResultGridTest, StatisticRowsFollowTheSwitchesWithoutARecalculation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows.front().first);
         LoadedSamples().Clear();
-        tSettings.ResultRows = c.computedWith;
+        tSettings().ResultRows = c.computedWith;
         for (double w : {10.0, 20.0}) AddSample("/data/W.dat", {0, 5, 9, 4}, w);
         BuildResultGrid();
         RecalcAllResults();
-        tSettings.ResultRows = c.shownWith;
+        tSettings().ResultRows = c.shownWith;
         RefillResultGrid();
         const int first = 6;
         ASSERT_EQ(ResultGrid().Rows(), first + static_cast<int>(c.rows.size()));
@@ -311,7 +312,7 @@ TEST_F(ResultGridTest, StatisticRowsFollowTheSwitchesWithoutARecalculation) {
 TEST_F(ResultGridTest, ClearingTheRowsKeepsTheLayout) {
     AddSample("/data/A.dat");
     AddSample("/data/B.dat");
-    tSettings.Spec[0].SpecA[4].assign("x");
+    tSettings().Spec[0].SpecA[4].assign("x");
     BuildResultGrid();
     RecalcAllResults();
     ResultGrid().SetColWidth(0, 3000);
@@ -335,21 +336,21 @@ TEST_F(ResultGridTest, NamesAndFontFollowTheLanguage) {
         const char* title14;
         const char* areaUnit;
     } cases[] = {{0, 10, "인장강도", "mm²"}, {1, 9, "Max Strength", "mm^2"}, {7, 9, "Max Strength", "mm^2"}};
-    tSettings.Units.Area = 0;
+    tSettings().Units.Area = 0;
     int areaColumn = 0;  // item 4, the section
     for (int c = 1; c <= nShownItems; ++c)
         if (aShownItems[static_cast<std::size_t>(c - 1)] == 4) areaColumn = c;
     ASSERT_GT(areaColumn, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        tSettings.Language = static_cast<std::int16_t>(c.language);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
         SetLanguageUnitNames();
         SetResultGridNames();
         EXPECT_EQ(ResultGrid().FontSize(), c.font);
         EXPECT_EQ(GetResultCellText(6, 0), c.title14);  // item 14 is the sixth column
         EXPECT_EQ(GetResultCellText(areaColumn, 1), c.areaUnit);
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     SetLanguageUnitNames();
 }
 
@@ -360,8 +361,8 @@ TEST_F(ResultGridTest, RowsAreWrittenAgainUnderNewColumnsWithTheSameValues) {
     std::map<int, std::vector<std::string>> before;  // item -> its column
     for (int c = 1; c < ResultGrid().Cols(); ++c) before[aShownItems[static_cast<std::size_t>(c - 1)]] = Column(c);
 
-    tSettings.Spec[0].Order[20] = 0;
-    tSettings.Spec[0].Show[4] = 0;
+    tSettings().Spec[0].Order[20] = 0;
+    tSettings().Spec[0].Show[4] = 0;
     RefillResultGrid();
     ASSERT_EQ(ResultGrid().Cols(), 7);
     EXPECT_EQ(aShownItems[0], 20);
@@ -373,11 +374,11 @@ TEST_F(ResultGridTest, RowsAreWrittenAgainUnderNewColumnsWithTheSameValues) {
 // switches to bending, and the result points then follow the bending formula,
 // so that with one sample the Average row is the sample's row in every item.
 TEST_F(ResultGridTest, AfterTheKindSwitchOneSampleIsItsOwnAverage) {
-    tSettings.TestKind = kTension;
+    tSettings().TestKind = kTension;
     for (int kind : {kTension, kBending3Point}) {
         for (int item = 0; item < kShownItemPlaces; ++item) {
-            tSettings.Spec[static_cast<std::size_t>(kind)].Show[static_cast<std::size_t>(item)] = 1;
-            tSettings.Spec[static_cast<std::size_t>(kind)].Order[static_cast<std::size_t>(item)] =
+            tSettings().Spec[static_cast<std::size_t>(kind)].Show[static_cast<std::size_t>(item)] = 1;
+            tSettings().Spec[static_cast<std::size_t>(kind)].Order[static_cast<std::size_t>(item)] =
                 static_cast<std::int16_t>(item);
         }
     }
@@ -394,7 +395,7 @@ TEST_F(ResultGridTest, AfterTheKindSwitchOneSampleIsItsOwnAverage) {
 
     // The switch as the window makes it: the kind, the layout, the shown
     // points and the results.
-    tSettings.TestKind = kBending3Point;
+    tSettings().TestKind = kBending3Point;
     BuildResultGrid();
     RebuildShownSample(slot);
     RecalcAllResults();

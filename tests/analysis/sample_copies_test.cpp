@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         SampleTest::SetUp();
         DisplayKgfMm();
-        tDataInfo = InfoKgfMm();
-        tMachineSetup.SmoothLen.fill(1);
+        tDataInfo() = InfoKgfMm();
+        tMachineSetup().SmoothLen.fill(1);
     }
     int LoadDat(const std::string& name, const std::vector<CurvePoint>& pts) {
         const std::string path = file(name);
@@ -48,20 +48,20 @@ TEST_F(SampleCopiesTest, MovingAverageWindowGrowsAndShrinksAtTheEnds) {
     const std::vector<double> raw = {10, 20, 30, 40, 50};
     for (int window : {3, 10}) {
         SCOPED_TRACE(window);
-        tMachineSetup.SmoothLen[0] = window;
+        tMachineSetup().SmoothLen[0] = window;
         rings.ResetSmoothRing(0);
         std::vector<double> out;
         for (int i = 0; i < 4; ++i) out.push_back(rings.StepMovingAverage(4, i, 0, raw[static_cast<std::size_t>(i)]));
         EXPECT_EQ(out, (std::vector<double>{10, 15, 25, 40}));
     }
     // In the middle of a long curve the window is full: the mean of the last N raw values.
-    tMachineSetup.SmoothLen[1] = 4;
+    tMachineSetup().SmoothLen[1] = 4;
     rings.ResetSmoothRing(1);
     std::vector<double> out;
     for (int i = 0; i < 8; ++i) out.push_back(rings.StepMovingAverage(99, i, 1, i * 4.0));
     EXPECT_EQ(out, (std::vector<double>{0, 2, 4, 6, 10, 14, 18, 22}));
     // A window length outside 1..100 from the file is held within it.
-    tMachineSetup.SmoothLen[0] = 0;
+    tMachineSetup().SmoothLen[0] = 0;
     rings.ResetSmoothRing(0);
     EXPECT_EQ(rings.StepMovingAverage(9, 0, 0, 5), 5);
     EXPECT_EQ(rings.StepMovingAverage(9, 1, 0, 7), 7);
@@ -69,8 +69,8 @@ TEST_F(SampleCopiesTest, MovingAverageWindowGrowsAndShrinksAtTheEnds) {
 }
 
 TEST_F(SampleCopiesTest, SmoothedCopyIsWrittenAndTheSlotSwitchedToIt) {
-    tMachineSetup.SmoothLen[0] = 3;
-    tMachineSetup.SmoothLen[1] = 1;
+    tMachineSetup().SmoothLen[0] = 3;
+    tMachineSetup().SmoothLen[1] = 1;
     const int slot = LoadDat("x.dat", Curve({10, 20, 30, 40, 50}));
     const auto source = ReadWholeFile(aSampleFile(slot));
     WriteBytes(dir.path() / "x_f.dat", std::string(9000, 'o'));  // an older copy is replaced
@@ -116,7 +116,7 @@ TEST_F(SampleCopiesTest, TextSampleIsSmoothedIntoABinaryCopy) {
 }
 
 TEST_F(SampleCopiesTest, FailedCopyLeavesTheSlotOnItsFile) {
-    tMachineSetup.SmoothLen[0] = 3;
+    tMachineSetup().SmoothLen[0] = 3;
     const int slot = LoadDat("x.dat", Curve({10, 20, 30, 40, 50}));
     const std::vector<CurvePoint> stored = aSampleCurve(slot).StoredPoints();
     const ResultRecord result = aSampleResult(slot);
@@ -145,7 +145,7 @@ TEST_F(SampleCopiesTest, CutCopyKeepsTheMarkedPointsAndZeroesTheTickedChannels) 
     aSampleInfo(slot).Signature.assign("something else");
     aSampleInfo(slot).CutBegin = 100;
     aSampleInfo(slot).CutEnd = 199;
-    tSettings.EditChannel[0] = -1;  // load only
+    tSettings().EditChannel[0] = -1;  // load only
     std::vector<double> progress;
     ASSERT_TRUE(WriteCutCopy(slot, aSampleFile(slot), [&](double p) { progress.push_back(p); }));
     EXPECT_EQ(aSampleFile(slot), file("x_c.dat"));
@@ -171,7 +171,7 @@ TEST_F(SampleCopiesTest, CutCopyKeepsTheMarkedPointsAndZeroesTheTickedChannels) 
     // Cutting the cut copy replaces it.
     aSampleInfo(slot).CutBegin = 10;
     aSampleInfo(slot).CutEnd = 19;
-    tSettings.EditChannel = {};
+    tSettings().EditChannel = {};
     ASSERT_TRUE(WriteCutCopy(slot, aSampleFile(slot)));
     EXPECT_EQ(aSampleFile(slot), file("x_c.dat"));
     EXPECT_EQ(PointsOf(file("x_c.dat")).size(), 10u);
@@ -214,7 +214,7 @@ TEST_F(SampleCopiesTest, CheckPointsInsideTheCutMoveWithTheirPointsThoseOutsideA
     }
     aSampleInfo(slot).CutBegin = 100;
     aSampleInfo(slot).CutEnd = 199;
-    tSettings.EditChannel = {};
+    tSettings().EditChannel = {};
     ASSERT_TRUE(WriteCutCopy(slot, aSampleFile(slot)));
 
     // The copy's record, and the sample read back from it, mark the same

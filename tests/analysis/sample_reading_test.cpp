@@ -59,7 +59,7 @@ TEST_F(SampleReadingTest, ASinglePointBreaksAtAPointThatReadsAsZeros) {
 TEST_F(SampleReadingTest, ATextSampleTakesItsResultsFromItsOwnCurve) {
     const std::string path = file("t.csv");
     WriteBytes(path, "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n0,0,0\r\n5,0.1,0.5\r\n20,0.3,1.5\r\n12.5,0.4,2\r\n");
-    tResult.Load[kResultMax] = 77;  // the current test's results never reach a text sample
+    tResult().Load[kResultMax] = 77;  // the current test's results never reach a text sample
     const int slot = LoadedSamples().Add(path);
     ASSERT_TRUE(LoadCurveFile(path, slot));
     const ResultRecord& r = aSampleResult(slot);

@@ -8,6 +8,7 @@
 #include "analysis/result_grid.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -17,11 +18,11 @@ namespace {
 class SpecSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = tSettings;
+        saved_ = tSettings();
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
     }
-    void TearDown() override { tSettings = saved_; }
+    void TearDown() override { tSettings() = saved_; }
 
     Bytes FileBytes() const {
         auto b = ReadWholeFile(dir.path() / kSettingsFileName);
@@ -52,11 +53,11 @@ TEST_F(SpecSetupTest, TheDefaultChoiceOfEveryKind) {
 }
 
 TEST_F(SpecSetupTest, StoredValuesWithoutAListEntryOrCheckState) {
-    tSettings.Spec[2].Order[3] = 40;
-    tSettings.Spec[2].Order[4] = -2;
-    tSettings.Spec[2].Show[5] = 2;
-    tSettings.Spec[2].SpecA[6].bytes.fill(0);
-    tSettings.Spec[2].SpecB[6].assign("  a b ");
+    tSettings().Spec[2].Order[3] = 40;
+    tSettings().Spec[2].Order[4] = -2;
+    tSettings().Spec[2].Show[5] = 2;
+    tSettings().Spec[2].SpecA[6].bytes.fill(0);
+    tSettings().Spec[2].SpecB[6].assign("  a b ");
     SpecChoice rows = ReadSpecChoice(2);
     EXPECT_EQ(rows[3].order, -1);
     EXPECT_EQ(rows[4].order, -1);
@@ -66,10 +67,10 @@ TEST_F(SpecSetupTest, StoredValuesWithoutAListEntryOrCheckState) {
     // An order list left without an entry keeps the stored order.
     rows[4].order = 8;
     StoreSpecChoice(2, rows);
-    EXPECT_EQ(tSettings.Spec[2].Order[3], 40);
-    EXPECT_EQ(tSettings.Spec[2].Order[4], 8);
-    EXPECT_EQ(tSettings.Spec[2].Show[5], 1);
-    EXPECT_EQ(std::string(tSettings.Spec[2].SpecB[6].raw()), "a b" + std::string(27, ' '));
+    EXPECT_EQ(tSettings().Spec[2].Order[3], 40);
+    EXPECT_EQ(tSettings().Spec[2].Order[4], 8);
+    EXPECT_EQ(tSettings().Spec[2].Show[5], 1);
+    EXPECT_EQ(std::string(tSettings().Spec[2].SpecB[6].raw()), "a b" + std::string(27, ' '));
 }
 
 TEST_F(SpecSetupTest, WhatASpecBoxAndANameBoxKeep) {
@@ -112,7 +113,7 @@ TEST_F(SpecSetupTest, ArrowKeysOfTheBoxes) {
 }
 
 TEST_F(SpecSetupTest, AdaptChangesOnlyTheCurrentKindsTable) {
-    tSettings.TestKind = 1;
+    tSettings().TestKind = 1;
     ASSERT_TRUE(SaveSettings(dir.path()));
     const Bytes before = FileBytes();
     SpecChoice rows = ReadSpecChoice(1);
@@ -126,7 +127,7 @@ TEST_F(SpecSetupTest, AdaptChangesOnlyTheCurrentKindsTable) {
         if (!inKind1 && after[i] != before[i]) ADD_FAILURE() << "byte " << i << " changed";
     }
     EXPECT_NE(after, before);
-    EXPECT_EQ(tSettings.Spec[1].SpecA[30].clean(), "chk");
+    EXPECT_EQ(tSettings().Spec[1].SpecA[30].clean(), "chk");
     // The grid then has no item column.
     EXPECT_EQ(ResultGrid().Cols(), 1);
     EXPECT_EQ(nShownItems, 0);
@@ -134,7 +135,7 @@ TEST_F(SpecSetupTest, AdaptChangesOnlyTheCurrentKindsTable) {
     // A folder that cannot take the file: the choice is stored all the same.
     rows[0].shown = true;
     EXPECT_FALSE(AdaptSpecChoice(dir.path() / "missing", 1, rows));
-    EXPECT_EQ(tSettings.Spec[1].Show[0], 1);
+    EXPECT_EQ(tSettings().Spec[1].Show[0], 1);
     EXPECT_EQ(ResultGrid().Cols(), 2);
 }
 
@@ -154,23 +155,23 @@ TEST_F(SpecSetupTest, ItemNamesByKindAndLanguage) {
 
 TEST_F(SpecSetupTest, NamesOfTwoKindsStoredByOneAdaptAndTheOtherLanguageUntouched) {
     // An old file's name, with zero bytes after it.
-    tSettings.SpecNames.Cell(7, 0, 0).assign("항복");
-    std::fill(tSettings.SpecNames.Cell(7, 0, 0).bytes.begin() + 4, tSettings.SpecNames.Cell(7, 0, 0).bytes.end(), 0);
+    tSettings().SpecNames.Cell(7, 0, 0).assign("항복");
+    std::fill(tSettings().SpecNames.Cell(7, 0, 0).bytes.begin() + 4, tSettings().SpecNames.Cell(7, 0, 0).bytes.end(), 0);
     ASSERT_TRUE(SaveSettings(dir.path()));
     const Bytes before = FileBytes();
-    const SpecNameTable namesBefore = tSettings.SpecNames;
+    const SpecNameTable namesBefore = tSettings().SpecNames;
 
     ItemNameEditor names;
     names.SetName(7, 0, 1, "  Yield  ");
     names.SetName(14, 1, 1, std::string(25, 'M'));
     names.SetName(9, 1, 1, "");
     ASSERT_TRUE(AdaptItemNames(dir.path(), names));
-    EXPECT_EQ(tSettings.SpecNames.Name(7, 0, 1), "Yield");
-    EXPECT_EQ(tSettings.SpecNames.Name(14, 1, 1), std::string(20, 'M'));
-    EXPECT_EQ(tSettings.SpecNames.Name(9, 1, 1), "");
+    EXPECT_EQ(tSettings().SpecNames.Name(7, 0, 1), "Yield");
+    EXPECT_EQ(tSettings().SpecNames.Name(14, 1, 1), std::string(20, 'M'));
+    EXPECT_EQ(tSettings().SpecNames.Name(9, 1, 1), "");
     for (int kind = 0; kind < 10; ++kind)
         for (int item = 0; item < 100; ++item)
-            EXPECT_EQ(tSettings.SpecNames.Cell(item, kind, 0), namesBefore.Cell(item, kind, 0));
+            EXPECT_EQ(tSettings().SpecNames.Cell(item, kind, 0), namesBefore.Cell(item, kind, 0));
     // Only the three cells changed in the file.
     const Bytes after = FileBytes();
     ASSERT_EQ(after.size(), before.size());

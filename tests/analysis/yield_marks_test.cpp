@@ -12,7 +12,8 @@
 #include "analysis/yield.h"
 #include "analysis/yield_marks.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "curves.h"
 #include "graph/graph_setup.h"
@@ -44,8 +45,8 @@ protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
         SetSettingsDefaults(dir.path());
-        tSettings.TailCut = 1;
-        tSettings.Colors.YieldLine = {static_cast<std::int32_t>(kElasticColor), static_cast<std::int32_t>(kYieldColor)};
+        tSettings().TailCut = 1;
+        tSettings().Colors.YieldLine = {static_cast<std::int32_t>(kElasticColor), static_cast<std::int32_t>(kYieldColor)};
         SetRange(kQuantityDisp, 0, 200);
         SetRange(kQuantityLoad, 0, 2000);
     }
@@ -62,7 +63,7 @@ protected:
     // The linear-then-plastic curve of a 10 mm² specimen with a gauge length
     // of 1000 (offset 2), its yield detected by `method`.
     int AddPlasticSample(int method) {
-        tSettings.Yield.Method = static_cast<std::int16_t>(method);
+        tSettings().Yield.Method = static_cast<std::int16_t>(method);
         const int slot = AddLinearThenPlasticSample();
         LoadedSample& s = LoadedSamples()[slot];
         const YieldSettings y = CurrentYieldSettings();
@@ -147,7 +148,7 @@ TEST_F(YieldMarks, RecordsThatDrawFewerLines) {
     for (const auto& c : cases) {
         ResultRecord r = detected;
         c.change(r);
-        tSettings.Yield.Method = static_cast<std::int16_t>(c.method);
+        tSettings().Yield.Method = static_cast<std::int16_t>(c.method);
         screen.Forget();
         DrawYieldLines(slot, On(kScreenSurface), r);
         EXPECT_EQ(screen.Drawn(K::Line).size(), c.lines) << c.what;
@@ -286,7 +287,7 @@ TEST_F(YieldMarks, APageDropsAMarkOutsideItsGraphAreaWithItsTextTheScreenDoesNot
 }
 
 TEST_F(YieldMarks, PeaksOnlyOnPeelSamplesEachItsOwn) {
-    tSettings.TestKind = kPeel;  // the peel graph, with the same ranges
+    tSettings().TestKind = kPeel;  // the peel graph, with the same ranges
     SetRange(kQuantityDisp, 0, 200);
     SetRange(kQuantityLoad, 0, 2000);
     auto peel = [this](std::int16_t kind, std::int16_t count) {
@@ -371,8 +372,8 @@ TEST_F(YieldMarks, TheCurvesCarryTheLinesAndMarksTheSettingsShow) {
         std::size_t yieldLines, circles;
     } cases[] = {{0, 0, 0, 0}, {-1, 0, 2, 0}, {0, -1, 0, 3}, {-1, -1, 2, 3}};
     for (const auto& c : cases) {
-        tSettings.Yield.ShowLines = c.lines;
-        tSettings.ShowPoints = c.points;
+        tSettings().Yield.ShowLines = c.lines;
+        tSettings().ShowPoints = c.points;
         screen.Forget();
         DrawAllCurves(On(kScreenSurface), &overlay);
         EXPECT_EQ(yieldLines(), c.yieldLines) << c.lines << " " << c.points;

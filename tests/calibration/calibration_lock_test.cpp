@@ -13,6 +13,7 @@
 #include "core/fileio.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -27,15 +28,15 @@ std::string PasswordFieldOf(const std::filesystem::path& file) {
 class CalibrationLock : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = tSettings;
-        savedInstallation_ = tInstallation;
-        tInstallation = {};
+        saved_ = tSettings();
+        savedInstallation_ = tInstallation();
+        tInstallation() = {};
         SetSettingsDefaults(dir.path());
         bCalibrationUnlocked = false;
     }
     void TearDown() override {
-        tSettings = saved_;
-        tInstallation = savedInstallation_;
+        tSettings() = saved_;
+        tInstallation() = savedInstallation_;
         bCalibrationUnlocked = false;
     }
     TempDir dir;
@@ -91,8 +92,8 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
     for (const bool nulPadded : {false, true}) {
         SCOPED_TRACE(nulPadded ? "NUL-padded" : "blank-padded");
         SetSettingsDefaults(dir.path());
-        tSettings.Password.bytes.fill(nulPadded ? 0 : ' ');
-        std::memcpy(tSettings.Password.bytes.data(), "AbC", 3);
+        tSettings().Password.bytes.fill(nulPadded ? 0 : ' ');
+        std::memcpy(tSettings().Password.bytes.data(), "AbC", 3);
         std::filesystem::remove(dir.path() / kSettingsFileName);
 
         const auto save = [&] { return SaveSettings(dir.path()); };
@@ -106,7 +107,7 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
             GiveCalibrationPassword("  aBc ", CalibrationDialog::Linearisation, ProgramPasswordChecks(), save);
         EXPECT_TRUE(o.accepted);
         EXPECT_TRUE(o.upgraded);
-        const std::string field = tSettings.Password.clean();
+        const std::string field = tSettings().Password.clean();
         EXPECT_TRUE(IsStoredPasswordForm(field)) << field;
         // The file holds the stored form at the field's place, never the plain text.
         EXPECT_EQ(TrimBlanks(PasswordFieldOf(dir.path() / kSettingsFileName)), field);
@@ -122,11 +123,11 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
 }
 
 TEST_F(CalibrationLock, PlainPasswordGivenAsTheCurrentOneIsUpgradedToo) {
-    tSettings.Password.assign("AbC");
+    tSettings().Password.assign("AbC");
     const auto save = [&] { return SaveSettings(dir.path()); };
     EXPECT_EQ(ChangeCalibrationPassword(" abc", "new1", "New1", save), PasswordChange::NewMismatch);
-    EXPECT_TRUE(IsStoredPasswordForm(tSettings.Password.clean()));
-    EXPECT_EQ(TrimBlanks(PasswordFieldOf(dir.path() / kSettingsFileName)), tSettings.Password.clean());
+    EXPECT_TRUE(IsStoredPasswordForm(tSettings().Password.clean()));
+    EXPECT_EQ(TrimBlanks(PasswordFieldOf(dir.path() / kSettingsFileName)), tSettings().Password.clean());
     EXPECT_TRUE(CheckCalibrationPassword("ABC"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "calibration/machine_settings.h"
 #include "core/fileio.h"
+#include "core/settings.h"
 #include "machine/comm_link.h"
 #include "support/temp_dir.h"
 

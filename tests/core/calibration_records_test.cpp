@@ -79,10 +79,10 @@ TEST_F(CalibrationFile, DefaultsWrittenWithoutAFile) {
 }
 
 TEST_F(CalibrationFile, LateFieldsSitAtTheirOffsets) {
-    tMachineSetup.CylinderInterval = 0.35;
-    tRangeOutput.MaxLoad[3] = 2000;
-    tRangeOutput.Reserved.assign("r");
-    aLinearisation[2].Intercept[10] = -1.5;
+    tMachineSetup().CylinderInterval = 0.35;
+    tRangeOutput().MaxLoad[3] = 2000;
+    tRangeOutput().Reserved.assign("r");
+    aLinearisation()[2].Intercept[10] = -1.5;
     tTestControl.CurrentStep = 7;
     tTestControl.HoldStartTime = 12.25;
     tTestControl.HoldIndex[29] = 123456;
@@ -115,8 +115,8 @@ TEST_F(CalibrationFile, EveryByteOfAFileSurvivesLoadAndSave) {
     WriteBytes(file(), original);
 
     ASSERT_TRUE(LoadCalibration(dir.path()));
-    EXPECT_EQ(tRangeOutput.SpeedOut[0].Unit.clean(), "mm/분");
-    EXPECT_TRUE(tRangeOutput.SpeedOut[1].Unit.isUnassigned());
+    EXPECT_EQ(tRangeOutput().SpeedOut[0].Unit.clean(), "mm/분");
+    EXPECT_TRUE(tRangeOutput().SpeedOut[1].Unit.isUnassigned());
     std::filesystem::remove(file());
     ASSERT_TRUE(SaveCalibration(dir.path()));
     EXPECT_EQ(ReadBytes(file()), original);
@@ -126,20 +126,20 @@ TEST_F(CalibrationFile, DisplacementDelayAboveTwentyLoadsAsOne) {
     const std::pair<std::int16_t, std::int16_t> cases[] = {{21, 1}, {20, 20}, {0, 0}, {-5, -5}, {32767, 1}};
     for (auto [stored, loaded] : cases) {
         SetCalibrationDefaults();
-        tMachineSetup.DispDelay = stored;
+        tMachineSetup().DispDelay = stored;
         ASSERT_TRUE(SaveCalibration(dir.path()));
         SetCalibrationDefaults();
         ASSERT_TRUE(LoadCalibration(dir.path()));
-        EXPECT_EQ(tMachineSetup.DispDelay, loaded) << stored;
+        EXPECT_EQ(tMachineSetup().DispDelay, loaded) << stored;
     }
 }
 
 TEST_F(CalibrationFile, ShortFileFillsWhatItReachesAndKeepsTheRest) {
     // A file that ends inside the first speed-output calibration.
-    tMachineSetup.TestSpeed = 25;
-    tRangeOutput.LoadRange = 2;
-    tRangeOutput.SpeedOut[0].SpanValue = 900;
-    aLinearisation[1].Enabled = -1;
+    tMachineSetup().TestSpeed = 25;
+    tRangeOutput().LoadRange = 2;
+    tRangeOutput().SpeedOut[0].SpanValue = 900;
+    aLinearisation()[1].Enabled = -1;
     tTestControl.Passes = 4;
     ASSERT_TRUE(SaveCalibration(dir.path()));
     Bytes b = ReadBytes(file());
@@ -148,10 +148,10 @@ TEST_F(CalibrationFile, ShortFileFillsWhatItReachesAndKeepsTheRest) {
 
     SetCalibrationDefaults();
     ASSERT_TRUE(LoadCalibration(dir.path()));
-    EXPECT_EQ(tMachineSetup.TestSpeed, 25.0);
-    EXPECT_EQ(tRangeOutput.LoadRange, 2);
-    EXPECT_EQ(tRangeOutput.SpeedOut[0].SpanValue, 500.0);  // not reached: default
-    EXPECT_EQ(aLinearisation[1], LinearisationTable::Defaults());
+    EXPECT_EQ(tMachineSetup().TestSpeed, 25.0);
+    EXPECT_EQ(tRangeOutput().LoadRange, 2);
+    EXPECT_EQ(tRangeOutput().SpeedOut[0].SpanValue, 500.0);  // not reached: default
+    EXPECT_EQ(aLinearisation()[1], LinearisationTable::Defaults());
     EXPECT_EQ(tTestControl.Passes, 1);
     ASSERT_EQ(GetSpeedOutput(0, 10), 100);  // the conversion still works on the defaults
 }
@@ -174,9 +174,9 @@ TEST_F(CalibrationFile, LongerFileIsReadToItsRecordAndKeepsItsTail) {
 
 TEST_F(CalibrationFile, UnreadableFileIsAFailureThatChangesNothing) {
     std::filesystem::create_directory(file());
-    tMachineSetup.TestSpeed = 33;
+    tMachineSetup().TestSpeed = 33;
     EXPECT_FALSE(LoadCalibration(dir.path()));
-    EXPECT_EQ(tMachineSetup.TestSpeed, 33.0);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 33.0);
     EXPECT_FALSE(SaveCalibration(dir.path()));
 }
 

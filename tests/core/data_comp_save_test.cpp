@@ -80,9 +80,9 @@ TEST_F(DataCompSaveTest, TitleEditRewritesEveryHeaderAndRecomputesTheArea) {
         auto b = ReadWholeFile(aSampleFile(slot));
         tails.emplace_back(b->begin() + 5000, b->end());
     }
-    tDataInfo = InfoKgfMm();
-    tDataInfo.Title[1].assign("Operator");
-    aInfoChanged[1] = true;
+    tDataInfo() = InfoKgfMm();
+    tDataInfo().Title[1].assign("Operator");
+    aInfoChanged()[1] = true;
 
     ScriptedPrompts prompts = Answering(ScriptedPrompts::Yes);
     const CompSaveResult r = DataCompSave(prompts);
@@ -107,9 +107,9 @@ TEST_F(DataCompSaveTest, TitleEditRewritesEveryHeaderAndRecomputesTheArea) {
 TEST_F(DataCompSaveTest, EditedSizesGoIntoEachFileInItsOwnUnits) {
     const int cm = AddSample({"rect_cm", 0, 1, 1, 1, 0.2, 0, 0, 0.2, 0});
     const int mm = AddSample({"rect_mm", 0, 0, 0, 10, 2, 0, 0, 20, 0});
-    tDataInfo = InfoKgfMm();
-    tDataInfo.Width = 20;  // display mm
-    aInfoChanged[kInfoWidth] = true;
+    tDataInfo() = InfoKgfMm();
+    tDataInfo().Width = 20;  // display mm
+    aInfoChanged()[kInfoWidth] = true;
     ScriptedPrompts yes = Answering(ScriptedPrompts::Yes);
     ASSERT_TRUE(DataCompSave(yes).answeredYes);
 
@@ -129,8 +129,8 @@ TEST_F(DataCompSaveTest, EditedSizesGoIntoEachFileInItsOwnUnits) {
 TEST_F(DataCompSaveTest, NoWritesNothingAndKeepsTheFlags) {
     const int slot = AddSample({"rect", 0, 0, 0, 10, 2, 0, 0, 20, 0});
     const auto before = ReadWholeFile(aSampleFile(slot));
-    tDataInfo.Width = 99;
-    aInfoChanged[kInfoWidth] = true;
+    tDataInfo().Width = 99;
+    aInfoChanged()[kInfoWidth] = true;
     ScriptedPrompts no = Answering(ScriptedPrompts::No);
     const CompSaveResult r = DataCompSave(no);
     EXPECT_FALSE(r.answeredYes);
@@ -149,9 +149,9 @@ TEST_F(DataCompSaveTest, MissingFilesAreNotCreatedAndTextSamplesNotAltered) {
     ASSERT_TRUE(ReadIntoSlot(csv, text));
     const int kept = AddSample({"kept", 0, 0, 0, 10, 2, 0, 0, 20, 0});
 
-    tDataInfo = InfoKgfMm();
-    tDataInfo.Remark.assign("edited");
-    aInfoChanged[kInfoRemark] = true;
+    tDataInfo() = InfoKgfMm();
+    tDataInfo().Remark.assign("edited");
+    aInfoChanged()[kInfoRemark] = true;
     ScriptedPrompts yes = Answering(ScriptedPrompts::Yes);
     const CompSaveResult r = DataCompSave(yes);
     ASSERT_EQ(r.notWritten.size(), 1u);
@@ -164,9 +164,9 @@ TEST_F(DataCompSaveTest, MissingFilesAreNotCreatedAndTextSamplesNotAltered) {
 }
 
 TEST_F(DataCompSaveTest, QuestionFollowsTheLanguage) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     EXPECT_EQ(DataCompSaveQuestion().text, "수정된 데이터를 저장하겠습니까?");
     EXPECT_EQ(DataCompSaveQuestion().title, "파일저장 확인창");
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     EXPECT_EQ(DataCompSaveQuestion().title, "FILE SAVE");
 }

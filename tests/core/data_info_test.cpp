@@ -8,7 +8,7 @@
 
 #include "core/codepage.h"
 #include "core/record_bytes.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -22,9 +22,9 @@ constexpr InfoUnits kUnits{.Load = 3, .Length = 1, .Stress = 15, .Time = 0, .Are
 class DataInfoFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        tDataInfo = DataInfoRecord{};
+        tDataInfo() = DataInfoRecord{};
         SetInfoDefaults(kUnits);
-        aInfoChanged.fill(false);
+        aInfoChanged().fill(false);
     }
     std::filesystem::path file() const { return dir.path() / "Datainfo.cfg"; }
     TempDir dir;
@@ -87,21 +87,21 @@ DataInfoRecord FullRecord(std::int16_t kind, const InfoUnits& u) {
 }  // namespace
 
 TEST_F(DataInfoFile, DefaultsWithoutAFile) {
-    tDataInfo.CutBegin = 9;  // fields the defaults do not assign are left as they are
+    tDataInfo().CutBegin = 9;  // fields the defaults do not assign are left as they are
     ASSERT_TRUE(LoadDataInfo(dir.path(), 2, kUnits));
-    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(tDataInfo.Title[i].text(), Padded(kTitles[i], 30));
-    EXPECT_TRUE(std::regex_match(tDataInfo.Value[0].clean(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
-        << tDataInfo.Value[0].clean();
-    for (std::size_t i = 1; i < 10; ++i) EXPECT_EQ(tDataInfo.Value[i].text(), std::string(50, ' '));
-    EXPECT_EQ(tDataInfo.Remark.text(), std::string(500, ' '));
-    EXPECT_EQ(tDataInfo.TestKind, 2);
-    EXPECT_EQ(tDataInfo.LoadUnit, 3);
-    EXPECT_EQ(tDataInfo.LengthUnit, 1);
-    EXPECT_EQ(tDataInfo.StressUnit, 15);
-    EXPECT_EQ(tDataInfo.TimeUnit, 0);
-    EXPECT_EQ(tDataInfo.AreaUnit, 1);
-    EXPECT_EQ(tDataInfo.TempUnit, 1);
-    EXPECT_EQ(tDataInfo.CutBegin, 9);
+    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(tDataInfo().Title[i].text(), Padded(kTitles[i], 30));
+    EXPECT_TRUE(std::regex_match(tDataInfo().Value[0].clean(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+        << tDataInfo().Value[0].clean();
+    for (std::size_t i = 1; i < 10; ++i) EXPECT_EQ(tDataInfo().Value[i].text(), std::string(50, ' '));
+    EXPECT_EQ(tDataInfo().Remark.text(), std::string(500, ' '));
+    EXPECT_EQ(tDataInfo().TestKind, 2);
+    EXPECT_EQ(tDataInfo().LoadUnit, 3);
+    EXPECT_EQ(tDataInfo().LengthUnit, 1);
+    EXPECT_EQ(tDataInfo().StressUnit, 15);
+    EXPECT_EQ(tDataInfo().TimeUnit, 0);
+    EXPECT_EQ(tDataInfo().AreaUnit, 1);
+    EXPECT_EQ(tDataInfo().TempUnit, 1);
+    EXPECT_EQ(tDataInfo().CutBegin, 9);
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
@@ -112,7 +112,7 @@ TEST_F(DataInfoFile, SavedDefaultsAreFiveThousandBytesWithFieldsInPlace) {
     EXPECT_EQ(TextAt(b, 0, 30), Padded("VYX Config File V2.50", 30));
     EXPECT_EQ(I16At(b, 30), 0);
     for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(TextAt(b, 32 + 30 * i, 30), Padded(kTitles[i], 30));
-    EXPECT_EQ(TextAt(b, 362, 50), Padded(tDataInfo.Value[0].clean(), 50));
+    EXPECT_EQ(TextAt(b, 362, 50), Padded(tDataInfo().Value[0].clean(), 50));
     EXPECT_EQ(TextAt(b, 862, 500), std::string(500, ' '));
     const std::int16_t units[6] = {3, 1, 15, 0, 1, 1};
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(I16At(b, 1420 + 2 * i), units[i]);
@@ -120,8 +120,8 @@ TEST_F(DataInfoFile, SavedDefaultsAreFiveThousandBytesWithFieldsInPlace) {
 }
 
 TEST_F(DataInfoFile, LateFieldsSitAtTheirOffsets) {
-    tDataInfo = FullRecord(5, kUnits);
-    tDataInfo.Reserved.assign("R");
+    tDataInfo() = FullRecord(5, kUnits);
+    tDataInfo().Reserved.assign("R");
     ASSERT_TRUE(SaveDataInfo(dir.path()));
     const Bytes b = ReadBytes(file());
     ASSERT_EQ(b.size(), 5000u);
@@ -152,10 +152,10 @@ TEST_F(DataInfoFile, FileWithValuesLoadsAndSavesBackByteForByte) {
     WriteBytes(file(), original);
 
     ASSERT_TRUE(LoadDataInfo(dir.path(), kUnits.Load, kUnits));
-    EXPECT_EQ(tDataInfo.Title[2].clean(), "시험자");
-    EXPECT_TRUE(tDataInfo.Title[4].isUnassigned());
-    EXPECT_EQ(tDataInfo.Value[1].clean(), "로트 A-17");
-    EXPECT_EQ(tDataInfo.Remark.clean(), "첫 줄\r\n둘째 줄");
+    EXPECT_EQ(tDataInfo().Title[2].clean(), "시험자");
+    EXPECT_TRUE(tDataInfo().Title[4].isUnassigned());
+    EXPECT_EQ(tDataInfo().Value[1].clean(), "로트 A-17");
+    EXPECT_EQ(tDataInfo().Remark.clean(), "첫 줄\r\n둘째 줄");
     std::filesystem::remove(file());
     ASSERT_TRUE(SaveDataInfo(dir.path()));
     EXPECT_EQ(ReadBytes(file()), original);
@@ -226,11 +226,11 @@ TEST_F(DataInfoFile, TitlesComeBackOnlyWhenAllTenAreEmpty) {
         ASSERT_TRUE(LoadDataInfo(dir.path(), 0, kUnits));
         for (std::size_t i = 0; i < 10; ++i) {
             if (c.restored)
-                EXPECT_EQ(tDataInfo.Title[i].text(), Padded(kTitles[i], 30)) << i;
+                EXPECT_EQ(tDataInfo().Title[i].text(), Padded(kTitles[i], 30)) << i;
             else
-                EXPECT_EQ(tDataInfo.Title[i], stored.Title[i]) << i;
+                EXPECT_EQ(tDataInfo().Title[i], stored.Title[i]) << i;
         }
-        EXPECT_EQ(tDataInfo.Title[10], stored.Title[10]);  // the remark's title stays as read
+        EXPECT_EQ(tDataInfo().Title[10], stored.Title[10]);  // the remark's title stays as read
     }
 }
 
@@ -238,37 +238,37 @@ TEST_F(DataInfoFile, TestKindAndUnitsFollowTheSettings) {
     const InfoUnits fileUnits{.Load = 1, .Length = 0, .Stress = 5, .Time = 1, .Area = 0, .Temp = 3};
     WriteBytes(file(), FullRecord(4, fileUnits).toBytes());
     ASSERT_TRUE(LoadDataInfo(dir.path(), 1, kUnits));
-    EXPECT_EQ(tDataInfo.TestKind, 1);
-    EXPECT_EQ(tDataInfo.LoadUnit, kUnits.Load);
-    EXPECT_EQ(tDataInfo.LengthUnit, kUnits.Length);
-    EXPECT_EQ(tDataInfo.StressUnit, kUnits.Stress);
-    EXPECT_EQ(tDataInfo.TimeUnit, kUnits.Time);
-    EXPECT_EQ(tDataInfo.AreaUnit, kUnits.Area);
-    EXPECT_EQ(tDataInfo.TempUnit, kUnits.Temp);
-    EXPECT_EQ(tDataInfo.Width, 12.5);  // the numbers are taken as they are
+    EXPECT_EQ(tDataInfo().TestKind, 1);
+    EXPECT_EQ(tDataInfo().LoadUnit, kUnits.Load);
+    EXPECT_EQ(tDataInfo().LengthUnit, kUnits.Length);
+    EXPECT_EQ(tDataInfo().StressUnit, kUnits.Stress);
+    EXPECT_EQ(tDataInfo().TimeUnit, kUnits.Time);
+    EXPECT_EQ(tDataInfo().AreaUnit, kUnits.Area);
+    EXPECT_EQ(tDataInfo().TempUnit, kUnits.Temp);
+    EXPECT_EQ(tDataInfo().Width, 12.5);  // the numbers are taken as they are
 }
 
 TEST_F(DataInfoFile, SettingsFormsFollowTheCurrentSettings) {
-    const SettingsRecord saved = tSettings;
-    tSettings.TestKind = 3;
-    tSettings.Units.Load = 4;
-    tSettings.Units.Length = 1;
-    tSettings.Units.Stress = 20;
-    tSettings.Units.Time = 0;
-    tSettings.Units.Area = 0;
-    tSettings.Units.Temp = 2;
+    const SettingsRecord saved = tSettings();
+    tSettings().TestKind = 3;
+    tSettings().Units.Load = 4;
+    tSettings().Units.Length = 1;
+    tSettings().Units.Stress = 20;
+    tSettings().Units.Time = 0;
+    tSettings().Units.Area = 0;
+    tSettings().Units.Temp = 2;
 
     SetInfoDefaults();
-    EXPECT_EQ(tDataInfo.LoadUnit, 4);
-    EXPECT_EQ(tDataInfo.TempUnit, 2);
+    EXPECT_EQ(tDataInfo().LoadUnit, 4);
+    EXPECT_EQ(tDataInfo().TempUnit, 2);
 
     WriteBytes(file(), FullRecord(4, {.Load = 3, .Length = 0, .Area = 1}).toBytes());
     ASSERT_TRUE(LoadDataInfo(dir.path()));
-    EXPECT_EQ(tDataInfo.TestKind, 3);
-    EXPECT_EQ(tDataInfo.LoadUnit, 4);
-    EXPECT_EQ(tDataInfo.LengthUnit, 1);
-    EXPECT_EQ(tDataInfo.StressUnit, 20);
-    EXPECT_EQ(tDataInfo.AreaUnit, 0);
+    EXPECT_EQ(tDataInfo().TestKind, 3);
+    EXPECT_EQ(tDataInfo().LoadUnit, 4);
+    EXPECT_EQ(tDataInfo().LengthUnit, 1);
+    EXPECT_EQ(tDataInfo().StressUnit, 20);
+    EXPECT_EQ(tDataInfo().AreaUnit, 0);
 
     DataInfoRecord d = FullRecord(0, {.Load = 3, .Length = 0, .Time = 0, .Area = 1});
     ConvertInfoToDisplay(d);
@@ -277,28 +277,28 @@ TEST_F(DataInfoFile, SettingsFormsFollowTheCurrentSettings) {
     EXPECT_DOUBLE_EQ(d.Cycle[0].StepLoadTarget[0], 0.1);  // 100 N to kN
     ConvertInfoToStored(d);
     EXPECT_DOUBLE_EQ(d.Width, 12.5);
-    tSettings = saved;
+    tSettings() = saved;
 }
 
 TEST_F(DataInfoFile, ShortFileFillsWhatItReachesAndKeepsTheRest) {
-    const DataInfoRecord defaults = tDataInfo;
+    const DataInfoRecord defaults = tDataInfo();
     const Bytes full = FullRecord(0, kUnits).toBytes();
     // Ends inside the remark: titles and values are read, the remark and
     // everything after it keep the defaults.
     WriteBytes(file(), Bytes(full.begin(), full.begin() + 1000));
     ASSERT_TRUE(LoadDataInfo(dir.path(), 0, kUnits));
-    EXPECT_EQ(tDataInfo.Value[1].clean(), "로트 A-17");
-    EXPECT_EQ(tDataInfo.Remark, defaults.Remark);
-    EXPECT_EQ(tDataInfo.Width, 0.0);
-    EXPECT_EQ(tDataInfo.Cycle[0].Passes, 0);
+    EXPECT_EQ(tDataInfo().Value[1].clean(), "로트 A-17");
+    EXPECT_EQ(tDataInfo().Remark, defaults.Remark);
+    EXPECT_EQ(tDataInfo().Width, 0.0);
+    EXPECT_EQ(tDataInfo().Cycle[0].Passes, 0);
 
     // A file of a few bytes leaves every title: nothing empty is repaired,
     // nothing is lost.
-    tDataInfo = defaults;
+    tDataInfo() = defaults;
     WriteBytes(file(), Bytes(full.begin(), full.begin() + 40));
     ASSERT_TRUE(LoadDataInfo(dir.path(), 0, kUnits));
-    EXPECT_EQ(tDataInfo.Title, defaults.Title);
-    EXPECT_EQ(tDataInfo.Signature, defaults.Signature);
+    EXPECT_EQ(tDataInfo().Title, defaults.Title);
+    EXPECT_EQ(tDataInfo().Signature, defaults.Signature);
 }
 
 TEST_F(DataInfoFile, LongerFileIsReadToItsRecordAndKeepsItsTail) {
@@ -307,8 +307,8 @@ TEST_F(DataInfoFile, LongerFileIsReadToItsRecordAndKeepsItsTail) {
     b.insert(b.end(), tail.begin(), tail.end());
     WriteBytes(file(), b);
     ASSERT_TRUE(LoadDataInfo(dir.path(), 0, kUnits));
-    EXPECT_EQ(tDataInfo.Index.PointCount, 10);
-    tDataInfo.Width = 7;
+    EXPECT_EQ(tDataInfo().Index.PointCount, 10);
+    tDataInfo().Width = 7;
     ASSERT_TRUE(SaveDataInfo(dir.path()));
     const Bytes after = ReadBytes(file());
     ASSERT_EQ(after.size(), 5000u + 1234u);
@@ -318,22 +318,22 @@ TEST_F(DataInfoFile, LongerFileIsReadToItsRecordAndKeepsItsTail) {
 
 TEST_F(DataInfoFile, UnreadableFileIsAFailureThatChangesNothing) {
     std::filesystem::create_directory(file());
-    tDataInfo.Width = 3;
+    tDataInfo().Width = 3;
     EXPECT_FALSE(LoadDataInfo(dir.path(), 4, kUnits));
-    EXPECT_EQ(tDataInfo.Width, 3.0);
-    EXPECT_EQ(tDataInfo.TestKind, 0);
+    EXPECT_EQ(tDataInfo().Width, 3.0);
+    EXPECT_EQ(tDataInfo().TestKind, 0);
     EXPECT_FALSE(SaveDataInfo(dir.path()));
 }
 
 TEST(InfoChanged, AnyEditedFieldCounts) {
-    aInfoChanged.fill(false);
+    aInfoChanged().fill(false);
     EXPECT_FALSE(IsInfoChanged());
-    aInfoChanged[kInfoGaugeAfter] = true;
+    aInfoChanged()[kInfoGaugeAfter] = true;
     EXPECT_TRUE(IsInfoChanged());
-    aInfoChanged.fill(false);
-    aInfoChanged[kInfoTitleFirst] = true;
+    aInfoChanged().fill(false);
+    aInfoChanged()[kInfoTitleFirst] = true;
     EXPECT_TRUE(IsInfoChanged());
-    aInfoChanged.fill(false);
+    aInfoChanged().fill(false);
 }
 
 namespace {

@@ -19,7 +19,7 @@ namespace {
 class History : public ::testing::Test {
 protected:
     void SetUp() override {
-        sHistory.clear();
+        sHistory().clear();
         SetHistorySink({});
         fs::create_directory(tmp.path() / "Message");
         SetHistoryFolder(tmp.path());
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         SetHistorySink({});
         SetHistoryFolder({});
-        sHistory.clear();
+        sHistory().clear();
     }
 
     std::string FileText(const DateTime& when) const {
@@ -51,14 +51,14 @@ TEST_F(History, OneLineByteForByte) {
     WriteHistoryAt("Test Begin", july4);
     EXPECT_EQ(HistoryFilePath(tmp.path(), july4).filename(), "HistoryTester(201907).log");
     EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Test Begin\r\n");
-    EXPECT_EQ(sHistory, "2019-07-04 09:05:03  Test Begin\r\n");
+    EXPECT_EQ(sHistory(), "2019-07-04 09:05:03  Test Begin\r\n");
 
     // Further events are appended; Korean texts go out in code page 949.
     WriteHistoryAt("시험 시작", DateTime{2019, 7, 31, 23, 59, 59});
     EXPECT_EQ(FileText(july4),
               "2019-07-04 09:05:03  Test Begin\r\n"
               "2019-07-31 23:59:59  \xBD\xC3\xC7\xE8\x20\xBD\xC3\xC0\xDB\r\n");
-    EXPECT_EQ(sHistory,
+    EXPECT_EQ(sHistory(),
               "2019-07-04 09:05:03  Test Begin\r\n"
               "2019-07-31 23:59:59  시험 시작\r\n");
 }
@@ -67,7 +67,7 @@ TEST_F(History, AnEmptyTextIsAnEmptyLineWithoutStamp) {
     WriteHistoryAt("Program End", july4);
     WriteHistoryAt("", july4);
     EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Program End\r\n\r\n");
-    EXPECT_EQ(sHistory, "2019-07-04 09:05:03  Program End\r\n\r\n");
+    EXPECT_EQ(sHistory(), "2019-07-04 09:05:03  Program End\r\n\r\n");
 }
 
 TEST_F(History, EachMonthHasItsOwnFile) {
@@ -88,11 +88,11 @@ TEST_F(History, BufferKeepsTheLast4096Characters) {
         last = "명령 " + std::to_string(i);  // two Hangul syllables: characters, not bytes
         WriteHistoryAt(last, july4);
     }
-    EXPECT_EQ(CountChars(sHistory), kHistoryChars);
-    EXPECT_TRUE(sHistory.ends_with("2019-07-04 09:05:03  " + last + "\r\n"));
+    EXPECT_EQ(CountChars(sHistory()), kHistoryChars);
+    EXPECT_TRUE(sHistory().ends_with("2019-07-04 09:05:03  " + last + "\r\n"));
     // The first line is cut in the middle, and never inside a character.
-    EXPECT_NE(sHistory.substr(0, 4), "2019");
-    EXPECT_NE(static_cast<unsigned char>(sHistory[0]) & 0xC0, 0x80);
+    EXPECT_NE(sHistory().substr(0, 4), "2019");
+    EXPECT_NE(static_cast<unsigned char>(sHistory()[0]) & 0xC0, 0x80);
     // The file keeps every line.
     const std::string file = FileText(july4);
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 300);
@@ -116,7 +116,7 @@ TEST_F(History, WithoutTheMessageFolderTheBoxStillShowsTheLine) {
     SetHistorySink([&](const std::string& h) { shown = h; });
     EXPECT_NO_THROW(WriteHistoryAt("Test End", july4));
     EXPECT_EQ(shown, "2019-07-04 09:05:03  Test End\r\n");
-    EXPECT_EQ(sHistory, shown);
+    EXPECT_EQ(sHistory(), shown);
     EXPECT_FALSE(fs::exists(tmp.path() / "Message"));  // not made here
 }
 
@@ -125,25 +125,25 @@ TEST_F(History, FailuresEndQuietly) {
     SetHistorySink([](const std::string&) { throw std::runtime_error("box gone"); });
     EXPECT_NO_THROW(WriteHistoryAt("Test Begin", july4));
     EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Test Begin\r\n");
-    EXPECT_EQ(sHistory, "2019-07-04 09:05:03  Test Begin\r\n");
+    EXPECT_EQ(sHistory(), "2019-07-04 09:05:03  Test Begin\r\n");
     SetHistorySink({});
 
     // A folder where the file should be: the write fails, the buffer keeps it.
     fs::create_directory(HistoryFilePath(tmp.path(), DateTime{2019, 9, 1, 0, 0, 0}));
     EXPECT_NO_THROW(WriteHistoryAt("x", DateTime{2019, 9, 1, 0, 0, 0}));
-    EXPECT_TRUE(sHistory.ends_with("2019-09-01 00:00:00  x\r\n"));
+    EXPECT_TRUE(sHistory().ends_with("2019-09-01 00:00:00  x\r\n"));
 
     // No program folder set: nothing is written anywhere.
     SetHistoryFolder({});
     EXPECT_NO_THROW(WriteHistory("Program End"));
-    EXPECT_TRUE(sHistory.ends_with("  Program End\r\n"));
+    EXPECT_TRUE(sHistory().ends_with("  Program End\r\n"));
 }
 
 TEST_F(History, WriteHistoryStampsThePresent) {
     WriteHistory("Program Begin");
-    ASSERT_EQ(sHistory.size(), 19u + 2 + 13 + 2);
-    EXPECT_EQ(sHistory.substr(19), "  Program Begin\r\n");
+    ASSERT_EQ(sHistory().size(), 19u + 2 + 13 + 2);
+    EXPECT_EQ(sHistory().substr(19), "  Program Begin\r\n");
     // The line lands in the file of the month of its stamp.
-    DateTime stamp{std::stoi(sHistory.substr(0, 4)), std::stoi(sHistory.substr(5, 2)), 1, 0, 0, 0};
-    EXPECT_EQ(FileText(stamp), sHistory);
+    DateTime stamp{std::stoi(sHistory().substr(0, 4)), std::stoi(sHistory().substr(5, 2)), 1, 0, 0, 0};
+    EXPECT_EQ(FileText(stamp), sHistory());
 }

@@ -46,7 +46,7 @@ std::vector<std::string> FilesHolding(const fs::path& root, const std::string& t
 }
 
 TEST(InstallationBuild, TheInstallersPasswordsReachNoFileOfTheBuildTree) {
-    const InstallationSettings kept = tInstallation;
+    const InstallationSettings kept = tInstallation();
     TempDir tmp;
     // Made up for this run: they can be in no file but the ones written here.
     std::mt19937_64 rng{std::random_device{}()};
@@ -86,7 +86,7 @@ TEST(InstallationBuild, TheInstallersPasswordsReachNoFileOfTheBuildTree) {
 
     const fs::path installation = build / kInstallationFileName;
     ASSERT_TRUE(LoadInstallationSettings(installation));
-    EXPECT_TRUE(StoredPasswordMatches(tInstallation.InitialPassword, initial));
+    EXPECT_TRUE(StoredPasswordMatches(tInstallation().InitialPassword, initial));
     EXPECT_TRUE(CheckMasterPassword(master));
     EXPECT_TRUE(CheckServicePassword(service));
     struct stat st {};
@@ -105,8 +105,8 @@ TEST(InstallationBuild, TheInstallersPasswordsReachNoFileOfTheBuildTree) {
     ASSERT_EQ(RunLogged(buildIt, log), 0) << Contents(log);
     EXPECT_EQ(Contents(installation), Contents(fs::path(QIREL_SOURCE_DIR) / "cmake" / "DefaultInstallation.cfg"));
     ASSERT_TRUE(LoadInstallationSettings(installation));
-    EXPECT_TRUE(IsStoredPasswordForm(tInstallation.MasterPassword));
-    tInstallation = kept;
+    EXPECT_TRUE(IsStoredPasswordForm(tInstallation().MasterPassword));
+    tInstallation() = kept;
 }
 
 }  // namespace

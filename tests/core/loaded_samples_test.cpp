@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         SampleTest::SetUp();
         DisplayKgfMm();
-        tDataInfo = InfoKgfMm();
+        tDataInfo() = InfoKgfMm();
     }
     // A slot holding `n` points with load i and displacement 2i, straight from memory.
     int SlotWithPoints(int n) {
@@ -49,7 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadedSamplesTest, PointAccessWithZeroShiftAndBounds) {
-    tSettings.TailCut = 1;
+    tSettings().TailCut = 1;
     const int slot = SlotWithPoints(30);
     EXPECT_EQ(GetUsablePointCount(slot), 29);
     EXPECT_EQ(GetSamplePoint(slot, 12).Load, 12);
@@ -108,8 +108,8 @@ TEST(FileStem, DropsFolderAndDataExtensionsOnly) {
 }
 
 TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
-    tSettings.Language = 0;
-    tDataInfo.TestKind = 3;
+    tSettings().Language = 0;
+    tDataInfo().TestKind = 3;
     const std::string path = (kFixtures / "export_korean.csv").string();
     const int slot = LoadedSamples().Add(path);
     ASSERT_EQ(LoadedSamples()[slot].Format, kFormatText);
@@ -137,8 +137,8 @@ TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
 }
 
 TEST_F(LoadedSamplesTest, TextExportInUtf8ReadsAsInCodePage949) {
-    tSettings.Language = 0;
-    tDataInfo.TestKind = 3;
+    tSettings().Language = 0;
+    tDataInfo().TestKind = 3;
     const auto cp949 = ReadWholeFile(kFixtures / "export_korean.csv");
     ASSERT_TRUE(cp949);
     const std::string original(cp949->begin(), cp949->end());
@@ -162,14 +162,14 @@ TEST_F(LoadedSamplesTest, TextExportInUtf8ReadsAsInCodePage949) {
 }
 
 TEST_F(LoadedSamplesTest, TextExportLineRules) {
-    tDataInfo.TestKind = 3;
-    tResult.MaxIndex = 77;  // the current test's results never reach a text sample
+    tDataInfo().TestKind = 3;
+    tResult().MaxIndex = 77;  // the current test's results never reach a text sample
 
     // The test kind is matched in the current language only, without regard to case.
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     int s = ReadText("Tension\r\nLoad\r\nkgf\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).TestKind, 3);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     s = ReadText("PEEL TEST\r\nLoad\r\nkgf\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).TestKind, 5);
     EXPECT_EQ(aSampleResult(s).MaxIndex, 0);
@@ -185,13 +185,13 @@ TEST_F(LoadedSamplesTest, TextExportLineRules) {
     EXPECT_EQ(aSampleInfo(s).LengthUnit, 1);
     EXPECT_EQ(aSampleInfo(s).StressUnit, 5);
     EXPECT_EQ(aSampleInfo(s).TimeUnit, 1);
-    tSettings.Language = 0;
-    tDataInfo.StressUnit = 9;
+    tSettings().Language = 0;
+    tDataInfo().StressUnit = 9;
     s = ReadText("Tension\r\nStrength\r\nkgf/mm^2\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).StressUnit, 9);
     s = ReadText("Tension\r\nStrength\r\nMPa\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).StressUnit, 15);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 
     // A short line keeps the previous values; text that is no number reads 0;
     // a time column in minutes is kept in seconds.
@@ -253,7 +253,7 @@ TEST_F(LoadedSamplesTest, ASampleHoldingNoNumberIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoadedSamples().Clear();
-        tSettings.Units.Load = c.what == std::string("the displayed load overflows") ? 3 : 1;
+        tSettings().Units.Load = c.what == std::string("the displayed load overflows") ? 3 : 1;
         DataInfoRecord info = InfoKgfMm();
         std::vector<CurvePoint> pts = Curve({1, 2, 3});
         c.spoil(info, pts);
@@ -271,7 +271,7 @@ TEST_F(LoadedSamplesTest, ASampleHoldingNoNumberIsRefused) {
     // as 0): shown in kgf it reads, in N its load overflows.
     const char* const huge = "Tension\r\nLoad,Disp\r\nkgf,mm\r\n1,0\r\n1.5e308,1\r\n";
     EXPECT_EQ(aSampleCurve(ReadText(huge)).Max[kQuantityLoad], 1.5e308);
-    tSettings.Units.Load = 3;
+    tSettings().Units.Load = 3;
     EXPECT_EQ(aSampleCurve(ReadText(huge, false)).Count, 0);
     DisplayKgfMm();
 }
@@ -351,18 +351,18 @@ TEST_F(LoadedSamplesTest, StoredPointsAreKeptOnceWhereTheShownOnesGiveThem) {
             EXPECT_EQ(curve.Shown[static_cast<std::size_t>(i)], ConvertPointToDisplay(slot, c.points[i])) << i;
 
         // Another test kind gives other strengths; the stored points stay.
-        tSettings.TestKind = kTear;
+        tSettings().TestKind = kTear;
         RebuildDisplayCurve(slot);
         EXPECT_EQ(curve.StoredPoints(), c.points);
         EXPECT_EQ(curve.Shown[2], ConvertPointToDisplay(slot, c.points[2]));
         // Other display units: the stored points are kept apart first.
-        tSettings.Units.Load = 3;
+        tSettings().Units.Load = 3;
         RebuildDisplayCurve(slot);
         EXPECT_EQ(curve.StoredPoints(), c.points);
         EXPECT_EQ(curve.Shown[4], ConvertPointToDisplay(slot, c.points[4]));
         EXPECT_EQ(curve.Max[kQuantityLoad], ConvertPointToDisplay(slot, c.points[3]).Load);
-        tSettings.TestKind = kTension;
-        tSettings.Units.Load = 1;
+        tSettings().TestKind = kTension;
+        tSettings().Units.Load = 1;
         LoadedSamples().Clear();
     }
 }
@@ -429,9 +429,9 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
                 for (std::int16_t time : {length % 2 == 0 ? 0 : 1, 3}) {
                     SCOPED_TRACE(testing::Message() << extra.name << ": load unit " << load << ", length unit "
                                                     << length << ", time unit " << time);
-                    tSettings.Units.Load = load;
-                    tSettings.Units.Length = length;
-                    tSettings.Units.Time = time;
+                    tSettings().Units.Load = load;
+                    tSettings().Units.Length = length;
+                    tSettings().Units.Time = time;
                     LoadedSamples().Clear();
                     const int slot = LoadedSamples().Add(path);
                     const bool read = ReadIntoSlot(path, slot);
@@ -453,7 +453,7 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
                     for (std::size_t i : {std::size_t{0}, std::size_t{1234}, file.size() - 1})
                         EXPECT_EQ(curve.Shown[i], ConvertPointToDisplay(slot, file[i])) << i;
                     // Rebuilt in other units (the stored points come back first).
-                    tSettings.Units.Load = static_cast<std::int16_t>((load + 3) % 7);
+                    tSettings().Units.Load = static_cast<std::int16_t>((load + 3) % 7);
                     RebuildDisplayCurve(slot);
                     ASSERT_EQ(BitsOf(curve.StoredPoints()), BitsOf(file));
                     EXPECT_EQ(curve.Shown[1234], ConvertPointToDisplay(slot, file[1234]));

@@ -8,6 +8,7 @@
 #include "core/fileio.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -19,7 +20,7 @@ const unsigned char kSalt[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 class CalibrationPassword : public ::testing::Test {
 protected:
     void SetUp() override {
-        tInstallation = {};
+        tInstallation() = {};
         SetSettingsDefaults(dir.path());
     }
     TempDir dir;
@@ -89,7 +90,7 @@ TEST(PasswordForm, NormalizedText) {
 
 TEST_F(CalibrationPassword, StoredPasswordOpensInAnyCaseAndNewSaltEachTime) {
     ASSERT_TRUE(StoreCalibrationPassword("  Kalib7 "));
-    const std::string first = tSettings.Password.text();
+    const std::string first = tSettings().Password.text();
     EXPECT_EQ(first.size(), 50u);
     EXPECT_EQ(first.back(), ' ');
     EXPECT_TRUE(IsStoredPasswordForm(first));
@@ -101,17 +102,17 @@ TEST_F(CalibrationPassword, StoredPasswordOpensInAnyCaseAndNewSaltEachTime) {
     EXPECT_FALSE(CheckCalibrationPassword(""));
 
     ASSERT_TRUE(StoreCalibrationPassword("Kalib7"));
-    EXPECT_NE(tSettings.Password.text(), first);  // a fresh salt
+    EXPECT_NE(tSettings().Password.text(), first);  // a fresh salt
 }
 
 TEST_F(CalibrationPassword, EmptyPasswordMatchesNothing) {
     ASSERT_TRUE(StoreCalibrationPassword("   "));
-    EXPECT_EQ(tSettings.Password.text(), std::string(50, ' '));
+    EXPECT_EQ(tSettings().Password.text(), std::string(50, ' '));
     EXPECT_FALSE(CheckCalibrationPassword(""));
     EXPECT_FALSE(CheckCalibrationPassword(" "));
     // Without an installation password the field of a new settings file is empty.
     SetSettingsDefaults(dir.path());
-    EXPECT_TRUE(tSettings.Password.isUnassigned());
+    EXPECT_TRUE(tSettings().Password.isUnassigned());
     EXPECT_FALSE(CheckCalibrationPassword("anything"));
 }
 
@@ -119,7 +120,7 @@ TEST_F(CalibrationPassword, OldPlainPasswordIsAcceptedAndConvertedAtLoad) {
     // A plain field, padded with blanks and zero bytes, as older files hold it.
     std::string field = "  AbC1 ";
     field.resize(50, '\0');
-    tSettings.Password.assignRaw(field);
+    tSettings().Password.assignRaw(field);
     for (const char* typed : {"abc1", "ABC1 ", "  aBc1"}) EXPECT_TRUE(CheckCalibrationPassword(typed)) << typed;
     EXPECT_FALSE(CheckCalibrationPassword("abc"));
     ASSERT_TRUE(SaveSettings(dir.path()));
@@ -127,7 +128,7 @@ TEST_F(CalibrationPassword, OldPlainPasswordIsAcceptedAndConvertedAtLoad) {
 
     SetSettingsDefaults(dir.path());
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    EXPECT_TRUE(IsStoredPasswordForm(tSettings.Password.text()));
+    EXPECT_TRUE(IsStoredPasswordForm(tSettings().Password.text()));
     EXPECT_TRUE(CheckCalibrationPassword("ABC1"));
     EXPECT_TRUE(CheckCalibrationPassword(" abc1 "));
     EXPECT_FALSE(CheckCalibrationPassword("abc2"));
@@ -138,10 +139,10 @@ TEST_F(CalibrationPassword, OldPlainPasswordIsAcceptedAndConvertedAtLoad) {
 }
 
 TEST_F(CalibrationPassword, EmptyOldFieldStaysEmpty) {
-    tSettings.Password.clear();
+    tSettings().Password.clear();
     ASSERT_TRUE(SaveSettings(dir.path()));
     LoadSettings(dir.path());
-    EXPECT_TRUE(tSettings.Password.isUnassigned());
+    EXPECT_TRUE(tSettings().Password.isUnassigned());
 }
 
 TEST(InstallationSettings, OnlyStoredFormsAreTaken) {
@@ -161,7 +162,7 @@ TEST(InstallationSettings, OnlyStoredFormsAreTaken) {
 TEST_F(CalibrationPassword, InstallationFileGivesTheInitialPassword) {
     TempDir install;
     EXPECT_FALSE(LoadInstallationSettings(install.path() / kInstallationFileName));
-    EXPECT_EQ(tInstallation.InitialPassword, "");
+    EXPECT_EQ(tInstallation().InitialPassword, "");
 
     const std::string form = MakeStoredPassword("Start1");
     const std::string master = MakeStoredPassword("Master2");
@@ -169,13 +170,13 @@ TEST_F(CalibrationPassword, InstallationFileGivesTheInitialPassword) {
                                 FormatInstallationSettings({form, master, ""})));
     ASSERT_TRUE(LoadInstallationSettings(install.path() / kInstallationFileName));
     SetSettingsDefaults(dir.path());
-    EXPECT_EQ(tSettings.Password.clean(), form);
+    EXPECT_EQ(tSettings().Password.clean(), form);
     EXPECT_TRUE(CheckCalibrationPassword("start1"));
     EXPECT_TRUE(CheckMasterPassword("MASTER2"));
     EXPECT_FALSE(CheckMasterPassword("start1"));
     EXPECT_FALSE(CheckServicePassword("master2"));  // not set: matches nothing
     EXPECT_FALSE(CheckServicePassword(""));
-    tInstallation = {};
+    tInstallation() = {};
 }
 
 TEST(InstallationSettings, BuildStepWritesOnlyStoredFormsReadOnly) {
@@ -206,10 +207,10 @@ TEST(InstallationSettings, BuildStepWritesOnlyStoredFormsReadOnly) {
     EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 
     ASSERT_TRUE(LoadInstallationSettings(output));
-    EXPECT_TRUE(IsStoredPasswordForm(tInstallation.InitialPassword));
-    EXPECT_EQ(tInstallation.MasterPassword, "");
-    EXPECT_TRUE(StoredPasswordMatches(tInstallation.InitialPassword, "ALPHA 1"));
+    EXPECT_TRUE(IsStoredPasswordForm(tInstallation().InitialPassword));
+    EXPECT_EQ(tInstallation().MasterPassword, "");
+    EXPECT_TRUE(StoredPasswordMatches(tInstallation().InitialPassword, "ALPHA 1"));
     EXPECT_TRUE(CheckServicePassword("gamma"));
     EXPECT_FALSE(CheckMasterPassword("alpha 1"));
-    tInstallation = {};
+    tInstallation() = {};
 }

@@ -144,14 +144,14 @@ TEST_F(JournalTest, AFailedUpdateIsFollowedByOneThatWritesItAll) {
 // history line per test and the recording goes on.
 TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
     journal.Close();
-    tDataInfo = info;
+    tDataInfo() = info;
     rec.ADsaveOpen(dir.path());
     rec.bRecording = true;
     for (int i = 0; i < 3; ++i) {
         rec.aCurValue = {10.0 * i, 0.01 * i, 0};
         rec.dCurTime = 0.02 * i;
-        rec.ADsaveWrite(tSettings, tDataInfo, tResult);
-        tResult.Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+        tResult().Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
     }
     // The first update came with the second reading: one point, and the
     // maximum as the first reading left it.
@@ -160,8 +160,8 @@ TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
     EXPECT_EQ(FileBytes(path), SavedBytes(info, first, rec.RecordedPoints().first(1)));
     EXPECT_TRUE(rec.RecordingFilePending());
 
-    rec.ADsaveKeepJournal(tDataInfo, tResult);
-    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult, rec.RecordedPoints()));
+    rec.ADsaveKeepJournal(tDataInfo(), tResult());
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, tResult(), rec.RecordedPoints()));
     rec.ADsaveErase();  // a kept journal stays for the next start
     EXPECT_TRUE(std::filesystem::exists(path));
 
@@ -175,8 +175,8 @@ TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
     });
     rec.ADsaveOpen(dir.path() / "gone");
     rec.bRecording = true;
-    for (int i = 0; i < 4; ++i) rec.ADsaveWrite(tSettings, tDataInfo, tResult);
-    rec.ADsaveKeepJournal(tDataInfo, tResult);
+    for (int i = 0; i < 4; ++i) rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+    rec.ADsaveKeepJournal(tDataInfo(), tResult());
     SetHistorySink({});
     EXPECT_EQ(rec.nLiveCount, 4);
     ASSERT_EQ(lines.size(), 1u);

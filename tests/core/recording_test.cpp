@@ -23,7 +23,7 @@ void Record(Recording& rec, int n, double offset = 0) {
     for (int i = 0; i < n; ++i) {
         rec.aCurValue = {offset + i, offset + 0.01 * i, offset - 0.01 * i};
         rec.dCurTime = 0.1 * i;
-        rec.ADsaveWrite(tSettings, tDataInfo, tResult);
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     }
 }
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         SampleTest::SetUp();
         DisplayKgfMm();
-        tDataInfo = InfoKgfMm();
+        tDataInfo() = InfoKgfMm();
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(RecordingTest, BufferGrowsByStepsWithoutLosingPoints) {
             const int k = rec.nLiveCount;
             rec.aCurValue = {static_cast<double>(k), 0.5 * k, -1};
             rec.dCurTime = 0.01 * k;
-            rec.ADsaveWrite(tSettings, tDataInfo, tResult);
+            rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         }
         EXPECT_EQ(rec.nLiveCount, s.count);
         EXPECT_EQ(rec.nLiveCapacity, s.capacity);
@@ -83,11 +83,11 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
     // from a settings file records the crosshead.
     for (const Case& c : {Case{0, 2.0}, Case{1, 3.0}, Case{7, 2.0}, Case{-2, 2.0}}) {
         ResetGlobals();
-        tSettings.DispSource = c.source;
+        tSettings().DispSource = c.source;
         rec.ADsaveOpen();
         rec.bRecording = true;
         rec.aCurValue = {1.0, 2.0, 3.0};
-        rec.ADsaveWrite(tSettings, tDataInfo, tResult);
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         ASSERT_EQ(rec.nLiveCount, 1);
         EXPECT_EQ(rec.aLivePoints[0].Disp, c.expected);
         EXPECT_EQ(rec.aLivePoints[0].Load, 1.0);
@@ -95,41 +95,41 @@ TEST_F(RecordingTest, DisplacementSourceChoosesTheChannel) {
 }
 
 TEST_F(RecordingTest, CloseWritesTheRecordingFileWhichStaysUntilTheBufferIsErased) {
-    tResult.Load[kResultLast] = -5;  // left by the test start
+    tResult().Load[kResultLast] = -5;  // left by the test start
     rec.ADsaveOpen();
-    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo, tResult, sDataFile));
-    EXPECT_EQ(sDataFile, (dir.path() / "ANALOG.$$$").string());
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
+    EXPECT_EQ(sDataFile(), (dir.path() / "ANALOG.$$$").string());
     // The whole sample, kept while the operator is asked where to save it.
-    const Bytes empty = EncodeDataFile(tDataInfo, tResult, {});
-    EXPECT_EQ(ReadText(sDataFile), std::string(empty.begin(), empty.end()));
+    const Bytes empty = EncodeDataFile(tDataInfo(), tResult(), {});
+    EXPECT_EQ(ReadText(sDataFile()), std::string(empty.begin(), empty.end()));
     EXPECT_TRUE(rec.RecordingFilePending());
     rec.ADsaveErase();
-    EXPECT_FALSE(std::filesystem::exists(sDataFile));
+    EXPECT_FALSE(std::filesystem::exists(sDataFile()));
     EXPECT_FALSE(rec.RecordingFilePending());
-    EXPECT_EQ(tResult.Load[kResultLast], -5);  // no point: the result stays
-    EXPECT_EQ(tDataInfo.Index.End, 6000);
-    EXPECT_EQ(tDataInfo.Index.PointCount, 0);
+    EXPECT_EQ(tResult().Load[kResultLast], -5);  // no point: the result stays
+    EXPECT_EQ(tDataInfo().Index.End, 6000);
+    EXPECT_EQ(tDataInfo().Index.PointCount, 0);
 
     rec.ADsaveOpen();
     rec.bRecording = true;
     Record(rec, 3, 10);
     rec.bRecording = false;
-    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo, tResult, sDataFile));
-    EXPECT_EQ(tResult.Load[kResultLast], 12);
-    EXPECT_DOUBLE_EQ(tResult.Disp[kResultLast], 10.02);
-    EXPECT_EQ(tResult.Time[kResultLast], 0.2);
-    EXPECT_EQ(tDataInfo.Index.SampleNo, 1);
-    EXPECT_EQ(tDataInfo.Index.End, 6120);
-    EXPECT_EQ(tDataInfo.Index.DataStart, 6000);
-    EXPECT_EQ(tDataInfo.Index.PointCount, 3);
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
+    EXPECT_EQ(tResult().Load[kResultLast], 12);
+    EXPECT_DOUBLE_EQ(tResult().Disp[kResultLast], 10.02);
+    EXPECT_EQ(tResult().Time[kResultLast], 0.2);
+    EXPECT_EQ(tDataInfo().Index.SampleNo, 1);
+    EXPECT_EQ(tDataInfo().Index.End, 6120);
+    EXPECT_EQ(tDataInfo().Index.DataStart, 6000);
+    EXPECT_EQ(tDataInfo().Index.PointCount, 3);
     EXPECT_EQ(rec.nLiveCount, 3);  // the points stay until the buffer is erased
-    const Bytes whole = EncodeDataFile(tDataInfo, tResult, rec.RecordedPoints());
-    EXPECT_EQ(ReadText(sDataFile), std::string(whole.begin(), whole.end()));
+    const Bytes whole = EncodeDataFile(tDataInfo(), tResult(), rec.RecordedPoints());
+    EXPECT_EQ(ReadText(sDataFile()), std::string(whole.begin(), whole.end()));
 
     // A file that cannot be written is recorded in the history.
     WriteBytes(dir.path() / "blocker", "x");
-    EXPECT_FALSE(rec.ADsaveClose(dir.path() / "blocker", tDataInfo, tResult, sDataFile));
-    EXPECT_NE(sHistory.find("Cannot save the file: " + (dir.path() / "blocker" / "ANALOG.$$$").string() +
+    EXPECT_FALSE(rec.ADsaveClose(dir.path() / "blocker", tDataInfo(), tResult(), sDataFile()));
+    EXPECT_NE(sHistory().find("Cannot save the file: " + (dir.path() / "blocker" / "ANALOG.$$$").string() +
                             " (Not a directory)"),
               std::string::npos);
     rec.ADsaveErase();
@@ -140,15 +140,15 @@ TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
     rec.bRecording = true;
     Record(rec, 4);
     rec.bRecording = false;
-    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo, tResult, sDataFile));
-    sDataFile = file("Noname_001.dat");
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
+    sDataFile() = file("Noname_001.dat");
     const DataSaveResult r = DataFileSave(rec.RecordedPoints(), {});
     EXPECT_TRUE(r.dataWritten);
     EXPECT_FALSE(r.erpWanted);
-    EXPECT_EQ(FileSize(sDataFile), 6000u + 4 * 40);
+    EXPECT_EQ(FileSize(sDataFile()), 6000u + 4 * 40);
 
-    const int slot = LoadedSamples().Add(sDataFile, kFormatBinary);
-    ASSERT_TRUE(ReadIntoSlot(sDataFile, slot));
+    const int slot = LoadedSamples().Add(sDataFile(), kFormatBinary);
+    ASSERT_TRUE(ReadIntoSlot(sDataFile(), slot));
     EXPECT_EQ(aSampleCurve(slot).StoredPoints(), std::vector<CurvePoint>(rec.aLivePoints.begin(), rec.aLivePoints.begin() + 4));
     for (const CurvePoint& p : aSampleCurve(slot).StoredPoints()) EXPECT_EQ(p.Strength, 0);
 }
@@ -163,24 +163,24 @@ TEST_F(RecordingTest, TheSavedResultsComeFromTheSizesTheFileCarries) {
     } cases[] = {{10, 40, 50, 5}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
-        tDataInfo = InfoKgfMm();  // 20 mm², 50 mm
-        tResult = ResultRecord{};
+        tDataInfo() = InfoKgfMm();  // 20 mm², 50 mm
+        tResult() = ResultRecord{};
         rec.ADsaveOpen();
         rec.bRecording = true;
         Record(rec, 3);
         rec.bRecording = false;
-        RecordPoint(tResult, tDataInfo, kResultMax, 500, 2, 0.2);
-        RecordPoint(tResult, tDataInfo, kResultBreak, 400, 2.5, 0.3);
-        ASSERT_DOUBLE_EQ(tResult.Strength[kResultMax], 25);
-        tDataInfo.Area = c.area;
-        tDataInfo.GaugeLength = c.gauge;
+        RecordPoint(tResult(), tDataInfo(), kResultMax, 500, 2, 0.2);
+        RecordPoint(tResult(), tDataInfo(), kResultBreak, 400, 2.5, 0.3);
+        ASSERT_DOUBLE_EQ(tResult().Strength[kResultMax], 25);
+        tDataInfo().Area = c.area;
+        tDataInfo().GaugeLength = c.gauge;
 
-        ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo, tResult, sDataFile));
-        sDataFile = file("Noname_001.dat");
+        ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
+        sDataFile() = file("Noname_001.dat");
         ASSERT_TRUE(DataFileSave(rec.RecordedPoints(), {}).dataWritten);
-        const ResultRecord stored = ResultRecordOfFile(sDataFile);
+        const ResultRecord stored = ResultRecordOfFile(sDataFile());
         DataInfoRecord info;
-        ASSERT_TRUE(info.fromBytes(*ReadWholeFile(sDataFile)));
+        ASSERT_TRUE(info.fromBytes(*ReadWholeFile(sDataFile())));
         EXPECT_EQ(info.Area, c.area);
         EXPECT_EQ(info.GaugeLength, c.gauge);
         EXPECT_DOUBLE_EQ(stored.Strength[kResultMax], c.strength);
@@ -198,10 +198,10 @@ TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {
     rec.ADsaveOpen();
     rec.bRecording = true;
     Record(rec, 3);
-    tSettings.Folders.ErpOn = -1;
-    tSettings.Folders.Erp.assign(dir.path().string());
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(dir.path().string());
     WriteBytes(dir.path() / "blocker", "x");
-    sDataFile = file("blocker/Noname_001.dat");
+    sDataFile() = file("blocker/Noname_001.dat");
     const DataSaveResult r = DataFileSave(rec.RecordedPoints(), {}, LocalStamp{2019, 7, 4, 10, 11, 12});
     EXPECT_FALSE(r.dataWritten);
     EXPECT_FALSE(r.erpWritten);  // no ERP line for a sample that was not saved
@@ -232,15 +232,15 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     rec.bRecording = true;
     Record(rec, 5);
     rec.bRecording = false;
-    tResult.MaxIndex = 3;
-    tResult.Load[kResultMax] = 3;
-    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo, tResult, sDataFile));
+    tResult().MaxIndex = 3;
+    tResult().Load[kResultMax] = 3;
+    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
 
     const std::filesystem::path erp = dir.path() / "ERP";
     std::filesystem::create_directories(erp);
-    tSettings.Folders.ErpOn = -1;
-    tSettings.Folders.Erp.assign(erp.string());
-    sDataFile = file("Noname_002.dat");
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(erp.string());
+    sDataFile() = file("Noname_002.dat");
     const std::vector<std::int16_t> items = {12, 13};  // maximum load (record), maximum displacement (curve)
     const LocalStamp t{2019, 7, 4, 10, 11, 12};
     const DataSaveResult r = DataFileSave(rec.RecordedPoints(), items, t);
@@ -254,7 +254,7 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     EXPECT_EQ(nSampleCount(), 1);
 
     // A second save within the same second keeps the first ERP file.
-    sDataFile = file("Noname_003.dat");
+    sDataFile() = file("Noname_003.dat");
     const DataSaveResult r2 = DataFileSave(rec.RecordedPoints(), items, t);
     ASSERT_TRUE(r2.erpWritten);
     EXPECT_EQ(r2.erpFile, (erp / "190704101112_2.csv").string());
@@ -262,13 +262,13 @@ TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
     EXPECT_NE(ReadText(r2.erpFile).find("\"Noname_003\""), std::string::npos);
 
     // A missing ERP folder fails the line only; the data file is complete.
-    tSettings.Folders.Erp.assign((dir.path() / "no_such_folder").string());
-    sDataFile = file("Noname_004.dat");
+    tSettings().Folders.Erp.assign((dir.path() / "no_such_folder").string());
+    sDataFile() = file("Noname_004.dat");
     const DataSaveResult r3 = DataFileSave(rec.RecordedPoints(), items, t);
     EXPECT_TRUE(r3.dataWritten);
     EXPECT_TRUE(r3.erpWanted);
     EXPECT_FALSE(r3.erpWritten);
-    EXPECT_EQ(FileSize(sDataFile), 6000u + 5 * 40);
+    EXPECT_EQ(FileSize(sDataFile()), 6000u + 5 * 40);
 }
 
 // The Graph Try box restarts the live time count; unticking it changes no time.

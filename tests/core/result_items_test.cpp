@@ -7,7 +7,8 @@
 #include "core/password.h"
 #include "core/result_items.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -18,7 +19,7 @@ namespace {
 class ResultItems : public ::testing::Test {
 protected:
     void SetUp() override {
-        tInstallation = {};
+        tInstallation() = {};
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
     }
@@ -46,7 +47,7 @@ TEST_F(ResultItems, TestKindNames) {
         {7, 0, ""},           {7, 1, ""},                 {-1, 1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(GetTestKindName(c.kind, c.language), c.name) << c.kind << "/" << c.language;
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     EXPECT_EQ(GetTestKindName(4), "인열시험");
 }
 
@@ -75,32 +76,32 @@ TEST_F(ResultItems, DefaultNamesAndCodes) {
 TEST_F(ResultItems, TitlesComeFromTheNameTableOfTheShownKind) {
     EXPECT_EQ(GetItemTitle(33), "Elong 200.0 %");
     EXPECT_EQ(GetItemTitle(0), "Width");
-    tSettings.Language = 0;
-    tSettings.TestKind = 1;
+    tSettings().Language = 0;
+    tSettings().TestKind = 1;
     EXPECT_EQ(GetItemTitle(14), "압축강도");
     EXPECT_EQ(GetItemTitle(0), "사각폭");  // shown trimmed
     EXPECT_EQ(GetItemTitle(32), "신율 100.0 %");
 
-    tSettings.Graph[1].Decimals[3] = 0;
-    tSettings.ElongPoint[2] = 250.5;
+    tSettings().Graph[1].Decimals[3] = 0;
+    tSettings().ElongPoint[2] = 250.5;
     EXPECT_EQ(GetItemTitle(34), "신율 251 %");
-    tSettings.Graph[1].Decimals[3] = 12;  // not a count of decimals: the default 1
+    tSettings().Graph[1].Decimals[3] = 12;  // not a count of decimals: the default 1
     EXPECT_EQ(GetItemTitle(34), "신율 250.5 %");
 
-    tSettings.SpecNames.Cell(14, 1, 0).assign("  강도 ");
+    tSettings().SpecNames.Cell(14, 1, 0).assign("  강도 ");
     EXPECT_EQ(GetItemTitle(14), "강도");
 
     LoadSampleOfKind(5);  // loaded sample 0 decides while samples are loaded
     EXPECT_EQ(GetItemTitle(14), "접착강도");
-    tSettings.Language = 2;  // not Korean: the English names
+    tSettings().Language = 2;  // not Korean: the English names
     EXPECT_EQ(GetItemTitle(14), "Max Strength");
     EXPECT_EQ(GetItemTitle(35), "");
     EXPECT_EQ(GetItemTitle(100), "");
 }
 
 TEST_F(ResultItems, UnitsInTheDisplayUnits) {
-    tSettings.Units.Load = 1;    // kgf
-    tSettings.Units.Stress = 5;  // kgf/mm²
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Stress = 5;  // kgf/mm²
     const struct {
         int item;
         const char* unit;
@@ -111,7 +112,7 @@ TEST_F(ResultItems, UnitsInTheDisplayUnits) {
     };
     for (const auto& c : cases) EXPECT_EQ(GetItemUnit(c.item), c.unit) << c.item;
 
-    GraphSetup& g = tSettings.Graph[0];
+    GraphSetup& g = tSettings().Graph[0];
     const struct {
         int y, x;
         const char* unit26;
@@ -128,21 +129,21 @@ TEST_F(ResultItems, UnitsInTheDisplayUnits) {
         EXPECT_EQ(GetItemUnit(29), a.unit29) << a.y << "*" << a.x;
     }
 
-    tSettings.Units.Length = 17;  // not a length code
+    tSettings().Units.Length = 17;  // not a length code
     EXPECT_EQ(GetItemUnit(0), "");
     EXPECT_EQ(GetItemUnit(6), "/min");
 }
 
 TEST_F(ResultItems, StressItemsOfTearAndPeelAreForcePerLength) {
-    tSettings.Units.Load = 1;
-    tSettings.Units.Stress = 5;
+    tSettings().Units.Load = 1;
+    tSettings().Units.Stress = 5;
     for (int kind : {4, 5}) {
-        tSettings.TestKind = static_cast<std::int16_t>(kind);
+        tSettings().TestKind = static_cast<std::int16_t>(kind);
         for (int item : {9, 14, 19, 23, 24, 25, 31, 32, 33, 34}) EXPECT_EQ(GetItemUnit(item), "kgf/mm") << kind << "/" << item;
         EXPECT_EQ(GetItemUnit(7), "kgf");
     }
     // The first loaded sample's kind decides.
-    tSettings.TestKind = 4;
+    tSettings().TestKind = 4;
     LoadSampleOfKind(0);
     EXPECT_EQ(GetItemUnit(14), "kgf/mm^2");
 }
@@ -157,8 +158,8 @@ TEST_F(ResultItems, FormatsByTheCurrentKindsDecimals) {
     };
     for (const auto& c : cases) EXPECT_EQ(GetItemFormat(c.item), c.format) << c.item;
 
-    GraphSetup& g = tSettings.Graph[3];
-    tSettings.TestKind = 3;
+    GraphSetup& g = tSettings().Graph[3];
+    tSettings().TestKind = 3;
     g.Decimals = {0, 3, 4, 5, 0, 2, 0, 0, 0, 0};
     EXPECT_EQ(GetItemFormat(4), "#0.000");  // the area decimals are not used
     EXPECT_EQ(GetItemFormat(9), "#0.0000");
@@ -259,10 +260,10 @@ TEST_F(ResultItems, SampleValuesReadTheCurveAtTheRecordsIndexes) {
 }
 
 TEST_F(ResultItems, ResultPointsBetweenStoredAndDisplayUnits) {
-    tSettings.Units.Load = 3;    // N
-    tSettings.Units.Length = 0;  // mm
-    tSettings.Units.Time = 0;    // sec
-    tSettings.Units.Stress = 15;  // MPa
+    tSettings().Units.Load = 3;    // N
+    tSettings().Units.Length = 0;  // mm
+    tSettings().Units.Time = 0;    // sec
+    tSettings().Units.Stress = 15;  // MPa
     DataInfoRecord info = SampleInfo();
     info.LoadUnit = 1;     // kgf
     info.LengthUnit = 1;   // cm
@@ -305,7 +306,7 @@ TEST_F(ResultItems, ResultPointsBetweenStoredAndDisplayUnits) {
 }
 
 TEST_F(ResultItems, StoredStrengthOfTearIsPerLengthAndBadTimeCodesKeepTheTime) {
-    tSettings.Units.Stress = 5;  // kgf/mm in a tear test
+    tSettings().Units.Stress = 5;  // kgf/mm in a tear test
     DataInfoRecord info = SampleInfo();
     info.TestKind = 4;
     info.StressUnit = 6;  // kgf/cm

@@ -14,20 +14,20 @@
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/result_record.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 namespace qirel::sampletest {
 
 // Every global the data file code reads, back to a known state.
 inline void ResetGlobals() {
-    tSettings = SettingsRecord{};
-    tMachineSetup = MachineSetupRecord{};
-    tDataInfo = DataInfoRecord{};
-    tResult = ResultRecord{};
-    aInfoChanged.fill(false);
+    tSettings() = SettingsRecord{};
+    tMachineSetup() = MachineSetupRecord{};
+    tDataInfo() = DataInfoRecord{};
+    tResult() = ResultRecord{};
+    aInfoChanged().fill(false);
     LoadedSamples().Clear();
-    sDataFile.clear();
+    sDataFile().clear();
 }
 
 // Reads a file into a slot as the loaded samples' readers do: records and
@@ -67,11 +67,11 @@ inline DataInfoRecord InfoKgfMm() {
 
 // Display units kgf, mm, kgf/mm2, s, mm2.
 inline void DisplayKgfMm() {
-    tSettings.Units.Load = 1;
-    tSettings.Units.Length = 0;
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Time = 0;
-    tSettings.Units.Area = 0;
+    tSettings().Units.Load = 1;
+    tSettings().Units.Length = 0;
+    tSettings().Units.Stress = 5;
+    tSettings().Units.Time = 0;
+    tSettings().Units.Area = 0;
 }
 
 // Points with loads `loads`, displacement 0.1 * i and time 0.5 * i.

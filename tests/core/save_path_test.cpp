@@ -3,7 +3,8 @@
 #include <fstream>
 
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -18,7 +19,7 @@ protected:
         SetSettingsDefaults(dir.path());
         data = dir.path() / "Data";
         std::filesystem::create_directories(data);
-        tSettings.AutoName.Folder.assign(data.string());
+        tSettings().AutoName.Folder.assign(data.string());
     }
     TempDir dir;
     std::filesystem::path data;
@@ -49,8 +50,8 @@ TEST_F(SavePathTest, NextAutomaticNameContinuesAfterTheHighestNumber) {
         SCOPED_TRACE(c.base + std::string(" ") + std::to_string(c.maxIndex));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        tSettings.AutoName.Base.assign(c.base);
-        tSettings.AutoName.MaxIndex = static_cast<std::int16_t>(c.maxIndex);
+        tSettings().AutoName.Base.assign(c.base);
+        tSettings().AutoName.MaxIndex = static_cast<std::int16_t>(c.maxIndex);
         for (int n : c.present) Touch(AutoFileName(data.string(), AutoNameBase(), n));
         const AutoNameSearch s = FindNextAutoFileName();
         EXPECT_EQ(s.path, data.string() + "/" + c.expectName);
@@ -59,7 +60,7 @@ TEST_F(SavePathTest, NextAutomaticNameContinuesAfterTheHighestNumber) {
 }
 
 TEST_F(SavePathTest, ALinkTakesItsNumberEvenWhenItLeadsNowhere) {
-    tSettings.AutoName.Base.assign("Noname");
+    tSettings().AutoName.Base.assign("Noname");
     std::filesystem::create_symlink(dir.path() / "outside" / "escaped.dat", data / "Noname_001.dat");
     const AutoNameSearch s = FindNextAutoFileName();
     EXPECT_EQ(s.path, (data / "Noname_002.dat").string());
@@ -80,10 +81,10 @@ TEST(SavePath, TheAutomaticBaseIsAFileName) {
 
     SetSettingsDefaults("/p");
     EXPECT_TRUE(AutoNameBaseUsable());
-    tSettings.AutoName.Base.assign("  ../../escaped  ");
+    tSettings().AutoName.Base.assign("  ../../escaped  ");
     EXPECT_FALSE(AutoNameBaseUsable());
     for (int language : {0, 1}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         const AutoNameError m = BadAutoNameText();
         EXPECT_EQ(m.text, language == 0 ? "파일 이름 또는 번호가 잘못되었습니다.    "
                                         : "The file name or number is incorrect.    ");
@@ -92,7 +93,7 @@ TEST(SavePath, TheAutomaticBaseIsAFileName) {
 }
 
 TEST_F(SavePathTest, AutomaticLotListIsNamedAfterFolderAndBase) {
-    tSettings.AutoName.Base.assign("Noname");
+    tSettings().AutoName.Base.assign("Noname");
     EXPECT_EQ(AutoLotFilePath(), data.string() + "/Noname.lot");
 }
 
@@ -124,12 +125,12 @@ TEST(SavePath, ExtensionOfTheFileNameIsReplacedOrAdded) {
 TEST_F(SavePathTest, ChosenFolderBecomesTheDataFolder) {
     for (std::int16_t sync : {0, 1}) {
         SetSettingsDefaults(dir.path());
-        tSettings.TestKind = 2;
-        tSettings.Folders.Sync = sync;
+        tSettings().TestKind = 2;
+        tSettings().Folders.Sync = sync;
         SetDataFolderFromPath("/mnt/lab/run7/a.dat");
         for (int k = 0; k < kTestKindPlaces; ++k) {
-            const std::string got = tSettings.Folders.Data[static_cast<std::size_t>(k)].clean();
-            if (k >= kTestKindCount) EXPECT_TRUE(tSettings.Folders.Data[static_cast<std::size_t>(k)].isUnassigned());
+            const std::string got = tSettings().Folders.Data[static_cast<std::size_t>(k)].clean();
+            if (k >= kTestKindCount) EXPECT_TRUE(tSettings().Folders.Data[static_cast<std::size_t>(k)].isUnassigned());
             else if (sync != 0 || k == 2) EXPECT_EQ(got, "/mnt/lab/run7") << k;
             else EXPECT_EQ(got, (dir.path() / "Data").string()) << k;
         }

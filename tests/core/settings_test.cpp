@@ -13,6 +13,7 @@
 #include "core/fileio.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -66,11 +67,11 @@ Bytes ReadFile(const std::filesystem::path& p) {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        tInstallation = {};
+        tInstallation() = {};
         SetSettingsDefaults(dir.path());
     }
     std::filesystem::path file() const { return dir.path() / "SetCh.cfg"; }
-    Bytes defaultImage() const { return EncodeSettings(tSettings); }
+    Bytes defaultImage() const { return EncodeSettings(tSettings()); }
     TempDir dir;
 };
 
@@ -195,8 +196,8 @@ TEST_F(SettingsFile, NonDefaultFileLoadsAndSavesBackByteForByte) {
     ASSERT_TRUE(WriteFileAtomic(file(), image));
 
     EXPECT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    EXPECT_EQ(tSettings.Print.OwnTitle.clean(), "인장 시험 성적서");
-    EXPECT_TRUE(tSettings.CompanyText.isUnassigned());
+    EXPECT_EQ(tSettings().Print.OwnTitle.clean(), "인장 시험 성적서");
+    EXPECT_TRUE(tSettings().CompanyText.isUnassigned());
     ASSERT_TRUE(SaveSettings(dir.path()));
     EXPECT_EQ(ReadFile(file()), image);
 }
@@ -212,7 +213,7 @@ TEST_F(SettingsFile, PreviewZoomIsKeptWithinRange) {
         PutF64(image, 6816, c.stored);
         ASSERT_TRUE(WriteFileAtomic(file(), image));
         ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-        EXPECT_EQ(tSettings.Print.PreviewZoom, c.read) << "stored " << c.stored;
+        EXPECT_EQ(tSettings().Print.PreviewZoom, c.read) << "stored " << c.stored;
     }
 }
 
@@ -243,8 +244,8 @@ TEST_F(SettingsFile, UnitSpellingsFollowTheLanguage) {
         ASSERT_TRUE(WriteFileAtomic(file(), image));
         LoadSettings(dir.path());
         SetLanguageUnitNames();
-        EXPECT_EQ(aAreaUnitName[1], c.area) << "language " << c.language;
-        EXPECT_EQ(aTempUnitName[1], c.temp) << "language " << c.language;
+        EXPECT_EQ(aAreaUnitName()[1], c.area) << "language " << c.language;
+        EXPECT_EQ(aTempUnitName()[1], c.temp) << "language " << c.language;
     }
 }
 
@@ -259,7 +260,7 @@ TEST_F(SettingsFile, DefaultItemNameCells) {
         {35, 0, 0, nullptr},     {99, 6, 1, nullptr},
     };
     for (const auto& c : cases) {
-        const auto& cell = tSettings.SpecNames.Cell(c.item, c.kind, c.language);
+        const auto& cell = tSettings().SpecNames.Cell(c.item, c.kind, c.language);
         if (c.name) {
             EXPECT_EQ(cell.text(), std::string(c.name) + std::string(20 - ToCp949(c.name).size(), ' '))
                 << c.item << "/" << c.kind << "/" << c.language;
@@ -267,9 +268,9 @@ TEST_F(SettingsFile, DefaultItemNameCells) {
             EXPECT_TRUE(cell.isUnassigned()) << c.item << "/" << c.kind << "/" << c.language;
         }
     }
-    EXPECT_EQ(tSettings.SpecNames.Name(14, 1, 0), "압축강도");
-    EXPECT_EQ(tSettings.SpecNames.Name(14, 10, 0), "");  // outside the table
-    EXPECT_EQ(tSettings.SpecNames.Name(-1, 0, 0), "");
+    EXPECT_EQ(tSettings().SpecNames.Name(14, 1, 0), "압축강도");
+    EXPECT_EQ(tSettings().SpecNames.Name(14, 10, 0), "");  // outside the table
+    EXPECT_EQ(tSettings().SpecNames.Name(-1, 0, 0), "");
 }
 
 TEST_F(SettingsFile, ShortFileKeepsDefaultsBeyondItsEnd) {
@@ -281,11 +282,11 @@ TEST_F(SettingsFile, ShortFileKeepsDefaultsBeyondItsEnd) {
     ASSERT_TRUE(WriteFileAtomic(file(), image));
 
     EXPECT_EQ(LoadSettings(dir.path()), SettingsLoad::Short);
-    EXPECT_EQ(tSettings.TestKind, 3);
-    EXPECT_EQ(tSettings.Break.LoadDrop[0], 100);  // the field the file only half reaches
-    EXPECT_EQ(tSettings.Language, 1);
-    EXPECT_EQ(tSettings.CompanyText.clean(), "Serial VYX");
-    EXPECT_EQ(tSettings.SpecNames.Name(14, 1, 0), "압축강도");
+    EXPECT_EQ(tSettings().TestKind, 3);
+    EXPECT_EQ(tSettings().Break.LoadDrop[0], 100);  // the field the file only half reaches
+    EXPECT_EQ(tSettings().Language, 1);
+    EXPECT_EQ(tSettings().CompanyText.clean(), "Serial VYX");
+    EXPECT_EQ(tSettings().SpecNames.Name(14, 1, 0), "압축강도");
 
     ASSERT_TRUE(SaveSettings(dir.path()));
     Bytes saved = ReadFile(file());
@@ -303,8 +304,8 @@ TEST_F(SettingsFile, LongFileIsReadToTheTablesEndAndKeepsItsTail) {
     ASSERT_TRUE(WriteFileAtomic(file(), image));
 
     EXPECT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    EXPECT_EQ(tSettings.Language, 0);
-    tSettings.TestKind = 4;
+    EXPECT_EQ(tSettings().Language, 0);
+    tSettings().TestKind = 4;
     ASSERT_TRUE(SaveSettings(dir.path()));
     Bytes saved = ReadFile(file());
     ASSERT_EQ(saved.size(), kSettingsFileBytes + tail.size());
@@ -343,18 +344,18 @@ TEST_F(SettingsFile, CodesFromTheFileAreCheckedWhereUsed) {
     ASSERT_TRUE(WriteFileAtomic(file(), image));
     LoadSettings(dir.path());
 
-    EXPECT_EQ(tSettings.TestKind, 12);  // kept as read
+    EXPECT_EQ(tSettings().TestKind, 12);  // kept as read
     EXPECT_EQ(CurrentTestKind(), 0);
-    EXPECT_EQ(&CurrentGraph(), &tSettings.Graph[0]);
+    EXPECT_EQ(&CurrentGraph(), &tSettings().Graph[0]);
     EXPECT_EQ(GraphDecimalsFormat(CurrentGraph(), 1), "#0.00");  // the default 2 places
     EXPECT_EQ(GraphDecimalsFormat(CurrentGraph(), 0), "#0.0");
     EXPECT_EQ(GraphDecimalsFormat(CurrentGraph(), 2), "#0.00000");
-    EXPECT_EQ(UnitNameAt(aLoadUnitName, tSettings.Units.Load), "");
-    EXPECT_EQ(UnitNameAt(aLoadUnitName, 6), "klbf");
-    EXPECT_EQ(UnitNameAt(aLengthUnitName, -1), "");
+    EXPECT_EQ(UnitNameAt(aLoadUnitName(), tSettings().Units.Load), "");
+    EXPECT_EQ(UnitNameAt(aLoadUnitName(), 6), "klbf");
+    EXPECT_EQ(UnitNameAt(aLengthUnitName(), -1), "");
     EXPECT_EQ(FormatForDecimals(7, 3), "#0.000");
     EXPECT_EQ(FormatForDecimals(-3), "#0");
 
-    tSettings.TestKind = 6;
+    tSettings().TestKind = 6;
     EXPECT_EQ(CurrentTestKind(), 6);
 }

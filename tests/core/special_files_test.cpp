@@ -25,6 +25,7 @@
 #include "core/password.h"
 #include "core/result_record.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 
 namespace qirel {

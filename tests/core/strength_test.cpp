@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/strength.h"
 
 using namespace qirel;
@@ -25,8 +25,8 @@ struct StrengthCase {
 
 class StrengthTest : public ::testing::Test {
 protected:
-    void SetUp() override { tSettings = SettingsRecord{}; }
-    void TearDown() override { tSettings = SettingsRecord{}; }
+    void SetUp() override { tSettings() = SettingsRecord{}; }
+    void TearDown() override { tSettings() = SettingsRecord{}; }
 };
 
 }  // namespace
@@ -59,9 +59,9 @@ TEST_F(StrengthTest, FormulaByTestKindAndUnits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tSettings.TestKind = static_cast<std::int16_t>(c.kind);
-        tSettings.Units.Length = static_cast<std::int16_t>(c.lengthUnit);
-        tSettings.Units.Area = static_cast<std::int16_t>(c.areaUnit);
+        tSettings().TestKind = static_cast<std::int16_t>(c.kind);
+        tSettings().Units.Length = static_cast<std::int16_t>(c.lengthUnit);
+        tSettings().Units.Area = static_cast<std::int16_t>(c.areaUnit);
         DataInfoRecord info;
         info.LoadUnit = static_cast<std::int16_t>(c.loadUnit);
         info.Width = c.width;
@@ -82,8 +82,8 @@ TEST_F(StrengthTest, UsesTheCurrentKindNotTheRecordsKind) {
     info.LoadUnit = 1;
     info.Thickness = 4;
     info.Area = 20;
-    tSettings.TestKind = 0;
-    tSettings.Units.Area = 0;
+    tSettings().TestKind = 0;
+    tSettings().Units.Area = 0;
     EXPECT_DOUBLE_EQ(ComputeStrength(100, info, 5), 5);
 }
 
@@ -91,8 +91,8 @@ TEST_F(StrengthTest, OutOfRangeCodesDoNotFail) {
     DataInfoRecord info;
     info.LoadUnit = 99;
     info.Area = 2;
-    tSettings.TestKind = 42;  // any other kind: per area
-    tSettings.Units.Area = -3;
+    tSettings().TestKind = 42;  // any other kind: per area
+    tSettings().Units.Area = -3;
     EXPECT_DOUBLE_EQ(ComputeStrength(10, info, -7), 5);
     EXPECT_DOUBLE_EQ(ComputeStrength(10, info, 500), 5);
 }
@@ -121,7 +121,7 @@ TEST_F(StrengthTest, DegenerateSizesGiveZeroOrAFiniteValue) {
     };
     const double loads[] = {100, -100, 1e308, -1e308, 0, nan, inf};
     for (int kind = 0; kind <= 6; ++kind) {
-        tSettings.TestKind = static_cast<std::int16_t>(kind);
+        tSettings().TestKind = static_cast<std::int16_t>(kind);
         for (const Size& size : sizes) {
             for (int which = 0; which < 3; ++which) {
                 // The size under test in one place, ordinary sizes elsewhere.
@@ -136,7 +136,7 @@ TEST_F(StrengthTest, DegenerateSizesGiveZeroOrAFiniteValue) {
                                   : kind == 5             ? which == 0
                                                           : which == 2;
                 for (std::int16_t unit : {std::int16_t{5}, std::int16_t{35}}) {
-                    const StrengthFormula formula(info, unit, kind, tSettings.Units.Length, tSettings.Units.Area);
+                    const StrengthFormula formula(info, unit, kind, tSettings().Units.Length, tSettings().Units.Area);
                     for (double load : loads) {
                         SCOPED_TRACE(testing::Message() << "kind " << kind << " " << size.name << " in place "
                                                         << which << " unit " << unit << " load " << load);

@@ -8,6 +8,7 @@
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/write_failure.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -36,7 +37,7 @@ protected:
     void TearDown() override {
         SetHistorySink({});
         SetWriteFailurePrompts(previous);
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
     }
 
     TempDir dir;
@@ -65,7 +66,7 @@ TEST_F(WriteFailureRoute, RecordFilesSayWhichFileAndWhyInBothLanguages) {
         SCOPED_TRACE(c.name);
         program.shown.clear();
         lines.clear();
-        tSettings.Language = static_cast<std::int16_t>(c.language);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
         EXPECT_FALSE(c.save(dir.path(), nullptr));
         const std::string path = (dir.path() / c.file).string();
         ASSERT_EQ(program.shown.size(), 1u);
@@ -77,7 +78,7 @@ TEST_F(WriteFailureRoute, RecordFilesSayWhichFileAndWhyInBothLanguages) {
 }
 
 TEST_F(WriteFailureRoute, ADialogsOwnPromptsTakeTheBoxAndWithoutAnyTheHistoryAloneHasIt) {
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     const fs::path file = dir.path() / "missing" / "Noname.lot";
     EXPECT_FALSE(WriteFileAtomic(file, std::string_view("x")));
     ScriptedPrompts dialog;
@@ -103,7 +104,7 @@ TEST_F(WriteFailureRoute, ADialogsOwnPromptsTakeTheBoxAndWithoutAnyTheHistoryAlo
 // start-up, the exit) each file is reported once; the follow-up opens such a
 // batch after the first report.
 TEST_F(WriteFailureRoute, AFailureRepeatedWithinABatchIsReportedOnce) {
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     int followUps = 0;
     SetWriteFailureFollowUp([&] { ++followUps; });
     ReadOnlyFolder readOnly(dir.path());

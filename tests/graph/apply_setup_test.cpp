@@ -14,6 +14,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/unit_change.h"
 #include "core/units.h"
 #include "graph/apply_setup.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
-        s = tSettings;
+        s = tSettings();
         s.TestKind = 0;
         s.Units.Load = ForceUnit::kgf;
         s.Units.Length = LengthUnit::mm;
@@ -585,18 +586,18 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     SetSettingsDefaults(dir.path());
     SetCalibrationDefaults();
     SetInfoDefaults();
-    tSettings.Units.Load = ForceUnit::kgf;
-    tSettings.TestCond.LoadTarget = 50;
-    tMachineSetup.TestSpeed = 10;
+    tSettings().Units.Load = ForceUnit::kgf;
+    tSettings().TestCond.LoadTarget = 50;
+    tMachineSetup().TestSpeed = 10;
     tTestControl.StepSpeed[0] = 5;
     tTestControl.StepDispTarget[0] = 20;
-    aLinearisation[1].TrueValue[1] = 200;
-    tDataInfo.Width = 10;
+    aLinearisation()[1].TrueValue[1] = 200;
+    tDataInfo().Width = 10;
     ASSERT_TRUE(SaveSettings(dir.path()));
     ASSERT_TRUE(SaveCalibration(dir.path()));
     ASSERT_TRUE(SaveDataInfo(dir.path()));
 
-    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    GraphSetupForm f = LoadGraphSetupForm(tSettings(), 0);
     f.loadUnit = ForceUnit::N;
     f.lengthUnit = LengthUnit::cm;
     f.secondYAxis = false;
@@ -605,10 +606,10 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"result points", "panel", "Y1 caption hidden", "axes", "grid",
                                                      "results", "curves", "unit captions"}));
 
-    const Bytes settings = EncodeSettings(tSettings);
-    const Bytes calibration = CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl);
-    const DataInfoRecord info = tDataInfo;
-    EXPECT_DOUBLE_EQ(tMachineSetup.TestSpeed, 1);
+    const Bytes settings = EncodeSettings(tSettings());
+    const Bytes calibration = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    const DataInfoRecord info = tDataInfo();
+    EXPECT_DOUBLE_EQ(tMachineSetup().TestSpeed, 1);
     EXPECT_DOUBLE_EQ(tTestControl.StepDispTarget[0], 2);
 
     // A restart: defaults first, then the files.
@@ -618,10 +619,10 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
     ASSERT_TRUE(LoadCalibration(dir.path()));
     ASSERT_TRUE(LoadDataInfo(dir.path()));
-    EXPECT_EQ(EncodeSettings(tSettings), settings);
-    EXPECT_EQ(CalibrationFileBytes(tMachineSetup, tRangeOutput, aLinearisation, tTestControl), calibration);
-    EXPECT_DOUBLE_EQ(tDataInfo.Width, 1);
-    EXPECT_EQ(tDataInfo.toBytes(), info.toBytes());
+    EXPECT_EQ(EncodeSettings(tSettings()), settings);
+    EXPECT_EQ(CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl), calibration);
+    EXPECT_DOUBLE_EQ(tDataInfo().Width, 1);
+    EXPECT_EQ(tDataInfo().toBytes(), info.toBytes());
 }
 
 TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewUnits) {
@@ -630,12 +631,12 @@ TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewU
     SetSettingsDefaults(dir.path());
     SetCalibrationDefaults();
     SetInfoDefaults();
-    tSettings.Units.Load = ForceUnit::kgf;
-    tSettings.View.AutoScale[1] = -1;
+    tSettings().Units.Load = ForceUnit::kgf;
+    tSettings().View.AutoScale[1] = -1;
     CurrentGraph().AxisRange = {0, 100, 0, 50, 0, 40, 0, 30, 0, 100, 0, 60};
     KeepAxisRanges();
     CurrentGraph().AxisRange[1] = 7;  // as fitted to the loaded samples
-    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    GraphSetupForm f = LoadGraphSetupForm(tSettings(), 0);
     f.loadUnit = ForceUnit::N;
     f.lengthUnit = LengthUnit::cm;
     RecordingHost host;
@@ -651,7 +652,7 @@ TEST(ApplySetupOnTheProgram, WithoutAUnitChangeOnlyTheSettingsAreWritten) {
     SetSettingsDefaults(dir.path());
     SetCalibrationDefaults();
     SetInfoDefaults();
-    GraphSetupForm f = LoadGraphSetupForm(tSettings, 0);
+    GraphSetupForm f = LoadGraphSetupForm(tSettings(), 0);
     f.xQuantity = 0;
     f.secondYAxis = true;
     RecordingHost host;

@@ -8,6 +8,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
@@ -168,7 +169,7 @@ TEST_F(Frame, KeptRangesComeBackOnlyWithRescaleAtOpen) {
     SetRange(5, 0, 2);
     RestoreAxisRanges();  // rescale at file open off: nothing changes
     EXPECT_EQ(graph().AxisRange[1], 1);
-    tSettings.View.AutoScale[1] = -1;
+    tSettings().View.AutoScale[1] = -1;
     RestoreAxisRanges();
     EXPECT_EQ(graph().AxisRange[0], -5);
     EXPECT_EQ(graph().AxisRange[1], 500);
@@ -176,9 +177,9 @@ TEST_F(Frame, KeptRangesComeBackOnlyWithRescaleAtOpen) {
 }
 
 TEST_F(Frame, RedrawAxesOnTheDefaultSetup) {
-    tSettings.Section.On = -1;
-    tSettings.Section.From = 20;
-    tSettings.Section.To = 40;
+    tSettings().Section.On = -1;
+    tSettings().Section.From = 20;
+    tSettings().Section.To = 40;
     RedrawAxes(gs);
     ASSERT_FALSE(screen.Drawn().empty());
     EXPECT_EQ(screen.Drawn().front().kind, K::Clear);
@@ -239,7 +240,7 @@ TEST_F(Frame, FixedCountsWithoutLabelsDrawNoGrid) {
 TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
     graph().XLines = 4;
     graph().YLines = 5;
-    tSettings.View.NoGrid = 0;
+    tSettings().View.NoGrid = 0;
     SetRange(1, -50, 50);
     SetRange(0, -10, 10);
     RedrawGrid(gs);
@@ -250,10 +251,10 @@ TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
     EXPECT_FLOAT_EQ(zero[0].x0, 3000);
     EXPECT_FLOAT_EQ(zero[1].y0, 2000);
 
-    tSettings.View.NoGrid = 1;  // no grid and no zero lines, but the section lines
-    tSettings.Section.On = -1;
-    tSettings.Section.From = 0;
-    tSettings.Section.To = 25;
+    tSettings().View.NoGrid = 1;  // no grid and no zero lines, but the section lines
+    tSettings().Section.On = -1;
+    tSettings().Section.From = 0;
+    tSettings().Section.To = 25;
     RedrawGrid(gs);
     const auto lines = screen.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 2u);
@@ -263,9 +264,9 @@ TEST_F(Frame, RedrawGridUsesTheStoredCounts) {
 
 TEST_F(Frame, SectionLinesOnAPageSurface) {
     const PlotArea plot{450, 500, 2050, 2950};
-    tSettings.Section.On = -1;
-    tSettings.Section.From = 50;
-    tSettings.Section.To = 100;
+    tSettings().Section.On = -1;
+    tSettings().Section.From = 50;
+    tSettings().Section.To = 100;
     DrawSectionLines(DrawTarget{&page, kPrinterSurface, plot}, 0);
     const auto lines = page.Drawn(K::Line);
     ASSERT_EQ(lines.size(), 2u);
@@ -278,7 +279,7 @@ TEST_F(Frame, SectionLinesOnAPageSurface) {
 }
 
 TEST_F(Frame, CurveColours) {
-    for (int i = 0; i < 40; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = 1000 + i;
+    for (int i = 0; i < 40; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = 1000 + i;
     EXPECT_EQ(GetCurveColor(0, 0), 1000u);
     EXPECT_EQ(GetCurveColor(3, 2), 1023u);  // quantity × 10 + slot
     EXPECT_EQ(GetCurveColor(9, 3), 1039u);
@@ -289,11 +290,11 @@ TEST_F(Frame, CurveColours) {
 }
 
 TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
-    tSettings.Units.Load = 1;    // kgf
-    tSettings.Units.Length = 1;  // cm
-    tSettings.Units.Time = 1;    // min
-    tSettings.Units.Stress = 5;  // kgf/mm²
-    tSettings.Language = 1;
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Length = 1;  // cm
+    tSettings().Units.Time = 1;    // min
+    tSettings().Units.Stress = 5;  // kgf/mm²
+    tSettings().Language = 1;
     EXPECT_EQ(GetAxisCaption(0, 0, &panel), "Load [kgf]");
     EXPECT_EQ(GetAxisCaption(4, 0, &panel), "Time [min]");
     EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm^2]");
@@ -304,7 +305,7 @@ TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
     EXPECT_EQ(panel.widthUnit, "cm");
     EXPECT_EQ(GetAxisCaption(6, -1, &panel), "");
     EXPECT_EQ(panel.widthUnit, "cm");  // left as it is
-    tSettings.TestKind = 5;            // peel: force per width
+    tSettings().TestKind = 5;            // peel: force per width
     EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm]");
 
     // With samples loaded, the first sample's test kind decides.
@@ -313,7 +314,7 @@ TEST_F(Frame, AxisCaptionsInTheDisplayUnits) {
     aSampleInfo(0).TestKind = 0;
     EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm^2]");
     aSampleInfo(0).TestKind = 4;  // tear
-    tSettings.TestKind = 0;
+    tSettings().TestKind = 0;
     EXPECT_EQ(GetAxisCaption(2, 0, &panel), "Strength [kgf/mm]");
     LoadedSamples().Clear();
 }
@@ -326,20 +327,20 @@ TEST_F(Frame, MatchFontSizeOnThePageSurfaces) {
                      20.25);  // 20.25 (20.25 wide) is nearer 20 than 19.5
     EXPECT_DOUBLE_EQ(MatchFontSize(DrawTarget{&screen, kScreenSurface, {}, &printer}, 10), 10);
     // No printer: 10 × 0.66 × the preview zoom.
-    tSettings.Print.PreviewZoom = 1.5;
+    tSettings().Print.PreviewZoom = 1.5;
     EXPECT_DOUBLE_EQ(MatchFontSize(DrawTarget{&page, kPictureSurface, {}, nullptr}, 10), 9.9);
 }
 
 TEST_F(Frame, GraphSetupReadFromTheSettingsImage) {
     // Distinct ranges in every entry of a stored setup: the time axis takes
     // entry 5, never the unused entry 4.
-    SettingsRecord s = tSettings;
+    SettingsRecord s = tSettings();
     for (int i = 0; i < 12; ++i) s.Graph[2].AxisRange[static_cast<std::size_t>(i)] = 10.0 * (i + 1);
     s.Graph[2].XQuantity = kQuantityTime;
     s.Graph[2].YQuantity[0] = kQuantityElong;
     const Bytes image = EncodeSettings(s);
-    ASSERT_TRUE(DecodeSettings(image, tSettings));
-    tSettings.TestKind = 2;
+    ASSERT_TRUE(DecodeSettings(image, tSettings()));
+    tSettings().TestKind = 2;
     EXPECT_EQ(XSpan().min, 110);
     EXPECT_EQ(XSpan().max, 120);
     EXPECT_EQ(YSpan(0).min, 70);

@@ -11,7 +11,8 @@
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/graph_mouse.h"
 #include "graph/graph_setup.h"
 #include "graph/recording_surface.h"
@@ -24,11 +25,11 @@ namespace {
 TEST(Readout, CaptionsInTheDisplayUnitsOfEachQuantity) {
     TempDir dir;
     SetSettingsDefaults(dir.path());
-    tSettings.Language = 1;
-    tSettings.Units.Load = 1;    // kgf
-    tSettings.Units.Length = 0;  // mm
-    tSettings.Units.Time = 0;    // sec
-    tSettings.Units.Stress = 5;  // kgf/mm²
+    tSettings().Language = 1;
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Length = 0;  // mm
+    tSettings().Units.Time = 0;    // sec
+    tSettings().Units.Stress = 5;  // kgf/mm²
     GraphSetup g;                // decimals 1, 2, 1, 1, 2
     const struct {
         std::int32_t quantity;
@@ -237,8 +238,8 @@ TEST_F(MouseOnGraph, PressesThatStartNothing) {
 }
 
 TEST_F(MouseOnGraph, TheCrossHairShowsTheValuesUnderThePointerOnlyWhenOn) {
-    tSettings.Language = 1;
-    tSettings.Units.Load = 1;
+    tSettings().Language = 1;
+    tSettings().Units.Load = 1;
     mouse.Move(500, 250);
     ASSERT_TRUE(window.readout);
     EXPECT_EQ(window.readout->captions[0], "50.00 mm");
@@ -247,7 +248,7 @@ TEST_F(MouseOnGraph, TheCrossHairShowsTheValuesUnderThePointerOnlyWhenOn) {
     EXPECT_FALSE(window.readout->secondShown);           // has its caption, but stays hidden
     EXPECT_EQ(window.readout->left, 512);
 
-    tSettings.View.CrossHair = 0;
+    tSettings().View.CrossHair = 0;
     window.cross.reset();
     window.readout.reset();
     mouse.Move(100, 100);
@@ -269,7 +270,7 @@ protected:
         LoadOne(path);
         LoadedSamples()[0].Format = kFormatBinary;
         aSampleInfo(0).LoadUnit = 1;
-        tSettings.Units.Load = 1;
+        tSettings().Units.Load = 1;
         before = *ReadWholeFile(path);
         mouse.SetReYield(true);
     }

@@ -12,7 +12,8 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/graph_picture.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -52,13 +53,13 @@ class Picture : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         LoadedSamples().Clear();
-        sHistory.clear();
+        sHistory().clear();
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        sDataFile.clear();
+        sDataFile().clear();
     }
     TempDir dir;
     FakeHost host;
@@ -80,7 +81,7 @@ TEST_F(Picture, TheButtonAsksAndWritesBesideTheFirstSample) {
 
     LoadedSamples().Add("/data/first.dat");
     LoadedSamples().Add("/data/second.dat");
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     prompts.answers = {ScriptedPrompts::Yes};
     SaveGraphPictureAsked(prompts, host, dir.path());
     EXPECT_EQ(host.written.back(), "/data/first.bmp");
@@ -89,10 +90,10 @@ TEST_F(Picture, TheButtonAsksAndWritesBesideTheFirstSample) {
 }
 
 TEST_F(Picture, AfterATestOnlyWhenThePrintSettingsAskForIt) {
-    sDataFile = "/data/Noname_007.dat";
+    sDataFile() = "/data/Noname_007.dat";
     AutoSaveGraphPicture(host);
     EXPECT_TRUE(host.written.empty());
-    tSettings.Print.SaveGraphBmp = -1;
+    tSettings().Print.SaveGraphBmp = -1;
     AutoSaveGraphPicture(host);
     EXPECT_EQ(host.written, std::vector<std::string>{"/data/Noname_007.bmp"});
     EXPECT_TRUE(host.status.empty());
@@ -102,7 +103,7 @@ TEST_F(Picture, AFailureIsReportedInTheStatusBarAndTheHistory) {
     host.works = false;
     EXPECT_FALSE(WriteGraphPicture("/ro/a.bmp", "/ro/a.dat", host));
     EXPECT_EQ(host.status, "Cannot save the graph picture: /ro/a.bmp");
-    EXPECT_NE(sHistory.find("Cannot save the graph picture: /ro/a.bmp"), std::string::npos);
+    EXPECT_NE(sHistory().find("Cannot save the graph picture: /ro/a.bmp"), std::string::npos);
 }
 
 TEST_F(Picture, TheSystemsReasonFollowsTheNameOfAPictureNotWritten) {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/graph_screen.h"
@@ -61,7 +61,7 @@ TEST(LiveStrength, BySizeOfTheKind) {
     const LiveSpecimen noThickness{4, 7, 0, 30, 50};
     EXPECT_EQ(LiveStrength(10, noThickness), 0);
     // Elongation and time of a point.
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     const CurvePoint p = LivePoint({10, 5, 120}, tension, 1);  // time in minutes
     EXPECT_EQ(p.Elong, 10);
     EXPECT_EQ(p.Time, 2);
@@ -75,9 +75,9 @@ TEST(LiveStrength, BySizeOfTheKind) {
 class LiveCurveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         // Slot 0's curve colours, told apart from the grid's.
-        for (int q = 0; q < 4; ++q) tSettings.Colors.Curve[static_cast<std::size_t>(10 * q)] = 0x0100 + q;
+        for (int q = 0; q < 4; ++q) tSettings().Colors.Curve[static_cast<std::size_t>(10 * q)] = 0x0100 + q;
         graph.surface = &screen;
         specimen = {0, 10, 2, 20, 50};
     }
@@ -88,7 +88,7 @@ protected:
             if (p.color == static_cast<std::uint32_t>(0x0100 + q)) out.push_back(p);
         return out;
     }
-    void TearDown() override { tSettings = SettingsRecord{}; }
+    void TearDown() override { tSettings() = SettingsRecord{}; }
     GraphSetup& G() { return CurrentGraph(); }
 
     // Draws readings one after another as the test run does: each segment
@@ -125,7 +125,7 @@ TEST_F(LiveCurveTest, WithoutRescaleSegmentsAreClippedAndRangesStay) {
 }
 
 TEST_F(LiveCurveTest, BothAxesRescaledInOneReadingRebuildOnceAndKeepTheirSegments) {
-    tSettings.View.AutoScale[0] = -1;
+    tSettings().View.AutoScale[0] = -1;
     G().YAxisShown[1] = -1;
     G().YQuantity[1] = kQuantityStrength;  // load / area 20
     Feed({{0, 0, 0}, {40, 10, 1}, {80, 20, 2}});
@@ -172,7 +172,7 @@ TEST_F(LiveCurveTest, TheRebuiltPastCoincidesWithTheLiveCurveAtTheNewScale) {
     recorded.clear();
     has_ = false;
     G().AxisRange[7] = 100;
-    tSettings.View.AutoScale[0] = -1;
+    tSettings().View.AutoScale[0] = -1;
     Feed(past);
     screen.Forget();
     Feed({beyond});
@@ -189,8 +189,8 @@ TEST_F(LiveCurveTest, TheRebuiltPastCoincidesWithTheLiveCurveAtTheNewScale) {
 }
 
 TEST_F(LiveCurveTest, ColoursOfTheSlotAndTheScreenWidth) {
-    for (int s = 0; s < 10; ++s) tSettings.Colors.Curve[static_cast<std::size_t>(s)] = 0x10 + s;
-    tSettings.Colors.LineWidth[0] = 3;
+    for (int s = 0; s < 10; ++s) tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x10 + s;
+    tSettings().Colors.LineWidth[0] = 3;
     Feed({{0, 0, 0}, {10, 10, 1}}, 4);
     Feed({{20, 20, 2}}, 12);
     const auto lines = screen.Drawn(K::Line);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/range_editor.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/line_colors.h"
 #include "graph/set_graph.h"
 #include "support/temp_dir.h"
@@ -49,7 +50,7 @@ TEST(SetGraphBoxes, RangeBoxesTakeTheStoredDecimalsOfTheirRow) {
 TEST(SetGraphForm, ShowsTheStoredSetupAndTheTimeRangeInItsOwnPlace) {
     TempDir dir;
     SetSettingsDefaults(dir.path());
-    SettingsRecord s = tSettings;
+    SettingsRecord s = tSettings();
     GraphSetup& g = s.Graph[3];
     g.AxisRange[10] = 5;
     g.AxisRange[11] = 90;

@@ -14,7 +14,8 @@
 
 #include "core/busy_pointer.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
 #include "graph/recording_surface.h"
@@ -99,8 +100,8 @@ protected:
         g.AxisRange[4] = 0;  // strength 0..50
         g.AxisRange[5] = 50;
         for (int s = 0; s < 10; ++s) {
-            tSettings.Colors.Curve[static_cast<std::size_t>(s)] = 0x100 + s;       // load colours
-            tSettings.Colors.Curve[static_cast<std::size_t>(20 + s)] = 0x200 + s;  // strength colours
+            tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x100 + s;       // load colours
+            tSettings().Colors.Curve[static_cast<std::size_t>(20 + s)] = 0x200 + s;  // strength colours
         }
     }
     void TearDown() override {
@@ -181,7 +182,7 @@ TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
         LoadedSamples().Clear();
         AddSample("a.dat", Line(6));
         aSampleResult(0).ZeroIndex = c.zero;
-        tSettings.TailCut = c.tailCut;
+        tSettings().TailCut = c.tailCut;
         screen.Forget();
         DrawStoredCurve(On(kScreenSurface), 0);
         const auto lines = screen.Drawn(K::Line);
@@ -194,7 +195,7 @@ TEST_F(StoredCurves, TheCurveRunsFromTheZeroPointToTheTailCut) {
 }
 
 TEST_F(StoredCurves, ASampleWithoutPointsDrawsNothingNotEvenItsLabel) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     AddSample("empty.dat", {});
     DrawStoredCurve(On(kScreenSurface), 0);
     EXPECT_TRUE(screen.Drawn().empty());
@@ -216,7 +217,7 @@ TEST_F(StoredCurves, TwoAxesGiveTwoCurvesAxisZeroFirstAtEveryStep) {
 }
 
 TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     for (int s = 0; s < 11; ++s) AddSample("C:/Data/S" + std::to_string(s) + ".DAT", Line(3));
     DrawStoredCurve(On(kScreenSurface), 10);
     DrawStoredCurve(On(kScreenSurface), 9);
@@ -232,7 +233,7 @@ TEST_F(StoredCurves, SlotTenAndLaterAreBlackLabelToo) {
 }
 
 TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     AddSample("a.dat", Line(4));  // last point drawn: displacement 2, load 20
     DrawStoredCurve(On(kScreenSurface), 0);
     auto texts = screen.Drawn(K::Text);
@@ -254,8 +255,8 @@ TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
 }
 
 TEST_F(StoredCurves, EachSurfaceItsCurveWidthPutBackAfterwards) {
-    tSettings.Colors.LineWidth[0] = 3;
-    tSettings.Colors.PrintWidth[0] = 7;
+    tSettings().Colors.LineWidth[0] = 3;
+    tSettings().Colors.PrintWidth[0] = 7;
     AddSample("a.dat", Line(3));
     const struct {
         std::int16_t surface;
@@ -293,7 +294,7 @@ TEST_F(StoredCurves, PageCurvesMapIntoThePlotAreaAndClipToIt) {
 }
 
 TEST_F(StoredCurves, AFailingSurfaceSkipsStepsAndGoesOn) {
-    tSettings.Print.CurveLabels = -1;
+    tSettings().Print.CurveLabels = -1;
     AddSample("a.dat", Line(5));
     screen.SetFailing(true);
     EXPECT_NO_THROW(DrawStoredCurve(On(kScreenSurface), 0));
@@ -334,8 +335,8 @@ TEST_F(StoredCurves, AllCurvesDrawOnTheirTargetWithLinesAndMarksPerSample) {
     EXPECT_TRUE(page.Drawn().empty());
     EXPECT_TRUE(log.empty());  // both switches off
 
-    tSettings.Yield.ShowLines = -1;
-    tSettings.ShowPoints = -1;
+    tSettings().Yield.ShowLines = -1;
+    tSettings().ShowPoints = -1;
     DrawAllCurves(On(kPictureSurface), &overlay);
     EXPECT_EQ(log, (std::vector<std::string>{"lines 0 on 3", "marks 0 axis 0 on 3", "lines 1 on 3",
                                              "marks 1 axis 0 on 3"}));
@@ -408,7 +409,7 @@ TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
     pts.push_back({150, 6.4, 0, 0, 0});  // out at the top
     for (int i = 0; i < 3000; ++i) pts.push_back({80 - 0.02 * i + noise(), 6.5 + 0.0010137 * i, 0, 0, 0});
     AddSample("a.dat", pts);
-    tSettings.TailCut = 0;
+    tSettings().TailCut = 0;
     DrawStoredCurve(On(kPrinterSurface), 0);
     const auto lines = page.Drawn(K::Line);
 
@@ -442,7 +443,7 @@ TEST_F(StoredCurves, PageCurvesDrawOneLinePerUnitColumn) {
     pts.push_back({50, 5, 0, 0, 0});   // one step right
     pts.push_back({150, 6, 0, 0, 0});  // out at the top
     AddSample("a.dat", pts);
-    tSettings.TailCut = 0;
+    tSettings().TailCut = 0;
     DrawStoredCurve(On(kPrinterSurface), 0);
     const auto lines = page.Drawn(K::Line);
     // The curve starts in the column: its line, the step right, the piece

@@ -13,6 +13,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 #include "tool.h"
 
@@ -63,11 +64,11 @@ protected:
         fs::create_directory(home);
         // Display units kgf, mm, kgf/mm², s, mm²; the current kind tension.
         SetSettingsDefaults(home);
-        tSettings.Units.Load = 1;
-        tSettings.Units.Length = 0;
-        tSettings.Units.Stress = 5;
-        tSettings.Units.Area = 0;
-        tSettings.TestKind = 0;
+        tSettings().Units.Load = 1;
+        tSettings().Units.Length = 0;
+        tSettings().Units.Stress = 5;
+        tSettings().Units.Area = 0;
+        tSettings().TestKind = 0;
         ASSERT_TRUE(SaveSettings(home));
         a = dir.path() / "a.dat";
         b = dir.path() / "b.dat";

@@ -14,6 +14,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/temp_dir.h"
 #include "tool.h"
 
@@ -35,11 +36,11 @@ protected:
         fs::create_directory(home);
         // Korean, kgf and mm; every second point; number, displacement and load.
         SetSettingsDefaults(home);
-        tSettings.Language = 0;
-        tSettings.Units.Load = 1;
-        tSettings.Units.Length = 0;
-        tSettings.TextExport.Step = 2;
-        tSettings.TextExport.Column = {1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+        tSettings().Language = 0;
+        tSettings().Units.Load = 1;
+        tSettings().Units.Length = 0;
+        tSettings().TextExport.Step = 2;
+        tSettings().TextExport.Column = {1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
         ASSERT_TRUE(SaveSettings(home));
 
         DataInfoRecord info;

@@ -185,3 +185,33 @@ TEST(RecordJson, ADescriptionThatDoesNotFitIsRefusedWithItsPlace) {
         }
     }
 }
+
+// The settings file puts Language among the print settings, so the settings
+// list visits the Print group in two parts: both parts land in one object and
+// are read back from it, and a key in it that neither part names is refused.
+TEST(RecordJson, AGroupVisitedInTwoPartsIsOneObject) {
+    static SettingsRecord s;
+    s.Print.SignLetters = 7;
+    s.Print.ApprovalCount = 3;
+    s.Language = 0;
+    const QJsonObject json = ToJson(s).toObject();
+    EXPECT_EQ(json["Print"].toObject()["SignLetters"].toInt(), 7);
+    EXPECT_EQ(json["Print"].toObject()["ApprovalCount"].toInt(), 3);
+    EXPECT_EQ(json["Language"].toInt(), 0);
+
+    static SettingsRecord read;
+    FromJson(Parse(R"({"Print": {"SignLetters": 2, "ApprovalCount": 5}, "Language": 1})"), read, "record");
+    EXPECT_EQ(read.Print.SignLetters, 2);
+    EXPECT_EQ(read.Print.ApprovalCount, 5);
+    EXPECT_EQ(read.Language, 1);
+
+    const char* refused[] = {R"({"Print": {"SignLetters": 2, "Colour": 1}})", R"({"Print": {"Colour": 1}})"};
+    for (const char* text : refused) {
+        try {
+            FromJson(Parse(text), read, "record");
+            ADD_FAILURE() << "taken: " << text;
+        } catch (const JsonInputError& e) {
+            EXPECT_NE(std::string(e.what()).find("record.Print: no field \"Colour\""), std::string::npos) << e.what();
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "inspect/commands.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/temp_dir.h"
@@ -83,19 +84,19 @@ protected:
     }
     void WriteHome(int language, bool landscape = false) {
         SetSettingsDefaults(home);
-        tSettings.Units.Load = 1;
-        tSettings.Units.Length = 0;
-        tSettings.Units.Stress = 5;
-        tSettings.Units.Area = 0;
-        tSettings.TestKind = 0;
-        tSettings.Language = static_cast<std::int16_t>(language);
-        tSettings.Print.DivisionGraph = 1;
-        tSettings.Print.CurveLabels = 1;
-        tSettings.Print.Landscape = landscape ? 1 : 0;
-        tSettings.Print.ApprovalOn = -1;
-        tSettings.View.AutoScale[1] = -1;  // ranges from the loaded samples
-        tSettings.ShowPoints = -1;
-        tSettings.CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
+        tSettings().Units.Load = 1;
+        tSettings().Units.Length = 0;
+        tSettings().Units.Stress = 5;
+        tSettings().Units.Area = 0;
+        tSettings().TestKind = 0;
+        tSettings().Language = static_cast<std::int16_t>(language);
+        tSettings().Print.DivisionGraph = 1;
+        tSettings().Print.CurveLabels = 1;
+        tSettings().Print.Landscape = landscape ? 1 : 0;
+        tSettings().Print.ApprovalOn = -1;
+        tSettings().View.AutoScale[1] = -1;  // ranges from the loaded samples
+        tSettings().ShowPoints = -1;
+        tSettings().CompanyText.assign(language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
         ASSERT_TRUE(SaveSettings(home));
     }
     // The result grid as the report copies it, worked out in this process

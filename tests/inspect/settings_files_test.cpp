@@ -14,6 +14,7 @@
 #include "core/fileio.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
 #include "support/temp_dir.h"
@@ -33,7 +34,7 @@ Bytes FileBytes(const fs::path& p) {
 void PutBytes(const fs::path& p, const Bytes& b) { ASSERT_TRUE(WriteFileAtomic(p, std::span<const std::uint8_t>(b))); }
 
 InfoUnits DefaultDisplayUnits() {
-    const auto& u = tSettings.Units;
+    const auto& u = tSettings().Units;
     return InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp};
 }
 
@@ -62,9 +63,9 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     const ToolRun setch = RunTool({"dump", Arg(home / "SetCh.cfg")});
     ASSERT_EQ(setch.code, 0) << setch.err;
     EXPECT_TRUE(setch.json["complete"].toBool());
-    const QJsonObject settings = setch.json["tSettings"].toObject();
+    const QJsonObject settings = setch.json["tSettings()"].toObject();
     // The password is the installation's initial one in a salted form.
-    EXPECT_EQ(Without(settings, "Password"), Without(ToJson(tSettings).toObject(), "Password"));
+    EXPECT_EQ(Without(settings, "Password"), Without(ToJson(tSettings()).toObject(), "Password"));
     if (fs::exists(fs::path(QIREL_BUILD_DIR) / kInstallationFileName)) {
         EXPECT_TRUE(IsStoredPasswordForm(settings["Password"].toString().toStdString()));
     }
@@ -73,7 +74,7 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     ASSERT_EQ(info.code, 0) << info.err;
     DataInfoRecord fresh;
     SetInfoDefaults(fresh, DefaultDisplayUnits());
-    QJsonObject dumped = info.json["tDataInfo"].toObject();
+    QJsonObject dumped = info.json["tDataInfo()"].toObject();
     QJsonObject expected = ToJson(fresh).toObject();
     // Value 0 is the date and time of the start.
     for (QJsonObject* o : {&dumped, &expected}) {
@@ -91,9 +92,9 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     const ToolRun cal = RunTool({"dump", Arg(home / "Calibrat.cfg")});
     ASSERT_EQ(cal.code, 0) << cal.err;
     SetCalibrationDefaults();
-    EXPECT_EQ(cal.json["tMachineSetup"], ToJson(tMachineSetup));
-    EXPECT_EQ(cal.json["tRangeOutput"], ToJson(tRangeOutput));
-    EXPECT_EQ(cal.json["aLinearisation"], ToJson(aLinearisation));
+    EXPECT_EQ(cal.json["tMachineSetup()"], ToJson(tMachineSetup()));
+    EXPECT_EQ(cal.json["tRangeOutput()"], ToJson(tRangeOutput()));
+    EXPECT_EQ(cal.json["aLinearisation()"], ToJson(aLinearisation()));
     EXPECT_EQ(cal.json["tTestControl"], ToJson(tTestControl));
 }
 
@@ -115,35 +116,35 @@ TEST(InspectDefaults, LeavesAFolderThatHoldsSettingsAlone) {
 TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
     TempDir dir;
     SetSettingsDefaults(dir.path());
-    tSettings.CompanyText.assign("큐렐 시험소");
-    tSettings.Units.Load = 4;
-    tSettings.Graph[3].AxisRange[1] = 0.1 + 0.2;
+    tSettings().CompanyText.assign("큐렐 시험소");
+    tSettings().Units.Load = 4;
+    tSettings().Graph[3].AxisRange[1] = 0.1 + 0.2;
     ASSERT_TRUE(SaveSettings(dir.path()));
 
     SetInfoDefaults(DefaultDisplayUnits());
-    tDataInfo.TestKind = 4;
-    tDataInfo.Title[0].assign("시험자");
-    tDataInfo.Value[3].assignRaw(std::string("AB\0CD", 5));
-    tDataInfo.Speed = 12.5;
+    tDataInfo().TestKind = 4;
+    tDataInfo().Title[0].assign("시험자");
+    tDataInfo().Value[3].assignRaw(std::string("AB\0CD", 5));
+    tDataInfo().Speed = 12.5;
     ASSERT_TRUE(SaveDataInfo(dir.path()));
 
     tComm = CommSettings{.PortOpen = -1, .Port = 3, .Baud = 9600, .Parity = "E", .DataBits = 7, .StopBits = 2};
     ASSERT_TRUE(SaveCommSettings(dir.path()));
 
     SetCalibrationDefaults();
-    tRangeOutput.MaxLoad = {1000, std::nan(""), HUGE_VAL, -0.1};
+    tRangeOutput().MaxLoad = {1000, std::nan(""), HUGE_VAL, -0.1};
     ASSERT_TRUE(SaveCalibration(dir.path()));
 
     const ToolRun setch = RunTool({"dump", Arg(dir.path() / "SetCh.cfg")});
     ASSERT_EQ(setch.code, 0) << setch.err;
-    const QJsonObject s = setch.json["tSettings"].toObject();
+    const QJsonObject s = setch.json["tSettings()"].toObject();
     EXPECT_EQ(s["CompanyText"].toString().trimmed(), QString::fromUtf8("큐렐 시험소"));
     EXPECT_EQ(s["Units"].toObject()["Load"].toInt(), 4);
     EXPECT_EQ(s["Graph"].toArray()[3].toObject()["AxisRange"].toArray()[1].toDouble(), 0.1 + 0.2);
 
     const ToolRun info = RunTool({"dump", Arg(dir.path() / "Datainfo.cfg")});
     ASSERT_EQ(info.code, 0) << info.err;
-    const QJsonObject d = info.json["tDataInfo"].toObject();
+    const QJsonObject d = info.json["tDataInfo()"].toObject();
     EXPECT_EQ(d["TestKind"].toInt(), 4);
     // Three double-byte syllables and 24 blanks fill the 30 bytes.
     EXPECT_EQ(d["Title"].toArray()[0].toString(), QString::fromUtf8("시험자") + QString(24, ' '));
@@ -158,7 +159,7 @@ TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
 
     const ToolRun cal = RunTool({"dump", Arg(dir.path() / "Calibrat.cfg")});
     ASSERT_EQ(cal.code, 0) << cal.err;
-    const QJsonArray maxLoad = cal.json["tRangeOutput"].toObject()["MaxLoad"].toArray();
+    const QJsonArray maxLoad = cal.json["tRangeOutput()"].toObject()["MaxLoad"].toArray();
     EXPECT_EQ(maxLoad, (QJsonArray{1000, "NaN", "Infinity", -0.1}));
 }
 
@@ -166,7 +167,7 @@ TEST(InspectDump, BadInputEndsWithAMessageAndANonZeroExit) {
     TempDir dir;
     const fs::path d = dir.path();
     SetSettingsDefaults(d);
-    const Bytes settings = EncodeSettings(tSettings);
+    const Bytes settings = EncodeSettings(tSettings());
     PutBytes(d / "SetCh.cfg", Bytes(settings.begin(), settings.begin() + 1000));
     PutBytes(d / "SetCom.cfg", Bytes{0, 0, 1, 0, 0, 0x4b, 0, 0, 200, 0, 'N', 8, 0, 1, 0});  // parity count 200
     PutBytes(d / "Datainfo.cfg", Bytes(4999, ' '));

@@ -8,7 +8,7 @@
 
 #include "core/data_info.h"
 #include "core/record_point.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/break_detection.h"
 
 namespace qirel {
@@ -125,10 +125,10 @@ TEST(DetectBreak, RuleOfTheKind) {
 }
 
 TEST(RecordPoint, StrengthAndElongationOfThePoint) {
-    const SettingsRecord saved = tSettings;
-    tSettings = SettingsRecord{};
-    tSettings.TestKind = 0;
-    tSettings.Units.Area = 0;  // mm²: gf / mm² from a load in gf
+    const SettingsRecord saved = tSettings();
+    tSettings() = SettingsRecord{};
+    tSettings().TestKind = 0;
+    tSettings().Units.Area = 0;  // mm²: gf / mm² from a load in gf
     DataInfoRecord info;
     info.StressUnit = 0;
     info.Area = 20;
@@ -151,7 +151,7 @@ TEST(RecordPoint, StrengthAndElongationOfThePoint) {
     RecordPoint(r, info, 5, 1, 1, 1);
     RecordPoint(r, info, -1, 1, 1, 1);
     EXPECT_EQ(r, before);
-    tSettings = saved;
+    tSettings() = saved;
 }
 
 }  // namespace

@@ -438,12 +438,12 @@ TEST(Conditioning, DamagedSettingsEndTheFrameAtTheirStep) {
 class ReadingDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {tSettings, tMachineSetup, tRangeOutput, aLinearisation};
-        tSettings = SettingsRecord{};
-        tSettings.IndUnits.Load = tSettings.Units.Load = 3;
-        tMachineSetup = MachineSetupRecord::Defaults();
-        tRangeOutput = RangeOutputRecord::Defaults();
-        aLinearisation.fill(LinearisationTable::Defaults());
+        saved_ = {tSettings(), tMachineSetup(), tRangeOutput(), aLinearisation()};
+        tSettings() = SettingsRecord{};
+        tSettings().IndUnits.Load = tSettings().Units.Load = 3;
+        tMachineSetup() = MachineSetupRecord::Defaults();
+        tRangeOutput() = RangeOutputRecord::Defaults();
+        aLinearisation().fill(LinearisationTable::Defaults());
         live.conditioner.Reset();
         live.aRawValue = live.recording.aCurValue = {};
         live.link.services.CommType = [this] { return commType; };
@@ -452,7 +452,7 @@ protected:
     }
     void TearDown() override {
         live.SetLiveLabels(nullptr);
-        std::tie(tSettings, tMachineSetup, tRangeOutput, aLinearisation) = saved_;
+        std::tie(tSettings(), tMachineSetup(), tRangeOutput(), aLinearisation()) = saved_;
     }
     void Frame(std::string text) {
         std::int32_t n = static_cast<std::int32_t>(text.size());
@@ -482,7 +482,7 @@ TEST_F(ReadingDispatchTest, FramesReachTheLiveValuesAndLabels) {
 
     // A damaged delay length: the frame is not taken, and not counted as a reply.
     live.link.bReplyReceived = false;
-    tMachineSetup.DispDelay = 0;
+    tMachineSetup().DispDelay = 0;
     Frame("D0 +0030002 +0005003 -0001251");
     EXPECT_FALSE(live.link.bReplyReceived);
     EXPECT_EQ(live.conditioner.FramesEnded(), 1);

@@ -8,7 +8,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/limit_checks.h"
@@ -290,7 +290,7 @@ protected:
         // A tripped check holds the moves towards it, as on the window.
         const auto mayMove = [this](int course, bool jogging) {
             const int check = checks.HoldingCheck(course, !jogging || run.TestState() != 0);
-            if (check >= 0) jog.status = LimitMessage(check, tSettings.Language);
+            if (check >= 0) jog.status = LimitMessage(check, tSettings().Language);
             return check < 0;
         };
         run.checks.MayMove = [mayMove](int course) { return mayMove(course, false); };
@@ -299,8 +299,8 @@ protected:
     }
     void SetUp() override {
         test::ResetRunRecords(live, 0);
-        tSettings.Limit[0].Enable[kLoadMaxCheck] = 1;
-        tSettings.Limit[0].LoadMax[0] = 100;
+        tSettings().Limit[0].Enable[kLoadMaxCheck] = 1;
+        tSettings().Limit[0].LoadMax[0] = 100;
     }
     void TearDown() override { test::ResetRunRecords(live, 0); }
     Log Run(const std::vector<std::string>& script) { return test::RunScript(run, host, script); }
@@ -329,7 +329,7 @@ TEST_F(LimitsInTheRunTest, ALoadTripDuringAJogStopsTheJogWithoutPressingStop) {
 }
 
 TEST_F(LimitsInTheRunTest, ATrippedLoadHoldsJogsAndStartsTowardsItAndLetsTheWayBackGo) {
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     motion.JogPress(JogButton::UpFast);
     Run({"@0", "150,5", "150,5", "150,5", "150,5", "160,5", "160,5", "160,5", "160,5"});
     EXPECT_EQ(checks.Counts()[kLoadMaxCheck], 8);
@@ -350,13 +350,13 @@ TEST_F(LimitsInTheRunTest, ATrippedLoadHoldsJogsAndStartsTowardsItAndLetsTheWayB
     EXPECT_TRUE(host.log.empty());
     EXPECT_EQ(jog.status, "LOAD MAX. LIMIT");
     // In a compression test the load grows downwards: up is the way back.
-    tSettings.TestKind = 1;
-    tSettings.Limit[1] = tSettings.Limit[0];
+    tSettings().TestKind = 1;
+    tSettings().Limit[1] = tSettings().Limit[0];
     motion.JogPress(JogButton::Down);
     EXPECT_TRUE(host.log.empty());
     motion.JogPress(JogButton::Up);
     EXPECT_EQ(host.log, (Log{"SH SC00100"}));
-    tSettings.TestKind = 0;
+    tSettings().TestKind = 0;
     // Backing off is free; once the readings are back inside and the alarm
     // has gone, the way up is free again.
     host.log.clear();

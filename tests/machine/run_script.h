@@ -11,7 +11,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
 #include "machine/live_readings.h"
@@ -58,14 +58,14 @@ public:
 // The records of a fresh start for a test of kind `kind`: no automatic
 // names, no specimen table, no break tests; no readings, nothing recorded.
 inline void ResetRunRecords(LiveReadings& live, int kind) {
-    tSettings = SettingsRecord{};
-    tSettings.TestKind = static_cast<std::int16_t>(kind);
-    tSettings.Language = 1;
-    tSettings.AutoName.On = 0;
-    tSettings.LotGeometry.Mode = 0;
-    for (auto& on : tSettings.Break.LoadOn) on = 0;
+    tSettings() = SettingsRecord{};
+    tSettings().TestKind = static_cast<std::int16_t>(kind);
+    tSettings().Language = 1;
+    tSettings().AutoName.On = 0;
+    tSettings().LotGeometry.Mode = 0;
+    for (auto& on : tSettings().Break.LoadOn) on = 0;
     SetCalibrationDefaults();
-    tDataInfo = DataInfoRecord{};
+    tDataInfo() = DataInfoRecord{};
     live.recording.aCurValue = live.aPrevValue = live.aRawValue = {};
     live.recording.bRecording = false;
     live.recording.ADsaveErase();

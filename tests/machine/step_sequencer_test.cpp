@@ -11,7 +11,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/run_script.h"
@@ -105,10 +105,10 @@ TEST_F(StepSequencerTest, StepsZeroAndTwoOverThreePassesThenTheTestStopsItself) 
     EXPECT_EQ(tTestControl.HoldLoad[2], 60);
     EXPECT_EQ(tTestControl.HoldIndex[0], 2);  // the point recorded with the reading that reached it
     EXPECT_EQ(tTestControl.HoldIndex[1], 4);
-    EXPECT_EQ(tDataInfo.CycleEnd[0], 7);
-    EXPECT_EQ(tDataInfo.Cycle[0].PassesDone, 1);
-    EXPECT_EQ(tDataInfo.Cycle[0].HoldLoad[2], 60);
-    EXPECT_EQ(tDataInfo.Cycle[1].PassesDone, 0);  // the programme of the start
+    EXPECT_EQ(tDataInfo().CycleEnd[0], 7);
+    EXPECT_EQ(tDataInfo().Cycle[0].PassesDone, 1);
+    EXPECT_EQ(tDataInfo().Cycle[0].HoldLoad[2], 60);
+    EXPECT_EQ(tDataInfo().Cycle[1].PassesDone, 0);  // the programme of the start
 
     // The second pass runs only step 2, from above its target: down.
     EXPECT_EQ(Run({"@1.2", "60,1.2", "@1.3", "60,1.2", "@1.4", "40,1.1", "@1.5", "40,1.1"}),
@@ -119,8 +119,8 @@ TEST_F(StepSequencerTest, StepsZeroAndTwoOverThreePassesThenTheTestStopsItself) 
     EXPECT_EQ(tTestControl.PassesDone, 3);
     EXPECT_EQ(run.TestState(), kStepProgrammeDone);
     EXPECT_FALSE(run.StepArmed());
-    EXPECT_EQ(tDataInfo.Cycle[2].PassesDone, 3);
-    EXPECT_EQ(tDataInfo.CycleEnd[2], live.recording.nLiveCount - 1);
+    EXPECT_EQ(tDataInfo().Cycle[2].PassesDone, 3);
+    EXPECT_EQ(tDataInfo().CycleEnd[2], live.recording.nLiveCount - 1);
     const std::int32_t recorded = live.recording.nLiveCount;
     EXPECT_EQ(Run({"@2.0", "55,1.2", "@2.5"}), (Log{"save(" + std::to_string(recorded) + ")"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
@@ -166,7 +166,7 @@ TEST_F(StepSequencerTest, MovesTowardsTheTargetAndHolds) {
 TEST_F(StepSequencerTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) {
     // The speed output reads 0.5 mm/min at the count 0: the speed 0 would be
     // the count -5, a slow move down.
-    tRangeOutput.SpeedOut[0].Offset = 0.5;
+    tRangeOutput().SpeedOut[0].Offset = 0.5;
     tTestControl.Passes = 1;
     Step(0, false, 0, 1, 10, 0);  // up to 1 mm
     Step(1, false, 0, 1, 10, 0);  // already there: no move
@@ -177,7 +177,7 @@ TEST_F(StepSequencerTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) 
 }
 
 TEST_F(StepSequencerTest, StepSpeedsAreInTheDisplayLengthUnit) {
-    tSettings.Units.Length = 1;  // cm: 1 cm/min is 10 mm/min
+    tSettings().Units.Length = 1;  // cm: 1 cm/min is 10 mm/min
     tTestControl.Passes = 1;
     Step(0, false, 0, 1.0, 1, 0);
     Run({"start", "@0", "0,0"});
@@ -207,7 +207,7 @@ TEST_F(StepSequencerTest, TenPassesRunOnAndTheHeaderKeepsTheFirstThree) {
     tTestControl.Passes = 10;
     Step(0, true, 0, 0, 10, 0);  // reached at once: four readings a pass
     Run({"start"});
-    const DataInfoRecord atStart = tDataInfo;
+    const DataInfoRecord atStart = tDataInfo();
     Log log = Run({"@0", "0,0"});
     for (int i = 0; i < 10 * 4; ++i) {
         if (run.TestState() != kTestRunning) break;
@@ -219,15 +219,15 @@ TEST_F(StepSequencerTest, TenPassesRunOnAndTheHeaderKeepsTheFirstThree) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "stop pressed"), 1);
     EXPECT_EQ(log.back(), "stop pressed");
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(tDataInfo.Cycle[k].PassesDone, static_cast<std::int32_t>(k + 1));
-        EXPECT_GT(tDataInfo.CycleEnd[k], 0);
+        EXPECT_EQ(tDataInfo().Cycle[k].PassesDone, static_cast<std::int32_t>(k + 1));
+        EXPECT_GT(tDataInfo().CycleEnd[k], 0);
     }
-    EXPECT_LT(tDataInfo.CycleEnd[0], tDataInfo.CycleEnd[1]);
+    EXPECT_LT(tDataInfo().CycleEnd[0], tDataInfo().CycleEnd[1]);
     // Nothing else in the header changed.
     DataInfoRecord expected = atStart;
-    expected.Cycle = tDataInfo.Cycle;
-    expected.CycleEnd = tDataInfo.CycleEnd;
-    EXPECT_TRUE(expected == tDataInfo);
+    expected.Cycle = tDataInfo().Cycle;
+    expected.CycleEnd = tDataInfo().CycleEnd;
+    EXPECT_TRUE(expected == tDataInfo());
 }
 
 }  // namespace

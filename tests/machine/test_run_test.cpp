@@ -11,7 +11,7 @@
 #include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
@@ -88,17 +88,17 @@ protected:
     }
 
     void SetUp() override {
-        tSettings = SettingsRecord{};
-        tSettings.AutoName.On = 0;
-        tSettings.LotGeometry.Mode = 0;
-        for (auto& on : tSettings.Break.LoadOn) on = 0;
+        tSettings() = SettingsRecord{};
+        tSettings().AutoName.On = 0;
+        tSettings().LotGeometry.Mode = 0;
+        for (auto& on : tSettings().Break.LoadOn) on = 0;
         SetCalibrationDefaults();
         tComm = CommSettings::Defaults();
         tTestControl = TestControlRecord{};
         host.indicator = IndicatorState::Answering;
         prompts.shown.clear();
-        tDataInfo = DataInfoRecord{};
-        tResult = ResultRecord{};
+        tDataInfo() = DataInfoRecord{};
+        tResult() = ResultRecord{};
         live.recording.aCurValue = live.aPrevValue = live.aRawValue = {};
         live.recording.dCurTime = live.recording.dPrevTime = live.recording.dStartTime = 0;
         live.recording.bRecording = false;
@@ -107,7 +107,7 @@ protected:
     }
     void TearDown() override {
         live.recording.ADsaveErase();
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         live.recording.bRecording = false;
     }
 
@@ -169,8 +169,8 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     EXPECT_EQ(run.TestState(), kTestRunning);
     EXPECT_EQ(run.Phase(), kPhaseStartLoad);
     EXPECT_TRUE(live.recording.bRecording);
-    EXPECT_EQ(tDataInfo.Speed, 10);
-    EXPECT_EQ(tResult.OffsetFraction, 0.002);
+    EXPECT_EQ(tDataInfo().Speed, 10);
+    EXPECT_EQ(tResult().OffsetFraction, 0.002);
 
     // The first reading starts the time base and the displacement zero; it
     // is not recorded and nothing is drawn.
@@ -178,7 +178,7 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     EXPECT_EQ(run.Phase(), kPhaseRecording);
     EXPECT_EQ(live.recording.nLiveCount, 0);
     EXPECT_EQ(host.drawn, 0);
-    EXPECT_EQ(tSettings.DispOffset, 1.25);
+    EXPECT_EQ(tSettings().DispOffset, 1.25);
     EXPECT_EQ(live.recording.dStartTime, 10.2);
     EXPECT_EQ(live.aPrevValue[0], 5);
 
@@ -189,7 +189,7 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     EXPECT_NEAR(live.recording.aLivePoints[0].Time, 0.1, 1e-9);
     EXPECT_EQ(live.recording.aLivePoints[1].Load, 9);
     EXPECT_EQ(live.recording.aLivePoints[1].Disp, 1);
-    EXPECT_EQ(tResult.Load[kResultMax], 9);
+    EXPECT_EQ(tResult().Load[kResultMax], 9);
     EXPECT_EQ(live.aPrevValue[0], 9);
 
     // Stop: the stop order; readings of the stopping phase are not recorded;
@@ -200,7 +200,7 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     EXPECT_EQ(Run({"@11.6"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_FALSE(live.recording.bRecording);
-    EXPECT_EQ(tSettings.DispOffset, 0);
+    EXPECT_EQ(tSettings().DispOffset, 0);
     EXPECT_EQ(live.recording.nLiveCount, 0);
     // The return job with the box not ticked does nothing.
     EXPECT_EQ(Run({"@13"}), Log{});
@@ -209,11 +209,11 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
 
 TEST_F(TestRunTest, TheTestSpeedIsInTheDisplayLengthUnit) {
     // 1 cm/min is 10 mm/min: the same count as the default 10 mm/min.
-    tSettings.Units.Length = 1;
-    tMachineSetup.TestSpeed = 1;
+    tSettings().Units.Length = 1;
+    tMachineSetup().TestSpeed = 1;
     EXPECT_EQ(Run({"@10", "start"}), (Log{"history:Test Begin", "running", "counters:0/1", "after:0.00/0.00", "SH",
                                          "SC00100"}));
-    EXPECT_EQ(tDataInfo.Speed, 1);
+    EXPECT_EQ(tDataInfo().Speed, 1);
 }
 
 TEST_F(TestRunTest, AutomaticReturnOneSecondAfterTheEnd) {
@@ -225,8 +225,8 @@ TEST_F(TestRunTest, AutomaticReturnOneSecondAfterTheEnd) {
 }
 
 TEST_F(TestRunTest, StartLoadWaitsAndItsReadingIsNotRecorded) {
-    tSettings.TestCond.StartLoadOn = -1;
-    tSettings.TestCond.StartLoad = 50;
+    tSettings().TestCond.StartLoadOn = -1;
+    tSettings().TestCond.StartLoad = 50;
     Run({"@0", "start", "@0.1", "10,0.1", "@0.2", "-49.9,0.2"});
     EXPECT_EQ(run.Phase(), kPhaseStartLoad);
     EXPECT_EQ(host.drawn, 0);
@@ -234,7 +234,7 @@ TEST_F(TestRunTest, StartLoadWaitsAndItsReadingIsNotRecorded) {
     EXPECT_EQ(Run({"@0.3", "-50,0.3"}), Log{});
     EXPECT_EQ(run.Phase(), kPhaseRecording);
     EXPECT_EQ(live.recording.nLiveCount, 0);
-    EXPECT_EQ(tSettings.DispOffset, 0.3);
+    EXPECT_EQ(tSettings().DispOffset, 0.3);
     Run({"@0.4", "-60,0.1"});
     ASSERT_EQ(live.recording.nLiveCount, 1);
     EXPECT_EQ(live.recording.aLivePoints[0].Load, -60);
@@ -242,8 +242,8 @@ TEST_F(TestRunTest, StartLoadWaitsAndItsReadingIsNotRecorded) {
 }
 
 TEST_F(TestRunTest, StopWhileWaitingForTheStartLoadStillAsksToSave) {
-    tSettings.TestCond.StartLoadOn = -1;
-    tSettings.TestCond.StartLoad = 50;
+    tSettings().TestCond.StartLoadOn = -1;
+    tSettings().TestCond.StartLoad = 50;
     Run({"@0", "start", "10,0", "@1", "stop", "20,0"});
     EXPECT_EQ(Run({"@1.5"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
 }
@@ -279,7 +279,7 @@ TEST_F(TestRunTest, TargetsAndHolds) {
     };
     for (const TargetCase& c : cases) {
         SetUp();
-        auto& cond = tSettings.TestCond;
+        auto& cond = tSettings().TestCond;
         cond.LoadTargetOn = c.loadOn ? -1 : 0;
         cond.LoadTarget = c.loadTarget;
         cond.LoadHoldTime = c.loadHold;
@@ -302,7 +302,7 @@ TEST_F(TestRunTest, StopPressedTwiceEndsTheTestOnceHalfASecondAfterTheSecond) {
 }
 
 TEST_F(TestRunTest, ABreakPressesStopOnceAndTheStoppingPhaseRecordsNothing) {
-    tSettings.Break.LoadOn[0] = 1;  // LoadDrop 100, DropRatio 0.2, ArmLoad 100
+    tSettings().Break.LoadOn[0] = 1;  // LoadDrop 100, DropRatio 0.2, ArmLoad 100
     Run({"@0", "start", "0,0", "@0.1", "50,0.1", "@0.2", "120,0.2", "@0.3", "190,0.3", "@0.4", "210,0.4"});
     EXPECT_EQ(live.recording.nLiveCount, 4);
     // The fall to 150 (more than 20 % below 210) is a break: one stop
@@ -310,16 +310,16 @@ TEST_F(TestRunTest, ABreakPressesStopOnceAndTheStoppingPhaseRecordsNothing) {
     // change nothing.
     EXPECT_EQ(Run({"@0.5", "150,0.5", "@0.6", "20,0.6", "@0.7", "0,0.7"}), (Log{"ST", "SC00000", "timer:end+500"}));
     EXPECT_EQ(live.recording.nLiveCount, 5);
-    EXPECT_EQ(tResult.Load[kResultBreak], 210);
-    EXPECT_EQ(tResult.Load[kResultMax], 210);
+    EXPECT_EQ(tResult().Load[kResultBreak], 210);
+    EXPECT_EQ(tResult().Load[kResultMax], 210);
     EXPECT_EQ(Run({"@1.0"}).at(1), "save(5)");
 }
 
 TEST_F(TestRunTest, ABreakAndAHoldEndInOneReadingPressStopTwice) {
-    tSettings.Break.LoadOn[0] = 1;
-    tSettings.TestCond.DispTargetOn = -1;
-    tSettings.TestCond.DispTarget = 1;
-    tSettings.TestCond.DispHoldTime = 0.5;
+    tSettings().Break.LoadOn[0] = 1;
+    tSettings().TestCond.DispTargetOn = -1;
+    tSettings().TestCond.DispTarget = 1;
+    tSettings().TestCond.DispHoldTime = 0.5;
     Run({"@0", "start", "0,0", "@0.1", "150,1", "@0.6"});
     EXPECT_EQ(run.TargetHold(), kHoldingDisp);
     EXPECT_EQ(Run({"@0.6", "20,1"}), (Log{"ST", "SC00000", "timer:end+500", "ST", "SC00000", "timer:end+500"}));
@@ -327,7 +327,7 @@ TEST_F(TestRunTest, ABreakAndAHoldEndInOneReadingPressStopTwice) {
 }
 
 TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
     EXPECT_EQ(Run({"@0.3", "lost"}), (Log{"history:Port lost during the test: test stopped", "ST", "SC00000",
                                          "timer:end+500"}));
@@ -346,7 +346,7 @@ TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
 TEST_F(TestRunTest, AnIndicatorFoundSilentStopsATestOrAJog) {
     // During a test: the history says why and Stop is pressed; the end of
     // the test tells the operator before the points are offered.
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     tComm.Port = 3;
     Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
     EXPECT_TRUE(run.CrossheadMeantToMove());
@@ -390,7 +390,7 @@ TEST_F(TestRunTest, AnIndicatorLostOrSilentIsToldInTheLanguageOfTheSettings) {
     };
     for (const Case& c : cases) {
         SetUp();
-        tSettings.Language = c.language;
+        tSettings().Language = c.language;
         Run({"@0", "start", "0,0", c.cause, "@1"});
         EXPECT_EQ(run.TestState(), kTestIdle);
         ASSERT_EQ(prompts.shown.size(), c.shown.size()) << c.language << c.cause;
@@ -442,10 +442,10 @@ TEST_F(TestRunTest, NoTestStartsWithoutAMachineToRunIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        tSettings.Language = c.language;
-        tSettings.TestKind = c.kind;
-        tMachineSetup.TestSpeed = c.speed;
-        tRangeOutput.SpeedOut[0].Coefficient = c.coefficient;
+        tSettings().Language = c.language;
+        tSettings().TestKind = c.kind;
+        tMachineSetup().TestSpeed = c.speed;
+        tRangeOutput().SpeedOut[0].Coefficient = c.coefficient;
         tTestControl.StepOn[1] = -1;
         tTestControl.StepSpeed[1] = 5;
         host.indicator = c.indicator;
@@ -464,8 +464,8 @@ TEST_F(TestRunTest, NoTestStartsWithoutAMachineToRunIt) {
     // A step programme does not look at the test speed; the speed of a step
     // that is off does not count.
     SetUp();
-    tSettings.TestKind = 6;
-    tMachineSetup.TestSpeed = 0;
+    tSettings().TestKind = 6;
+    tMachineSetup().TestSpeed = 0;
     tTestControl.StepSpeed[0] = 1e12;  // no count, but off
     tTestControl.StepOn[1] = -1;
     tTestControl.StepSpeed[1] = 5;
@@ -485,21 +485,21 @@ TEST_F(TestRunTest, ALimitThatHoldsTheMotionHoldsTheStart) {
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_TRUE(prompts.shown.empty());  // the limit tells in the status bar
     // A step programme may go either way.
-    tSettings.TestKind = 6;
+    tSettings().TestKind = 6;
     Run({"start"});
     EXPECT_EQ(asked, (std::vector<int>{1, 0}));
     hold = false;
-    tSettings.TestKind = 0;
+    tSettings().TestKind = 0;
     Run({"start"});
     EXPECT_EQ(run.TestState(), kTestRunning);
 }
 
 TEST_F(TestRunTest, TheTestMovesAtTheTestSpeedUntilItStopsHoldsOrIsJogged) {
-    tSettings.TestCond.LoadTargetOn = -1;
-    tSettings.TestCond.LoadTarget = 100;
-    tSettings.TestCond.LoadHoldTime = 30;
-    tSettings.TestCond.StartLoadOn = -1;
-    tSettings.TestCond.StartLoad = 10;
+    tSettings().TestCond.LoadTargetOn = -1;
+    tSettings().TestCond.LoadTarget = 100;
+    tSettings().TestCond.LoadHoldTime = 30;
+    tSettings().TestCond.StartLoadOn = -1;
+    tSettings().TestCond.StartLoad = 10;
     struct Step {
         std::vector<std::string> script;
         bool atTestSpeed;
@@ -522,7 +522,7 @@ TEST_F(TestRunTest, TheTestMovesAtTheTestSpeedUntilItStopsHoldsOrIsJogged) {
         {{"stop", "@3"}, false},
     });
     // A step programme runs at the speeds of its steps.
-    tSettings.TestKind = 6;
+    tSettings().TestKind = 6;
     tTestControl.StepOn[0] = -1;
     check({{{"@4", "start", "0,0"}, false}});
 }
@@ -552,7 +552,7 @@ TEST_F(TestRunTest, LimitsStopARunningTestOnceAndTheSequencerRunsWhileArmed) {
     // The step test: no motion order at Start, the sequencer on each reading,
     // nothing recorded until it switches the recording on.
     trip = 0;
-    tSettings.TestKind = 6;
+    tSettings().TestKind = 6;
     EXPECT_EQ(Run({"@2", "start"}), (Log{"history:Test Begin", "running", "counters:0/1", "after:0.00/0.00"}));
     EXPECT_TRUE(run.StepArmed());
     Run({"0,0", "@2.1", "1,1"});
@@ -564,7 +564,7 @@ TEST_F(TestRunTest, LimitsStopARunningTestOnceAndTheSequencerRunsWhileArmed) {
 
 TEST_F(TestRunTest, ClearAtStart) {
     // Samples are cleared once the graph holds as many as are shown together.
-    tSettings.CurvesPerGraph = 1;
+    tSettings().CurvesPerGraph = 1;
     host.samples = 1;
     EXPECT_EQ(Run({"start"}).at(1), "running");
     Run({"stop", "@1"});
@@ -574,10 +574,10 @@ TEST_F(TestRunTest, ClearAtStart) {
 
     // The first test of a lot (no numbered file yet) clears them whatever
     // their number; a later one does not.
-    tSettings.AutoName.On = -1;
-    tSettings.AutoName.Base.assign("Noname");
-    tSettings.AutoName.Folder.assign(dir.path().string());
-    tSettings.CurvesPerGraph = 5;
+    tSettings().AutoName.On = -1;
+    tSettings().AutoName.Base.assign("Noname");
+    tSettings().AutoName.Folder.assign(dir.path().string());
+    tSettings().CurvesPerGraph = 5;
     host.samples = 1;
     EXPECT_EQ(Run({"@4", "start"}).at(1), "clear(keep)");
     Run({"stop", "@5"});
@@ -591,11 +591,11 @@ TEST_F(TestRunTest, ClearAtStart) {
 }
 
 TEST_F(TestRunTest, UsedUpAutomaticNamesStartNoTest) {
-    tSettings.Language = 1;
-    tSettings.AutoName.On = -1;
-    tSettings.AutoName.Base.assign("Noname");
-    tSettings.AutoName.Folder.assign(dir.path().string());
-    tSettings.AutoName.MaxIndex = 3;
+    tSettings().Language = 1;
+    tSettings().AutoName.On = -1;
+    tSettings().AutoName.Base.assign("Noname");
+    tSettings().AutoName.Folder.assign(dir.path().string());
+    tSettings().AutoName.MaxIndex = 3;
     std::ofstream(dir.path() / "Noname_004.dat") << "x";
     EXPECT_EQ(Run({"start"}), Log{});
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -606,10 +606,10 @@ TEST_F(TestRunTest, UsedUpAutomaticNamesStartNoTest) {
 }
 
 TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
-    tSettings.Language = 1;
-    tSettings.AutoName.On = -1;
-    tSettings.AutoName.Base.assign("../../escaped");
-    tSettings.AutoName.Folder.assign((dir.path() / "a" / "b").string());
+    tSettings().Language = 1;
+    tSettings().AutoName.On = -1;
+    tSettings().AutoName.Base.assign("../../escaped");
+    tSettings().AutoName.Folder.assign((dir.path() / "a" / "b").string());
     EXPECT_EQ(Run({"start"}), Log{});
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
@@ -619,11 +619,11 @@ TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
 }
 
 TEST_F(TestRunTest, TheSpecimenTableGivesTheSpecimenAtTheEnd) {
-    tSettings.LotGeometry.Mode = 1;
+    tSettings().LotGeometry.Mode = 1;
     Run({"@0", "start", "0,0", "stop"});
     EXPECT_EQ(Run({"@1"}), (Log{"history:Test End", "lot row", "save(0)", "idle", "timer:return+1000"}));
     // Not in use: the sample keeps its own specimen.
-    tSettings.LotGeometry.Mode = 0;
+    tSettings().LotGeometry.Mode = 0;
     Run({"@2", "start", "0,0", "stop"});
     EXPECT_EQ(Run({"@3"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
 }

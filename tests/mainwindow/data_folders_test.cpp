@@ -12,6 +12,7 @@
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "mainwindow/data_folders.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -53,16 +54,16 @@ std::string Bytes256(std::string_view s) {
 class DataFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sHistory.clear();
+        sHistory().clear();
         folder = dir.path() / "program";
         fs::create_directories(folder);
         SetSettingsDefaults(folder);
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         ASSERT_TRUE(SaveSettings(folder));
     }
     void TearDown() override {
-        tSettings = SettingsRecord{};
-        sHistory.clear();
+        tSettings() = SettingsRecord{};
+        sHistory().clear();
     }
 
     // Writes `bytes` into a setting of the settings file, then starts as the
@@ -101,16 +102,16 @@ TEST_F(DataFoldersTest, ADamagedFolderSettingTakesItsDefaultAndNoFolderIsMadeFro
     for (const FolderSetting& setting : kSettings) {
         for (const auto& damage : damages) {
             SCOPED_TRACE(std::string(setting.name) + ", " + damage.what);
-            sHistory.clear();
+            sHistory().clear();
             StartWith(setting, damage.bytes);
             const bool unassigned = std::string_view(setting.name) == "Data(8)";
             const std::string fallback = std::string_view(setting.name) == "ERP" ? (folder / "ERP").string() : data;
-            if (unassigned) EXPECT_TRUE(setting.field(tSettings).isUnassigned());
-            else EXPECT_EQ(setting.field(tSettings).clean(), fallback);
-            EXPECT_NE(sHistory.find(std::string("Folder Reset: ") + setting.name +
+            if (unassigned) EXPECT_TRUE(setting.field(tSettings()).isUnassigned());
+            else EXPECT_EQ(setting.field(tSettings()).clean(), fallback);
+            EXPECT_NE(sHistory().find(std::string("Folder Reset: ") + setting.name +
                                     (unassigned ? " (unset)" : " -> " + fallback)),
                       std::string::npos)
-                << sHistory;
+                << sHistory();
             // Nothing was made from the damaged bytes; the settings file holds the default.
             std::vector<std::string> names;
             for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
@@ -118,7 +119,7 @@ TEST_F(DataFoldersTest, ADamagedFolderSettingTakesItsDefaultAndNoFolderIsMadeFro
             SettingsRecord saved{};
             auto file = ReadWholeFile(folder / kSettingsFileName);
             ASSERT_TRUE(file && DecodeSettings(*file, saved));
-            EXPECT_EQ(setting.field(saved), setting.field(tSettings));
+            EXPECT_EQ(setting.field(saved), setting.field(tSettings()));
             EXPECT_TRUE(prompts.shown.empty());  // the English interface says nothing
         }
     }
@@ -127,25 +128,25 @@ TEST_F(DataFoldersTest, ADamagedFolderSettingTakesItsDefaultAndNoFolderIsMadeFro
 TEST_F(DataFoldersTest, AUsableFolderSettingIsKeptAndADamagedDataFolderIsToldInKorean) {
     const fs::path lab = dir.path() / "lab" / "tension";
     StartWith(kSettings[0], lab.string());
-    EXPECT_EQ(tSettings.Folders.Data[2].clean(), lab.string());
+    EXPECT_EQ(tSettings().Folders.Data[2].clean(), lab.string());
     EXPECT_TRUE(fs::is_directory(lab));  // a data folder is made
-    EXPECT_EQ(sHistory.find("Folder Reset"), std::string::npos) << sHistory;
+    EXPECT_EQ(sHistory().find("Folder Reset"), std::string::npos) << sHistory();
 
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     ASSERT_TRUE(SaveSettings(folder));
     StartWith(kSettings[0], (dir.path() / "bad\x02").string());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].title, "폴더오류");
-    EXPECT_EQ(tSettings.Folders.Data[2].clean(), (folder / "Data").string());
-    EXPECT_NE(sHistory.find("Folder Reset: Data(2) -> " + (folder / "Data").string()), std::string::npos);
+    EXPECT_EQ(tSettings().Folders.Data[2].clean(), (folder / "Data").string());
+    EXPECT_NE(sHistory().find("Folder Reset: Data(2) -> " + (folder / "Data").string()), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "bad\x02"));
 }
 
 TEST_F(DataFoldersTest, AnEmptyAutomaticNameFolderIsTheDataFolder) {
     // Names made as folder + "/" + name would lie at the root of the file system.
     StartWith(kSettings[4], "");
-    EXPECT_EQ(tSettings.AutoName.Folder.clean(), (folder / "Data").string());
-    EXPECT_NE(sHistory.find("Folder Reset: AutoName -> "), std::string::npos);
+    EXPECT_EQ(tSettings().AutoName.Folder.clean(), (folder / "Data").string());
+    EXPECT_NE(sHistory().find("Folder Reset: AutoName -> "), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/file_services.h"
 #include "support/scripted_prompts.h"
 
@@ -32,7 +32,7 @@ public:
     void SetBusy(bool on) override { busy += on ? 1 : -1; }
     void SelectTestKind(int kind) override {
         kindsSelected.push_back(kind);
-        if (switchKind) tSettings.TestKind = static_cast<std::int16_t>(kind);
+        if (switchKind) tSettings().TestKind = static_cast<std::int16_t>(kind);
         calls.push_back("SelectTestKind " + std::to_string(kind));
     }
     void KeepAxisRanges() override { calls.push_back("KeepAxisRanges"); }

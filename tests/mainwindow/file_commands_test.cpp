@@ -18,7 +18,8 @@
 #include "core/result_items.h"
 #include "core/result_record.h"
 #include "core/save_path.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "core/units.h"
 #include "analysis/sample_reading.h"
 #include "machine/live_readings.h"
@@ -56,27 +57,27 @@ protected:
     void SetUp() override {
         Reset();
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         // Display units kgf, mm, kgf/mm2, s, mm2.
-        tSettings.Units.Load = 1;
-        tSettings.Units.Length = 0;
-        tSettings.Units.Stress = 5;
-        tSettings.Units.Time = 0;
-        tSettings.Units.Area = 0;
+        tSettings().Units.Load = 1;
+        tSettings().Units.Length = 0;
+        tSettings().Units.Stress = 5;
+        tSettings().Units.Time = 0;
+        tSettings().Units.Area = 0;
         data = dir.path() / "Data";
         fs::create_directories(data);
-        tDataInfo.Title[1].assign("current before loading");
+        tDataInfo().Title[1].assign("current before loading");
         BuildResultGrid();
     }
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        tDataInfo = DataInfoRecord{};
-        tDataInfoBackup = DataInfoRecord{};
-        tResult = ResultRecord{};
-        aInfoChanged.fill(false);
+        tDataInfo() = DataInfoRecord{};
+        tDataInfoBackup() = DataInfoRecord{};
+        tResult() = ResultRecord{};
+        aInfoChanged().fill(false);
         LoadedSamples().Clear();
-        sDataFile.clear();
+        sDataFile().clear();
         bStartClear = 0;
         aFilterIndex = {1, 1};
     }
@@ -118,12 +119,12 @@ protected:
         for (int i = 0; i < points; ++i) {
             rec.aCurValue = {1.0 * i, 0.1 * i, 0};
             rec.dCurTime = 0.5 * i;
-            rec.ADsaveWrite(tSettings, tDataInfo, tResult);
+            rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
         }
         rec.bRecording = false;
-        tDataInfo.Signature.assign("VYX Config File V2.50");
-        tDataInfo.LoadUnit = 1;
-        ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo, tResult, sDataFile));
+        tDataInfo().Signature.assign("VYX Config File V2.50");
+        tDataInfo().LoadUnit = 1;
+        ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
     }
 
     std::vector<std::string> Loaded() const {
@@ -167,13 +168,13 @@ TEST_F(FileCommandsTest, OpenTakesTheFirstFiftyFilesSorted) {
 }
 
 TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInformation) {
-    tSettings.TestKind = 1;
-    const DataInfoRecord before = tDataInfo;
+    tSettings().TestKind = 1;
+    const DataInfoRecord before = tDataInfo();
     OpenPaths({Sample(data / "A.dat", 0)});
     EXPECT_EQ(host.kindsSelected, std::vector<int>{0});
-    EXPECT_EQ(tDataInfoBackup, before);
-    EXPECT_EQ(tDataInfo, aSampleInfo(0));
-    EXPECT_EQ(tDataInfo.Title[1].clean(), "A.dat");
+    EXPECT_EQ(tDataInfoBackup(), before);
+    EXPECT_EQ(tDataInfo(), aSampleInfo(0));
+    EXPECT_EQ(tDataInfo().Title[1].clean(), "A.dat");
     const std::vector<std::string> firstSample = {"enable LotSave", "enable Smooth", "enable GraphAna",
                                                   "enable SaveAs", "SelectTestKind 0",
                                                   "KeepAxisRanges",   "RedrawAxes",       "BuildResultGrid",
@@ -189,7 +190,7 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     host.calls.clear();
     OpenPaths({Sample(data / "B.dat", 3)});
     EXPECT_EQ(host.kindsSelected, std::vector<int>{0});  // a second file does not switch
-    EXPECT_EQ(tDataInfo.Title[1].clean(), "A.dat");
+    EXPECT_EQ(tDataInfo().Title[1].clean(), "A.dat");
     EXPECT_EQ(host.Count("disable SaveAs"), 1);
     EXPECT_EQ(host.Count("ClearReYield"), 1);
     EXPECT_EQ(nSampleCount(), 2);
@@ -217,8 +218,8 @@ TEST_F(FileCommandsTest, LotLineMissingBesideTheLotIsTakenFromTheDataFolderOfThe
     Sample(lotDir / "A.dat", 3);
     Sample(bending / "D.dat", 3);
     WriteBytes(lotDir / "l.lot", "A.dat\r\nD.dat\r\n");
-    tSettings.TestKind = 0;
-    tSettings.Folders.Data[3].assign(bending.string());
+    tSettings().TestKind = 0;
+    tSettings().Folders.Data[3].assign(bending.string());
     host.switchKind = true;  // the first sample switches the window to its kind
     OpenPaths({(lotDir / "l.lot").string()});
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(lotDir / "A.dat").string(), (bending / "D.dat").string()}));
@@ -230,7 +231,7 @@ TEST_F(FileCommandsTest, DuplicateIsSkippedWithAMessageInKoreanOnly) {
     OpenPaths({a});
     EXPECT_EQ(nSampleCount(), 1);
     EXPECT_TRUE(prompts.shown.empty());
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     OpenPaths({a});
     EXPECT_EQ(nSampleCount(), 1);
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -271,13 +272,13 @@ TEST_F(FileCommandsTest, OpenDoesNothingWhileATestRuns) {
 // The end of a test
 
 TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
-    tSettings.AutoName.On = -1;
+    tSettings().AutoName.On = -1;
     const std::string temp = (dir.path() / kTempDataFileName).string();
     for (int test = 1; test <= 3; ++test) {
         RecordTest(4 + test);
         prompts.answers.push_back(Yes);
         EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
-        EXPECT_EQ(sDataFile, temp);
+        EXPECT_EQ(sDataFile(), temp);
     }
     EXPECT_EQ(ReadBytes(data / "Noname.lot"), "Noname_001.dat\r\nNoname_002.dat\r\nNoname_003.dat\r\n");
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "Noname_001.dat").string(), (data / "Noname_002.dat").string(),
@@ -297,7 +298,7 @@ TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
 TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow) {
     // Stopped while it waited for the start load: the file holds the header
     // alone, and the program reads its own file back.
-    tSettings.AutoName.On = -1;
+    tSettings().AutoName.On = -1;
     RecordTest(0);
     prompts.answers.push_back(Yes);
     EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
@@ -317,11 +318,11 @@ TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow)
 }
 
 TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
-    tSettings.AutoName.On = -1;
-    tSettings.AutoName.MaxIndex = 19;
+    tSettings().AutoName.On = -1;
+    tSettings().AutoName.MaxIndex = 19;
     Sample(data / "Noname_020.dat");
     RecordTest(3);
-    const std::string temp = sDataFile;
+    const std::string temp = sDataFile();
     prompts.answers.push_back(Yes);
     EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::LotUsedUp);
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -330,9 +331,9 @@ TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
     EXPECT_EQ(nSampleCount(), 0);
     EXPECT_FALSE(fs::exists(data / "Noname_021.dat"));
     EXPECT_FALSE(fs::exists(data / "Noname.lot"));
-    EXPECT_EQ(sDataFile, temp);
+    EXPECT_EQ(sDataFile(), temp);
 
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     prompts.answers.push_back(Yes);
     cmd.SaveTestedSample(rec.RecordedPoints());
     EXPECT_EQ(prompts.shown[1].text, "마지막 파일이 'Noname_020'입니다.\r\n파일명을 새로 지정해야 합니다.");
@@ -340,10 +341,10 @@ TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
 }
 
 TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
-    tSettings.AutoName.On = -1;
-    tSettings.AutoName.Folder.assign((dir.path() / "gone").string());
+    tSettings().AutoName.On = -1;
+    tSettings().AutoName.Folder.assign((dir.path() / "gone").string());
     RecordTest(5);
-    const std::string temp = sDataFile;
+    const std::string temp = sDataFile();
     // Yes to save; the automatic name cannot be written; the dialog then
     // takes another name.
     prompts.answers.push_back(Yes);
@@ -354,7 +355,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
                                           "\r\nNo such file or directory");
     EXPECT_EQ(Loaded(), std::vector<std::string>{(dir.path() / "rescued.dat").string()});
     EXPECT_FALSE(fs::exists(dir.path() / "gone" / "Noname.lot"));
-    EXPECT_EQ(sDataFile, temp);
+    EXPECT_EQ(sDataFile(), temp);
 
     // Giving up in the dialog after a failure saves nothing.
     RecordTest(5);
@@ -366,7 +367,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
 }
 
 TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
-    tSettings.AutoName.On = -1;
+    tSettings().AutoName.On = -1;
     fs::create_directories(data / "Noname.lot");  // not a file: no line can be appended
     RecordTest(3);
     prompts.answers.push_back(Yes);
@@ -377,7 +378,7 @@ TEST_F(FileCommandsTest, LotLineThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded) {
-    tSettings.AutoName.On = 0;
+    tSettings().AutoName.On = 0;
     WriteBytes(data / "t.csv", "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n2,0.2,1\r\n3,0.3,1.5\r\n");
     OpenPaths({(data / "t.csv").string()});
     ASSERT_EQ(nSampleCount(), 1);
@@ -389,7 +390,7 @@ TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded
     EXPECT_EQ(r.filter, "Data File(*.dat)|*.dat|Lot File(*.lot)|*.lot|All File(*.*)|*.*|");
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.fileName, "");
-    EXPECT_EQ(sDataFile, (data / "next.dat").string());
+    EXPECT_EQ(sDataFile(), (data / "next.dat").string());
     EXPECT_EQ(aSampleFile(1), (data / "next.dat").string());
     EXPECT_EQ(LoadedSamples()[1].Format, kFormatBinary);
     EXPECT_FALSE(fs::exists(data / "Noname.lot"));
@@ -402,7 +403,7 @@ TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
                        ScriptedPrompts::Choose((data / "F.DAT").string())};
     prompts.answers = {No, No};
     EXPECT_TRUE(cmd.ShowSaveAsDialog(false));
-    EXPECT_EQ(sDataFile, (data / "F.DAT").string());
+    EXPECT_EQ(sDataFile(), (data / "F.DAT").string());
     EXPECT_EQ(prompts.asked[0].text, "Cancel ?");
     EXPECT_EQ(prompts.asked[1].text, "Do you want to OVERWRITE this data?");
     EXPECT_EQ(prompts.requests[2].fileName, "");  // No to the overwrite clears the name
@@ -426,14 +427,14 @@ TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
 TEST_F(FileCommandsTest, AcceptedNameMovesTheDataFolder) {
     const fs::path other = dir.path() / "other";
     for (std::int16_t sync : {0, 1}) {
-        tSettings.TestKind = 4;
-        tSettings.Folders.Sync = sync;
-        for (int k = 0; k < kTestKindCount; ++k) tSettings.Folders.Data[static_cast<std::size_t>(k)].assign(data.string());
+        tSettings().TestKind = 4;
+        tSettings().Folders.Sync = sync;
+        for (int k = 0; k < kTestKindCount; ++k) tSettings().Folders.Data[static_cast<std::size_t>(k)].assign(data.string());
         prompts.dialogs = {ScriptedPrompts::Choose((other / "x").string())};
         ASSERT_TRUE(cmd.ShowSaveAsDialog(false));
         EXPECT_EQ(prompts.requests.back().folder, data.string());
         for (int k = 0; k < kTestKindCount; ++k)
-            EXPECT_EQ(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean(),
+            EXPECT_EQ(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean(),
                       (sync != 0 || k == 4) ? other.string() : data.string());
     }
 }
@@ -461,14 +462,14 @@ TEST_F(FileCommandsTest, SaveAsOfAnUneditedSampleIsAByteIdenticalCopy) {
 
 TEST_F(FileCommandsTest, SaveAsOfAnEditedSampleWritesStoredUnits) {
     const std::string a = Sample(data / "A.dat");
-    tSettings.Units.Load = 3;    // shown in N, stored in kgf
-    tSettings.Units.Length = 1;  // shown in cm, stored in mm
+    tSettings().Units.Load = 3;    // shown in N, stored in kgf
+    tSettings().Units.Length = 1;  // shown in cm, stored in mm
     OpenPaths({a});
     EXPECT_DOUBLE_EQ(aSampleResult(0).Load[1], ChangeForceUnit(10, 1, 3));
-    tDataInfo.Width = 1.5;  // cm
-    tDataInfo.Title[2].assign("edited");
-    aInfoChanged[kInfoWidth] = true;
-    aInfoChanged[kInfoTitleFirst + 2] = true;
+    tDataInfo().Width = 1.5;  // cm
+    tDataInfo().Title[2].assign("edited");
+    aInfoChanged()[kInfoWidth] = true;
+    aInfoChanged()[kInfoTitleFirst + 2] = true;
     prompts.answers = {Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((data / "B.dat").string())};
     cmd.SaveAs();
@@ -495,7 +496,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesTheSampleItselfAndReportsAFailedCopy) {
     const std::string a = Sample(data / "A.dat");
     OpenPaths({a});
     const std::string before = ReadBytes(a);
-    aInfoChanged[kInfoRemark] = true;
+    aInfoChanged()[kInfoRemark] = true;
     // Its own file (through another spelling of the path) is refused; then a
     // folder that does not exist makes the copy fail.
     prompts.answers = {Yes};
@@ -519,7 +520,7 @@ TEST_F(FileCommandsTest, SaveAsOfATextSample) {
     OpenPaths({csv});
     ASSERT_EQ(nSampleCount(), 1);
     const SampleCurve shown = aSampleCurve(0);
-    aInfoChanged[kInfoRemark] = true;
+    aInfoChanged()[kInfoRemark] = true;
 
     // A copy of the text file keeps the edits pending.
     prompts.answers = {Yes};
@@ -614,8 +615,8 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
 TEST_F(FileCommandsTest, RemovingWithUnsavedEditsAsksBeforeDiscardingThem) {
     OpenPaths({Sample(data / "A.dat"), Sample(data / "B.dat")});
     const std::string aBefore = ReadBytes(data / "A.dat");
-    tDataInfo.Title[3].assign("typed");
-    aInfoChanged[kInfoTitleFirst + 3] = true;
+    tDataInfo().Title[3].assign("typed");
+    aInfoChanged()[kInfoTitleFirst + 3] = true;
     grid.cells.assign(6, std::vector<std::string>(2));
     grid.current = 5;
     prompts.answers = {Yes, No};  // remove: Yes; save the edits: No
@@ -623,17 +624,17 @@ TEST_F(FileCommandsTest, RemovingWithUnsavedEditsAsksBeforeDiscardingThem) {
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[1].text, "Do you want to SAVE this data?");
     EXPECT_FALSE(IsInfoChanged());
-    EXPECT_EQ(tDataInfo, aSampleInfo(0));
+    EXPECT_EQ(tDataInfo(), aSampleInfo(0));
     EXPECT_EQ(ReadBytes(data / "A.dat"), aBefore);
 
     // With Yes the edits reach the file before it is read again.
     OpenPaths({Sample(data / "C.dat")});
-    tDataInfo.Title[3].assign("kept");
-    aInfoChanged[kInfoTitleFirst + 3] = true;
+    tDataInfo().Title[3].assign("kept");
+    aInfoChanged()[kInfoTitleFirst + 3] = true;
     prompts.answers = {Yes, Yes};
     grid.current = 5;
     cmd.RemoveSampleAtCurrentRow();
-    EXPECT_EQ(tDataInfo.Title[3].clean(), "kept");
+    EXPECT_EQ(tDataInfo().Title[3].clean(), "kept");
     EXPECT_EQ(nSampleCount(), 1);
 }
 
@@ -641,7 +642,7 @@ TEST_F(FileCommandsTest, EditsThatCannotReachAVanishedFileAreReported) {
     const std::string a = Sample(data / "A.dat");
     OpenPaths({a});
     fs::remove(a);
-    aInfoChanged[kInfoRemark] = true;
+    aInfoChanged()[kInfoRemark] = true;
     prompts.answers = {Yes};
     cmd.Clear();
     EXPECT_FALSE(fs::exists(a));  // not created again
@@ -651,27 +652,27 @@ TEST_F(FileCommandsTest, EditsThatCannotReachAVanishedFileAreReported) {
 }
 
 TEST_F(FileCommandsTest, RemovingTheOnlySampleIsClear) {
-    const DataInfoRecord before = tDataInfo;
+    const DataInfoRecord before = tDataInfo();
     OpenPaths({Sample(data / "A.dat")});
     grid.cells.assign(5, std::vector<std::string>(2));
     grid.current = 4;
     prompts.answers = {Yes};
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(nSampleCount(), 0);
-    EXPECT_EQ(tDataInfo, before);
+    EXPECT_EQ(tDataInfo(), before);
     EXPECT_EQ(host.Count("disable SaveAs"), 1);
 }
 
 TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
-    const DataInfoRecord before = tDataInfo;
+    const DataInfoRecord before = tDataInfo();
     OpenPaths({Sample(data / "A.dat")});
-    tDataInfo.Title[4].assign("typed");
-    aInfoChanged[kInfoTitleFirst + 4] = true;
+    tDataInfo().Title[4].assign("typed");
+    aInfoChanged()[kInfoTitleFirst + 4] = true;
     host.calls.clear();
     prompts.answers = {No};
     cmd.Clear();
     EXPECT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(tDataInfo, before);
+    EXPECT_EQ(tDataInfo(), before);
     EXPECT_EQ(nSampleCount(), 0);
     EXPECT_EQ(LoadedSamples().LastFormat(), 0);
     EXPECT_EQ(host.fileTitle, "Save Filename:");
@@ -683,13 +684,13 @@ TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
 
     // The start of a test clears without a question and keeps the information.
     OpenPaths({Sample(data / "B.dat")});
-    aInfoChanged[kInfoRemark] = true;
-    const DataInfoRecord loaded = tDataInfo;
+    aInfoChanged()[kInfoRemark] = true;
+    const DataInfoRecord loaded = tDataInfo();
     bStartClear = -1;
     cmd.Clear();
     bStartClear = 0;
     EXPECT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(tDataInfo, loaded);
+    EXPECT_EQ(tDataInfo(), loaded);
 
     // Nothing loaded: the graph and the rows are cleared all the same.
     host.calls.clear();
@@ -711,7 +712,7 @@ TEST_F(FileCommandsTest, ResultExportWithItsDialog) {
     EXPECT_EQ(prompts.requests.back().fileName, "");  // one sample: no proposal
     EXPECT_EQ(prompts.requests.back().folder, data.string());
     EXPECT_EQ(ReadBytes(out / "result.csv"), "\"\",Max\r\n\"Average\",12.5\r\n");
-    EXPECT_EQ(tSettings.Folders.Result.clean(), out.string());
+    EXPECT_EQ(tSettings().Folders.Result.clean(), out.string());
 
     OpenPaths({Sample(data / "B.dat")});
     grid.cells = {{"x"}};
@@ -750,7 +751,7 @@ TEST_F(FileCommandsTest, WithoutALoadedSampleThereIsNothingToExport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        tSettings.Language = static_cast<std::int16_t>(c.language);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
         grid.cells = c.cells;
         prompts.shown.clear();
         cmd.SaveResult();  // no dialog is shown: none is scripted
@@ -759,15 +760,15 @@ TEST_F(FileCommandsTest, WithoutALoadedSampleThereIsNothingToExport) {
         EXPECT_EQ(prompts.shown[0].title, c.title);
         EXPECT_TRUE(prompts.requests.empty());
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 // ---------------------------------------------------------------------------
 // Smoothing
 
 TEST_F(FileCommandsTest, SmoothingSwitchesEverySampleToItsCopyAndShowsItsResults) {
-    tMachineSetup.SmoothLen[0] = 3;
-    tMachineSetup.SmoothLen[1] = 1;
+    tMachineSetup().SmoothLen[0] = 3;
+    tMachineSetup().SmoothLen[1] = 1;
     std::vector<double> loads;
     for (int i = 0; i < 250; ++i) loads.push_back(i < 150 ? 2.0 * i + (i % 2) * 20 : 300.0 - (i - 150));  // a saw
     OpenPaths({Sample(data / "A.dat", 0, loads), Sample(data / "B.dat", 0, loads)});
@@ -822,10 +823,10 @@ TEST_F(FileCommandsTest, ACopyThatCannotBeWrittenIsReportedAndItsSampleStays) {
 // The result grid as the export writes it
 
 TEST_F(FileCommandsTest, TheExportWritesTheProgramsGrid) {
-    tSettings.Spec[0].Show.fill(0);
-    tSettings.Spec[0].Show[0] = 1;  // width
-    tSettings.Spec[0].Show[12] = 1;  // maximum load
-    tSettings.Spec[0].SpecA[0].assign("10 +- 1");
+    tSettings().Spec[0].Show.fill(0);
+    tSettings().Spec[0].Show[0] = 1;  // width
+    tSettings().Spec[0].Show[12] = 1;  // maximum load
+    tSettings().Spec[0].SpecA[0].assign("10 +- 1");
     BuildResultGrid();
     ModelResultGrid model(ResultGrid());
     DataFileCommands commands(prompts, host, model);
@@ -856,35 +857,35 @@ TEST_F(FileCommandsTest, AutomaticNameDialogSetsBaseAndFolder) {
     prompts.dialogs.back().filterIndex = 2;
     cmd.ChooseAutoFileName();
     EXPECT_EQ(aFilterIndex[1], 2);
-    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Noname");
+    EXPECT_EQ(tSettings().AutoName.Base.clean(), "Noname");
 
     prompts.dialogs = {ScriptedPrompts::Choose((lab / "Sample.DAT").string())};
     cmd.ChooseAutoFileName();
     EXPECT_EQ(prompts.requests.back().fileName, "Noname");
     EXPECT_EQ(prompts.requests.back().folder, data.string());
     EXPECT_EQ(prompts.requests.back().filterIndex, 2);
-    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Sample");
-    EXPECT_EQ(tSettings.AutoName.Folder.clean(), lab.string());
-    EXPECT_EQ(sDataFile, (lab / "Sample.DAT").string());
+    EXPECT_EQ(tSettings().AutoName.Base.clean(), "Sample");
+    EXPECT_EQ(tSettings().AutoName.Folder.clean(), lab.string());
+    EXPECT_EQ(sDataFile(), (lab / "Sample.DAT").string());
     EXPECT_EQ(host.fileTitle, "Save Filename:");
     EXPECT_EQ(host.fileStem, "Sample");
 
     prompts.dialogs = {ScriptedPrompts::Choose((lab / "Batch7.lot").string())};
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     cmd.ChooseAutoFileName();
-    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Batch7");
+    EXPECT_EQ(tSettings().AutoName.Base.clean(), "Batch7");
     EXPECT_EQ(host.fileTitle, "저장파일:");
 }
 
 TEST_F(FileCommandsTest, AutomaticNameDialogRefusesANameThatIsNoFileName) {
-    tSettings.AutoName.Base.assign("Kept");
-    const std::string folder = tSettings.AutoName.Folder.clean();
+    tSettings().AutoName.Base.assign("Kept");
+    const std::string folder = tSettings().AutoName.Folder.clean();
     prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "lab" / "..").string())};
     cmd.ChooseAutoFileName();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "The file name or number is incorrect.    ");
-    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Kept");
-    EXPECT_EQ(tSettings.AutoName.Folder.clean(), folder);
+    EXPECT_EQ(tSettings().AutoName.Base.clean(), "Kept");
+    EXPECT_EQ(tSettings().AutoName.Folder.clean(), folder);
 }
 
 // What a killed program left: the recording file of a test killed while its
@@ -922,7 +923,7 @@ TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
             prompts.dialogs.push_back(path.empty() ? ScriptedPrompts::Cancel() : ScriptedPrompts::Choose(path));
         prompts.asked.clear();
         prompts.shown.clear();
-        sDataFile = "kept";
+        sDataFile() = "kept";
 
         cmd.OfferLeftSamples(dir.path());
         EXPECT_TRUE(prompts.Done());
@@ -935,10 +936,10 @@ TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
         EXPECT_EQ(c.saved ? ReadBytes(rescued) : std::string("<unreadable>"), c.saved ? whole : ReadBytes(rescued));
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_FALSE(fs::exists(copy));
-        EXPECT_EQ(sDataFile, "kept");
+        EXPECT_EQ(sDataFile(), "kept");
         // The history's last line says which.
         const std::string line = c.saved ? "found at start-up: saved as " + rescued : "found at start-up: removed";
-        EXPECT_EQ(sHistory.rfind(line), sHistory.size() - 2 - line.size()) << sHistory.substr(sHistory.size() - 200);
+        EXPECT_EQ(sHistory().rfind(line), sHistory().size() - 2 - line.size()) << sHistory().substr(sHistory().size() - 200);
     }
     // Nothing left: nothing asked.
     cmd.OfferLeftSamples(dir.path());

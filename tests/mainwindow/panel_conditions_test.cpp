@@ -52,13 +52,13 @@ TEST_F(PanelFilters, EveryCommitAndSwitchWritesTheCalibration) {
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, unchanged, folder()), unchanged); }),
               Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, "7.5", folder()), "8"); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tMachineSetup.SmoothLen[1], 8);
+    EXPECT_EQ(tMachineSetup().SmoothLen[1], 8);
     CommitFilterBox(3, "12", folder());
-    EXPECT_EQ(tMachineSetup.SmoothLen[0], 12);
+    EXPECT_EQ(tMachineSetup().SmoothLen[0], 12);
     EXPECT_EQ(Writes([&] { SetFilterSwitch(1, true, folder()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tMachineSetup.FilterOn[1], -1);
+    EXPECT_EQ(tMachineSetup().FilterOn[1], -1);
     SetFilterSwitch(1, false, folder());
-    EXPECT_EQ(tMachineSetup.FilterOn[1], 0);
+    EXPECT_EQ(tMachineSetup().FilterOn[1], 0);
 }
 
 // ---- Test conditions -------------------------------------------------------------------
@@ -71,7 +71,7 @@ TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
     sOldText = "0.00";
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", false, queue, folder()).shown, "12.50"); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
-    EXPECT_EQ(tSettings.TestCond.DispTarget, 12.5);
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
     EXPECT_EQ(CommitTestCondBox(4, "12.5", false, queue, folder()).shown, "12.5");
     EXPECT_EQ(CommitTestCondBox(3, "3", false, queue, folder()).shown, "3.0");
     EXPECT_EQ(CommitTestCondBox(0, "-4", false, queue, folder()).shown, "-4.0") << "no range on the targets";
@@ -81,14 +81,14 @@ TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
 
 TEST_F(PanelTestCond, SwitchesWriteTheSettingsAndMaintainLoadStoresOne) {
     EXPECT_EQ(Writes([&] { SetTargetSwitch(TargetSwitch::DispTarget, true, folder()); }), Files{kSettingsFileName});
-    EXPECT_EQ(tSettings.TestCond.DispTargetOn, -1);
+    EXPECT_EQ(tSettings().TestCond.DispTargetOn, -1);
     EXPECT_TRUE(TargetSwitchOn(TargetSwitch::DispTarget));
     SetTargetSwitch(TargetSwitch::DispTarget, false, folder());
-    EXPECT_EQ(tSettings.TestCond.DispTargetOn, 0);
+    EXPECT_EQ(tSettings().TestCond.DispTargetOn, 0);
     EXPECT_EQ(Writes([&] { SetKeepLoad(true, folder()); }), Files{kSettingsFileName});
-    EXPECT_EQ(tSettings.TestCond.KeepLoad, 1);
+    EXPECT_EQ(tSettings().TestCond.KeepLoad, 1);
     SetKeepLoad(false, folder());
-    EXPECT_EQ(tSettings.TestCond.KeepLoad, 0);
+    EXPECT_EQ(tSettings().TestCond.KeepLoad, 0);
 }
 
 TEST(PanelSpeedCommands, DirectionFromLevelAndCrossheadThenFiveDigits) {
@@ -101,7 +101,7 @@ TEST(PanelSpeedCommands, DirectionFromLevelAndCrossheadThenFiveDigits) {
 }
 
 TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
-    ASSERT_EQ(tMachineSetup.TestSpeed, 10);
+    ASSERT_EQ(tMachineSetup().TestSpeed, 10);
     // Not running: stored, nothing sent.
     sOldText = "10.00";
     EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", false, queue, folder()).shown, "10.00");
@@ -113,11 +113,11 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", true, queue, folder()); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(c.shown, "20.00");
-    EXPECT_EQ(tMachineSetup.TestSpeed, 20);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 20);
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC00200")}));
 
     // Compression runs down; a 0 stops the crosshead.
-    tSettings.TestKind = 1;
+    tSettings().TestKind = 1;
     sOldText = "20.00";
     CommitTestCondBox(kTestSpeedBox, "10", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SL"), Framed("SC00100")}));
@@ -127,18 +127,18 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
 
     // The 0 is the stop also where the calibration reads the count 0 as
     // 0.5 mm/min.
-    tRangeOutput.SpeedOut[0].Offset = 0.5;
-    tMachineSetup.TestSpeed = 10;
+    tRangeOutput().SpeedOut[0].Offset = 0.5;
+    tMachineSetup().TestSpeed = 10;
     sOldText = "10.00";
     CommitTestCondBox(kTestSpeedBox, "0", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
-    tRangeOutput.SpeedOut[0] = SpeedOutputCal::Defaults(0);
+    tRangeOutput().SpeedOut[0] = SpeedOutputCal::Defaults(0);
 
     // Not moving at the test speed (holding at a target, stopping, a step
     // programme, jogged): kept for the next move, nothing sent.
     sOldText = "0.00";
     EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", false, queue, folder()).shown, "25.00");
-    EXPECT_EQ(tMachineSetup.TestSpeed, 25);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 25);
     EXPECT_TRUE(Queued().empty());
 }
 
@@ -152,39 +152,39 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
         {"-5", false}, {"abc", false},
     };
     for (const Case& c : cases) {
-        tMachineSetup.TestSpeed = 10;
+        tMachineSetup().TestSpeed = 10;
         sOldText = "10.00";
         TestCondCommit r;
         EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, c.running, queue, folder()); }), Files{})
             << c.typed;
         EXPECT_EQ(r.shown, "10.00") << c.typed;
-        EXPECT_EQ(tMachineSetup.TestSpeed, 10) << c.typed;
+        EXPECT_EQ(tMachineSetup().TestSpeed, 10) << c.typed;
         EXPECT_TRUE(Queued().empty()) << c.typed;
     }
 }
 
 TEST_F(PanelTestCond, SpeedGoesToTheCalibrationInMillimetresPerMinute) {
-    tSettings.Units.Length = LengthUnit::cm;
-    tMachineSetup.TestSpeed = 5;
+    tSettings().Units.Length = LengthUnit::cm;
+    tMachineSetup().TestSpeed = 5;
     sOldText = "5.00";
     CommitTestCondBox(kTestSpeedBox, "10", true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC01000")}));
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(1), 100);  // 1 cm/min = 10 mm/min
 
     // A calibration that gives no count keeps the old speed and sends nothing.
-    tRangeOutput.SpeedOut[0].Coefficient = 0;
+    tRangeOutput().SpeedOut[0].Coefficient = 0;
     sOldText = "10.00";
     EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", true, queue, folder()).shown, "10.00");
-    EXPECT_EQ(tMachineSetup.TestSpeed, 10);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 10);
     EXPECT_TRUE(Queued().empty());
 
     // Neither does an unknown display unit, nor a count of more than five digits.
-    tRangeOutput.SpeedOut[0] = SpeedOutputCal::Defaults(0);
-    tRangeOutput.SpeedOut[0].SpanOutput = 1e7;
-    tSettings.Units.Length = LengthUnit::mm;
+    tRangeOutput().SpeedOut[0] = SpeedOutputCal::Defaults(0);
+    tRangeOutput().SpeedOut[0].SpanOutput = 1e7;
+    tSettings().Units.Length = LengthUnit::mm;
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(9999.9), 99999);
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(1e6), std::nullopt);
-    tSettings.Units.Length = 40;
+    tSettings().Units.Length = 40;
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(10), std::nullopt);
 }
 
@@ -203,21 +203,21 @@ TEST_F(PanelAnalysis, ChangedPointsRecomputeAndWriteThreeFiles) {
 
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", folder(), results, curves), "150.0"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
-    EXPECT_EQ(tSettings.ElongPoint[0], 150);
+    EXPECT_EQ(tSettings().ElongPoint[0], 150);
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults", "DrawAllCurves(0)"}));
 
     // The X range keeps two decimals whatever the kind; a start above the end is kept.
     CurrentGraph().Decimals[kQtyDisp] = 4;
     sOldText = "0.00";
     EXPECT_EQ(CommitAnalysisBox(3, "7.5", folder(), results, curves), "7.50");
-    EXPECT_EQ(tSettings.Section.From, 7.5);
+    EXPECT_EQ(tSettings().Section.From, 7.5);
 
     // The after-break values change no result by themselves.
     log.clear();
     sOldText = "0.0000";
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", folder(), results, curves), "8.0000"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
-    EXPECT_EQ(tDataInfo.DiameterAfter, 8);
+    EXPECT_EQ(tDataInfo().DiameterAfter, 8);
     EXPECT_TRUE(log.empty());
 }
 
@@ -226,12 +226,12 @@ TEST_F(PanelAnalysis, CalculationGivesEveryLoadedSampleTheValue) {
     LoggingResults results(log);
     LoadOneSample();
     LoadedSamples().Add("/data/Noname_002.dat");
-    tDataInfo.GaugeAfter = 61.5;
+    tDataInfo().GaugeAfter = 61.5;
     EXPECT_EQ(Writes([&] { CalculateAfterBreak(1, results); }), Files{});
     EXPECT_EQ(aSampleInfo(0).GaugeAfter, 61.5);
     EXPECT_EQ(aSampleInfo(1).GaugeAfter, 61.5);
     EXPECT_EQ(aSampleInfo(1).DiameterAfter, 0);
-    EXPECT_TRUE(aInfoChanged[kInfoGaugeAfter]);
+    EXPECT_TRUE(aInfoChanged()[kInfoGaugeAfter]);
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults"}));
 }
 
@@ -285,12 +285,12 @@ TEST_F(PanelSteps, ColoursFollowTheSwitchAndTheEndCriterion) {
 }
 
 TEST_F(PanelSteps, HeadingsCarryTheDisplayUnits) {
-    tSettings.Units.Length = 0;
-    tSettings.Units.Load = 1;
+    tSettings().Units.Length = 0;
+    tSettings().Units.Load = 1;
     using Four = std::array<std::string, 4>;
     EXPECT_EQ(StepHeadings(1), (Four{"Speed(mm/min)", "Disp(mm)", "Load(kgf)", "Hold(s)"}));
     EXPECT_EQ(StepHeadings(0), (Four{"속도(mm/min)", "변위(mm)", "하중(kgf)", "유지(s)"}));
-    tSettings.Units.Length = 1;
+    tSettings().Units.Length = 1;
     EXPECT_EQ(StepHeadings(1)->at(0), "Speed(cm/min)");
     EXPECT_EQ(StepHeadings(2), std::nullopt);
 }

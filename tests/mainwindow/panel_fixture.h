@@ -12,6 +12,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/indicator_commands.h"
@@ -26,7 +27,7 @@ protected:
         SetSettingsDefaults(dir.path());
         SetInfoDefaults();
         SetCalibrationDefaults();
-        aInfoChanged.fill(false);
+        aInfoChanged().fill(false);
         LoadedSamples().Clear();
         sOldText.clear();
     }
@@ -64,7 +65,7 @@ protected:
     static void LoadOneSample() {
         const int slot = LoadedSamples().Add("/data/Noname_001.dat");
         ASSERT_EQ(slot, 0);
-        aSampleInfo(0) = tDataInfo;
+        aSampleInfo(0) = tDataInfo();
     }
 
     TempDir dir;

@@ -111,7 +111,7 @@ TEST_F(PanelInfo, ValuesAndRemarkKeepOneByteLessThanTheirFields) {
     std::string hangul24;
     for (int i = 0; i < 24; ++i) hangul24 += "가";
     EXPECT_EQ(CommitInfoBox(2, hangul30, folder()), hangul24);
-    EXPECT_EQ(GetByteLength(tDataInfo.Value[2].clean()), 48);
+    EXPECT_EQ(GetByteLength(tDataInfo().Value[2].clean()), 48);
 
     EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), folder()), std::string(499, 'r'));
     EXPECT_EQ(CommitInfoBox(3, "   ", folder()), "");
@@ -120,7 +120,7 @@ TEST_F(PanelInfo, ValuesAndRemarkKeepOneByteLessThanTheirFields) {
 
 TEST_F(PanelInfo, RemarkKeepsLineBreaksAsCrLfAndNeverHalfOfOne) {
     EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", folder()), "line 1\nline 2\n");
-    EXPECT_EQ(tDataInfo.Remark.clean(), "line 1\r\nline 2\r\n");
+    EXPECT_EQ(tDataInfo().Remark.clean(), "line 1\r\nline 2\r\n");
     // 498 letters and a line break: the cut falls between CR and LF.
     EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", folder()), std::string(498, 'r'));
     EXPECT_EQ(RemarkInputLength("ab\n가"), 5);
@@ -133,16 +133,16 @@ TEST_F(PanelInfo, ChangeFlagsAndTheFileDependOnTheLoadedSet) {
     EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", folder()); }), Files{kDataInfoFileName});
 
     // A sample loaded: the flag of the field, and no file.
-    aInfoChanged.fill(false);
+    aInfoChanged().fill(false);
     LoadOneSample();
     sOldText = "Lot A";
     EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", folder()); }), Files{});
-    EXPECT_FALSE(aInfoChanged[kInfoValueFirst + 5]) << "blanks at the ends are no change";
+    EXPECT_FALSE(aInfoChanged()[kInfoValueFirst + 5]) << "blanks at the ends are no change";
     EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", folder()); }), Files{});
-    EXPECT_TRUE(aInfoChanged[kInfoValueFirst + 5]) << "case counts";
+    EXPECT_TRUE(aInfoChanged()[kInfoValueFirst + 5]) << "case counts";
     sOldText = "";
     CommitInfoBox(kRemarkBox, "remark", folder());
-    EXPECT_TRUE(aInfoChanged[kInfoRemark]);
+    EXPECT_TRUE(aInfoChanged()[kInfoRemark]);
     EXPECT_TRUE(IsInfoChanged());
 }
 
@@ -162,10 +162,10 @@ TEST(PanelAreas, EachShapeAndTheTubeWithoutAWall) {
 }
 
 TEST_F(PanelGeometry, AreaGoesIntoTheDisplayAreaUnit) {
-    tSettings.Units.Length = 0;  // mm
-    tSettings.Units.Area = 1;    // cm²
+    tSettings().Units.Length = 0;  // mm
+    tSettings().Units.Area = 1;    // cm²
     EXPECT_DOUBLE_EQ(AreaInDisplayUnit(20), 0.2);
-    tSettings.Units.Length = 5;  // um has no square: the value stays
+    tSettings().Units.Length = 5;  // um has no square: the value stays
     EXPECT_EQ(AreaInDisplayUnit(20), 20);
 }
 
@@ -193,84 +193,84 @@ TEST(PanelGeometryStates, BoxesByShape) {
 }
 
 TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) {
-    tDataInfo.Shape = kShapeRectangle;
+    tDataInfo().Shape = kShapeRectangle;
     SizeTexts boxes = {"10.004", "2.00", "0.00", "0.00", "0", "50.00"};
     sOldText = "0.00";
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.shown, "10.00");
-    EXPECT_EQ(tDataInfo.Width, 10.004);
+    EXPECT_EQ(tDataInfo().Width, 10.004);
     // The area comes from the boxes as shown (10.00 × 2.00 mm²) in cm², area decimals 0.
-    EXPECT_DOUBLE_EQ(tDataInfo.Area, 0.2);
+    EXPECT_DOUBLE_EQ(tDataInfo().Area, 0.2);
     EXPECT_EQ(c.areaShown, "0");
-    EXPECT_TRUE(aInfoChanged[kInfoWidth]);
-    EXPECT_TRUE(aInfoChanged[kInfoArea]);
+    EXPECT_TRUE(aInfoChanged()[kInfoWidth]);
+    EXPECT_TRUE(aInfoChanged()[kInfoArea]);
 
     // Unchanged: no flag, the file all the same.
-    aInfoChanged.fill(false);
+    aInfoChanged().fill(false);
     sOldText = "50.00";
     EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeGauge, boxes, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.areaShown, std::nullopt);
     EXPECT_FALSE(IsInfoChanged());
 
     // Diameter and wall of a shape other than the rod use the tube rule.
-    tDataInfo.Shape = kShapeTube;
-    tSettings.Units.Area = 0;
+    tDataInfo().Shape = kShapeTube;
+    tSettings().Units.Area = 0;
     boxes = {"0", "0", "10", "0", "0", "0"};
     CommitSizeBox(kSizeWall, boxes, folder());
-    EXPECT_DOUBLE_EQ(tDataInfo.Area, 3.14159265358979 * 25);
+    EXPECT_DOUBLE_EQ(tDataInfo().Area, 3.14159265358979 * 25);
 }
 
 TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
-    tDataInfo.Area = 7;
+    tDataInfo().Area = 7;
     const SizeTexts boxes = {"10", "2", "0", "0", "7", "0"};
     EXPECT_EQ(Writes([&] { EXPECT_EQ(SelectSampleShape(kShapeRectangle, boxes), "0"); }), Files{});
-    EXPECT_EQ(tDataInfo.Area, 7);
+    EXPECT_EQ(tDataInfo().Area, 7);
     EXPECT_EQ(SelectSampleShape(kShapeOther, boxes), std::nullopt);
-    EXPECT_EQ(tDataInfo.Shape, kShapeOther);
+    EXPECT_EQ(tDataInfo().Shape, kShapeOther);
     EXPECT_FALSE(IsInfoChanged()) << "nothing loaded";
 
     // Loaded: the same shape as the first sample's sets nothing, another one
     // the shape and area flags.
-    tDataInfo.Shape = kShapeRod;
+    tDataInfo().Shape = kShapeRod;
     LoadOneSample();
     SelectSampleShape(kShapeRod, boxes);
     EXPECT_FALSE(IsInfoChanged());
     SelectSampleShape(kShapeTube, boxes);
-    EXPECT_TRUE(aInfoChanged[kInfoShape]);
-    EXPECT_TRUE(aInfoChanged[kInfoArea]);
+    EXPECT_TRUE(aInfoChanged()[kInfoShape]);
+    EXPECT_TRUE(aInfoChanged()[kInfoArea]);
 }
 
 TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
-    tSettings.Units.Length = 0;
-    tSettings.Units.Area = 1;
+    tSettings().Units.Length = 0;
+    tSettings().Units.Area = 1;
     std::array<SizeTexts, kLotRows> rows;
     for (auto& r : rows) r = {"0", "0", "0", "0", "3", "0"};
     rows[0] = {"10.00", "2.00", "0", "0", "9", "0"};
     rows[7] = {"0", "0", "10", "1", "9", "0"};  // a hidden row is computed too
     std::array<std::optional<std::string>, kLotRows> shown;
     EXPECT_EQ(Writes([&] { shown = SelectLotShape(kShapeRectangle, rows); }), Files{});
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(tSettings.LotGeometry.Row[0].Area), 0x3E4CCCCDu);  // 0.2f
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(tSettings().LotGeometry.Row[0].Area), 0x3E4CCCCDu);  // 0.2f
     EXPECT_EQ(shown[0], "0");
     CurrentGraph().Decimals[kQtyArea] = 2;
     shown = SelectLotShape(kShapeTube, rows);
     EXPECT_EQ(shown[7], "0.28");
-    EXPECT_EQ(tSettings.LotGeometry.Shape, kShapeTube);
+    EXPECT_EQ(tSettings().LotGeometry.Shape, kShapeTube);
     // Shape 3 keeps the stored areas and shows none.
-    tSettings.LotGeometry.Row[3].Area = 4.5f;
+    tSettings().LotGeometry.Row[3].Area = 4.5f;
     shown = SelectLotShape(kShapeOther, rows);
     EXPECT_EQ(shown[3], std::nullopt);
-    EXPECT_EQ(tSettings.LotGeometry.Row[3].Area, 4.5f);
+    EXPECT_EQ(tSettings().LotGeometry.Row[3].Area, 4.5f);
 }
 
 TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
-    tSettings.Units.Area = 0;
-    tSettings.LotGeometry.Shape = kShapeTube;
-    tDataInfo.Shape = kShapeRod;
+    tSettings().Units.Area = 0;
+    tSettings().LotGeometry.Shape = kShapeTube;
+    tDataInfo().Shape = kShapeRod;
     const SizeTexts row = {"0", "0", "10", "0", "0", "25"};
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeWall, row, folder()); }), Files{kSettingsFileName});
-    EXPECT_FLOAT_EQ(tSettings.LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
+    EXPECT_FLOAT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
     EXPECT_EQ(c.areaShown, "79");
     EXPECT_FALSE(IsInfoChanged()) << "the lot table sets no change flags";
     sOldText = "25.00";
@@ -280,25 +280,25 @@ TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
 }
 
 TEST_F(PanelGeometry, LotModeTakesRowsUpToTheTenth) {
-    tSettings.LotGeometry.Shape = kShapeRod;
-    for (int r = 0; r < kLotRows; ++r) tSettings.LotGeometry.Row[static_cast<std::size_t>(r)].Diameter = 1.0f + r;
-    tSettings.LotGeometry.Current = 8;
+    tSettings().LotGeometry.Shape = kShapeRod;
+    for (int r = 0; r < kLotRows; ++r) tSettings().LotGeometry.Row[static_cast<std::size_t>(r)].Diameter = 1.0f + r;
+    tSettings().LotGeometry.Current = 8;
     EXPECT_EQ(TakeLotRowIntoInfo(), 9);
-    EXPECT_EQ(tDataInfo.Diameter, 9);
-    EXPECT_EQ(tDataInfo.Shape, kShapeRod);
+    EXPECT_EQ(tDataInfo().Diameter, 9);
+    EXPECT_EQ(tDataInfo().Shape, kShapeRod);
     EXPECT_EQ(TakeLotRowIntoInfo(), 9);
-    EXPECT_EQ(tDataInfo.Diameter, 10);
+    EXPECT_EQ(tDataInfo().Diameter, 10);
     EXPECT_EQ(TakeLotRowIntoInfo(), 9);
-    EXPECT_EQ(tDataInfo.Diameter, 10);
-    tSettings.LotGeometry.Current = 40;  // from a damaged file
+    EXPECT_EQ(tDataInfo().Diameter, 10);
+    tSettings().LotGeometry.Current = 40;  // from a damaged file
     EXPECT_EQ(TakeLotRowIntoInfo(), 9);
 }
 
 TEST_F(PanelGeometry, ModeAndCurrentRowWriteTheSettingsAndIgnoreOtherIndexes) {
     EXPECT_EQ(Writes([&] { SelectGeometryMode(0, folder()); }), Files{kSettingsFileName});
-    EXPECT_EQ(tSettings.LotGeometry.Mode, 0);
+    EXPECT_EQ(tSettings().LotGeometry.Mode, 0);
     EXPECT_EQ(Writes([&] { SelectLotRow(4, folder()); }), Files{kSettingsFileName});
-    EXPECT_EQ(tSettings.LotGeometry.Current, 4);
+    EXPECT_EQ(tSettings().LotGeometry.Current, 4);
     EXPECT_EQ(Writes([&] { SelectLotRow(10, folder()); SelectGeometryMode(2, folder()); }), Files{});
-    EXPECT_EQ(tSettings.LotGeometry.Current, 4);
+    EXPECT_EQ(tSettings().LotGeometry.Current, 4);
 }

@@ -13,7 +13,8 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
@@ -57,13 +58,13 @@ class TestRunSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
-        tSettings.LotGeometry.Mode = 0;
-        for (auto& on : tSettings.Break.LoadOn) on = 0;
-        tSettings.AutoName.Folder.assign((dir.path() / "gone").string());
+        tSettings().Language = 1;
+        tSettings().LotGeometry.Mode = 0;
+        for (auto& on : tSettings().Break.LoadOn) on = 0;
+        tSettings().AutoName.Folder.assign((dir.path() / "gone").string());
         SetCalibrationDefaults();
-        tDataInfo = DataInfoRecord{};
-        tResult = ResultRecord{};
+        tDataInfo() = DataInfoRecord{};
+        tResult() = ResultRecord{};
         LoadedSamples().Clear();
         live.recording.aCurValue = live.aPrevValue = {};
         live.conditioner.Reset();
@@ -71,7 +72,7 @@ protected:
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
     }
 
     // A test of `points` recorded readings, stopped and ended.
@@ -115,7 +116,7 @@ TEST_F(TestRunSaveTest, AFailedSaveIsReportedAndTheSaveDialogGetsThePoints) {
     EXPECT_EQ(live.recording.nLiveCount, 0);  // erased once saved
     EXPECT_EQ(run.TestState(), kTestIdle);
     // The history has the failure too.
-    EXPECT_NE(sHistory.find("Cannot save the file: " + (dir.path() / "gone" / "Noname_001.dat").string() +
+    EXPECT_NE(sHistory().find("Cannot save the file: " + (dir.path() / "gone" / "Noname_001.dat").string() +
                             " (No such file or directory)"),
               std::string::npos);
     // While the operator was asked, the recording file held the whole sample
@@ -135,7 +136,7 @@ TEST_F(TestRunSaveTest, TheAutomaticSaveMakesNothingOutsideItsFolder) {
     ASSERT_TRUE(WriteFileAtomic(outside / "list.txt", std::string_view("kept\r\n")));
     fs::create_symlink(outside / "escaped.dat", data / "Noname_001.dat");
     fs::create_symlink(outside / "list.txt", data / "Noname.lot");
-    tSettings.AutoName.Folder.assign(data.string());
+    tSettings().AutoName.Folder.assign(data.string());
     prompts.answers = {ScriptedPrompts::Yes};
     RunTest(3);
     EXPECT_EQ(fs::file_size(data / "Noname_002.dat"), 6000u + 40u * 3u);
@@ -155,13 +156,13 @@ TEST_F(TestRunSaveTest, AnAutomaticBaseThatIsNoFileNameSendsTheSampleToTheSaveDi
     // it, and the dialog takes the sample.
     const fs::path data = dir.path() / "a" / "b";
     fs::create_directories(data);
-    tSettings.AutoName.Folder.assign(data.string());
+    tSettings().AutoName.Folder.assign(data.string());
     prompts.answers = {ScriptedPrompts::Yes};
     prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "chosen").string())};
     host.now = 0;
     run.cmdTestStart_Click();
     ASSERT_EQ(run.TestState(), kTestRunning);
-    tSettings.AutoName.Base.assign("../../escaped");
+    tSettings().AutoName.Base.assign("../../escaped");
     for (int i = 0; i <= 2; ++i) {
         host.now = 0.1 * i;
         live.recording.aCurValue = {10.0 * i, 0.1 * i, 0};

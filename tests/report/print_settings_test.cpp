@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/settings_defaults.h"
 #include "core/support_func.h"
 #include "report/print_settings.h"
 
@@ -14,9 +15,9 @@ namespace {
 struct PrintSettingsTest : ::testing::Test {
     SettingsRecord s;
     void SetUp() override {
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetSettingsDefaults("/tmp/program");
-        s = tSettings;
+        s = tSettings();
     }
 };
 

@@ -15,7 +15,8 @@
 #include "core/data_info.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"
@@ -54,8 +55,8 @@ class Report : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
-        tDataInfo = DataInfoRecord{};
+        tSettings().Language = 1;
+        tDataInfo() = DataInfoRecord{};
         LoadedSamples().Clear();
         Metrics(1, 2);
         canvas = MakeReportCanvas(ReportParts{nullptr, &headerLogo}, &page, kPreviewSurface);
@@ -206,9 +207,9 @@ TEST_F(Report, TheHeaderBandAndTheApprovalBoxStandWhereThePageSaysInBothOrientat
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "approval " << c.approval << " landscape " << c.landscape << " n " << c.count);
-        tSettings.Print.ApprovalOn = c.approval ? -1 : 0;
-        tSettings.Print.Landscape = c.landscape ? 1 : 0;
-        tSettings.Print.ApprovalCount = static_cast<std::int16_t>(c.count);
+        tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
+        tSettings().Print.Landscape = c.landscape ? 1 : 0;
+        tSettings().Print.ApprovalCount = static_cast<std::int16_t>(c.count);
         DrawPage(0);
         EXPECT_TRUE(HasBox(150, 150, 2250, 3150));  // the frame
         EXPECT_TRUE(HasLine(150, c.headerLine, 2250, c.headerLine));
@@ -220,11 +221,11 @@ TEST_F(Report, TheHeaderBandAndTheApprovalBoxStandWhereThePageSaysInBothOrientat
 }
 
 TEST_F(Report, TheSideLettersAndColumnTitlesOfTheApprovalBox) {
-    tSettings.Print.ApprovalOn = -1;
-    tSettings.Print.ApprovalCount = 2;
-    tSettings.Print.ApprovalTitle[0].assign("Made");
-    tSettings.Print.ApprovalTitle[1].assign("Seen");
-    tSettings.Print.SignLetters = 1;
+    tSettings().Print.ApprovalOn = -1;
+    tSettings().Print.ApprovalCount = 2;
+    tSettings().Print.ApprovalTitle[0].assign("Made");
+    tSettings().Print.ApprovalTitle[1].assign("Seen");
+    tSettings().Print.SignLetters = 1;
     DrawPage(0);
     // Entry 0 stands in the leftmost column, entry n - 1 in the rightmost.
     ASSERT_EQ(Texts("Made").size(), 1u);
@@ -239,7 +240,7 @@ TEST_F(Report, TheSideLettersAndColumnTitlesOfTheApprovalBox) {
         EXPECT_GT(t[0].x0, 1800);
         EXPECT_LT(t[0].x0, 1850);
     }
-    tSettings.Print.SignLetters = 0;
+    tSettings().Print.SignLetters = 0;
     DrawPage(0);
     ASSERT_EQ(Texts("결").size(), 1u);
     EXPECT_EQ(Texts("결")[0].y0, 200);
@@ -247,15 +248,15 @@ TEST_F(Report, TheSideLettersAndColumnTitlesOfTheApprovalBox) {
 }
 
 TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce) {
-    tSettings.Folders.Logo.assign("/logos/company.bmp");
-    tSettings.Print.ApprovalOn = -1;
+    tSettings().Folders.Logo.assign("/logos/company.bmp");
+    tSettings().Print.ApprovalOn = -1;
     DrawPage(0);
     ASSERT_EQ(logo.painted.size(), 1u);
     EXPECT_DOUBLE_EQ(logo.painted[0].x, 200);
     EXPECT_DOUBLE_EQ(logo.painted[0].y, 180);
     EXPECT_DOUBLE_EQ(logo.painted[0].h, 140);
     EXPECT_DOUBLE_EQ(logo.painted[0].w, 420);
-    tSettings.Print.ApprovalOn = 0;
+    tSettings().Print.ApprovalOn = 0;
     DrawPage(0);
     EXPECT_DOUBLE_EQ(logo.painted[1].y, 172.5);
     EXPECT_DOUBLE_EQ(logo.painted[1].h, 105);
@@ -272,20 +273,20 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     // one (the default logo never put there) quietly draws nothing.
     const std::string broken = (dir.path() / "broken.wmf").string();
     std::ofstream(broken) << "not a picture";
-    tSettings.Folders.Logo.assign(broken);
+    tSettings().Folders.Logo.assign(broken);
     DrawPage(0);
     DrawPage(0);
     EXPECT_EQ(logo.painted.size(), 2u);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find(broken), std::string::npos);
-    tSettings.Folders.Logo.assign((dir.path() / "missing_broken.bmp").string());
+    tSettings().Folders.Logo.assign((dir.path() / "missing_broken.bmp").string());
     DrawPage(0);
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 TEST_F(Report, TheTitleAndCompanyText) {
-    tSettings.CompanyText.assign("Serial VYX");
-    tSettings.TestKind = 0;
+    tSettings().CompanyText.assign("Serial VYX");
+    tSettings().TestKind = 0;
     DrawPage(0);
     EXPECT_EQ(Texts("Tension Test Reporter").size(), 1u);
     const auto company = Texts("Serial VYX");
@@ -293,8 +294,8 @@ TEST_F(Report, TheTitleAndCompanyText) {
     EXPECT_EQ(company[0].y0, 3170);
     EXPECT_EQ(company[0].fontSize, 15 * 0.66);  // no printer to match: 0.66 of the size
     // An own title switched on but empty: no title and no suffix.
-    tSettings.Print.OwnTitleOn = 1;
-    tSettings.Print.OwnTitle.assign("");
+    tSettings().Print.OwnTitleOn = 1;
+    tSettings().Print.OwnTitle.assign("");
     DrawPage(0);
     for (const P& p : page.Drawn(K::Text)) EXPECT_EQ(p.text.find("Reporter"), std::string::npos);
 }
@@ -310,18 +311,18 @@ TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.titled << " titled, apart " << c.apart << ", remark " << c.remark);
-        tDataInfo = DataInfoRecord{};
+        tDataInfo() = DataInfoRecord{};
         for (int i = 0; i < c.titled; ++i) {
-            tDataInfo.Title[static_cast<std::size_t>(i)].assign("Title" + std::to_string(i));
-            tDataInfo.Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
+            tDataInfo().Title[static_cast<std::size_t>(i)].assign("Title" + std::to_string(i));
+            tDataInfo().Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
         }
-        tDataInfo.Remark.assign(c.remark ? "first\r\nsecond" : "   ");
-        tSettings.Print.SampleInfoApart = static_cast<std::int16_t>(c.apart);
-        const TestInfoRows rows = CountTestInfoRows(tDataInfo);
+        tDataInfo().Remark.assign(c.remark ? "first\r\nsecond" : "   ");
+        tSettings().Print.SampleInfoApart = static_cast<std::int16_t>(c.apart);
+        const TestInfoRows rows = CountTestInfoRows(tDataInfo());
         EXPECT_EQ(rows.data, c.rows);
         EXPECT_EQ(rows.remark, c.remark ? 4 : 0);
         page.Forget();
-        const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo, 150, 300, 2250);
+        const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
         EXPECT_EQ(bottom, 300 + (c.rows + rows.remark) * 70);
         const std::vector<float> rules = RulesAcross(150, 2250);
         for (int i = 0; i <= c.rows; ++i)
@@ -331,10 +332,10 @@ TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
 
 TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
     for (int i = 0; i < 10; ++i) {
-        tDataInfo.Title[static_cast<std::size_t>(i)].assign("T" + std::to_string(i));
-        tDataInfo.Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
+        tDataInfo().Title[static_cast<std::size_t>(i)].assign("T" + std::to_string(i));
+        tDataInfo().Value[static_cast<std::size_t>(i)].assign("V" + std::to_string(i));
     }
-    DrawTestInfo(canvas, tDataInfo, 150, 300, 2250);
+    DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
     for (int i = 0; i < 10; ++i) {
         const auto t = Texts("V" + std::to_string(i));
         ASSERT_EQ(t.size(), 1u) << i;
@@ -343,10 +344,10 @@ TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
         EXPECT_LT(t[0].y0, 300 + 70 * (i % 5 + 1));
     }
     // The geometry box: the edges at 920, 1690 and 1910, the shape in words.
-    tSettings.Print.SampleInfoApart = 1;
-    tDataInfo.Shape = 3;
+    tSettings().Print.SampleInfoApart = 1;
+    tDataInfo().Shape = 3;
     page.Forget();
-    DrawTestInfo(canvas, tDataInfo, 150, 300, 2250);
+    DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
     const auto v = VerticalsBetween(300, 650);
     EXPECT_NE(std::find(v.begin(), v.end(), 920.0f), v.end());
     EXPECT_NE(std::find(v.begin(), v.end(), 1690.0f), v.end());
@@ -424,18 +425,18 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
     // Table shown, nothing loaded: table from 310 to 490; graph 200 below it.
     DrawPage(0);
     EXPECT_TRUE(HasBox(450, 690, 2050, 2950));
-    tSettings.Print.HideResult = 1;
+    tSettings().Print.HideResult = 1;
     DrawPage(0);
     EXPECT_TRUE(HasBox(450, 500, 2050, 2950));
-    tSettings.Print.HideGraph = 1;
+    tSettings().Print.HideGraph = 1;
     DrawPage(0);
     EXPECT_EQ(page.Drawn(K::Box).size(), 1u);  // the frame only
     EXPECT_EQ(ReportPageCount(), 1);
 
     // A table that leaves less than the minimum: the graph gets its own page
     // with the frame and the graph picture's box, never a negative height.
-    tSettings.Print.HideResult = 0;
-    tSettings.Print.HideGraph = 0;
+    tSettings().Print.HideResult = 0;
+    tSettings().Print.HideGraph = 0;
     SampleRows(40);
     EXPECT_EQ(ReportPageCount(), 2);
     DrawPage(0);
@@ -452,7 +453,7 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
 // graph below them; every row once, inside the page box; "Page: k of n" on
 // every page, n counting the added page.
 TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
-    tSettings.Print.DivisionGraph = 1;
+    tSettings().Print.DivisionGraph = 1;
     SampleRows(45);
     const int pages = ReportPageCount();
     EXPECT_EQ(pages, 3);  // page 1, the rest of the table with the graph, one graph per sample
@@ -531,7 +532,7 @@ TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
 TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
     canvas.target = DrawTarget{&page, kPrinterSurface};
     Metrics(1.6, 6.4);
-    tSettings.Print.Landscape = 1;
+    tSettings().Print.Landscape = 1;
     for (int k = 0; k < 10; ++k) LoadedSamples().Add("/data/Specimen-" + std::to_string(k + 1) + ".dat");
     GraphSetup& g = CurrentGraph();
     const std::string xTitle = GetAxisCaption(g.XQuantity, 0);
@@ -570,7 +571,7 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
 }
 
 TEST_F(Report, ADivisionPageForTwoOrMoreSamplesWithThePageNumbers) {
-    tSettings.Print.DivisionGraph = 1;
+    tSettings().Print.DivisionGraph = 1;
     SampleRows(1);
     EXPECT_EQ(ReportPageCount(), 1);
     DrawPage(0);
@@ -630,9 +631,9 @@ TEST_F(Report, MoreThanTenSamplesDrawTheFirstTenAndSaySo) {
     EXPECT_TRUE(Texts("D11").empty());
     EXPECT_EQ(Texts("First 10 of 12 samples").size(), 1u);
     EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
-    tSettings.Print.CurveLabels = 1;
+    tSettings().Print.CurveLabels = 1;
     DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
-    EXPECT_EQ(tSettings.Print.CurveLabels, 1);  // put back after each cell
+    EXPECT_EQ(tSettings().Print.CurveLabels, 1);  // put back after each cell
 }
 
 TEST_F(Report, AFailingStepIsShownAndTheNextStepRuns) {
@@ -646,9 +647,9 @@ TEST_F(Report, AFailingStepIsShownAndTheNextStepRuns) {
 }
 
 TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     ShowPrinterError(&prompts);
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     ShowPrinterError(&prompts);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text, "PRINT ERROR !!!");

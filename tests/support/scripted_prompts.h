@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/prompts.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 

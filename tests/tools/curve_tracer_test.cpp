@@ -13,6 +13,7 @@
 #include "core/data_file.h"
 #include "core/sample_test_support.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/units.h"
 #include "support/result_record_file.h"
 #include "support/scripted_prompts.h"
@@ -112,9 +113,9 @@ protected:
         SetSettingsDefaults(dir.path());
         SetLanguageUnitNames();
         DisplayKgfMm();
-        tSettings.Language = 1;
-        tSettings.TailCut = 1;
-        tDataInfo = InfoKgfMm();
+        tSettings().Language = 1;
+        tSettings().TailCut = 1;
+        tDataInfo() = InfoKgfMm();
     }
     // A data file `name` with `points`, loaded as the next sample.
     int LoadDat(const std::string& name, const std::vector<CurvePoint>& points) {
@@ -170,13 +171,13 @@ protected:
 TEST_F(CurveTracerTest, OpensOnTheFirstSampleAndFollowsTheBarAndTheChoice) {
     LoadDat("a.dat", TenPoints());
     LoadDat("b.dat", Curve({0, 1, 2, 3}));
-    tSettings.EditChannel[0] = 0;
-    tSettings.EditChannel[1] = 1;
-    tSettings.EditChannel[2] = 0;
+    tSettings().EditChannel[0] = 0;
+    tSettings().EditChannel[1] = 1;
+    tSettings().EditChannel[2] = 0;
     CurveTracer t(window, prompts, graph, dir.path());
     t.Open();
-    EXPECT_EQ(tSettings.EditChannel[2], 1);  // time always starts ticked
-    EXPECT_EQ(tSettings.EditChannel[1], 1);
+    EXPECT_EQ(tSettings().EditChannel[2], 1);  // time always starts ticked
+    EXPECT_EQ(tSettings().EditChannel[1], 1);
     EXPECT_EQ(window.current, "1");
     EXPECT_EQ(window.total, "9");  // ten points less the tail cut
     EXPECT_EQ(window.barMax, 8);
@@ -266,7 +267,7 @@ TEST_F(CurveTracerTest, ACheckPointThatCannotBeWrittenIsReportedAndChangesNothin
 }
 
 TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResultsFollow) {
-    tSettings.Units.Load = 3;  // shown in N, the file holds kgf
+    tSettings().Units.Load = 3;  // shown in N, the file holds kgf
     CurrentGraph().Decimals[0] = 1;
     const int slot = LoadDat("a.dat", TenPoints());
     const std::string path = aSampleFile(slot);
@@ -349,9 +350,9 @@ TEST_F(CurveTracerTest, TheCutCopyHoldsTheMarkedPointsShiftedOnTheTickedChannels
     t.SetCutEnd();
     EXPECT_TRUE(window.cutEnd);
     ASSERT_TRUE(t.AcceptCut({true, false, true}));
-    EXPECT_EQ(tSettings.EditChannel[0], 1);
-    EXPECT_EQ(tSettings.EditChannel[1], 0);
-    EXPECT_EQ(tSettings.EditChannel[2], 1);
+    EXPECT_EQ(tSettings().EditChannel[0], 1);
+    EXPECT_EQ(tSettings().EditChannel[1], 0);
+    EXPECT_EQ(tSettings().EditChannel[2], 1);
 
     const std::string copy = file("x_c.dat");
     EXPECT_EQ(aSampleFile(slot), copy);

@@ -13,6 +13,7 @@
 #include "core/data_file.h"
 #include "core/numfmt.h"
 #include "core/sample_test_support.h"
+#include "core/settings_defaults.h"
 #include "support/write_failures.h"
 #include "tools/text_conversion.h"
 #include "tools/text_export.h"
@@ -34,12 +35,12 @@ protected:
         Language(1);
     }
     void Language(int language) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
     }
     static void Columns(std::initializer_list<int> ticked) {
-        tSettings.TextExport.Column.fill(0);
-        for (int k : ticked) tSettings.TextExport.Column[static_cast<std::size_t>(k)] = 1;
+        tSettings().TextExport.Column.fill(0);
+        for (int k : ticked) tSettings().TextExport.Column[static_cast<std::size_t>(k)] = 1;
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -133,7 +134,7 @@ TEST_F(TextExportTest, EdgeLayouts) {
     };
     for (const Case& c : cases) {
         Columns({});
-        for (int k : c.columns) tSettings.TextExport.Column[static_cast<std::size_t>(k)] = 1;
+        for (int k : c.columns) tSettings().TextExport.Column[static_cast<std::size_t>(k)] = 1;
         EXPECT_EQ(EncodeTextExport(CurrentTextExportLayout(c.sampleKind), c.fileKind, c.rows), c.bytes) << c.name;
     }
 }
@@ -233,12 +234,12 @@ TEST_F(TextExportTest, EveryCellIsTheTextOfItsValue) {
 TEST_F(TextExportTest, CommaSeparatedExportOpensAsTheSameSample) {
     // Stored in kgf and mm; shown in N, cm and minutes with more decimals
     // than the defaults, so every exported value is a rounded conversion.
-    tSettings.TestKind = kCompression;
-    tSettings.Units = {3, 1, 15, 1, 0, 1};  // N, cm, N/mm² ("MPa"), min, mm²
-    tSettings.Graph[kCompression].Decimals = {3, 4, 2, 2, 5, 0, 0, 0, 0, 0};
-    tSettings.TextExport.Sampling = 1;
-    tSettings.TextExport.Step = 3;
-    tSettings.TextExport.FileKind = 1;
+    tSettings().TestKind = kCompression;
+    tSettings().Units = {3, 1, 15, 1, 0, 1};  // N, cm, N/mm² ("MPa"), min, mm²
+    tSettings().Graph[kCompression].Decimals = {3, 4, 2, 2, 5, 0, 0, 0, 0, 0};
+    tSettings().TextExport.Sampling = 1;
+    tSettings().TextExport.Step = 3;
+    tSettings().TextExport.FileKind = 1;
     DataInfoRecord info = InfoKgfMm();
     info.TestKind = kCompression;
     std::vector<CurvePoint> points;
@@ -254,7 +255,7 @@ TEST_F(TextExportTest, CommaSeparatedExportOpensAsTheSameSample) {
         const int slot = LoadedSamples().Add(dat);
         ASSERT_TRUE(LoadCurveFile(dat, slot));
         const std::vector<CurvePoint> rows =
-            ConvertSamplePoints(LoadedSamples()[slot], tSettings.TailCut, tSettings.TextExport, nullptr);
+            ConvertSamplePoints(LoadedSamples()[slot], tSettings().TailCut, tSettings().TextExport, nullptr);
         ASSERT_EQ(rows.size(), 133u);
         const TextExportLayout layout = CurrentTextExportLayout(aSampleInfo(slot).TestKind);
         const std::string csv = file("sample" + std::to_string(language) + ".csv");

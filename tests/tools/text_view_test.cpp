@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/sample_test_support.h"
+#include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/scripted_prompts.h"
 #include "support/write_failures.h"
 #include "tools/text_view.h"
@@ -27,7 +29,7 @@ struct FakeTextWindow : TextViewWindow {
 
     void SaveTextOptions() override {
         calls.push_back("SaveTextOptions");
-        StoreTextOptions(entries, tSettings.TextExport);
+        StoreTextOptions(entries, tSettings().TextExport);
         SaveSettings(folder);
     }
     void BuildTextGridHeader() override { calls.push_back("BuildTextGridHeader"); }
@@ -69,7 +71,7 @@ protected:
 
 TEST_F(TextViewTest, WithoutASampleApplyAndSaveOnlyTellTheOperator) {
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         TextView view(prompts, window);
         EXPECT_EQ(view.RowCount(), 0);
         window.calls.clear();
@@ -100,16 +102,16 @@ TEST_F(TextViewTest, ApplyConvertsTheChosenSampleOnly) {
     EXPECT_FALSE(view.Converted());  // choosing converts nothing
     window.entries.step = "2.5";
     view.Apply();
-    EXPECT_EQ(tSettings.TextExport.Step, 2);
+    EXPECT_EQ(tSettings().TextExport.Step, 2);
     EXPECT_TRUE(view.Converted());
     EXPECT_EQ(view.ConvertedSlot(), 1);
     EXPECT_EQ(view.RowCount(), 25);  // points 0, 2, … 48
     EXPECT_EQ(view.Rows().back().Load, 48);
     EXPECT_EQ(window.busy, 0);
     // The options reached the settings file.
-    tSettings.TextExport.Step = 9;
+    tSettings().TextExport.Step = 9;
     LoadSettings(dir.path());
-    EXPECT_EQ(tSettings.TextExport.Step, 2);
+    EXPECT_EQ(tSettings().TextExport.Step, 2);
 }
 
 TEST_F(TextViewTest, SaveProposesTheSamplesNameAndTheKindsExtension) {
@@ -128,8 +130,8 @@ TEST_F(TextViewTest, SaveProposesTheSamplesNameAndTheKindsExtension) {
         {0, 1, "S1.csv", "텍스트 저장(*.csv)", "Text 파일(*.txt)|*.txt|Csv 파일(*.csv)|*.csv|모든 파일 (*.*)|*.*|", 2},
     };
     for (const Case& c : cases) {
-        tSettings.Language = static_cast<std::int16_t>(c.language);
-        tSettings.TextExport.FileKind = static_cast<std::int16_t>(c.fileKind);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        tSettings().TextExport.FileKind = static_cast<std::int16_t>(c.fileKind);
         TextView view(prompts, window);
         prompts.dialogs = {ScriptedPrompts::Cancel()};
         view.Save();
@@ -151,7 +153,7 @@ TEST_F(TextViewTest, SaveProposesTheSamplesNameAndTheKindsExtension) {
 
 TEST_F(TextViewTest, SaveConvertsFirstAndTheContentFollowsTheFileKind) {
     AddSample("S1.dat", 11);
-    tSettings.TextExport.FileKind = 1;
+    tSettings().TextExport.FileKind = 1;
     TextView view(prompts, window);
     const std::string path = file("named.txt");  // a ".txt" name, comma-separated content
     prompts.dialogs = {ScriptedPrompts::Choose(path)};
@@ -178,7 +180,7 @@ TEST_F(TextViewTest, ReplacingAFileNeedsYes) {
     EXPECT_EQ(prompts.asked[0].title, "FILE SAVE");
     EXPECT_EQ(ReadText(path), "old");
 
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     prompts.dialogs = {ScriptedPrompts::Choose(path)};
     prompts.answers = {ScriptedPrompts::Yes};
     view.Save();
@@ -200,7 +202,7 @@ TEST_F(TextViewTest, RowsOfTheLastApplyWithTheColumnsTickedNow) {
     // columns follow the boxes.
     window.entries.step = "5";
     window.entries.columns = {false, false, true, true, false, false};
-    tSettings.TextExport.FileKind = 1;
+    tSettings().TextExport.FileKind = 1;
     const std::string a = file("a.csv");
     prompts.dialogs = {ScriptedPrompts::Choose(a)};
     view.Save();
@@ -230,7 +232,7 @@ TEST_F(TextViewTest, RowsOfTheLastApplyWithTheColumnsTickedNow) {
 TEST_F(TextViewTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     AddSample("S1.dat", 5);
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         TextView view(prompts, window);
         ReadOnlyFolder locked(dir.path() / "locked");
         const std::string path = (locked.path() / "S1.txt").string();

@@ -42,7 +42,7 @@ std::string PercentText(double fraction) { return FormatNumber(fraction * 100, k
 
 double FractionOf(const QLineEdit* box) { return ParseLeadingNumber(box->text().toStdString()) / 100; }
 
-QString In(const LanguageText& c) { return CaptionIn(c, tSettings.Language); }
+QString In(const LanguageText& c) { return CaptionIn(c, tSettings().Language); }
 
 constexpr LanguageText kTitle{"항복점 검출설정", "Yield Point Set"};
 constexpr LanguageText kYieldLine{"항복점 기울기 표시", "Yield Point Slope Display"};
@@ -147,7 +147,7 @@ DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphS
         const QPoint origin = parent->window()->frameGeometry().topLeft();
         move(origin + QPoint(kLeftTwips / kTwipsPerPixel, kTopTwips / kTwipsPerPixel));
     }
-    const auto& y = tSettings.Yield;
+    const auto& y = tSettings().Yield;
     chkYieldLine->setChecked(y.ShowLines == -1);
     // A basis other than 0 or 1 selects neither option.
     if (y.OffsetBasis == 0 || y.OffsetBasis == 1) optYield[static_cast<std::size_t>(y.OffsetBasis)]->setChecked(true);
@@ -191,7 +191,7 @@ int DlgYield::BoxForKey(int box, int key) const {
 }
 
 bool DlgYield::Store(const std::filesystem::path& folder) {
-    auto& y = tSettings.Yield;
+    auto& y = tSettings().Yield;
     y.ShowLines = chkYieldLine->isChecked() ? -1 : 0;
     y.OffsetBasis = optYield[0]->isChecked() ? 0 : 1;
     y.MaxRatio = FractionOf(txtBuff[0]);
@@ -222,9 +222,9 @@ void DlgYield::ReYield() {
     RedrawScreenGraph(screen_);
 
     if (notUpdated.empty()) return;
-    std::string text(kNotUpdated.In(tSettings.Language));
+    std::string text(kNotUpdated.In(tSettings().Language));
     for (const std::string& file : notUpdated) text += "\r\n" + file;
-    prompts_.Show(text, kFileSave.In(tSettings.Language), PromptIcon::Warning);
+    prompts_.Show(text, kFileSave.In(tSettings().Language), PromptIcon::Warning);
 }
 
 }  // namespace qirel

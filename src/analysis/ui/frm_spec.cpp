@@ -14,13 +14,13 @@
 
 #include "analysis/ui/setup_dialogs.h"
 #include "core/result_items.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/value_label.h"
 
 namespace qirel {
 
 FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), kind_(std::clamp<int>(tSettings.TestKind, 0, 9)) {
+    : SetupDialog(folder, prompts, parent), kind_(std::clamp<int>(tSettings().TestKind, 0, 9)) {
     setObjectName("frmSpec");
 
     auto* v = new QVBoxLayout(this);
@@ -122,7 +122,7 @@ void FrmSpec::FillOrderCombos() {
 }
 
 void FrmSpec::FormLanguage() {
-    const SpecCaptions c = SpecSetupCaptions(tSettings.Language, kind_);
+    const SpecCaptions c = SpecSetupCaptions(tSettings().Language, kind_);
     setWindowTitle(Q(c.title));
     for (int t = 0; t < 6; ++t) lblTitle[t]->setText(Q(c.heads[static_cast<std::size_t>(t)]));
     lblMsg->setText(Q(c.warning));

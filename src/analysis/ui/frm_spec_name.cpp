@@ -12,14 +12,14 @@
 
 #include "analysis/ui/setup_dialogs.h"
 #include "core/language.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 
 namespace qirel {
 
 FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
     : SetupDialog(folder, prompts, parent),
-      language_(tSettings.Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish) {
+      language_(tSettings().Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish) {
     setObjectName("frmSpecName");
 
     auto* v = new QVBoxLayout(this);
@@ -79,7 +79,7 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
 
     // Opening: the working copy (made by aEditNames_), the kind in use, the
     // captions; Adapt waits for a change.
-    nEditKind_ = IsValidTestKind(tSettings.TestKind) ? tSettings.TestKind : 0;
+    nEditKind_ = IsValidTestKind(tSettings().TestKind) ? tSettings().TestKind : 0;
     optKind[nEditKind_]->setChecked(true);
     ShowKind(nEditKind_);
     FormLanguage();
@@ -96,10 +96,10 @@ void FrmSpecName::ShowKind(int kind) {
 }
 
 void FrmSpecName::FormLanguage() {
-    const ItemNameCaptions c = ItemNameDialogCaptions(tSettings.Language);
+    const ItemNameCaptions c = ItemNameDialogCaptions(tSettings().Language);
     setWindowTitle(Q(c.title));
     for (int k = 0; k < kSetupKinds; ++k) optKind[k]->setText(Q(GetTestKindName(k)));
-    for (int i = 0; i < kSetupItems; ++i) lblItem[i]->setText(Q(ItemDescription(i, tSettings.Language)));
+    for (int i = 0; i < kSetupItems; ++i) lblItem[i]->setText(Q(ItemDescription(i, tSettings().Language)));
     cmdOk->setText(Q(c.ok));
     cmdCancel->setText(Q(c.cancel));
     cmdAdapt->setText(Q(c.adapt));

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 
 namespace qirel {
@@ -71,7 +71,7 @@ QLabel* MakeInstallationNote(QDialog* dialog) {
 void ShowInstallationNote(QLabel* note, const PasswordChecks& checks, bool unlocked) {
     const bool read = !checks.installationRead || checks.installationRead();
     const std::string text =
-        MissingInstallationNote(tSettings.Language, read, !tSettings.Password.clean().empty());
+        MissingInstallationNote(tSettings().Language, read, !tSettings().Password.clean().empty());
     note->setText(Q(text));
     // Its caption is its name; hidden and empty it still says what it is.
     note->setAccessibleName(text.empty() ? QStringLiteral("Installation settings") : Q(text));

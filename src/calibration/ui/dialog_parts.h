@@ -45,7 +45,7 @@ void MakeCalibrationButtons(QDialog* dialog, QPushButton*& cmdPassword, QLabel*&
 // buttons when the installation settings file was not read (hidden until
 // ShowInstallationNote), in red.
 QLabel* MakeInstallationNote(QDialog* dialog);
-// Gives the note its text by tSettings.Language and shows it while the dialog
+// Gives the note its text by tSettings().Language and shows it while the dialog
 // is locked and the file was not read.
 void ShowInstallationNote(QLabel* note, const PasswordChecks& checks, bool unlocked);
 // A command button that is never the default button, at least `width` wide.

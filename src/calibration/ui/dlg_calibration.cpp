@@ -291,7 +291,7 @@ void DlgCalibration::FormLanguage() {
                  {cmdAdapt, {"적용", "Adapt"}},
                  {cmdPassword, {"Password", "Change"}},
                  {lblPassword, {"암호:", "Password:"}}},
-                tSettings.Language);
+                tSettings().Language);
     for (int i = 0; i < 4; ++i) optLoad[U(i)]->setText(QStringLiteral("Range%1").arg(i + 1));
 }
 
@@ -307,10 +307,10 @@ void DlgCalibration::ShowRecords() {
         optLoad[U(f.loadRange)]->setChecked(true);
     }
     for (int k = 0; k < kDirectionRows; ++k) {
-        lblTest[U(k)]->setText(Q(GetTestKindName(k, tSettings.Language) + ":"));
+        lblTest[U(k)]->setText(Q(GetTestKindName(k, tSettings().Language) + ":"));
         cboCrossHead[U(k)]->clear();
-        cboCrossHead[U(k)]->addItem(CaptionIn(kUp, tSettings.Language));
-        cboCrossHead[U(k)]->addItem(CaptionIn(kDown, tSettings.Language));
+        cboCrossHead[U(k)]->addItem(CaptionIn(kUp, tSettings().Language));
+        cboCrossHead[U(k)]->addItem(CaptionIn(kDown, tSettings().Language));
         cboCrossHead[U(k)]->setCurrentIndex(f.crosshead[U(k)]);
         const std::array<std::pair<QComboBox*, int>, 3> signs{
             {{cboLoadBuho[U(k)], f.loadSign[U(k)]}, {cboDispBuho[U(k)], f.dispSign[U(k)]}, {cboExtBuho[U(k)], f.extSign[U(k)]}}};
@@ -375,7 +375,7 @@ bool DlgCalibration::Adapt() {
     if (!cmdAdapt->isEnabled() || !bCalibrationUnlocked) return true;
     const MachineAdaptOutcome o = AdaptMachineSettings(FormFromControls(), bLoadRangeChanged, records_, host_);
     if (o.points != SpeedPoints::Valid) {
-        const CalibrationMessage m = EqualSpeedPointsMessage(tSettings.Language, o.points);
+        const CalibrationMessage m = EqualSpeedPointsMessage(tSettings().Language, o.points);
         return prompts_.AskRetry(m.text, m.title, PromptIcon::Question);
     }
     if (!o.calibrationWritten) ShowNotSaved(prompts_, folder_ / kCalibrationFileName);

@@ -31,7 +31,7 @@ DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts&
       folder_(folder),
       prompts_(prompts),
       rawValues_(rawValues),
-      editor_(aLinearisation),
+      editor_(aLinearisation()),
       checks_(std::move(checks)) {
     setObjectName("dlgCalibrationAD");
     MakeFixedDialog(this);
@@ -170,7 +170,7 @@ void DlgCalibrationAD::FormLanguage() {
     // The channel tabs, and the tooltip of the even-split button (none in English).
     static constexpr LanguageText kTabs[2] = {{"하중", "LOAD"}, {"변위", "DISP"}};
     static constexpr LanguageText kEvenTip{"첫번째와 마지막번째를 기준으로 균등 배분", ""};
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     setWindowTitle("A/D CALIBRATION");
     for (int t = 0; t < 2; ++t) sstADch->setTabText(t, CaptionIn(kTabs[t], language));
     lblTitle[0]->setText(Q("입력값"));
@@ -248,7 +248,7 @@ bool DlgCalibrationAD::Adapt() {
         case AdEditor::Adapted::NotEnabled:
             return true;
         case AdEditor::Adapted::Refused: {
-            const CalibrationMessage m = EqualInputsMessage(tSettings.Language);
+            const CalibrationMessage m = EqualInputsMessage(tSettings().Language);
             return prompts_.AskRetry(m.text, m.title, PromptIcon::Warning);
         }
         case AdEditor::Adapted::NotWritten:

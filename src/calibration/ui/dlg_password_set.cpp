@@ -34,7 +34,7 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
     : QDialog(parent), folder_(folder), prompts_(prompts), checks_(std::move(checks)) {
     setObjectName("dlgPasswordSet");
     MakeFixedDialog(this);
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     setWindowTitle(CaptionIn(kTitle, language));
 
     auto* root = new QVBoxLayout(this);
@@ -106,13 +106,13 @@ void DlgPasswordSet::cmdOk_Click() {
             ShowNotSaved(prompts_, folder_ / kSettingsFileName);
             break;
         case PasswordChange::NewMismatch: {
-            const CalibrationMessage m = NewPasswordMismatchMessage(tSettings.Language);
+            const CalibrationMessage m = NewPasswordMismatchMessage(tSettings().Language);
             prompts_.Show(m.text, m.title, PromptIcon::Information);
             break;
         }
         case PasswordChange::CurrentRefused:
         case PasswordChange::NotStored: {
-            const CalibrationMessage m = PasswordChangeFailedMessage(tSettings.Language);
+            const CalibrationMessage m = PasswordChangeFailedMessage(tSettings().Language);
             prompts_.Show(m.text, m.title, PromptIcon::Information);
             break;
         }

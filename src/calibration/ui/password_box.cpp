@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -53,7 +53,7 @@ void PasswordBox::Give() {
     if (outcome.accepted) {
         unlocked_(outcome);
     } else if (!entry.isEmpty()) {
-        const CalibrationMessage m = WrongPasswordMessage(tSettings.Language);
+        const CalibrationMessage m = WrongPasswordMessage(tSettings().Language);
         prompts_.Show(m.text, m.title, PromptIcon::Information);
     }
     c_.txtPassword->hide();

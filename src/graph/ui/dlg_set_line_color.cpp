@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
 #include "core/write_failure.h"
 #include "graph/output_surface.h"
@@ -144,7 +144,7 @@ void dlgSetLineColor::BuildControls() {
 }
 
 void dlgSetLineColor::Form_Load() {
-    const LineColorForm f = LoadLineColorForm(tSettings);
+    const LineColorForm f = LoadLineColorForm(tSettings());
     for (std::size_t i = 0; i < lblFile.size(); ++i) SetTextColor(lblFile[i], f.label[i]);
     for (std::size_t i = 0; i < 2; ++i) SetTextColor(lblYield[i], f.yield[i]);
     for (std::size_t i = 0; i < 2; ++i) txtLineW[i]->setText(Q(f.width[i]));
@@ -155,7 +155,7 @@ void dlgSetLineColor::FormLanguage() {
     // The slot's number follows the file caption.
     static constexpr LanguageText kFileNumber{"파일 #", "File #"};
     // Other language codes leave the captions as they are.
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     if (language != kLanguageKorean && language != kLanguageEnglish) return;
     for (int s = 0; s < kColorSlots; ++s) {
         lblTitle[static_cast<std::size_t>(s)]->setText(CaptionIn(kFileNumber, language) + QString::number(s + 1));
@@ -180,14 +180,14 @@ void dlgSetLineColor::PickColor(bool yield, int index) {
                           : (index >= 0 && index < kColorLabels ? lblFile[static_cast<std::size_t>(index)] : nullptr);
     if (!label) return;
     static constexpr LanguageText kTitle{"색", "Color"};
-    const QString title = CaptionIn(kTitle, tSettings.Language);
+    const QString title = CaptionIn(kTitle, tSettings().Language);
     // Cancel, or a failure of the chooser, gives no colour: the label keeps its own.
     const QColor chosen = QColorDialog::getColor(QColor(), this, title);
     if (chosen.isValid()) SetTextColor(label, RgbColor(chosen.red(), chosen.green(), chosen.blue()));
 }
 
 void dlgSetLineColor::cmdOk_Click() {
-    StoreLineColorForm(Form(), tSettings);
+    StoreLineColorForm(Form(), tSettings());
     if (recolorGraphLabels_) recolorGraphLabels_();
     SaveSettingsReported(folder_);
     accept();

@@ -359,7 +359,7 @@ void FrmSetGraph::Connect() {
 
     const auto unitList = [this](QComboBox* c, auto stored) {
         connect(c, &QComboBox::currentIndexChanged, this,
-                [this, stored](int index) { EnableApplyWhen(index != stored(tSettings.Units)); });
+                [this, stored](int index) { EnableApplyWhen(index != stored(tSettings().Units)); });
     };
     unitList(cboLoadUnit, [](const SettingsRecord::UnitsGroup& u) { return int{u.Load}; });
     unitList(cboDispUnit, [](const SettingsRecord::UnitsGroup& u) { return int{u.Length}; });
@@ -383,7 +383,7 @@ void FrmSetGraph::Connect() {
 // ---------------------------------------------------------------------------
 // Loading
 
-const GraphSetup& FrmSetGraph::Stored() const { return tSettings.Graph[static_cast<std::size_t>(nGraphKind)]; }
+const GraphSetup& FrmSetGraph::Stored() const { return tSettings().Graph[static_cast<std::size_t>(nGraphKind)]; }
 
 void FrmSetGraph::Form_Load() {
     move(static_cast<int>(8100 / kTwipsPerPixel), static_cast<int>(1500 / kTwipsPerPixel));
@@ -391,7 +391,7 @@ void FrmSetGraph::Form_Load() {
     FillUnitLists();
     FillStrengthUnits();
 
-    const GraphSetupForm f = LoadGraphSetupForm(tSettings, nGraphKind);
+    const GraphSetupForm f = LoadGraphSetupForm(tSettings(), nGraphKind);
     SetOption(xGroup_, optX, f.xQuantity);
     SetOption(yGroup_, optY, f.yQuantity[0]);
     SetOption(y1Group_, optY1, f.yQuantity[1]);
@@ -431,14 +431,14 @@ void FrmSetGraph::Form_Load() {
 }
 
 void FrmSetGraph::FillUnitLists() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     Fill(cboLoadUnit, LoadUnitEntries());
     Fill(cboDispUnit, LengthUnitEntries());
     Fill(cboAreaUnit, AreaUnitEntries(language));
     Fill(cboTimeUnit, TimeUnitEntries());
 }
 
-void FrmSetGraph::FillStrengthUnits() { Fill(cboStreUnit, StrengthUnitEntries(StrengthPerLength(), tSettings.Language)); }
+void FrmSetGraph::FillStrengthUnits() { Fill(cboStreUnit, StrengthUnitEntries(StrengthPerLength(), tSettings().Language)); }
 
 void FrmSetGraph::FormLanguage() {
     // The test kind's name goes between the title's parentheses.
@@ -450,7 +450,7 @@ void FrmSetGraph::FormLanguage() {
     static constexpr LanguageText kGrTitles[6] = {{"하중:", "Load:"}, {"변위:", "Displacement:"}, {"강도:", "Strength:"},
                                                   {"신율:", "Elong:"}, {"시간:", "Time:"},          {"면적:", "Area:"}};
     // Other language codes leave the captions as they are.
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     if (language != kLanguageKorean && language != kLanguageEnglish) return;
     setWindowTitle(CaptionIn(kTitle, language) + Q(GetTestKindName(nGraphKind, language)) + ")");
     for (std::size_t r = 0; r < 5; ++r) lblVcTitle[r]->setText(CaptionIn(kVcTitles[r], language));

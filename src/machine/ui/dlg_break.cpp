@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "core/language.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "machine/break_setup.h"
 #include "machine/ui/dialog_layout.h"
@@ -257,7 +257,7 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
 
 void dlgBreak::Form_Load() {
     kind_ = CurrentTestKind();
-    const BreakDialogValues v = BreakDialogLoad(tSettings, kind_);
+    const BreakDialogValues v = BreakDialogLoad(tSettings(), kind_);
     lblUnit[0]->setText(Q(v.forceUnit));
     lblUnit[1]->setText(QStringLiteral("%"));
     lblUnit[2]->setText(Q(v.forceUnit));
@@ -276,7 +276,7 @@ void dlgBreak::Form_Load() {
 }
 
 void dlgBreak::FormLanguage() {
-    const auto c = BreakDialogCaptionsFor(tSettings.Language, GetTestKindName(kind_));
+    const auto c = BreakDialogCaptionsFor(tSettings().Language, GetTestKindName(kind_));
     if (!c) return;
     setWindowTitle(Q(c->title));
     fraLoad->setTitle(Q(c->fraLoad));
@@ -307,13 +307,13 @@ void dlgBreak::chkBrk_Click(int index) {
 
 void dlgBreak::BoxLeave(int index) {
     QLineEdit* box = txtBrk[static_cast<std::size_t>(index)];
-    box->setText(Q(BreakBoxText(tSettings, kind_, index, box->text().toStdString())));
+    box->setText(Q(BreakBoxText(tSettings(), kind_, index, box->text().toStdString())));
 }
 
 void dlgBreak::cmdOk_Click() {
     std::array<std::string, kBreakBoxes> boxes;
     for (int i = 0; i < kBreakBoxes; ++i) boxes[static_cast<std::size_t>(i)] = txtBrk[static_cast<std::size_t>(i)]->text().toStdString();
-    BreakDialogCommit(tSettings, kind_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
+    BreakDialogCommit(tSettings(), kind_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
     SaveSettingsReported(folder_);
     accept();
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "machine/limit_setup.h"
 #include "machine/ui/dialog_layout.h"
@@ -94,8 +94,8 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
 
 void dlgLimit::Form_Load() {
     kind_ = CurrentTestKind();
-    range_ = tRangeOutput.LoadRange;
-    const LimitDialogValues v = LimitDialogLoad(tSettings, kind_, range_);
+    range_ = tRangeOutput().LoadRange;
+    const LimitDialogValues v = LimitDialogLoad(tSettings(), kind_, range_);
     for (QLabel* l : lblLoadUnit) l->setText(Q(v.forceUnit));
     for (QLabel* l : lblDispUnit) l->setText(Q(v.lengthUnit));
     for (std::size_t i = 0; i < kLimitBoxes; ++i) {
@@ -106,7 +106,7 @@ void dlgLimit::Form_Load() {
 }
 
 void dlgLimit::FormLanguage() {
-    const auto c = LimitDialogCaptionsFor(tSettings.Language, GetTestKindName(kind_));
+    const auto c = LimitDialogCaptionsFor(tSettings().Language, GetTestKindName(kind_));
     if (!c) return;
     setWindowTitle(Q(c->title));
     cmdOk->setText(Q(c->ok));
@@ -115,21 +115,21 @@ void dlgLimit::FormLanguage() {
 
 void dlgLimit::BoxLeave(int index) {
     QLineEdit* box = txtLimit[static_cast<std::size_t>(index)];
-    box->setText(Q(LimitBoxText(tSettings, kind_, index, box->text().toStdString())));
+    box->setText(Q(LimitBoxText(tSettings(), kind_, index, box->text().toStdString())));
 }
 
 void dlgLimit::cmdOk_Click() {
     // The kind and range are read again: the dialog is modal, so they are
     // those it opened with.
     kind_ = CurrentTestKind();
-    range_ = tRangeOutput.LoadRange;
+    range_ = tRangeOutput().LoadRange;
     std::array<std::string, kLimitBoxes> boxes;
     std::array<bool, kLimitBoxes> checked{};
     for (std::size_t i = 0; i < kLimitBoxes; ++i) {
         boxes[i] = txtLimit[i]->text().toStdString();
         checked[i] = chkLimit[i]->isChecked();
     }
-    LimitDialogCommit(tSettings, kind_, range_, boxes, checked);
+    LimitDialogCommit(tSettings(), kind_, range_, boxes, checked);
     SaveSettingsReported(folder_);
     accept();
 }

@@ -13,7 +13,7 @@
 
 #include "core/language.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/port_error.h"
@@ -74,7 +74,7 @@ bool ApplyLineSettings(QSerialPort& port, std::string_view settingsText) {
 }
 
 SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject* parent)
-    : QObject(parent), Language([] { return tSettings.Language; }), folder_(std::move(folder)), live_(live) {
+    : QObject(parent), Language([] { return tSettings().Language; }), folder_(std::move(folder)), live_(live) {
     tmrGetValue_.setTimerType(Qt::PreciseTimer);
     connect(&tmrGetValue_, &QTimer::timeout, this, &SerialLink::tmrGetValue_Timer);
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/write_failure.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/layout.h"
@@ -85,12 +85,12 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
 
     // Opening: the check boxes stay hidden; the boxes show the records.
     for (auto* c : chkLot) c->hide();
-    for (int i = 0; i <= kRemarkTitleBox; ++i) txtBuff[i]->setText(Q(tDataInfo.Title[static_cast<std::size_t>(i)].clean()));
-    txtBuff[kCompanyBox]->setText(Q(tSettings.CompanyText.clean()));
-    for (int i = 0; i <= kRemarkTitleBox; ++i) flagsAtOpen_[static_cast<std::size_t>(i)] = aInfoChanged[static_cast<std::size_t>(i)];
+    for (int i = 0; i <= kRemarkTitleBox; ++i) txtBuff[i]->setText(Q(tDataInfo().Title[static_cast<std::size_t>(i)].clean()));
+    txtBuff[kCompanyBox]->setText(Q(tSettings().CompanyText.clean()));
+    for (int i = 0; i <= kRemarkTitleBox; ++i) flagsAtOpen_[static_cast<std::size_t>(i)] = aInfoChanged()[static_cast<std::size_t>(i)];
 
     // Captions: the Korean ones are the built texts.
-    const bool english = tSettings.Language == kLanguageEnglish;
+    const bool english = tSettings().Language == kLanguageEnglish;
     setWindowTitle(english ? "Set Title" : "데이터 항목 설정");
     fraCompany->setTitle(english ? "Company" : "회사명");
     cmdOk->setText(english ? "Ok" : "확인");
@@ -112,7 +112,7 @@ void DlgInDataSub::CommitBox(int box) {
     if (closing_) return;
     const std::string kept = CommitTitleBox(box, txtBuff[box]->text().toStdString());
     if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
-    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged[static_cast<std::size_t>(box)] = true;
+    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged()[static_cast<std::size_t>(box)] = true;
 }
 
 bool DlgInDataSub::eventFilter(QObject* watched, QEvent* event) {
@@ -158,14 +158,14 @@ bool DlgInDataSub::eventFilter(QObject* watched, QEvent* event) {
 void DlgInDataSub::Ok() {
     for (int i = 0; i < kTitleBoxes; ++i)
         if (txtBuff[i]->hasFocus()) CommitBox(i);
-    for (int i = 0; i < 10; ++i) tSettings.InfoInList[static_cast<std::size_t>(i)] = chkLot[i]->isChecked() ? -1 : 0;
+    for (int i = 0; i < 10; ++i) tSettings().InfoInList[static_cast<std::size_t>(i)] = chkLot[i]->isChecked() ? -1 : 0;
     for (int i = 0; i <= kRemarkTitleBox; ++i) {
         const std::string text = CommitTitleBox(i, txtBuff[i]->text().toStdString());
-        tDataInfo.Title[static_cast<std::size_t>(i)].assign(text);
+        tDataInfo().Title[static_cast<std::size_t>(i)].assign(text);
         main_.Conditions().ShowDataTitle(i, Q(text));
     }
     const std::string company = CommitTitleBox(kCompanyBox, txtBuff[kCompanyBox]->text().toStdString());
-    tSettings.CompanyText.assign(company);
+    tSettings().CompanyText.assign(company);
     main_.ShowCompanyText(Q(company));
     SaveDataInfoReported(main_.Folder());
     SaveSettingsReported(main_.Folder());
@@ -181,7 +181,7 @@ void DlgInDataSub::reject() {
     closing_ = true;
     if (!accepted_)
         for (int i = 0; i <= kRemarkTitleBox; ++i)
-            aInfoChanged[static_cast<std::size_t>(i)] = flagsAtOpen_[static_cast<std::size_t>(i)];
+            aInfoChanged()[static_cast<std::size_t>(i)] = flagsAtOpen_[static_cast<std::size_t>(i)];
     QDialog::reject();
 }
 

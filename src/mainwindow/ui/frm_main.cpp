@@ -40,6 +40,7 @@
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
 #include "core/ui/value_label.h"
@@ -165,28 +166,28 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     // Choices stored by their controls; an assignment from code that changes
     // the value runs the same handler as the operator's click.
     connect(testColumn_, &TestColumnPanel::AutoNameToggled, this, [this](bool on) {
-        tSettings.AutoName.On = on ? -1 : 0;
+        tSettings().AutoName.On = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
     connect(testColumn_, &TestColumnPanel::LotFilesChosen, this, [this](int index) {
         if (index < 0) return;
-        tSettings.AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
+        tSettings().AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
         SaveSettingsReported(folder_);
         SampleInfoView();
     });
     connect(testColumn_, &TestColumnPanel::CurvesPerGraphChosen, this, [this](int index) {
         if (index < 0) return;
-        tSettings.CurvesPerGraph = static_cast<std::int16_t>(index);
+        tSettings().CurvesPerGraph = static_cast<std::int16_t>(index);
         SaveSettingsReported(folder_);
     });
     connect(graph_, &GraphPanel::SectionWidthToggled, this, [this](bool on) {
-        tSettings.Section.On = on ? -1 : 0;
+        tSettings().Section.On = on ? -1 : 0;
         curves_->RedrawGrid();
         curves_->DrawAllCurves(0);
         SaveSettingsReported(folder_);
     });
     connect(graph_, &GraphPanel::CrossHairToggled, this, [this](bool on) {
-        tSettings.View.CrossHair = on ? -1 : 0;
+        tSettings().View.CrossHair = on ? -1 : 0;
         SaveSettingsReported(folder_);
     });
 
@@ -269,7 +270,7 @@ bool FrmMain::Load() {
     // The records: defaults first, then their files.
     SetSettingsDefaults(folder_);
     LoadSettings(folder_);
-    ClampSettingsCodes(tSettings);
+    ClampSettingsCodes(tSettings());
     SetLanguageUnitNames();
     ShowCompanyText(Q(CompanyPanelText()));
     SetInfoDefaults();
@@ -280,38 +281,38 @@ bool FrmMain::Load() {
     SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
     SetCalibrationDefaults();
     LoadCalibration(folder_);
-    ClampCalibrationCodes(tMachineSetup, tRangeOutput);
+    ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
 
     // Check boxes and lists take the stored choices.
     graph_->EndGraphTry();
-    testColumn_->ShowAutoReturn(tSettings.TestCond.AutoReturn == -1);
+    testColumn_->ShowAutoReturn(tSettings().TestCond.AutoReturn == -1);
     graph_->EnableReturn(false);
-    testColumn_->ShowAutoName(tSettings.AutoName.On == -1);
-    testColumn_->ShowLotFiles(tSettings.AutoName.MaxIndex <= 19 ? tSettings.AutoName.MaxIndex : 20);
-    testColumn_->ShowCurvesPerGraph(tSettings.CurvesPerGraph);
-    graph_->ShowSectionWidth(tSettings.Section.On == -1);
-    graph_->ShowCrossHair(tSettings.View.CrossHair != 0);
+    testColumn_->ShowAutoName(tSettings().AutoName.On == -1);
+    testColumn_->ShowLotFiles(tSettings().AutoName.MaxIndex <= 19 ? tSettings().AutoName.MaxIndex : 20);
+    testColumn_->ShowCurvesPerGraph(tSettings().CurvesPerGraph);
+    graph_->ShowSectionWidth(tSettings().Section.On == -1);
+    graph_->ShowCrossHair(tSettings().View.CrossHair != 0);
 
     // The graph's read-out of the mouse position.
     graph_->ShowSecondYAxisCaption(CurrentGraph().YAxisShown[1] == -1);
     ColorGraphLabels();
-    tSettings.DispOffset = 0;
+    tSettings().DispOffset = 0;
 
     // The test-kind list and the condition page.
     panel_->AllowStepPage();
     testColumn_->ListTestKinds(TestKindNames());
-    testColumn_->SelectTestKind(tSettings.TestKind);
+    testColumn_->SelectTestKind(tSettings().TestKind);
     ShowConditionTabForKind();
     cboSetKind_Click();
 
     // The jog controls.
-    testColumn_->ShowJogSpeeds(tMachineSetup.JogPreset[0], tMachineSetup.JogPreset[1],
-                               Q(FormatNumber(tMachineSetup.JogSpeed[0], "#0.0")),
-                               Q(FormatNumber(tMachineSetup.JogSpeed[1], "#0.0")));
+    testColumn_->ShowJogSpeeds(tMachineSetup().JogPreset[0], tMachineSetup().JogPreset[1],
+                               Q(FormatNumber(tMachineSetup().JogSpeed[0], "#0.0")),
+                               Q(FormatNumber(tMachineSetup().JogSpeed[1], "#0.0")));
 
     // The range options (their handlers queue the range commands).
-    panel_->ShowRanges(tRangeOutput.LoadRange, tRangeOutput.ExtSelect == 0   ? tRangeOutput.DispRange
-                                                : tRangeOutput.ExtSelect == 1 ? tRangeOutput.ExtRange
+    panel_->ShowRanges(tRangeOutput().LoadRange, tRangeOutput().ExtSelect == 0   ? tRangeOutput().DispRange
+                                                : tRangeOutput().ExtSelect == 1 ? tRangeOutput().ExtRange
                                                                               : -1);
 
     // This configuration has no extension channel.
@@ -320,12 +321,12 @@ bool FrmMain::Load() {
     // The point-view key of the toolbar shows the stored state (no redraw).
     {
         const QSignalBlocker quiet(tlbButton[7]);
-        tlbButton[7]->setChecked(tSettings.ShowPoints == -1);
+        tlbButton[7]->setChecked(tSettings().ShowPoints == -1);
     }
 
     // The live values: their units, and the displacement source.
     ShowUnitCaptions();
-    testColumn_->ShowDisplacementSource(tSettings.DispSource);
+    testColumn_->ShowDisplacementSource(tSettings().DispSource);
 
     // Commands that need loaded files; the test buttons.
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna, Command::AfterBreakDiameter,
@@ -343,7 +344,7 @@ bool FrmMain::Load() {
     // A crosshead that a program ended by force left moving stops first.
     if (link_->CommOpen()) link_->StopCrosshead();
     machineControls_->Motion().SetMaxLoad();
-    if (tRangeOutput.ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
+    if (tRangeOutput().ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
 
     // Window placement; the size change lays the window out.
     move(0, 0);
@@ -389,7 +390,7 @@ void FrmMain::changeEvent(QEvent* event) {
 // Exit
 
 bool FrmMain::AskExit() {
-    return prompts_->Ask(kExitQuestion.text.In(tSettings.Language), kExitQuestion.title.In(tSettings.Language));
+    return prompts_->Ask(kExitQuestion.text.In(tSettings().Language), kExitQuestion.title.In(tSettings().Language));
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
@@ -515,18 +516,18 @@ void FrmMain::ApplyTexts(int language) {
 }
 
 void FrmMain::FormLanguage() {
-    ApplyQtLanguage(tSettings.Language);  // Qt's own buttons and dialogs follow
+    ApplyQtLanguage(tSettings().Language);  // Qt's own buttons and dialogs follow
     testColumn_->RenameTestKinds(TestKindNames());
     cboSetKind_Click();
     results_->SetResultGridNames();
     setWindowTitle(Q(kMainWindowTitle));
-    ApplyTexts(tSettings.Language);
+    ApplyTexts(tSettings().Language);
 }
 
 void FrmMain::FormLanguage_Sub1() {
-    const std::string& unit = UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load);
+    const std::string& unit = UnitNameAt(aLoadUnitName(), tSettings().IndUnits.Load);
     for (int i = 0; i < 4; ++i) {
-        if (auto text = LoadRangeCaption(tSettings.Language, i, tRangeOutput.MaxLoad[static_cast<std::size_t>(i)], unit))
+        if (auto text = LoadRangeCaption(tSettings().Language, i, tRangeOutput().MaxLoad[static_cast<std::size_t>(i)], unit))
             panel_->ShowLoadRangeCaption(i, Q(*text));
     }
 }
@@ -534,10 +535,10 @@ void FrmMain::FormLanguage_Sub1() {
 void FrmMain::ShowCrossheadRange() {
     int kind = testColumn_->ChosenTestKind();
     if (kind < 0 || kind >= kKindPlaces) kind = CurrentTestKind();
-    const int range = std::clamp<int>(tRangeOutput.LoadRange, 0, 3);
-    testColumn_->ShowCrossheadRange(Q(CrossheadRangeText(tSettings.Language, tMachineSetup.CrossheadDir[static_cast<std::size_t>(kind)],
-                                           range, tRangeOutput.MaxLoad[static_cast<std::size_t>(range)],
-                                           UnitNameAt(aLoadUnitName, tSettings.IndUnits.Load))));
+    const int range = std::clamp<int>(tRangeOutput().LoadRange, 0, 3);
+    testColumn_->ShowCrossheadRange(Q(CrossheadRangeText(tSettings().Language, tMachineSetup().CrossheadDir[static_cast<std::size_t>(kind)],
+                                           range, tRangeOutput().MaxLoad[static_cast<std::size_t>(range)],
+                                           UnitNameAt(aLoadUnitName(), tSettings().IndUnits.Load))));
 }
 
 void FrmMain::StartAnyWork(AnyWorkJob job, int ms) {
@@ -597,8 +598,8 @@ void FrmMain::ShowCompanyText(const QString& text) { status_->ShowCompanyText(te
 void FrmMain::cboSetKind_Click() {
     ShowCrossheadRange();
     const int index = testColumn_->ChosenTestKind();
-    if (index < 0 || index >= kTestKindCount || index == tSettings.TestKind) return;
-    tSettings.TestKind = static_cast<std::int16_t>(index);
+    if (index < 0 || index >= kTestKindCount || index == tSettings().TestKind) return;
+    tSettings().TestKind = static_cast<std::int16_t>(index);
     ShowConditionTabForKind();
     SampleInfoView();
     const GraphSetup& g = CurrentGraph();
@@ -607,8 +608,8 @@ void FrmMain::cboSetKind_Click() {
     if (files_->SampleCount() > 0) {
         for (int slot = 0; slot < files_->SampleCount(); ++slot) files_->RebuildDisplayCurve(slot);
         results_->RecalcAllResults();
-    } else if (tSettings.Folders.Sync == 0) {
-        tSettings.Folders.Result.assign(tSettings.Folders.Data[static_cast<std::size_t>(index)].clean());
+    } else if (tSettings().Folders.Sync == 0) {
+        tSettings().Folders.Result.assign(tSettings().Folders.Data[static_cast<std::size_t>(index)].clean());
     }
     SaveSettingsReported(folder_);
 }
@@ -715,8 +716,8 @@ void FrmMain::RunCommand(Command command) {
         case Command::AfterBreakDiameter: CalculateAfterBreak(0, *results_); return;
         case Command::AfterBreakLength: CalculateAfterBreak(1, *results_); return;
         case Command::Print: {
-            const bool yes = prompts_->Ask(kPrintQuestion.text.In(tSettings.Language),
-                                           kPrintQuestion.title.In(tSettings.Language));
+            const bool yes = prompts_->Ask(kPrintQuestion.text.In(tSettings().Language),
+                                           kPrintQuestion.title.In(tSettings().Language));
             if (yes) reports_->MakeReport(1);
             return;
         }
@@ -734,7 +735,7 @@ void FrmMain::RunCommand(Command command) {
             if (files_->SampleCount() > 0) {
                 files_->SmoothAllCurves();
             } else {
-                prompts_->Show(kOpenFirst.text.In(tSettings.Language), kOpenFirst.title.In(tSettings.Language),
+                prompts_->Show(kOpenFirst.text.In(tSettings().Language), kOpenFirst.title.In(tSettings().Language),
                                PromptIcon::Information);
             }
             return;
@@ -744,12 +745,12 @@ void FrmMain::RunCommand(Command command) {
             const int mode = command == Command::DragUDLR ? 0 : command == Command::DragUD ? 1 : 2;
             const char* items[] = {"mnuDrag_UDLR", "mnuDrag_UD", "mnuDrag_LR"};
             for (int i = 0; i < 3; ++i) menuItems[items[i]]->setChecked(i == mode);
-            tSettings.View.ZoomMode = static_cast<std::int16_t>(mode);
+            tSettings().View.ZoomMode = static_cast<std::int16_t>(mode);
             SaveSettingsReported(folder_);
             return;
         }
         case Command::PointView:
-            tSettings.ShowPoints = tlbButton[7]->isChecked() ? -1 : 0;
+            tSettings().ShowPoints = tlbButton[7]->isChecked() ? -1 : 0;
             curves_->RedrawGrid();
             curves_->DrawAllCurves(0);
             return;
@@ -777,8 +778,8 @@ void FrmMain::RunCommand(Command command) {
 }
 
 void FrmMain::ShowUnitCaptions() {
-    testColumn_->ShowLiveUnits(UnitNameAt(aLoadUnitName, tSettings.Units.Load),
-                               UnitNameAt(aLengthUnitName, tSettings.Units.Length));
+    testColumn_->ShowLiveUnits(UnitNameAt(aLoadUnitName(), tSettings().Units.Load),
+                               UnitNameAt(aLengthUnitName(), tSettings().Units.Length));
 }
 
 void FrmMain::ColorGraphLabels() {
@@ -792,7 +793,7 @@ void FrmMain::ColorGraphLabels() {
 
 void FrmMain::cmdAutoSize_Click() {
     if (files_->SampleCount() == 0) return;
-    if (tSettings.View.AutoScale[1] == -1) curves_->AutoScaleLoaded();
+    if (tSettings().View.AutoScale[1] == -1) curves_->AutoScaleLoaded();
     else curves_->RestoreAxisRanges();
     curves_->RedrawAxes();
     curves_->DrawAllCurves(0);

@@ -28,7 +28,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
 #include "machine/live_readings.h"
@@ -760,7 +760,7 @@ void ConditionPanel::PaintSizeBoxes(int shape) {
 }
 
 void ConditionPanel::PaintLotBoxes() {
-    const auto& lot = tSettings.LotGeometry;
+    const auto& lot = tSettings().LotGeometry;
     for (int r = 0; r < kLotRows; ++r)
         for (int c = 0; c < kSizeColumns; ++c)
             Paint(c_.txtValLot[static_cast<std::size_t>(r * kSizeColumns + c)], LotBoxState(lot.Shape, lot.Current, r, c));
@@ -901,16 +901,16 @@ void ConditionPanel::ShowFileLabel() {
         mode = 1;
         name = aSampleFile(0);
     } else {
-        name = TrimBlanks(ReplaceNulWithSpace(tSettings.AutoName.Base.text()));
+        name = TrimBlanks(ReplaceNulWithSpace(tSettings().AutoName.Base.text()));
     }
     const std::string title = FileNameTitle(mode);
     w_.TestColumn().ShowFileName(Q(title), Q(GetFileStem(name)));
 }
 
 void ConditionPanel::ShowUnitCaptions() {
-    const auto& u = tSettings.Units;
-    if (u.Length >= 0 && u.Length < static_cast<int>(aLengthUnitName.size())) {
-        const QString length = Q(UnitNameAt(aLengthUnitName, u.Length));
+    const auto& u = tSettings().Units;
+    if (u.Length >= 0 && u.Length < static_cast<int>(aLengthUnitName().size())) {
+        const QString length = Q(UnitNameAt(aLengthUnitName(), u.Length));
         for (int c : {0, 1, 2, 3, 5}) {
             c_.lblTempUnit[static_cast<std::size_t>(c)]->setText(length);
             c_.lblTempLotUnit[static_cast<std::size_t>(c)]->setText(length);
@@ -919,13 +919,13 @@ void ConditionPanel::ShowUnitCaptions() {
         // The test speed is held in the display length unit per minute.
         c_.lblSpeedUnit0->setText(length + "/min");
     }
-    if (u.Area >= 0 && u.Area < static_cast<int>(aAreaUnitName.size())) {
-        const QString area = Q(UnitNameAt(aAreaUnitName, u.Area));
+    if (u.Area >= 0 && u.Area < static_cast<int>(aAreaUnitName().size())) {
+        const QString area = Q(UnitNameAt(aAreaUnitName(), u.Area));
         c_.lblTempUnit[kSizeArea]->setText(area);
         c_.lblTempLotUnit[kSizeArea]->setText(area);
     }
-    if (u.Load >= 0 && u.Load < static_cast<int>(aLoadUnitName.size())) {
-        const QString load = Q(UnitNameAt(aLoadUnitName, u.Load));
+    if (u.Load >= 0 && u.Load < static_cast<int>(aLoadUnitName().size())) {
+        const QString load = Q(UnitNameAt(aLoadUnitName(), u.Load));
         for (QLabel* l : c_.lblLoadUnit) l->setText(load);
     }
 }
@@ -939,11 +939,11 @@ void ConditionPanel::SampleInfoView() {
 
     // The sample information and its titles.
     for (int i = 0; i < kInfoTitles; ++i)
-        c_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo.Title[static_cast<std::size_t>(i)].clean()));
+        c_.lblDataTitle[static_cast<std::size_t>(i)]->setText(Q(tDataInfo().Title[static_cast<std::size_t>(i)].clean()));
     for (int i = 0; i <= kRemarkBox; ++i) SetText(BoxGroup::DataBuff, i, InfoBoxText(i));
 
     // The test conditions: the switches and the colours they give.
-    const auto& cond = tSettings.TestCond;
+    const auto& cond = tSettings().TestCond;
     Check(c_.chkStartLoad, cond.StartLoadOn == -1);
     Check(c_.chkBoundLoad, cond.LoadTargetOn == -1);
     Check(c_.chkBoundDisp, cond.DispTargetOn == -1);
@@ -952,14 +952,14 @@ void ConditionPanel::SampleInfoView() {
     Check(c_.chkMaintainLd, cond.KeepLoad != 0);
 
     // Single specimen or lot table (an index outside the options leaves them).
-    const int mode = tSettings.LotGeometry.Mode;
+    const int mode = tSettings().LotGeometry.Mode;
     if (QAbstractButton* o = At(c_.optGeometry, mode)) {
         Check(o, true);
         PaintGeometryMode(mode);
     }
 
     // The single specimen: its shape, then the stored sizes and area.
-    const int shape = tDataInfo.Shape;
+    const int shape = tDataInfo().Shape;
     if (QAbstractButton* o = At(c_.optSample, shape)) Check(o, true);
     PaintSizeBoxes(shape);
     const SizeTexts sizes = SizeBoxTexts();
@@ -977,10 +977,10 @@ void ConditionPanel::SampleInfoView() {
             SetText(BoxGroup::ValLot, k, t[static_cast<std::size_t>(c)]);
         }
     }
-    const int lotShape = tSettings.LotGeometry.Shape;
+    const int lotShape = tSettings().LotGeometry.Shape;
     if (QAbstractButton* o = At(c_.optSampleLot, lotShape)) Check(o, true);
     LotShapeClick(lotShape);
-    const int current = tSettings.LotGeometry.Current;
+    const int current = tSettings().LotGeometry.Current;
     if (QAbstractButton* o = At(c_.optDataCur, current)) Check(o, true);
     PaintCurrentLotRow(current);
 
@@ -989,7 +989,7 @@ void ConditionPanel::SampleInfoView() {
 
     // The live filters and smoothing windows.
     for (int i = 0; i < kFilterSwitches; ++i)
-        Check(c_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup.FilterOn[static_cast<std::size_t>(i)] == -1);
+        Check(c_.chkFilter[static_cast<std::size_t>(i)], tMachineSetup().FilterOn[static_cast<std::size_t>(i)] == -1);
     for (int i = 0; i < kFilterBoxes; ++i) SetText(BoxGroup::Filter, i, FilterBoxText(i));
 
     // The step-test counters.
@@ -1009,7 +1009,7 @@ void ConditionPanel::SampleInfoView() {
     }
 
     // The step headings in the language.
-    if (const auto headings = StepHeadings(tSettings.Language))
+    if (const auto headings = StepHeadings(tSettings().Language))
         for (int c = 0; c < kStepColumns; ++c)
             c_.lblStepUnit[static_cast<std::size_t>(c)]->setText(Q((*headings)[static_cast<std::size_t>(c)]));
 

@@ -6,8 +6,8 @@
 #include "core/history.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
-#include "core/settings.h"
 #include "graph/ui/graph_picture_qt.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/frm_main.h"
@@ -70,7 +70,7 @@ void GraphView::ReportResultNotWritten(const std::string& file) {
          "Cannot save the result in the file; the change stays on the screen only.\r\n"},
         {"파일저장 확인창", "FILE SAVE"}};
     static constexpr LanguageText kHistory{"결과 저장 실패: ", "Result not saved: "};
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     const std::string text = std::string(kNotWritten.text.In(language)) + file;
     WriteHistory(std::string(kHistory.In(language)) + file);
     window_.OperatorPrompts().Show(text, kNotWritten.title.In(language), PromptIcon::Warning);

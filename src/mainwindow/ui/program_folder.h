@@ -14,7 +14,7 @@ std::filesystem::path ProgramFolder();
 // executable: the initial calibration password and the master and service
 // passwords, in their stored forms.
 std::filesystem::path InstallationSettingsFile();
-// Reads it into tInstallation before the settings get their defaults, so
+// Reads it into tInstallation() before the settings get their defaults, so
 // that a first start stores the initial password. False when the file is
 // missing or unreadable: the three passwords are then empty.
 bool ReadInstallationSettings();

@@ -50,7 +50,7 @@ bool WindowLimitsAndSteps::MayMove(int course, bool jog) {
     // A Start makes a test, so the displacement limits count for it.
     const int check = limits_.HoldingCheck(course, !jog || run_.TestState() != 0);
     if (check < 0) return true;
-    const std::string_view message = LimitMessage(check, tSettings.Language);
+    const std::string_view message = LimitMessage(check, tSettings().Language);
     if (!message.empty()) SetStatusMessage(message);
     return false;
 }

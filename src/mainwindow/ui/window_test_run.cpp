@@ -16,7 +16,7 @@
 #include "core/loaded_samples.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/live_curve.h"
 #include "graph/output_surface.h"
 #include "machine/conditioning.h"
@@ -117,12 +117,12 @@ void WindowTestRun::FocusStop() {
 
 void DrawRunningTestSegment(GraphScreen& screen, const LiveReadings& live) {
     const Recording& rec = live.recording;
-    const std::size_t load = RecordedLoadChannel(tSettings);
-    const std::size_t disp = RecordedDispChannel(tSettings);
+    const std::size_t load = RecordedLoadChannel(tSettings());
+    const std::size_t disp = RecordedDispChannel(tSettings());
     const LiveReading prev{live.aPrevValue[load], live.aPrevValue[disp], rec.dPrevTime};
     const LiveReading cur{rec.aCurValue[load], rec.aCurValue[disp], rec.dCurTime};
     DrawLiveSegment(screen, prev, cur, rec.RecordedPoints(), nSampleCount(),
-                    LiveSpecimenOf(tDataInfo, tSettings.TestKind));
+                    LiveSpecimenOf(tDataInfo(), tSettings().TestKind));
 }
 
 void WindowTestRun::DrawLiveSegment() {

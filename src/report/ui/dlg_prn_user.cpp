@@ -31,7 +31,7 @@ DlgPrnUser::DlgPrnUser(const std::filesystem::path& folder, Prompts& prompts, QW
     setObjectName("dlgPrnUser");
     MakeSettingsDialogFrame(this);
     Build();
-    Fill(ReadPrintSettings(tSettings));
+    Fill(ReadPrintSettings(tSettings()));
     FormLanguage();
     adjustSize();
     setFixedSize(sizeHint());
@@ -185,7 +185,7 @@ void DlgPrnUser::Fill(const PrintSettingsForm& f) {
 }
 
 void DlgPrnUser::FormLanguage() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     setWindowTitle(Q(PrintSettingsCaptionOf("dlgPrnUser", language)));
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
         const std::string caption = PrintSettingsCaptionOf(b->objectName().toStdString(), language);
@@ -235,7 +235,7 @@ PrintSettingsForm DlgPrnUser::Form() const {
 
 void DlgPrnUser::cmdOk_Click() {
     boxes_->CommitFocused();
-    StorePrintSettings(Form(), tSettings);
+    StorePrintSettings(Form(), tSettings());
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     accept();
 }

@@ -26,7 +26,7 @@ class DlgPrnUser : public QDialog {
 
 public:
     // Fills the controls from tSettings (cleaning the stored titles of zero
-    // bytes) and captions them in tSettings.Language.
+    // bytes) and captions them in tSettings().Language.
     DlgPrnUser(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr);
     ~DlgPrnUser() override;
 

@@ -40,7 +40,7 @@ DlgSurrounding::DlgSurrounding(const std::filesystem::path& folder, Prompts& pro
     setObjectName("dlgSurrounding");
     MakeSettingsDialogFrame(this);
     Build();
-    const FolderSettingsForm f = ReadFolderSettings(tSettings);
+    const FolderSettingsForm f = ReadFolderSettings(tSettings());
     for (int k = 0; k < kFolderKindRows; ++k) txtBuff[Ui(k)]->setText(Q(f.data[Ui(k)]));
     txtBuff[kErpFolderRow]->setText(Q(f.erp));
     txtBuff[kLogoBox]->setText(Q(f.logo));
@@ -128,7 +128,7 @@ void DlgSurrounding::Build() {
 }
 
 void DlgSurrounding::FormLanguage() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     setWindowTitle(Q(FolderSettingsCaption("dlgSurrounding", language)));
     for (int i = 0; i < 8; ++i) lblTitle[Ui(i)]->setText(Q(FolderSettingsCaption(lblTitle[Ui(i)]->objectName().toStdString(), language)));
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(chkERP_Folder), static_cast<QAbstractButton*>(chkCommFolder),
@@ -155,8 +155,8 @@ FolderSettingsForm DlgSurrounding::Form() const {
 
 void DlgSurrounding::cmdGetFolder_Click(int row) {
     boxes_->CommitFocused();
-    const int language = tSettings.Language;
-    const std::string start = PrepareFolderButton(row, txtBuff[Ui(row)]->text().toStdString(), tSettings, prompts_, language);
+    const int language = tSettings().Language;
+    const std::string start = PrepareFolderButton(row, txtBuff[Ui(row)]->text().toStdString(), tSettings(), prompts_, language);
     txtBuff[Ui(row)]->setText(Q(start));
     if (auto chosen = prompts_.ChooseFolder(FolderChooserTitle(row, language), start))
         txtBuff[Ui(row)]->setText(Q(*chosen));
@@ -164,12 +164,12 @@ void DlgSurrounding::cmdGetFolder_Click(int row) {
 
 void DlgSurrounding::cmdGetLogo_Click() {
     boxes_->CommitFocused();
-    txtBuff[kLogoBox]->setText(Q(ChooseLogoFile(txtBuff[kLogoBox]->text().toStdString(), tSettings, prompts_)));
+    txtBuff[kLogoBox]->setText(Q(ChooseLogoFile(txtBuff[kLogoBox]->text().toStdString(), tSettings(), prompts_)));
 }
 
 void DlgSurrounding::cmdOk_Click() {
     boxes_->CommitFocused();
-    ApplyFolderSettings(Form(), tSettings, prompts_, tSettings.Language);
+    ApplyFolderSettings(Form(), tSettings(), prompts_, tSettings().Language);
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     accept();
 }

@@ -135,15 +135,15 @@ FrmPreview::~FrmPreview() = default;
 
 void FrmPreview::FormLanguage() {
     SetCaptions({{this, {"미리보기", "Preview"}}, {FileSave, {"파일 저장", "File Save"}}, {FilePrint, {"인쇄", "Print"}}},
-                tSettings.Language);
+                tSettings().Language);
 }
 
 const QImage& FrmPreview::Picture() const { return picPrint->Picture(); }
 
 void FrmPreview::Render() {
     BusyPointer busy;
-    const double zoom = tSettings.Print.PreviewZoom;
-    const bool landscape = tSettings.Print.Landscape != 0;
+    const double zoom = tSettings().Print.PreviewZoom;
+    const bool landscape = tSettings().Print.Landscape != 0;
     const int pages = ReportPageCount();
     const PixelSize one = PreviewPageSize(zoom, landscape);
     const PixelSize all = PreviewPictureSize(zoom, landscape, pages);
@@ -184,13 +184,13 @@ void FrmPreview::Pan(QPoint delta) {
 }
 
 void FrmPreview::ZoomStep(int step) {
-    tSettings.Print.PreviewZoom = kPreviewZoomSteps[Ui(step)];
+    tSettings().Print.PreviewZoom = kPreviewZoomSteps[Ui(step)];
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     Render();
 }
 
 void FrmPreview::FileSave_Click() {
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     FileDialogRequest request;
     static constexpr LanguageText kTitle{"파일저장", "File Save"};
     request.title = kTitle.In(language);
@@ -212,7 +212,7 @@ void FrmPreview::FilePrint_Click() {
     static constexpr LanguageMessage kPrintQuestion{{"인쇄를 하겠습니까?", "Do you want to PRINT this data?"},
                                                     {"인쇄 확인창", "Notify Print"}};
     const bool yes =
-        prompts_.Ask(kPrintQuestion.text.In(tSettings.Language), kPrintQuestion.title.In(tSettings.Language));
+        prompts_.Ask(kPrintQuestion.text.In(tSettings().Language), kPrintQuestion.title.In(tSettings().Language));
     if (!yes) return;
     // The window goes on showing the preview.
     printing_.Print(this);

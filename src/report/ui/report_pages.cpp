@@ -11,7 +11,7 @@
 #include "core/busy_pointer.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/output_surface.h"
 
 namespace qirel {
@@ -30,7 +30,7 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts) 
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
-    printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(tSettings().Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     BusyPointer busy;
     PrinterSurface surface(printer);
     const int pages = ReportPageCount();
@@ -70,7 +70,7 @@ ReportPrinting::ReportPrinting(std::filesystem::path programFolder, Prompts* pro
 
 void ReportPrinting::Print(QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(tSettings.Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(tSettings().Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!printersAvailable()) {
         // No print queue: the printer is a PDF file, the dialog opens with
         // it chosen and its name proposed.

@@ -19,7 +19,7 @@
 
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
 #include "core/ui/value_label.h"
 
@@ -59,7 +59,7 @@ constexpr const char* kValueNames[5] = {"Load value", "Displacement value", "Str
 constexpr const char* kUnitNames[5] = {"Load unit", "Displacement unit", "Strength unit", "Elongation unit",
                                        "Time unit"};
 
-QString Text(const LanguageText& c) { return CaptionIn(c, tSettings.Language); }
+QString Text(const LanguageText& c) { return CaptionIn(c, tSettings().Language); }
 
 }  // namespace
 
@@ -79,8 +79,8 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     tracer_.Open();
     const auto units = tracer_.UnitLabels();
     for (std::size_t q = 0; q < units.size(); ++q) lblUnit[q]->setText(Q(units[q]));
-    chkEditCh[0]->setChecked(tSettings.EditChannel[0] != 0);
-    chkEditCh[1]->setChecked(tSettings.EditChannel[1] != 0);
+    chkEditCh[0]->setChecked(tSettings().EditChannel[0] != 0);
+    chkEditCh[1]->setChecked(tSettings().EditChannel[1] != 0);
     chkEditCh[2]->setChecked(true);
     FormLanguage();
     layout()->activate();
@@ -104,7 +104,7 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         // The ticks stay in memory; they reach the settings file with its
         // next write.
-        for (std::size_t i = 0; i < chkEditCh.size(); ++i) tSettings.EditChannel[i] = chkEditCh[i]->isChecked() ? 1 : 0;
+        for (std::size_t i = 0; i < chkEditCh.size(); ++i) tSettings().EditChannel[i] = chkEditCh[i]->isChecked() ? 1 : 0;
         accept();
     });
     hsbCnt->setFocus(Qt::OtherFocusReason);
@@ -253,7 +253,7 @@ void dlgDataSearch::FormLanguage() {
                  {chkUpdate, {"편집모드", "Edit"}},
                  {fraMset, {"위치지정", "Check Point"}},
                  {cmdOk, {"확인", "Ok"}}},
-                tSettings.Language);
+                tSettings().Language);
     cmdUserPoint[5]->setToolTip(Text(kClearPointsTip));
 }
 

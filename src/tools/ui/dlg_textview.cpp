@@ -24,7 +24,7 @@
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -256,7 +256,7 @@ void dlgTextview::BuildControls() {
     });
     connect(extGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on) return;
-        tSettings.TextExport.FileKind = static_cast<std::int16_t>(id);
+        tSettings().TextExport.FileKind = static_cast<std::int16_t>(id);
         SaveSettingsReported(folder_, &prompts_);
     });
     connect(chkLimit, &QCheckBox::toggled, this, [this] { ApplyRangeRule(); });
@@ -273,7 +273,7 @@ void dlgTextview::Form_Load() {
         const QPoint origin = main->window()->frameGeometry().topLeft();
         move(origin + QPoint(kLeftTwips / kTwipsPerPixel, kTopTwips / kTwipsPerPixel));
     }
-    const TextExportOptions& o = tSettings.TextExport;
+    const TextExportOptions& o = tSettings().TextExport;
 
     cboFilename->clear();
     const int count = nSampleCount();
@@ -296,10 +296,10 @@ void dlgTextview::Form_Load() {
     if (o.RangeChannel >= 0 && o.RangeChannel < 3) optItem[static_cast<std::size_t>(o.RangeChannel)]->setChecked(true);
     chkLimit->setChecked(o.RangeOn != 0);
 
-    lblUnit[0]->setText(Q(UnitNameAt(aTimeUnitName, tSettings.Units.Time)));
-    lblUnit[1]->setText(Q(UnitNameAt(aTimeUnitName, tSettings.Units.Time)));
-    lblUnit[2]->setText(Q(UnitNameAt(aLengthUnitName, tSettings.Units.Length)));
-    lblUnit[3]->setText(Q(UnitNameAt(aLoadUnitName, tSettings.Units.Load)));
+    lblUnit[0]->setText(Q(UnitNameAt(aTimeUnitName(), tSettings().Units.Time)));
+    lblUnit[1]->setText(Q(UnitNameAt(aTimeUnitName(), tSettings().Units.Time)));
+    lblUnit[2]->setText(Q(UnitNameAt(aLengthUnitName(), tSettings().Units.Length)));
+    lblUnit[3]->setText(Q(UnitNameAt(aLoadUnitName(), tSettings().Units.Load)));
 
     lblTotal->setText(Grouped(view_.RowCount()));
     FormLanguage();
@@ -313,7 +313,7 @@ void dlgTextview::FormLanguage() {
     static constexpr LanguageText kChannels[3] = {{"시간", "Time"}, {"변위", "Disp"}, {"하중", "Load"}};
     static constexpr LanguageText kSaveTip{"텍스트 저장", "Text Save"};
     // Other language codes leave the captions as they are.
-    const int language = tSettings.Language;
+    const int language = tSettings().Language;
     if (language != kLanguageKorean && language != kLanguageEnglish) return;
     SetCaptions({{this, {"텍스트 보기", "ASCII CONVERSION"}},
                  {lblTitle[0], {"데이터파일 선택:", "Data File:"}},
@@ -452,7 +452,7 @@ void dlgTextview::SaveTextOptions() {
     for (int k = 0; k < 6; ++k) e.columns[static_cast<std::size_t>(k)] = chkItem[static_cast<std::size_t>(k)]->isChecked();
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
-    StoreTextOptions(e, tSettings.TextExport);
+    StoreTextOptions(e, tSettings().TextExport);
     SaveSettingsReported(folder_, &prompts_);
 }
 

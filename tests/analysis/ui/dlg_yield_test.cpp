@@ -24,6 +24,7 @@
 #include "core/loaded_samples.h"
 #include "core/result_writeback.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "core/units.h"
 #include "graph/output_surface.h"
 #include "graph/recording_surface.h"
@@ -40,21 +41,21 @@ namespace {
 class YieldDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = tSettings;
+        saved_ = tSettings();
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
-        tSettings.Units.Load = ForceUnit::N;
-        tSettings.Units.Length = LengthUnit::mm;
-        tSettings.Units.Stress = StressUnit::MPa;
-        tSettings.Units.Area = AreaUnit::mm2;
+        tSettings().Language = 1;
+        tSettings().Units.Load = ForceUnit::N;
+        tSettings().Units.Length = LengthUnit::mm;
+        tSettings().Units.Stress = StressUnit::MPa;
+        tSettings().Units.Area = AreaUnit::mm2;
         graph.surface = &screen;
         BuildResultGrid();
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        aInfoChanged.fill(false);
-        tSettings = saved_;
+        aInfoChanged().fill(false);
+        tSettings() = saved_;
     }
 
     std::optional<Bytes> SettingsFile() const { return ReadWholeFile(dir.path() / kSettingsFileName); }
@@ -95,10 +96,10 @@ TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
     EXPECT_EQ(d.lblYieldTitle[2]->text(), "Yield Upper Analysis Point:");
     EXPECT_EQ(d.cmdReYield->text(), "Re-Yield Point");
 
-    tSettings.Language = 0;
-    tSettings.Yield.ShowLines = -1;
-    tSettings.Yield.OffsetBasis = 0;
-    tSettings.Yield.Offset = 0.0125;
+    tSettings().Language = 0;
+    tSettings().Yield.ShowLines = -1;
+    tSettings().Yield.OffsetBasis = 0;
+    tSettings().Yield.Offset = 0.0125;
     LoadPlasticSample("a.dat");
     DlgYield ko(dir.path(), prompts, graph);
     EXPECT_EQ(ko.windowTitle(), "항복점 검출설정");
@@ -111,7 +112,7 @@ TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
     EXPECT_TRUE(ko.cmdReYield->isEnabled());
 
     // A basis the options do not know selects neither; Adapt then stores 1.
-    tSettings.Yield.OffsetBasis = 5;
+    tSettings().Yield.OffsetBasis = 5;
     DlgYield odd(dir.path(), prompts, graph);
     EXPECT_FALSE(odd.optYield[0]->isChecked());
     EXPECT_FALSE(odd.optYield[1]->isChecked());
@@ -137,22 +138,22 @@ TEST_F(YieldDialog, TheBoxesShowPercentagesAndAdaptStoresFractions) {
     }
     d.cmdAdapt->click();
     EXPECT_FALSE(d.cmdAdapt->isEnabled());
-    EXPECT_DOUBLE_EQ(tSettings.Yield.Offset, 0.005);
-    EXPECT_DOUBLE_EQ(tSettings.Yield.MaxRatio, 0);
-    EXPECT_DOUBLE_EQ(tSettings.Yield.UpperRatio, 1.2);
-    EXPECT_DOUBLE_EQ(tSettings.Yield.LowerRatio, 0.075);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.Offset, 0.005);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.MaxRatio, 0);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.UpperRatio, 1.2);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.LowerRatio, 0.075);
     // Written at once, and read back the same.
     ASSERT_TRUE(SettingsFile());
-    const SettingsRecord stored = tSettings;
-    tSettings = SettingsRecord{};
+    const SettingsRecord stored = tSettings();
+    tSettings() = SettingsRecord{};
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    EXPECT_DOUBLE_EQ(tSettings.Yield.Offset, stored.Yield.Offset);
-    EXPECT_DOUBLE_EQ(tSettings.Yield.LowerRatio, 0.075);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.Offset, stored.Yield.Offset);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.LowerRatio, 0.075);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
-    const SettingsRecord before = tSettings;
+    const SettingsRecord before = tSettings();
     {
         DlgYield d(dir.path(), prompts, graph);
         for (QLineEdit* box : d.txtBuff) {
@@ -178,7 +179,7 @@ TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
         d.cmdCancel->click();
     }
     EXPECT_FALSE(SettingsFile());
-    EXPECT_EQ(EncodeSettings(tSettings), EncodeSettings(before));
+    EXPECT_EQ(EncodeSettings(tSettings()), EncodeSettings(before));
 }
 
 TEST_F(YieldDialog, EnterCommitsAndTheArrowsWrapOverTheFourBoxes) {
@@ -211,7 +212,7 @@ TEST_F(YieldDialog, TickingTheLinesAndAdaptDrawsThemAtOnceWithoutANewYield) {
     g.AxisRange[2] = 0;  // displacement 0..200
     g.AxisRange[3] = 200;
     const ResultRecord before = aSampleResult(0);
-    const std::uint32_t elastic = static_cast<std::uint32_t>(tSettings.Colors.YieldLine[0]);
+    const std::uint32_t elastic = static_cast<std::uint32_t>(tSettings().Colors.YieldLine[0]);
     auto elasticLines = [&] {
         std::size_t n = 0;
         for (const auto& l : screen.Drawn(RecordingSurface::Kind::Line)) n += l.color == elastic;
@@ -224,7 +225,7 @@ TEST_F(YieldDialog, TickingTheLinesAndAdaptDrawsThemAtOnceWithoutANewYield) {
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
     screen.Forget();
     d.cmdAdapt->click();
-    EXPECT_EQ(tSettings.Yield.ShowLines, -1);
+    EXPECT_EQ(tSettings().Yield.ShowLines, -1);
     EXPECT_EQ(elasticLines(), 1u);
     EXPECT_EQ(aSampleResult(0), before);
 
@@ -249,7 +250,7 @@ TEST_F(YieldDialog, ReYieldReturnsAHandSetSampleToTheAutomaticYield) {
     TypeAndLeave(d, d.txtBuff[3], "0.3");  // stored by the re-yield's Adapt
     ASSERT_TRUE(d.cmdReYield->isEnabled());
     d.cmdReYield->click();
-    EXPECT_DOUBLE_EQ(tSettings.Yield.Offset, 0.003);
+    EXPECT_DOUBLE_EQ(tSettings().Yield.Offset, 0.003);
     EXPECT_TRUE(SettingsFile());
     EXPECT_FALSE(d.cmdAdapt->isEnabled());
     EXPECT_TRUE(d.isVisible());  // the dialog stays open
@@ -270,7 +271,7 @@ TEST_F(YieldDialog, ReYieldOffersEditedInformationFirstAndNamesTheFilesNotUpdate
     const std::string c = LoadPlasticSample("c.dat");
     std::filesystem::remove(a);
     std::filesystem::remove(c);
-    aInfoChanged[kInfoGaugeLength] = true;
+    aInfoChanged()[kInfoGaugeLength] = true;
     prompts.answers = {ScriptedPrompts::No};
 
     DlgYield d(dir.path(), prompts, graph);

@@ -18,6 +18,7 @@
 #include "core/loaded_samples.h"
 #include "core/result_items.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/dialog_typing.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -29,13 +30,13 @@ namespace {
 class ResultDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = tSettings;
+        saved_ = tSettings();
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         BuildResultGrid();
     }
-    void TearDown() override { tSettings = saved_; }
+    void TearDown() override { tSettings() = saved_; }
 
     std::optional<Bytes> File() const { return ReadWholeFile(dir.path() / kSettingsFileName); }
 
@@ -65,8 +66,8 @@ TEST_F(ResultDialogs, SpecSetupOpensWithTheChoiceOfTheKindInUse) {
     EXPECT_EQ(d.lblTitle[2]->text(), "Num.");
     EXPECT_EQ(d.lblMsg->text(), "If overlapped printed items, please select minimum items.");
 
-    tSettings.Language = 0;
-    tSettings.TestKind = 3;
+    tSettings().Language = 0;
+    tSettings().TestKind = 3;
     FrmSpec ko(dir.path(), prompts);
     EXPECT_EQ(ko.windowTitle(), "Spec 및 표시 설정 [굴곡시험(3점)]");
     EXPECT_EQ(ko.chkSpec[14]->text(), "굽힘강도");
@@ -75,7 +76,7 @@ TEST_F(ResultDialogs, SpecSetupOpensWithTheChoiceOfTheKindInUse) {
 }
 
 TEST_F(ResultDialogs, UntickingEveryItemLeavesTheGridItsCaptionColumnAndChangesOnlyThisKind) {
-    tSettings.TestKind = 2;
+    tSettings().TestKind = 2;
     ASSERT_TRUE(SaveSettings(dir.path()));
     const Bytes before = *File();
     BuildResultGrid();
@@ -96,13 +97,13 @@ TEST_F(ResultDialogs, UntickingEveryItemLeavesTheGridItsCaptionColumnAndChangesO
     const std::size_t start = kSettingsRecordBytes + 2 * kSpecTableBytes;
     for (std::size_t i = 0; i < after.size(); ++i)
         if (after[i] != before[i] && (i < start || i >= start + kSpecTableBytes)) ADD_FAILURE() << "byte " << i;
-    for (int i = 0; i < kSetupItems; ++i) EXPECT_EQ(tSettings.Spec[2].Show[static_cast<std::size_t>(i)], 0);
-    EXPECT_EQ(tSettings.Spec[0].Show[4], 1);
+    for (int i = 0; i < kSetupItems; ++i) EXPECT_EQ(tSettings().Spec[2].Show[static_cast<std::size_t>(i)], 0);
+    EXPECT_EQ(tSettings().Spec[0].Show[4], 1);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ResultDialogs, SpecSetupCancelAndAnUnchangedOkWriteNothing) {
-    const SettingsRecord before = tSettings;
+    const SettingsRecord before = tSettings();
     {
         FrmSpec d(dir.path(), prompts);
         d.chkSpec[0]->click();
@@ -116,7 +117,7 @@ TEST_F(ResultDialogs, SpecSetupCancelAndAnUnchangedOkWriteNothing) {
         d.cmdAdapt->click();
     }
     EXPECT_FALSE(File());
-    EXPECT_EQ(EncodeSettings(tSettings), EncodeSettings(before));
+    EXPECT_EQ(EncodeSettings(tSettings()), EncodeSettings(before));
 }
 
 TEST_F(ResultDialogs, SpecBoxesKeepTheirBytesAndMoveWithTheArrows) {
@@ -156,8 +157,8 @@ TEST_F(ResultDialogs, SpecBoxesKeepTheirBytesAndMoveWithTheArrows) {
     // Adapt stores the texts, trimmed and padded, for the kind in use.
     d.cmdAdapt->click();
     EXPECT_FALSE(d.cmdAdapt->isEnabled());
-    EXPECT_EQ(tSettings.Spec[0].SpecA[0].clean(), "가나다라마바사아자차카타파하");
-    EXPECT_EQ(tSettings.Spec[0].SpecA[0].raw().back(), ' ');
+    EXPECT_EQ(tSettings().Spec[0].SpecA[0].clean(), "가나다라마바사아자차카타파하");
+    EXPECT_EQ(tSettings().Spec[0].SpecA[0].raw().back(), ' ');
 }
 
 TEST_F(ResultDialogs, TwoItemsOfOneOrderBothBecomeColumnsLowerItemFirst) {
@@ -175,7 +176,7 @@ TEST_F(ResultDialogs, TwoItemsOfOneOrderBothBecomeColumnsLowerItemFirst) {
 // frmSpecName
 
 TEST_F(ResultDialogs, ItemNamesShowTheKindChosenInTheCurrentLanguage) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     {
         FrmSpecName d(dir.path(), prompts);
         EXPECT_EQ(d.windowTitle(), "SPEC 명칭설정");
@@ -188,8 +189,8 @@ TEST_F(ResultDialogs, ItemNamesShowTheKindChosenInTheCurrentLanguage) {
         EXPECT_EQ(d.txtBuff[14]->text(), "압축강도");
         EXPECT_FALSE(d.cmdAdapt->isEnabled());
     }
-    tSettings.Language = 1;
-    tSettings.TestKind = 1;
+    tSettings().Language = 1;
+    tSettings().TestKind = 1;
     FrmSpecName d(dir.path(), prompts);
     EXPECT_EQ(d.windowTitle(), "SPEC. NAME SETUP");
     EXPECT_TRUE(d.optKind[1]->isChecked());
@@ -200,7 +201,7 @@ TEST_F(ResultDialogs, ItemNamesShowTheKindChosenInTheCurrentLanguage) {
 }
 
 TEST_F(ResultDialogs, EditsInTwoKindsAreStoredByOneOkAndTheOtherLanguageStays) {
-    const SpecNameTable before = tSettings.SpecNames;
+    const SpecNameTable before = tSettings().SpecNames;
     {
         FrmSpecName d(dir.path(), prompts);
         TypeAndLeave(d, d.txtBuff[7], "Yield Load");
@@ -211,13 +212,13 @@ TEST_F(ResultDialogs, EditsInTwoKindsAreStoredByOneOkAndTheOtherLanguageStays) {
         EXPECT_TRUE(d.cmdAdapt->isEnabled());
         d.cmdOk->click();
     }
-    EXPECT_EQ(tSettings.SpecNames.Name(7, 0, 1), "Yield Load");
-    EXPECT_EQ(tSettings.SpecNames.Name(14, 1, 1), "Crush");
+    EXPECT_EQ(tSettings().SpecNames.Name(7, 0, 1), "Yield Load");
+    EXPECT_EQ(tSettings().SpecNames.Name(14, 1, 1), "Crush");
     for (int kind = 0; kind < 10; ++kind)
         for (int item = 0; item < 100; ++item) {
-            EXPECT_EQ(tSettings.SpecNames.Cell(item, kind, 0), before.Cell(item, kind, 0));
+            EXPECT_EQ(tSettings().SpecNames.Cell(item, kind, 0), before.Cell(item, kind, 0));
             if ((item == 7 && kind == 0) || (item == 14 && kind == 1)) continue;
-            EXPECT_EQ(tSettings.SpecNames.Cell(item, kind, 1), before.Cell(item, kind, 1)) << item << " " << kind;
+            EXPECT_EQ(tSettings().SpecNames.Cell(item, kind, 1), before.Cell(item, kind, 1)) << item << " " << kind;
         }
     // The file holds both, and the grid shows the tension name at once.
     SettingsRecord read;
@@ -229,7 +230,7 @@ TEST_F(ResultDialogs, EditsInTwoKindsAreStoredByOneOkAndTheOtherLanguageStays) {
 }
 
 TEST_F(ResultDialogs, ItemNamesCancelKeepsEveryNameAndWritesNothing) {
-    const SpecNameTable before = tSettings.SpecNames;
+    const SpecNameTable before = tSettings().SpecNames;
     {
         FrmSpecName d(dir.path(), prompts);
         TypeAndLeave(d, d.txtBuff[0], "W");
@@ -237,12 +238,12 @@ TEST_F(ResultDialogs, ItemNamesCancelKeepsEveryNameAndWritesNothing) {
         TypeAndLeave(d, d.txtBuff[1], "T");
         d.cmdCancel->click();
     }
-    EXPECT_TRUE(tSettings.SpecNames.Cells == before.Cells);
+    EXPECT_TRUE(tSettings().SpecNames.Cells == before.Cells);
     EXPECT_FALSE(File());
 }
 
 TEST_F(ResultDialogs, NameBoxesKeepTwentyBytesAndEscRestores) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     FrmSpecName d(dir.path(), prompts);
     TypeAndLeave(d, d.txtBuff[2], QString::fromUtf8("가나다라마바사아자차카타파하가"));  // 15 syllables
     EXPECT_EQ(d.txtBuff[2]->text(), QString::fromUtf8("가나다라마바사아자차"));

@@ -28,6 +28,7 @@
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/conditioning.h"
 #include "support/screenshots.h"
 #include "support/scripted_prompts.h"
@@ -53,20 +54,20 @@ struct Host : MachineSettingsHost {
 class CalibrationDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings_ = tSettings;
-        setup_ = tMachineSetup;
-        ranges_ = tRangeOutput;
-        tables_ = aLinearisation;
+        settings_ = tSettings();
+        setup_ = tMachineSetup();
+        ranges_ = tRangeOutput();
+        tables_ = aLinearisation();
         SetSettingsDefaults(dir.path());
         SetCalibrationDefaults();
         bCalibrationUnlocked = false;
         prompts.defaultAnswer = ScriptedPrompts::Yes;
     }
     void TearDown() override {
-        tSettings = settings_;
-        tMachineSetup = setup_;
-        tRangeOutput = ranges_;
-        aLinearisation = tables_;
+        tSettings() = settings_;
+        tMachineSetup() = setup_;
+        tRangeOutput() = ranges_;
+        aLinearisation() = tables_;
         bCalibrationUnlocked = false;
     }
     bool Exists(const char* name) const { return std::filesystem::exists(dir.path() / name); }
@@ -119,7 +120,7 @@ TEST_F(CalibrationDialogs, LockedDialogsAcceptNoEdit) {
     EXPECT_FALSE(machine.txtPassword->isVisible());
     EXPECT_FALSE(machine.txtDA[kDispDelayBox]->isVisible());
 
-    aLinearisation[1].TrueValue[1] = 300;
+    aLinearisation()[1].TrueValue[1] = 300;
     DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, passwords.Checks());
     Show(&ad);
     for (int tab : {0, 1}) {
@@ -160,9 +161,9 @@ TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.starts ? c.starts : "read") + (c.storedSet ? ", stored" : ""));
-        tSettings.Language = static_cast<std::int16_t>(c.language);
-        if (c.storedSet) tSettings.Password.assign(passwords.stored);
-        else tSettings.Password.clear();
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        if (c.storedSet) tSettings().Password.assign(passwords.stored);
+        else tSettings().Password.clear();
         bCalibrationUnlocked = false;
         const PasswordChecks checks = c.read ? passwords.Checks() : noFile;
         DlgCalibration machine(dir.path(), prompts, host, nullptr, checks);
@@ -247,7 +248,7 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
     }
     // No entry reaches the history.
     for (const char* entry : {"master1", "MASTER1", "Service2", "stored9", "nope"})
-        EXPECT_EQ(sHistory.find(entry), std::string::npos) << entry;
+        EXPECT_EQ(sHistory().find(entry), std::string::npos) << entry;
 }
 
 // Unlocked in the A/D editor, the machine settings open unlocked with no
@@ -277,7 +278,7 @@ TEST_F(CalibrationDialogs, TheLockIsSharedAndTheDelayBoxBelongsToOneOpening) {
         Type(d.txtDA[kDispDelayBox], "35");
         EXPECT_EQ(d.txtDA[kDispDelayBox]->text(), "20");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
-        EXPECT_EQ(tMachineSetup.DispDelay, 20);
+        EXPECT_EQ(tMachineSetup().DispDelay, 20);
     }
     {
         DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
@@ -288,7 +289,7 @@ TEST_F(CalibrationDialogs, TheLockIsSharedAndTheDelayBoxBelongsToOneOpening) {
     // The delay the file keeps is the delay read back at the next start.
     SetCalibrationDefaults();
     ASSERT_TRUE(LoadCalibration(dir.path()));
-    EXPECT_EQ(tMachineSetup.DispDelay, 20);
+    EXPECT_EQ(tMachineSetup().DispDelay, 20);
 }
 
 TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
@@ -343,7 +344,7 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(Exists(kCalibrationFileName));
         EXPECT_FALSE(Exists(kSettingsFileName));
-        EXPECT_EQ(tRangeOutput.MaxLoad[2], 0);
+        EXPECT_EQ(tRangeOutput().MaxLoad[2], 0);
 
         // Outputs apart, equal values: refused too; Cancel closes the dialog.
         Type(d.txtDA[kSpanOutputBox], "5000");
@@ -354,7 +355,7 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_FALSE(d.isVisible());
         EXPECT_FALSE(Exists(kCalibrationFileName));
-        EXPECT_EQ(tRangeOutput.SpeedOut[0], SpeedOutputCal::Defaults(0));
+        EXPECT_EQ(tRangeOutput().SpeedOut[0], SpeedOutputCal::Defaults(0));
     }
     {
         // A change applied: both files, the main window refreshed, Adapt disabled.
@@ -372,14 +373,14 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
         EXPECT_TRUE(Exists(kSettingsFileName));
         EXPECT_EQ(host.refreshes, 1);
         EXPECT_EQ(host.ranges, std::vector<int>{2});
-        EXPECT_EQ(tRangeOutput.SpeedOut[0].Coefficient, 0.125);
-        EXPECT_EQ(tRangeOutput.SpeedOut[0].Offset, -100);
-        EXPECT_EQ(tMachineSetup.CrossheadDir[1], 1);
+        EXPECT_EQ(tRangeOutput().SpeedOut[0].Coefficient, 0.125);
+        EXPECT_EQ(tRangeOutput().SpeedOut[0].Offset, -100);
+        EXPECT_EQ(tMachineSetup().CrossheadDir[1], 1);
         // The range option counts once: a second Adapt does not select it again.
         Type(d.txtDA[4], "450");
         QTest::mouseClick(d.cmdAdapt, Qt::LeftButton);
         EXPECT_EQ(host.ranges, std::vector<int>{2});
-        EXPECT_EQ(tMachineSetup.ReturnMaxSpeed, 450);
+        EXPECT_EQ(tMachineSetup().ReturnMaxSpeed, 450);
     }
     // The error from OK closes the dialog, whichever button is chosen.
     {
@@ -389,7 +390,7 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
         prompts.answers = {ScriptedPrompts::Yes};
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(tRangeOutput.SpeedOut[0].ZeroOutput, 1000);
+        EXPECT_EQ(tRangeOutput().SpeedOut[0].ZeroOutput, 1000);
     }
 }
 
@@ -407,7 +408,7 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     EXPECT_EQ(d.txtAD[2]->text(), "1.23");
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
     QTest::mouseClick(d.cmdAdapt, Qt::LeftButton);
-    EXPECT_EQ(aLinearisation[0].InputValue[1], 1.23456);
+    EXPECT_EQ(aLinearisation()[0].InputValue[1], 1.23456);
     EXPECT_EQ(d.lblVector[0]->text(), "162.00");
     EXPECT_FALSE(d.cmdAdapt->isEnabled());
     const auto file = ReadWholeFile(dir.path() / kCalibrationFileName);
@@ -419,14 +420,14 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     EXPECT_TRUE(d.lblVector[1]->isEnabled());
     Type(d.txtAD[4], "1");
     Type(d.txtAD[5], "300");
-    const auto live = aLinearisation;
+    const auto live = aLinearisation();
     prompts.answers = {ScriptedPrompts::Yes};
     QTest::mouseClick(d.cmdAdapt, Qt::LeftButton);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, "Input Error");
     EXPECT_EQ(prompts.asked[0].icon, PromptIcon::Warning);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(aLinearisation, live);
+    EXPECT_EQ(aLinearisation(), live);
     EXPECT_EQ(ReadWholeFile(dir.path() / kCalibrationFileName), file);
     EXPECT_EQ(d.txtAD[4]->text(), "1.00");
 
@@ -451,10 +452,10 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     QTest::mouseClick(d.chkEnable, Qt::LeftButton);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(aLinearisation[0].Enabled, -1);
-    for (int i = 0; i < kAdSegments; ++i) EXPECT_DOUBLE_EQ(aLinearisation[0].Slope[static_cast<std::size_t>(i)], 10) << i;
-    EXPECT_DOUBLE_EQ(LinearizeAD(aLinearisation[0], 42.5), 425);
-    EXPECT_EQ(aLinearisation[2], LinearisationTable::Defaults());
+    EXPECT_EQ(aLinearisation()[0].Enabled, -1);
+    for (int i = 0; i < kAdSegments; ++i) EXPECT_DOUBLE_EQ(aLinearisation()[0].Slope[static_cast<std::size_t>(i)], 10) << i;
+    EXPECT_DOUBLE_EQ(LinearizeAD(aLinearisation()[0], 42.5), 425);
+    EXPECT_EQ(aLinearisation()[2], LinearisationTable::Defaults());
 }
 
 // The switches of the A/D editor act on each change of their state, from
@@ -480,7 +481,7 @@ TEST_F(CalibrationDialogs, AdEditorSwitchesActOnTheirStateAndATabIsNoChange) {
 
 TEST_F(CalibrationDialogs, PasswordChange) {
     ASSERT_TRUE(StoreCalibrationPassword("Stored9"));
-    const std::string before = tSettings.Password.clean();
+    const std::string before = tSettings().Password.clean();
     const struct {
         const char *current, *fresh, *repeat;
         const char* message;  // the message's text, "" for none
@@ -508,14 +509,14 @@ TEST_F(CalibrationDialogs, PasswordChange) {
             EXPECT_EQ(prompts.shown[0].title, "User Accounts");
         }
         EXPECT_EQ(Exists(kSettingsFileName), c.changed);
-        EXPECT_EQ(tSettings.Password.clean() != before, c.changed);
+        EXPECT_EQ(tSettings().Password.clean() != before, c.changed);
     }
     const auto bytes = ReadWholeFile(dir.path() / kSettingsFileName);
     ASSERT_TRUE(bytes.has_value());
     const std::string field(bytes->begin() + 7174, bytes->begin() + 7224);
     EXPECT_TRUE(StoredPasswordMatches(field, "neu1"));
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()).find("Neu1"), std::string::npos);
-    EXPECT_EQ(sHistory.find("Neu1"), std::string::npos);
+    EXPECT_EQ(sHistory().find("Neu1"), std::string::npos);
 }
 
 TEST_F(CalibrationDialogs, PasswordBoxesKeepThirtyBytes) {
@@ -538,7 +539,7 @@ TEST_F(CalibrationDialogs, Screenshots) {
     if (shots.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
     Host host(dir.path());
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         const QString tag = language == 0 ? "_ko" : "_en";
         bCalibrationUnlocked = false;
         {

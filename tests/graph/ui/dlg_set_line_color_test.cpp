@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "graph/output_surface.h"
 #include "graph/ui/dlg_set_line_color.h"
 #include "support/temp_dir.h"
@@ -26,8 +27,8 @@ class LineColorDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
-        for (int e = 0; e < 40; ++e) tSettings.Colors.Curve[static_cast<std::size_t>(e)] = 0x010101 * e;
+        tSettings().Language = 1;
+        for (int e = 0; e < 40; ++e) tSettings().Colors.Curve[static_cast<std::size_t>(e)] = 0x010101 * e;
     }
     std::unique_ptr<dlgSetLineColor> Open() {
         auto d = std::make_unique<dlgSetLineColor>(dir.path(), [this] { ++recolored; });
@@ -80,7 +81,7 @@ TEST_F(LineColorDialog, EachLabelShowsTheColourOfItsSlotAndQuantity) {
     for (const auto& [slot, quantity, entry] : cases)
         EXPECT_EQ(TextColor(d->lblFile[static_cast<std::size_t>(4 * slot + quantity)]), 0x010101u * entry)
             << slot << "," << quantity;
-    EXPECT_EQ(TextColor(d->lblYield[0]), static_cast<std::uint32_t>(tSettings.Colors.YieldLine[0]));
+    EXPECT_EQ(TextColor(d->lblYield[0]), static_cast<std::uint32_t>(tSettings().Colors.YieldLine[0]));
 }
 
 TEST_F(LineColorDialog, APickedColourIsStoredAtItsEntryOnOk) {
@@ -96,12 +97,12 @@ TEST_F(LineColorDialog, APickedColourIsStoredAtItsEntryOnOk) {
         Pick(d->lblFile[static_cast<std::size_t>(4 * c.slot + c.quantity)], QColor(255, 0, 0), &title);
         EXPECT_EQ(title, "Color");
         EXPECT_EQ(TextColor(d->lblFile[static_cast<std::size_t>(4 * c.slot + c.quantity)]), RgbColor(255, 0, 0));
-        EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(c.entry)], 0x010101 * c.entry) << "not before OK";
+        EXPECT_EQ(tSettings().Colors.Curve[static_cast<std::size_t>(c.entry)], 0x010101 * c.entry) << "not before OK";
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-        EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(c.entry)], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
+        EXPECT_EQ(tSettings().Colors.Curve[static_cast<std::size_t>(c.entry)], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
         for (int e = 0; e < 40; ++e) {
             if (e == c.entry) continue;
-            EXPECT_EQ(tSettings.Colors.Curve[static_cast<std::size_t>(e)], 0x010101 * e) << e;
+            EXPECT_EQ(tSettings().Colors.Curve[static_cast<std::size_t>(e)], 0x010101 * e) << e;
         }
     }
     EXPECT_TRUE(fs::exists(dir.path() / kSettingsFileName));
@@ -109,24 +110,24 @@ TEST_F(LineColorDialog, APickedColourIsStoredAtItsEntryOnOk) {
 }
 
 TEST_F(LineColorDialog, CancelInTheChooserKeepsTheColour) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     auto d = Open();
     QString title;
     Pick(d->lblFile[13], std::nullopt, &title);
     EXPECT_EQ(title, QString::fromUtf8("색"));
     EXPECT_EQ(TextColor(d->lblFile[13]), 0x010101u * 13);
     Pick(d->lblYield[1], std::nullopt);
-    EXPECT_EQ(TextColor(d->lblYield[1]), static_cast<std::uint32_t>(tSettings.Colors.YieldLine[1]));
+    EXPECT_EQ(TextColor(d->lblYield[1]), static_cast<std::uint32_t>(tSettings().Colors.YieldLine[1]));
 }
 
 TEST_F(LineColorDialog, CancelDiscardsEverything) {
-    const Bytes before = EncodeSettings(tSettings);
+    const Bytes before = EncodeSettings(tSettings());
     auto d = Open();
     Pick(d->lblYield[0], QColor(0, 255, 0));
     Focus(d->txtLineW[0]);
     Type("3");
     QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
-    EXPECT_EQ(EncodeSettings(tSettings), before);
+    EXPECT_EQ(EncodeSettings(tSettings()), before);
     EXPECT_FALSE(fs::exists(dir.path() / kSettingsFileName));
     EXPECT_EQ(recolored, 0);
 }
@@ -160,8 +161,8 @@ TEST_F(LineColorDialog, WidthBoxesAreClampedWhenLeftAndStoredOnOk) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(d->txtLineW[1]->text(), "8");
     QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-    EXPECT_EQ(tSettings.Colors.LineWidth[0], 4);
-    EXPECT_EQ(tSettings.Colors.PrintWidth[0], 8);
+    EXPECT_EQ(tSettings().Colors.LineWidth[0], 4);
+    EXPECT_EQ(tSettings().Colors.PrintWidth[0], 8);
 }
 
 TEST_F(LineColorDialog, CaptionsByLanguage) {
@@ -173,7 +174,7 @@ TEST_F(LineColorDialog, CaptionsByLanguage) {
     EXPECT_EQ(d->lblTitle[11]->text(), "Print:");
     EXPECT_EQ(d->lblFile[6]->text(), "Strength");
     EXPECT_EQ(d->lblYield[1]->text(), QString::fromUtf8("Offset 선"));
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     auto k = Open();
     EXPECT_EQ(k->windowTitle(), QString::fromUtf8("라인색 설정"));
     EXPECT_EQ(k->lblTitle[9]->text(), QString::fromUtf8("파일 #10"));

@@ -18,6 +18,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "graph/ui/frm_set_graph.h"
 #include "support/temp_dir.h"
 
@@ -46,8 +47,8 @@ protected:
         SetSettingsDefaults(dir.path());
         SetCalibrationDefaults();
         SetInfoDefaults();
-        tSettings.Language = 1;
-        tSettings.Units.Load = 1;  // kgf
+        tSettings().Language = 1;
+        tSettings().Units.Load = 1;  // kgf
         SetLanguageUnitNames();
     }
     void TearDown() override { LoadedSamples().Clear(); }
@@ -90,14 +91,14 @@ protected:
 };
 
 TEST_F(SetGraphDialog, OpeningAndOkWritesNothing) {
-    const Bytes before = EncodeSettings(tSettings);
+    const Bytes before = EncodeSettings(tSettings());
     auto d = Open();
     EXPECT_FALSE(d->cmdAdapt->isEnabled());
     EXPECT_EQ(d->windowTitle(), "Set Graph Range (Tension)");
     QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     EXPECT_TRUE(FilesWritten().empty());
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(EncodeSettings(tSettings), before);
+    EXPECT_EQ(EncodeSettings(tSettings()), before);
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
@@ -137,17 +138,17 @@ TEST_F(SetGraphDialog, ApplyIsEnabledByAChangeAndStaysSo) {
 }
 
 TEST_F(SetGraphDialog, ApplyStoresConvertsAndIsDisabledAgain) {
-    tSettings.Graph[0].AxisRange[1] = 100;
-    tSettings.TestCond.LoadTarget = 50;
+    tSettings().Graph[0].AxisRange[1] = 100;
+    tSettings().TestCond.LoadTarget = 50;
     auto d = Open();
     d->cboLoadUnit->setCurrentIndex(3);  // N
     d->chkY1->click();
     QTest::mouseClick(d->cmdAdapt, Qt::LeftButton);
     EXPECT_FALSE(d->cmdAdapt->isEnabled());
     EXPECT_EQ(d->txtBuff[1]->text(), "980.7");
-    EXPECT_DOUBLE_EQ(tSettings.TestCond.LoadTarget, 50 * 9.806614);
-    EXPECT_EQ(tSettings.Units.Load, 3);
-    EXPECT_EQ(tSettings.Graph[0].YAxisShown[1], -1);
+    EXPECT_DOUBLE_EQ(tSettings().TestCond.LoadTarget, 50 * 9.806614);
+    EXPECT_EQ(tSettings().Units.Load, 3);
+    EXPECT_EQ(tSettings().Graph[0].YAxisShown[1], -1);
     EXPECT_EQ(FilesWritten(), (std::set<std::string>{kSettingsFileName, kCalibrationFileName, kDataInfoFileName}));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"result points", "panel", "Y1 caption", "axes", "grid", "results",
                                                      "curves", "unit captions"}));
@@ -161,19 +162,19 @@ TEST_F(SetGraphDialog, ApplyStoresConvertsAndIsDisabledAgain) {
 }
 
 TEST_F(SetGraphDialog, CancelAfterAChangeKeepsTheSettings) {
-    const Bytes before = EncodeSettings(tSettings);
+    const Bytes before = EncodeSettings(tSettings());
     auto d = Open();
     d->optX[4]->click();
     d->cboDispUnit->setCurrentIndex(1);
     QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    EXPECT_EQ(EncodeSettings(tSettings), before);
+    EXPECT_EQ(EncodeSettings(tSettings()), before);
     EXPECT_TRUE(FilesWritten().empty());
 }
 
 TEST_F(SetGraphDialog, BoxesAreLimitedWhenTheyAreLeft) {
-    tSettings.Graph[0].XLinesFixed = 1;
-    tSettings.Graph[0].Decimals[0] = 1;
+    tSettings().Graph[0].XLinesFixed = 1;
+    tSettings().Graph[0].Decimals[0] = 1;
     struct Case {
         int array;  // 0 txtLine(0), 1 txtPoint(0), 2 txtBuff(0)
         const char* typed;
@@ -253,7 +254,7 @@ TEST_F(SetGraphDialog, TheListsOfferTheUnitsOfTheDisplay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         LoadedSamples().Clear();
-        tSettings.TestKind = static_cast<std::int16_t>(c.kind);
+        tSettings().TestKind = static_cast<std::int16_t>(c.kind);
         if (c.tearSampleLoaded) aSampleInfo(LoadedSamples().Add("/data/tear.dat", kFormatBinary)).TestKind = 4;
         auto d = Open();
         ASSERT_EQ(d->cboStreUnit->count(), 36);
@@ -267,21 +268,21 @@ TEST_F(SetGraphDialog, TheListsOfferTheUnitsOfTheDisplay) {
 }
 
 TEST_F(SetGraphDialog, ACodeOutsideItsListShowsNothingAndIsKept) {
-    tSettings.Units.Length = 5;  // um: not offered
-    tSettings.Graph[0].InsertLineStyle = 7;
+    tSettings().Units.Length = 5;  // um: not offered
+    tSettings().Graph[0].InsertLineStyle = 7;
     auto d = Open();
     EXPECT_EQ(d->cboDispUnit->currentIndex(), -1);
     for (QRadioButton* o : d->optLine) EXPECT_FALSE(o->isChecked());
     d->cboLoadUnit->setCurrentIndex(3);
     QTest::mouseClick(d->cmdAdapt, Qt::LeftButton);
-    EXPECT_EQ(tSettings.Units.Length, 5);
-    EXPECT_EQ(tSettings.Graph[0].InsertLineStyle, 7);
-    EXPECT_EQ(tSettings.Units.Load, 3);
+    EXPECT_EQ(tSettings().Units.Length, 5);
+    EXPECT_EQ(tSettings().Graph[0].InsertLineStyle, 7);
+    EXPECT_EQ(tSettings().Units.Load, 3);
 }
 
 TEST_F(SetGraphDialog, CaptionsInKorean) {
-    tSettings.Language = 0;
-    tSettings.TestKind = 4;
+    tSettings().Language = 0;
+    tSettings().TestKind = 4;
     auto d = Open();
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("화면범위설정 (인열시험)"));
     EXPECT_EQ(d->cmdAdapt->text(), QString::fromUtf8("적용"));

@@ -9,7 +9,8 @@
 #include <QWidget>
 #include <cmath>
 
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/grid.h"
 #include "graph/ui/screen_graph.h"
@@ -141,11 +142,11 @@ TEST_F(GraphPanel, TwoAxesWithZeroAndSectionLines) {
     g.AxisRange[0] = -40, g.AxisRange[1] = 80;  // load -40 .. 80
     g.AxisRange[4] = 0, g.AxisRange[5] = 0.36;  // strength 0 .. 0.36
     g.InsertLinesY = 1;
-    tSettings.Section.On = -1;
-    tSettings.Section.From = 10;
-    tSettings.Section.To = 40;
-    for (int i = 0; i < 40; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(0, 0, 160));
-    for (int i = 0; i < 10; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(200, 0, 0));
+    tSettings().Section.On = -1;
+    tSettings().Section.From = 10;
+    tSettings().Section.To = 40;
+    for (int i = 0; i < 40; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(0, 0, 160));
+    for (int i = 0; i < 10; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(RgbColor(200, 0, 0));
     RedrawAxes(screen);
     PlaceCaptions();
     QTest::qWait(10);

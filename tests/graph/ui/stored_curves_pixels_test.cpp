@@ -12,7 +12,8 @@
 #include <random>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
@@ -111,8 +112,8 @@ protected:
         g.AxisRange[4] = -20;  // strength
         g.AxisRange[5] = 80;
         for (int s = 0; s < 10; ++s) {
-            tSettings.Colors.Curve[static_cast<std::size_t>(s)] = static_cast<std::int32_t>(RgbColor(200, 0, 20 * s));
-            tSettings.Colors.Curve[static_cast<std::size_t>(20 + s)] = static_cast<std::int32_t>(RgbColor(0, 150, 20 * s));
+            tSettings().Colors.Curve[static_cast<std::size_t>(s)] = static_cast<std::int32_t>(RgbColor(200, 0, 20 * s));
+            tSettings().Colors.Curve[static_cast<std::size_t>(20 + s)] = static_cast<std::int32_t>(RgbColor(0, 150, 20 * s));
         }
     }
     void TearDown() override { LoadedSamples().Clear(); }
@@ -122,7 +123,7 @@ protected:
         PixelSurface surface(QSize(320, 210), margin);
         surface.SetLineWidth(width);
         const GraphSetup& g = CurrentGraph();
-        for (std::int32_t i = s.Result.ZeroIndex + 1; i <= s.Curve.Count - 1 - tSettings.TailCut; ++i) {
+        for (std::int32_t i = s.Result.ZeroIndex + 1; i <= s.Curve.Count - 1 - tSettings().TailCut; ++i) {
             const CurvePoint a = GetSamplePoint(0, i - 1), b = GetSamplePoint(0, i);
             for (int axis = 0; axis < 2; ++axis) {
                 if (g.YAxisShown[static_cast<std::size_t>(axis)] != -1) continue;
@@ -157,9 +158,9 @@ TEST_F(StoredCurvePixels, MergedColumnsLeaveThePixelsOfEverySegment) {
                     s.Curve.Shown.assign(points.begin(), points.end());
                     s.Curve.Count = n;
                     s.Result.ZeroIndex = static_cast<std::int32_t>(seed * 7);
-                    tSettings.Colors.LineWidth[0] = static_cast<std::int16_t>(width);
+                    tSettings().Colors.LineWidth[0] = static_cast<std::int16_t>(width);
                     CurrentGraph().YAxisShown[1] = ax.second ? -1 : 0;
-                    tSettings.Colors.Curve[20] = ax.sameColor ? tSettings.Colors.Curve[0] : 0x00996600;
+                    tSettings().Colors.Curve[20] = ax.sameColor ? tSettings().Colors.Curve[0] : 0x00996600;
 
                     const QImage want = SegmentBySegment(s, width);
                     PixelSurface screen(QSize(320, 210));
@@ -279,9 +280,9 @@ TEST_F(StoredCurvePixels, ValuesOnHalfPixelsAndClipEdgesLeaveThePixelsOfEverySeg
             s.Result.ZeroShift = -1;
         }
         s.Result.ZeroIndex = 3;
-        tSettings.Colors.LineWidth[0] = static_cast<std::int16_t>(c.width);
+        tSettings().Colors.LineWidth[0] = static_cast<std::int16_t>(c.width);
         CurrentGraph().YAxisShown[1] = c.second ? -1 : 0;
-        tSettings.Colors.Curve[20] = c.sameColor ? tSettings.Colors.Curve[0] : 0x00996600;
+        tSettings().Colors.Curve[20] = c.sameColor ? tSettings().Colors.Curve[0] : 0x00996600;
 
         const QImage want = SegmentBySegment(s, c.width, kMargin);
         PixelSurface screen(QSize(320, 210), kMargin);

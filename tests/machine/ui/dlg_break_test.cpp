@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/ui/dlg_break.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
@@ -22,21 +23,21 @@ class DlgBreakTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        tSettings.TestKind = 1;
-        tSettings.Language = 1;
-        tSettings.Units.Load = 1;  // kgf
-        auto& b = tSettings.Break;
+        tSettings().TestKind = 1;
+        tSettings().Language = 1;
+        tSettings().Units.Load = 1;  // kgf
+        auto& b = tSettings().Break;
         b.LoadOn[1] = 1;
         b.LoadDrop[1] = 50;
         b.DropRatio[1] = 0.25;
         b.ArmLoad[1] = 12.5;
         b.DispOn[1] = 0;
         b.DispJump[1] = 1.5;
-        tSettings.Graph[1].Decimals[0] = 2;
-        tSettings.Graph[1].Decimals[1] = 3;
+        tSettings().Graph[1].Decimals[0] = 2;
+        tSettings().Graph[1].Decimals[1] = 3;
         ASSERT_TRUE(SaveSettings(dir.path()));
     }
-    void TearDown() override { tSettings = SettingsRecord{}; }
+    void TearDown() override { tSettings() = SettingsRecord{}; }
 
     static void Type(QLineEdit* box, const QString& text) {
         box->setFocus();
@@ -79,7 +80,7 @@ TEST_F(DlgBreakTest, ShowsTheKindsSettings) {
 }
 
 TEST_F(DlgBreakTest, KoreanCaptionsAndPictures) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     dlgBreak d(dir.path());
     d.show();
     EXPECT_EQ(d.windowTitle().toStdString(), "파단점 검출설정 (압축시험)");
@@ -94,7 +95,7 @@ TEST_F(DlgBreakTest, Screenshots) {
     const QString shots = ScreenshotDir();
     if (shots.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         dlgBreak d(dir.path());
         d.show();
         QTest::qWait(100);
@@ -115,9 +116,9 @@ TEST_F(DlgBreakTest, PercentBoxAndOkWriteTheSettingsFile) {
     Type(d.txtBrk[3], "0");
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    const auto& b = tSettings.Break;
+    const auto& b = tSettings().Break;
     EXPECT_DOUBLE_EQ(b.DropRatio[1], 0.15);
     EXPECT_EQ(b.LoadDrop[1], -3);
     EXPECT_EQ(b.ArmLoad[1], 0);
@@ -129,7 +130,7 @@ TEST_F(DlgBreakTest, PercentBoxAndOkWriteTheSettingsFile) {
 }
 
 TEST_F(DlgBreakTest, CancelAfterEditsKeepsTheSettings) {
-    const SettingsRecord before = tSettings;
+    const SettingsRecord before = tSettings();
     {
         dlgBreak d(dir.path());
         d.show();
@@ -139,11 +140,11 @@ TEST_F(DlgBreakTest, CancelAfterEditsKeepsTheSettings) {
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(tSettings.Break.DropRatio, before.Break.DropRatio);
-    EXPECT_EQ(tSettings.Break.LoadOn, before.Break.LoadOn);
-    tSettings = SettingsRecord{};
+    EXPECT_EQ(tSettings().Break.DropRatio, before.Break.DropRatio);
+    EXPECT_EQ(tSettings().Break.LoadOn, before.Break.LoadOn);
+    tSettings() = SettingsRecord{};
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    EXPECT_EQ(tSettings.Break.DropRatio[1], 0.25);
+    EXPECT_EQ(tSettings().Break.DropRatio[1], 0.25);
 }
 
 TEST_F(DlgBreakTest, BoxKeys) {

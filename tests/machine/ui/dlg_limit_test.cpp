@@ -11,6 +11,7 @@
 
 #include "core/calibration_records.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/ui/dlg_limit.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
@@ -23,22 +24,22 @@ protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
         SetCalibrationDefaults();
-        tSettings.TestKind = 1;
-        tSettings.Language = 1;
-        tSettings.Units.Load = 1;  // kgf
-        tSettings.Graph[1].Decimals[0] = 2;
-        tSettings.Graph[1].Decimals[1] = 3;
-        LimitSetup& l = tSettings.Limit[1];
+        tSettings().TestKind = 1;
+        tSettings().Language = 1;
+        tSettings().Units.Load = 1;  // kgf
+        tSettings().Graph[1].Decimals[0] = 2;
+        tSettings().Graph[1].Decimals[1] = 3;
+        LimitSetup& l = tSettings().Limit[1];
         l.LoadMax = {1, 2, 3, 4};
         l.LoadMin = {-1, -2, -3, -4};
         l.DispMax = 10;
         l.DispMin = -5;
         l.Enable = {1, 0, 0, 5};  // a flag written elsewhere: shown ticked
-        tRangeOutput.LoadRange = 2;
+        tRangeOutput().LoadRange = 2;
         ASSERT_TRUE(SaveSettings(dir.path()));
     }
     void TearDown() override {
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetCalibrationDefaults();
     }
 
@@ -80,14 +81,14 @@ TEST_F(DlgLimitTest, ShowsTheLimitsOfTheKindAndTheRangeInForce) {
 }
 
 TEST_F(DlgLimitTest, CaptionsByLanguage) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     {
         dlgLimit d(dir.path());
         EXPECT_EQ(d.windowTitle().toStdString(), "Limit 설정 (압축시험)");
         EXPECT_EQ(d.cmdOk->text().toStdString(), "확인");
         EXPECT_EQ(d.chkLimit[1]->text(), "-Load Limit:");
     }
-    tSettings.Language = 2;
+    tSettings().Language = 2;
     dlgLimit d(dir.path());
     EXPECT_EQ(d.windowTitle().toStdString(), "LIMIT 설정");
     EXPECT_EQ(d.cmdCancel->text().toStdString(), "취소");
@@ -107,33 +108,33 @@ TEST_F(DlgLimitTest, OkStoresOnlyTheRangeInForceAndWritesTheSettingsFile) {
     d.chkLimit[0]->setChecked(false);
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    const LimitSetup& l = tSettings.Limit[1];
+    const LimitSetup& l = tSettings().Limit[1];
     EXPECT_EQ(l.LoadMax, (std::array<double, 4>{1, 2, 7.5, 4}));
     EXPECT_EQ(l.LoadMin, (std::array<double, 4>{-1, -2, 9, -4}));
     EXPECT_EQ(l.DispMax, 0);
     EXPECT_EQ(l.DispMin, -0.25);
     EXPECT_EQ(l.Enable, (std::array<std::int16_t, 4>{0, 1, 0, 1}));
     // The other kinds keep theirs.
-    EXPECT_EQ(tSettings.Limit[0].Enable, (std::array<std::int16_t, 4>{}));
+    EXPECT_EQ(tSettings().Limit[0].Enable, (std::array<std::int16_t, 4>{}));
 }
 
 TEST_F(DlgLimitTest, ALoadRangeOutsideItsPlacesShowsAndStoresNoLoadLimit) {
-    tRangeOutput.LoadRange = 9;  // only a damaged calibration file holds one
+    tRangeOutput().LoadRange = 9;  // only a damaged calibration file holds one
     dlgLimit d(dir.path());
     d.show();
     EXPECT_EQ(Boxes(d), (QStringList{"0.00", "0.00", "10.000", "-5.000"}));
     Type(d.txtLimit[0], "5");
     Type(d.txtLimit[3], "-1");
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
-    const LimitSetup& l = tSettings.Limit[1];
+    const LimitSetup& l = tSettings().Limit[1];
     EXPECT_EQ(l.LoadMax, (std::array<double, 4>{1, 2, 3, 4}));
     EXPECT_EQ(l.DispMin, -1);
 }
 
 TEST_F(DlgLimitTest, CancelKeepsTheSettings) {
-    const SettingsRecord before = tSettings;
+    const SettingsRecord before = tSettings();
     {
         dlgLimit d(dir.path());
         d.show();
@@ -143,11 +144,11 @@ TEST_F(DlgLimitTest, CancelKeepsTheSettings) {
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(tSettings.Limit[1].LoadMax, before.Limit[1].LoadMax);
-    EXPECT_EQ(tSettings.Limit[1].Enable, before.Limit[1].Enable);
-    tSettings = SettingsRecord{};
+    EXPECT_EQ(tSettings().Limit[1].LoadMax, before.Limit[1].LoadMax);
+    EXPECT_EQ(tSettings().Limit[1].Enable, before.Limit[1].Enable);
+    tSettings() = SettingsRecord{};
     ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-    EXPECT_EQ(tSettings.Limit[1].LoadMax[2], 3);
+    EXPECT_EQ(tSettings().Limit[1].LoadMax[2], 3);
 }
 
 TEST_F(DlgLimitTest, BoxKeys) {
@@ -179,7 +180,7 @@ TEST_F(DlgLimitTest, Screenshots) {
     const QString shots = ScreenshotDir();
     if (shots.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         dlgLimit d(dir.path());
         d.show();
         QTest::qWait(100);

@@ -16,7 +16,7 @@
 
 #include "core/calibration_records.h"
 #include "core/fileio.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
@@ -67,10 +67,10 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
 
     // The program's records: the indicator's units shown as they are.
-    const SettingsRecord savedSettings = tSettings;
-    tSettings = SettingsRecord{};
-    tSettings.Units.Load = tSettings.IndUnits.Load;
-    tSettings.Units.Length = tSettings.IndUnits.Length;
+    const SettingsRecord savedSettings = tSettings();
+    tSettings() = SettingsRecord{};
+    tSettings().Units.Load = tSettings().IndUnits.Load;
+    tSettings().Units.Length = tSettings().IndUnits.Length;
     SetCalibrationDefaults();
     LiveReadings live;
     live.link.ResetLinkState();
@@ -88,7 +88,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     QPushButton upFast;
     JogButtonEvents jog(&upFast, [&] { motion.JogPress(JogButton::UpFast); },
                         [&] { motion.JogRelease(JogButton::UpFast); });
-    tMachineSetup.JogPreset[0] = 0;  // 500 mm/min
+    tMachineSetup().JogPreset[0] = 0;  // 500 mm/min
 
     SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
@@ -150,7 +150,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
                                                   "\\x02SC00000\\x03", "LZ", "LC"}));
     EXPECT_TRUE(sim.Lines("JUNK").empty());
 
-    tSettings = savedSettings;
+    tSettings() = savedSettings;
 }
 
 // A live label is read by screen readers as the reading it shows: its name

@@ -20,7 +20,7 @@
 #include "calibration/ui/dlg_calibration_ad.h"
 #include "calibration/ui/dlg_password_set.h"
 #include "core/calibration_records.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "core/ui/value_label.h"
 #include "machine/live_readings.h"
 #include "machine/conditioning.h"
@@ -125,7 +125,7 @@ TEST(Accessibility, EveryControlOfTheMainWindowHasAName) {
         WindowRig rig;
         auto w = rig.Make();
         ASSERT_TRUE(w->Load());
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         w->FormLanguage();
         const auto unnamed = Unnamed(w.get());
         std::string list;
@@ -137,7 +137,7 @@ TEST(Accessibility, EveryControlOfTheMainWindowHasAName) {
         EXPECT_EQ(NameOf(w->TestColumn().ForTests().lblMonit[0]), w->TestColumn().ForTests().lblMonit[0]->text().trimmed());
         EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 // Every interface of the accessibility tree under `iface`, by the object it
@@ -158,10 +158,10 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     // A frame whose load field reads 12.34 (its last digit is the count of
     // decimals), taken by the program's conditioning and shown as it comes
     // (the indicator's unit, no averaging).
-    const SettingsRecord savedSettings = tSettings;
-    const MachineSetupRecord savedSetup = tMachineSetup;
-    tSettings.Units.Load = tSettings.IndUnits.Load;
-    tMachineSetup.FilterOn.fill(0);
+    const SettingsRecord savedSettings = tSettings();
+    const MachineSetupRecord savedSetup = tMachineSetup();
+    tSettings().Units.Load = tSettings().IndUnits.Load;
+    tMachineSetup().FilterOn.fill(0);
     w->Live().conditioner.Reset();
     ASSERT_TRUE(w->Live().conditioner.TakeStreamed(Change232Buff_T4("D0 +0012342 +0005003 -0001251"), rig.link.labels));
     ASSERT_EQ(w->TestColumn().ForTests().lblMonit[0]->text(), "12.34 ");
@@ -207,12 +207,12 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     }
 
     // A change of the load unit says so in the description.
-    tSettings.Units.Load = tSettings.IndUnits.Load == 0 ? 1 : 0;
+    tSettings().Units.Load = tSettings().IndUnits.Load == 0 ? 1 : 0;
     w->ShowUnitCaptions();
     EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
 
-    tSettings = savedSettings;
-    tMachineSetup = savedSetup;
+    tSettings() = savedSettings;
+    tMachineSetup() = savedSetup;
     w->Live().conditioner.Reset();
 }
 
@@ -232,7 +232,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     }
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         dlgBreak breaks(rig.dir.path(), w.get());
         EXPECT_TRUE(Unnamed(&breaks).empty()) << ::testing::PrintToString(Unnamed(&breaks));
         dlgLimit limits(rig.dir.path(), w.get());
@@ -277,7 +277,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         FrmPreview preview(rig.dir.path(), rig.messages, ReportParts{&w->Screen(), nullptr}, w.get());
         EXPECT_TRUE(Unnamed(&preview).empty()) << ::testing::PrintToString(Unnamed(&preview));
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 }  // namespace

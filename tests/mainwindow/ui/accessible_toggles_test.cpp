@@ -24,6 +24,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "graph/ui/frm_set_graph.h"
 #include "machine/live_readings.h"
 #include "machine/ui/dlg_break.h"
@@ -53,7 +54,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    const SettingsRecord saved = tSettings;
+    const SettingsRecord saved = tSettings();
 
     // The curve tracer's Edit opens the load and displacement boxes for
     // typing, and closes them again.
@@ -74,16 +75,16 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
     // hidden and drawn once.
     QWidget* marks = w->tlb->widgetForAction(w->tlbButton[7]);
     ASSERT_NE(marks, nullptr);
-    ASSERT_EQ(tSettings.ShowPoints, 0);
+    ASSERT_EQ(tSettings().ShowPoints, 0);
     const std::vector<std::string> redraw{"RedrawGrid", "DrawAllCurves(0)"};
     rig.log.calls.clear();
     ToggleAsAssistiveTool(marks);
     EXPECT_TRUE(w->tlbButton[7]->isChecked());
-    EXPECT_EQ(tSettings.ShowPoints, -1);
+    EXPECT_EQ(tSettings().ShowPoints, -1);
     EXPECT_EQ(rig.log.calls, redraw);
     rig.log.calls.clear();
     ToggleAsAssistiveTool(marks);
-    EXPECT_EQ(tSettings.ShowPoints, 0);
+    EXPECT_EQ(tSettings().ShowPoints, 0);
     EXPECT_EQ(rig.log.calls, redraw);
 
     // The yield dialog's slope display is a change: Adapt stores it.
@@ -94,32 +95,32 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
         ToggleAsAssistiveTool(yield.chkYieldLine);
         ASSERT_TRUE(yield.cmdAdapt->isEnabled());
         yield.cmdAdapt->click();
-        EXPECT_EQ(tSettings.Yield.ShowLines, shown ? 0 : -1);
+        EXPECT_EQ(tSettings().Yield.ShowLines, shown ? 0 : -1);
         SetSettingsDefaults(rig.dir.path());
         ASSERT_EQ(LoadSettings(rig.dir.path()), SettingsLoad::Loaded);
-        EXPECT_EQ(tSettings.Yield.ShowLines, shown ? 0 : -1);
+        EXPECT_EQ(tSettings().Yield.ShowLines, shown ? 0 : -1);
     }
-    tSettings = saved;
+    tSettings() = saved;
 }
 
 // The program's records a handler may change, kept apart for each of two
 // windows that run side by side.
 struct Records {
-    SettingsRecord settings = tSettings;
-    MachineSetupRecord setup = tMachineSetup;
-    RangeOutputRecord ranges = tRangeOutput;
-    std::array<LinearisationTable, 3> tables = aLinearisation;
+    SettingsRecord settings = tSettings();
+    MachineSetupRecord setup = tMachineSetup();
+    RangeOutputRecord ranges = tRangeOutput();
+    std::array<LinearisationTable, 3> tables = aLinearisation();
     TestControlRecord control = tTestControl;
-    DataInfoRecord info = tDataInfo;
+    DataInfoRecord info = tDataInfo();
 
     void Take() { *this = Records(); }
     void Put() const {
-        tSettings = settings;
-        tMachineSetup = setup;
-        tRangeOutput = ranges;
-        aLinearisation = tables;
+        tSettings() = settings;
+        tMachineSetup() = setup;
+        tRangeOutput() = ranges;
+        aLinearisation() = tables;
         tTestControl = control;
-        tDataInfo = info;
+        tDataInfo() = info;
     }
 };
 

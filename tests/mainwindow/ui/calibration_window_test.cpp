@@ -25,6 +25,7 @@
 #include "core/numfmt.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
@@ -129,7 +130,7 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
     c.w->RunCommand(Command::Calibration);
     EXPECT_EQ(Orders(c.rig.log), std::vector<std::string>{"LC"});
     EXPECT_TRUE(c.w->Conditions().ForTests().optLoad[2]->isChecked());
-    EXPECT_EQ(tRangeOutput.LoadRange, 2);
+    EXPECT_EQ(tRangeOutput().LoadRange, 2);
     // The window shows the range's new maximum load.
     EXPECT_NE(c.w->Conditions().ForTests().optLoad[2]->text().indexOf("100.00 N"), -1) << c.w->Conditions().ForTests().optLoad[2]->text().toStdString();
     EXPECT_NE(c.w->TestColumn().ForTests().lblCross->text().indexOf("100.00"), -1) << c.w->TestColumn().ForTests().lblCross->text().toStdString();
@@ -147,17 +148,17 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
 // A first start of a fresh program folder stores the installation's initial
 // password in its stored form, never the plain text and never an empty field.
 TEST(CalibrationWindow, FirstStartStoresTheInitialPassword) {
-    const InstallationSettings saved = tInstallation;
+    const InstallationSettings saved = tInstallation();
     ASSERT_TRUE(LoadInstallationSettings(fs::path(QIREL_BUILD_DIR) / kInstallationFileName));
-    ASSERT_TRUE(IsStoredPasswordForm(tInstallation.InitialPassword));
+    ASSERT_TRUE(IsStoredPasswordForm(tInstallation().InitialPassword));
     {
         CalibrationRig c;
         ASSERT_TRUE(c.w->Load());
         const std::string field = PasswordField(c.rig.dir.path() / kSettingsFileName);
-        EXPECT_EQ(TrimBlanks(field), tInstallation.InitialPassword);
+        EXPECT_EQ(TrimBlanks(field), tInstallation().InitialPassword);
         EXPECT_EQ(field.size(), 50u);
     }
-    tInstallation = saved;
+    tInstallation() = saved;
 }
 
 // The program itself, started on a fresh program folder: beside it the
@@ -186,12 +187,12 @@ TEST(ProgramStart, ReadsTheInstallationSettingsBesideIt) {
         return std::make_pair(PasswordField(folder / kSettingsFileName), p.readAllStandardError().toStdString());
     };
 
-    const InstallationSettings saved = tInstallation;
+    const InstallationSettings saved = tInstallation();
     ASSERT_TRUE(LoadInstallationSettings(fs::path(QIREL_BUILD_DIR) / kInstallationFileName));
     {
         TempDir home;
         const auto [field, err] = run(fs::path(QIREL_BUILD_DIR) / "qirel", home.path());
-        EXPECT_EQ(TrimBlanks(field), tInstallation.InitialPassword);
+        EXPECT_EQ(TrimBlanks(field), tInstallation().InitialPassword);
         EXPECT_EQ(err.find(kInstallationFileName), std::string::npos) << err;
     }
     {
@@ -203,7 +204,7 @@ TEST(ProgramStart, ReadsTheInstallationSettingsBesideIt) {
         EXPECT_EQ(field, std::string(50, '\0'));  // never assigned
         EXPECT_NE(err.find((copy.parent_path() / kInstallationFileName).string()), std::string::npos) << err;
     }
-    tInstallation = saved;
+    tInstallation() = saved;
 }
 
 // Against the simulated indicator: the load held by the specimen, then a
@@ -227,8 +228,8 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         ASSERT_TRUE(WriteFileAtomic(simDir.path() / "ports.map", map));
         // The indicator's units shown as they are; the stored password "Calib7".
         SetSettingsDefaults(folder);
-        tSettings.Units.Load = tSettings.IndUnits.Load;
-        tSettings.Units.Length = tSettings.IndUnits.Length;
+        tSettings().Units.Load = tSettings().IndUnits.Load;
+        tSettings().Units.Length = tSettings().IndUnits.Length;
         ASSERT_TRUE(StoreCalibrationPassword("Calib7"));
         ASSERT_TRUE(SaveSettings(folder));
         SetCalibrationDefaults();
@@ -268,7 +269,7 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         });
         w.RunCommand(Command::CalibrationAD);
         ASSERT_TRUE(bCalibrationUnlocked);
-        ASSERT_EQ(aLinearisation[0].Enabled, -1);
+        ASSERT_EQ(aLinearisation()[0].Enabled, -1);
 
         // The segment the reading falls in, and its straight line.
         int s = 0;

@@ -16,7 +16,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/frm_main.h"
 #include "support/scripted_prompts.h"
@@ -60,7 +60,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     FrmMain window(services);
     files.Attach(window, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window.Load());
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 
     const fs::path data = dir.path() / "Data";
     ASSERT_TRUE(files.Commands().LoadDataFile(Sample(data / "A.dat")));
@@ -104,7 +104,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
         QMetaObject::invokeMethod(d, "accept");
     });
     window.TestColumn().ForTests().cmdSaveFile->click();
-    EXPECT_EQ(tSettings.AutoName.Base.clean(), "Sample");
+    EXPECT_EQ(tSettings().AutoName.Base.clean(), "Sample");
     EXPECT_EQ(window.TestColumn().ForTests().lblFileName->text(), "Sample");
 
     // Clear empties the set and shows the automatic name again.

@@ -44,17 +44,17 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         SimWindow w({"--noise", "0"}, 0, [] {
-            tSettings.LotGeometry = SettingsRecord{}.LotGeometry;  // a fresh folder: the lot table, rows empty
-            tSettings.Units.Area = 0;                              // mm²
-            tSettings.Units.Stress = 15;                           // N/mm²
-            auto& spec = tSettings.Spec[0];
+            tSettings().LotGeometry = SettingsRecord{}.LotGeometry;  // a fresh folder: the lot table, rows empty
+            tSettings().Units.Area = 0;                              // mm²
+            tSettings().Units.Stress = 15;                           // N/mm²
+            auto& spec = tSettings().Spec[0];
             for (int item = 0; item < kShownItemPlaces; ++item) {
                 spec.Show[static_cast<std::size_t>(item)] = 1;
                 spec.Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(item);
             }
         });
         FrmMain& f = *w.window;
-        ASSERT_EQ(tSettings.Units.Load, 3);  // N, as the indicator reports
+        ASSERT_EQ(tSettings().Units.Load, 3);  // N, as the indicator reports
 
         // The single specimen's sizes on the Geometry tab, the lot table's
         // first row on the next one, then the mode the operator chooses.
@@ -70,7 +70,7 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
         Type(f.Conditions().ForTests().txtValLot[1], "2");
         Type(f.Conditions().ForTests().txtValLot[5], "40");
         f.Conditions().ForTests().optGeometry[static_cast<std::size_t>(mode)]->click();
-        ASSERT_EQ(tSettings.LotGeometry.Mode, mode);
+        ASSERT_EQ(tSettings().LotGeometry.Mode, mode);
         const Sizes ran = mode == 0 ? single : lotRow;
 
         ASSERT_TRUE(w.Start());

@@ -58,7 +58,7 @@ struct ProgramWindow {
         w = std::make_unique<FrmMain>(s);
         parts.AttachTo(*w);
         EXPECT_TRUE(w->Load());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         SetLanguageUnitNames();
         w->FormLanguage();
         w->resize(1200, 900);
@@ -131,9 +131,9 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
 TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUnits) {
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Units.Load = 1;  // kgf, as the sample
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Area = 0;
+    tSettings().Units.Load = 1;  // kgf, as the sample
+    tSettings().Units.Stress = 5;
+    tSettings().Units.Area = 0;
     p.LoadSample();
     ASSERT_EQ(nSampleCount(), 1);
     const std::vector<CurvePoint> stored = aSampleCurve(0).StoredPoints();
@@ -186,8 +186,8 @@ void ExpectYieldLinesOnTheCurve(const RecordingSurface& r, const DrawTarget& tar
     const auto [xY, yY] = pixel(GetSamplePoint(0, res.YieldIndex));
     std::vector<RecordingSurface::Primitive> elastic, offset;
     for (const auto& l : r.Drawn(RecordingSurface::Kind::Line)) {
-        if (l.color == static_cast<std::uint32_t>(tSettings.Colors.YieldLine[0])) elastic.push_back(l);
-        if (l.color == static_cast<std::uint32_t>(tSettings.Colors.YieldLine[1])) offset.push_back(l);
+        if (l.color == static_cast<std::uint32_t>(tSettings().Colors.YieldLine[0])) elastic.push_back(l);
+        if (l.color == static_cast<std::uint32_t>(tSettings().Colors.YieldLine[1])) offset.push_back(l);
     }
     ASSERT_EQ(elastic.size(), 1u);
     ASSERT_EQ(offset.size(), 1u);
@@ -205,14 +205,14 @@ void ExpectYieldLinesOnTheCurve(const RecordingSurface& r, const DrawTarget& tar
 TEST(GraphDialogsOverTheWindow, YieldLinesFollowTheShownPointsAfterAUnitChange) {
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Units.Load = 1;  // kgf and mm, as the sample
-    tSettings.Units.Length = 0;
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Area = 0;
-    tSettings.View.AutoScale[1] = -1;  // Auto Size scales the graph to the sample
-    tSettings.Yield.ShowLines = -1;
-    tSettings.Yield.Method = 0;
-    tSettings.Colors.YieldLine = {static_cast<std::int32_t>(RgbColor(1, 2, 3)),
+    tSettings().Units.Load = 1;  // kgf and mm, as the sample
+    tSettings().Units.Length = 0;
+    tSettings().Units.Stress = 5;
+    tSettings().Units.Area = 0;
+    tSettings().View.AutoScale[1] = -1;  // Auto Size scales the graph to the sample
+    tSettings().Yield.ShowLines = -1;
+    tSettings().Yield.Method = 0;
+    tSettings().Colors.YieldLine = {static_cast<std::int32_t>(RgbColor(1, 2, 3)),
                                   static_cast<std::int32_t>(RgbColor(4, 5, 6))};
     // A toe, then a straight rise whose line does not pass through 0, then a
     // slow plastic rise.
@@ -247,8 +247,8 @@ TEST(GraphDialogsOverTheWindow, YieldLinesFollowTheShownPointsAfterAUnitChange) 
             QTest::mouseClick(d->cmdOk, Qt::LeftButton);
         });
         w.RunCommand(Command::Graph);
-        ASSERT_EQ(tSettings.Units.Load, load);
-        ASSERT_EQ(tSettings.Units.Length, length);
+        ASSERT_EQ(tSettings().Units.Load, load);
+        ASSERT_EQ(tSettings().Units.Length, length);
 
         // The record's elastic line passes through the shown window ends.
         const ResultRecord& res = aSampleResult(0);
@@ -274,8 +274,8 @@ TEST(GraphDialogsOverTheWindow, YieldLinesFollowTheShownPointsAfterAUnitChange) 
 TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Graph[0].XQuantity = 4;  // time: no curve colour
-    tSettings.Graph[0].YQuantity[0] = 0;
+    tSettings().Graph[0].XQuantity = 4;  // time: no curve colour
+    tSettings().Graph[0].YQuantity[0] = 0;
     WhenShown<dlgSetLineColor>([](dlgSetLineColor* d) {
         // The operator's choice for slot 0: load blue, displacement red.
         for (auto [label, color] : {std::pair{0, QColor(0, 0, 255)}, std::pair{1, QColor(255, 0, 0)}}) {
@@ -286,7 +286,7 @@ TEST(GraphDialogsOverTheWindow, OkOfTheColoursRecoloursTheGraphLabels) {
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     });
     w.RunCommand(Command::LineColor);
-    EXPECT_EQ(tSettings.Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
+    EXPECT_EQ(tSettings().Colors.Curve[10], static_cast<std::int32_t>(RgbColor(255, 0, 0)));
     EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[0]), QColor(0, 0, 255));
     EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[1]), QColor(255, 0, 0));
     EXPECT_EQ(TextColor(w.TestColumn().ForTests().lblMonit[2]), QColor(255, 0, 0));
@@ -305,18 +305,18 @@ TEST(Screenshots, GraphSetupAndLineColourDialogsInEnglishAndKorean) {
     ApplyProgramLook(*qApp);
     ProgramWindow p;
     FrmMain& w = *p.w;
-    tSettings.Units.Load = 1;
-    tSettings.Units.Stress = 5;
-    tSettings.Graph[0].YAxisShown[1] = -1;
-    tSettings.Graph[0].YQuantity[1] = 2;
-    tSettings.Graph[0].InsertLinesX = 1;
+    tSettings().Units.Load = 1;
+    tSettings().Units.Stress = 5;
+    tSettings().Graph[0].YAxisShown[1] = -1;
+    tSettings().Graph[0].YQuantity[1] = 2;
+    tSettings().Graph[0].InsertLinesX = 1;
     const std::uint32_t colors[] = {RgbColor(220, 0, 0),   RgbColor(0, 0, 220),   RgbColor(0, 150, 0),
                                     RgbColor(200, 0, 200), RgbColor(0, 150, 150), RgbColor(160, 110, 0)};
     for (int e = 0; e < 40; ++e)
-        tSettings.Colors.Curve[static_cast<std::size_t>(e)] =
+        tSettings().Colors.Curve[static_cast<std::size_t>(e)] =
             static_cast<std::int32_t>(colors[static_cast<std::size_t>((e % 10 + e / 10) % 6)]);
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         ApplyQtLanguage(language);
         w.FormLanguage();
@@ -325,5 +325,5 @@ TEST(Screenshots, GraphSetupAndLineColourDialogsInEnglishAndKorean) {
         SaveModal(dir, "dlgSetLineColor_" + tag, [&] { w.RunCommand(Command::LineColor); });
     }
     ApplyQtLanguage(1);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }

@@ -12,7 +12,7 @@
 
 #include "core/data_file.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
@@ -62,18 +62,18 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
     FrmMain w(s);
     parts.AttachTo(w);
     ASSERT_TRUE(w.Load());
-    tSettings.Language = 1;
-    tSettings.Units.Load = 1;    // kgf
-    tSettings.Units.Stress = 5;  // kgf/mm²
-    tSettings.Units.Area = 0;    // mm²
+    tSettings().Language = 1;
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Stress = 5;  // kgf/mm²
+    tSettings().Units.Area = 0;    // mm²
     SetLanguageUnitNames();
     w.FormLanguage();
     // The operator's line colours for the first five slots, and the labels.
     const std::uint32_t colors[] = {RgbColor(220, 0, 0), RgbColor(0, 0, 220), RgbColor(0, 150, 0),
                                     RgbColor(200, 0, 200), RgbColor(0, 150, 150)};
-    for (int i = 0; i < 5; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(colors[i]);
-    tSettings.Print.CurveLabels = -1;
-    tSettings.View.AutoScale[1] = -1;
+    for (int i = 0; i < 5; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(colors[i]);
+    tSettings().Print.CurveLabels = -1;
+    tSettings().View.AutoScale[1] = -1;
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();

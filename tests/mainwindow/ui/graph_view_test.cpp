@@ -12,7 +12,7 @@
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_mouse.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
@@ -40,7 +40,7 @@ protected:
         w->resize(1200, 900);
         w->show();
         QApplication::processEvents();
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         SetLanguageUnitNames();
     }
     void TearDown() override { LoadedSamples().Clear(); }
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(GraphUnderMouse, TheCrossHairFollowsThePointerAndLeavesWithIt) {
-    tSettings.View.CrossHair = -1;
+    tSettings().View.CrossHair = -1;
     // Two moves: a move to where the pointer already is reports nothing.
     QTest::mouseMove(w->GraphArea().ForTests().graMain, At(90, 70));
     QTest::mouseMove(w->GraphArea().ForTests().graMain, At(100, 80));
@@ -104,7 +104,7 @@ TEST_F(GraphUnderMouse, ADragZoomsAndARightClickOpensTheGraphSetup) {
 
 TEST_F(GraphUnderMouse, AfterAZoomTheCrossHairReadsTheNewRanges) {
     LoadOne();
-    tSettings.View.CrossHair = -1;
+    tSettings().View.CrossHair = -1;
     CurrentGraph().AxisRange[2] = 0;  // displacement 0..100
     CurrentGraph().AxisRange[3] = 100;
     qirel::RedrawAxes(w->Screen());
@@ -205,12 +205,12 @@ TEST_F(GraphUnderMouse, ThePictureIsWrittenBesideTheLoadedSample) {
     EXPECT_TRUE(fs::exists(data));
 
     // A folder that does not exist: reported, and the program goes on.
-    sHistory.clear();
+    sHistory().clear();
     LoadedSamples()[0].File = (rig.dir.path() / "gone" / "x.dat").string();
     rig.messages.answers = {ScriptedPrompts::Yes};
     w->GraphArea().ForTests().cmdSavePicture->click();
     EXPECT_TRUE(w->StatusPanel(2).startsWith("Cannot save the graph picture: "));
-    EXPECT_NE(sHistory.find("Cannot save the graph picture"), std::string::npos);
+    EXPECT_NE(sHistory().find("Cannot save the graph picture"), std::string::npos);
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
     WriteSampleOfKind(files[0], 3, 120);
     WriteTensionSample(files[1], 400, 1, 7);
     WriteSampleOfKind(files[2], 1, 300);
-    ASSERT_EQ(tSettings.TestKind, 0);
+    ASSERT_EQ(tSettings().TestKind, 0);
     // Every result item in the grid, in item order.
-    for (SpecTable& spec : tSettings.Spec) {
+    for (SpecTable& spec : tSettings().Spec) {
         for (int item = 0; item < 35; ++item) {
             spec.Show[static_cast<std::size_t>(item)] = 1;
             spec.Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(item);
@@ -86,7 +86,7 @@ TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
 
     for (const fs::path& f : files) ASSERT_TRUE(parts.files->Commands().LoadDataFile(f.string()));
     QApplication::processEvents();
-    ASSERT_EQ(tSettings.TestKind, 3);
+    ASSERT_EQ(tSettings().TestKind, 3);
     EXPECT_EQ(tool["TestKind"].toInt(), 3);
 
     const ResultGridModel& grid = w->ResultArea().ForTests().grdResult->Grid();

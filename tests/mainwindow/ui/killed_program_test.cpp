@@ -28,6 +28,7 @@
 #include "core/recording.h"
 #include "core/recording_journal.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
@@ -58,18 +59,18 @@ void PrepareProgramFolder(const fs::path& folder, const std::string& simPath) {
     for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (folder / "absent").string() + "\n";
     ASSERT_TRUE(WriteFileAtomic(folder / "ports.map", map));
     SetSettingsDefaults(folder);
-    tSettings.Language = 1;
-    tSettings.TestKind = 0;
-    tSettings.Units.Load = tSettings.IndUnits.Load;
-    tSettings.Units.Length = tSettings.IndUnits.Length;
-    tSettings.LotGeometry.Mode = 0;
-    tSettings.Break.LoadOn[0] = 0;
+    tSettings().Language = 1;
+    tSettings().TestKind = 0;
+    tSettings().Units.Load = tSettings().IndUnits.Load;
+    tSettings().Units.Length = tSettings().IndUnits.Length;
+    tSettings().LotGeometry.Mode = 0;
+    tSettings().Break.LoadOn[0] = 0;
     ASSERT_TRUE(SaveSettings(folder));
     SetCalibrationDefaults();
-    tMachineSetup.TestSpeed = 200;
-    tMachineSetup.FilterOn[0] = 0;
+    tMachineSetup().TestSpeed = 200;
+    tMachineSetup().FilterOn[0] = 0;
     ASSERT_TRUE(SaveCalibration(folder));
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     SetCalibrationDefaults();
 }
 
@@ -100,7 +101,7 @@ struct Program {
         parts.testRun.reset();
         parts = ProgramParts{};
         LoadedSamples().Clear();
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetCalibrationDefaults();
     }
     ProgramParts parts;
@@ -343,7 +344,7 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find(std::to_string(journal->points.size()) + " points"), std::string::npos) << asked[0];
     EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
-    EXPECT_NE(sHistory.find("found at start-up: removed"), std::string::npos);
+    EXPECT_NE(sHistory().find("found at start-up: removed"), std::string::npos);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 #include "core/calibration_records.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/limit_checks.h"
 #include "machine/ui/dlg_limit.h"
@@ -52,7 +52,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     // A specimen that never breaks: however far apart the readings come, the
     // load only grows while the jog is held.
     SimWindow w({"--noise", "0", "--slack", "0.2", "--break", "1000"}, 0, [] {
-        LimitSetup& l = tSettings.Limit[0];
+        LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
         l.LoadMax[0] = kLimit;
     });
@@ -131,8 +131,8 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 
 TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 6, [] {
-        tSettings.Break.LoadOn[6] = 0;
-        GraphSetup& g = tSettings.Graph[6];
+        tSettings().Break.LoadOn[6] = 0;
+        GraphSetup& g = tSettings().Graph[6];
         g.AxisRange[1] = 300;  // load
         g.AxisRange[3] = 1;    // displacement
     });

@@ -9,7 +9,7 @@
 
 #include "core/fileio.h"
 #include "core/history.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/reading_dispatch.h"
 #include "machine/ui/sim_process.h"
@@ -37,7 +37,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         FrmMain w(services);
         parts.AttachTo(w);
         ASSERT_TRUE(w.Load());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         w.show();
         w.Activate();
         ASSERT_EQ(tComm.PortOpen, -1);
@@ -47,7 +47,7 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         sim.Process().kill();
         ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
-        EXPECT_NE(sHistory.find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
+        EXPECT_NE(sHistory().find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
         EXPECT_TRUE(w.ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port Lost: Com1"));
         EXPECT_TRUE(messages.shown.empty());
 

@@ -18,6 +18,7 @@
 #include "core/calibration_records.h"
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
@@ -139,13 +140,13 @@ TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
     w.TestColumn().ForTests().cmdExtTare->click();
     EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SU>", "LZ", "SZ"}));
     w.TestColumn().ForTests().chkReturn->setChecked(!w.TestColumn().ForTests().chkReturn->isChecked());
-    EXPECT_EQ(tSettings.TestCond.AutoReturn, w.TestColumn().ForTests().chkReturn->isChecked() ? -1 : 0);
+    EXPECT_EQ(tSettings().TestCond.AutoReturn, w.TestColumn().ForTests().chkReturn->isChecked() ? -1 : 0);
     w.TestColumn().ForTests().optCurDisp[1]->setChecked(true);
-    EXPECT_EQ(tSettings.DispSource, 1);
-    SettingsRecord saved = tSettings;
+    EXPECT_EQ(tSettings().DispSource, 1);
+    SettingsRecord saved = tSettings();
     LoadSettings(r.rig.dir.path());
-    EXPECT_EQ(tSettings.DispSource, 1);
-    EXPECT_EQ(tSettings.TestCond.AutoReturn, saved.TestCond.AutoReturn);
+    EXPECT_EQ(tSettings().DispSource, 1);
+    EXPECT_EQ(tSettings().TestCond.AutoReturn, saved.TestCond.AutoReturn);
     w.TestColumn().ForTests().optCurDisp[0]->setChecked(true);
 }
 
@@ -161,8 +162,8 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
     ASSERT_TRUE(WriteFileAtomic(rig.dir.path() / "ports.map", map));
     // The indicator's units shown as they are.
     SetSettingsDefaults(rig.dir.path());
-    tSettings.Units.Load = tSettings.IndUnits.Load;
-    tSettings.Units.Length = tSettings.IndUnits.Length;
+    tSettings().Units.Load = tSettings().IndUnits.Load;
+    tSettings().Units.Length = tSettings().IndUnits.Length;
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     SetCalibrationDefaults();
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));

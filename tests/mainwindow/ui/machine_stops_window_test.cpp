@@ -25,7 +25,7 @@
 #include "core/calibration_records.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/limit_checks.h"
 #include "machine/reading_dispatch.h"
@@ -103,7 +103,7 @@ bool Shown(const SimWindow& w, const std::string& text) {
 
 TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
-        LimitSetup& l = tSettings.Limit[0];
+        LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
         l.LoadMax[0] = 300;
     });
@@ -149,13 +149,13 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
 
 TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowMove) {
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
-        LimitSetup& l = tSettings.Limit[0];
+        LimitSetup& l = tSettings().Limit[0];
         l.Enable[kLoadMaxCheck] = 1;
         l.LoadMax[0] = 300;
     });
     FrmMain& f = *w.window;
     // The count 0 is 0.5 mm/min: the speed 0 would be the count -5, down.
-    tRangeOutput.SpeedOut[0].Offset = 0.5;
+    tRangeOutput().SpeedOut[0].Offset = 0.5;
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
     // What the start-up sent (its own stop among it) lies before this.
     const std::size_t base = w.Commands().size();
@@ -188,7 +188,7 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
 
 TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
-        auto& cond = tSettings.TestCond;
+        auto& cond = tSettings().TestCond;
         cond.LoadTargetOn = -1;
         cond.LoadTarget = 300;
         cond.LoadHoldTime = 30;
@@ -211,7 +211,7 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     speed->selectAll();
     QTest::keyClicks(speed, "150");
     QTest::keyClick(speed, Qt::Key_Return);
-    EXPECT_EQ(tMachineSetup.TestSpeed, 150);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 150);
     EXPECT_EQ(speed->text(), "150.00");
 
     // Stop: its stop is the next thing the simulator hears.
@@ -222,14 +222,14 @@ TEST(MachineStopsWindow, ATestSpeedEditDuringAHoldSendsNothingAndIsKept) {
     for (auto it = after.begin(); it != stop; ++it)
         EXPECT_TRUE(*it == "L0" || *it == "S0") << *it;
     ASSERT_GE(w.WaitForTheEnd(), 0);
-    EXPECT_EQ(tMachineSetup.TestSpeed, 150);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 150);
 }
 
 TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     // The indicator stops answering after its 60th reply, for 30 s; the
     // specimen neither breaks nor is a break looked for.
     SimWindow w({"--noise", "0", "--break", "1000", "--silent-after", "60", "--silent-for", "30"}, 0,
-                [] { tSettings.Break.LoadOn[0] = 0; });
+                [] { tSettings().Break.LoadOn[0] = 0; });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
     const std::int32_t recorded = w.WaitForTheEnd();
@@ -249,7 +249,7 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     EXPECT_EQ(speed->text, kZeroSpeed);
 
     // What the program recorded and showed.
-    const std::string history = sHistory;
+    const std::string history = sHistory();
     EXPECT_NE(history.find("Indicator Silent: Com1 (" + w.sim->Path() + "), no reading for 1.0 s"), std::string::npos);
     EXPECT_NE(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nThe test was stopped."));
@@ -276,7 +276,7 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
-    const std::size_t historyBefore = sHistory.size();
+    const std::size_t historyBefore = sHistory().size();
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
     EXPECT_FALSE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
     w.sim->Process().kill();
@@ -288,15 +288,15 @@ TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive)
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
     EXPECT_TRUE(Shown(w, "Com1 Serial Port is not open.\r\nNo test can start."));
     EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
-    const std::string history = sHistory.substr(std::min(historyBefore, sHistory.size()));
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
     EXPECT_EQ(history.find("Test Begin"), std::string::npos);
     EXPECT_EQ(history.find("Not Sent"), std::string::npos);
 }
 
 TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmptyRow) {
     SimWindow w({"--noise", "0"}, 0, [] {
-        tSettings.TestCond.StartLoadOn = -1;
-        tSettings.TestCond.StartLoad = 1e6;  // never reached
+        tSettings().TestCond.StartLoadOn = -1;
+        tSettings().TestCond.StartLoad = 1e6;  // never reached
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());

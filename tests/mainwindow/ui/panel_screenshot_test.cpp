@@ -6,7 +6,7 @@
 
 #include "core/calibration_records.h"
 #include "core/data_info.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "support/screenshots.h"
@@ -20,26 +20,26 @@ namespace {
 // three-step programme, switches on.
 void FillRecords() {
     const char* values[] = {"2024-03-05 10:12:44", "PA66-GF30", "Lot 7", "Kim", "23 °C"};
-    for (int i = 0; i < 5; ++i) tDataInfo.Value[static_cast<std::size_t>(i)].assign(values[i]);
-    tDataInfo.Remark.assign("Conditioned 48 h at 23 °C / 50 % RH.\r\nSpecimens 1A, machined.");
-    tDataInfo.Shape = 0;
-    tDataInfo.Width = 10;
-    tDataInfo.Thickness = 4;
-    tDataInfo.Area = 0.4;
-    tDataInfo.GaugeLength = 50;
-    tSettings.AutoName.MaxIndex = 4;
-    tSettings.LotGeometry.Shape = 1;
-    tSettings.LotGeometry.Current = 2;
+    for (int i = 0; i < 5; ++i) tDataInfo().Value[static_cast<std::size_t>(i)].assign(values[i]);
+    tDataInfo().Remark.assign("Conditioned 48 h at 23 °C / 50 % RH.\r\nSpecimens 1A, machined.");
+    tDataInfo().Shape = 0;
+    tDataInfo().Width = 10;
+    tDataInfo().Thickness = 4;
+    tDataInfo().Area = 0.4;
+    tDataInfo().GaugeLength = 50;
+    tSettings().AutoName.MaxIndex = 4;
+    tSettings().LotGeometry.Shape = 1;
+    tSettings().LotGeometry.Current = 2;
     for (int r = 0; r < 5; ++r) {
-        LotGeometryRow& row = tSettings.LotGeometry.Row[static_cast<std::size_t>(r)];
+        LotGeometryRow& row = tSettings().LotGeometry.Row[static_cast<std::size_t>(r)];
         row.Diameter = 10.0f + 0.02f * static_cast<float>(r);
         row.GaugeLength = 50;
     }
-    tSettings.TestCond.StartLoadOn = -1;
-    tSettings.TestCond.StartLoad = 0.5;
-    tSettings.TestCond.DispTargetOn = -1;
-    tSettings.TestCond.DispTarget = 25;
-    tSettings.TestCond.DispHoldTime = 10;
+    tSettings().TestCond.StartLoadOn = -1;
+    tSettings().TestCond.StartLoad = 0.5;
+    tSettings().TestCond.DispTargetOn = -1;
+    tSettings().TestCond.DispTarget = 25;
+    tSettings().TestCond.DispHoldTime = 10;
     tTestControl.Passes = 3;
     for (int s = 0; s < 3; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -68,13 +68,13 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
     FrmMain w(s);
     ASSERT_TRUE(w.Load());
     FillRecords();
-    w.TestColumn().ForTests().cboLotFile->setCurrentIndex(tSettings.AutoName.MaxIndex);
+    w.TestColumn().ForTests().cboLotFile->setCurrentIndex(tSettings().AutoName.MaxIndex);
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
 
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.SampleInfoView();
         w.FormLanguage();
@@ -95,5 +95,5 @@ TEST(Screenshots, ConditionPanelPagesInEnglishAndKorean) {
         Save(&w, dir, "panel_window_" + tag);
         w.ResultArea().ForTests().sstResult->setCurrentIndex(0);
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }

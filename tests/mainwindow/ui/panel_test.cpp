@@ -118,20 +118,20 @@ TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
     EXPECT_EQ(Str(box->text()), "12.50");
     EXPECT_EQ(box->selectedText(), box->text()) << "the committed text is selected again";
     EXPECT_EQ(sOldText, "12.50");
-    EXPECT_EQ(tSettings.TestCond.DispTarget, 12.5);
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
     EXPECT_EQ(t.Focused(), box) << "Enter does not move on";
 
     t.Type("99");
     t.Key(Qt::Key_Escape);
     EXPECT_EQ(Str(box->text()), "12.50");
     EXPECT_EQ(box->selectedText(), box->text());
-    EXPECT_EQ(tSettings.TestCond.DispTarget, 12.5) << "Esc stores nothing";
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5) << "Esc stores nothing";
 
     // Leaving commits and shows the number in its format.
     t.Type("7");
     t.Leave();
     EXPECT_EQ(Str(box->text()), "7.00");
-    EXPECT_EQ(tSettings.TestCond.DispTarget, 7);
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 7);
 
     // A click selects the whole text as well.
     QTest::mouseClick(t.w->Conditions().ForTests().txtBuff[4], Qt::LeftButton, {}, QPoint(5, 5));
@@ -154,7 +154,7 @@ TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
     QApplication::setActiveWindow(t.w.get());
     QApplication::processEvents();
     ASSERT_EQ(t.Focused(), box);
-    EXPECT_EQ(tSettings.TestCond.DispTarget, 0) << "no commit on leaving the window";
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 0) << "no commit on leaving the window";
     t.Key(Qt::Key_Escape);
     EXPECT_EQ(Str(box->text()), "0.00");
 }
@@ -261,10 +261,10 @@ TEST(PanelWindow, InformationKeepsItsByteLimits) {
     for (int i = 0; i < 30; ++i) hangul30 += QString::fromUtf8("가");
     t.Enter(value, hangul30);
     EXPECT_EQ(value->text(), hangul30.left(24));
-    EXPECT_EQ(tDataInfo.Value[1].clean(), Str(hangul30.left(24)));
+    EXPECT_EQ(tDataInfo().Value[1].clean(), Str(hangul30.left(24)));
 
     t.Enter(t.w->Conditions().ForTests().txtDataBuff[2], QString(60, 'v'));
-    EXPECT_EQ(tDataInfo.Value[2].clean(), std::string(49, 'v'));
+    EXPECT_EQ(tDataInfo().Value[2].clean(), std::string(49, 'v'));
 
     // The remark takes 500 characters as typed and keeps 499 bytes.
     t.Page(kRemark);
@@ -273,7 +273,7 @@ TEST(PanelWindow, InformationKeepsItsByteLimits) {
     EXPECT_EQ(t.w->Conditions().ForTests().txtRemark->toPlainText().size(), 500);
     t.Leave();
     EXPECT_EQ(t.w->Conditions().ForTests().txtRemark->toPlainText(), QString(499, 'r'));
-    EXPECT_EQ(tDataInfo.Remark.clean(), std::string(499, 'r'));
+    EXPECT_EQ(tDataInfo().Remark.clean(), std::string(499, 'r'));
 }
 
 TEST(PanelWindow, RemarkEnterStoresAndStartsANewLineAtTheEnd) {
@@ -286,11 +286,11 @@ TEST(PanelWindow, RemarkEnterStoresAndStartsANewLineAtTheEnd) {
     c.setPosition(3);
     remark->setTextCursor(c);
     t.Key(Qt::Key_Return);
-    EXPECT_EQ(tDataInfo.Remark.clean(), "first line");
+    EXPECT_EQ(tDataInfo().Remark.clean(), "first line");
     EXPECT_EQ(remark->toPlainText(), "first line\n") << "the new line starts at the end";
     QTest::keyClicks(remark, "second");
     t.Leave();
-    EXPECT_EQ(tDataInfo.Remark.clean(), "first line\r\nsecond");
+    EXPECT_EQ(tDataInfo().Remark.clean(), "first line\r\nsecond");
     // Esc puts back the text of the last Enter.
     t.Focus(remark);
     QTest::keyClicks(remark, " more");
@@ -326,7 +326,7 @@ TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
     t.Enter(t.w->Conditions().ForTests().txtValue[0], "10");
     t.Enter(t.w->Conditions().ForTests().txtValue[1], "2");
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.20");  // 20 mm² in cm²
-    EXPECT_DOUBLE_EQ(tDataInfo.Area, 0.2);
+    EXPECT_DOUBLE_EQ(tDataInfo().Area, 0.2);
     EXPECT_EQ(Str(t.w->Conditions().ForTests().lblTempUnit[4]->text()), "cm^2");
 
     // Rod and tube: a wall of 0 is the rod's full circle.
@@ -349,7 +349,7 @@ TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
     EXPECT_NE(Base(t.w->Conditions().ForTests().txtValue[4]), kLightYellow);
     t.Enter(t.w->Conditions().ForTests().txtValue[4], "3.333");
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "3.33");
-    EXPECT_EQ(tDataInfo.Area, 3.333);
+    EXPECT_EQ(tDataInfo().Area, 3.333);
 
     // Lot table, rectangle: the row's area from its boxes, stored as a single.
     t.Page(kLot);
@@ -357,7 +357,7 @@ TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
     t.Enter(t.w->Conditions().ForTests().txtValLot[6], "10");
     t.Enter(t.w->Conditions().ForTests().txtValLot[7], "2");
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValLot[10]->text()), "0.20");
-    EXPECT_EQ(tSettings.LotGeometry.Row[1].Area, 0.2f);
+    EXPECT_EQ(tSettings().LotGeometry.Row[1].Area, 0.2f);
 }
 
 TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
@@ -365,7 +365,7 @@ TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
     t.Page(kLot);
     t.w->Conditions().ForTests().optSampleLot[1]->click();
     t.w->Conditions().ForTests().optDataCur[4]->click();
-    EXPECT_EQ(tSettings.LotGeometry.Current, 4);
+    EXPECT_EQ(tSettings().LotGeometry.Current, 4);
     EXPECT_TRUE(t.w->Conditions().ForTests().optDataCur[4]->font().bold());
     EXPECT_EQ(t.w->Conditions().ForTests().optDataCur[4]->font().pointSize(), 10);
     EXPECT_FALSE(t.w->Conditions().ForTests().optDataCur[0]->font().bold());
@@ -374,7 +374,7 @@ TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
     EXPECT_EQ(Base(t.w->Conditions().ForTests().txtValLot[6 * 4 + 0]), kGrey);     // its unused width
     EXPECT_NE(Base(t.w->Conditions().ForTests().txtValLot[6 * 3 + 2]), kYellow);   // other rows keep the window colour
     t.w->Conditions().ForTests().optGeometry[0]->click();
-    EXPECT_EQ(tSettings.LotGeometry.Mode, 0);
+    EXPECT_EQ(tSettings().LotGeometry.Mode, 0);
     EXPECT_EQ(t.w->Conditions().ForTests().optGeometry[0]->palette().color(QPalette::Window), kYellow);
     EXPECT_NE(t.w->Conditions().ForTests().optGeometry[1]->palette().color(QPalette::Window), kYellow);
 
@@ -386,7 +386,7 @@ TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
     };
     for (const Caption& c : {Caption{0, "이 규격으로 시험", "LOT 규격으로 시험"},
                              Caption{1, "Test with these sizes", "Test with the lot table"}}) {
-        tSettings.Language = static_cast<std::int16_t>(c.language);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
         t.w->FormLanguage();
         EXPECT_EQ(Str(t.w->Conditions().ForTests().optGeometry[0]->text()), c.single);
         EXPECT_EQ(Str(t.w->Conditions().ForTests().optGeometry[1]->text()), c.lot);
@@ -469,21 +469,21 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
 
     t.Enter(speed, "15");  // no test: stored only
     EXPECT_TRUE(Queued(t.w->Live().link).empty());
-    EXPECT_EQ(tMachineSetup.TestSpeed, 15);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 15);
 
     t.rig.link.testState = 1;
     t.Focus(speed);
     t.Type("10");
     t.Key(Qt::Key_Return);
     EXPECT_EQ(Queued(t.w->Live().link), (std::vector<std::string>{"\x02SH\x03", "\x02SC00100\x03"}));
-    EXPECT_EQ(tMachineSetup.TestSpeed, 10);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 10);
 
     for (const char* refused : {"-5", "fast", "10"}) {
         t.Type(refused);
         t.Key(Qt::Key_Return);
         EXPECT_EQ(Str(speed->text()), "10.00") << refused;
         EXPECT_TRUE(Queued(t.w->Live().link).empty()) << refused;
-        EXPECT_EQ(tMachineSetup.TestSpeed, 10) << refused;
+        EXPECT_EQ(tMachineSetup().TestSpeed, 10) << refused;
     }
 
     // Holding at a target (or stopping, or jogged): kept for the next move,
@@ -493,7 +493,7 @@ TEST(PanelWindow, SpeedCommitDuringATestQueuesTheFramedCommands) {
     t.Key(Qt::Key_Return);
     EXPECT_EQ(Str(speed->text()), "12.00");
     EXPECT_TRUE(Queued(t.w->Live().link).empty());
-    EXPECT_EQ(tMachineSetup.TestSpeed, 12);
+    EXPECT_EQ(tMachineSetup().TestSpeed, 12);
     t.rig.link.atTestSpeed = true;
     t.rig.link.testState = 0;
 }
@@ -504,13 +504,13 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     PanelRig t;
     EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "Save Filename:");
 
-    tSettings.Graph[3].Decimals[0] = 3;  // the load of 3-point bending
-    tSettings.TestCond.StartLoad = 12.5;
-    tSettings.TestCond.LoadHoldTime = 3;
-    tSettings.Section.To = 40;
+    tSettings().Graph[3].Decimals[0] = 3;  // the load of 3-point bending
+    tSettings().TestCond.StartLoad = 12.5;
+    tSettings().TestCond.LoadHoldTime = 3;
+    tSettings().Section.To = 40;
     tTestControl.StepLoadTarget[0] = 12.5;
-    tDataInfo.Value[7].assignRaw(std::string("  a\0b  ", 7));
-    tDataInfo.Title[7].assign("  Operator ");
+    tDataInfo().Value[7].assignRaw(std::string("  a\0b  ", 7));
+    tDataInfo().Title[7].assign("  Operator ");
     t.w->SampleInfoView();
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtBuff[0]->text()), "12.5");
     t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(3);
@@ -533,33 +533,33 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     // A loaded sample: its information and file.
     const int slot = LoadedSamples().Add("/data/Lot7_003.dat");
     ASSERT_EQ(slot, 0);
-    tDataInfo.Value[1].assign("sample value");
-    aSampleInfo(0) = tDataInfo;
+    tDataInfo().Value[1].assign("sample value");
+    aSampleInfo(0) = tDataInfo();
     t.w->SampleInfoView();
     EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "Open Filename:");
     EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileName->text()), "Lot7_003");
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtDataBuff[1]->text()), "sample value");
 
     // Korean texts of the labels it writes.
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     SetLanguageUnitNames();
     t.w->SampleInfoView();
     EXPECT_EQ(Str(t.w->TestColumn().ForTests().lblFileTitle->text()), "읽은파일:");
     EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepUnit[0]->text()), "속도(mm/min)");
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     SetLanguageUnitNames();
 }
 
 TEST(PanelWindow, UnknownCodesFromFilesLeaveTheirControls) {
     PanelRig t;
-    tDataInfo.Shape = 9;
-    tSettings.LotGeometry.Shape = -2;
-    tSettings.LotGeometry.Current = 30;
-    tSettings.LotGeometry.Mode = 5;
+    tDataInfo().Shape = 9;
+    tSettings().LotGeometry.Shape = -2;
+    tSettings().LotGeometry.Current = 30;
+    tSettings().LotGeometry.Mode = 5;
     tTestControl.StepEndMethod[0] = 7;
-    tSettings.Units.Length = 44;
+    tSettings().Units.Length = 44;
     CurrentGraph().Decimals[1] = 9;
-    tMachineSetup.TestSpeed = 12.25;
+    tMachineSetup().TestSpeed = 12.25;
     t.w->SampleInfoView();
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtBuff[1]->text()), "12.25") << "no fixed decimals without a format";
     EXPECT_EQ(Str(t.w->Conditions().ForTests().lblDispUnit[0]->text()), "mm") << "unit caption left as it was";

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
@@ -47,18 +47,18 @@ TEST(Screenshots, PreviewWithBothPagesAndThePrintAndFolderSettings) {
     FrmMain w(s);
     parts.AttachTo(w);
     ASSERT_TRUE(w.Load());
-    tSettings.Units.Load = 1;    // kgf
-    tSettings.Units.Stress = 5;  // kgf/mm²
-    tSettings.Units.Area = 0;    // mm²
-    tSettings.View.AutoScale[1] = -1;
-    tSettings.Print.DivisionGraph = 1;
-    tSettings.Print.CurveLabels = 1;
-    tSettings.Print.ApprovalOn = -1;
-    tSettings.Yield.ShowLines = -1;
-    tSettings.ShowPoints = -1;
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Stress = 5;  // kgf/mm²
+    tSettings().Units.Area = 0;    // mm²
+    tSettings().View.AutoScale[1] = -1;
+    tSettings().Print.DivisionGraph = 1;
+    tSettings().Print.CurveLabels = 1;
+    tSettings().Print.ApprovalOn = -1;
+    tSettings().Yield.ShowLines = -1;
+    tSettings().ShowPoints = -1;
     const std::uint32_t colors[] = {RgbColor(220, 0, 0), RgbColor(0, 0, 220), RgbColor(0, 150, 0),
                                     RgbColor(200, 0, 200), RgbColor(0, 150, 150)};
-    for (int i = 0; i < 5; ++i) tSettings.Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(colors[i]);
+    for (int i = 0; i < 5; ++i) tSettings().Colors.Curve[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(colors[i]);
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
@@ -67,7 +67,7 @@ TEST(Screenshots, PreviewWithBothPagesAndThePrintAndFolderSettings) {
     ASSERT_EQ(nSampleCount(), 5);
 
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.FormLanguage();
         w.FormLanguage_Sub1();
@@ -76,7 +76,7 @@ TEST(Screenshots, PreviewWithBothPagesAndThePrintAndFolderSettings) {
         SaveModal(dir, "print-setup" + suffix, [&] { w.RunCommand(Command::PrintSet); });
         SaveModal(dir, "folder-settings" + suffix, [&] { w.RunCommand(Command::Surrounding); });
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     LoadedSamples().Clear();
 }
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
 #include "report/ui/dlg_prn_user.h"
@@ -43,7 +43,7 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
     {
         auto w = r.Make();
         ASSERT_TRUE(w->Load());
-        ASSERT_EQ(tSettings.Language, 1);
+        ASSERT_EQ(tSettings().Language, 1);
         EXPECT_TRUE(w->menuItems["mnuPrintSet"]->isEnabled());
         EXPECT_TRUE(w->menuItems["mnuSurrounding"]->isEnabled());
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), "Print Setup");
@@ -52,20 +52,20 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
             d->cmdOk->click();
         });
         w->menuItems["mnuPrintSet"]->trigger();
-        EXPECT_EQ(tSettings.Language, 0);
+        EXPECT_EQ(tSettings().Language, 0);
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
         EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
         EXPECT_EQ(w->Conditions().ForTests().optLoad[0]->text(), QString::fromUtf8("1단"));
         EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus() || !w->isActiveWindow());
     }
     // A new start in the same program folder comes up in Korean.
-    tSettings = SettingsRecord{};
+    tSettings() = SettingsRecord{};
     auto again = r.Make();
     ASSERT_TRUE(again->Load());
-    EXPECT_EQ(tSettings.Language, 0);
+    EXPECT_EQ(tSettings().Language, 0);
     EXPECT_EQ(again->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
     again.reset();
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 TEST(PrintSettingsWindow, CancelLeavesTheLanguageAndStillReappliesIt) {
@@ -79,7 +79,7 @@ TEST(PrintSettingsWindow, CancelLeavesTheLanguageAndStillReappliesIt) {
         d->cmdCancel->click();
     });
     w->RunCommand(Command::PrintSet);
-    EXPECT_EQ(tSettings.Language, 1);
+    EXPECT_EQ(tSettings().Language, 1);
     EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), "Print Setup");
 }
 

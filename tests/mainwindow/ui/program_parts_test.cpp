@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/graph_mouse.h"
 #include "graph/stored_curves.h"
 #include "mainwindow/ui/program_parts.h"
@@ -62,7 +63,7 @@ TEST(ProgramParts, TheYieldSetupAndTheYieldByHandAreThePrograms) {
 TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
     TempDir dir;
     SetSettingsDefaults(dir.path());
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     ProgramParts parts = MakeProgramParts(dir.path());
     FrmMain w(parts.Services(dir.path()));
     parts.AttachTo(w);
@@ -78,7 +79,7 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
         box->setProperty("answered", true);
         boxes.push_back(box->text().toStdString());
         if (const QString dir = ScreenshotDir(); !dir.isEmpty())
-            box->grab().save(dir + QString("/print_%1_%2.png").arg(tSettings.Language == 0 ? "ko" : "en").arg(boxes.size()));
+            box->grab().save(dir + QString("/print_%1_%2.png").arg(tSettings().Language == 0 ? "ko" : "en").arg(boxes.size()));
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         QTimer::singleShot(0, box, [yes, ok] { (yes ? yes : ok)->click(); });
@@ -108,11 +109,11 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
     boxes.clear();
     w.RunCommand(Command::Print);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Do you want to PRINT this data?", "PRINT ERROR !!!"}));
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     boxes.clear();
     w.RunCommand(Command::Print);
     EXPECT_EQ(boxes, (std::vector<std::string>{"인쇄를 하겠습니까?", "프린터 오류입니다."}));
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 
     const QString pdf = QString::fromStdString((dir.path() / "printed.pdf").string());
     QWidget* dialogParent = nullptr;

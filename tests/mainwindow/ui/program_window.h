@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
@@ -43,11 +43,11 @@ protected:
         parts.AttachTo(*w);
         ASSERT_TRUE(w->Load());
         messages.shown.clear();  // no indicator here: the port error of the start
-        tSettings.Language = 1;
-        tSettings.Units.Load = 1;    // kgf
-        tSettings.Units.Stress = 5;  // kgf/mm²
-        tSettings.Units.Area = 0;    // mm²
-        tSettings.View.AutoScale[1] = -1;
+        tSettings().Language = 1;
+        tSettings().Units.Load = 1;    // kgf
+        tSettings().Units.Stress = 5;  // kgf/mm²
+        tSettings().Units.Area = 0;    // mm²
+        tSettings().View.AutoScale[1] = -1;
         SetLanguageUnitNames();
         w->FormLanguage();
         w->resize(1280, 960);
@@ -84,11 +84,11 @@ struct PictureWindow {
         w = std::make_unique<FrmMain>(parts.Services(folder.path()));
         parts.AttachTo(*w);
         loaded = w->Load();
-        tSettings.Units.Load = 1;
-        tSettings.Units.Stress = 5;
-        tSettings.Units.Area = 0;
-        tSettings.View.AutoScale[1] = -1;
-        tSettings.Colors.Curve[0] = static_cast<std::int32_t>(RgbColor(220, 0, 0));
+        tSettings().Units.Load = 1;
+        tSettings().Units.Stress = 5;
+        tSettings().Units.Area = 0;
+        tSettings().View.AutoScale[1] = -1;
+        tSettings().Colors.Curve[0] = static_cast<std::int32_t>(RgbColor(220, 0, 0));
     }
     ~PictureWindow() {
         w.reset();

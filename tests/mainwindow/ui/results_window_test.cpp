@@ -76,7 +76,7 @@ struct ResultsRig {
         window = std::make_unique<FrmMain>(s);
         files.Attach(*window, &link, &curves, &results, dialogs.get());
         EXPECT_TRUE(window->Load());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
     }
     ~ResultsRig() {
         window.reset();
@@ -103,7 +103,7 @@ std::string BendingFile(const fs::path& path, int kind) {
 }
 
 void ShowEveryItem() {
-    for (auto& spec : tSettings.Spec) {
+    for (auto& spec : tSettings().Spec) {
         spec.Show.fill(0);
         for (int i = 0; i < kShownItemPlaces; ++i) {
             spec.Show[static_cast<std::size_t>(i)] = 1;
@@ -123,11 +123,11 @@ std::vector<std::string> Row(int row) {
 TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies) {
     ResultsRig rig;
     ShowEveryItem();
-    tSettings.TestKind = kTension;
+    tSettings().TestKind = kTension;
     const std::string bend = BendingFile(rig.Data() / "bend.dat", kBending3Point);
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(bend));
     EXPECT_EQ(rig.window->TestColumn().ForTests().cboSetKind->currentIndex(), kBending3Point);
-    EXPECT_EQ(tSettings.TestKind, kBending3Point);
+    EXPECT_EQ(tSettings().TestKind, kBending3Point);
     ASSERT_EQ(ResultGrid().Cols(), 36);
     ASSERT_EQ(ResultGrid().Rows(), 7);
     EXPECT_EQ(GetResultCellText(0, 4), "bend");
@@ -138,8 +138,8 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
 
     // Smoothing writes the copy, switches the sample to it and shows its results.
     ASSERT_TRUE(rig.window->menuItems["mnuSmooth"]->isEnabled());
-    tMachineSetup.SmoothLen[0] = 9;
-    tMachineSetup.SmoothLen[1] = 1;
+    tMachineSetup().SmoothLen[0] = 9;
+    tMachineSetup().SmoothLen[1] = 1;
     rig.window->RunCommand(Command::Smooth);
     EXPECT_TRUE(fs::exists(rig.Data() / "bend_f.dat"));
     EXPECT_EQ(aSampleFile(0), (rig.Data() / "bend_f.dat").string());
@@ -164,7 +164,7 @@ TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
     rig.window->FormLanguage();
     ShowEveryItem();
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
-    ASSERT_EQ(tSettings.Units.Area, 1);
+    ASSERT_EQ(tSettings().Units.Area, 1);
     const int areaColumn = 5;  // item 4, the section
     EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm^2");
 
@@ -175,11 +175,11 @@ TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
         d->cmdOk->click();
     });
     rig.window->RunCommand(Command::PrintSet);
-    ASSERT_EQ(tSettings.Language, 0);
+    ASSERT_EQ(tSettings().Language, 0);
     EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm²");
     EXPECT_EQ(qobject_cast<QLabel*>(rig.window->Control("lblTempUnit", 4))->text(), QString::fromUtf8("cm²"));
     EXPECT_EQ(GetResultCellText(areaColumn, 0), GetItemTitle(4));
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     SetLanguageUnitNames();
 }
 
@@ -213,32 +213,32 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
 TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
     ResultsRig rig;
     // Two columns: the width and the test speed, in this order.
-    tSettings.Spec[0].Show.fill(0);
-    tSettings.Spec[0].Show[6] = 1;
-    tSettings.Spec[0].Order[6] = 0;
-    tSettings.Spec[0].Show[0] = 1;
-    tSettings.Spec[0].Order[0] = 1;
+    tSettings().Spec[0].Show.fill(0);
+    tSettings().Spec[0].Show[6] = 1;
+    tSettings().Spec[0].Order[6] = 0;
+    tSettings().Spec[0].Show[0] = 1;
+    tSettings().Spec[0].Order[0] = 1;
     BuildResultGrid();
     const fs::path erp = rig.dir.path() / "ERP";
     fs::create_directories(erp);
-    tSettings.Folders.ErpOn = -1;
-    tSettings.Folders.Erp.assign(erp.string());
-    tSettings.AutoName.On = -1;
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(erp.string());
+    tSettings().AutoName.On = -1;
 
-    tDataInfo.Signature.assign("VYX Config File V2.50");
-    tDataInfo.Value[0].assign("2019-07-04 10:11:12");
-    tDataInfo.Width = 12.5;
-    tDataInfo.Speed = 50;
+    tDataInfo().Signature.assign("VYX Config File V2.50");
+    tDataInfo().Value[0].assign("2019-07-04 10:11:12");
+    tDataInfo().Width = 12.5;
+    tDataInfo().Speed = 50;
     Recording rec;
     rec.ADsaveOpen();
     rec.bRecording = true;
     for (int i = 0; i < 5; ++i) {
         rec.aCurValue = {1.0 * i, 0.1 * i, 0};
         rec.dCurTime = 0.5 * i;
-        rec.ADsaveWrite(tSettings, tDataInfo, tResult);
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     }
     rec.bRecording = false;
-    ASSERT_TRUE(rec.ADsaveClose(rig.dir.path(), tDataInfo, tResult, sDataFile));
+    ASSERT_TRUE(rec.ADsaveClose(rig.dir.path(), tDataInfo(), tResult(), sDataFile()));
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     ASSERT_EQ(rig.files.Commands().SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
 
@@ -288,27 +288,27 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
     rig.window->resize(1600, 1180);  // the whole screen: the grid grows with the window
     QApplication::setActiveWindow(rig.window.get());
     // Display units kgf, mm, kgf/mm², mm².
-    tSettings.Units.Load = 1;
-    tSettings.Units.Length = 0;
-    tSettings.Units.Stress = 5;
-    tSettings.Units.Area = 0;
+    tSettings().Units.Load = 1;
+    tSettings().Units.Length = 0;
+    tSettings().Units.Stress = 5;
+    tSettings().Units.Area = 0;
     // Load, displacement and strength in their colours for the first slots;
     // the Differance row besides Average and Stand.Devi.
     const std::int32_t colours[] = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
-    for (int s = 0; s < 5; ++s) tSettings.Colors.Curve[static_cast<std::size_t>(s)] = colours[s];
-    tSettings.ResultRows.MaxMin = 1;
-    tSettings.Spec[0].Show[0] = 1;
-    tSettings.Spec[0].Show[1] = 1;
-    tSettings.Spec[0].Show[24] = 1;
-    tSettings.Spec[0].SpecA[14].assign("min 45");
-    tSettings.Spec[0].SpecB[14].assign("max 60");
+    for (int s = 0; s < 5; ++s) tSettings().Colors.Curve[static_cast<std::size_t>(s)] = colours[s];
+    tSettings().ResultRows.MaxMin = 1;
+    tSettings().Spec[0].Show[0] = 1;
+    tSettings().Spec[0].Show[1] = 1;
+    tSettings().Spec[0].Show[24] = 1;
+    tSettings().Spec[0].SpecA[14].assign("min 45");
+    tSettings().Spec[0].SpecB[14].assign("max 60");
     rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(1);
     rig.window->TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
     for (int k = 0; k < 5; ++k)
         ASSERT_TRUE(rig.files.Commands().LoadDataFile(TensionFile(rig.Data() / ("PA66-GF30_00" + std::to_string(k + 1) + ".dat"), k)));
 
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         rig.window->FormLanguage();
         const QString tag = language == 0 ? "ko" : "en";
@@ -324,5 +324,5 @@ TEST(Screenshots, ResultGridWithFiveSamplesAndTheItemDialogs) {
         SaveModal(dir, "frmSpec_" + tag, [&] { rig.window->RunCommand(Command::Spec); });
         SaveModal(dir, "frmSpecName_" + tag, [&] { rig.window->RunCommand(Command::SpecName); });
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }

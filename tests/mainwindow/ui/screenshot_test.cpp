@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "mainwindow/ui/dlg_in_data_sub.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_look.h"
@@ -37,7 +37,7 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
     QApplication::processEvents();
 
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.FormLanguage();
         w.FormLanguage_Sub1();
@@ -65,7 +65,7 @@ TEST(Screenshots, MainWindowInEnglishAndKorean) {
         titles.show();
         Save(&titles, dir, "dlgInDataSub_" + tag);
     }
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 TEST(Screenshots, StandardDialogsInKorean) {

@@ -27,6 +27,7 @@
 #include "core/loaded_samples.h"
 #include "core/recording.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/live_readings.h"
@@ -78,25 +79,25 @@ public:
         EXPECT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
 
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
-        tSettings.TestKind = static_cast<std::int16_t>(testKind);
+        tSettings().Language = 1;
+        tSettings().TestKind = static_cast<std::int16_t>(testKind);
         // The indicator's units shown as they are.
-        tSettings.Units.Load = tSettings.IndUnits.Load;
-        tSettings.Units.Length = tSettings.IndUnits.Length;
-        tSettings.TestCond.AutoReturn = -1;
-        tSettings.LotGeometry.Mode = 0;
+        tSettings().Units.Load = tSettings().IndUnits.Load;
+        tSettings().Units.Length = tSettings().IndUnits.Length;
+        tSettings().TestCond.AutoReturn = -1;
+        tSettings().LotGeometry.Mode = 0;
         // The break: a fall of a fifth from the maximum (once 100 N were
         // reached). How far apart two readings come depends on how busy the
         // machine is, so a change between two of them counts only beyond any
         // load the simulated specimen takes.
-        auto& b = tSettings.Break;
+        auto& b = tSettings().Break;
         b.LoadOn[static_cast<std::size_t>(testKind)] = 1;
         b.LoadDrop[static_cast<std::size_t>(testKind)] = 1e6;
         b.DropRatio[static_cast<std::size_t>(testKind)] = 0.2;
         b.ArmLoad[static_cast<std::size_t>(testKind)] = 100;
-        tSettings.Colors.Curve[0] = static_cast<std::int32_t>(kLoadCurveColor);
-        tSettings.Print.SaveGraphBmp = -1;  // the graph picture after each saved test
-        GraphSetup& g = tSettings.Graph[static_cast<std::size_t>(testKind)];
+        tSettings().Colors.Curve[0] = static_cast<std::int32_t>(kLoadCurveColor);
+        tSettings().Print.SaveGraphBmp = -1;  // the graph picture after each saved test
+        GraphSetup& g = tSettings().Graph[static_cast<std::size_t>(testKind)];
         g.AxisRange[0] = 0;
         g.AxisRange[1] = 3000;  // load
         g.AxisRange[2] = 0;
@@ -104,8 +105,8 @@ public:
         if (adjust) adjust();
         EXPECT_TRUE(SaveSettings(dir.path()));
         SetCalibrationDefaults();
-        tMachineSetup.TestSpeed = 200;
-        tMachineSetup.FilterOn[0] = 0;  // each reading as the indicator gave it
+        tMachineSetup().TestSpeed = 200;
+        tMachineSetup().FilterOn[0] = 0;  // each reading as the indicator gave it
         EXPECT_TRUE(SaveCalibration(dir.path()));
 
         LoadedSamples().Clear();
@@ -121,12 +122,12 @@ public:
     // When the test failed, the program's history too (a silence of the
     // indicator, a stop, a limit: what the program made of the readings).
     ~SimWindow() {
-        if (::testing::Test::HasFailure()) std::fprintf(stderr, "The program's history:\n%s\n", sHistory.c_str());
+        if (::testing::Test::HasFailure()) std::fprintf(stderr, "The program's history:\n%s\n", sHistory().c_str());
         window.reset();
         parts.testRun.reset();  // before the link it is attached to
         parts = ProgramParts{};
         LoadedSamples().Clear();
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetCalibrationDefaults();
     }
 

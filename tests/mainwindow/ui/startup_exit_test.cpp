@@ -16,6 +16,7 @@
 #include "core/recording.h"
 #include "core/history.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "machine/live_readings.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
@@ -50,10 +51,10 @@ TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
     ASSERT_TRUE(fs::exists(f / "SetCh.cfg"));
     EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
     for (int k = 0; k < kTestKindCount; ++k)
-        EXPECT_EQ(tSettings.Folders.Data[static_cast<std::size_t>(k)].clean(), (f / "Data").string());
+        EXPECT_EQ(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean(), (f / "Data").string());
     // "Program Begin" came before the "Message" folder existed: only the
     // in-memory history has it.
-    EXPECT_NE(sHistory.find("Program Begin"), std::string::npos);
+    EXPECT_NE(sHistory().find("Program Begin"), std::string::npos);
     EXPECT_FALSE(fs::exists(HistoryFilePath(f, LocalNow())));
     // With the extension channel chosen (the default) only the load range is
     // queued: once by its option, once after the port was opened.
@@ -85,8 +86,8 @@ TEST(StartUp, AnOpenPortGetsTheStopFirst) {
 TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
     WindowRig rig;
     SetCalibrationDefaults();
-    tRangeOutput.ExtSelect = 0;
-    tRangeOutput.DispRange = 1;
+    tRangeOutput().ExtSelect = 0;
+    tRangeOutput().DispRange = 1;
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
@@ -98,18 +99,18 @@ TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
 TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
     WindowRig rig;
     SetSettingsDefaults(rig.dir.path());
-    tSettings.TestKind = 42;
-    tSettings.CurvesPerGraph = 30;
-    tSettings.AutoName.MaxIndex = 50;
-    tSettings.DispSource = -7;
+    tSettings().TestKind = 42;
+    tSettings().CurvesPerGraph = 30;
+    tSettings().AutoName.MaxIndex = 50;
+    tSettings().DispSource = -7;
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     SetCalibrationDefaults();
-    tMachineSetup.JogPreset = {9, -1};
-    tRangeOutput.LoadRange = 7;
+    tMachineSetup().JogPreset = {9, -1};
+    tRangeOutput().LoadRange = 7;
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    EXPECT_EQ(tSettings.TestKind, 0);
+    EXPECT_EQ(tSettings().TestKind, 0);
     EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->currentIndex(), 0);
     EXPECT_EQ(w->TestColumn().ForTests().cboSameFile->currentIndex(), 9);
     EXPECT_EQ(w->TestColumn().ForTests().cboLotFile->currentIndex(), 20);
@@ -118,17 +119,17 @@ TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
     EXPECT_TRUE(w->Conditions().ForTests().optLoad[3]->isChecked());
     // The lot size list stores "999" as 998, and the file has it.
     SetSettingsDefaults(rig.dir.path());
-    tSettings.AutoName.MaxIndex = 0;
+    tSettings().AutoName.MaxIndex = 0;
     LoadSettings(rig.dir.path());
-    EXPECT_EQ(tSettings.AutoName.MaxIndex, 998);
-    EXPECT_EQ(tSettings.CurvesPerGraph, 9);
+    EXPECT_EQ(tSettings().AutoName.MaxIndex, 998);
+    EXPECT_EQ(tSettings().CurvesPerGraph, 9);
 }
 
 TEST(StartUp, SecondCopyIsRefusedAndWritesNothing) {
     WindowRig rig;
     QLockFile running(QString::fromStdString((rig.dir.path() / "qirel.lock").string()));
     ASSERT_TRUE(running.tryLock(0));
-    const std::string historyBefore = sHistory;
+    const std::string historyBefore = sHistory();
     auto w = rig.Make();
     EXPECT_FALSE(w->Load());
     ASSERT_EQ(rig.messages.shown.size(), 1u);
@@ -136,7 +137,7 @@ TEST(StartUp, SecondCopyIsRefusedAndWritesNothing) {
     EXPECT_EQ(rig.messages.shown[0].title, "EXIT");
     EXPECT_EQ(rig.messages.shown[0].icon, PromptIcon::Warning);
     EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
-    EXPECT_EQ(sHistory, historyBefore);
+    EXPECT_EQ(sHistory(), historyBefore);
     EXPECT_TRUE(rig.log.calls.empty());
     // Closing the refused copy asks nothing and writes nothing.
     EXPECT_TRUE(w->close());
@@ -165,7 +166,7 @@ TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved) {
     const fs::path data = f / "elsewhere" / "Tension";
     fs::create_directories(data);
     SetSettingsDefaults(f);
-    tSettings.Folders.Data[0].assign(data.string());
+    tSettings().Folders.Data[0].assign(data.string());
     ASSERT_TRUE(SaveSettings(f));
     // A process number above the system's limit never runs.
     const std::string gone = "~4194305-00000000deadbeef.tmp";
@@ -188,8 +189,8 @@ TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
     fs::create_directories(full);
     fs::create_directories(empty);
     { std::ofstream(full / "Noname_001.dat") << "x"; }
-    tSettings.Folders.Data[1].assign(full.string());
-    tSettings.Folders.Data[2].assign(empty.string());
+    tSettings().Folders.Data[1].assign(full.string());
+    tSettings().Folders.Data[2].assign(empty.string());
     { std::ofstream(f / "ANALOG.$$$") << "temp"; }
     fs::remove(f / "SetCh.cfg");
     rig.messages.answers = {ScriptedPrompts::Yes};
@@ -235,9 +236,9 @@ TEST(Exit, TheEndTheSystemAsksForAsksNothingAndKeepsTheRecording) {
     fs::remove(f / "SetCh.cfg");
     w->Live().recording.ADsaveOpen(f);
     w->Live().recording.bRecording = true;
-    for (int i = 0; i < 3; ++i) w->Live().recording.ADsaveWrite(tSettings, tDataInfo, tResult);
+    for (int i = 0; i < 3; ++i) w->Live().recording.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     w->Live().recording.bRecording = false;
-    w->Live().recording.ADsaveKeepJournal(tDataInfo, tResult);
+    w->Live().recording.ADsaveKeepJournal(tDataInfo(), tResult());
     rig.log.calls.clear();
 
     w->EndWithoutQuestions();
@@ -287,7 +288,7 @@ TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     rig.messages.answers = {ScriptedPrompts::Yes};
     w->menuItems["mnuExit"]->trigger();
     ASSERT_EQ(rig.messages.asked.size(), 1u);
@@ -317,20 +318,20 @@ TEST(Exit, EditedInformationOfLoadedFilesIsOfferedAndTheEarlierInformationKept) 
     auto w = rig.Make(false);  // the window's own loaded set
     ASSERT_TRUE(w->Load());
     const std::string file = (rig.dir.path() / "Noname_001.dat").string();
-    DataInfoRecord info = tDataInfo;
+    DataInfoRecord info = tDataInfo();
     info.Title[1].assign("Operator");
     ASSERT_TRUE(WriteDataFile(file, info, ResultRecord{}, std::vector<CurvePoint>(3)));
     // As the loading of a first file leaves it: the earlier information kept
     // aside, the file's information current.
-    tDataInfo.Title[1].assign("Before");
-    tDataInfoBackup = tDataInfo;
+    tDataInfo().Title[1].assign("Before");
+    tDataInfoBackup() = tDataInfo();
     const int slot = LoadedSamples().Add(file);
     ASSERT_EQ(slot, 0);
     ASSERT_TRUE(ReadSample(file, LoadedSamples()[slot], CurrentReadConditions(slot)));
-    tDataInfo = aSampleInfo(0);
-    tDataInfo.Title[1].assign("Inspector");
-    aInfoChanged.fill(false);
-    aInfoChanged[1] = true;
+    tDataInfo() = aSampleInfo(0);
+    tDataInfo().Title[1].assign("Inspector");
+    aInfoChanged().fill(false);
+    aInfoChanged()[1] = true;
 
     rig.messages.answers = {ScriptedPrompts::Yes, ScriptedPrompts::Yes};  // exit, then save the edits
     EXPECT_TRUE(w->close());
@@ -342,5 +343,5 @@ TEST(Exit, EditedInformationOfLoadedFilesIsOfferedAndTheEarlierInformationKept) 
     ASSERT_TRUE(bytes && back.fromBytes(*bytes));
     EXPECT_EQ(back.Title[1].clean(), "Inspector");
     LoadDataInfo(rig.dir.path());
-    EXPECT_EQ(tDataInfo.Title[1].clean(), "Before");
+    EXPECT_EQ(tDataInfo().Title[1].clean(), "Before");
 }

@@ -15,7 +15,7 @@
 
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/grid.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"

@@ -23,7 +23,7 @@
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
@@ -58,8 +58,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     // The crosshead halts as it starts, at 1.5 mm (1000 N) and at 2.5 mm
     // (2000 N), until the test lets it go on.
     SimWindow w({"--noise", "0", "--hold-at", "0", "--hold-at", "1.5", "--hold-at", "2.5"}, 0, [&] {
-        tSettings.Folders.ErpOn = -1;
-        tSettings.Folders.Erp.assign(erp.string());
+        tSettings().Folders.ErpOn = -1;
+        tSettings().Folders.Erp.assign(erp.string());
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(w.Start());
@@ -86,7 +86,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     // The break stops the test; the end of the test saves the sample.
     const std::int32_t recorded = w.WaitForTheEnd();
     ASSERT_GE(recorded, 0);
-    EXPECT_GT(tResult.Load[kResultMax], 0);
+    EXPECT_GT(tResult().Load[kResultMax], 0);
     const fs::path file = w.Data() / "Noname_001.dat";
     const auto stored = ReadSample(file);
     ASSERT_TRUE(stored.has_value());
@@ -154,8 +154,8 @@ TEST(TestRunWindow, LiveRescaleDoublesTheRangesTheCurveOutgrows) {
     // The crosshead halts at 1.8 mm (1300 N), at 3.2 mm (2070 N) and, after
     // the break at 6.5 mm, at 7.5 mm.
     SimWindow w({"--noise", "0", "--hold-at", "1.8", "--hold-at", "3.2", "--hold-at", "7.5"}, 0, [] {
-        tSettings.View.AutoScale[0] = -1;
-        GraphSetup& g = tSettings.Graph[0];
+        tSettings().View.AutoScale[0] = -1;
+        GraphSetup& g = tSettings().Graph[0];
         g.AxisRange[1] = 1000;  // load
         g.AxisRange[3] = 2;     // displacement
     });
@@ -189,7 +189,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     // The specimen of the test comes from the specimen table's current row;
     // the crosshead halts at -1.5 mm (1000 N of compression).
     SimWindow w({"--noise", "0", "--compression", "--hold-at", "-1.5"}, 1, [] {
-        auto& lot = tSettings.LotGeometry;
+        auto& lot = tSettings().LotGeometry;
         lot.Mode = 1;
         lot.Shape = 1;
         lot.Current = 2;
@@ -214,7 +214,7 @@ TEST(TestRunWindow, CompressionSpecimenGoesDownAndRecordsWithTheCompressionSign)
     EXPECT_NEAR(stored->info.Area, 3.14159265 * 4 * 4 / 100, 1e-5);  // the table's rod, in cm²
     EXPECT_EQ(stored->info.GaugeLength, 30);
     EXPECT_TRUE(w.window->Conditions().ForTests().optDataCur[3]->isChecked());
-    EXPECT_EQ(tSettings.LotGeometry.Current, 3);
+    EXPECT_EQ(tSettings().LotGeometry.Current, 3);
     const auto c = w.Commands();
     EXPECT_NE(std::find(c.begin(), c.end(), "\\x02SL\\x03"), c.end());
     EXPECT_EQ(std::find(c.begin(), c.end(), "\\x02SH\\x03"), c.end());

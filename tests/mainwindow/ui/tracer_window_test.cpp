@@ -22,7 +22,7 @@
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"
@@ -197,7 +197,7 @@ TEST(Screenshots, CurveTracerOverATensionSample) {
         ASSERT_TRUE(picture.parts.files->Commands().LoadDataFile((data / name).string()));
     }
     for (const int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.FormLanguage();
         w.cmdAutoSize_Click();

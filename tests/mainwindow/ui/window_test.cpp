@@ -6,6 +6,7 @@
 #include "core/calibration_records.h"
 #include "core/history.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/serial_machine_link.h"
 #include "mainwindow/ui/frm_main_panel.h"
@@ -66,7 +67,7 @@ TEST(Window, LanguageSwitchRestoresIdenticalTexts) {
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(3);
-    ASSERT_EQ(tSettings.Language, 1);
+    ASSERT_EQ(tSettings().Language, 1);
     const auto english = w->AllTexts();
     EXPECT_EQ(english.at("mnuFile.title"), "File(&F)");
     EXPECT_EQ(english.at("sstInfo.tab6"), "Channel && Filtering");
@@ -74,7 +75,7 @@ TEST(Window, LanguageSwitchRestoresIdenticalTexts) {
     EXPECT_EQ(english.at("lblCross.text"), "Down (Range1)");  // 3-point bending runs down
     EXPECT_EQ(english.at("cboSetKind.item1"), "Compression");
 
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     w->FormLanguage();
     w->FormLanguage_Sub1();
     const auto korean = w->AllTexts();
@@ -90,32 +91,32 @@ TEST(Window, LanguageSwitchRestoresIdenticalTexts) {
     for (const auto& [k, v] : english) differing += korean.at(k) != v;
     EXPECT_GT(differing, 100);
 
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     w->FormLanguage();
     w->FormLanguage_Sub1();
     EXPECT_EQ(w->AllTexts(), english);
 
     // Any other language keeps the captions; kind names and the crosshead
     // label come out English.
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     w->FormLanguage();
-    tSettings.Language = 2;
+    tSettings().Language = 2;
     w->FormLanguage();
     const auto other = w->AllTexts();
     EXPECT_EQ(other.at("mnuFile.title"), "파일(&F)");
     EXPECT_EQ(other.at("cboSetKind.item0"), "Tension");
     EXPECT_EQ(other.at("lblCross.text"), "Down (Range1)");
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     WindowRig rig;
     SetCalibrationDefaults();
-    tRangeOutput.MaxLoad[3] = 2000;
-    tRangeOutput.LoadRange = 3;
+    tRangeOutput().MaxLoad[3] = 2000;
+    tRangeOutput().LoadRange = 3;
     ASSERT_TRUE(SaveCalibration(rig.dir.path()));
     SetSettingsDefaults(rig.dir.path());
-    tSettings.IndUnits.Load = 3;  // N
+    tSettings().IndUnits.Load = 3;  // N
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
@@ -125,7 +126,7 @@ TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     // Choosing another range stores it, queues it and relabels the crosshead.
     rig.log.calls.clear();
     w->Conditions().ForTests().optLoad[0]->setChecked(true);
-    EXPECT_EQ(tRangeOutput.LoadRange, 0);
+    EXPECT_EQ(tRangeOutput().LoadRange, 0);
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"SendOrder(LA)"});
     EXPECT_EQ(w->TestColumn().ForTests().lblCross->text().toStdString(), "Up (Range1)");
 }
@@ -218,23 +219,23 @@ TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
     EXPECT_EQ(rig.log.Count("SmoothAllCurves"), 0);
 
     // The point-view key redraws with the marks; the state reaches the file at exit.
-    ASSERT_EQ(tSettings.ShowPoints, 0);
+    ASSERT_EQ(tSettings().ShowPoints, 0);
     rig.log.calls.clear();
     w->tlbButton[7]->trigger();
-    EXPECT_EQ(tSettings.ShowPoints, -1);
+    EXPECT_EQ(tSettings().ShowPoints, -1);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"RedrawGrid", "DrawAllCurves(0)"}));
     rig.messages.answers = {ScriptedPrompts::Yes};
     ASSERT_TRUE(w->close());
     SetSettingsDefaults(rig.dir.path());
     LoadSettings(rig.dir.path());
-    EXPECT_EQ(tSettings.ShowPoints, -1);
+    EXPECT_EQ(tSettings().ShowPoints, -1);
 
     // The stored state is shown at the start, which draws no more for it.
     std::vector<std::string> starts[2];
     for (int shown : {0, 1}) {
         WindowRig again;
         SetSettingsDefaults(again.dir.path());
-        tSettings.ShowPoints = static_cast<std::int16_t>(-shown);
+        tSettings().ShowPoints = static_cast<std::int16_t>(-shown);
         ASSERT_TRUE(SaveSettings(again.dir.path()));
         auto started = again.Make();
         ASSERT_TRUE(started->Load());
@@ -248,12 +249,12 @@ TEST(Window, PrintSettingsReapplyTheLanguageAfterEitherButton) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    rig.dialogs.onShow = [] { tSettings.Language = 0; };  // the dialog's OK chose Korean
+    rig.dialogs.onShow = [] { tSettings().Language = 0; };  // the dialog's OK chose Korean
     w->menuItems["mnuPrintSet"]->trigger();
     EXPECT_EQ(w->mnuFile->title().toStdString(), "파일(&F)");
     EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0).toStdString(), "인장시험");
     rig.dialogs.onShow = nullptr;
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 TEST(Window, UnbuiltSubsystemsLeaveTheirCommandsVisibleAndDisabled) {
@@ -310,17 +311,17 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
 
     rig.log.calls.clear();
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(6);
-    EXPECT_EQ(tSettings.TestKind, 6);
+    EXPECT_EQ(tSettings().TestKind, 6);
     EXPECT_FALSE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
     EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
     EXPECT_EQ(w->Conditions().ForTests().sstInfo->currentIndex(), 1);
     for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(p));
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid"}));
     // One folder per kind: the export folder follows the kind's data folder.
-    EXPECT_EQ(tSettings.Folders.Result.clean(), tSettings.Folders.Data[6].clean());
+    EXPECT_EQ(tSettings().Folders.Result.clean(), tSettings().Folders.Data[6].clean());
     SetSettingsDefaults(rig.dir.path());
     LoadSettings(rig.dir.path());
-    EXPECT_EQ(tSettings.TestKind, 6);
+    EXPECT_EQ(tSettings().TestKind, 6);
 
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(2);
     EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(0));
@@ -335,13 +336,13 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     // With loaded samples they are rebuilt and recomputed, and the export
     // folder stays.
     rig.files.samples = 2;
-    tSettings.Folders.Result.assign("/kept");
+    tSettings().Folders.Result.assign("/kept");
     rig.log.calls.clear();
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(4);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid",
                                                        "RebuildDisplayCurve(0)", "RebuildDisplayCurve(1)",
                                                        "RecalcAllResults"}));
-    EXPECT_EQ(tSettings.Folders.Result.clean(), "/kept");
+    EXPECT_EQ(tSettings().Folders.Result.clean(), "/kept");
 }
 
 TEST(Window, FirstActivationStartsThePollTimerAndShowsTheJogFrame) {
@@ -382,7 +383,7 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     w->SampleInfoView();
     for (int kind = 0; kind < kTestKindCount; ++kind) w->TestColumn().ForTests().cboSetKind->setCurrentIndex(kind);
     for (int language : {0, 1}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         w->FormLanguage();
     }
     const std::vector<std::pair<const char*, QWidget*>> hidden = {
@@ -403,7 +404,7 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     EXPECT_TRUE(w->Conditions().ForTests().fraLoadCh->isVisible());
     EXPECT_FALSE(w->Conditions().ForTests().fraDispCh->isVisible());
     for (QRadioButton* o : w->Conditions().ForTests().optDisp) EXPECT_FALSE(o->isVisible());
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 TEST(Window, ACommandWithoutAControlOrDialogIsAProgrammingError) {
@@ -431,11 +432,11 @@ TEST(Window, QtsOwnTextsFollowTheLanguage) {
     ASSERT_TRUE(w->Load());
     const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
     const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     w->FormLanguage();
     EXPECT_NE(yes(), "&Yes");  // the standard buttons of the message boxes
     EXPECT_NE(lookIn(), "Look in:");  // the file dialogs
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     w->FormLanguage();
     EXPECT_EQ(yes(), "&Yes");
     EXPECT_EQ(lookIn(), "Look in:");

@@ -21,6 +21,7 @@
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "graph/ui/dlg_set_line_color.h"
 #include "graph/ui/frm_set_graph.h"
 #include "machine/ui/dlg_break.h"
@@ -49,7 +50,7 @@ struct FailingFolderWindow {
         for (int n = 1; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (dir.path() / "absent").string() + "\n";
         EXPECT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 1;
+        tSettings().Language = 1;
         EXPECT_TRUE(SaveSettings(dir.path()));
         LoadedSamples().Clear();
         parts = MakeProgramParts(dir.path(), messages);
@@ -65,7 +66,7 @@ struct FailingFolderWindow {
         parts.testRun.reset();
         parts = ProgramParts{};
         LoadedSamples().Clear();
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetCalibrationDefaults();
     }
 
@@ -170,7 +171,7 @@ TEST_P(WriteFailures, SayWhichFileAndWhyAndAreRecorded) {
     for (const char* file : c.files) want.push_back("Cannot save the file.\r\n" + (f.dir.path() / file).string() + "\r\n" + reason);
     EXPECT_EQ(shown, want);
     for (const char* file : c.files)
-        EXPECT_NE(sHistory.find("Cannot save the file: " + (f.dir.path() / file).string() + " (" + reason + ")"),
+        EXPECT_NE(sHistory().find("Cannot save the file: " + (f.dir.path() / file).string() + " (" + reason + ")"),
                   std::string::npos)
             << file;
 }

@@ -14,7 +14,7 @@
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"
@@ -140,10 +140,10 @@ TEST(Screenshots, TensionSampleWithYieldLinesAndMarks) {
     ProgramParts& parts = picture.parts;
     const fs::path path = picture.data / "Noname_001.dat";
     WriteTensionSample(path, 3000, 1.0, 11);
-    tSettings.Print.CurveLabels = -1;
-    tSettings.Yield.ShowLines = -1;
+    tSettings().Print.CurveLabels = -1;
+    tSettings().Yield.ShowLines = -1;
     for (const int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         w.FormLanguage();
         if (language == 1) {
@@ -153,7 +153,7 @@ TEST(Screenshots, TensionSampleWithYieldLinesAndMarks) {
             // The point marks by their toolbar key.
             ASSERT_TRUE(w.tlbButton[7]->isCheckable());
             w.tlbButton[7]->trigger();
-            ASSERT_EQ(tSettings.ShowPoints, -1);
+            ASSERT_EQ(tSettings().ShowPoints, -1);
             ASSERT_TRUE(parts.files->Commands().LoadDataFile(path.string()));
             // A check point, as the curve tracer sets one, with its coordinates.
             aSampleResult(0).CheckOn[0] = -1;

@@ -17,6 +17,7 @@
 #include "analysis/sample_reading.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "report/preview.h"
@@ -34,7 +35,7 @@ struct PreviewTest : ::testing::Test {
     TempDir dir;
     ScriptedPrompts prompts;
     void SetUp() override {
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetSettingsDefaults(dir.path());
         LoadedSamples().Clear();
     }
@@ -42,7 +43,7 @@ struct PreviewTest : ::testing::Test {
         LoadedSamples().Clear();
         ResultGrid().SetRows(0);
         ResultGrid().SetCols(0);
-        tSettings.Language = 1;
+        tSettings().Language = 1;
     }
     // `n` tension samples of a lot loaded, with their results.
     void LoadSamples(int n) {
@@ -78,16 +79,16 @@ TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
         EXPECT_EQ(w.Picture().size(), QSize(size.width, size.height)) << zoom;
         EXPECT_EQ(w.picPrint->size(), w.Picture().size());
         // Written at once: a fresh read of the settings file has it.
-        tSettings.Print.PreviewZoom = 7;
+        tSettings().Print.PreviewZoom = 7;
         ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-        EXPECT_EQ(tSettings.Print.PreviewZoom, zoom);
+        EXPECT_EQ(tSettings().Print.PreviewZoom, zoom);
     }
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(PreviewTest, PictureFollowsThePointerWhileAButtonIsHeld) {
     LoadSamples(1);
-    tSettings.Print.PreviewZoom = 2.5;
+    tSettings().Print.PreviewZoom = 2.5;
     FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     w.view->resize(500, 600);
@@ -120,8 +121,8 @@ TEST_F(PreviewTest, PictureFollowsThePointerWhileAButtonIsHeld) {
 
 TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
     LoadSamples(2);
-    tSettings.Print.DivisionGraph = 1;
-    tSettings.Print.PreviewZoom = 1.5;
+    tSettings().Print.DivisionGraph = 1;
+    tSettings().Print.PreviewZoom = 1.5;
     FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     ASSERT_EQ(w.Picture().size(), QSize(2 * 708, 921));  // both pages side by side
@@ -148,7 +149,7 @@ TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
 }
 
 TEST_F(PreviewTest, FailedSaveIsReportedAndLeavesNoFile) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     prompts.dialogs.push_back(ScriptedPrompts::Choose(P("no/such/folder/p.bmp")));
@@ -162,7 +163,7 @@ TEST_F(PreviewTest, FailedSaveIsReportedAndLeavesNoFile) {
 
 TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
     LoadSamples(2);
-    tSettings.Print.DivisionGraph = 1;
+    tSettings().Print.DivisionGraph = 1;
     FrmPreview w(dir.path(), prompts, ReportParts{});
     w.Render();
     const QImage shown = w.Picture();
@@ -194,12 +195,12 @@ TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
 }
 
 TEST_F(PreviewTest, CaptionsInTheLanguage) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     FrmPreview korean(dir.path(), prompts, ReportParts{});
     EXPECT_EQ(korean.windowTitle(), QString::fromUtf8("미리보기"));
     EXPECT_EQ(korean.FileSave->text(), QString::fromUtf8("파일 저장"));
     EXPECT_EQ(korean.FilePrint->text(), QString::fromUtf8("인쇄"));
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     FrmPreview english(dir.path(), prompts, ReportParts{});
     EXPECT_EQ(english.windowTitle(), "Preview");
     EXPECT_EQ(english.x[1]->text(), "1.5x");

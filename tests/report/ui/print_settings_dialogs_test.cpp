@@ -14,6 +14,7 @@
 
 #include "core/fileio.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "report/ui/dlg_prn_user.h"
 #include "report/ui/dlg_surrounding.h"
 #include "support/dialog_typing.h"
@@ -29,18 +30,18 @@ struct SettingsDialogTest : ::testing::Test {
     TempDir dir;
     ScriptedPrompts prompts;
     void SetUp() override {
-        tSettings = SettingsRecord{};
+        tSettings() = SettingsRecord{};
         SetSettingsDefaults(dir.path());
     }
-    void TearDown() override { tSettings.Language = 1; }
+    void TearDown() override { tSettings().Language = 1; }
     fs::path SetCh() const { return dir.path() / kSettingsFileName; }
     // The settings file as a record of its own.
     SettingsRecord Stored() const {
-        const SettingsRecord now = tSettings;
-        tSettings = SettingsRecord{};
+        const SettingsRecord now = tSettings();
+        tSettings() = SettingsRecord{};
         EXPECT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
-        const SettingsRecord stored = tSettings;
-        tSettings = now;
+        const SettingsRecord stored = tSettings();
+        tSettings() = now;
         return stored;
     }
     std::string P(const std::string& rel) const { return (dir.path() / rel).string(); }
@@ -84,7 +85,7 @@ TEST_F(SettingsDialogTest, PrintSetupOkStoresEveryControlAndWritesTheFile) {
 TEST_F(SettingsDialogTest, PrintSetupCancelWritesNothing) {
     ASSERT_TRUE(SaveSettings(dir.path()));
     const auto before = ReadWholeFile(SetCh());
-    SettingsRecord inMemory = tSettings;
+    SettingsRecord inMemory = tSettings();
     ReadPrintSettings(inMemory);  // the opening's cleaning of the stored titles stays
     DlgPrnUser d(dir.path(), prompts);
     d.optLanguage[0]->setChecked(true);
@@ -93,11 +94,11 @@ TEST_F(SettingsDialogTest, PrintSetupCancelWritesNothing) {
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(ReadWholeFile(SetCh()), before);
-    EXPECT_EQ(EncodeSettings(tSettings), EncodeSettings(inMemory));
+    EXPECT_EQ(EncodeSettings(tSettings()), EncodeSettings(inMemory));
 }
 
 TEST_F(SettingsDialogTest, AveragesExcludeEachOtherOnlyWhenTicked) {
-    tSettings.ResultRows.KsAverage = 1;  // both on in the file
+    tSettings().ResultRows.KsAverage = 1;  // both on in the file
     DlgPrnUser d(dir.path(), prompts);
     EXPECT_FALSE(d.chkRstAver->isChecked());
     EXPECT_TRUE(d.chkKS_Aver->isChecked());
@@ -170,8 +171,8 @@ TEST_F(SettingsDialogTest, FolderSettingsCancelWritesNothingAndMakesNoFolder) {
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(fs::exists(SetCh()));
     EXPECT_FALSE(fs::exists(P("one")));
-    EXPECT_EQ(tSettings.Folders.Data[0].clean(), P("Data"));
-    EXPECT_EQ(tSettings.Folders.Sync, 0);
+    EXPECT_EQ(tSettings().Folders.Data[0].clean(), P("Data"));
+    EXPECT_EQ(tSettings().Folders.Sync, 0);
 }
 
 TEST_F(SettingsDialogTest, FolderButtonOpensTheChooserWhereTheBoxPoints) {
@@ -195,7 +196,7 @@ TEST_F(SettingsDialogTest, FolderButtonOpensTheChooserWhereTheBoxPoints) {
     EXPECT_EQ(d.txtBuff[2]->text().toStdString(), P("Data"));
     // Cancelling the settings afterwards stores nothing.
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
-    EXPECT_EQ(tSettings.Folders.Data[1].clean(), P("Data"));
+    EXPECT_EQ(tSettings().Folders.Data[1].clean(), P("Data"));
 }
 
 TEST_F(SettingsDialogTest, LongFolderTextsShowInFullAsTooltipAndAreCutTo99Bytes) {
@@ -236,10 +237,10 @@ TEST_F(SettingsDialogTest, LogoCancelPutsTheStoredLogoBack) {
 }
 
 TEST_F(SettingsDialogTest, CaptionsFollowTheLanguageWhenTheDialogsOpen) {
-    tSettings.Language = 0;
+    tSettings().Language = 0;
     DlgPrnUser korean(dir.path(), prompts);
     DlgSurrounding koreanFolders(dir.path(), prompts);
-    tSettings.Language = 1;
+    tSettings().Language = 1;
     DlgPrnUser english(dir.path(), prompts);
     DlgSurrounding englishFolders(dir.path(), prompts);
     EXPECT_EQ(korean.windowTitle(), QString::fromUtf8("인쇄 설정"));

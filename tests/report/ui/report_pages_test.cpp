@@ -17,7 +17,8 @@
 
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/output_surface.h"
 #include "graph/ui/painter_surface.h"
 #include "report/report.h"
@@ -40,8 +41,8 @@ class ReportPages : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsDefaults(dir.path());
-        tSettings.Language = 0;
-        tSettings.CompanyText.assign("큐이렐 시험소");
+        tSettings().Language = 0;
+        tSettings().CompanyText.assign("큐이렐 시험소");
         LoadedSamples().Clear();
         BuildResultGrid();
         // The program's faces (its look sets them at start).
@@ -73,10 +74,10 @@ TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
 
 TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedded) {
     for (int i = 0; i < 3; ++i) LoadedSamples().Add((dir.path() / ("R" + std::to_string(i) + ".dat")).string());
-    tSettings.Print.DivisionGraph = 1;
+    tSettings().Print.DivisionGraph = 1;
     for (int landscape : {0, 1}) {
         SCOPED_TRACE(landscape);
-        tSettings.Print.Landscape = static_cast<std::int16_t>(landscape);
+        tSettings().Print.Landscape = static_cast<std::int16_t>(landscape);
         const QString pdf = QString::fromStdString((dir.path() / ("r" + std::to_string(landscape) + ".pdf")).string());
         ASSERT_TRUE(WriteReportPdf(ReportParts{}, pdf, nullptr));
         const std::string info = Output("pdfinfo", {pdf});
@@ -105,7 +106,7 @@ TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
 // accepting it writes the whole report there.
 TEST_F(ReportPages, WithNoPrintQueueThePrinterDialogOffersAPdfFileAndTheReportGoesThere) {
     for (int i = 0; i < 2; ++i) LoadedSamples().Add((dir.path() / ("T0" + std::to_string(i + 1) + ".dat")).string());
-    tSettings.Print.DivisionGraph = 1;
+    tSettings().Print.DivisionGraph = 1;
     const QString proposed = QString::fromStdString((dir.path() / "T01.pdf").string());
     ReportPrinting printing(dir.path(), nullptr);
     printing.printersAvailable = [] { return false; };

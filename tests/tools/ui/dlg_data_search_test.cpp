@@ -18,7 +18,8 @@
 #include <string>
 
 #include "core/loaded_samples.h"
-#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "graph/ui/graph_canvas.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -32,17 +33,17 @@ protected:
     void SetUp() override {
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
-        tSettings.Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm², sec
-        tSettings.Language = 1;
-        tSettings.TailCut = 1;
+        tSettings().Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm², sec
+        tSettings().Language = 1;
+        tSettings().TailCut = 1;
         SetLanguageUnitNames();
         graph.resize(400, 300);
         graph.show();
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        tSettings = SettingsRecord{};
-        tSettings.Language = 1;
+        tSettings() = SettingsRecord{};
+        tSettings().Language = 1;
     }
     // A sample of `n` points in memory (no file): load 10 i, displacement 0.1 i.
     int AddSample(const std::string& name, int n) {
@@ -79,9 +80,9 @@ protected:
 
 TEST_F(DlgDataSearchTest, OkKeepsTheChannelTicksAndTheCloseBoxDoesNot) {
     AddSample("a.csv", 30);
-    tSettings.EditChannel[0] = 1;
-    tSettings.EditChannel[1] = 0;
-    tSettings.EditChannel[2] = 0;
+    tSettings().EditChannel[0] = 1;
+    tSettings().EditChannel[1] = 0;
+    tSettings().EditChannel[2] = 0;
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         auto d = Open();
@@ -93,9 +94,9 @@ TEST_F(DlgDataSearchTest, OkKeepsTheChannelTicksAndTheCloseBoxDoesNot) {
         d->chkEditCh[1]->click();
         if (ok) d->cmdOk->click();
         else d->close();
-        EXPECT_EQ(tSettings.EditChannel[0], ok ? 0 : 1);
-        EXPECT_EQ(tSettings.EditChannel[1], ok ? 1 : 0);
-        EXPECT_EQ(tSettings.EditChannel[2], 1);
+        EXPECT_EQ(tSettings().EditChannel[0], ok ? 0 : 1);
+        EXPECT_EQ(tSettings().EditChannel[1], ok ? 1 : 0);
+        EXPECT_EQ(tSettings().EditChannel[2], 1);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/settings_defaults.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -40,16 +41,16 @@ protected:
     void SetUp() override {
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
-        tSettings.Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm², sec
+        tSettings().Units = {1, 0, 5, 0, 0, 1};  // kgf, mm, kgf/mm², sec
         Language(1);
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        tSettings = SettingsRecord{};
-        tSettings.Language = 1;
+        tSettings() = SettingsRecord{};
+        tSettings().Language = 1;
     }
     static void Language(int language) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
     }
     // A sample of `n` display points: load i, displacement 0.1 i, strength
@@ -85,7 +86,7 @@ protected:
 };
 
 TEST_F(DlgTextviewTest, OpeningShowsTheStoredOptionsInEitherLanguage) {
-    TextExportOptions& o = tSettings.TextExport;
+    TextExportOptions& o = tSettings().TextExport;
     o.Sampling = 1;
     o.Interval = 0.25;
     o.Step = 3;
@@ -94,7 +95,7 @@ TEST_F(DlgTextviewTest, OpeningShowsTheStoredOptionsInEitherLanguage) {
     o.RangeChannel = 1;
     o.Range = {1.234, 2, 3.456, 4, 5.55, 6, 7, 8, 9, 10};
     o.FileKind = 1;
-    tSettings.Graph[0].Decimals[1] = 3;  // displacement
+    tSettings().Graph[0].Decimals[1] = 3;  // displacement
     AddSample("S1.dat", 1500);
     AddSample("run2.csv", 10);
 
@@ -214,15 +215,15 @@ TEST_F(DlgTextviewTest, ApplyConvertsWithTheKeepRulesAndStoresTheOptions) {
     EXPECT_EQ(Loads(*d).size(), 5u);  // points 5, 10, … 25 of S2
 
     // The options reached the settings file.
-    tSettings.TextExport = {};
+    tSettings().TextExport = {};
     LoadSettings(dir.path());
-    EXPECT_EQ(tSettings.TextExport.Sampling, 0);
-    EXPECT_EQ(tSettings.TextExport.Interval, 0.05);
-    EXPECT_EQ(tSettings.TextExport.Step, 10);
-    EXPECT_EQ(tSettings.TextExport.RangeOn, 0);
-    EXPECT_EQ(tSettings.TextExport.RangeChannel, 2);
-    EXPECT_EQ(tSettings.TextExport.Range[4], 20);  // the load's minimum and maximum
-    EXPECT_EQ(tSettings.TextExport.Range[5], 60);
+    EXPECT_EQ(tSettings().TextExport.Sampling, 0);
+    EXPECT_EQ(tSettings().TextExport.Interval, 0.05);
+    EXPECT_EQ(tSettings().TextExport.Step, 10);
+    EXPECT_EQ(tSettings().TextExport.RangeOn, 0);
+    EXPECT_EQ(tSettings().TextExport.RangeChannel, 2);
+    EXPECT_EQ(tSettings().TextExport.Range[4], 20);  // the load's minimum and maximum
+    EXPECT_EQ(tSettings().TextExport.Range[5], 60);
 }
 
 TEST_F(DlgTextviewTest, WithNoColumnTheGridKeepsItsHeaderAndShowsNoText) {
@@ -288,15 +289,15 @@ TEST_F(DlgTextviewTest, FileKindIsWrittenAtOnceOtherOptionsOnlyByApply) {
     d->optTxtCsv[1]->click();
     d->txtBuff[1]->setText("7");
     d->reject();
-    tSettings.TextExport = {};
+    tSettings().TextExport = {};
     LoadSettings(dir.path());
-    EXPECT_EQ(tSettings.TextExport.FileKind, 1);
-    EXPECT_EQ(tSettings.TextExport.Step, 1);
+    EXPECT_EQ(tSettings().TextExport.FileKind, 1);
+    EXPECT_EQ(tSettings().TextExport.Step, 1);
 }
 
 TEST_F(DlgTextviewTest, ASaveThatCannotBeWrittenGivesTheMessageAndNoFile) {
     AddSample("S1.dat", 40);
-    tSettings.TextExport.FileKind = 1;
+    tSettings().TextExport.FileKind = 1;
     auto d = Open();
     ReadOnlyFolder locked(dir.path() / "locked");
     const std::string path = (locked.path() / "S1.csv").string();
@@ -333,7 +334,7 @@ TEST(Screenshots, TextViewInEnglishAndKorean) {
     ScriptedPrompts prompts;
     LoadedSamples().Clear();
     SetSettingsDefaults(dir.path());
-    tSettings.Units = {1, 0, 5, 0, 0, 1};
+    tSettings().Units = {1, 0, 5, 0, 0, 1};
     for (const char* name : {"Noname_001.dat", "Noname_002.dat"}) {
         const int slot = LoadedSamples().Add((dir.path() / name).string());
         LoadedSample& s = LoadedSamples()[slot];
@@ -344,7 +345,7 @@ TEST(Screenshots, TextViewInEnglishAndKorean) {
         s.Curve.Count = 2000;
     }
     for (int language : {1, 0}) {
-        tSettings.Language = static_cast<std::int16_t>(language);
+        tSettings().Language = static_cast<std::int16_t>(language);
         SetLanguageUnitNames();
         dlgTextview d(prompts, dir.path());
         d.show();
@@ -357,7 +358,7 @@ TEST(Screenshots, TextViewInEnglishAndKorean) {
         EXPECT_TRUE(d.grab().save(shots + name));
     }
     LoadedSamples().Clear();
-    tSettings.Language = 1;
+    tSettings().Language = 1;
 }
 
 }  // namespace

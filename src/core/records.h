@@ -1,0 +1,59 @@
+// The records of the run and their one owner.
+//
+// `Records` holds every record the program keeps in its settings files or
+// carries from one command to the next: the settings with their unit names,
+// the installation's passwords, the machine and calibration records, the
+// test information of the next test (with its copy and change flags), the
+// results of the test being run, the path of the current data file and the
+// history. The program makes one when it starts and puts it in use; each test
+// gets a fresh one (tests/support/fresh_records.cpp). New code and logic take
+// what they need from it as parameters; the accessors beside each record
+// (tSettings(), tDataInfo(), ...) reach the one in use for the callers that
+// are not given theirs yet.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/calibration_records.h"
+#include "core/data_info.h"
+#include "core/password.h"
+#include "core/result_record.h"
+#include "core/settings_record.h"
+
+namespace qirel {
+
+struct Records {
+    SettingsRecord Settings;
+    UnitNameTables UnitNames;
+    InstallationSettings Installation;
+    bool InstallationRead = false;  // whether the installation settings file was read
+    MachineSetupRecord MachineSetup;
+    RangeOutputRecord RangeOutput;
+    std::array<LinearisationTable, 3> Linearisation;  // indexed by MeasureChannel
+    DataInfoRecord DataInfo;
+    DataInfoRecord DataInfoBackup;
+    std::array<bool, kInfoFieldCount> InfoChanged{};
+    ResultRecord Result;
+    std::string DataFile;  // the current data file
+    std::string History;
+};
+
+// Puts `records` in use for as long as it lives; the records in use before
+// come back afterwards.
+class RecordsInUse {
+public:
+    explicit RecordsInUse(Records& records);
+    ~RecordsInUse();
+    RecordsInUse(const RecordsInUse&) = delete;
+    RecordsInUse& operator=(const RecordsInUse&) = delete;
+
+private:
+    Records* previous_;
+};
+
+// The records in use. Before any are put in use (a tool that never does), a
+// set of records of its own that lives as long as the process.
+Records& RecordsOfTheRun();
+
+}  // namespace qirel
