@@ -15,15 +15,23 @@ namespace qirel {
 
 namespace {
 
-thread_local int tLastError = 0;
-thread_local fs::path tLastErrorPath;  // the file the last failure concerned
-thread_local fs::path tCurrentPath;    // the file of the operation under way
+// Why the last file operation failed, read after a call that returned false,
+// as errno is. Kept per thread for the same reason as errno: the reason
+// belongs to the thread whose call failed, and the writers take no object to
+// keep it in.
+struct FileOpState {
+    int lastError = 0;
+    fs::path lastErrorPath;  // the file the last failure concerned
+    fs::path currentPath;    // the file of the operation under way
+};
+thread_local FileOpState tFileOp;
+// A switch for tests (AllowUnnamedTemporaryFiles); the program never changes it.
 bool gAllowUnnamed = true;
 
 // Records why the operation under way failed and returns false.
 bool Fail(int err) {
-    tLastError = err != 0 ? err : EIO;
-    tLastErrorPath = tCurrentPath;
+    tFileOp.lastError = err != 0 ? err : EIO;
+    tFileOp.lastErrorPath = tFileOp.currentPath;
     return false;
 }
 
@@ -75,6 +83,8 @@ constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTempNameStemMax = 120;
 
 fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
+    // Only a source of unlikely names, read by nothing else: one per thread
+    // spares a lock.
     thread_local std::mt19937_64 rng{std::random_device{}()};
     std::string stem = target.filename().string();
     if (stem.size() > kTempNameStemMax) {
@@ -233,7 +243,7 @@ private:
 }  // namespace
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path) {
-    tCurrentPath = path;
+    tFileOp.currentPath = path;
     // Opened without blocking (a pipe or a terminal would wait for its other
     // end), then refused unless it is a regular file.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -289,7 +299,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFileAccess access)
     : AtomicFileWriter(path, false, access) {}
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access) {
-    tCurrentPath = path;
+    tFileOp.currentPath = path;
     fs::path target = path;
     const bool resolved = exclusive || ResolveTarget(path, target);
     state_ = std::make_unique<State>(path, target, exclusive);
@@ -318,7 +328,7 @@ bool AtomicFileWriter::ok() const { return !state_->failed && !state_->done; }
 
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> data) {
     if (!ok()) return false;
-    tCurrentPath = state_->asked;
+    tFileOp.currentPath = state_->asked;
     return state_->tmp.Write(data, state_->flushEarly) ? true : state_->Fail();
 }
 
@@ -330,7 +340,7 @@ bool AtomicFileWriter::Write(std::string_view data) {
 
 bool AtomicFileWriter::Commit(FileFlush flush) {
     if (!ok()) return false;
-    tCurrentPath = state_->asked;
+    tFileOp.currentPath = state_->asked;
     state_->done = true;
     const bool toDisk = flush == FileFlush::ToDisk;
     if (!state_->tmp.Finish(state_->keepMode, toDisk) || !state_->tmp.Publish(state_->exclusive))
@@ -355,7 +365,7 @@ bool CreateNewFile(const fs::path& path, std::string_view data) {
 
 bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> data,
                   std::uint64_t minLength) {
-    tCurrentPath = path;
+    tFileOp.currentPath = path;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return FailWithErrno();
     struct stat st {};
@@ -377,7 +387,7 @@ bool WriteInPlace(const fs::path& path, std::uint64_t offset, std::span<const st
 }
 
 bool AppendToFile(const fs::path& path, std::string_view data) {
-    tCurrentPath = path;
+    tFileOp.currentPath = path;
     // Never through a symbolic link (ELOOP) and never onto anything but a
     // regular file; opening a pipe does not wait for a reader.
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
@@ -392,13 +402,15 @@ bool AppendToFile(const fs::path& path, std::string_view data) {
 
 void AllowUnnamedTemporaryFiles(bool allowed) { gAllowUnnamed = allowed; }
 
-int LastFileErrorCode() { return tLastError; }
+int LastFileErrorCode() { return tFileOp.lastError; }
 
-std::string LastFileError() { return tLastError != 0 ? std::generic_category().message(tLastError) : std::string(); }
+std::string LastFileError() {
+    return tFileOp.lastError != 0 ? std::generic_category().message(tFileOp.lastError) : std::string();
+}
 
 std::string LastFileError(const fs::path& path) {
-    if (tLastError == 0 || path.empty()) return {};
-    const fs::path failed = tLastErrorPath.lexically_normal();
+    if (tFileOp.lastError == 0 || path.empty()) return {};
+    const fs::path failed = tFileOp.lastErrorPath.lexically_normal();
     const fs::path asked = path.lexically_normal();
     if (failed != asked && failed.parent_path() != asked) return {};
     return LastFileError();
@@ -453,7 +465,7 @@ int SweepTemporaryFiles(const fs::path& folder) {
 }
 
 InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {
-    tCurrentPath = path_;
+    tFileOp.currentPath = path_;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) FailWithErrno();
 }
@@ -461,7 +473,7 @@ InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {
 InPlaceFile::~InPlaceFile() { Close(); }
 
 bool InPlaceFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
-    tCurrentPath = path_;
+    tFileOp.currentPath = path_;
     if (fd_ < 0) return Fail(EBADF);
     const std::uint8_t* p = data.data();
     std::size_t n = data.size();
@@ -481,14 +493,14 @@ bool InPlaceFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> da
 }
 
 bool InPlaceFile::Truncate(std::uint64_t length) {
-    tCurrentPath = path_;
+    tFileOp.currentPath = path_;
     if (fd_ < 0) return Fail(EBADF);
     return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? true : FailWithErrno();
 }
 
 bool InPlaceFile::Close() {
     if (fd_ < 0) return true;
-    tCurrentPath = path_;
+    tFileOp.currentPath = path_;
     const int fd = std::exchange(fd_, -1);
     return ::close(fd) == 0 ? true : FailWithErrno();
 }

@@ -10,12 +10,16 @@ using Clock = std::chrono::steady_clock;
 constexpr double kClockFrequency =
     static_cast<double>(Clock::period::den) / static_cast<double>(Clock::period::num);
 
-double dFrequency = kClockFrequency;  // counts per second
-Clock::rep nStartCount = 0;           // the count at the last restart
+// The count at the last restart. Global because the stopwatch is the
+// program's one clock, like the system clock it reads: the link, the
+// recording and the test windows all read the same one, which start-up
+// restarts once.
+Clock::rep nStartCount = 0;
 
 }  // namespace
 
-void InitStopwatch() { dFrequency = kClockFrequency; }
+// The frequency is a constant of the clock: there is nothing to read.
+void InitStopwatch() {}
 
 double ReadStopwatch(std::int16_t mode) {
     const Clock::rep now = Clock::now().time_since_epoch().count();
@@ -23,7 +27,7 @@ double ReadStopwatch(std::int16_t mode) {
         nStartCount = now;
         return 0;
     }
-    return static_cast<double>(now - nStartCount) / dFrequency;
+    return static_cast<double>(now - nStartCount) / kClockFrequency;
 }
 
 double ConvertCounterToDouble(std::int32_t low, std::int32_t high) {

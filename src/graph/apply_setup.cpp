@@ -205,13 +205,14 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
 }
 
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
-                                          GraphSetupHost& host) {
+                                          GraphSetupHost& host, std::array<double, 12>& keptRanges) {
     const Units from = tSettings().Units;
     const Units to = NewUnits(form, from);
     const bool perLength = PerLength(tSettings(), LoadedSamples());
     const GraphApplyResult out = ApplyGraphSetup(form, ProgramRecords());
     if (!out.applied) return out;
-    ConvertKeptAxisRanges([&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
+    ConvertKeptAxisRanges(keptRanges,
+                          [&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
     host.TakeResultPointsFromCurves();
     host.SampleInfoView();
     SaveSettingsReported(folder);

@@ -93,8 +93,8 @@ public:
 // when the units changed while no sample is loaded (the current test
 // information is then the next test's); the second Y axis caption; the
 // graph, the result grid, the results and the curves redrawn; the unit
-// captions.
+// captions. `keptRanges`: the screen graph's ranges kept at file open.
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
-                                          GraphSetupHost& host);
+                                          GraphSetupHost& host, std::array<double, 12>& keptRanges);
 
 }  // namespace qirel

@@ -6,6 +6,8 @@
 // labels and printer, and everything that draws is handed it.
 #pragma once
 
+#include <array>
+
 #include "graph/output_surface.h"
 #include "graph/tick_labels.h"
 
@@ -22,6 +24,7 @@ struct GraphScreen {
     ManualYield* manualYield = nullptr;  // nullptr: the manual yield choice cannot be armed
     FontMeasurer* printer = nullptr;   // nullptr: no printer installed
     TickLabelState tickLabels;         // what the labels show after the last layout (pages copy it)
+    std::array<double, 12> keptRanges{};  // the axis ranges kept around the loading of files
 
     DrawTarget Target() const { return ScreenTarget(surface); }
     // A page surface of kind `kind` with this graph's printer for its fonts.

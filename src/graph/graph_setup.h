@@ -4,6 +4,7 @@
 // setup is read afresh at each call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -43,13 +44,14 @@ void DrawScreenSegment(OutputSurface& screen, std::int16_t axis, double x1, doub
 // peel.
 bool StrengthPerLength();
 
-// Keeps the twelve range values of the current setup / puts them back (only
-// when rescaling at file open is on).
-void KeepAxisRanges();
-void RestoreAxisRanges();
+// Keeps the twelve range values of the current setup in `kept` / puts them
+// back (only when rescaling at file open is on).
+void KeepAxisRanges(std::array<double, 12>& kept);
+void RestoreAxisRanges(const std::array<double, 12>& kept);
 // Converts each kept value by its range entry (0 load, 1 displacement,
 // 2 strength, 3 elongation, 4 unused, 5 time), as the display units change:
 // a restore then puts back ranges in the units shown.
-void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert);
+void ConvertKeptAxisRanges(std::array<double, 12>& kept,
+                           const std::function<double(int entry, double value)>& convert);
 
 }  // namespace qirel

@@ -11,8 +11,6 @@
 namespace qirel {
 
 namespace {
-std::array<double, 12> gKeptRanges{};
-
 // AxisRange entry q: Min at 2q, Max at 2q + 1.
 AxisSpan RangeEntry(const GraphSetup& g, int entry) {
     return {g.AxisRange[static_cast<std::size_t>(2 * entry + 1)], g.AxisRange[static_cast<std::size_t>(2 * entry)]};
@@ -90,15 +88,15 @@ void DrawPageSegment(const DrawTarget& t, std::int16_t axis, double x1, double y
     DrawPageSegmentWith(*page, t.plot, XSpan(), YSpan(axis), x1, y1, x2, y2, color);
 }
 
-void KeepAxisRanges() { gKeptRanges = CurrentGraph().AxisRange; }
+void KeepAxisRanges(std::array<double, 12>& kept) { kept = CurrentGraph().AxisRange; }
 
-void RestoreAxisRanges() {
-    if (tSettings().View.AutoScale[1] == -1) CurrentGraph().AxisRange = gKeptRanges;
+void RestoreAxisRanges(const std::array<double, 12>& kept) {
+    if (tSettings().View.AutoScale[1] == -1) CurrentGraph().AxisRange = kept;
 }
 
-void ConvertKeptAxisRanges(const std::function<double(int entry, double value)>& convert) {
-    for (std::size_t i = 0; i < gKeptRanges.size(); ++i)
-        gKeptRanges[i] = convert(static_cast<int>(i / 2), gKeptRanges[i]);
+void ConvertKeptAxisRanges(std::array<double, 12>& kept,
+                           const std::function<double(int entry, double value)>& convert) {
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = convert(static_cast<int>(i / 2), kept[i]);
 }
 
 double MatchFontSize(const DrawTarget& t, double size) {

@@ -24,7 +24,7 @@ void GraphCurveDisplay::LayoutTickLabels(std::int32_t yLines, std::int32_t xLine
     qirel::LayoutTickLabels(screen_, yLines, xLines);
 }
 
-void GraphCurveDisplay::RestoreAxisRanges() { qirel::RestoreAxisRanges(); }
+void GraphCurveDisplay::RestoreAxisRanges() { qirel::RestoreAxisRanges(screen_.keptRanges); }
 
 std::int32_t GraphCurveDisplay::GetCurveColor(std::int16_t slot, std::int16_t quantity) {
     return static_cast<std::int32_t>(qirel::GetCurveColor(slot, quantity));

@@ -602,7 +602,8 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     f.lengthUnit = LengthUnit::cm;
     f.secondYAxis = false;
     RecordingHost host;
-    ASSERT_TRUE(ApplyGraphSetupToProgram(f, dir.path(), host).applied);
+    std::array<double, 12> kept{};
+    ASSERT_TRUE(ApplyGraphSetupToProgram(f, dir.path(), host, kept).applied);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"result points", "panel", "Y1 caption hidden", "axes", "grid",
                                                      "results", "curves", "unit captions"}));
 
@@ -634,14 +635,15 @@ TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewU
     tSettings().Units.Load = ForceUnit::kgf;
     tSettings().View.AutoScale[1] = -1;
     CurrentGraph().AxisRange = {0, 100, 0, 50, 0, 40, 0, 30, 0, 100, 0, 60};
-    KeepAxisRanges();
+    std::array<double, 12> kept{};
+    KeepAxisRanges(kept);
     CurrentGraph().AxisRange[1] = 7;  // as fitted to the loaded samples
     GraphSetupForm f = LoadGraphSetupForm(tSettings(), 0);
     f.loadUnit = ForceUnit::N;
     f.lengthUnit = LengthUnit::cm;
     RecordingHost host;
-    ApplyGraphSetupToProgram(f, dir.path(), host);
-    RestoreAxisRanges();
+    ApplyGraphSetupToProgram(f, dir.path(), host, kept);
+    RestoreAxisRanges(kept);
     const std::array<double, 12> expected{0, 100 * kKgfToN, 0, 5, 0, 40, 0, 30, 0, 100, 0, 60};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(CurrentGraph().AxisRange[i], expected[i], 1e-9) << i;
 }
@@ -656,7 +658,8 @@ TEST(ApplySetupOnTheProgram, WithoutAUnitChangeOnlyTheSettingsAreWritten) {
     f.xQuantity = 0;
     f.secondYAxis = true;
     RecordingHost host;
-    ApplyGraphSetupToProgram(f, dir.path(), host);
+    std::array<double, 12> kept{};
+    ApplyGraphSetupToProgram(f, dir.path(), host, kept);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / kSettingsFileName));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / kCalibrationFileName));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / kDataInfoFileName));

@@ -164,13 +164,13 @@ TEST_F(Frame, PageSegmentsDrawOnPageSurfacesOnly) {
 TEST_F(Frame, KeptRangesComeBackOnlyWithRescaleAtOpen) {
     SetRange(0, -5, 500);
     SetRange(5, 0, 120);
-    KeepAxisRanges();
+    KeepAxisRanges(gs.keptRanges);
     SetRange(0, 0, 1);
     SetRange(5, 0, 2);
-    RestoreAxisRanges();  // rescale at file open off: nothing changes
+    RestoreAxisRanges(gs.keptRanges);  // rescale at file open off: nothing changes
     EXPECT_EQ(graph().AxisRange[1], 1);
     tSettings().View.AutoScale[1] = -1;
-    RestoreAxisRanges();
+    RestoreAxisRanges(gs.keptRanges);
     EXPECT_EQ(graph().AxisRange[0], -5);
     EXPECT_EQ(graph().AxisRange[1], 500);
     EXPECT_EQ(graph().AxisRange[11], 120);

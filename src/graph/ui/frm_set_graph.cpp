@@ -97,8 +97,9 @@ void SetOption(QButtonGroup* group, const std::array<QRadioButton*, 5>& options,
 
 }  // namespace
 
-FrmSetGraph::FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host, QWidget* parent)
-    : QDialog(parent), folder_(folder), host_(host) {
+FrmSetGraph::FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host,
+                         std::array<double, 12>& keptRanges, QWidget* parent)
+    : QDialog(parent), folder_(folder), host_(host), keptRanges_(keptRanges) {
     setObjectName("frmSetGraph");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -523,7 +524,7 @@ GraphSetupForm FrmSetGraph::Form() const {
 void FrmSetGraph::cmdAdapt_Click() {
     if (!cmdAdapt->isEnabled()) return;
     cmdAdapt->setEnabled(false);
-    const GraphApplyResult r = ApplyGraphSetupToProgram(Form(), folder_, host_);
+    const GraphApplyResult r = ApplyGraphSetupToProgram(Form(), folder_, host_, keptRanges_);
     if (!r.applied) return;
     for (std::size_t b = 0; b < txtBuff.size(); ++b) txtBuff[b]->setText(Q(r.range[b]));
 }

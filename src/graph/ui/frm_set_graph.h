@@ -31,8 +31,10 @@ class FrmSetGraph : public QDialog {
 
 public:
     // `folder`: the program folder the settings files are in; `host`: the
-    // main window's part of Apply.
-    FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host, QWidget* parent = nullptr);
+    // main window's part of Apply; `keptRanges`: the screen graph's ranges
+    // kept at file open, converted with the units.
+    FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host, std::array<double, 12>& keptRanges,
+                QWidget* parent = nullptr);
 
     // The Click of cmdAdapt: Apply (nothing while it is disabled).
     void cmdAdapt_Click();
@@ -110,6 +112,7 @@ private:
 
     std::filesystem::path folder_;
     GraphSetupHost& host_;
+    std::array<double, 12>& keptRanges_;
     int nGraphKind = 0;
     std::int32_t nXChoice = 1;
     std::array<std::int32_t, 2> aYChoice{0, 1};

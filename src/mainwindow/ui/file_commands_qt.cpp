@@ -99,7 +99,9 @@ void QtFileCommands::SelectTestKind(int kind) {
     if (window_) window_->TestColumn().SelectTestKind(kind);
 }
 
-void QtFileCommands::KeepAxisRanges() { qirel::KeepAxisRanges(); }
+void QtFileCommands::KeepAxisRanges() {
+    if (window_) qirel::KeepAxisRanges(window_->Screen().keptRanges);
+}
 
 void QtFileCommands::AutoScaleLoaded() {
     if (curves_) curves_->AutoScaleLoaded();

@@ -31,7 +31,7 @@ void MainGraphSetupHost::ShowUnitCaptions() { window_.ShowUnitCaptions(); }
 void AddGraphDialogs(DialogTable& table, CurveDisplay& curves, ResultAnalysis& results) {
     table.Add(Command::Graph, [&curves, &results](FrmMain& main) {
         MainGraphSetupHost host(main, curves, results);
-        FrmSetGraph dialog(main.Folder(), host, &main);
+        FrmSetGraph dialog(main.Folder(), host, main.Screen().keptRanges, &main);
         dialog.exec();
     });
     table.Add(Command::LineColor, [](FrmMain& main) {

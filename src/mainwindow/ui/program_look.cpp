@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPointer>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -14,7 +13,14 @@ namespace qirel {
 
 namespace {
 
-QPointer<QTranslator> gQtKorean;  // installed while the language is Korean
+// The Korean translator is a child of the application, which owns it while
+// the language is Korean; it is found again by this name.
+constexpr const char* kQtKoreanName = "qirel-qt-korean";
+
+QTranslator* QtKorean() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app ? app->findChild<QTranslator*>(kQtKoreanName, Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 }  // namespace
 
@@ -30,22 +36,23 @@ void ApplyProgramLook(QApplication& app) {
 }
 
 bool ApplyQtLanguage(int language) {
+    QTranslator* installed = QtKorean();
     if (language != kLanguageKorean) {
-        if (gQtKorean) {
-            QCoreApplication::removeTranslator(gQtKorean);
-            delete gQtKorean;
+        if (installed) {
+            QCoreApplication::removeTranslator(installed);
+            delete installed;
         }
         return true;
     }
-    if (gQtKorean) return true;
+    if (installed) return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
+    translator->setObjectName(kQtKoreanName);
     if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), "qt", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
-    gQtKorean = translator;
     return true;
 }
 

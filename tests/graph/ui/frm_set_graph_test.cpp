@@ -54,7 +54,7 @@ protected:
     void TearDown() override { LoadedSamples().Clear(); }
 
     std::unique_ptr<FrmSetGraph> Open() {
-        auto d = std::make_unique<FrmSetGraph>(dir.path(), host);
+        auto d = std::make_unique<FrmSetGraph>(dir.path(), host, keptRanges);
         d->show();
         QApplication::setActiveWindow(d.get());
         QApplication::processEvents();
@@ -88,6 +88,7 @@ protected:
 
     TempDir dir;
     RecordingHost host;
+    std::array<double, 12> keptRanges{};
 };
 
 TEST_F(SetGraphDialog, OpeningAndOkWritesNothing) {

@@ -63,7 +63,8 @@ TEST(GraphDialogs, TakenDownWhileShownWithTheFocusInABox) {
     SetInfoDefaults();
     SetLanguageUnitNames();
     QuietHost host;
-    TypeThenTakeDown<FrmSetGraph>([&] { return std::make_unique<FrmSetGraph>(dir.path(), host); });
+    std::array<double, 12> keptRanges{};
+    TypeThenTakeDown<FrmSetGraph>([&] { return std::make_unique<FrmSetGraph>(dir.path(), host, keptRanges); });
     TypeThenTakeDown<dlgSetLineColor>([&] { return std::make_unique<dlgSetLineColor>(dir.path(), [] {}); });
 }
 

@@ -249,7 +249,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         const auto unnamed = Unnamed(&text);
         EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
         MainGraphSetupHost graphHost(*w, rig.curves, rig.results);
-        FrmSetGraph graph(rig.dir.path(), graphHost, w.get());
+        FrmSetGraph graph(rig.dir.path(), graphHost, w->Screen().keptRanges, w.get());
         EXPECT_TRUE(Unnamed(&graph).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&graph));
         dlgSetLineColor colors(rig.dir.path(), {}, w.get());
         EXPECT_TRUE(Unnamed(&colors).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&colors));

@@ -322,7 +322,10 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
             {"text conversion",
              [](Side& s) { return std::make_unique<dlgTextview>(s.rig.messages, s.rig.dir.path(), s.main.get()); }},
             {"graph setup",
-             [](Side& s) { return std::make_unique<FrmSetGraph>(s.rig.dir.path(), *s.graphHost, s.main.get()); }},
+             [](Side& s) {
+                 return std::make_unique<FrmSetGraph>(s.rig.dir.path(), *s.graphHost, s.main->Screen().keptRanges,
+                                                      s.main.get());
+             }},
             {"machine settings",
              [](Side& s) {
                  return std::make_unique<DlgCalibration>(s.rig.dir.path(), s.rig.messages, s.machineHost, s.main.get());
