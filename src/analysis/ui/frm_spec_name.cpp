@@ -16,8 +16,8 @@
 
 namespace qirel {
 
-FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), language_(tSettings.Language == 0 ? 0 : 1) {
+FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, LotResults& lot, QWidget* parent)
+    : SetupDialog(folder, prompts, parent), lot_(lot), language_(tSettings.Language == 0 ? 0 : 1) {
     setObjectName("frmSpecName");
 
     auto* v = new QVBoxLayout(this);
@@ -114,6 +114,6 @@ int FrmSpecName::BoxForKey(int box, int key) const {
     return -1;
 }
 
-bool FrmSpecName::Store(const std::filesystem::path& folder) { return AdaptItemNames(folder, aEditNames_); }
+bool FrmSpecName::Store(const std::filesystem::path& folder) { return AdaptItemNames(folder, aEditNames_, lot_); }
 
 }  // namespace qirel

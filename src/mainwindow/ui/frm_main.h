@@ -51,6 +51,7 @@ namespace qirel {
 class ConditionPanel;
 class DialogLauncher;
 class GraphView;
+class LotResults;
 class MachineControlsQt;
 class ManualMotion;
 class ResultGridTable;
@@ -65,6 +66,8 @@ struct MainWindowServices {
     // The screen graph the window binds its graph and labels into (none: the
     // window's own).
     GraphScreen* screen = nullptr;
+    // The lot results the result grid shows (none: the window's own).
+    LotResults* lot = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
     ReportOutput* reports = nullptr;
@@ -172,6 +175,8 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     // Where the window and its parts ask the operator.
     Prompts& OperatorPrompts() { return *prompts_; }
+    // The lot results the result grid shows, for the dialogs that change them.
+    LotResults& Lot() { return *lot_; }
 
     // ---- Menus (top menus are QMenu; their items QAction) ----
     QMenu* mnuFile = nullptr;
@@ -218,6 +223,10 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<GraphScreen> ownScreen_;
     GraphScreen* screen_;
+    // Holds the lot results the window made itself (none given): a child of
+    // the window added last, so that it goes after the result grid's view.
+    QObject* ownLot_ = nullptr;
+    LotResults* lot_;
     Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;

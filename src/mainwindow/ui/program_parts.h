@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "analysis/lot_results.h"
 #include "analysis/manual_yield.h"
 #include "analysis/yield_marks.h"
 #include "mainwindow/subsystem_services.h"
@@ -20,6 +21,9 @@
 namespace qirel {
 
 struct ProgramParts {
+    // The lot results: the statistics, the result grid and its shown items.
+    // Made first, so that it outlives every part that works on it.
+    std::unique_ptr<LotResults> lot = std::make_unique<LotResults>();
     // The screen graph: the window binds its graph and labels into it, and
     // everything that draws is handed it.
     std::unique_ptr<GraphScreen> screen = std::make_unique<GraphScreen>();
@@ -62,7 +66,8 @@ struct ProgramParts {
 ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts);
 
-// The result view and spec setup and the result item names dialogs.
+// The result view and spec setup and the result item names dialogs (they lay
+// out the result grid of the window's lot results again).
 void AddResultItemDialogs(DialogTable& table);
 // The yield setup dialog (it redraws the window's screen graph).
 void AddYieldDialog(DialogTable& table);
