@@ -242,8 +242,10 @@ void FillResultRow(LotResults& lot, int slot) {
         const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
         const std::string format = GetItemFormat(item);
         grid.SetText(row, c, FormatNumber(GetItemValue(slot, sample->Info, sample->Result, item), format));
-        for (std::size_t k = 0; k < statistics.size(); ++k)
-            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(StatisticValue(lot.statistics, statistics[k], item), format));
+        for (std::size_t k = 0; k < statistics.size(); ++k) {
+            const double value = StatisticValue(lot.statistics, statistics[k], item);
+            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(value, format));
+        }
     }
 }
 
