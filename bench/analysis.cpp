@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/lot_statistics.h"
+#include "analysis/lot_results.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
@@ -117,9 +117,10 @@ void BM_LotStatistics(benchmark::State& state) {
     tSettings().ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
     LoadManySamples(count);
     const int last = count - 1;
+    LotStatistics stats;
     for (auto _ : state) {
-        ComputeLotStatistics(last, aSampleInfo(last), aSampleResult(last));
-        benchmark::DoNotOptimize(tResultStd);
+        ComputeLotStatistics(stats, last, aSampleInfo(last), aSampleResult(last));
+        benchmark::DoNotOptimize(stats.tResultStd);
     }
     LoadedSamples().Clear();
 }
@@ -130,16 +131,17 @@ void BM_LotStatisticsFold(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     tSettings().ResultRows.KsAverage = static_cast<std::int16_t>(state.range(1));
     LoadManySamples(count);
+    LotStatistics stats;
     for (auto _ : state) {
-        for (int s = 0; s < count; ++s) ComputeLotStatistics(s, aSampleInfo(s), aSampleResult(s));
-        benchmark::DoNotOptimize(tResultStd);
+        for (int s = 0; s < count; ++s) ComputeLotStatistics(stats, s, aSampleInfo(s), aSampleResult(s));
+        benchmark::DoNotOptimize(stats.tResultStd);
     }
     LoadedSamples().Clear();
 }
 BENCHMARK(BM_LotStatisticsFold)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
 
 // A lot of `count` samples of `points` points each, every item of the grid shown.
-void LoadLot(int count, std::int32_t points) {
+void LoadLot(LotResults& lot, int count, std::int32_t points) {
     LoadedSamples().Clear();
     tSettings().TestKind = 0;
     tSettings().TailCut = 1;
@@ -154,13 +156,14 @@ void LoadLot(int count, std::int32_t points) {
         DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio, tSettings().Yield.UpperRatio,
                     tSettings().Yield.MaxRatio, tSettings().Yield.Offset * 50);
     }
-    BuildResultGrid();
+    BuildResultGrid(lot);
 }
 
 // The yardstick of the recomputation: the analyses of the lot alone.
 void BM_AnalyzeLot(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    LoadLot(count, static_cast<std::int32_t>(state.range(1)));
+    LotResults lot;
+    LoadLot(lot, count, static_cast<std::int32_t>(state.range(1)));
     for (auto _ : state) {
         for (int slot = 0; slot < count; ++slot) AnalyzeSample(slot);
         benchmark::DoNotOptimize(aSampleResult(count - 1));
@@ -171,10 +174,11 @@ BENCHMARK(BM_AnalyzeLot)->Args({50, 100000})->Repetitions(5)->Unit(benchmark::kM
 
 // The analyses, the statistics over the lot and every row of the grid.
 void BM_RecalcAllResults(benchmark::State& state) {
-    LoadLot(static_cast<int>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    LotResults lot;
+    LoadLot(lot, static_cast<int>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
     for (auto _ : state) {
-        RecalcAllResults();
-        benchmark::DoNotOptimize(ResultGrid().Text(4, 1));
+        RecalcAllResults(lot);
+        benchmark::DoNotOptimize(lot.grid.Text(4, 1));
     }
     LoadedSamples().Clear();
 }

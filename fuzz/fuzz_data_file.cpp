@@ -15,7 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qirel;
-    fuzz::OpenTwiceAndCheck(data, size, ".dat");
+    LotResults lot;
+    fuzz::OpenTwiceAndCheck(lot, data, size, ".dat");
 
     if (nSampleCount() > 0) {
         const LoadedSample& sample = LoadedSamples()[0];
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t row = 0; row < std::min<std::size_t>(rows.size(), 64); ++row)
             for (int column : layout.columns) AppendTextCell(cells, layout, column, static_cast<std::int64_t>(row), rows[row]);
     }
-    (void)ReYieldLoadedSamples();
-    fuzz::CheckGridValues();
+    (void)ReYieldLoadedSamples(lot);
+    fuzz::CheckGridValues(lot);
     LoadedSamples().Clear();
     return 0;
 }

@@ -76,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadedSamples().Clear();
     const std::string sample = (folder / "sample.dat").string();
     WriteSample(sample);
-    fuzz::OpenSample(sample);
-    fuzz::OpenSample(sample);
-    fuzz::CheckGridValues();
+    LotResults lot;
+    fuzz::OpenSample(lot, sample);
+    fuzz::OpenSample(lot, sample);
+    fuzz::CheckGridValues(lot);
     LoadedSamples().Clear();
     return 0;
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/lot_statistics.h"
+#include "analysis/lot_results.h"
 #include "analysis/recalc.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
@@ -104,9 +104,9 @@ inline void StartRecords() {
 }
 
 // Every value of the result grid of the loaded set: one row per sample, the
-// average and the deviation rows; each a finite number, and with `format`
-// also formatted as its cell shows it.
-inline void CheckGridValues(bool format = true) {
+// average and the deviation rows of `lot`; each a finite number, and with
+// `format` also formatted as its cell shows it.
+inline void CheckGridValues(const LotResults& lot, bool format = true) {
     auto check = [format](double v, int item, const char* row) {
         if (!std::isfinite(v)) Fault(std::string(row) + " item " + std::to_string(item) + " is not finite");
         if (!format) return;
@@ -119,15 +119,16 @@ inline void CheckGridValues(bool format = true) {
     }
     if (nSampleCount() == 0) return;
     for (int item = 0; item < kStatisticItems; ++item) {
-        check(GetRecordItemValue(tDataInfoAvg, tResultAvg, item), item, "average");
-        check(GetRecordItemValue(tDataInfoStd, tResultStd, item), item, "deviation");
+        const LotStatistics& s = lot.statistics;
+        check(GetRecordItemValue(s.tDataInfoAvg, s.tResultAvg, item), item, "average");
+        check(GetRecordItemValue(s.tDataInfoStd, s.tResultStd, item), item, "deviation");
     }
 }
 
 // Opens a file into the loaded set as the open command does: a file that
 // cannot be read leaves the set; the first sample's test kind becomes the
-// current one; the sample is analysed and the statistics follow.
-inline void OpenSample(const std::string& path) {
+// current one; the sample is analysed and the statistics of `lot` follow.
+inline void OpenSample(LotResults& lot, const std::string& path) {
     LoadedSampleSet& set = LoadedSamples();
     const std::int16_t formatBefore = set.LastFormat();
     const int slot = set.Add(path);
@@ -142,29 +143,30 @@ inline void OpenSample(const std::string& path) {
         if (IsValidTestKind(kind) && kind != tSettings().TestKind) {
             tSettings().TestKind = static_cast<std::int16_t>(kind);
             for (int s = 0; s < nSampleCount(); ++s) RebuildDisplayCurve(s);
-            RecalcAllResults();
+            RecalcAllResults(lot);
         }
         tDataInfoBackup() = tDataInfo();
         tDataInfo() = aSampleInfo(0);
     }
     LoadedSample& sample = set[slot];
     AnalyzeSample(sample, CurrentAnalysisConditions());
-    ComputeLotStatistics(slot, sample.Info, sample.Result);
+    ComputeLotStatistics(lot.statistics, slot, sample.Info, sample.Result);
 }
 
 // The input opened twice as a sample file with this extension (".dat",
-// ".csv"), analysed, the statistics over both copies computed, the result
-// grid checked; then the whole set recalculated, as a change of the analysis
-// conditions does, and checked again with every cell formatted.
-inline void OpenTwiceAndCheck(const std::uint8_t* data, std::size_t size, std::string_view extension) {
+// ".csv"), analysed, the statistics of `lot` over both copies computed, the
+// result grid checked; then the whole set recalculated, as a change of the
+// analysis conditions does, and checked again with every cell formatted.
+inline void OpenTwiceAndCheck(LotResults& lot, const std::uint8_t* data, std::size_t size,
+                              std::string_view extension) {
     const std::string a = PutFile("a" + std::string(extension), data, size);
     const std::string b = PutFile("b" + std::string(extension), data, size);
     StartRecords();
-    OpenSample(a);
-    OpenSample(b);
-    CheckGridValues(false);
-    RecalcAllResults();
-    CheckGridValues();
+    OpenSample(lot, a);
+    OpenSample(lot, b);
+    CheckGridValues(lot, false);
+    RecalcAllResults(lot);
+    CheckGridValues(lot);
 }
 
 }  // namespace qirel::fuzz

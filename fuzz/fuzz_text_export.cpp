@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qirel;
-    fuzz::OpenTwiceAndCheck(data, size, ".csv");
+    LotResults lot;
+    fuzz::OpenTwiceAndCheck(lot, data, size, ".csv");
     LoadedSamples().Clear();
     return 0;
 }

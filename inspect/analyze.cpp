@@ -6,9 +6,8 @@
 #include <limits>
 #include <system_error>
 
-#include "analysis/lot_statistics.h"
+#include "analysis/lot_results.h"
 #include "analysis/open_sample.h"
-#include "analysis/result_grid.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -27,7 +26,7 @@ namespace qirel::inspect {
 
 namespace fs = std::filesystem;
 
-void StartRecords(const std::optional<fs::path>& home) {
+void StartRecords(LotResults& lot, const std::optional<fs::path>& home) {
     std::error_code ec;
     fs::path folder = home ? *home : fs::current_path(ec);
     folder = fs::absolute(folder, ec).lexically_normal();
@@ -57,7 +56,7 @@ void StartRecords(const std::optional<fs::path>& home) {
     tResult() = ResultRecord{};
     LoadedSamples().Clear();
     // The result grid as the window lays it out at its start.
-    BuildResultGrid();
+    BuildResultGrid(lot);
 }
 
 namespace {
@@ -95,13 +94,13 @@ QJsonObject SampleJson(int slot) {
     return o;
 }
 
-QJsonObject StatisticsJson() {
+QJsonObject StatisticsJson(const LotStatistics& stats) {
     QJsonObject o;
     o.insert("average", tSettings().ResultRows.KsAverage != 0 && nSampleCount() > 1 ? "KS Average" : "Average");
     QJsonArray items;
     for (int item = 0; item < kStatisticItems; ++item) {
-        const double avg = GetRecordItemValue(tDataInfoAvg, tResultAvg, item);
-        const double dev = GetRecordItemValue(tDataInfoStd, tResultStd, item);
+        const double avg = GetRecordItemValue(stats.tDataInfoAvg, stats.tResultAvg, item);
+        const double dev = GetRecordItemValue(stats.tDataInfoStd, stats.tResultStd, item);
         QJsonObject i;
         i.insert("item", item);
         i.insert("title", QString::fromStdString(GetItemTitle(item)));
@@ -118,7 +117,7 @@ QJsonObject StatisticsJson() {
 
 }  // namespace
 
-void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems) {
+void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems) {
     // A file already in the set is not added again.
     LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
@@ -129,8 +128,8 @@ void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems)
         throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
     // Read and shown as the window's Open reads and shows it; the window's
     // kind list, ranges and drawing have no part here.
-    SampleOpenHost noWindow;
-    if (OpenSampleFile(path, set.FormatOfPath(path), false, noWindow) < 0) {
+    WindowlessOpening noWindow(lot);
+    if (OpenSampleFile(lot, path, set.FormatOfPath(path), false, noWindow) < 0) {
         // A file that cannot be read is not kept in the set.
         problems.push_back(path + ": cannot be read as a sample (a data file needs its 6,000 bytes of test "
                                   "information and results; a text sample a .csv name, a column line naming load, "
@@ -143,7 +142,7 @@ namespace {
 
 // The data files a lot list names, each looked up when its turn comes (the
 // first sample may change the test kind and with it the data folder).
-void LoadLotList(const std::string& lot, std::vector<std::string>& problems) {
+void LoadLotList(LotResults& results, const std::string& lot, std::vector<std::string>& problems) {
     const auto lines = ReadLotList(lot);
     if (!lines) {
         problems.push_back(lot + ": cannot be read");
@@ -153,7 +152,7 @@ void LoadLotList(const std::string& lot, std::vector<std::string>& problems) {
     for (std::size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];
         const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
-        if (!file.empty()) LoadAndAnalyze(file, problems);
+        if (!file.empty()) LoadAndAnalyze(results, file, problems);
         else if (!LotLineFileName(line).empty())
             problems.push_back(lot + ": line " + std::to_string(i + 1) + " names \"" + line +
                                "\", which is neither in the list's folder nor in the data folder " +
@@ -163,7 +162,7 @@ void LoadLotList(const std::string& lot, std::vector<std::string>& problems) {
 
 }  // namespace
 
-void LoadFiles(const std::vector<fs::path>& files, const std::optional<fs::path>& home,
+void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::optional<fs::path>& home,
                std::vector<std::string>& problems) {
     // Every file must be there before anything is loaded.
     std::vector<std::string> paths;
@@ -175,19 +174,20 @@ void LoadFiles(const std::vector<fs::path>& files, const std::optional<fs::path>
         paths.push_back(fs::absolute(f, ec).lexically_normal().string());
     }
 
-    StartRecords(home);
+    StartRecords(lot, home);
 
     for (const std::string& path : paths) {
         // The folder of an opened file becomes the data folder (in memory).
         SetDataFolderFromPath(path);
-        if (LowerTail(path, 4) == ".lot") LoadLotList(path, problems);
-        else LoadAndAnalyze(path, problems);
+        if (LowerTail(path, 4) == ".lot") LoadLotList(lot, path, problems);
+        else LoadAndAnalyze(lot, path, problems);
     }
 }
 
 int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>& home) {
     std::vector<std::string> problems;
-    LoadFiles(files, home, problems);
+    LotResults lot;
+    LoadFiles(lot, files, home, problems);
 
     QJsonObject out;
     out.insert("home", home ? QJsonValue(QString::fromStdString(home->string())) : QJsonValue());
@@ -202,7 +202,7 @@ int RunAnalyze(const std::vector<fs::path>& files, const std::optional<fs::path>
     QJsonArray samples;
     for (int slot = 0; slot < nSampleCount(); ++slot) samples.append(SampleJson(slot));
     out.insert("samples", samples);
-    if (nSampleCount() > 0) out.insert("statistics", StatisticsJson());
+    if (nSampleCount() > 0) out.insert("statistics", StatisticsJson(lot.statistics));
     PrintJson(out);
     for (const auto& p : problems) PrintMessage(p);
     return problems.empty() ? kExitOk : kExitBadFile;

@@ -14,6 +14,10 @@
 
 #include "core/bytes.h"
 
+namespace qirel {
+class LotResults;
+}  // namespace qirel
+
 namespace qirel::inspect {
 
 // Exit codes.
@@ -91,17 +95,17 @@ int RunReport(const std::vector<std::filesystem::path>& files, const std::filesy
 // ---- Shared by the commands that load samples ----
 
 // StartRecords, then the files (data files, text samples and lot lists)
-// loaded and analysed as the open command does; what keeps a file out of the
-// set goes into `problems`. Throws CommandError for a missing file.
-void LoadFiles(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& home,
-               std::vector<std::string>& problems);
+// loaded and analysed into `lot` as the open command does; what keeps a file
+// out of the set goes into `problems`. Throws CommandError for a missing file.
+void LoadFiles(LotResults& lot, const std::vector<std::filesystem::path>& files,
+               const std::optional<std::filesystem::path>& home, std::vector<std::string>& problems);
 
 // The records as a start of the program leaves them: defaults, then the
 // settings and the test information of the program folder when one is given.
-// Nothing is written into that folder.
-void StartRecords(const std::optional<std::filesystem::path>& home);
-// Adds one data file or text sample to the set and analyses it, as the open
-// command does; what keeps it out of the set goes into `problems`.
-void LoadAndAnalyze(const std::string& path, std::vector<std::string>& problems);
+// Nothing is written into that folder. The result grid of `lot` is laid out.
+void StartRecords(LotResults& lot, const std::optional<std::filesystem::path>& home);
+// Adds one data file or text sample to the set and analyses it into `lot`, as
+// the open command does; what keeps it out of the set goes into `problems`.
+void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems);
 
 }  // namespace qirel::inspect

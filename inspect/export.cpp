@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "analysis/lot_results.h"
 #include "core/loaded_samples.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
@@ -23,10 +24,11 @@ int RunExport(const fs::path& file, const fs::path& out, int fileKind, const std
     if (!fs::is_regular_file(st)) throw CommandError(kExitBadFile, file.string() + ": not a regular file");
     const std::string path = fs::absolute(file, ec).lexically_normal().string();
 
-    StartRecords(home);
+    LotResults lot;
+    StartRecords(lot, home);
     SetDataFolderFromPath(path);
     std::vector<std::string> problems;
-    LoadAndAnalyze(path, problems);
+    LoadAndAnalyze(lot, path, problems);
     if (!problems.empty()) throw CommandError(kExitBadFile, problems.front());
 
     const LoadedSample& sample = LoadedSamples()[0];

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/yield_marks.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
@@ -43,12 +43,13 @@ public:
 
 int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std::optional<fs::path>& home) {
     std::vector<std::string> problems;
-    LoadFiles(files, home, problems);
+    LotResults lot;
+    LoadFiles(lot, files, home, problems);
 
     // The window's state after an open: the grid laid out and filled, the
     // ranges taken from the samples when automatic, the tick texts.
-    BuildResultGrid();
-    RecalcAllResults();
+    BuildResultGrid(lot);
+    RecalcAllResults(lot);
     if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     const GraphSetup& g = CurrentGraph();
     GraphScreen screen;  // no picture: the tick texts alone
@@ -71,10 +72,10 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     QtLogoPainter logo;
     ReportLogo headerLogo{&logo, {}};
 
-    const bool written =
-        WriteReportPdf(ReportParts{&screen, &headerLogo}, QString::fromStdString(pdf.string()), &prompts);
+    const ReportParts parts{&screen, &headerLogo, &lot};
+    const bool written = WriteReportPdf(parts, QString::fromStdString(pdf.string()), &prompts);
     if (!written) throw CommandError(kExitBadFile, pdf.string() + ": the report could not be written");
-    PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount()) + " page(s) written");
+    PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount(parts)) + " page(s) written");
     for (const auto& p : problems) PrintMessage(p);
     return problems.empty() ? kExitOk : kExitBadFile;
 }

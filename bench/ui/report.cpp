@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
 #include "core/settings_record.h"
 #include "graph/grid.h"
@@ -34,11 +35,12 @@ constexpr std::int32_t kPoints = 100'000;
 struct ReportPanel {
     ReportPanel() {
         LoadTenTensionSamples(kPoints);
-        BuildResultGrid();
-        for (int slot = 0; slot < 10; ++slot) FillResultRow(slot);
+        BuildResultGrid(lot);
+        for (int slot = 0; slot < 10; ++slot) FillResultRow(lot, slot);
         RedrawAxes(panel.screen);
         tSettings().Print.DivisionGraph = 1;
     }
+    LotResults lot;
     Panel panel;
 };
 
@@ -59,11 +61,11 @@ void BM_ReportPdfTenSamples100k(benchmark::State& state) {
     ThePanel();
     tSettings().Print.DivisionGraph = static_cast<std::int16_t>(state.range(0));
     const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
+    const ReportParts parts{&ThePanel().panel.screen, nullptr, &ThePanel().lot};
     for (auto _ : state) {
-        if (!WriteReportPdf(ReportParts{&ThePanel().panel.screen, nullptr}, pdf, nullptr))
-            state.SkipWithError("the PDF could not be written");
+        if (!WriteReportPdf(parts, pdf, nullptr)) state.SkipWithError("the PDF could not be written");
     }
-    state.counters["pages"] = ReportPageCount();
+    state.counters["pages"] = ReportPageCount(parts);
     state.counters["bytes"] = static_cast<double>(QFile(pdf).size());
     QFile::remove(pdf);
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
@@ -42,13 +42,14 @@ struct Lot {
             sample.Result.MaxIndex = 14;
             sample.Result.BreakIndex = 18;
         }
-        BuildResultGrid();
+        BuildResultGrid(results);
         view.resize(1100, 180);
         view.show();
-        RecalcAllResults();
+        RecalcAllResults(results);
         QApplication::processEvents();
     }
-    ResultGridTable view;
+    LotResults results;
+    ResultGridTable view{results.grid, nullptr};
 };
 
 // The application of the benchmarks, made before the first widget.
@@ -71,10 +72,10 @@ Lot& TheLot() {
 void BM_RefillAndPaint(benchmark::State& state) {
     Lot& lot = TheLot();
     for (auto _ : state) {
-        RefillResultGrid();
+        RefillResultGrid(lot.results);
         lot.view.repaint();
     }
-    state.counters["rows"] = ResultGrid().Rows();
+    state.counters["rows"] = lot.results.grid.Rows();
 }
 BENCHMARK(BM_RefillAndPaint)->Unit(benchmark::kMillisecond);
 

@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
@@ -123,11 +123,12 @@ void BM_EndOfTest(benchmark::State& state) {
     tSettings().LotGeometry.Mode = 0;
     SetCalibrationDefaults();
     InitStopwatch();
-    BuildResultGrid();
+    LotResults lot;
+    BuildResultGrid(lot);
     bench::AnsweringPrompts prompts(true);  // Yes to the save
     IdleFileHost fileHost;
     EmptyResultGrid grid;
-    DataFileCommands files(prompts, fileHost, grid);
+    DataFileCommands files(prompts, fileHost, grid, lot);
     LiveReadings live;
     SavingHost host(files, live.recording);
     TestRun run(dir, live, prompts, host);

@@ -10,19 +10,6 @@
 
 namespace qirel {
 
-DataInfoRecord tDataInfoAvg;
-ResultRecord tResultAvg;
-DataInfoRecord tDataInfoStd;
-ResultRecord tResultStd;
-DataInfoRecord tDataInfoRange;
-ResultRecord tResultRange;
-
-namespace {
-LotAverages gLotAverages;
-}  // namespace
-
-const LotAverages& LastLotAverages() { return gLotAverages; }
-
 namespace {
 
 // Calls f(item, field) for the field of each of the 35 items, in item order.
@@ -168,12 +155,12 @@ double ComputeKsAverage(int count, std::span<double> values) {
     return sum;
 }
 
-void ComputeLotKsAverages(int lastSlot) {
+void ComputeLotKsAverages(LotStatistics& stats, int lastSlot) {
     if (lastSlot < 1 || !LoadedSamples().Has(lastSlot)) return;
-    SetStatisticValues(tDataInfoAvg, tResultAvg, KsAveragesOf(CollectValues(lastSlot + 1)));
+    SetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg, KsAveragesOf(CollectValues(lastSlot + 1)));
 }
 
-void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) {
+void ComputeLotStatistics(LotStatistics& stats, int slot, DataInfoRecord& info, ResultRecord& result) {
     if (!LoadedSamples().Has(slot)) return;
 
     // The sample's own check-point averages enter the statistics below.
@@ -181,21 +168,21 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
 
     const ItemValues zero{};
     if (slot == 0) {
-        tDataInfoAvg = aSampleInfo(0);
-        tResultAvg = aSampleResult(0);
-        ClearSpecimenValues(tDataInfoStd);
-        ClearResultRecord(tResultStd);
-        SetStatisticValues(tDataInfoStd, tResultStd, zero);
-        SetStatisticValues(tDataInfoRange, tResultRange, zero);
-        const ItemValues own = GetStatisticValues(tDataInfoAvg, tResultAvg);
-        gLotAverages = LotAverages{own, own, zero, zero};
+        stats.tDataInfoAvg = aSampleInfo(0);
+        stats.tResultAvg = aSampleResult(0);
+        ClearSpecimenValues(stats.tDataInfoStd);
+        ClearResultRecord(stats.tResultStd);
+        SetStatisticValues(stats.tDataInfoStd, stats.tResultStd, zero);
+        SetStatisticValues(stats.tDataInfoRange, stats.tResultRange, zero);
+        const ItemValues own = GetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg);
+        stats.averages = LotAverages{own, own, zero, zero};
         return;
     }
 
     const int count = slot + 1;
-    ClearSpecimenValues(tDataInfoAvg);
-    ClearResultRecord(tResultAvg);
-    SetStatisticValues(tDataInfoAvg, tResultAvg, zero);
+    ClearSpecimenValues(stats.tDataInfoAvg);
+    ClearResultRecord(stats.tResultAvg);
+    SetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg, zero);
 
     // Both averages and the spread around each; the records keep the pair
     // the KS switch chooses.
@@ -206,9 +193,9 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
     a.deviationFromMean = DeviationsAround(rows, a.mean);
     a.deviationFromKs = DeviationsAround(rows, a.ks);
     const bool ks = tSettings().ResultRows.KsAverage != 0;
-    SetStatisticValues(tDataInfoAvg, tResultAvg, ks ? a.ks : a.mean);
-    SetStatisticValues(tDataInfoStd, tResultStd, ks ? a.deviationFromKs : a.deviationFromMean);
-    gLotAverages = a;
+    SetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg, ks ? a.ks : a.mean);
+    SetStatisticValues(stats.tDataInfoStd, stats.tResultStd, ks ? a.deviationFromKs : a.deviationFromMean);
+    stats.averages = a;
 
     ItemValues ranges{};
     for (int item = 0; item < kStatisticItems; ++item) {
@@ -220,7 +207,7 @@ void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result) 
         }
         ranges[item] = FiniteOrZero(hi - lo);
     }
-    SetStatisticValues(tDataInfoRange, tResultRange, ranges);
+    SetStatisticValues(stats.tDataInfoRange, stats.tResultRange, ranges);
 }
 
 void ClearSpecimenValues(DataInfoRecord& info) {

@@ -2,8 +2,8 @@
 // then the average (arithmetic mean, or the weighted "KS Average") and the
 // sample standard deviation of each of the 35 result items over the samples
 // in slots 0 up to a slot, and the difference between their largest and
-// smallest value. The results live in records that only the statistic rows
-// of the result grid read.
+// smallest value. The results live in the records of a LotStatistics that
+// the statistic rows of the result grid read.
 #pragma once
 
 #include <array>
@@ -17,17 +17,6 @@ namespace qirel {
 
 inline constexpr int kStatisticItems = 35;  // result items 0..34
 inline constexpr int kCheckPoints = 5;
-
-// Average and standard deviation over the loaded samples. Each field that
-// holds a sample's value holds the statistic of that value.
-extern DataInfoRecord tDataInfoAvg;
-extern ResultRecord tResultAvg;
-extern DataInfoRecord tDataInfoStd;
-extern ResultRecord tResultStd;
-// The largest less the smallest value over the loaded samples (0 with one
-// sample), for the "Differance" row.
-extern DataInfoRecord tDataInfoRange;
-extern ResultRecord tResultRange;
 
 // The 35 result-item values of a sample's records, by item: 0..5 width,
 // thickness, diameter, wall, area, gauge length; 6 speed; 7..11 load,
@@ -49,7 +38,23 @@ struct LotAverages {
     ItemValues deviationFromMean{};
     ItemValues deviationFromKs{};
 };
-const LotAverages& LastLotAverages();
+
+// The statistics of the loaded samples as the last calculation left them.
+struct LotStatistics {
+    // Average and standard deviation over the loaded samples. Each field that
+    // holds a sample's value holds the statistic of that value.
+    DataInfoRecord tDataInfoAvg;
+    ResultRecord tResultAvg;
+    DataInfoRecord tDataInfoStd;
+    ResultRecord tResultStd;
+    // The largest less the smallest value over the loaded samples (0 with one
+    // sample), for the "Differance" row.
+    DataInfoRecord tDataInfoRange;
+    ResultRecord tResultRange;
+    // Both averages and the deviation around each.
+    LotAverages averages;
+};
+
 ItemValues GetStatisticValues(const DataInfoRecord& info, const ResultRecord& result);
 // Stores the 35 values into those fields; every other field keeps its value.
 void SetStatisticValues(DataInfoRecord& info, ResultRecord& result, const ItemValues& values);
@@ -59,16 +64,16 @@ void SetStatisticValues(DataInfoRecord& info, ResultRecord& result, const ItemVa
 // (a check index outside the curve is left out); 0 and 0 without any.
 void ComputeCheckAverages(int slot, ResultRecord& result);
 
-// Folds slot `slot` into the statistics: its check-point averages, then the
+// Folds slot `slot` into `stats`: its check-point averages, then the
 // average, deviation and range over slots 0..slot. `info` and `result` are
 // the slot's own records. A negative slot, or one beyond the loaded set,
 // changes nothing. With one sample the average is a copy of it and every
 // deviation and range 0.
-void ComputeLotStatistics(int slot, DataInfoRecord& info, ResultRecord& result);
+void ComputeLotStatistics(LotStatistics& stats, int slot, DataInfoRecord& info, ResultRecord& result);
 
-// The KS averages over slots 0..lastSlot (lastSlot >= 1) into tDataInfoAvg
-// and tResultAvg.
-void ComputeLotKsAverages(int lastSlot);
+// The KS averages over slots 0..lastSlot (lastSlot >= 1) into the average
+// records of `stats`.
+void ComputeLotKsAverages(LotStatistics& stats, int lastSlot);
 
 // The KS average of values[0 .. count - 1]. The values are reordered in
 // place: the largest ones (up to six, as many as can carry a weight) first,

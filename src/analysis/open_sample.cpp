@@ -1,8 +1,7 @@
 #include "analysis/open_sample.h"
 
-#include "analysis/lot_statistics.h"
+#include "analysis/lot_results.h"
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"
@@ -12,17 +11,15 @@
 
 namespace qirel {
 
-void SampleOpenHost::SelectTestKind(int kind) { SwitchTestKind(kind); }
-
-void SwitchTestKind(int kind) {
+void SwitchTestKind(LotResults& lot, int kind) {
     if (!IsValidTestKind(kind) || kind == tSettings().TestKind) return;
     tSettings().TestKind = static_cast<std::int16_t>(kind);
-    BuildResultGrid();
+    BuildResultGrid(lot);
     for (int slot = 0; slot < nSampleCount(); ++slot) RebuildShownSample(slot);
-    RecalcAllResults();
+    RecalcAllResults(lot);
 }
 
-int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host) {
+int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host) {
     LoadedSampleSet& set = LoadedSamples();
     const std::int16_t formatBefore = set.LastFormat();
     const int slot = set.Add(path, format);
@@ -43,18 +40,18 @@ int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, 
         tDataInfo() = aSampleInfo(0);
         host.FirstSampleInfoCurrent();
     }
-    ShowOpenedSample(slot);
+    ShowOpenedSample(lot, slot);
     host.SampleShown(slot);
     return slot;
 }
 
-void ShowOpenedSample(int slot) {
+void ShowOpenedSample(LotResults& lot, int slot) {
     LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return;
     AnalyzeSample(*sample, CurrentAnalysisConditions());
-    ComputeLotStatistics(slot, sample->Info, sample->Result);
-    FillResultRow(slot);
-    SetResultRowLabel(slot);
+    ComputeLotStatistics(lot.statistics, slot, sample->Info, sample->Result);
+    FillResultRow(lot, slot);
+    SetResultRowLabel(lot.grid, slot);
 }
 
 }  // namespace qirel

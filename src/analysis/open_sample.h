@@ -9,8 +9,10 @@
 
 namespace qirel {
 
+class LotResults;
+
 // What the window does around an opening. Every step does nothing by default
-// except SelectTestKind, whose default is the kind switch without a window.
+// except SelectTestKind, which each host gives.
 class SampleOpenHost {
 public:
     virtual ~SampleOpenHost() = default;
@@ -18,8 +20,8 @@ public:
     virtual void SampleAdded(int slot) {}
     // The set's first sample, opened from a file, names the valid test kind
     // `kind` (maybe the current one): the program switches to it. The window
-    // sets its kind list; the default is SwitchTestKind(kind).
-    virtual void SelectTestKind(int kind);
+    // sets its kind list; without a window it is SwitchTestKind.
+    virtual void SelectTestKind(int kind) = 0;
     // The set's first sample has been read (and has chosen the test kind when
     // it came from a file); its test information is not yet the current one.
     virtual void FirstSampleRead(bool fromTest) {}
@@ -31,23 +33,34 @@ public:
 };
 
 // Makes `kind` the current test kind without a window: a kind other than the
-// current one lays the result grid out for it, rebuilds the shown points of
-// every loaded sample (the strengths of its yield and break follow the
-// formula of the kind) and computes every result again.
-void SwitchTestKind(int kind);
+// current one lays the result grid of `lot` out for it, rebuilds the shown
+// points of every loaded sample (the strengths of its yield and break follow
+// the formula of the kind) and computes every result again.
+void SwitchTestKind(LotResults& lot, int kind);
+
+// The opening without a window (qirel-inspect): the kind switch is
+// SwitchTestKind, every other step nothing.
+class WindowlessOpening : public SampleOpenHost {
+public:
+    explicit WindowlessOpening(LotResults& lot) : lot_(lot) {}
+    void SelectTestKind(int kind) override { SwitchTestKind(lot_, kind); }
+
+private:
+    LotResults& lot_;
+};
 
 // Reads the file at `path`, of SampleFormat `format`, into a new slot of the
 // loaded set. The set's first sample makes its test kind the current one
 // (unless it is the sample of a test that has just run) and its test
 // information the current test information (the one of before is kept in
-// tDataInfoBackup()). Then the sample is shown: ShowOpenedSample. Returns the
-// slot, or -1, the set as it was, when the file cannot be read or the set has
-// no room.
-int OpenSampleFile(const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host);
+// tDataInfoBackup()). Then the sample is shown in `lot`: ShowOpenedSample.
+// Returns the slot, or -1, the set as it was, when the file cannot be read or
+// the set has no room.
+int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host);
 
 // A sample of the set (read or read again) is analysed with the current
-// conditions, folded into the lot statistics, and its row and label written
-// into the result grid.
-void ShowOpenedSample(int slot);
+// conditions, folded into the statistics of `lot`, and its row and label
+// written into its result grid.
+void ShowOpenedSample(LotResults& lot, int slot);
 
 }  // namespace qirel

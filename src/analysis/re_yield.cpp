@@ -8,14 +8,14 @@
 
 namespace qirel {
 
-std::vector<std::string> ReYieldLoadedSamples() {
+std::vector<std::string> ReYieldLoadedSamples(LotResults& lot) {
     const YieldSettings y = CurrentYieldSettings();
     for (LoadedSample& sample : LoadedSamples()) {
         sample.Result.OffsetFraction = tSettings().Yield.Offset;
         sample.Result.YieldMode = kYieldAutomatic;
         DetectYield(sample, y, YieldOffset(sample, y));
     }
-    RecalcAllResults();
+    RecalcAllResults(lot);
 
     std::vector<std::string> notWritten;
     for (const LoadedSample& sample : LoadedSamples())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/lot_results.h"
 #include "analysis/lot_statistics.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
@@ -117,9 +118,6 @@ void ResultGridModel::CellTouched(int row, int col) {
 // ---------------------------------------------------------------------------
 // The program's grid
 
-std::array<std::int16_t, kShownItemPlaces> aShownItems{};
-std::int16_t nShownItems = 0;
-
 namespace {
 
 // Writes many cells: the grid repaints once, at the end.
@@ -149,14 +147,14 @@ void SetFontByLanguage(ResultGridModel& grid) {
 
 // The value cells of a statistic row for one item: the statistic the row's
 // caption names, the deviation around the average the KS switch chooses now.
-double StatisticValue(StatisticRow row, int item) {
-    const LotAverages& a = LastLotAverages();
+double StatisticValue(const LotStatistics& stats, StatisticRow row, int item) {
+    const LotAverages& a = stats.averages;
     const auto i = static_cast<std::size_t>(item);
     if (item < 0 || item >= kStatisticItems) return 0;
     switch (row) {
         case StatisticRow::Average: return a.mean[i];
         case StatisticRow::KsAverage: return a.ks[i];
-        case StatisticRow::Differance: return GetRecordItemValue(tDataInfoRange, tResultRange, item);
+        case StatisticRow::Differance: return GetRecordItemValue(stats.tDataInfoRange, stats.tResultRange, item);
         case StatisticRow::StdDev:
             return tSettings().ResultRows.KsAverage != 0 ? a.deviationFromKs[i] : a.deviationFromMean[i];
     }
@@ -172,12 +170,7 @@ void WriteStatisticCaptions(ResultGridModel& grid, int first, const std::vector<
 
 }  // namespace
 
-ResultGridModel& ResultGrid() {
-    static ResultGridModel grid;
-    return grid;
-}
-
-std::span<const std::int16_t> ShownItems() {
+std::span<const std::int16_t> LotResults::ShownItems() const {
     const int n = std::clamp<int>(nShownItems, 0, kShownItemPlaces);
     return std::span<const std::int16_t>(aShownItems.data(), static_cast<std::size_t>(n));
 }
@@ -202,7 +195,9 @@ std::string_view StatisticCaption(StatisticRow row) {
     return {};
 }
 
-void BuildResultGrid() {
+void BuildResultGrid(LotResults& lot) {
+    auto& aShownItems = lot.aShownItems;
+    auto& nShownItems = lot.nShownItems;
     const int kind = std::clamp<int>(tSettings().TestKind, 0, kTestKindPlaces - 1);
     const SpecTable& spec = tSettings().Spec[static_cast<std::size_t>(kind)];
     nShownItems = 0;
@@ -214,7 +209,7 @@ void BuildResultGrid() {
         }
     }
 
-    ResultGridModel& grid = ResultGrid();
+    ResultGridModel& grid = lot.grid;
     HiddenGrid hidden(grid);
     const std::vector<StatisticRow> statistics = ShownStatisticRows();
     grid.SetRows(kHeaderRows + static_cast<int>(statistics.size()));
@@ -236,21 +231,23 @@ void BuildResultGrid() {
     WriteStatisticCaptions(grid, kGridFirstSampleRow, statistics);
 }
 
-void FillResultRow(int slot) {
+void FillResultRow(LotResults& lot, int slot) {
     const LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return;
-    ResultGridModel& grid = ResultGrid();
+    ResultGridModel& grid = lot.grid;
     HiddenGrid hidden(grid);
     const std::vector<StatisticRow> statistics = ShownStatisticRows();
     const int row = slot + kGridFirstSampleRow;
     grid.SetRows(row + 1 + static_cast<int>(statistics.size()));
     WriteStatisticCaptions(grid, row + 1, statistics);
-    for (int c = 1; c <= nShownItems && c < grid.Cols(); ++c) {
-        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+    for (int c = 1; c <= lot.nShownItems && c < grid.Cols(); ++c) {
+        const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
         const std::string format = GetItemFormat(item);
         grid.SetText(row, c, FormatNumber(GetItemValue(slot, sample->Info, sample->Result, item), format));
-        for (std::size_t k = 0; k < statistics.size(); ++k)
-            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(StatisticValue(statistics[k], item), format));
+        for (std::size_t k = 0; k < statistics.size(); ++k) {
+            const double value = StatisticValue(lot.statistics, statistics[k], item);
+            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(value, format));
+        }
     }
 }
 
@@ -259,21 +256,19 @@ std::string GetSampleLabel(int slot) {
     return sample ? GetFileStem(sample->File) : std::string();
 }
 
-void SetResultRowLabel(int slot) {
+void SetResultRowLabel(ResultGridModel& grid, int slot) {
     if (!LoadedSamples().Has(slot)) return;
     const std::string label = GetSampleLabel(slot);
     // The load-curve colour of the slot's curve; slots from 10 on are black.
     const GridColor color =
         slot < 10 ? static_cast<GridColor>(tSettings().Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;
-    ResultGridModel& grid = ResultGrid();
     HiddenGrid hidden(grid);
     grid.SetCell(slot + kGridFirstSampleRow, 0, label, color);
     const int need = kLabelTwipsPerByte * GetByteLength(label) + kLabelMargin;
     if (grid.ColWidth(0) < need) grid.SetColWidth(0, need);
 }
 
-void ClearResultRows() {
-    ResultGridModel& grid = ResultGrid();
+void ClearResultRows(ResultGridModel& grid) {
     HiddenGrid hidden(grid);
     const std::vector<StatisticRow> statistics = ShownStatisticRows();
     grid.SetRows(kHeaderRows + static_cast<int>(statistics.size()));
@@ -282,38 +277,41 @@ void ClearResultRows() {
     WriteStatisticCaptions(grid, kGridFirstSampleRow, statistics);
 }
 
-void SetResultGridNames() {
-    ResultGridModel& grid = ResultGrid();
+void SetResultGridNames(LotResults& lot) {
+    ResultGridModel& grid = lot.grid;
     HiddenGrid hidden(grid);
     SetFontByLanguage(grid);
-    for (int c = 1; c <= nShownItems; ++c) {
-        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+    for (int c = 1; c <= lot.nShownItems; ++c) {
+        const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
         grid.SetText(0, c, GetItemTitle(item));
         // Unit names are spelt by the language too (mm² or mm^2).
         grid.SetText(1, c, GetItemUnit(item));
     }
 }
 
-void RefillResultGrid() {
-    ResultGridModel& grid = ResultGrid();
-    HiddenGrid hidden(grid);
-    BuildResultGrid();
+void RefillResultGrid(LotResults& lot) {
+    HiddenGrid hidden(lot.grid);
+    BuildResultGrid(lot);
     for (int slot = 0; slot < nSampleCount(); ++slot) {
-        FillResultRow(slot);
-        SetResultRowLabel(slot);
+        FillResultRow(lot, slot);
+        SetResultRowLabel(lot.grid, slot);
     }
 }
 
-std::string GetResultCellText(std::int32_t col, std::int32_t row) { return ResultGrid().Text(row, col); }
-
-GridColor GetResultCellColor(std::int32_t col, std::int32_t row) { return ResultGrid().Color(row, col); }
-
-void SetResultCellText(std::int32_t col, std::int32_t row, std::string_view text) {
-    ResultGrid().SetText(row, col, text);
+std::string GetResultCellText(const ResultGridModel& grid, std::int32_t col, std::int32_t row) {
+    return grid.Text(row, col);
 }
 
-void SetResultCell(std::int32_t col, std::int32_t row, std::string_view text, GridColor color) {
-    ResultGrid().SetCell(row, col, text, color);
+GridColor GetResultCellColor(const ResultGridModel& grid, std::int32_t col, std::int32_t row) {
+    return grid.Color(row, col);
+}
+
+void SetResultCellText(ResultGridModel& grid, std::int32_t col, std::int32_t row, std::string_view text) {
+    grid.SetText(row, col, text);
+}
+
+void SetResultCell(ResultGridModel& grid, std::int32_t col, std::int32_t row, std::string_view text, GridColor color) {
+    grid.SetCell(row, col, text, color);
 }
 
 }  // namespace qirel

@@ -2,7 +2,8 @@
 // columns, one row per loaded sample and the statistic rows below them, as
 // texts with their colours. The main window shows it through a view of its
 // own; the report's result table, the result-grid export and the ERP line
-// read it here.
+// read it here. The grid, its shown items and the statistics it shows belong
+// to a LotResults (analysis/lot_results.h).
 //
 // Layout (rows and columns from 0):
 //   row 0 the item titles, row 1 their units (the two fixed rows);
@@ -15,7 +16,7 @@
 //   the KS switch chooses), whatever the switches were when the statistics
 //   were computed;
 //   column 0 the row captions (the fixed column), column c the item
-//   aShownItems[c - 1].
+//   aShownItems[c - 1] of the lot results.
 #pragma once
 
 #include <array>
@@ -124,14 +125,7 @@ private:
 
 // ---- The program's result grid `grdResult` ----
 
-ResultGridModel& ResultGrid();
-
-// The items of the grid's columns in their order (column c shows
-// aShownItems[c - 1]) and their number; set only by BuildResultGrid.
-extern std::array<std::int16_t, kShownItemPlaces> aShownItems;
-extern std::int16_t nShownItems;
-// The same as one list.
-std::span<const std::int16_t> ShownItems();
+class LotResults;
 
 // The statistic rows and the switches of tSettings().ResultRows that show them.
 enum class StatisticRow { Average, KsAverage, Differance, StdDev };
@@ -140,22 +134,22 @@ std::vector<StatisticRow> ShownStatisticRows();
 // The caption of a statistic row, the same in both languages.
 std::string_view StatisticCaption(StatisticRow row);
 
-// Lays the grid out afresh for the current test kind: the shown items (by
+// Lays the grid of `lot` out afresh for the current test kind: the shown items (by
 // ascending order value, ties in item order, order values 35 and above never
 // shown) with their titles, units and spec texts, "Spec", and the captions of
 // the statistic rows switched on; no sample row. Every column 1500 twips, the
 // font by the language (10 Korean, 9 English).
-void BuildResultGrid();
+void BuildResultGrid(LotResults& lot);
 
 // Writes the sample row of `slot` (row slot + 4) and the statistic rows below
-// it; the rows below them are dropped, so callers fill the slots in
+// it, with the statistics of `lot`; the rows below them are dropped, so callers fill the slots in
 // ascending order. A slot that is not loaded writes nothing.
-void FillResultRow(int slot);
+void FillResultRow(LotResults& lot, int slot);
 
 // Writes the label of `slot` into column 0 of its row, in the slot's
 // load-curve colour (slots 0..9) or black (slot 10 and up), and widens column
 // 0 to 110 twips per byte of the label plus 200 when it needs more.
-void SetResultRowLabel(int slot);
+void SetResultRowLabel(ResultGridModel& grid, int slot);
 
 // The label of a loaded sample: its file name without the folder and without
 // an extension "dat", "lot" or "mtd"; "" for a slot that is not loaded.
@@ -163,21 +157,21 @@ std::string GetSampleLabel(int slot);
 
 // Removes every sample row and leaves the statistic rows with their captions
 // and empty values under the spec rows.
-void ClearResultRows();
+void ClearResultRows(ResultGridModel& grid);
 
 // The font by the language, the item titles of row 0 and their units of
 // row 1 (whose spelling follows the language).
-void SetResultGridNames();
+void SetResultGridNames(LotResults& lot);
 
 // Lays the grid out again and writes every loaded sample's row and label with
 // the results and statistics as they stand (nothing is computed again).
-void RefillResultGrid();
+void RefillResultGrid(LotResults& lot);
 
 // The cell routines of the other parts of the program (column first, as they
 // name a cell). Outside the grid: "", black, nothing.
-std::string GetResultCellText(std::int32_t col, std::int32_t row);
-GridColor GetResultCellColor(std::int32_t col, std::int32_t row);
-void SetResultCellText(std::int32_t col, std::int32_t row, std::string_view text);
-void SetResultCell(std::int32_t col, std::int32_t row, std::string_view text, GridColor color);
+std::string GetResultCellText(const ResultGridModel& grid, std::int32_t col, std::int32_t row);
+GridColor GetResultCellColor(const ResultGridModel& grid, std::int32_t col, std::int32_t row);
+void SetResultCellText(ResultGridModel& grid, std::int32_t col, std::int32_t row, std::string_view text);
+void SetResultCell(ResultGridModel& grid, std::int32_t col, std::int32_t row, std::string_view text, GridColor color);
 
 }  // namespace qirel

@@ -78,10 +78,10 @@ int NextSpecBox(int box, ArrowKey key) {
     return box;
 }
 
-bool AdaptSpecChoice(const std::filesystem::path& folder, int kind, const SpecChoice& choice) {
+bool AdaptSpecChoice(const std::filesystem::path& folder, int kind, const SpecChoice& choice, LotResults& lot) {
     StoreSpecChoice(kind, choice);
     const bool saved = SaveSettings(folder);
-    RefillResultGrid();
+    RefillResultGrid(lot);
     return saved;
 }
 
@@ -194,10 +194,10 @@ void ItemNameEditor::Store() const {
             }
 }
 
-bool AdaptItemNames(const std::filesystem::path& folder, const ItemNameEditor& names) {
+bool AdaptItemNames(const std::filesystem::path& folder, const ItemNameEditor& names, LotResults& lot) {
     names.Store();
     const bool saved = SaveSettings(folder);
-    RefillResultGrid();
+    RefillResultGrid(lot);
     return saved;
 }
 

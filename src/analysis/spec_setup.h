@@ -13,6 +13,8 @@
 
 namespace qirel {
 
+class LotResults;
+
 inline constexpr int kSetupItems = 35;       // result items 0..34
 inline constexpr int kSetupKinds = 7;        // test kinds 0..6
 inline constexpr int kSetupBoxChars = 30;    // characters a text box takes while typing
@@ -58,10 +60,11 @@ enum class ArrowKey { Up, Down, Left, Right };
 int NextSpecBox(int box, ArrowKey key);
 
 // Adapt of the dialog: stores the rows for `kind`, writes the settings file
-// of `folder`, lays the result grid out again and writes every loaded
-// sample's row into it (nothing is computed again). False when the settings
-// file could not be written (the settings in memory are stored all the same).
-bool AdaptSpecChoice(const std::filesystem::path& folder, int kind, const SpecChoice& choice);
+// of `folder`, lays the result grid of `lot` out again and writes every
+// loaded sample's row into it (nothing is computed again). False when the
+// settings file could not be written (the settings in memory are stored all
+// the same).
+bool AdaptSpecChoice(const std::filesystem::path& folder, int kind, const SpecChoice& choice, LotResults& lot);
 
 // The captions of the dialog in a language (0 Korean, else English).
 struct SpecCaptions {
@@ -102,9 +105,10 @@ private:
 };
 
 // Adapt of the names dialog: stores the working copy, writes the settings
-// file of `folder`, lays the result grid out again with the new titles and
-// writes every loaded sample's row. False when the file could not be written.
-bool AdaptItemNames(const std::filesystem::path& folder, const ItemNameEditor& names);
+// file of `folder`, lays the result grid of `lot` out again with the new
+// titles and writes every loaded sample's row. False when the file could not
+// be written.
+bool AdaptItemNames(const std::filesystem::path& folder, const ItemNameEditor& names, LotResults& lot);
 
 struct ItemNameCaptions {
     std::string title;

@@ -130,8 +130,8 @@ constexpr Command kAfterBreakCommands[] = {Command::AfterBreakDiameter, Command:
 
 }  // namespace
 
-DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid)
-    : prompts_(prompts), host_(host), grid_(grid) {}
+DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid, LotResults& lot)
+    : prompts_(prompts), host_(host), grid_(grid), lot_(lot) {}
 
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
     // The system's reason (full disk, no permission) on a line of its own,
@@ -252,12 +252,12 @@ private:
 // when the file cannot be read.
 bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
     WindowOpening opening(host_);
-    return OpenSampleFile(path, format, fromTest, opening) >= 0;
+    return OpenSampleFile(lot_, path, format, fromTest, opening) >= 0;
 }
 
 // A sample read again joins the screen as an opened one does.
 void DataFileCommands::ShowSample(int slot) {
-    ShowOpenedSample(slot);
+    ShowOpenedSample(lot_, slot);
     host_.DrawSample(slot);
 }
 
@@ -675,7 +675,7 @@ void DataFileCommands::SmoothAllCurves() {
         // The break point of a smoothed sample is read from its smoothed curve,
         // as its yield point already is.
         for (LoadedSample& s : LoadedSamples()) TakeResultPointsFromCurve(s, s.Format == kFormatText);
-        RecalcAllResults();
+        RecalcAllResults(lot_);
         host_.RedrawGrid();
         host_.DrawAllCurves();
     }

@@ -21,6 +21,8 @@
 
 namespace qirel {
 
+class LotResults;
+
 // True while the start of a test runs Clear to empty the graph: Clear then
 // asks nothing and keeps the current test information and axis ranges.
 extern bool bStartClear;
@@ -34,7 +36,9 @@ enum class TestSaveOutcome {
 
 class DataFileCommands {
 public:
-    DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid);
+    // `grid`: the result grid the export writes and the removal reads;
+    // `lot`: the lot results the opened samples are shown in.
+    DataFileCommands(Prompts& prompts, FileCommandHost& host, ResultGridView& grid, LotResults& lot);
 
     // ---- Commands of the File menu, the toolbar and the buttons ----
 
@@ -132,6 +136,7 @@ private:
     Prompts& prompts_;
     FileCommandHost& host_;
     ResultGridView& grid_;
+    LotResults& lot_;
 };
 
 }  // namespace qirel

@@ -9,8 +9,8 @@
 
 namespace qirel {
 
-// A result grid model (the program's: ResultGrid()) as the file commands read
-// it. Hiding it holds back its repaints until it is shown again.
+// A result grid model (the program's: that of its lot results) as the file
+// commands read it. Hiding it holds back its repaints until it is shown again.
 class ModelResultGrid : public ResultGridView {
 public:
     explicit ModelResultGrid(ResultGridModel& model) : model_(model) {}

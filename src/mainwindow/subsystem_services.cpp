@@ -1,7 +1,7 @@
 #include "mainwindow/subsystem_services.h"
 
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
@@ -30,10 +30,10 @@ std::int32_t GraphCurveDisplay::GetCurveColor(std::int16_t slot, std::int16_t qu
     return static_cast<std::int32_t>(qirel::GetCurveColor(slot, quantity));
 }
 
-void AnalysisResults::BuildResultGrid() { qirel::BuildResultGrid(); }
+void AnalysisResults::BuildResultGrid() { qirel::BuildResultGrid(lot_); }
 
-void AnalysisResults::SetResultGridNames() { qirel::SetResultGridNames(); }
+void AnalysisResults::SetResultGridNames() { qirel::SetResultGridNames(lot_); }
 
-void AnalysisResults::RecalcAllResults() { qirel::RecalcAllResults(); }
+void AnalysisResults::RecalcAllResults() { qirel::RecalcAllResults(lot_); }
 
 }  // namespace qirel

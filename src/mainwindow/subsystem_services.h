@@ -26,12 +26,19 @@ private:
     GraphScreen& screen_;
 };
 
+class LotResults;
+
 class AnalysisResults : public ResultAnalysis {
 public:
+    // `lot`: the lot results it lays out and recomputes.
+    explicit AnalysisResults(LotResults& lot) : lot_(lot) {}
     bool Built() const override { return true; }
     void BuildResultGrid() override;
     void SetResultGridNames() override;
     void RecalcAllResults() override;
+
+private:
+    LotResults& lot_;
 };
 
 }  // namespace qirel

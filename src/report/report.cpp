@@ -74,7 +74,7 @@ std::int16_t SetupPage(ReportCanvas& c, PageBox& box) {
     return 0;
 }
 
-ReportLayout ComputeReportLayout(const PageBox& box) {
+ReportLayout ComputeReportLayout(const ReportParts& parts, const PageBox& box) {
     constexpr std::int32_t kRow = 60;  // a row of the result table
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
@@ -84,7 +84,7 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
     ReportPage page;
     l.table = tSettings().Print.HideResult == 0;
     if (l.table) {
-        const int head = ResultTableHeadRows(), body = ResultTableBodyRows();
+        const int head = ResultTableHeadRows(parts), body = ResultTableBodyRows(parts);
         std::int32_t top = y + 10;
         int placed = 0;
         for (;;) {
@@ -133,14 +133,14 @@ ReportLayout ComputeReportLayout(const PageBox& box) {
     return l;
 }
 
-int ReportPageCount() {
+int ReportPageCount(const ReportParts& parts) {
     const PageBox box{kReportPageMargin, kReportPageMargin, kReportPageWidth - kReportPageMargin,
                       kReportPageHeight - kReportPageMargin};
-    return static_cast<int>(ComputeReportLayout(box).pages.size());
+    return static_cast<int>(ComputeReportLayout(parts, box).pages.size());
 }
 
 void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts) {
-    const ReportLayout layout = ComputeReportLayout(box);
+    const ReportLayout layout = ComputeReportLayout(c.parts, box);
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
     const ReportPage& page = layout.pages[static_cast<std::size_t>(pageIndex)];

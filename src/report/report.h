@@ -37,6 +37,7 @@ inline constexpr int kDivisionGraphCells = 10;
 
 struct GraphScreen;
 class LogoPainter;
+class LotResults;
 
 // The header's logo: the painter that reads and paints it (nullptr: no
 // logo), and the files that could not be read and were reported (each once).
@@ -47,11 +48,13 @@ struct ReportLogo {
 
 // What the report takes of the rest of the program: the screen graph (the
 // labels its graphs copy, the overlay drawn with the curves, the printer the
-// page pictures match their fonts to; nullptr: none of them) and the logo
-// (nullptr: none).
+// page pictures match their fonts to; nullptr: none of them), the logo
+// (nullptr: none) and the lot results whose grid the result table copies
+// (nullptr: a table without rows).
 struct ReportParts {
     const GraphScreen* screen = nullptr;
     ReportLogo* logo = nullptr;
+    const LotResults* results = nullptr;
 };
 
 // The page as SetupPage read it from the page surface's scale.
@@ -114,10 +117,10 @@ struct ReportLayout {
     PageBox graphBox;               // its box
     std::vector<ReportPage> pages;
 };
-ReportLayout ComputeReportLayout(const PageBox& box);
+ReportLayout ComputeReportLayout(const ReportParts& parts, const PageBox& box);
 
 // The number of pages of the report as things stand.
-int ReportPageCount();
+int ReportPageCount(const ReportParts& parts);
 
 // Draws page `pageIndex` (0-based) of the report into `box` on the canvas.
 // A failure of the header or the test information skips that step

@@ -58,12 +58,12 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
 
 // The number of table rows below the top rule: the table's bottom is at
 // top + 60 × this.
-int ResultTableRuleCount();
+int ResultTableRuleCount(const ReportParts& parts);
 // Of these, the heading rows (column titles, item codes, units and the two
 // spec rows when any spec text is set), which every page of the table
 // repeats, and the body rows (one per sample, then the statistic rows).
-int ResultTableHeadRows();
-int ResultTableBodyRows();
+int ResultTableHeadRows(const ReportParts& parts);
+int ResultTableBodyRows(const ReportParts& parts);
 // Draws the copy of the result grid from `top` down: the heading rows, then
 // `rowCount` body rows from body row `firstRow` (all from there with -1);
 // returns its bottom rule's y. The columns are laid out for every body row,

@@ -1,7 +1,7 @@
 // The result table of page 1: a copy of the result grid as it stands.
 #include <algorithm>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -18,10 +18,27 @@ namespace {
 
 constexpr std::int32_t kRowHeight = 60;
 
+// The grid the table copies: that of the parts' lot results, or none.
+class TableGrid {
+public:
+    explicit TableGrid(const ReportParts& parts) : results_(parts.results) {}
+    int Rows() const { return results_ ? results_->grid.Rows() : 0; }
+    int Cols() const { return results_ ? results_->grid.Cols() : 0; }
+    GridColor Color(int row, int col) const { return results_ ? results_->grid.Color(row, col) : kGridBlack; }
+    std::string Cell(int row, int col) const {
+        return results_ ? TrimBlanks(results_->grid.Text(row, col)) : std::string();
+    }
+    std::span<const std::int16_t> ShownItems() const {
+        return results_ ? results_->ShownItems() : std::span<const std::int16_t>();
+    }
+
+private:
+    const LotResults* results_;
+};
+
 // N: the grid's rows + 1, less the statistic rows when at most one sample
 // is loaded (the grid rows printed are 4 … N - 2).
-int PrintedRowLimit() {
-    const ResultGridModel& grid = ResultGrid();
+int PrintedRowLimit(const TableGrid& grid) {
     int n = grid.Rows() + 1;
     if (nSampleCount() <= 1) {
         const auto& r = tSettings().ResultRows;
@@ -30,13 +47,10 @@ int PrintedRowLimit() {
     return n;
 }
 
-std::string Cell(int row, int col) { return TrimBlanks(ResultGrid().Text(row, col)); }
-
 // 2 when any item column has a spec text, else 0.
-int SpecRows() {
-    const ResultGridModel& grid = ResultGrid();
+int SpecRows(const TableGrid& grid) {
     for (int c = 1; c < grid.Cols(); ++c)
-        if (!Cell(kGridSpecRow, c).empty() || !Cell(kGridSpecRow + 1, c).empty()) return 2;
+        if (!grid.Cell(kGridSpecRow, c).empty() || !grid.Cell(kGridSpecRow + 1, c).empty()) return 2;
     return 0;
 }
 
@@ -45,29 +59,29 @@ int SpecRows() {
 struct TableRows {
     int head = 0, body = 0;
 };
-TableRows CountRows() {
-    const int N = PrintedRowLimit();
-    const int all = std::max(0, N - 2 + SpecRows());
+TableRows CountRows(const TableGrid& grid) {
+    const int N = PrintedRowLimit(grid);
+    const int all = std::max(0, N - 2 + SpecRows(grid));
     const int body = std::max(0, N - 5);
     return {all - body, body};
 }
 
 }  // namespace
 
-int ResultTableRuleCount() {
-    const TableRows rows = CountRows();
+int ResultTableRuleCount(const ReportParts& parts) {
+    const TableRows rows = CountRows(TableGrid(parts));
     return rows.head + rows.body;
 }
-int ResultTableHeadRows() { return CountRows().head; }
-int ResultTableBodyRows() { return CountRows().body; }
+int ResultTableHeadRows(const ReportParts& parts) { return CountRows(TableGrid(parts)).head; }
+int ResultTableBodyRows(const ReportParts& parts) { return CountRows(TableGrid(parts)).body; }
 
 std::int32_t DrawResultTable(const ReportCanvas& canvas, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t, std::int16_t,
                              int firstRow, int rowCount) {
-    const ResultGridModel& grid = ResultGrid();
+    const TableGrid grid(canvas.parts);
     const int C = grid.Cols();
-    const int N = PrintedRowLimit();
-    const int E = SpecRows();
-    const TableRows rows = CountRows();
+    const int N = PrintedRowLimit(grid);
+    const int E = SpecRows(grid);
+    const TableRows rows = CountRows(grid);
     firstRow = std::clamp(firstRow, 0, rows.body);
     rowCount = rowCount < 0 ? rows.body - firstRow : std::min(rowCount, rows.body - firstRow);
     const int lastRule = rows.head + rowCount;
@@ -85,7 +99,7 @@ std::int32_t DrawResultTable(const ReportCanvas& canvas, std::int32_t left, std:
     SkipFailure([&] {
         std::int32_t label = 0;
         for (int g = firstGridRow; g <= lastGridRow; ++g)
-            label = std::max(label, RoundHalfEven32(MeasureTextWidth(canvas.target, Cell(g, 0))));
+            label = std::max(label, RoundHalfEven32(MeasureTextWidth(canvas.target, grid.Cell(g, 0))));
         if (label + 20 > w && C > 1) {
             edge[1] = left + label + 20;
             w = RoundHalfEven32(static_cast<double>(right - edge[1]) / (C - 1));
@@ -125,15 +139,15 @@ std::int32_t DrawResultTable(const ReportCanvas& canvas, std::int32_t left, std:
     SkipFailure([&] {
         std::int32_t widest = 0;
         for (int g = firstGridRow; g <= lastGridRow; ++g)
-            for (int c = 1; c < C; ++c) widest = std::max(widest, RoundHalfEven32(MeasureTextWidth(canvas.target, Cell(g, c))));
+            for (int c = 1; c < C; ++c) widest = std::max(widest, RoundHalfEven32(MeasureTextWidth(canvas.target, grid.Cell(g, c))));
         P = std::max(0, RoundHalfEven32((w - widest) / 2.0));
     });
 
     SkipFailure([&] {
-        for (int c = 0; c < C; ++c) PrintCenteredInside(canvas.target, at(c), at(c + 1), rule(0) + v, Cell(0, c), cell(c, 0));
+        for (int c = 0; c < C; ++c) PrintCenteredInside(canvas.target, at(c), at(c + 1), rule(0) + v, grid.Cell(0, c), cell(c, 0));
     });
     SkipFailure([&] {
-        const auto items = ShownItems();
+        const auto items = grid.ShownItems();
         for (int i = 1; i < C; ++i)
             if (static_cast<std::size_t>(i - 1) < items.size())
                 PrintCenteredInside(canvas.target, at(i), at(i + 1), rule(1) + v, GetItemCode(items[static_cast<std::size_t>(i - 1)]),
@@ -141,15 +155,15 @@ std::int32_t DrawResultTable(const ReportCanvas& canvas, std::int32_t left, std:
     });
     SkipFailure([&] {
         for (int t = 2; t <= 2 + E; ++t)
-            for (int c = 1; c < C; ++c) PrintCenteredInside(canvas.target, at(c), at(c + 1), rule(t) + v, Cell(t - 1, c), cell(c, t));
+            for (int c = 1; c < C; ++c) PrintCenteredInside(canvas.target, at(c), at(c + 1), rule(t) + v, grid.Cell(t - 1, c), cell(c, t));
     });
     SkipFailure([&] {
         for (int b = firstRow; b < firstRow + rowCount; ++b) {
             const int g = firstGridRow + b;
             const int r = rows.head + b - firstRow;
             const std::int32_t y = rule(r) + v;
-            PrintCenteredInside(canvas.target, at(0), at(1), y, Cell(g, 0), cell(0, r), grid.Color(g, 0));
-            for (int c = 1; c < C; ++c) PrintAnchoredInside(canvas.target, 1, at(c + 1) - P, y, Cell(g, c), cell(c, r));
+            PrintCenteredInside(canvas.target, at(0), at(1), y, grid.Cell(g, 0), cell(0, r), grid.Color(g, 0));
+            for (int c = 1; c < C; ++c) PrintAnchoredInside(canvas.target, 1, at(c + 1) - P, y, grid.Cell(g, c), cell(c, r));
         }
     });
     return rule(lastRule);

@@ -101,8 +101,9 @@ bool GiveStoredPoints(int slot, LoadedSample& s) {
 
 }  // namespace
 
-CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, std::filesystem::path folder)
-    : window_(window), prompts_(prompts), screen_(screen), folder_(std::move(folder)) {}
+CurveTracer::CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, LotResults& lot,
+                         std::filesystem::path folder)
+    : window_(window), prompts_(prompts), screen_(screen), lot_(lot), folder_(std::move(folder)) {}
 
 void CurveTracer::Open() {
     selSlot_ = 0;
@@ -197,7 +198,7 @@ bool CurveTracer::ToggleCheckPoint(int k) {
     s->Result.CheckOn = changed.CheckOn;
     s->Result.CheckIndex = changed.CheckIndex;
     ShowMarks();
-    RecalcAllResults();
+    RecalcAllResults(lot_);
     Redraw();
     return true;
 }
@@ -238,7 +239,7 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     TakeIntoExtremes(c, curPoint_);
 
     // The results follow the edited curve.
-    RecalcAllResults();
+    RecalcAllResults(lot_);
     Redraw();
     return shown;
 }
@@ -295,7 +296,7 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
     if (tSettings().View.AutoScale[1] == -1) AutoScaleLoaded();
     RedrawAxes(screen_);
     window_.SampleInfoView();
-    RecalcAllResults();
+    RecalcAllResults(lot_);
     DrawAllCurves(screen_);
     StartOnSlot();
     return true;

@@ -24,6 +24,8 @@
 
 namespace qirel {
 
+class LotResults;
+
 // The scroll bar `hsbCnt` over the usable points of a sample: one position per
 // point up to 32767 points; beyond that the positions map proportionally onto
 // the points, and the arrows and the trough still step single points and 20
@@ -83,8 +85,10 @@ class CurveTracer {
 public:
     // `folder`: the program folder (the settings file); `prompts`: where
     // refusals and failed writes are reported; `screen`: the graph the
-    // tracer redraws and points on.
-    CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, std::filesystem::path folder);
+    // tracer redraws and points on; `lot`: the results recomputed after a
+    // change of a sample.
+    CurveTracer(TracerWindow& window, Prompts& prompts, GraphScreen& screen, LotResults& lot,
+                std::filesystem::path folder);
 
     // The opening: the first loaded sample at its first usable point, its
     // marks coloured; the time channel ticked for the cut copy.
@@ -140,6 +144,7 @@ private:
     TracerWindow& window_;
     Prompts& prompts_;
     GraphScreen& screen_;
+    LotResults& lot_;
     std::filesystem::path folder_;
     int selSlot_ = 0;          // nSelSlot
     TraceScroll scroll_;

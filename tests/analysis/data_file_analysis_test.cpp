@@ -22,6 +22,9 @@ using testing::LinearThenPlasticLoads;
 
 class DataFileAnalysis : public testing::LoadedSamplesTest {
 protected:
+    // The statistics the samples are folded into.
+    LotStatistics stats;
+
     void SetUp() override {
         LoadedSamplesTest::SetUp();
         tSettings().TestKind = 0;
@@ -102,9 +105,9 @@ TEST_F(DataFileAnalysis, ReadAnalysedAndFolded) {
     EXPECT_NEAR(r.YoungModulus, 1000, 1e-9);
     EXPECT_DOUBLE_EQ(r.Elong[kResultBreak], 19.9);
 
-    ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
-    EXPECT_EQ(tResultAvg, r);
-    EXPECT_EQ(GetStatisticValues(tDataInfoStd, tResultStd), ItemValues{});
+    ComputeLotStatistics(stats, slot, aSampleInfo(slot), aSampleResult(slot));
+    EXPECT_EQ(stats.tResultAvg, r);
+    EXPECT_EQ(GetStatisticValues(stats.tDataInfoStd, stats.tResultStd), ItemValues{});
 }
 
 // A bending specimen without width or thickness has no strength: every
@@ -125,7 +128,7 @@ TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
         const int slot = LoadedSamples().Add(path);
         ASSERT_TRUE(LoadCurveFile(path, slot)) << path;
         AnalyzeSample(slot);
-        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+        ComputeLotStatistics(stats, slot, aSampleInfo(slot), aSampleResult(slot));
     }
     const int strengthItems[] = {9, 14, 19, 23, 31, 32, 33, 34};
     for (int slot = 0; slot < 4; ++slot) {
@@ -149,11 +152,11 @@ TEST_F(DataFileAnalysis, BendingWithoutASizeHasStrengthZeroEverywhere) {
     // The whole specimen's strength: 3 F L / (2 b h^2) at the maximum.
     EXPECT_DOUBLE_EQ(aSampleResult(3).Strength[kResultMax], 3 * 1100.0 * 50 / (2 * 10 * 4));
     for (int item = 0; item < kStatisticItems; ++item) {
-        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << "item " << item;
-        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << "item " << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(stats.tDataInfoAvg, stats.tResultAvg, item))) << "item " << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(stats.tDataInfoStd, stats.tResultStd, item))) << "item " << item;
     }
     // The average strength: a quarter of the whole specimen's.
-    EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 14), 3 * 1100.0 * 50 / (2 * 10 * 4) / 4);
+    EXPECT_DOUBLE_EQ(GetRecordItemValue(stats.tDataInfoAvg, stats.tResultAvg, 14), 3 * 1100.0 * 50 / (2 * 10 * 4) / 4);
 }
 
 // A damaged or foreign file with values that are no numbers: in its points
@@ -209,16 +212,16 @@ TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
         const int slot = LoadedSamples().Add(path);
         ASSERT_TRUE(LoadCurveFile(path, slot));
         AnalyzeSample(slot);
-        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+        ComputeLotStatistics(stats, slot, aSampleInfo(slot), aSampleResult(slot));
     }
     for (int slot = 0; slot < 2; ++slot)
         for (int item = 0; item < kStatisticItems; ++item)
             EXPECT_TRUE(std::isfinite(GetItemValue(slot, aSampleInfo(slot), aSampleResult(slot), item))) << item;
     for (int item = 0; item < kStatisticItems; ++item) {
-        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoAvg, tResultAvg, item))) << item;
-        EXPECT_TRUE(std::isfinite(GetRecordItemValue(tDataInfoStd, tResultStd, item))) << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(stats.tDataInfoAvg, stats.tResultAvg, item))) << item;
+        EXPECT_TRUE(std::isfinite(GetRecordItemValue(stats.tDataInfoStd, stats.tResultStd, item))) << item;
     }
-    EXPECT_DOUBLE_EQ(GetRecordItemValue(tDataInfoAvg, tResultAvg, 4), 10);  // the area, untouched
+    EXPECT_DOUBLE_EQ(GetRecordItemValue(stats.tDataInfoAvg, stats.tResultAvg, 4), 10);  // the area, untouched
 }
 
 }  // namespace

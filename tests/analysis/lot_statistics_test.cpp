@@ -23,8 +23,8 @@ protected:
         LoadedSamplesTest::SetUp();
         tSettings().ResultRows.KsAverage = 0;
         // Left over from an earlier calculation.
-        SetStatisticValues(tDataInfoAvg, tResultAvg, Filled(-1));
-        SetStatisticValues(tDataInfoStd, tResultStd, Filled(-1));
+        SetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg, Filled(-1));
+        SetStatisticValues(stats.tDataInfoStd, stats.tResultStd, Filled(-1));
     }
 
     // A sample whose 35 item values are all `v`: its one point, switched on
@@ -43,8 +43,11 @@ protected:
 
     // Folds every loaded slot in ascending order, as the callers do.
     void FoldAll() {
-        for (int s = 0; s < nSampleCount(); ++s) ComputeLotStatistics(s, aSampleInfo(s), aSampleResult(s));
+        for (int s = 0; s < nSampleCount(); ++s) ComputeLotStatistics(stats, s, aSampleInfo(s), aSampleResult(s));
     }
+
+    // The statistics the calculations here fold into.
+    qirel::LotStatistics stats;
 
     static void ExpectAllItems(const DataInfoRecord& info, const ResultRecord& result, double v) {
         const ItemValues values = GetStatisticValues(info, result);
@@ -67,8 +70,8 @@ TEST_F(LotStatistics, MeanOrKsAverageAndTheDeviationAroundIt) {
         AddSampleWithValue(10);
         AddSampleWithValue(20);
         FoldAll();
-        ExpectAllItems(tDataInfoAvg, tResultAvg, k.average);
-        ExpectAllItems(tDataInfoStd, tResultStd, k.deviation);
+        ExpectAllItems(stats.tDataInfoAvg, stats.tResultAvg, k.average);
+        ExpectAllItems(stats.tDataInfoStd, stats.tResultStd, k.deviation);
     }
 }
 
@@ -76,11 +79,11 @@ TEST_F(LotStatistics, OneSampleIsItsOwnAverageWithNoDeviation) {
     AddSampleWithValue(42);
     aSampleResult(0).PeelAvgLoad = 3;  // a field no statistic covers
     FoldAll();
-    EXPECT_EQ(tDataInfoAvg, aSampleInfo(0));
-    EXPECT_EQ(tResultAvg, aSampleResult(0));
+    EXPECT_EQ(stats.tDataInfoAvg, aSampleInfo(0));
+    EXPECT_EQ(stats.tResultAvg, aSampleResult(0));
     // Reduction of area and bending strength included, though clearing a
     // result record keeps them.
-    ExpectAllItems(tDataInfoStd, tResultStd, 0);
+    ExpectAllItems(stats.tDataInfoStd, stats.tResultStd, 0);
 
     // What is left after removing samples down to one.
     AddSampleWithValue(10);
@@ -88,7 +91,7 @@ TEST_F(LotStatistics, OneSampleIsItsOwnAverageWithNoDeviation) {
     LoadedSamples().Clear();
     AddSampleWithValue(42);
     FoldAll();
-    ExpectAllItems(tDataInfoStd, tResultStd, 0);
+    ExpectAllItems(stats.tDataInfoStd, stats.tResultStd, 0);
 }
 
 TEST_F(LotStatistics, KsAveragesOfTenTwentyThirty) {
@@ -118,7 +121,7 @@ TEST_F(LotStatistics, KsAverageOverTheLoadedSamples) {
     tSettings().ResultRows.KsAverage = 1;
     for (double v : {30.0, 10.0, 40.0, 20.0}) AddSampleWithValue(v);
     FoldAll();
-    ExpectAllItems(tDataInfoAvg, tResultAvg, 32);
+    ExpectAllItems(stats.tDataInfoAvg, stats.tResultAvg, 32);
 }
 
 TEST_F(LotStatistics, CheckPointAveragesEnterTheStatistics) {
@@ -151,10 +154,10 @@ TEST_F(LotStatistics, CheckPointAveragesEnterTheStatistics) {
         result.CheckIndex = k.index;
         result.CheckAvgLoad = 99;
         const int slot = AddSample(points, {}, result);
-        ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
+        ComputeLotStatistics(stats, slot, aSampleInfo(slot), aSampleResult(slot));
         EXPECT_EQ(aSampleResult(slot).CheckAvgLoad, k.load);
         EXPECT_EQ(aSampleResult(slot).CheckAvgStrength, k.strength);
-        EXPECT_EQ(tResultAvg.CheckAvgLoad, k.load);
+        EXPECT_EQ(stats.tResultAvg.CheckAvgLoad, k.load);
     }
 }
 
@@ -162,21 +165,21 @@ TEST_F(LotStatistics, SlotsOutsideTheLoadedSetChangeNothing) {
     AddSampleWithValue(5);
     DataInfoRecord info;
     ResultRecord result;
-    ComputeLotStatistics(-1, info, result);
-    ComputeLotStatistics(1, info, result);
-    ExpectAllItems(tDataInfoAvg, tResultAvg, -1);
-    ExpectAllItems(tDataInfoStd, tResultStd, -1);
+    ComputeLotStatistics(stats, -1, info, result);
+    ComputeLotStatistics(stats, 1, info, result);
+    ExpectAllItems(stats.tDataInfoAvg, stats.tResultAvg, -1);
+    ExpectAllItems(stats.tDataInfoStd, stats.tResultStd, -1);
 }
 
 TEST_F(LotStatistics, CalculatingTwiceGivesTheSameValues) {
     tSettings().ResultRows.KsAverage = 1;
     for (double v : {3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 2.0}) AddSampleWithValue(v);
     FoldAll();
-    const ItemValues avg = GetStatisticValues(tDataInfoAvg, tResultAvg);
-    const ItemValues dev = GetStatisticValues(tDataInfoStd, tResultStd);
+    const ItemValues avg = GetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg);
+    const ItemValues dev = GetStatisticValues(stats.tDataInfoStd, stats.tResultStd);
     FoldAll();
-    EXPECT_EQ(GetStatisticValues(tDataInfoAvg, tResultAvg), avg);
-    EXPECT_EQ(GetStatisticValues(tDataInfoStd, tResultStd), dev);
+    EXPECT_EQ(GetStatisticValues(stats.tDataInfoAvg, stats.tResultAvg), avg);
+    EXPECT_EQ(GetStatisticValues(stats.tDataInfoStd, stats.tResultStd), dev);
 }
 
 TEST(ItemValues, EachItemHasItsOwnField) {

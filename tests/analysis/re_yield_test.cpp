@@ -10,7 +10,7 @@
 #include <string>
 
 #include "analysis/re_yield.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/fileio.h"
@@ -28,6 +28,9 @@ using testing::LinearThenPlasticLoads;
 
 class ReYield : public testing::LoadedSamplesTest {
 protected:
+    // The results the re-yield recomputes.
+    LotResults lot;
+
     void SetUp() override {
         LoadedSamplesTest::SetUp();
         SetSettingsDefaults(dir.path());
@@ -44,7 +47,7 @@ protected:
         tSettings().Graph[0].XQuantity = kQuantityDisp;
         tSettings().Graph[0].YQuantity[0] = kQuantityLoad;
         tSettings().Yield = SettingsRecord{}.Yield;  // offset 0.002 of the gauge length
-        BuildResultGrid();
+        BuildResultGrid(lot);
     }
     void TearDown() override {
         tDataInfo() = savedInfo_;
@@ -93,7 +96,7 @@ TEST_F(ReYield, AHandSetYieldBecomesAutomaticAgainInMemoryAndInItsFile) {
     const Bytes before = *ReadWholeFile(path);
 
     tSettings().Yield.Offset = 0.003;
-    EXPECT_TRUE(ReYieldLoadedSamples().empty());
+    EXPECT_TRUE(ReYieldLoadedSamples(lot).empty());
     EXPECT_EQ(r.YieldMode, kYieldAutomatic);
     EXPECT_DOUBLE_EQ(r.OffsetFraction, 0.003);
     EXPECT_EQ(r.YieldIndex, 104);  // 3 mm offset
@@ -110,7 +113,7 @@ TEST_F(ReYield, AHandSetYieldBecomesAutomaticAgainInMemoryAndInItsFile) {
     EXPECT_NE(stored.Modulus, 0);
     const Bytes first = *ReadWholeFile(path);
     ExpectOnlyTheResultRecordChanged(before, first);
-    ReYieldLoadedSamples();
+    ReYieldLoadedSamples(lot);
     EXPECT_EQ(*ReadWholeFile(path), first);
 }
 
@@ -125,7 +128,7 @@ TEST_F(ReYield, TheOffsetIsAFractionOfTheGaugeLengthOrOfTheBreakDisplacement) {
     };
     for (const auto& c : cases) {
         tSettings().Yield.OffsetBasis = c.basis;
-        ReYieldLoadedSamples();
+        ReYieldLoadedSamples(lot);
         EXPECT_EQ(aSampleResult(slot).YieldIndex, c.yield) << c.basis;
     }
 }
@@ -138,7 +141,7 @@ TEST_F(ReYield, EachFileGetsItsRecordInItsOwnUnitsAndASecondReYieldWritesTheSame
     const Bytes mmBefore = *ReadWholeFile(mm);
     const Bytes cmBefore = *ReadWholeFile(cm);
 
-    ASSERT_TRUE(ReYieldLoadedSamples().empty());
+    ASSERT_TRUE(ReYieldLoadedSamples(lot).empty());
     const Bytes mmFirst = *ReadWholeFile(mm);
     const Bytes cmFirst = *ReadWholeFile(cm);
     ExpectOnlyTheResultRecordChanged(mmBefore, mmFirst);
@@ -153,7 +156,7 @@ TEST_F(ReYield, EachFileGetsItsRecordInItsOwnUnitsAndASecondReYieldWritesTheSame
     EXPECT_NEAR(stored.Load[kResultYield], 1003 / 9.80665, 1e-4);
     EXPECT_NEAR(stored.Disp[kResultYield], 10.3, 1e-9);
 
-    ASSERT_TRUE(ReYieldLoadedSamples().empty());
+    ASSERT_TRUE(ReYieldLoadedSamples(lot).empty());
     EXPECT_EQ(*ReadWholeFile(mm), mmFirst);
     EXPECT_EQ(*ReadWholeFile(cm), cmFirst);
 }
@@ -172,7 +175,7 @@ TEST_F(ReYield, ATextExportKeepsItsFileAndAFileThatCannotBeWrittenIsNamed) {
     const Bytes keptBefore = *ReadWholeFile(kept);
 
     tSettings().Yield.Offset = 0.003;
-    EXPECT_EQ(ReYieldLoadedSamples(), std::vector<std::string>{gone});
+    EXPECT_EQ(ReYieldLoadedSamples(lot), std::vector<std::string>{gone});
     // The text sample changed in memory only.
     EXPECT_EQ(aSampleResult(t).YieldMode, kYieldAutomatic);
     EXPECT_EQ(aSampleResult(t).YieldIndex, 104);
@@ -186,13 +189,13 @@ TEST_F(ReYield, ATextExportKeepsItsFileAndAFileThatCannotBeWrittenIsNamed) {
 TEST_F(ReYield, TheGridShowsTheNewYields) {
     const int slot = Load(WritePlastic("a.dat", false));
     tSettings().Yield.Offset = 0.003;
-    ReYieldLoadedSamples();
+    ReYieldLoadedSamples(lot);
     // Item 7, the yield load, in the sample's row.
-    const auto items = ShownItems();
+    const auto items = lot.ShownItems();
     const auto yieldLoad = std::find(items.begin(), items.end(), 7);
     ASSERT_NE(yieldLoad, items.end());
     const auto column = static_cast<std::int32_t>(yieldLoad - items.begin()) + 1;
-    EXPECT_EQ(GetResultCellText(column, slot + 4), "1004.0");
+    EXPECT_EQ(GetResultCellText(lot.grid, column, slot + 4), "1004.0");
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/lot_statistics.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/sample_analysis.h"
 #include "curves.h"
 #include "core/settings_defaults.h"
@@ -16,9 +15,8 @@ namespace {
 
 using testing::CurveFromLoads;
 
-// Every cell of the program's grid with its colour.
-std::vector<std::string> Cells() {
-    const ResultGridModel& g = ResultGrid();
+// Every cell of a grid with its colour.
+std::vector<std::string> Cells(const ResultGridModel& g) {
     std::vector<std::string> cells;
     for (int r = 0; r < g.Rows(); ++r)
         for (int c = 0; c < g.Cols(); ++c) cells.push_back(g.Text(r, c) + "#" + std::to_string(g.Color(r, c)));
@@ -34,6 +32,9 @@ struct CountingListener : ResultGridModel::Listener {
 
 class Recalc : public testing::LoadedSamplesTest {
 protected:
+    // The results recomputed here.
+    LotResults lot;
+
     void SetUp() override {
         LoadedSamplesTest::SetUp();
         SetSettingsDefaults(".");
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override {
         SetBusyPointer({});
-        ResultGrid().SetListener(nullptr);
+        lot.grid.SetListener(nullptr);
         LoadedSamplesTest::TearDown();
     }
 
@@ -71,58 +72,58 @@ TEST_F(Recalc, TheGridAndStatisticsEndAsFoldingTheSlotsOneByOneLeavesThem) {
         tSettings().ResultRows.KsAverage = static_cast<std::int16_t>(ks);
         LoadedSamples().Clear();
         AddSamples();
-        BuildResultGrid();
+        BuildResultGrid(lot);
         // The fold: every slot analysed, folded into the statistics and shown
         // in ascending order.
         const AnalysisConditions c = CurrentAnalysisConditions();
         for (int slot = 0; slot < nSampleCount(); ++slot) {
             AnalyzeSample(LoadedSamples()[slot], c);
-            ComputeLotStatistics(slot, aSampleInfo(slot), aSampleResult(slot));
-            FillResultRow(slot);
-            SetResultRowLabel(slot);
+            ComputeLotStatistics(lot.statistics, slot, aSampleInfo(slot), aSampleResult(slot));
+            FillResultRow(lot, slot);
+            SetResultRowLabel(lot.grid, slot);
         }
-        const std::vector<std::string> folded = Cells();
-        const DataInfoRecord avgInfo = tDataInfoAvg;
-        const ResultRecord avg = tResultAvg;
-        const ResultRecord std = tResultStd;
-        const ResultRecord range = tResultRange;
+        const std::vector<std::string> folded = Cells(lot.grid);
+        const DataInfoRecord avgInfo = lot.statistics.tDataInfoAvg;
+        const ResultRecord avg = lot.statistics.tResultAvg;
+        const ResultRecord std = lot.statistics.tResultStd;
+        const ResultRecord range = lot.statistics.tResultRange;
 
-        BuildResultGrid();
-        tResultAvg = ResultRecord{};
-        tResultStd = ResultRecord{};
-        RecalcAllResults();
-        EXPECT_EQ(Cells(), folded);
-        EXPECT_EQ(tDataInfoAvg, avgInfo);
-        EXPECT_EQ(tResultAvg, avg);
-        EXPECT_EQ(tResultStd, std);
-        EXPECT_EQ(tResultRange, range);
+        BuildResultGrid(lot);
+        lot.statistics.tResultAvg = ResultRecord{};
+        lot.statistics.tResultStd = ResultRecord{};
+        RecalcAllResults(lot);
+        EXPECT_EQ(Cells(lot.grid), folded);
+        EXPECT_EQ(lot.statistics.tDataInfoAvg, avgInfo);
+        EXPECT_EQ(lot.statistics.tResultAvg, avg);
+        EXPECT_EQ(lot.statistics.tResultStd, std);
+        EXPECT_EQ(lot.statistics.tResultRange, range);
         EXPECT_NE(aSampleResult(2).CheckAvgLoad, 0);
     }
 }
 
 TEST_F(Recalc, TheGridRepaintsOnceUnderTheBusyPointer) {
     AddSamples();
-    BuildResultGrid();
+    BuildResultGrid(lot);
     std::vector<std::string> busy;
     SetBusyPointer([&busy](bool on) { busy.push_back(on ? "busy" : "idle"); });
     CountingListener listener;
-    ResultGrid().SetListener(&listener);
-    RecalcAllResults();
+    lot.grid.SetListener(&listener);
+    RecalcAllResults(lot);
     EXPECT_EQ(busy, (std::vector<std::string>{"busy", "idle"}));
     EXPECT_EQ(listener.grids, 1);
     EXPECT_EQ(listener.cells, 0);
-    EXPECT_EQ(ResultGrid().Rows(), 4 + 3 + 3);
-    EXPECT_TRUE(ResultGrid().Visible());
+    EXPECT_EQ(lot.grid.Rows(), 4 + 3 + 3);
+    EXPECT_TRUE(lot.grid.Visible());
 }
 
 TEST_F(Recalc, NothingWithoutSamples) {
-    BuildResultGrid();
-    const std::vector<std::string> before = Cells();
+    BuildResultGrid(lot);
+    const std::vector<std::string> before = Cells(lot.grid);
     bool called = false;
     SetBusyPointer([&called](bool) { called = true; });
-    RecalcAllResults();
+    RecalcAllResults(lot);
     EXPECT_FALSE(called);
-    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(Cells(lot.grid), before);
 }
 
 }  // namespace

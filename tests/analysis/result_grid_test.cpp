@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/lot_statistics.h"
+#include "analysis/lot_results.h"
 #include "analysis/recalc.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
@@ -25,15 +25,18 @@ namespace {
 
 class ResultGridTest : public SampleTest {
 protected:
+    // The results whose grid is laid out and filled here.
+    LotResults lot;
+
     void SetUp() override {
         SampleTest::SetUp();
         SetSettingsDefaults(dir.path());
         DisplayKgfMm();
         tSettings().Language = 1;
-        BuildResultGrid();
+        BuildResultGrid(lot);
     }
     void TearDown() override {
-        ResultGrid().SetListener(nullptr);
+        lot.grid.SetListener(nullptr);
         SampleTest::TearDown();
     }
 
@@ -61,9 +64,9 @@ protected:
         }
     }
 
-    static std::vector<std::string> Column(int col) {
+    std::vector<std::string> Column(int col) const {
         std::vector<std::string> texts;
-        for (int r = 0; r < ResultGrid().Rows(); ++r) texts.push_back(ResultGrid().Text(r, col));
+        for (int r = 0; r < lot.grid.Rows(); ++r) texts.push_back(lot.grid.Text(r, col));
         return texts;
     }
 };
@@ -92,9 +95,9 @@ TEST_F(ResultGridTest, LayoutAndRowsWithAndWithoutSamples) {
         LoadedSamples().Clear();
         tSettings().ResultRows = c.switches;
         for (int s = 0; s < c.samples; ++s) AddSample("/data/S" + std::to_string(s) + ".dat");
-        BuildResultGrid();
-        RecalcAllResults();
-        const ResultGridModel& g = ResultGrid();
+        BuildResultGrid(lot);
+        RecalcAllResults(lot);
+        const ResultGridModel& g = lot.grid;
         EXPECT_EQ(g.Rows(), 4 + static_cast<int>(c.captions.size()));
         EXPECT_EQ(g.Cols(), 8);  // the seven items shown by default
         EXPECT_EQ(g.FixedRows(), 2);
@@ -109,11 +112,11 @@ TEST_F(ResultGridTest, LayoutAndRowsWithAndWithoutSamples) {
 
 TEST_F(ResultGridTest, OneSampleAverageIsTheSampleAndTheDeviationZeroInEachFormat) {
     AddSample("/data/A.dat");
-    RecalcAllResults();
-    const ResultGridModel& g = ResultGrid();
+    RecalcAllResults(lot);
+    const ResultGridModel& g = lot.grid;
     ASSERT_EQ(g.Rows(), 7);
     for (int c = 1; c < g.Cols(); ++c) {
-        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+        const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
         EXPECT_EQ(g.Text(5, c), g.Text(4, c)) << "item " << item;
         EXPECT_EQ(g.Text(6, c), FormatNumber(0, GetItemFormat(item))) << "item " << item;
     }
@@ -143,10 +146,10 @@ TEST_F(ResultGridTest, ItemsByOrderTiesInItemOrderAndOrdersFrom35Hidden) {
         }
         tSettings().Spec[0].SpecA[14].assign("  min 400 ");
         tSettings().Spec[0].SpecB[14].bytes.fill(0);
-        BuildResultGrid();
-        const std::span<const std::int16_t> items = ShownItems();
+        BuildResultGrid(lot);
+        const std::span<const std::int16_t> items = lot.ShownItems();
         EXPECT_EQ(std::vector<std::int16_t>(items.begin(), items.end()), c.shown);
-        const ResultGridModel& g = ResultGrid();
+        const ResultGridModel& g = lot.grid;
         ASSERT_EQ(g.Cols(), static_cast<int>(c.shown.size()) + 1);
         for (std::size_t k = 0; k < c.shown.size(); ++k) {
             const int col = static_cast<int>(k) + 1;
@@ -162,8 +165,8 @@ TEST_F(ResultGridTest, ItemsByOrderTiesInItemOrderAndOrdersFrom35Hidden) {
     tSettings().Spec[3].Show.fill(0);
     tSettings().Spec[3].Show[23] = 1;
     tSettings().TestKind = 3;
-    BuildResultGrid();
-    EXPECT_EQ(std::vector<std::int16_t>(ShownItems().begin(), ShownItems().end()), std::vector<std::int16_t>{23});
+    BuildResultGrid(lot);
+    EXPECT_EQ(std::vector<std::int16_t>(lot.ShownItems().begin(), lot.ShownItems().end()), std::vector<std::int16_t>{23});
 }
 
 TEST_F(ResultGridTest, LabelsFromPathsAndTheWidthOfTheirColumn) {
@@ -182,22 +185,22 @@ TEST_F(ResultGridTest, LabelsFromPathsAndTheWidthOfTheirColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         LoadedSamples().Clear();
-        BuildResultGrid();
+        BuildResultGrid(lot);
         AddSample(c.path);
         EXPECT_EQ(GetSampleLabel(0), c.label);
-        FillResultRow(0);
-        SetResultRowLabel(0);
-        EXPECT_EQ(GetResultCellText(0, 4), c.label);
-        EXPECT_EQ(ResultGrid().ColWidth(0), c.width);
+        FillResultRow(lot, 0);
+        SetResultRowLabel(lot.grid, 0);
+        EXPECT_EQ(GetResultCellText(lot.grid, 0, 4), c.label);
+        EXPECT_EQ(lot.grid.ColWidth(0), c.width);
     }
     // The column keeps its width for a shorter label until the next layout.
     LoadedSamples().Clear();
     AddSample("/data/ABCDEFGHIJKLMNOPQRST.dat");  // 20 bytes
     AddSample("/data/C.dat");
-    RecalcAllResults();
-    EXPECT_EQ(ResultGrid().ColWidth(0), 2400);
-    BuildResultGrid();
-    EXPECT_EQ(ResultGrid().ColWidth(0), 1500);
+    RecalcAllResults(lot);
+    EXPECT_EQ(lot.grid.ColWidth(0), 2400);
+    BuildResultGrid(lot);
+    EXPECT_EQ(lot.grid.ColWidth(0), 1500);
     EXPECT_EQ(GetSampleLabel(2), "");
 }
 
@@ -205,42 +208,42 @@ TEST_F(ResultGridTest, LabelsInTheCurveColourOfSlotsZeroToNineAndBlackFromTen) {
     for (int s = 0; s < 10; ++s) tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x10 * (s + 1) + 0x20000;
     tSettings().Colors.Curve[10] = 0x123456;  // the displacement colour of slot 0: not a label colour
     for (int s = 0; s < 12; ++s) AddSample("/data/S" + std::to_string(s) + ".dat");
-    RecalcAllResults();
-    const ResultGridModel& g = ResultGrid();
+    RecalcAllResults(lot);
+    const ResultGridModel& g = lot.grid;
     for (int s = 0; s < 12; ++s) {
         const GridColor expected = s < 10 ? static_cast<GridColor>(0x10 * (s + 1) + 0x20000) : kGridBlack;
         EXPECT_EQ(g.Color(s + 4, 0), expected) << "slot " << s;
     }
-    EXPECT_EQ(GetResultCellColor(0, 16), kGridBlack);  // "Average"
+    EXPECT_EQ(GetResultCellColor(lot.grid, 0, 16), kGridBlack);  // "Average"
 
     // A value cell keeps its colour when its text is written again.
-    SetResultCell(1, 4, "x", 0xFF);
-    FillResultRow(0);
-    EXPECT_EQ(GetResultCellColor(1, 4), 0xFFu);
-    EXPECT_NE(GetResultCellText(1, 4), "x");
+    SetResultCell(lot.grid, 1, 4, "x", 0xFF);
+    FillResultRow(lot, 0);
+    EXPECT_EQ(GetResultCellColor(lot.grid, 1, 4), 0xFFu);
+    EXPECT_NE(GetResultCellText(lot.grid, 1, 4), "x");
 }
 
 TEST_F(ResultGridTest, CellsOutsideTheGridReadEmptyAndTakeNothing) {
     AddSample("/data/A.dat");
-    RecalcAllResults();
-    ResultGridModel& g = ResultGrid();
+    RecalcAllResults(lot);
+    ResultGridModel& g = lot.grid;
     g.SetCurrent(4, 1);
     const int cols = g.Cols();
     const int rows = g.Rows();
     const std::pair<int, int> outside[] = {{cols, 0}, {0, rows}, {-1, 4}, {1, -1}, {cols + 5, rows + 5}};
     for (const auto& [col, row] : outside) {
         SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
-        EXPECT_EQ(GetResultCellText(col, row), "");
-        EXPECT_EQ(GetResultCellColor(col, row), kGridBlack);
-        SetResultCellText(col, row, "x");
-        SetResultCell(col, row, "y", 0xFF);
+        EXPECT_EQ(GetResultCellText(lot.grid, col, row), "");
+        EXPECT_EQ(GetResultCellColor(lot.grid, col, row), kGridBlack);
+        SetResultCellText(lot.grid, col, row, "x");
+        SetResultCell(lot.grid, col, row, "y", 0xFF);
     }
     EXPECT_EQ(g.Cols(), cols);
     EXPECT_EQ(g.Rows(), rows);
     EXPECT_EQ(g.CurrentRow(), 4);
     EXPECT_EQ(g.CurrentCol(), 1);
-    SetResultCellText(1, 2, "spec");
-    EXPECT_EQ(GetResultCellText(1, 2), "spec");
+    SetResultCellText(lot.grid, 1, 2, "spec");
+    EXPECT_EQ(GetResultCellText(lot.grid, 1, 2), "spec");
     EXPECT_EQ(g.CurrentRow(), 4);
 }
 
@@ -265,13 +268,13 @@ TEST_F(ResultGridTest, StatisticRows) {
         LoadedSamples().Clear();
         tSettings().ResultRows = c.switches;
         for (double w : c.widths) AddSample("/data/W.dat", {0, 5, 9, 4}, w);
-        BuildResultGrid();
-        RecalcAllResults();
+        BuildResultGrid(lot);
+        RecalcAllResults(lot);
         const int first = 4 + static_cast<int>(c.widths.size());
-        ASSERT_EQ(ResultGrid().Rows(), first + static_cast<int>(c.rows.size()));
+        ASSERT_EQ(lot.grid.Rows(), first + static_cast<int>(c.rows.size()));
         for (std::size_t k = 0; k < c.rows.size(); ++k) {
-            EXPECT_EQ(GetResultCellText(0, first + static_cast<int>(k)), c.rows[k].first);
-            EXPECT_EQ(GetResultCellText(1, first + static_cast<int>(k)), FormatNumber(c.rows[k].second, fmt));
+            EXPECT_EQ(GetResultCellText(lot.grid, 0, first + static_cast<int>(k)), c.rows[k].first);
+            EXPECT_EQ(GetResultCellText(lot.grid, 1, first + static_cast<int>(k)), FormatNumber(c.rows[k].second, fmt));
         }
     }
 }
@@ -296,15 +299,15 @@ TEST_F(ResultGridTest, StatisticRowsFollowTheSwitchesWithoutARecalculation) {
         LoadedSamples().Clear();
         tSettings().ResultRows = c.computedWith;
         for (double w : {10.0, 20.0}) AddSample("/data/W.dat", {0, 5, 9, 4}, w);
-        BuildResultGrid();
-        RecalcAllResults();
+        BuildResultGrid(lot);
+        RecalcAllResults(lot);
         tSettings().ResultRows = c.shownWith;
-        RefillResultGrid();
+        RefillResultGrid(lot);
         const int first = 6;
-        ASSERT_EQ(ResultGrid().Rows(), first + static_cast<int>(c.rows.size()));
+        ASSERT_EQ(lot.grid.Rows(), first + static_cast<int>(c.rows.size()));
         for (std::size_t k = 0; k < c.rows.size(); ++k) {
-            EXPECT_EQ(GetResultCellText(0, first + static_cast<int>(k)), c.rows[k].first);
-            EXPECT_EQ(GetResultCellText(1, first + static_cast<int>(k)), FormatNumber(c.rows[k].second, fmt));
+            EXPECT_EQ(GetResultCellText(lot.grid, 0, first + static_cast<int>(k)), c.rows[k].first);
+            EXPECT_EQ(GetResultCellText(lot.grid, 1, first + static_cast<int>(k)), FormatNumber(c.rows[k].second, fmt));
         }
     }
 }
@@ -313,12 +316,12 @@ TEST_F(ResultGridTest, ClearingTheRowsKeepsTheLayout) {
     AddSample("/data/A.dat");
     AddSample("/data/B.dat");
     tSettings().Spec[0].SpecA[4].assign("x");
-    BuildResultGrid();
-    RecalcAllResults();
-    ResultGrid().SetColWidth(0, 3000);
-    const std::vector<std::string> titles = {ResultGrid().Text(0, 1), ResultGrid().Text(1, 1), ResultGrid().Text(2, 1)};
-    ClearResultRows();
-    const ResultGridModel& g = ResultGrid();
+    BuildResultGrid(lot);
+    RecalcAllResults(lot);
+    lot.grid.SetColWidth(0, 3000);
+    const std::vector<std::string> titles = {lot.grid.Text(0, 1), lot.grid.Text(1, 1), lot.grid.Text(2, 1)};
+    ClearResultRows(lot.grid);
+    const ResultGridModel& g = lot.grid;
     EXPECT_EQ(g.Rows(), 6);
     EXPECT_EQ(g.Cols(), 8);
     EXPECT_EQ(titles, (std::vector<std::string>{g.Text(0, 1), g.Text(1, 1), g.Text(2, 1)}));
@@ -338,17 +341,17 @@ TEST_F(ResultGridTest, NamesAndFontFollowTheLanguage) {
     } cases[] = {{0, 10, "인장강도", "mm²"}, {1, 9, "Max Strength", "mm^2"}, {7, 9, "Max Strength", "mm^2"}};
     tSettings().Units.Area = 0;
     int areaColumn = 0;  // item 4, the section
-    for (int c = 1; c <= nShownItems; ++c)
-        if (aShownItems[static_cast<std::size_t>(c - 1)] == 4) areaColumn = c;
+    for (int c = 1; c <= lot.nShownItems; ++c)
+        if (lot.aShownItems[static_cast<std::size_t>(c - 1)] == 4) areaColumn = c;
     ASSERT_GT(areaColumn, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         tSettings().Language = static_cast<std::int16_t>(c.language);
         SetLanguageUnitNames();
-        SetResultGridNames();
-        EXPECT_EQ(ResultGrid().FontSize(), c.font);
-        EXPECT_EQ(GetResultCellText(6, 0), c.title14);  // item 14 is the sixth column
-        EXPECT_EQ(GetResultCellText(areaColumn, 1), c.areaUnit);
+        SetResultGridNames(lot);
+        EXPECT_EQ(lot.grid.FontSize(), c.font);
+        EXPECT_EQ(GetResultCellText(lot.grid, 6, 0), c.title14);  // item 14 is the sixth column
+        EXPECT_EQ(GetResultCellText(lot.grid, areaColumn, 1), c.areaUnit);
     }
     tSettings().Language = 1;
     SetLanguageUnitNames();
@@ -357,17 +360,17 @@ TEST_F(ResultGridTest, NamesAndFontFollowTheLanguage) {
 TEST_F(ResultGridTest, RowsAreWrittenAgainUnderNewColumnsWithTheSameValues) {
     AddSample("/data/A.dat", {0, 5, 9, 4}, 10);
     AddSample("/data/B.dat", {0, 6, 11, 7, 3}, 14);
-    RecalcAllResults();
+    RecalcAllResults(lot);
     std::map<int, std::vector<std::string>> before;  // item -> its column
-    for (int c = 1; c < ResultGrid().Cols(); ++c) before[aShownItems[static_cast<std::size_t>(c - 1)]] = Column(c);
+    for (int c = 1; c < lot.grid.Cols(); ++c) before[lot.aShownItems[static_cast<std::size_t>(c - 1)]] = Column(c);
 
     tSettings().Spec[0].Order[20] = 0;
     tSettings().Spec[0].Show[4] = 0;
-    RefillResultGrid();
-    ASSERT_EQ(ResultGrid().Cols(), 7);
-    EXPECT_EQ(aShownItems[0], 20);
-    for (int c = 1; c < ResultGrid().Cols(); ++c)
-        EXPECT_EQ(Column(c), before[aShownItems[static_cast<std::size_t>(c - 1)]]) << "column " << c;
+    RefillResultGrid(lot);
+    ASSERT_EQ(lot.grid.Cols(), 7);
+    EXPECT_EQ(lot.aShownItems[0], 20);
+    for (int c = 1; c < lot.grid.Cols(); ++c)
+        EXPECT_EQ(Column(c), before[lot.aShownItems[static_cast<std::size_t>(c - 1)]]) << "column " << c;
 }
 
 // A 3-point bending sample opened while tension is the kind in use: the kind
@@ -396,11 +399,11 @@ TEST_F(ResultGridTest, AfterTheKindSwitchOneSampleIsItsOwnAverage) {
     // The switch as the window makes it: the kind, the layout, the shown
     // points and the results.
     tSettings().TestKind = kBending3Point;
-    BuildResultGrid();
+    BuildResultGrid(lot);
     RebuildShownSample(slot);
-    RecalcAllResults();
+    RecalcAllResults(lot);
 
-    const ResultGridModel& g = ResultGrid();
+    const ResultGridModel& g = lot.grid;
     ASSERT_EQ(g.Cols(), 36);
     ASSERT_EQ(g.Text(5, 0), "Average");
     for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.Text(5, c), g.Text(4, c)) << "item " << c - 1;
@@ -411,7 +414,7 @@ TEST_F(ResultGridTest, AfterTheKindSwitchOneSampleIsItsOwnAverage) {
 
 TEST_F(ResultGridTest, ChangesReachTheViewOnceARunOfThemEnds) {
     CountingListener listener;
-    ResultGridModel& g = ResultGrid();
+    ResultGridModel& g = lot.grid;
     g.SetListener(&listener);
     g.Hide();
     g.Hide();

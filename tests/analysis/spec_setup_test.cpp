@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/fileio.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
@@ -30,6 +30,8 @@ protected:
     }
 
     TempDir dir;
+    // The results whose grid an Adapt lays out again.
+    LotResults lot;
 
 private:
     SettingsRecord saved_;
@@ -119,7 +121,7 @@ TEST_F(SpecSetupTest, AdaptChangesOnlyTheCurrentKindsTable) {
     SpecChoice rows = ReadSpecChoice(1);
     for (SpecRowChoice& r : rows) r.shown = false;
     rows[30].specA = "  chk ";
-    ASSERT_TRUE(AdaptSpecChoice(dir.path(), 1, rows));
+    ASSERT_TRUE(AdaptSpecChoice(dir.path(), 1, rows, lot));
     const Bytes after = FileBytes();
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -129,14 +131,14 @@ TEST_F(SpecSetupTest, AdaptChangesOnlyTheCurrentKindsTable) {
     EXPECT_NE(after, before);
     EXPECT_EQ(tSettings().Spec[1].SpecA[30].clean(), "chk");
     // The grid then has no item column.
-    EXPECT_EQ(ResultGrid().Cols(), 1);
-    EXPECT_EQ(nShownItems, 0);
+    EXPECT_EQ(lot.grid.Cols(), 1);
+    EXPECT_EQ(lot.nShownItems, 0);
 
     // A folder that cannot take the file: the choice is stored all the same.
     rows[0].shown = true;
-    EXPECT_FALSE(AdaptSpecChoice(dir.path() / "missing", 1, rows));
+    EXPECT_FALSE(AdaptSpecChoice(dir.path() / "missing", 1, rows, lot));
     EXPECT_EQ(tSettings().Spec[1].Show[0], 1);
-    EXPECT_EQ(ResultGrid().Cols(), 2);
+    EXPECT_EQ(lot.grid.Cols(), 2);
 }
 
 TEST_F(SpecSetupTest, ItemNamesByKindAndLanguage) {
@@ -165,7 +167,7 @@ TEST_F(SpecSetupTest, NamesOfTwoKindsStoredByOneAdaptAndTheOtherLanguageUntouche
     names.SetName(7, 0, 1, "  Yield  ");
     names.SetName(14, 1, 1, std::string(25, 'M'));
     names.SetName(9, 1, 1, "");
-    ASSERT_TRUE(AdaptItemNames(dir.path(), names));
+    ASSERT_TRUE(AdaptItemNames(dir.path(), names, lot));
     EXPECT_EQ(tSettings().SpecNames.Name(7, 0, 1), "Yield");
     EXPECT_EQ(tSettings().SpecNames.Name(14, 1, 1), std::string(20, 'M'));
     EXPECT_EQ(tSettings().SpecNames.Name(9, 1, 1), "");
@@ -190,7 +192,7 @@ TEST_F(SpecSetupTest, NamesOfTwoKindsStoredByOneAdaptAndTheOtherLanguageUntouche
         EXPECT_TRUE(inCell) << "byte " << i;
     }
     // The grid shows the new title of the kind in use.
-    EXPECT_EQ(ResultGrid().Text(0, 3), "Yield");
+    EXPECT_EQ(lot.grid.Text(0, 3), "Yield");
 }
 
 }  // namespace

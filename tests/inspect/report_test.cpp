@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/data_info.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
@@ -103,11 +103,12 @@ protected:
     // from the same files and settings.
     std::vector<std::vector<std::string>> Grid() {
         std::vector<std::string> problems;
-        inspect::LoadFiles(files, home, problems);
-        BuildResultGrid();
-        RecalcAllResults();
+        LotResults lot;
+        inspect::LoadFiles(lot, files, home, problems);
+        BuildResultGrid(lot);
+        RecalcAllResults(lot);
         std::vector<std::vector<std::string>> g;
-        const ResultGridModel& grid = ResultGrid();
+        const ResultGridModel& grid = lot.grid;
         for (int r = 0; r < grid.Rows(); ++r) {
             g.emplace_back();
             for (int c = 0; c < grid.Cols(); ++c) g.back().push_back(TrimBlanks(grid.Text(r, c)));

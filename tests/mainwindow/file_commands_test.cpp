@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
@@ -45,10 +45,10 @@ std::string ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
 
-// The labels of the sample rows of the program's result grid.
-std::vector<std::string> GridLabels() {
+// The labels of the sample rows of a result grid.
+std::vector<std::string> GridLabels(const ResultGridModel& grid) {
     std::vector<std::string> labels;
-    for (int slot = 0; slot < nSampleCount(); ++slot) labels.push_back(GetResultCellText(0, slot + 4));
+    for (int slot = 0; slot < nSampleCount(); ++slot) labels.push_back(GetResultCellText(grid, 0, slot + 4));
     return labels;
 }
 
@@ -67,7 +67,7 @@ protected:
         data = dir.path() / "Data";
         fs::create_directories(data);
         tDataInfo().Title[1].assign("current before loading");
-        BuildResultGrid();
+        BuildResultGrid(lot);
     }
     void TearDown() override { Reset(); }
 
@@ -140,7 +140,9 @@ protected:
     ScriptedPrompts prompts;
     RecordingHost host;
     TableGrid grid;
-    DataFileCommands cmd{prompts, host, grid};
+    // The results the opened samples are shown in.
+    LotResults lot;
+    DataFileCommands cmd{prompts, host, grid, lot};
 };
 
 // ---------------------------------------------------------------------------
@@ -184,8 +186,8 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     // The sample was analysed and its row and label written.
     EXPECT_EQ(aSampleResult(0).MaxIndex, 2);
     EXPECT_DOUBLE_EQ(aSampleResult(0).Load[1], 10);
-    EXPECT_EQ(GridLabels(), std::vector<std::string>{"A"});
-    EXPECT_EQ(ResultGrid().Rows(), 4 + 1 + 2);  // with the Average and Stand.Devi. rows
+    EXPECT_EQ(GridLabels(lot.grid), std::vector<std::string>{"A"});
+    EXPECT_EQ(lot.grid.Rows(), 4 + 1 + 2);  // with the Average and Stand.Devi. rows
 
     host.calls.clear();
     OpenPaths({Sample(data / "B.dat", 3)});
@@ -307,7 +309,7 @@ TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow)
     EXPECT_TRUE(prompts.shown.empty());
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleCurve(0).Count, 0);
-    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(GetResultCellText(lot.grid, 0, 4), "Noname_001");
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0}));
     EXPECT_EQ(ReadBytes(data / "Noname.lot"), "Noname_001.dat\r\n");
     // Opened again beside a sample with points.
@@ -605,8 +607,8 @@ TEST_F(FileCommandsTest, RemovingASampleReadsTheOthersAgain) {
     cmd.RemoveSampleAtCurrentRow();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A.dat").string(), (data / "C.dat").string()}));
     EXPECT_EQ(host.samplesShown, (std::vector<int>{0, 1}));
-    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(ResultGrid().Rows(), 4 + 2 + 2);
+    EXPECT_EQ(GridLabels(lot.grid), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(lot.grid.Rows(), 4 + 2 + 2);
     EXPECT_EQ(host.Count("RedrawGrid"), 1);
     EXPECT_EQ(host.Count("ClearResultRows"), 1);
     EXPECT_EQ(host.Count("enable SaveAs"), 0);  // not enabled again
@@ -773,15 +775,15 @@ TEST_F(FileCommandsTest, SmoothingSwitchesEverySampleToItsCopyAndShowsItsResults
     for (int i = 0; i < 250; ++i) loads.push_back(i < 150 ? 2.0 * i + (i % 2) * 20 : 300.0 - (i - 150));  // a saw
     OpenPaths({Sample(data / "A.dat", 0, loads), Sample(data / "B.dat", 0, loads)});
     const std::string aBytes = ReadBytes(data / "A.dat");
-    const std::string maxBefore = GetResultCellText(5, 4);  // the maximum load
+    const std::string maxBefore = GetResultCellText(lot.grid, 5, 4);  // the maximum load
     host.calls.clear();
 
     cmd.SmoothAllCurves();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(data / "A_f.dat").string(), (data / "B_f.dat").string()}));
     EXPECT_EQ(ReadBytes(data / "A.dat"), aBytes);  // the source stays
-    EXPECT_EQ(GridLabels(), (std::vector<std::string>{"A_f", "B_f"}));
+    EXPECT_EQ(GridLabels(lot.grid), (std::vector<std::string>{"A_f", "B_f"}));
     EXPECT_EQ(maxBefore, FormatNumber(318, GetItemFormat(12)));
-    EXPECT_EQ(GetResultCellText(5, 4), FormatNumber((314.0 + 296 + 318) / 3, GetItemFormat(12)));
+    EXPECT_EQ(GetResultCellText(lot.grid, 5, 4), FormatNumber((314.0 + 296 + 318) / 3, GetItemFormat(12)));
     // The smoothed loads: the mean of the last three raw loads.
     EXPECT_DOUBLE_EQ(aSampleCurve(0).Shown[10].Load, (loads[8] + loads[9] + loads[10]) / 3);
     EXPECT_EQ(host.Count("RedrawGrid"), 1);
@@ -796,7 +798,7 @@ TEST_F(FileCommandsTest, SmoothingSwitchesEverySampleToItsCopyAndShowsItsResults
     cmd.Clear();
     OpenPaths({Sample(data / "C.dat", 0, loads)});
     cmd.SmoothAllCurves();
-    const ResultGridModel& g = ResultGrid();
+    const ResultGridModel& g = lot.grid;
     for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.Text(5, c), g.Text(4, c)) << c;
 }
 
@@ -827,9 +829,9 @@ TEST_F(FileCommandsTest, TheExportWritesTheProgramsGrid) {
     tSettings().Spec[0].Show[0] = 1;  // width
     tSettings().Spec[0].Show[12] = 1;  // maximum load
     tSettings().Spec[0].SpecA[0].assign("10 +- 1");
-    BuildResultGrid();
-    ModelResultGrid model(ResultGrid());
-    DataFileCommands commands(prompts, host, model);
+    BuildResultGrid(lot);
+    ModelResultGrid model(lot.grid);
+    DataFileCommands commands(prompts, host, model, lot);
     OpenPaths({Sample(data / "A.dat", 0, {0, 5, 10, 8, 2}), Sample(data / "B.dat", 0, {0, 6, 12, 9, 3})});
     prompts.dialogs = {ScriptedPrompts::Choose((dir.path() / "grid").string())};
     commands.SaveResult();
@@ -845,7 +847,7 @@ TEST_F(FileCommandsTest, TheExportWritesTheProgramsGrid) {
               "\"B\"," + w + "," + FormatNumber(12, f) + "\r\n"
               "\"Average\"," + w + "," + FormatNumber(11, f) + "\r\n"
               "\"Stand.Devi.\"," + zero + "," + FormatNumber(std::sqrt(2.0), f) + "\r\n");
-    EXPECT_TRUE(ResultGrid().Visible());
+    EXPECT_TRUE(lot.grid.Visible());
 }
 
 // ---------------------------------------------------------------------------

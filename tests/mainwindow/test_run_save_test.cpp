@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "analysis/lot_results.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
@@ -93,7 +94,8 @@ protected:
     ScriptedPrompts prompts;
     RecordingHost files;
     TableGrid grid;
-    DataFileCommands cmd{prompts, files, grid};
+    LotResults lot;
+    DataFileCommands cmd{prompts, files, grid, lot};
     LiveReadings live;
     SavingHost host{cmd, live.recording};
     TestRun run{dir.path(), live, prompts, host};

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/data_info.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
@@ -59,31 +59,31 @@ protected:
         tDataInfo() = DataInfoRecord{};
         LoadedSamples().Clear();
         Metrics(1, 2);
-        canvas = MakeReportCanvas(ReportParts{nullptr, &headerLogo}, &page, kPreviewSurface);
+        canvas = MakeReportCanvas(ReportParts{nullptr, &headerLogo, &lot}, &page, kPreviewSurface);
         EmptyGrid(3);
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        ResultGrid().SetRows(0);
-        ResultGrid().SetCols(0);
+        lot.grid.SetRows(0);
+        lot.grid.SetCols(0);
     }
     // A grid as the result grid lays it out: `cols` columns, the four fixed
     // rows, the sample rows (none yet) and the statistic rows switched on
     // (Average and Stand.Devi. by default).
-    static void EmptyGrid(int cols) {
-        ResultGridModel& g = ResultGrid();
+    void EmptyGrid(int cols) {
+        ResultGridModel& g = lot.grid;
         g.SetCols(cols);
         g.SetRows(4);
         for (int c = 1; c < cols; ++c) {
             g.SetText(0, c, "Item" + std::to_string(c));
             g.SetText(1, c, "kgf");
         }
-        nShownItems = static_cast<std::int16_t>(std::min(cols - 1, kShownItemPlaces));
-        for (int i = 0; i < nShownItems; ++i) aShownItems[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 35);
+        lot.nShownItems = static_cast<std::int16_t>(std::min(cols - 1, kShownItemPlaces));
+        for (int i = 0; i < lot.nShownItems; ++i) lot.aShownItems[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 35);
         StatisticRows();
     }
-    static void StatisticRows() {
-        ResultGridModel& g = ResultGrid();
+    void StatisticRows() {
+        ResultGridModel& g = lot.grid;
         const int first = 4 + nSampleCount();
         g.SetRows(first + 2);
         g.SetText(first, 0, "Average");
@@ -92,8 +92,8 @@ protected:
     }
     // Adds `n` samples, their rows with labels and values, and the statistic
     // rows again below them.
-    static void SampleRows(int n) {
-        ResultGridModel& g = ResultGrid();
+    void SampleRows(int n) {
+        ResultGridModel& g = lot.grid;
         for (int s = 0; s < n; ++s) {
             const int slot = nSampleCount();
             LoadedSamples().Add("/data/S" + std::to_string(slot + 1) + ".dat");
@@ -172,6 +172,8 @@ protected:
     ScriptedPrompts prompts;
     FakeLogo logo;
     ReportLogo headerLogo{&logo, {}};
+    // The results whose grid the result table copies.
+    LotResults lot;
     ReportCanvas canvas;
 };
 
@@ -374,7 +376,7 @@ TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
     // No sample: head, units; bottom at rule 3 (rule 5 with spec rows).
     EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 3 * 60);
     EXPECT_EQ(RulesAcross(150, 2250), (std::vector<float>{500, 620, 680}));
-    ResultGrid().SetText(2, 1, "≥ 10");
+    lot.grid.SetText(2, 1, "≥ 10");
     page.Forget();
     EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 5 * 60);
     // Rule 1 never, rule 4 not with the spec rows; the corner's diagonal.
@@ -384,7 +386,7 @@ TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
     EXPECT_EQ(Texts("No.").size(), 1u);
 
     // Two samples and the two statistic rows switched on by default.
-    ResultGrid().SetText(2, 1, "");
+    lot.grid.SetText(2, 1, "");
     SampleRows(2);
     page.Forget();
     EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), 500 + 7 * 60);
@@ -403,7 +405,7 @@ TEST_F(Report, OneSampleLeavesTheStatisticRowsOut) {
 TEST_F(Report, EveryShownColumnPrintsBeyondTwentyNineItems) {
     EmptyGrid(36);  // 35 items
     SampleRows(2);
-    for (int c = 1; c < 36; ++c) ResultGrid().SetText(4, c, "v" + std::to_string(c));
+    for (int c = 1; c < 36; ++c) lot.grid.SetText(4, c, "v" + std::to_string(c));
     DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
     for (int c = 1; c < 36; ++c) EXPECT_EQ(Texts("v" + std::to_string(c)).size(), 1u) << c;
     EXPECT_EQ(VerticalsBetween(500, 500 + 7 * 60).size(), 35u);
@@ -411,10 +413,10 @@ TEST_F(Report, EveryShownColumnPrintsBeyondTwentyNineItems) {
 
 TEST_F(Report, AWideLabelWidensTheLabelColumn) {
     SampleRows(1);
-    ResultGrid().SetText(5, 0, "");
-    ResultGrid().SetText(6, 0, "");
+    lot.grid.SetText(5, 0, "");
+    lot.grid.SetText(6, 0, "");
     const std::string label(1000, 'L');  // 1000 characters at 1 unit per point
-    ResultGrid().SetText(4, 0, label);
+    lot.grid.SetText(4, 0, label);
     page.SetFontSize(1);
     DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
     const auto v = VerticalsBetween(500, 740);
@@ -431,14 +433,14 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
     tSettings().Print.HideGraph = 1;
     DrawPage(0);
     EXPECT_EQ(page.Drawn(K::Box).size(), 1u);  // the frame only
-    EXPECT_EQ(ReportPageCount(), 1);
+    EXPECT_EQ(ReportPageCount(canvas.parts), 1);
 
     // A table that leaves less than the minimum: the graph gets its own page
     // with the frame and the graph picture's box, never a negative height.
     tSettings().Print.HideResult = 0;
     tSettings().Print.HideGraph = 0;
     SampleRows(40);
-    EXPECT_EQ(ReportPageCount(), 2);
+    EXPECT_EQ(ReportPageCount(canvas.parts), 2);
     DrawPage(0);
     for (const P& b : page.Drawn(K::Box)) EXPECT_LE(b.y0, b.y1);
     EXPECT_EQ(page.Drawn(K::Box).size(), 1u);
@@ -455,7 +457,7 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
 TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     tSettings().Print.DivisionGraph = 1;
     SampleRows(45);
-    const int pages = ReportPageCount();
+    const int pages = ReportPageCount(canvas.parts);
     EXPECT_EQ(pages, 3);  // page 1, the rest of the table with the graph, one graph per sample
     const TextBox frame{150, 150, 2250, 3150};
     const std::regex row("S[0-9]+|Average|Stand\\.Devi\\.");
@@ -496,11 +498,11 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
 TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
     EmptyGrid(16);  // 15 items of 131 units
     for (int c = 1; c < 16; ++c) {
-        ResultGrid().SetText(0, c, "Tensile Strength");
-        ResultGrid().SetText(1, c, "kgf/mm^2");
+        lot.grid.SetText(0, c, "Tensile Strength");
+        lot.grid.SetText(1, c, "kgf/mm^2");
     }
     SampleRows(2);
-    ResultGrid().SetText(4, 3, "123456789.123456");
+    lot.grid.SetText(4, 3, "123456789.123456");
     Metrics(3, 6);
     const std::int32_t bottom = DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
     std::vector<float> edges = VerticalsBetween(500, static_cast<float>(bottom));
@@ -560,7 +562,7 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
 
     g.YAxisShown[1] = 0;
     DrawPage(0);
-    const ReportLayout layout = ComputeReportLayout({150, 150, 2250, 3150});
+    const ReportLayout layout = ComputeReportLayout(canvas.parts, {150, 150, 2250, 3150});
     ASSERT_TRUE(layout.graph && !layout.graphOwnPage);
     const PageBox& box = layout.graphBox;
     ASSERT_TRUE(HasLine(float(box.left), float(box.top), float(box.right), float(box.top)));
@@ -573,11 +575,11 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
 TEST_F(Report, ADivisionPageForTwoOrMoreSamplesWithThePageNumbers) {
     tSettings().Print.DivisionGraph = 1;
     SampleRows(1);
-    EXPECT_EQ(ReportPageCount(), 1);
+    EXPECT_EQ(ReportPageCount(canvas.parts), 1);
     DrawPage(0);
     EXPECT_TRUE(Texts("Page: 1 of 2").empty());
     SampleRows(1);
-    EXPECT_EQ(ReportPageCount(), 2);
+    EXPECT_EQ(ReportPageCount(canvas.parts), 2);
     DrawPage(0);
     ASSERT_EQ(Texts("Page: 1 of 2").size(), 1u);
     EXPECT_EQ(Texts("Page: 1 of 2")[0].y0, 105);

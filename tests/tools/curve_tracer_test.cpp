@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/lot_results.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/sample_test_support.h"
@@ -164,6 +165,7 @@ protected:
     FakeTracerWindow window;
     ScriptedPrompts prompts;
     GraphScreen graph;  // no picture: the redraws draw nothing
+    LotResults lot;     // the results recomputed after a change
 };
 
 }  // namespace
@@ -174,7 +176,7 @@ TEST_F(CurveTracerTest, OpensOnTheFirstSampleAndFollowsTheBarAndTheChoice) {
     tSettings().EditChannel[0] = 0;
     tSettings().EditChannel[1] = 1;
     tSettings().EditChannel[2] = 0;
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     EXPECT_EQ(tSettings().EditChannel[2], 1);  // time always starts ticked
     EXPECT_EQ(tSettings().EditChannel[1], 1);
@@ -204,7 +206,7 @@ TEST_F(CurveTracerTest, OpensOnTheFirstSampleAndFollowsTheBarAndTheChoice) {
 
 TEST_F(CurveTracerTest, ASampleWithoutUsablePointsShowsItsOnlyPoint) {
     LoadDat("one.dat", Curve({7}));
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     EXPECT_EQ(window.current, "1");
     EXPECT_EQ(window.total, "0");
@@ -218,7 +220,7 @@ TEST_F(CurveTracerTest, CheckPointsChangeOnlyTheirBytesAndTheResultsFollow) {
     const int slot = LoadDat("a.dat", TenPoints());
     const std::string path = aSampleFile(slot);
     const Bytes original = BytesOf(path);
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
 
     StepTo(t, 3);
@@ -254,7 +256,7 @@ TEST_F(CurveTracerTest, CheckPointsChangeOnlyTheirBytesAndTheResultsFollow) {
 
 TEST_F(CurveTracerTest, ACheckPointThatCannotBeWrittenIsReportedAndChangesNothing) {
     const int slot = LoadDat("a.dat", TenPoints());
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     fs::remove(aSampleFile(slot));  // the file went away since it was loaded
     const ResultRecord before = aSampleResult(slot);
@@ -274,7 +276,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     const Bytes original = BytesOf(path);
     const std::int32_t maxIndex = aSampleResult(slot).MaxIndex;
     ASSERT_EQ(maxIndex, 6);
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     StepTo(t, maxIndex);
     const std::string old = window.readout[0];
@@ -324,7 +326,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
 
 TEST_F(CurveTracerTest, APointEditThatCannotBeWrittenIsReportedAndMemoryStays) {
     const int slot = LoadDat("a.dat", TenPoints());
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     StepTo(t, 2);
     fs::remove(aSampleFile(slot));
@@ -341,7 +343,7 @@ TEST_F(CurveTracerTest, TheCutCopyHoldsTheMarkedPointsShiftedOnTheTickedChannels
     const int slot = LoadDat("x.dat", TenPoints());
     const std::string source = aSampleFile(slot);
     const Bytes original = BytesOf(source);
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     StepTo(t, 2);
     t.SetCutBegin();
@@ -386,7 +388,7 @@ TEST_F(CurveTracerTest, TheCutCopyHoldsTheMarkedPointsShiftedOnTheTickedChannels
 
 TEST_F(CurveTracerTest, NothingToCutAfterCancelButAFreshSampleIsCopiedWhole) {
     const int slot = LoadDat("x.dat", TenPoints());
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     EXPECT_FALSE(window.cutEnd);  // the end mark lies on the last point
     t.CancelCut();
@@ -405,7 +407,7 @@ TEST_F(CurveTracerTest, RefusedAndFailedCutsLeaveEveryFileAsItWas) {
     const std::string source = aSampleFile(slot);
     const Bytes original = BytesOf(source);
     WriteBytes(dir.path() / "x_c.dat", "an earlier copy");
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
 
     struct Marks {
@@ -453,7 +455,7 @@ TEST_F(CurveTracerTest, ATextExportKeepsItsFileThroughEveryTool) {
     const int slot = LoadCsv("export.csv");
     const std::string path = aSampleFile(slot);
     const Bytes original = BytesOf(path);
-    CurveTracer t(window, prompts, graph, dir.path());
+    CurveTracer t(window, prompts, graph, lot, dir.path());
     t.Open();
     StepTo(t, 3);
 

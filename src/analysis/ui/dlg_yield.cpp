@@ -73,8 +73,9 @@ void RedrawScreenGraph(const GraphScreen& screen) {
 
 }  // namespace
 
-DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphScreen& screen, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), prompts_(prompts), screen_(screen) {
+DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphScreen& screen, LotResults& lot,
+                   QWidget* parent)
+    : SetupDialog(folder, prompts, parent), prompts_(prompts), screen_(screen), lot_(lot) {
     setObjectName("dlgYield");
 
     auto* v = new QVBoxLayout(this);
@@ -216,7 +217,7 @@ void DlgYield::ReYield() {
     if (IsInfoChanged()) notUpdated = DataCompSave(prompts_).notWritten;
     {
         BusyPointer busy;
-        for (const std::string& file : ReYieldLoadedSamples())
+        for (const std::string& file : ReYieldLoadedSamples(lot_))
             if (std::find(notUpdated.begin(), notUpdated.end(), file) == notUpdated.end()) notUpdated.push_back(file);
     }
     RedrawScreenGraph(screen_);

@@ -25,14 +25,17 @@ class QRadioButton;
 namespace qirel {
 
 struct GraphScreen;
+class LotResults;
 
 class DlgYield : public SetupDialog {
     Q_OBJECT
 
 public:
     // `folder` holds the settings file; questions and failures go through
-    // `prompts`; `screen` is the graph redrawn with the new lines.
-    DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphScreen& screen, QWidget* parent = nullptr);
+    // `prompts`; `screen` is the graph redrawn with the new lines; the
+    // re-yield recomputes `lot`.
+    DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphScreen& screen, LotResults& lot,
+             QWidget* parent = nullptr);
 
     QGroupBox* fraYield = nullptr;
     QCheckBox* chkYieldLine = nullptr;
@@ -59,6 +62,7 @@ private:
 
     Prompts& prompts_;
     GraphScreen& screen_;
+    LotResults& lot_;
     bool reYielding_ = false;  // Adapt as the first step of the re-yield: no redraw
 };
 

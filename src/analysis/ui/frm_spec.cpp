@@ -19,8 +19,8 @@
 
 namespace qirel {
 
-FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
-    : SetupDialog(folder, prompts, parent), kind_(std::clamp<int>(tSettings().TestKind, 0, 9)) {
+FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, LotResults& lot, QWidget* parent)
+    : SetupDialog(folder, prompts, parent), lot_(lot), kind_(std::clamp<int>(tSettings().TestKind, 0, 9)) {
     setObjectName("frmSpec");
 
     auto* v = new QVBoxLayout(this);
@@ -155,6 +155,6 @@ int FrmSpec::BoxForKey(int box, int key) const {
     }
 }
 
-bool FrmSpec::Store(const std::filesystem::path& folder) { return AdaptSpecChoice(folder, kind_, Choice()); }
+bool FrmSpec::Store(const std::filesystem::path& folder) { return AdaptSpecChoice(folder, kind_, Choice(), lot_); }
 
 }  // namespace qirel

@@ -17,12 +17,15 @@ class QLineEdit;
 
 namespace qirel {
 
+class LotResults;
+
 class FrmSpec : public SetupDialog {
     Q_OBJECT
 
 public:
-    // `folder` holds the settings file; failures are told through `prompts`.
-    FrmSpec(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr);
+    // `folder` holds the settings file; failures are told through `prompts`;
+    // Adapt lays the result grid of `lot` out again.
+    FrmSpec(const std::filesystem::path& folder, Prompts& prompts, LotResults& lot, QWidget* parent = nullptr);
 
     std::array<QCheckBox*, kSetupItems> chkSpec{};
     std::array<QComboBox*, kSetupItems> cboSpec{};
@@ -41,6 +44,7 @@ private:
     void FormLanguage();
     SpecChoice Choice() const;
 
+    LotResults& lot_;
     int kind_ = 0;
 };
 

@@ -17,8 +17,9 @@
 
 namespace qirel {
 
-FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent)
+FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, LotResults& lot, QWidget* parent)
     : SetupDialog(folder, prompts, parent),
+      lot_(lot),
       language_(tSettings().Language == kLanguageKorean ? kLanguageKorean : kLanguageEnglish) {
     setObjectName("frmSpecName");
 
@@ -116,6 +117,6 @@ int FrmSpecName::BoxForKey(int box, int key) const {
     return -1;
 }
 
-bool FrmSpecName::Store(const std::filesystem::path& folder) { return AdaptItemNames(folder, aEditNames_); }
+bool FrmSpecName::Store(const std::filesystem::path& folder) { return AdaptItemNames(folder, aEditNames_, lot_); }
 
 }  // namespace qirel

@@ -17,11 +17,14 @@ class QRadioButton;
 
 namespace qirel {
 
+class LotResults;
+
 class FrmSpecName : public SetupDialog {
     Q_OBJECT
 
 public:
-    FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, QWidget* parent = nullptr);
+    // Adapt lays the result grid of `lot` out again with the new titles.
+    FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, LotResults& lot, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, kSetupKinds> optKind{};
     std::array<QLabel*, kSetupItems> lblItem{};
@@ -39,6 +42,7 @@ private:
     void ShowKind(int kind);
     void FormLanguage();
 
+    LotResults& lot_;
     ItemNameEditor aEditNames_;
     int nEditKind_ = 0;
     int language_ = 1;

@@ -99,8 +99,6 @@ private:
     ResultGridModel& grid_;
 };
 
-ResultGridTable::ResultGridTable(QWidget* parent) : ResultGridTable(ResultGrid(), parent) {}
-
 ResultGridTable::ResultGridTable(ResultGridModel& grid, QWidget* parent) : QTableView(parent), grid_(grid) {
     model_ = new ResultGridItemModel(grid_, this);
     model_->afterReset = [this] { ApplyLayout(); };

@@ -17,9 +17,8 @@ class ResultGridTable : public QTableView {
     Q_OBJECT
 
 public:
-    // Shows `grid` (the program's ResultGrid() by default) and follows its
+    // Shows `grid` (the program's: that of its lot results) and follows its
     // changes until the view is destroyed.
-    explicit ResultGridTable(QWidget* parent = nullptr);
     ResultGridTable(ResultGridModel& grid, QWidget* parent);
     ~ResultGridTable() override;
 

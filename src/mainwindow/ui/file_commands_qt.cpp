@@ -11,7 +11,7 @@
 #include <QStatusBar>
 
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/sample_reading.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/loaded_samples.h"
@@ -32,7 +32,7 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 }  // namespace
 
-QtFileCommands::QtFileCommands() : grid_(ResultGrid()), commands_(prompts_, *this, grid_) {}
+QtFileCommands::QtFileCommands(LotResults& lot) : lot_(lot), grid_(lot.grid), commands_(prompts_, *this, grid_, lot) {}
 
 QtFileCommands::~QtFileCommands() {
     if (attached_) SetBusyPointer({});
@@ -123,7 +123,7 @@ void QtFileCommands::BuildResultGrid() {
     if (results_) results_->BuildResultGrid();
 }
 
-void QtFileCommands::ClearResultRows() { qirel::ClearResultRows(); }
+void QtFileCommands::ClearResultRows() { qirel::ClearResultRows(lot_.grid); }
 
 void QtFileCommands::DrawSample(int slot) {
     if (hooks.drawSample) hooks.drawSample(slot);
@@ -170,7 +170,7 @@ void QtFileCommands::SaveGraphPicture() {
 }
 
 std::vector<std::int16_t> QtFileCommands::ShownItems() const {
-    const std::span<const std::int16_t> items = qirel::ShownItems();
+    const std::span<const std::int16_t> items = lot_.ShownItems();
     return {items.begin(), items.end()};
 }
 

@@ -3,7 +3,8 @@
 // questions and dialogs on the screen and the window and its services as the
 // host. What the window's seams do not carry yet (drawing a stored curve,
 // the graph picture) is reached through hooks that those subsystems set; an
-// unset hook does nothing. The result grid is the program's (ResultGrid()).
+// unset hook does nothing. The result grid is that of the program's lot
+// results.
 #pragma once
 
 #include <QObject>
@@ -32,7 +33,9 @@ struct FileCommandHooks {
 
 class QtFileCommands : public FileCommands, private FileCommandHost {
 public:
-    QtFileCommands();
+    // `lot`: the lot results the loaded samples are shown in (its grid is
+    // the one exported, the one whose rows a Clear empties).
+    explicit QtFileCommands(LotResults& lot);
     ~QtFileCommands() override;
 
     // Connects to the window once it exists: questions and dialogs over it,
@@ -92,6 +95,7 @@ private:
     bool Built(Command command) const;
 
     QtPrompts prompts_;
+    LotResults& lot_;
     ModelResultGrid grid_;
     DataFileCommands commands_;
     QPointer<FrmMain> window_;

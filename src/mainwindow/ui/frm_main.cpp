@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
@@ -101,6 +102,12 @@ QColor FromRecordColor(std::int32_t c) {
                   static_cast<int>((u >> 16) & 0xFF));
 }
 
+// The lot results of a window that was given none.
+class OwnLotResults : public QObject {
+public:
+    LotResults lot;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -113,7 +120,14 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
     screen_ = s.screen ? s.screen : ownScreen_.get();
     if (!s.curves) ownCurves_ = std::make_unique<GraphCurveDisplay>(*screen_);
-    if (!s.results) ownResults_ = std::make_unique<AnalysisResults>();
+    if (!s.lot) {
+        auto* own = new OwnLotResults;
+        ownLot_ = own;
+        lot_ = &own->lot;
+    } else {
+        lot_ = s.lot;
+    }
+    if (!s.results) ownResults_ = std::make_unique<AnalysisResults>(*lot_);
     if (!s.reports) ownReports_ = std::make_unique<NullReportOutput>();
     if (!s.files) ownFiles_ = std::make_unique<LoadedSetCommands>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.dialogs) ownDialogs_ = MakeProgramDialogs();
@@ -217,6 +231,11 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         heldFailures_ = std::make_unique<WriteFailureBatch>();
         QTimer::singleShot(0, this, [this] { heldFailures_.reset(); });
     });
+
+    // The window's children go in the order they were added, after its
+    // members: the lot results it made itself outlive the view that shows
+    // their grid.
+    if (ownLot_) ownLot_->setParent(this);
 }
 
 FrmMain::~FrmMain() {

@@ -52,6 +52,7 @@ class ConditionPanel;
 class LiveReadings;
 class DialogLauncher;
 class GraphView;
+class LotResults;
 class MachineControlsQt;
 class ManualMotion;
 class ResultGridTable;
@@ -66,6 +67,8 @@ struct MainWindowServices {
     // The screen graph the window binds its graph and labels into (none: the
     // window's own).
     GraphScreen* screen = nullptr;
+    // The lot results the result grid shows (none: the window's own).
+    LotResults* lot = nullptr;
     CurveDisplay* curves = nullptr;
     ResultAnalysis* results = nullptr;
     ReportOutput* reports = nullptr;
@@ -177,6 +180,8 @@ public:
     Prompts& OperatorPrompts() { return *prompts_; }
     // The live readings and their recording the window works with.
     LiveReadings& Live() { return *live_; }
+    // The lot results the result grid shows, for the dialogs that change them.
+    LotResults& Lot() { return *lot_; }
 
     // ---- Menus (top menus are QMenu; their items QAction) ----
     QMenu* mnuFile = nullptr;
@@ -223,6 +228,10 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<GraphScreen> ownScreen_;
     GraphScreen* screen_;
+    // Holds the lot results the window made itself (none given): a child of
+    // the window added last, so that it goes after the result grid's view.
+    QObject* ownLot_ = nullptr;
+    LotResults* lot_;
     Prompts* prompts_;
     MachineLink* link_;
     CurveDisplay* curves_;

@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/ui/value_label.h"
 #include "mainwindow/accessible_names.h"
@@ -65,8 +66,8 @@ void FrmMain::BuildControls() {
 
     panel_ = new ConditionPanel(*this, PanelServices{folder_, link_, curves_, results_});
     graph_ = new GraphPanel(fraMain, controls_);
-    resultPanel_ =
-        new ResultPanel(fraMain, controls_, [this](QWidget* page) { panel_->BuildAnalysisPage(page, controls_); });
+    resultPanel_ = new ResultPanel(fraMain, controls_, lot_->grid,
+                                   [this](QWidget* page) { panel_->BuildAnalysisPage(page, controls_); });
     graph_->BuildButtonRow(fraMain, controls_);
     testColumn_ = new TestColumnPanel(fraMain, controls_);
     panel_->BuildPages(fraMain, controls_);

@@ -30,7 +30,7 @@ void AddReportWindows(DialogTable& table, ReportLogo* logo) {
     table.Add(Command::PrintSet, [](FrmMain& main) { ShowSettingsDialog<DlgPrnUser>(main); });
     table.Add(Command::Surrounding, [](FrmMain& main) { ShowSettingsDialog<DlgSurrounding>(main); });
     table.Add(Command::Preview, [logo](FrmMain& main) {
-        ShowSettingsDialog<FrmPreview>(main, ReportParts{&main.Screen(), logo});
+        ShowSettingsDialog<FrmPreview>(main, ReportParts{&main.Screen(), logo, &main.Lot()});
     });
 }
 

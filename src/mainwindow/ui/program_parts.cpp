@@ -19,18 +19,18 @@ namespace qirel {
 
 void AddResultItemDialogs(DialogTable& table) {
     table.Add(Command::Spec, [](FrmMain& main) {
-        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), &main);
+        FrmSpec dialog(main.Folder(), main.OperatorPrompts(), main.Lot(), &main);
         dialog.exec();
     });
     table.Add(Command::SpecName, [](FrmMain& main) {
-        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), &main);
+        FrmSpecName dialog(main.Folder(), main.OperatorPrompts(), main.Lot(), &main);
         dialog.exec();
     });
 }
 
 void AddYieldDialog(DialogTable& table) {
     table.Add(Command::Yield, [](FrmMain& main) {
-        DlgYield dialog(main.Folder(), main.OperatorPrompts(), main.Screen(), &main);
+        DlgYield dialog(main.Folder(), main.OperatorPrompts(), main.Screen(), main.Lot(), &main);
         dialog.exec();
     });
 }
@@ -38,7 +38,7 @@ void AddYieldDialog(DialogTable& table) {
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
-        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.GraphArea().Canvas(),
+        dlgDataSearch dialog(prompts, main.Folder(), main.Screen(), main.Lot(), main.GraphArea().Canvas(),
                              [&main] { main.SampleInfoView(); }, &main);
         prompts.SetParent(&dialog);
         dialog.exec();
@@ -89,14 +89,14 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
     AddReportWindows(*table, parts.headerLogo.get());
     AddCurveTracer(*table);
     parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
-    parts.results = std::make_unique<AnalysisResults>();
+    parts.results = std::make_unique<AnalysisResults>(*parts.lot);
     AddGraphDialogs(*table, *parts.curves, *parts.results);
     parts.dialogs = std::move(table);
-    parts.files = std::make_unique<QtFileCommands>();
+    parts.files = std::make_unique<QtFileCommands>(*parts.lot);
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder, prompts,
-                                                     ReportParts{parts.screen.get(), parts.headerLogo.get()});
+    parts.reports = std::make_unique<ReportOutputQt>(
+        folder, prompts, ReportParts{parts.screen.get(), parts.headerLogo.get(), parts.lot.get()});
     parts.logo = std::make_unique<QtLogoPainter>();
     return parts;
 }
@@ -105,6 +105,7 @@ MainWindowServices ProgramParts::Services(const std::filesystem::path& folder) {
     MainWindowServices s;
     s.folder = folder;
     s.screen = screen.get();
+    s.lot = lot.get();
     s.prompts = prompts;
     s.link = link.get();
     s.dialogs = dialogs.get();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/lot_results.h"
 #include "analysis/manual_yield.h"
 #include "analysis/yield_marks.h"
 #include "machine/live_readings.h"
@@ -38,6 +39,9 @@ struct ProgramParts {
     // The live readings and their recording, which the link, the window and
     // the test run share; made first, destroyed last.
     std::unique_ptr<LiveReadings> live;
+    // The lot results: the statistics, the result grid and its shown items.
+    // Made first, so that it outlives every part that works on it.
+    std::unique_ptr<LotResults> lot = std::make_unique<LotResults>();
     // The screen graph: the window binds its graph and labels into it, and
     // everything that draws is handed it.
     std::unique_ptr<GraphScreen> screen = std::make_unique<GraphScreen>();
@@ -80,7 +84,8 @@ struct ProgramParts {
 ProgramParts MakeProgramParts(const std::filesystem::path& folder);
 ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts);
 
-// The result view and spec setup and the result item names dialogs.
+// The result view and spec setup and the result item names dialogs (they lay
+// out the result grid of the window's lot results again).
 void AddResultItemDialogs(DialogTable& table);
 // The yield setup dialog (it redraws the window's screen graph).
 void AddYieldDialog(DialogTable& table);

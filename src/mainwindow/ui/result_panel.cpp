@@ -13,7 +13,7 @@
 
 namespace qirel {
 
-ResultPanel::ResultPanel(QWidget* parent, ControlRegistry& registry,
+ResultPanel::ResultPanel(QWidget* parent, ControlRegistry& registry, ResultGridModel& grid,
                          const std::function<void(QWidget* page)>& buildAnalysisPage)
     : QObject(parent) {
     w_.sstResult = new QTabWidget(parent);
@@ -22,7 +22,7 @@ ResultPanel::ResultPanel(QWidget* parent, ControlRegistry& registry,
 
     // Page 0: the result grid.
     auto* page0 = new QWidget;
-    w_.grdResult = new ResultGridTable(page0);
+    w_.grdResult = new ResultGridTable(grid, page0);
     registry.Register(w_.grdResult, "grdResult");
     w_.sstResult->addTab(page0, QString());
 

@@ -15,6 +15,7 @@ class QWidget;
 namespace qirel {
 
 class ControlRegistry;
+class ResultGridModel;
 class ResultGridTable;
 struct MainLayout;
 
@@ -22,9 +23,10 @@ class ResultPanel : public QObject {
     Q_OBJECT
 
 public:
-    // `buildAnalysisPage` fills the second page, made between the grid's and
-    // the history's.
-    ResultPanel(QWidget* parent, ControlRegistry& registry, const std::function<void(QWidget* page)>& buildAnalysisPage);
+    // The first page shows `grid`; `buildAnalysisPage` fills the second page,
+    // made between the grid's and the history's.
+    ResultPanel(QWidget* parent, ControlRegistry& registry, ResultGridModel& grid,
+                const std::function<void(QWidget* page)>& buildAnalysisPage);
 
     // ---- Operations ----
     // The history page belongs to another configuration.
@@ -42,7 +44,7 @@ public:
     // The controls, for window tests that press or read them.
     struct Widgets {
         QTabWidget* sstResult = nullptr;
-        ResultGridTable* grdResult = nullptr;  // shows ResultGrid()
+        ResultGridTable* grdResult = nullptr;  // shows the lot results' grid
         QPlainTextEdit* txtStatusBox = nullptr;
         QPushButton* cmdQ = nullptr;
         QPushButton* cmdSaveResult = nullptr;

@@ -144,7 +144,7 @@ void FrmPreview::Render() {
     BusyPointer busy;
     const double zoom = tSettings().Print.PreviewZoom;
     const bool landscape = tSettings().Print.Landscape != 0;
-    const int pages = ReportPageCount();
+    const int pages = ReportPageCount(parts_);
     const PixelSize one = PreviewPageSize(zoom, landscape);
     const PixelSize all = PreviewPictureSize(zoom, landscape, pages);
     QImage picture(all.width, all.height, QImage::Format_RGB32);

@@ -33,7 +33,7 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts) 
     printer.setPageOrientation(tSettings().Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     BusyPointer busy;
     PrinterSurface surface(printer);
-    const int pages = ReportPageCount();
+    const int pages = ReportPageCount(parts);
     try {
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();

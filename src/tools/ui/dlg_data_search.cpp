@@ -63,10 +63,10 @@ QString Text(const LanguageText& c) { return CaptionIn(c, tSettings().Language);
 
 }  // namespace
 
-dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphScreen& screen,
+dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphScreen& screen, LotResults& lot,
                              GraphCanvas* graMain, std::function<void()> sampleInfoView, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      tracer_(*this, prompts, screen, std::move(folder)),
+      tracer_(*this, prompts, screen, lot, std::move(folder)),
       graMain_(graMain),
       sampleInfoView_(std::move(sampleInfoView)) {
     setObjectName(QStringLiteral("dlgDataSearch"));

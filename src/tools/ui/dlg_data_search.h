@@ -32,12 +32,13 @@ class dlgDataSearch : public QDialog, private TracerWindow {
     Q_OBJECT
 
 public:
-    // `screen`: the graph the tracer redraws; `graMain`: the main graph's
+    // `screen`: the graph the tracer redraws; `lot`: the results it
+    // recomputes; `graMain`: the main graph's
     // widget, where the cross lines are drawn (none: no cross lines);
     // `sampleInfoView`: the main window's test-condition panel shown again
     // after a cut.
-    dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphScreen& screen, GraphCanvas* graMain,
-                  std::function<void()> sampleInfoView, QWidget* parent = nullptr);
+    dlgDataSearch(Prompts& prompts, std::filesystem::path folder, GraphScreen& screen, LotResults& lot,
+                  GraphCanvas* graMain, std::function<void()> sampleInfoView, QWidget* parent = nullptr);
     ~dlgDataSearch() override;
 
     CurveTracer& Tracer() { return tracer_; }

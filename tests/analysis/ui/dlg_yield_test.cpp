@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "analysis/curves.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/sample_reading.h"
 #include "analysis/ui/dlg_yield.h"
 #include "analysis/yield_marks.h"
@@ -50,7 +50,7 @@ protected:
         tSettings().Units.Stress = StressUnit::MPa;
         tSettings().Units.Area = AreaUnit::mm2;
         graph.surface = &screen;
-        BuildResultGrid();
+        BuildResultGrid(lot);
     }
     void TearDown() override {
         LoadedSamples().Clear();
@@ -74,6 +74,8 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     RecordingSurface screen{1000, 500};
+    // The results the re-yield recomputes.
+    LotResults lot;
     GraphScreen graph;
 
 private:
@@ -81,7 +83,7 @@ private:
 };
 
 TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
-    DlgYield d(dir.path(), prompts, graph);
+    DlgYield d(dir.path(), prompts, graph, lot);
     EXPECT_EQ(d.objectName(), "dlgYield");
     EXPECT_EQ(d.windowTitle(), "Yield Point Set");
     EXPECT_FALSE(d.chkYieldLine->isChecked());
@@ -101,7 +103,7 @@ TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
     tSettings().Yield.OffsetBasis = 0;
     tSettings().Yield.Offset = 0.0125;
     LoadPlasticSample("a.dat");
-    DlgYield ko(dir.path(), prompts, graph);
+    DlgYield ko(dir.path(), prompts, graph, lot);
     EXPECT_EQ(ko.windowTitle(), "항복점 검출설정");
     EXPECT_TRUE(ko.chkYieldLine->isChecked());
     EXPECT_TRUE(ko.optYield[0]->isChecked());
@@ -113,13 +115,13 @@ TEST_F(YieldDialog, OpensWithTheSettingsAsPercentagesAndAdaptDisabled) {
 
     // A basis the options do not know selects neither; Adapt then stores 1.
     tSettings().Yield.OffsetBasis = 5;
-    DlgYield odd(dir.path(), prompts, graph);
+    DlgYield odd(dir.path(), prompts, graph, lot);
     EXPECT_FALSE(odd.optYield[0]->isChecked());
     EXPECT_FALSE(odd.optYield[1]->isChecked());
 }
 
 TEST_F(YieldDialog, TheBoxesShowPercentagesAndAdaptStoresFractions) {
-    DlgYield d(dir.path(), prompts, graph);
+    DlgYield d(dir.path(), prompts, graph, lot);
     const struct {
         int box;
         const char* typed;
@@ -155,7 +157,7 @@ TEST_F(YieldDialog, TheBoxesShowPercentagesAndAdaptStoresFractions) {
 TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
     const SettingsRecord before = tSettings();
     {
-        DlgYield d(dir.path(), prompts, graph);
+        DlgYield d(dir.path(), prompts, graph, lot);
         for (QLineEdit* box : d.txtBuff) {
             Focus(d, box);
             QTest::keyClick(box, Qt::Key_Tab);
@@ -172,7 +174,7 @@ TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
     }
     {
         // Cancel drops a change not yet applied.
-        DlgYield d(dir.path(), prompts, graph);
+        DlgYield d(dir.path(), prompts, graph, lot);
         d.chkYieldLine->click();
         TypeAndLeave(d, d.txtBuff[0], "50");
         EXPECT_TRUE(d.cmdAdapt->isEnabled());
@@ -183,7 +185,7 @@ TEST_F(YieldDialog, BoxesLeftUnchangedKeepAdaptDisabledAndOkWritesNothing) {
 }
 
 TEST_F(YieldDialog, EnterCommitsAndTheArrowsWrapOverTheFourBoxes) {
-    DlgYield d(dir.path(), prompts, graph);
+    DlgYield d(dir.path(), prompts, graph, lot);
     Focus(d, d.txtBuff[3]);
     QTest::keyClicks(d.txtBuff[3], "0.3");
     QTest::keyClick(d.txtBuff[3], Qt::Key_Return);
@@ -219,7 +221,7 @@ TEST_F(YieldDialog, TickingTheLinesAndAdaptDrawsThemAtOnceWithoutANewYield) {
         return n;
     };
 
-    DlgYield d(dir.path(), prompts, graph);
+    DlgYield d(dir.path(), prompts, graph, lot);
     TypeAndLeave(d, d.txtBuff[3], "5");  // a new offset waits for the next detection
     d.chkYieldLine->click();
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
@@ -245,7 +247,7 @@ TEST_F(YieldDialog, ReYieldReturnsAHandSetSampleToTheAutomaticYield) {
     ASSERT_EQ(WriteBackResult(LoadedSamples()[0]), ResultWriteBack::Written);
     const Bytes before = *ReadWholeFile(path);
 
-    DlgYield d(dir.path(), prompts, graph);
+    DlgYield d(dir.path(), prompts, graph, lot);
     ShowDialog(d);
     TypeAndLeave(d, d.txtBuff[3], "0.3");  // stored by the re-yield's Adapt
     ASSERT_TRUE(d.cmdReYield->isEnabled());
@@ -274,7 +276,7 @@ TEST_F(YieldDialog, ReYieldOffersEditedInformationFirstAndNamesTheFilesNotUpdate
     aInfoChanged()[kInfoGaugeLength] = true;
     prompts.answers = {ScriptedPrompts::No};
 
-    DlgYield d(dir.path(), prompts, graph);
+    DlgYield d(dir.path(), prompts, graph, lot);
     d.cmdReYield->click();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, DataCompSaveQuestion().text);

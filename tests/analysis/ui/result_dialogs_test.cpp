@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "core/fileio.h"
@@ -34,7 +34,7 @@ protected:
         LoadedSamples().Clear();
         SetSettingsDefaults(dir.path());
         tSettings().Language = 1;
-        BuildResultGrid();
+        BuildResultGrid(lot);
     }
     void TearDown() override { tSettings() = saved_; }
 
@@ -42,6 +42,8 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
+    // The results whose grid an Adapt lays out again.
+    LotResults lot;
 
 private:
     SettingsRecord saved_;
@@ -51,7 +53,7 @@ private:
 // frmSpec
 
 TEST_F(ResultDialogs, SpecSetupOpensWithTheChoiceOfTheKindInUse) {
-    FrmSpec d(dir.path(), prompts);
+    FrmSpec d(dir.path(), prompts, lot);
     EXPECT_EQ(d.windowTitle(), "Result View & Spec setup [Tension]");
     for (int i = 0; i < kSetupItems; ++i) {
         const bool shown = i == 4 || i == 5 || i == 7 || i == 9 || i == 12 || i == 14 || i == 20;
@@ -68,7 +70,7 @@ TEST_F(ResultDialogs, SpecSetupOpensWithTheChoiceOfTheKindInUse) {
 
     tSettings().Language = 0;
     tSettings().TestKind = 3;
-    FrmSpec ko(dir.path(), prompts);
+    FrmSpec ko(dir.path(), prompts, lot);
     EXPECT_EQ(ko.windowTitle(), "Spec 및 표시 설정 [굴곡시험(3점)]");
     EXPECT_EQ(ko.chkSpec[14]->text(), "굽힘강도");
     EXPECT_EQ(ko.cmdOk->text(), "확인");
@@ -79,10 +81,10 @@ TEST_F(ResultDialogs, UntickingEveryItemLeavesTheGridItsCaptionColumnAndChangesO
     tSettings().TestKind = 2;
     ASSERT_TRUE(SaveSettings(dir.path()));
     const Bytes before = *File();
-    BuildResultGrid();
-    ASSERT_EQ(ResultGrid().Cols(), 8);
+    BuildResultGrid(lot);
+    ASSERT_EQ(lot.grid.Cols(), 8);
     {
-        FrmSpec d(dir.path(), prompts);
+        FrmSpec d(dir.path(), prompts, lot);
         d.show();
         for (QCheckBox* c : d.chkSpec)
             if (c->isChecked()) QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
@@ -91,7 +93,7 @@ TEST_F(ResultDialogs, UntickingEveryItemLeavesTheGridItsCaptionColumnAndChangesO
         d.cmdOk->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(ResultGrid().Cols(), 1);
+    EXPECT_EQ(lot.grid.Cols(), 1);
     const Bytes after = *File();
     ASSERT_EQ(after.size(), before.size());
     const std::size_t start = kSettingsRecordBytes + 2 * kSpecTableBytes;
@@ -105,14 +107,14 @@ TEST_F(ResultDialogs, UntickingEveryItemLeavesTheGridItsCaptionColumnAndChangesO
 TEST_F(ResultDialogs, SpecSetupCancelAndAnUnchangedOkWriteNothing) {
     const SettingsRecord before = tSettings();
     {
-        FrmSpec d(dir.path(), prompts);
+        FrmSpec d(dir.path(), prompts, lot);
         d.chkSpec[0]->click();
         d.cboSpec[1]->setCurrentIndex(0);
         EXPECT_TRUE(d.cmdAdapt->isEnabled());
         d.cmdCancel->click();
     }
     {
-        FrmSpec d(dir.path(), prompts);
+        FrmSpec d(dir.path(), prompts, lot);
         d.cmdOk->click();  // nothing changed: Adapt is disabled and does nothing
         d.cmdAdapt->click();
     }
@@ -121,14 +123,14 @@ TEST_F(ResultDialogs, SpecSetupCancelAndAnUnchangedOkWriteNothing) {
 }
 
 TEST_F(ResultDialogs, SpecBoxesKeepTheirBytesAndMoveWithTheArrows) {
-    FrmSpec d(dir.path(), prompts);
+    FrmSpec d(dir.path(), prompts, lot);
     // Twenty Hangul syllables keep their first fourteen (28 bytes).
     TypeAndLeave(d, d.txtBuff[0], QString::fromUtf8("가나다라마바사아자차카타파하가나다라마바"));
     EXPECT_EQ(d.txtBuff[0]->text(), QString::fromUtf8("가나다라마바사아자차카타파하"));
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
 
     // Enter trims, Esc restores the text the box had and enables nothing.
-    FrmSpec e(dir.path(), prompts);
+    FrmSpec e(dir.path(), prompts, lot);
     Focus(e, e.txtBuff[3]);
     e.txtBuff[3]->insert("  max 9 ");
     QTest::keyClick(e.txtBuff[3], Qt::Key_Return);
@@ -162,12 +164,12 @@ TEST_F(ResultDialogs, SpecBoxesKeepTheirBytesAndMoveWithTheArrows) {
 }
 
 TEST_F(ResultDialogs, TwoItemsOfOneOrderBothBecomeColumnsLowerItemFirst) {
-    FrmSpec d(dir.path(), prompts);
+    FrmSpec d(dir.path(), prompts, lot);
     d.cboSpec[20]->setCurrentIndex(4);  // item 20 takes item 4's place
     d.chkSpec[3]->click();
     d.cboSpec[3]->setCurrentIndex(4);
     d.cmdAdapt->click();
-    const std::span<const std::int16_t> items = ShownItems();
+    const std::span<const std::int16_t> items = lot.ShownItems();
     EXPECT_EQ(std::vector<std::int16_t>(items.begin(), items.end()),
               (std::vector<std::int16_t>{3, 4, 20, 5, 7, 9, 12, 14}));
 }
@@ -178,7 +180,7 @@ TEST_F(ResultDialogs, TwoItemsOfOneOrderBothBecomeColumnsLowerItemFirst) {
 TEST_F(ResultDialogs, ItemNamesShowTheKindChosenInTheCurrentLanguage) {
     tSettings().Language = 0;
     {
-        FrmSpecName d(dir.path(), prompts);
+        FrmSpecName d(dir.path(), prompts, lot);
         EXPECT_EQ(d.windowTitle(), "SPEC 명칭설정");
         EXPECT_TRUE(d.optKind[0]->isChecked());
         EXPECT_EQ(d.optKind[1]->text(), "압축시험");
@@ -191,7 +193,7 @@ TEST_F(ResultDialogs, ItemNamesShowTheKindChosenInTheCurrentLanguage) {
     }
     tSettings().Language = 1;
     tSettings().TestKind = 1;
-    FrmSpecName d(dir.path(), prompts);
+    FrmSpecName d(dir.path(), prompts, lot);
     EXPECT_EQ(d.windowTitle(), "SPEC. NAME SETUP");
     EXPECT_TRUE(d.optKind[1]->isChecked());
     EXPECT_EQ(d.txtBuff[14]->text(), "Max Strength");
@@ -203,7 +205,7 @@ TEST_F(ResultDialogs, ItemNamesShowTheKindChosenInTheCurrentLanguage) {
 TEST_F(ResultDialogs, EditsInTwoKindsAreStoredByOneOkAndTheOtherLanguageStays) {
     const SpecNameTable before = tSettings().SpecNames;
     {
-        FrmSpecName d(dir.path(), prompts);
+        FrmSpecName d(dir.path(), prompts, lot);
         TypeAndLeave(d, d.txtBuff[7], "Yield Load");
         QTest::mouseClick(d.optKind[1], Qt::LeftButton, {}, QPoint(6, d.optKind[1]->height() / 2));
         ASSERT_EQ(d.EditKind(), 1);
@@ -226,13 +228,13 @@ TEST_F(ResultDialogs, EditsInTwoKindsAreStoredByOneOkAndTheOtherLanguageStays) {
     ASSERT_TRUE(DecodeSettings(*File(), read));
     EXPECT_EQ(read.SpecNames.Name(7, 0, 1), "Yield Load");
     EXPECT_EQ(read.SpecNames.Name(14, 1, 1), "Crush");
-    EXPECT_EQ(ResultGrid().Text(0, 3), "Yield Load");
+    EXPECT_EQ(lot.grid.Text(0, 3), "Yield Load");
 }
 
 TEST_F(ResultDialogs, ItemNamesCancelKeepsEveryNameAndWritesNothing) {
     const SpecNameTable before = tSettings().SpecNames;
     {
-        FrmSpecName d(dir.path(), prompts);
+        FrmSpecName d(dir.path(), prompts, lot);
         TypeAndLeave(d, d.txtBuff[0], "W");
         d.optKind[4]->click();
         TypeAndLeave(d, d.txtBuff[1], "T");
@@ -244,13 +246,13 @@ TEST_F(ResultDialogs, ItemNamesCancelKeepsEveryNameAndWritesNothing) {
 
 TEST_F(ResultDialogs, NameBoxesKeepTwentyBytesAndEscRestores) {
     tSettings().Language = 0;
-    FrmSpecName d(dir.path(), prompts);
+    FrmSpecName d(dir.path(), prompts, lot);
     TypeAndLeave(d, d.txtBuff[2], QString::fromUtf8("가나다라마바사아자차카타파하가"));  // 15 syllables
     EXPECT_EQ(d.txtBuff[2]->text(), QString::fromUtf8("가나다라마바사아자차"));
     TypeAndLeave(d, d.txtBuff[3], QString(25, 'x'));
     EXPECT_EQ(d.txtBuff[3]->text(), QString(20, 'x'));
 
-    FrmSpecName e(dir.path(), prompts);
+    FrmSpecName e(dir.path(), prompts, lot);
     Focus(e, e.txtBuff[5]);
     const QString old = e.txtBuff[5]->text();
     e.txtBuff[5]->insert("typed");

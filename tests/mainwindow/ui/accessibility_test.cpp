@@ -237,13 +237,13 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&breaks).empty()) << ::testing::PrintToString(Unnamed(&breaks));
         dlgLimit limits(rig.dir.path(), w.get());
         EXPECT_TRUE(Unnamed(&limits).empty()) << ::testing::PrintToString(Unnamed(&limits));
-        FrmSpec spec(rig.dir.path(), rig.messages, w.get());
+        FrmSpec spec(rig.dir.path(), rig.messages, w->Lot(), w.get());
         EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
-        FrmSpecName names(rig.dir.path(), rig.messages, w.get());
+        FrmSpecName names(rig.dir.path(), rig.messages, w->Lot(), w.get());
         EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
-        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w.get());
+        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w->Lot(), w.get());
         EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->GraphArea().ForTests().graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->Lot(), w->GraphArea().ForTests().graMain, {}, w.get());
         EXPECT_TRUE(Unnamed(&tracer).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&tracer));
         dlgTextview text(rig.messages, rig.dir.path(), w.get());
         const auto unnamed = Unnamed(&text);
@@ -274,7 +274,7 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
         EXPECT_TRUE(Unnamed(&print).empty()) << ::testing::PrintToString(Unnamed(&print));
         DlgSurrounding folders(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&folders).empty()) << ::testing::PrintToString(Unnamed(&folders));
-        FrmPreview preview(rig.dir.path(), rig.messages, ReportParts{&w->Screen(), nullptr}, w.get());
+        FrmPreview preview(rig.dir.path(), rig.messages, ReportParts{&w->Screen(), nullptr, &w->Lot()}, w.get());
         EXPECT_TRUE(Unnamed(&preview).empty()) << ::testing::PrintToString(Unnamed(&preview));
     }
     tSettings().Language = 1;

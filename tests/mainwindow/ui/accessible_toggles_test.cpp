@@ -59,7 +59,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
     // The curve tracer's Edit opens the load and displacement boxes for
     // typing, and closes them again.
     {
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->GraphArea().ForTests().graMain, {}, w.get());
+        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->Lot(), w->GraphArea().ForTests().graMain, {}, w.get());
         ASSERT_TRUE(tracer.txtMonit[0]->isReadOnly());
         ToggleAsAssistiveTool(tracer.chkUpdate);
         EXPECT_TRUE(tracer.chkUpdate->isChecked());
@@ -89,7 +89,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
 
     // The yield dialog's slope display is a change: Adapt stores it.
     {
-        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w.get());
+        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w->Lot(), w.get());
         const bool shown = yield.chkYieldLine->isChecked();
         ASSERT_FALSE(yield.cmdAdapt->isEnabled());
         ToggleAsAssistiveTool(yield.chkYieldLine);
@@ -309,13 +309,13 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
             {"break", [](Side& s) { return std::make_unique<dlgBreak>(s.rig.dir.path(), s.main.get()); }},
             {"limits", [](Side& s) { return std::make_unique<dlgLimit>(s.rig.dir.path(), s.main.get()); }},
             {"result items",
-             [](Side& s) { return std::make_unique<FrmSpec>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
+             [](Side& s) { return std::make_unique<FrmSpec>(s.rig.dir.path(), s.rig.messages, s.main->Lot(), s.main.get()); }},
             {"item names",
-             [](Side& s) { return std::make_unique<FrmSpecName>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
-            {"yield", [](Side& s) { return std::make_unique<DlgYield>(s.rig.dir.path(), s.rig.messages, s.main->Screen(), s.main.get()); }},
+             [](Side& s) { return std::make_unique<FrmSpecName>(s.rig.dir.path(), s.rig.messages, s.main->Lot(), s.main.get()); }},
+            {"yield", [](Side& s) { return std::make_unique<DlgYield>(s.rig.dir.path(), s.rig.messages, s.main->Screen(), s.main->Lot(), s.main.get()); }},
             {"curve tracer",
              [](Side& s) {
-                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->Screen(),
+                 return std::make_unique<dlgDataSearch>(s.rig.messages, s.rig.dir.path(), s.main->Screen(), s.main->Lot(),
                                                         s.main->GraphArea().ForTests().graMain,
                                                         std::function<void()>{}, s.main.get());
              }},

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
@@ -49,7 +49,8 @@ struct QuietMessages : ScriptedPrompts {
 TEST(QtFileCommands, WindowRunsTheFileCommands) {
     TempDir dir;
     LoadedSamples().Clear();
-    QtFileCommands files;
+    LotResults lot;
+    QtFileCommands files(lot);
     QuietMessages messages;
     NullMachineLink link;
     MainWindowServices services;
@@ -57,6 +58,7 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     services.prompts = &messages;
     services.link = &link;
     services.files = &files;
+    services.lot = &lot;
     FrmMain window(services);
     files.Attach(window, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window.Load());
@@ -69,14 +71,14 @@ TEST(QtFileCommands, WindowRunsTheFileCommands) {
     EXPECT_TRUE(window.menuItems["mnuLotSave"]->isEnabled());
     EXPECT_FALSE(window.menuItems["mnuSaveAs"]->isEnabled());
     EXPECT_TRUE(window.menuItems["mnuSmooth"]->isEnabled());
-    EXPECT_EQ(GetResultCellText(0, 5), "B");
+    EXPECT_EQ(GetResultCellText(lot.grid, 0, 5), "B");
 
     // The right mouse button on B's row removes it after the question; on a
     // statistic row it does nothing.
     window.show();
     QTest::mouseClick(window.ResultArea().ForTests().grdResult->verticalHeader()->viewport(), Qt::RightButton, {},
                       window.ResultArea().ForTests().grdResult->RowHeaderRect(6).center());
-    EXPECT_EQ(ResultGrid().CurrentRow(), 6);
+    EXPECT_EQ(lot.grid.CurrentRow(), 6);
     EXPECT_EQ(files.SampleCount(), 2);
     std::string asked;
     WhenShown<QMessageBox>([&asked](QMessageBox* box) {

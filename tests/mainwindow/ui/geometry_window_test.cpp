@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/result_items.h"
@@ -100,7 +100,7 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
                               Cell{12, r.Load[kResultMax]}, Cell{14, r.Strength[kResultMax]},
                               Cell{15, r.Elong[kResultMax]}}) {
             SCOPED_TRACE(c.item);
-            EXPECT_EQ(GetResultCellText(c.item + 1, 4), FormatNumber(c.fileValue, GetItemFormat(c.item)));
+            EXPECT_EQ(GetResultCellText(f.Lot().grid, c.item + 1, 4), FormatNumber(c.fileValue, GetItemFormat(c.item)));
         }
         // The strength is the load over the area of those sizes (not of the
         // other table's).

@@ -47,8 +47,8 @@ struct ProgramWindow {
     ProgramWindow() {
         LoadedSamples().Clear();
         parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
-        parts.results = std::make_unique<AnalysisResults>();
-        parts.files = std::make_unique<QtFileCommands>();
+        parts.results = std::make_unique<AnalysisResults>(*parts.lot);
+        parts.files = std::make_unique<QtFileCommands>(*parts.lot);
         parts.marks = std::make_unique<ResultMarksOverlay>();
         auto table = MakeProgramDialogs();
         AddGraphDialogs(*table, *parts.curves, *parts.results);

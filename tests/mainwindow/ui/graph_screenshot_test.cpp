@@ -52,8 +52,8 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
     WindowOperator messages;
     ProgramParts parts;
     parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
-    parts.results = std::make_unique<AnalysisResults>();
-    parts.files = std::make_unique<QtFileCommands>();
+    parts.results = std::make_unique<AnalysisResults>(*parts.lot);
+    parts.files = std::make_unique<QtFileCommands>(*parts.lot);
     parts.marks = std::make_unique<ResultMarksOverlay>();
     parts.handYield = std::make_unique<HandYieldSelection>();
     parts.dialogs = MakeProgramDialogs();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/data_file.h"
 #include "core/settings.h"
@@ -95,9 +95,10 @@ TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
     };
     const QJsonArray samples = tool["samples"].toArray();
     ASSERT_EQ(samples.size(), 3);
-    ASSERT_EQ(nShownItems, 35);
-    for (int c = 1; c <= nShownItems; ++c) {
-        const int item = aShownItems[static_cast<std::size_t>(c - 1)];
+    const LotResults& lot = *parts.lot;
+    ASSERT_EQ(lot.nShownItems, 35);
+    for (int c = 1; c <= lot.nShownItems; ++c) {
+        const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
         SCOPED_TRACE(grid.Text(0, c));
         for (int slot = 0; slot < 3; ++slot) {
             const QJsonObject value = samples[slot].toObject()["items"].toArray()[item].toObject();

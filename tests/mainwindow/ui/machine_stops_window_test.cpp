@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/calibration_records.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
@@ -307,7 +307,7 @@ TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmpty
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), file.string());
     EXPECT_EQ(aSampleCurve(0).Count, 0);
-    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(GetResultCellText(f.Lot().grid, 0, 4), "Noname_001");
     for (const auto& b : w.answerer.Seen()) EXPECT_FALSE(b.text.startsWith("Cannot read the file")) << b.text.toStdString();
 }
 

@@ -34,10 +34,11 @@ TEST(Screenshots, PreviewWithBothPagesAndThePrintAndFolderSettings) {
     WindowOperator messages;
     ProgramParts parts;
     parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
-    parts.results = std::make_unique<AnalysisResults>();
-    parts.files = std::make_unique<QtFileCommands>();
+    parts.results = std::make_unique<AnalysisResults>(*parts.lot);
+    parts.files = std::make_unique<QtFileCommands>(*parts.lot);
     parts.marks = std::make_unique<ResultMarksOverlay>();
-    parts.reports = std::make_unique<ReportOutputQt>(folder.path(), messages);
+    parts.reports =
+        std::make_unique<ReportOutputQt>(folder.path(), messages, ReportParts{nullptr, nullptr, parts.lot.get()});
     parts.logo = std::make_unique<QtLogoPainter>();
     auto dialogs = MakeProgramDialogs();
     AddReportWindows(*dialogs, parts.headerLogo.get());

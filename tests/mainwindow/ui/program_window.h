@@ -30,8 +30,8 @@ protected:
         data = folder.path() / "Data";
         std::filesystem::create_directories(data);
         parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
-        parts.results = std::make_unique<AnalysisResults>();
-        parts.files = std::make_unique<QtFileCommands>();
+        parts.results = std::make_unique<AnalysisResults>(*parts.lot);
+        parts.files = std::make_unique<QtFileCommands>(*parts.lot);
         parts.marks = std::make_unique<ResultMarksOverlay>();
         parts.handYield = std::make_unique<HandYieldSelection>();
         auto table = MakeProgramDialogs();

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "analysis/ui/result_grid_view.h"
@@ -55,8 +55,9 @@ struct ResultsRig {
     NullMachineLink link;
     GraphScreen screen;
     GraphCurveDisplay curves{screen};
-    AnalysisResults results;
-    QtFileCommands files;
+    LotResults lot;
+    AnalysisResults results{lot};
+    QtFileCommands files{lot};
     std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
     std::unique_ptr<FrmMain> window;
 
@@ -71,6 +72,7 @@ struct ResultsRig {
         s.screen = &screen;
         s.curves = &curves;
         s.results = &results;
+        s.lot = &lot;
         s.files = &files;
         s.dialogs = dialogs.get();
         window = std::make_unique<FrmMain>(s);
@@ -112,9 +114,9 @@ void ShowEveryItem() {
     }
 }
 
-std::vector<std::string> Row(int row) {
+std::vector<std::string> Row(const ResultGridModel& grid, int row) {
     std::vector<std::string> cells;
-    for (int c = 1; c < ResultGrid().Cols(); ++c) cells.push_back(ResultGrid().Text(row, c));
+    for (int c = 1; c < grid.Cols(); ++c) cells.push_back(grid.Text(row, c));
     return cells;
 }
 
@@ -128,12 +130,12 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(bend));
     EXPECT_EQ(rig.window->TestColumn().ForTests().cboSetKind->currentIndex(), kBending3Point);
     EXPECT_EQ(tSettings().TestKind, kBending3Point);
-    ASSERT_EQ(ResultGrid().Cols(), 36);
-    ASSERT_EQ(ResultGrid().Rows(), 7);
-    EXPECT_EQ(GetResultCellText(0, 4), "bend");
-    EXPECT_EQ(GetResultCellText(0, 5), "Average");
-    EXPECT_EQ(Row(5), Row(4));
-    const std::vector<std::string> raw = Row(4);
+    ASSERT_EQ(rig.lot.grid.Cols(), 36);
+    ASSERT_EQ(rig.lot.grid.Rows(), 7);
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "bend");
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 5), "Average");
+    EXPECT_EQ(Row(rig.lot.grid, 5), Row(rig.lot.grid, 4));
+    const std::vector<std::string> raw = Row(rig.lot.grid, 4);
     const double rawPeak = aSampleCurve(0).Shown[static_cast<std::size_t>(aSampleResult(0).MaxIndex)].Load;
 
     // Smoothing writes the copy, switches the sample to it and shows its results.
@@ -143,12 +145,12 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     rig.window->RunCommand(Command::Smooth);
     EXPECT_TRUE(fs::exists(rig.Data() / "bend_f.dat"));
     EXPECT_EQ(aSampleFile(0), (rig.Data() / "bend_f.dat").string());
-    EXPECT_EQ(GetResultCellText(0, 4), "bend_f");
-    EXPECT_EQ(Row(5), Row(4));
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "bend_f");
+    EXPECT_EQ(Row(rig.lot.grid, 5), Row(rig.lot.grid, 4));
     const double peak = aSampleCurve(0).Shown[static_cast<std::size_t>(aSampleResult(0).MaxIndex)].Load;
     EXPECT_LT(peak, rawPeak * 0.99);  // the narrow peak is flattened
-    EXPECT_EQ(GetResultCellText(13, 4), FormatNumber(peak, GetItemFormat(12)));
-    EXPECT_NE(Row(4), raw);
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 13, 4), FormatNumber(peak, GetItemFormat(12)));
+    EXPECT_NE(Row(rig.lot.grid, 4), raw);
     EXPECT_TRUE(rig.messages.shown.empty());
 
     // Smoothing again replaces that copy.
@@ -166,7 +168,7 @@ TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
     ASSERT_EQ(tSettings().Units.Area, 1);
     const int areaColumn = 5;  // item 4, the section
-    EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm^2");
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, areaColumn, 1), "cm^2");
 
     // Print Setup switches to Korean: the unit row is spelt the Korean way at
     // once, as the panel's area units are.
@@ -176,9 +178,9 @@ TEST(ResultsWindow, ALanguageSwitchSpellsTheUnitsOfTheGridAtOnce) {
     });
     rig.window->RunCommand(Command::PrintSet);
     ASSERT_EQ(tSettings().Language, 0);
-    EXPECT_EQ(GetResultCellText(areaColumn, 1), "cm²");
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, areaColumn, 1), "cm²");
     EXPECT_EQ(qobject_cast<QLabel*>(rig.window->Control("lblTempUnit", 4))->text(), QString::fromUtf8("cm²"));
-    EXPECT_EQ(GetResultCellText(areaColumn, 0), GetItemTitle(4));
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, areaColumn, 0), GetItemTitle(4));
     tSettings().Language = 1;
     SetLanguageUnitNames();
 }
@@ -189,15 +191,15 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
     EXPECT_TRUE(rig.window->menuItems["mnuSpec"]->isEnabled());
     EXPECT_TRUE(rig.window->menuItems["mnuSpecName"]->isEnabled());
     ASSERT_TRUE(rig.files.Commands().LoadDataFile(BendingFile(rig.Data() / "t.dat", kTension)));
-    ASSERT_EQ(ResultGrid().Cols(), 8);
+    ASSERT_EQ(rig.lot.grid.Cols(), 8);
 
     WhenShown<FrmSpec>([](FrmSpec* d) {
         d->chkSpec[4]->click();  // the area leaves the grid
         d->cmdOk->click();
     });
     rig.window->ResultArea().ForTests().cmdQ->click();
-    EXPECT_EQ(ResultGrid().Cols(), 7);
-    EXPECT_EQ(GetResultCellText(0, 4), "t");
+    EXPECT_EQ(rig.lot.grid.Cols(), 7);
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "t");
     EXPECT_TRUE(fs::exists(rig.dir.path() / kSettingsFileName));
     EXPECT_TRUE(rig.window->GraphArea().ForTests().cmdClear->hasFocus() || !rig.window->isActiveWindow());
 
@@ -207,7 +209,7 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
         d->cmdOk->click();
     });
     rig.window->RunCommand(Command::SpecName);
-    EXPECT_EQ(GetResultCellText(1, 0), "GL");
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 1, 0), "GL");
 }
 
 TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
@@ -218,7 +220,7 @@ TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
     tSettings().Spec[0].Order[6] = 0;
     tSettings().Spec[0].Show[0] = 1;
     tSettings().Spec[0].Order[0] = 1;
-    BuildResultGrid();
+    BuildResultGrid(rig.lot);
     const fs::path erp = rig.dir.path() / "ERP";
     fs::create_directories(erp);
     tSettings().Folders.ErpOn = -1;
@@ -250,7 +252,7 @@ TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
               "2019-07-04 10:11:12,\"Noname_001\"," + FormatNumber(50, GetItemFormat(6)) + "," +
                   FormatNumber(12.5, GetItemFormat(0)) + "\r\n");
-    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "Noname_001");
     rec.ADsaveErase();
 }
 

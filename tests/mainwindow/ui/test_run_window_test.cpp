@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
@@ -113,7 +113,7 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_EQ(std::string(lot->begin(), lot->end()), "Noname_001.dat\r\n");
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), file.string());
-    EXPECT_EQ(GetResultCellText(0, 4), "Noname_001");
+    EXPECT_EQ(GetResultCellText(f.Lot().grid, 0, 4), "Noname_001");
     EXPECT_EQ(w.answerer.Seen().front().text.toStdString(), "Do you want to SAVE this data?     ");
     EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_TRUE(f.GraphArea().ForTests().cmdReturn->isEnabled());

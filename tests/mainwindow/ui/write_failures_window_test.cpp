@@ -127,7 +127,8 @@ const WriteCase kCases[] = {
      {kSettingsFileName}},
     {"CurveTracerCut",
      [](FailingFolderWindow& f) {
-         dlgDataSearch d(f.messages, f.dir.path(), f.w->Screen(), f.w->GraphArea().ForTests().graMain, {}, f.w.get());
+         dlgDataSearch d(f.messages, f.dir.path(), f.w->Screen(), f.w->Lot(), f.w->GraphArea().ForTests().graMain, {},
+                         f.w.get());
          d.Tracer().AcceptCut({true, false, false});
      },
      {kSettingsFileName}},

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "analysis/recalc.h"
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "analysis/sample_reading.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 struct PreviewTest : ::testing::Test {
     TempDir dir;
     ScriptedPrompts prompts;
+    // The results whose grid the report's table copies.
+    LotResults lot;
     void SetUp() override {
         tSettings() = SettingsRecord{};
         SetSettingsDefaults(dir.path());
@@ -41,8 +43,8 @@ struct PreviewTest : ::testing::Test {
     }
     void TearDown() override {
         LoadedSamples().Clear();
-        ResultGrid().SetRows(0);
-        ResultGrid().SetCols(0);
+        lot.grid.SetRows(0);
+        lot.grid.SetCols(0);
         tSettings().Language = 1;
     }
     // `n` tension samples of a lot loaded, with their results.
@@ -52,8 +54,8 @@ struct PreviewTest : ::testing::Test {
             WriteTensionSample(file, 400, 1 + 0.05 * i, 11u + static_cast<unsigned>(i));
             ASSERT_TRUE(LoadCurveFile(file.string(), LoadedSamples().Add(file.string())));
         }
-        BuildResultGrid();
-        RecalcAllResults();
+        BuildResultGrid(lot);
+        RecalcAllResults(lot);
     }
     std::string P(const std::string& rel) const { return (dir.path() / rel).string(); }
 };
@@ -69,7 +71,7 @@ int PdfPages(const QString& path) {
 
 TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
     LoadSamples(1);
-    FrmPreview w(dir.path(), prompts, ReportParts{});
+    FrmPreview w(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     w.Render();
     EXPECT_EQ(w.Picture().size(), QSize(472, 614));
     for (int step : {3, 1, 2, 0}) {
@@ -89,7 +91,7 @@ TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
 TEST_F(PreviewTest, PictureFollowsThePointerWhileAButtonIsHeld) {
     LoadSamples(1);
     tSettings().Print.PreviewZoom = 2.5;
-    FrmPreview w(dir.path(), prompts, ReportParts{});
+    FrmPreview w(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     w.Render();
     w.view->resize(500, 600);
     auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons held) {
@@ -123,7 +125,7 @@ TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
     LoadSamples(2);
     tSettings().Print.DivisionGraph = 1;
     tSettings().Print.PreviewZoom = 1.5;
-    FrmPreview w(dir.path(), prompts, ReportParts{});
+    FrmPreview w(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     w.Render();
     ASSERT_EQ(w.Picture().size(), QSize(2 * 708, 921));  // both pages side by side
     // A bitmap, the proposed name beside the first sample.
@@ -150,7 +152,7 @@ TEST_F(PreviewTest, FileSaveWritesThePictureAsShown) {
 
 TEST_F(PreviewTest, FailedSaveIsReportedAndLeavesNoFile) {
     tSettings().Language = 0;
-    FrmPreview w(dir.path(), prompts, ReportParts{});
+    FrmPreview w(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     w.Render();
     prompts.dialogs.push_back(ScriptedPrompts::Choose(P("no/such/folder/p.bmp")));
     w.FileSave_Click();
@@ -164,7 +166,7 @@ TEST_F(PreviewTest, FailedSaveIsReportedAndLeavesNoFile) {
 TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
     LoadSamples(2);
     tSettings().Print.DivisionGraph = 1;
-    FrmPreview w(dir.path(), prompts, ReportParts{});
+    FrmPreview w(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     w.Render();
     const QImage shown = w.Picture();
     const QString pdf = QString::fromStdString(P("report.pdf"));
@@ -196,12 +198,12 @@ TEST_F(PreviewTest, PrintSendsTheReportToThePrinterAsOneDocument) {
 
 TEST_F(PreviewTest, CaptionsInTheLanguage) {
     tSettings().Language = 0;
-    FrmPreview korean(dir.path(), prompts, ReportParts{});
+    FrmPreview korean(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     EXPECT_EQ(korean.windowTitle(), QString::fromUtf8("미리보기"));
     EXPECT_EQ(korean.FileSave->text(), QString::fromUtf8("파일 저장"));
     EXPECT_EQ(korean.FilePrint->text(), QString::fromUtf8("인쇄"));
     tSettings().Language = 1;
-    FrmPreview english(dir.path(), prompts, ReportParts{});
+    FrmPreview english(dir.path(), prompts, ReportParts{nullptr, nullptr, &lot});
     EXPECT_EQ(english.windowTitle(), "Preview");
     EXPECT_EQ(english.x[1]->text(), "1.5x");
 }

@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "analysis/result_grid.h"
+#include "analysis/lot_results.h"
 #include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
@@ -44,7 +44,7 @@ protected:
         tSettings().Language = 0;
         tSettings().CompanyText.assign("큐이렐 시험소");
         LoadedSamples().Clear();
-        BuildResultGrid();
+        BuildResultGrid(lot);
         // The program's faces (its look sets them at start).
         QFont font = QGuiApplication::font();
         font.setFamilies({"DejaVu Sans", "NanumGothic"});
@@ -52,11 +52,13 @@ protected:
     }
     void TearDown() override { LoadedSamples().Clear(); }
     TempDir dir;
+    // The results whose grid the report's table copies.
+    LotResults lot;
 };
 
 TEST_F(ReportPages, APageOnAPagePictureTakesThePageUnitsOverTheWholePicture) {
     ImagePageSurface picture(QSize(480, 660));
-    MakeReportPage(ReportParts{}, picture, kPreviewSurface, 0, nullptr);
+    MakeReportPage(ReportParts{nullptr, nullptr, &lot}, picture, kPreviewSurface, 0, nullptr);
     EXPECT_EQ(picture.ScaleWidth(), 2400);
     EXPECT_EQ(picture.ScaleHeight(), 3300);
     const QImage& image = picture.Image();
@@ -79,7 +81,7 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
         SCOPED_TRACE(landscape);
         tSettings().Print.Landscape = static_cast<std::int16_t>(landscape);
         const QString pdf = QString::fromStdString((dir.path() / ("r" + std::to_string(landscape) + ".pdf")).string());
-        ASSERT_TRUE(WriteReportPdf(ReportParts{}, pdf, nullptr));
+        ASSERT_TRUE(WriteReportPdf(ReportParts{nullptr, nullptr, &lot}, pdf, nullptr));
         const std::string info = Output("pdfinfo", {pdf});
         ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) is needed";
         EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -97,8 +99,8 @@ TEST_F(ReportPages, TheReportIsOneDocumentInEitherOrientationWithItsFontsEmbedde
 }
 
 TEST_F(ReportPages, APdfThatCannotBeWrittenIsAFailure) {
-    EXPECT_FALSE(
-        WriteReportPdf(ReportParts{}, QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string()), nullptr));
+    EXPECT_FALSE(WriteReportPdf(ReportParts{nullptr, nullptr, &lot},
+                                QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string()), nullptr));
 }
 
 // Where no print queue is installed, Print opens the system's printer dialog
@@ -108,7 +110,7 @@ TEST_F(ReportPages, WithNoPrintQueueThePrinterDialogOffersAPdfFileAndTheReportGo
     for (int i = 0; i < 2; ++i) LoadedSamples().Add((dir.path() / ("T0" + std::to_string(i + 1) + ".dat")).string());
     tSettings().Print.DivisionGraph = 1;
     const QString proposed = QString::fromStdString((dir.path() / "T01.pdf").string());
-    ReportPrinting printing(dir.path(), nullptr);
+    ReportPrinting printing(dir.path(), nullptr, ReportParts{nullptr, nullptr, &lot});
     printing.printersAvailable = [] { return false; };
     QString printerShown, fileShown;
     bool seen = false;

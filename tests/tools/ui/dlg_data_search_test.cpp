@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/lot_results.h"
 #include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
@@ -56,7 +57,7 @@ protected:
         return slot;
     }
     std::unique_ptr<dlgDataSearch> Open() {
-        auto d = std::make_unique<dlgDataSearch>(prompts, dir.path(), screen, &graph, [this] { ++infoViews; });
+        auto d = std::make_unique<dlgDataSearch>(prompts, dir.path(), screen, lot, &graph, [this] { ++infoViews; });
         d->show();
         QApplication::setActiveWindow(d.get());
         QApplication::processEvents();
@@ -74,6 +75,7 @@ protected:
     TempDir dir;
     GraphCanvas graph;
     GraphScreen screen;  // the graph the tracer redraws: no picture bound
+    LotResults lot;      // the results the tracer recomputes
     ScriptedPrompts prompts;
     int infoViews = 0;
 };
