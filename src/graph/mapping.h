@@ -67,6 +67,3 @@ bool DrawPageSegmentWith(OutputSurface& page, const PlotArea& plot, const AxisSp
                          double y1, double x2, double y2, std::uint32_t color);
 
 }  // namespace qirel
-
-// The page curve writer builds on the mapping above.
-#include "graph/page_curve.h"

@@ -16,6 +16,7 @@
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
+#include "graph/page_curve.h"
 
 namespace qirel {
 
