@@ -29,6 +29,8 @@ constexpr std::array<std::int16_t, 10> kDefaultDecimals{1, 2, 1, 1, 2, 0, 0, 0, 
 
 void SetLanguageUnitNames() { SetUnitSpellings(tSettings().Language); }
 
+std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings().Language); }
+
 std::string CompanyPanelText() { return tSettings().CompanyText.clean(); }
 
 int CurrentTestKind() { return IsValidTestKind(tSettings().TestKind) ? tSettings().TestKind : 0; }

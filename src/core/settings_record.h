@@ -303,6 +303,9 @@ std::array<std::string, 11>& aTempUnitName();
 // aTempUnitName() by tSettings().Language; any other value leaves them.
 void SetLanguageUnitNames();
 
+// The name of a test kind in the current language; "" for a code outside 0..6.
+std::string GetTestKindName(int kind);
+
 // The company text for showing: zero bytes as blanks, trimmed.
 std::string CompanyPanelText();
 

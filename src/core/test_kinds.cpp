@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/language.h"
-#include "core/settings_record.h"
 
 namespace qirel {
 
@@ -25,7 +24,5 @@ std::string GetTestKindName(int kind, int language) {
     if (!IsValidTestKind(kind)) return {};
     return std::string(kKindNames[static_cast<std::size_t>(kind)].In(language));
 }
-
-std::string GetTestKindName(int kind) { return GetTestKindName(kind, tSettings().Language); }
 
 }  // namespace qirel

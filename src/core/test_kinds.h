@@ -26,9 +26,8 @@ inline bool IsValidTestKind(int kind) { return kind >= 0 && kind < kTestKindCoun
 inline bool IsPerLengthKind(int kind) { return kind == kTear || kind == kPeel; }
 
 // The name of a test kind in a language (Korean for language 0, English for
-// any other value); "" for a code outside 0..6.
+// any other value); "" for a code outside 0..6. The name in the current
+// language is in core/settings_record.h.
 std::string GetTestKindName(int kind, int language);
-// The same in the current language.
-std::string GetTestKindName(int kind);
 
 }  // namespace qirel
