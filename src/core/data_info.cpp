@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/field_io.h"
+#include "core/finite.h"
 #include "core/record_file.h"
 #include "core/settings_record.h"
-#include "core/strength.h"
 #include "core/support_func.h"
 #include "core/units.h"
 

@@ -1,29 +1,15 @@
-// Strength of a load and elongation of a displacement: the two conversions
-// every point of a curve goes through, wherever it is read, recorded, drawn or
-// analysed.
+// Strength of a load: the conversion every point of a curve goes through,
+// wherever it is read, recorded, drawn or analysed. The elongation of a
+// displacement is ComputePercent (core/finite.h), included here with it.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
+
+#include "core/finite.h"
 
 namespace qirel {
 
 struct DataInfoRecord;
-
-// A value, or 0 where it is not a finite number (for a vector of values, lane
-// by lane, each lane as the single form gives it).
-template <class T>
-T FiniteLanes(T v) {
-    if constexpr (std::is_floating_point_v<T>) {
-        return std::isfinite(v) ? v : T{0};
-    } else {
-        // v - v is 0 exactly where v is finite.
-        typedef long long Bits __attribute__((vector_size(sizeof(T))));
-        const Bits keep = (v - v) == 0;
-        return (T)((Bits)v & keep);
-    }
-}
 
 // The strength formula of one specimen, with its sizes and units taken once
 // for converting many loads: 4-point bending F*L/(b*h^2), 3-point bending
@@ -70,13 +56,5 @@ private:
 // The strength of one load by the current test kind tSettings().TestKind and
 // the display units of the settings: StrengthFormula with those, bit for bit.
 double ComputeStrength(double load, const DataInfoRecord& info, std::int16_t stressUnit);
-
-// 100 * a / b; 0 when b is 0 (nothing is divided then) and when the quotient
-// is not a finite number (for a vector a, of each lane).
-template <class T>
-T ComputePercent(T a, double b) {
-    return b == 0 ? T{} : FiniteLanes(a / b * 100);
-}
-inline double ComputePercent(double a, double b) { return b == 0 ? 0 : FiniteLanes(a / b * 100); }
 
 }  // namespace qirel
