@@ -11,64 +11,21 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/prompts.h"
 #include "graph/output_surface.h"
+#include "report/report_canvas.h"
 
 namespace qirel {
 
-// A rectangle in page units.
-struct PageBox {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const PageBox&, const PageBox&) = default;
-};
-
-inline constexpr std::int32_t kReportPageWidth = 2400;
-inline constexpr std::int32_t kReportPageHeight = 3300;
-inline constexpr std::int32_t kReportPageMargin = 150;
 // Below this height (page units) the graph of page 1 gets a page of its own.
 inline constexpr std::int32_t kMinReportGraphHeight = 800;
 // Page 2 holds one graph per sample for this many samples at most.
 inline constexpr int kDivisionGraphCells = 10;
 
-struct GraphScreen;
-class LogoPainter;
-class LotResults;
-
-// The header's logo: the painter that reads and paints it (nullptr: no
-// logo), and the files that could not be read and were reported (each once).
-struct ReportLogo {
-    LogoPainter* painter = nullptr;
-    std::set<std::string> reported;
-};
-
-// What the report takes of the rest of the program: the screen graph (the
-// labels its graphs copy, the overlay drawn with the curves, the printer the
-// page pictures match their fonts to; nullptr: none of them), the logo
-// (nullptr: none) and the lot results whose grid the result table copies
-// (nullptr: a table without rows).
-struct ReportParts {
-    const GraphScreen* screen = nullptr;
-    ReportLogo* logo = nullptr;
-    const LotResults* results = nullptr;
-};
-
-// The page as SetupPage read it from the page surface's scale.
-struct PageFrame {
-    std::int32_t left = 0, top = 0, width = kReportPageWidth, height = kReportPageHeight;
-};
-
-// A report page being drawn: the target (the page surface; each graph box
-// draws with its own plot area), the page read back from it, and the parts.
-struct ReportCanvas {
-    DrawTarget target;
-    PageFrame page;
-    ReportParts parts;
-};
 // A canvas on `page` as surface `kind` (the printer of the parts' screen for
 // the fonts), with the default page.
 ReportCanvas MakeReportCanvas(const ReportParts& parts, OutputSurface* page, std::int16_t kind);

@@ -9,7 +9,7 @@
 
 #include "core/data_info.h"
 #include "graph/drawing.h"
-#include "report/report.h"
+#include "report/report_canvas.h"
 
 namespace qirel {
 
