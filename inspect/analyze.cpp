@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/open_sample.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"

@@ -9,6 +9,7 @@
 
 #include "analysis/recalc.h"
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/yield_marks.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"

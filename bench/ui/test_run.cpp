@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"

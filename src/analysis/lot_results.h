@@ -9,9 +9,11 @@
 #include <span>
 
 #include "analysis/lot_statistics.h"
-#include "analysis/result_grid.h"
+#include "analysis/result_grid_model.h"
 
 namespace qirel {
+
+inline constexpr int kShownItemPlaces = 35;  // result items 0..34
 
 class LotResults {
 public:

@@ -2,6 +2,7 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/recalc.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"

@@ -1,6 +1,7 @@
 #include "analysis/recalc.h"
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "core/loaded_samples.h"
 

@@ -2,6 +2,7 @@
 
 #include "analysis/recalc.h"
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"

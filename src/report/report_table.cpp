@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"

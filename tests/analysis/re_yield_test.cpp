@@ -11,6 +11,7 @@
 
 #include "analysis/re_yield.h"
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/fileio.h"

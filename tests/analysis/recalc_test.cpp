@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
 #include "curves.h"
 #include "core/settings_defaults.h"

@@ -11,6 +11,7 @@
 
 #include "analysis/recalc.h"
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "core/data_info.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"

@@ -15,6 +15,7 @@
 
 #include "analysis/curves.h"
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_reading.h"
 #include "analysis/ui/dlg_yield.h"
 #include "analysis/yield_marks.h"

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/ui/frm_spec.h"
 #include "analysis/ui/frm_spec_name.h"
 #include "core/fileio.h"

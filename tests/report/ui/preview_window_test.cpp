@@ -14,6 +14,7 @@
 
 #include "analysis/recalc.h"
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "analysis/sample_reading.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "analysis/lot_results.h"
+#include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
