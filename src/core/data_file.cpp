@@ -12,7 +12,6 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/recording.h"
 #include "core/result_items.h"
 #include "core/settings_record.h"
 #include "core/units.h"

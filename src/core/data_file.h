@@ -24,6 +24,10 @@ namespace qirel {
 
 struct DataInfoRecord;
 
+// Path of the current data file: the temporary file from the end of a test
+// until a save names the real file.
+std::string& sDataFile();  // of the records in use (core/records.h)
+
 // Number of whole points a data file of `length` bytes holds (0 when shorter
 // than one point past the header).
 std::int64_t DataFilePointCount(std::int64_t length);

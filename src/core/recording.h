@@ -35,10 +35,6 @@ inline constexpr std::int32_t kLiveCapacityStep = 1000;
 std::size_t RecordedLoadChannel(const SettingsRecord& settings);
 std::size_t RecordedDispChannel(const SettingsRecord& settings);
 
-// Path of the current data file: the temporary file from the end of a test
-// until a save names the real file.
-std::string& sDataFile();  // of the records in use (core/records.h)
-
 // The latest readings, their times and the recording buffer of the program.
 // The program makes one (with the live readings, machine/live_readings.h) and
 // passes it to what reads or records them.

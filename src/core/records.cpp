@@ -1,7 +1,7 @@
 #include "core/records.h"
 
+#include "core/data_file.h"
 #include "core/history.h"
-#include "core/recording.h"
 
 namespace qirel {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/data_file.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
-#include "core/recording.h"
 #include "core/settings_record.h"
 
 namespace qirel {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/recording.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"

@@ -5,6 +5,7 @@
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
+#include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/language.h"
 #include "core/numfmt.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/data_file.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/recording.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/calibration_records.h"
+#include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"

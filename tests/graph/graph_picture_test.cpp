@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
-#include "core/recording.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/graph_picture.h"
