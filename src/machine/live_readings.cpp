@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "machine/reply_parsers.h"
-#include "machine/test_run.h"
 
 namespace qirel {
 

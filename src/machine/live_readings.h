@@ -18,8 +18,6 @@
 
 namespace qirel {
 
-class TestRun;
-
 class LiveReadings {
 public:
     // Conditioned with the records in use when it is made (tSettings(),
@@ -48,7 +46,7 @@ public:
     // Where the live values are shown (the main window's labels); none at first.
     void SetLiveLabels(LiveLabels* labels) { labels_ = labels; }
     // The test run that takes every reading; none at first.
-    void SetTestRun(TestRun* run) { run_ = run; }
+    void SetTestRun(ReadingTaker* run) { run_ = run; }
     // The readings stopped: the live labels show that their values are not
     // live until the next frame brings new ones.
     void ShowReadingsStopped();
@@ -68,7 +66,7 @@ public:
 
 private:
     LiveLabels* labels_ = nullptr;
-    TestRun* run_ = nullptr;
+    ReadingTaker* run_ = nullptr;
 };
 
 }  // namespace qirel

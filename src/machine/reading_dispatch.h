@@ -1,6 +1,6 @@
 // What the hand-over point of the reply frames (LiveReadings::Change232Buff_Main,
 // machine/live_readings.h) keeps of them: the last frame of each kind and the
-// frame counts.
+// frame counts; and what it hands every reading to.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,15 @@ struct FrameHandover {
     std::int64_t CountL = 0;
     std::int64_t CountS = 0;
     std::int64_t CountD = 0;
+};
+
+// What takes every reading after it has been conditioned into the live
+// values (the test run).
+class ReadingTaker {
+public:
+    virtual ~ReadingTaker() = default;
+    // `t` is the stopwatch reading taken before the frame was parsed.
+    virtual void OnReading(double t) = 0;
 };
 
 }  // namespace qirel

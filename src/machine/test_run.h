@@ -22,6 +22,7 @@
 #include "core/result_record.h"
 #include "machine/any_work.h"
 #include "machine/indicator_commands.h"
+#include "machine/reading_dispatch.h"
 
 namespace qirel {
 
@@ -119,7 +120,7 @@ struct ReadingChecks {
     std::function<bool(int course)> MayMove;
 };
 
-class TestRun {
+class TestRun : public ReadingTaker {
 public:
     // `folder` is the program folder (the temporary file of the recording);
     // `live` the readings the run takes and records.
@@ -146,7 +147,7 @@ public:
     void TestStop();
     // Every reading, after it has been conditioned into the live values: `t`
     // is the stopwatch reading taken before the frame was parsed.
-    void OnReading(double t);
+    void OnReading(double t) override;
     // The indicator's port went away: a running test ends as if Stop was
     // pressed (the points recorded so far are offered for saving) and the
     // history says why; otherwise nothing happens.
