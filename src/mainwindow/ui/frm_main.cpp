@@ -149,7 +149,14 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
         panel_->HandGraphLabels(labels);
         screenBinding_ = BindScreenGraph(*screen_, graph_->Canvas(), labels, this);
     }
-    graphView_ = new GraphView(*this, *graph_, *link_, *results_);
+    graphView_ = new GraphView(GraphViewParts{*this, fraMain, *screen_, live_->recording, *prompts_, *status_, folder_},
+                               *graph_, *link_, *results_);
+    connect(graphView_, &GraphView::GraphSetupAsked, this, [this] {
+        // The graph setup command, as its menu item runs it (nothing while
+        // the item is disabled).
+        QAction* item = menuItems["mnuGraph"];
+        if (item && item->isEnabled()) RunCommand(Command::Graph);
+    });
     {
         RangeEditorFrame& editor = graphView_->RangeEditor();
         Register(editor.fraMaster, "fraMaster");
@@ -636,6 +643,10 @@ void FrmMain::cboSetKind_Click() {
 void FrmMain::ShowConditionTabForKind() {
     const bool step = CurrentTestKind() == 6;
     panel_->ShowPageForKind(step);
+}
+
+void FrmMain::SampleInfoView() {
+    if (panel_) panel_->SampleInfoView();
 }
 
 // ---------------------------------------------------------------------------

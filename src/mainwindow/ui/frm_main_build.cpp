@@ -28,6 +28,7 @@
 #include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/ui/value_label.h"
+#include "machine/live_readings.h"
 #include "mainwindow/accessible_names.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/frm_main_panel.h"
@@ -64,12 +65,13 @@ void FrmMain::BuildControls() {
     fraMain->setFrameShape(QFrame::Box);
     fraMain->setFrameShadow(QFrame::Sunken);
 
-    panel_ = new ConditionPanel(*this, PanelServices{folder_, link_, curves_, results_});
+    panel_ = new ConditionPanel(*this, live_->link, PanelServices{folder_, link_, curves_, results_});
     graph_ = new GraphPanel(fraMain, controls_);
     resultPanel_ = new ResultPanel(fraMain, controls_, lot_->grid,
                                    [this](QWidget* page) { panel_->BuildAnalysisPage(page, controls_); });
     graph_->BuildButtonRow(fraMain, controls_);
     testColumn_ = new TestColumnPanel(fraMain, controls_);
+    connect(panel_, &ConditionPanel::FileLabelChanged, testColumn_, &TestColumnPanel::ShowFileName);
     panel_->BuildPages(fraMain, controls_);
     testColumn_->BuildLiveValues(fraMain, controls_);
 

@@ -31,7 +31,7 @@
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
-#include "machine/live_readings.h"
+#include "machine/indicator_commands.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_info.h"
 #include "mainwindow/panel_steps.h"
@@ -39,7 +39,6 @@
 #include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/ui/control_registry.h"
-#include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/panel_parts.h"
 
 namespace qirel {
@@ -92,8 +91,8 @@ public:
 
 }  // namespace
 
-ConditionPanel::ConditionPanel(FrmMain& window, PanelServices services)
-    : QObject(&window), w_(window), s_(std::move(services)) {}
+ConditionPanel::ConditionPanel(QWidget& window, CommLink& commands, PanelServices services)
+    : QObject(&window), window_(window), commands_(commands), s_(std::move(services)) {}
 
 // The second page of the result panel: the analysis conditions.
 void ConditionPanel::BuildAnalysisPage(QWidget* page, ControlRegistry& registry) {
@@ -662,7 +661,7 @@ void ConditionPanel::Commit(BoxRef ref) {
             return;
         case BoxGroup::Buff: {
             const bool moving = s_.link && s_.link->MovingAtTestSpeed();
-            QueueCommandSink queue(w_.Live().link);
+            QueueCommandSink queue(commands_);
             SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), moving, queue, folder).shown);
             return;
         }
@@ -713,7 +712,7 @@ bool ConditionPanel::KeyPress(QWidget* box, BoxRef ref, int key) {
 }
 
 void ConditionPanel::ShowWideTextTip(QWidget* box) {
-    const QFontMetrics metrics(w_.font());
+    const QFontMetrics metrics(window_.font());
     int wide = 0;
     QString text;
     int room = box->width();
@@ -904,7 +903,7 @@ void ConditionPanel::ShowFileLabel() {
         name = TrimBlanks(ReplaceNulWithSpace(tSettings().AutoName.Base.text()));
     }
     const std::string title = FileNameTitle(mode);
-    w_.TestColumn().ShowFileName(Q(title), Q(GetFileStem(name)));
+    emit FileLabelChanged(Q(title), Q(GetFileStem(name)));
 }
 
 void ConditionPanel::ShowUnitCaptions() {
@@ -1088,9 +1087,5 @@ void ConditionPanel::HandMachineControls(MachineControlWidgets& into) const {
 }
 
 void ConditionPanel::HandGraphLabels(TickLabelControls& into) const { into.lblWidthUnit = c_.lblWidthUnit; }
-
-void FrmMain::SampleInfoView() {
-    if (panel_) panel_->SampleInfoView();
-}
 
 }  // namespace qirel

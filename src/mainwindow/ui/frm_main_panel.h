@@ -33,8 +33,8 @@ class QWidget;
 
 namespace qirel {
 
+class CommLink;
 class ControlRegistry;
-class FrmMain;
 struct MachineControlWidgets;
 struct MainLayout;
 struct TickLabelControls;
@@ -50,9 +50,11 @@ class ConditionPanel : public QObject {
     Q_OBJECT
 
 public:
-    // The window then builds the controls: the analysis page into the
-    // result panel's second page, the tabs in `parent`; and wires them.
-    ConditionPanel(FrmMain& window, PanelServices services);
+    // `window` holds the panel (its font measures the boxes' texts);
+    // `commands` queues what a test-condition box sends to the indicator. The
+    // window then builds the controls: the analysis page into the result
+    // panel's second page, the tabs in `parent`; and wires them.
+    ConditionPanel(QWidget& window, CommLink& commands, PanelServices services);
     void BuildAnalysisPage(QWidget* page, ControlRegistry& registry);
     void BuildPages(QWidget* parent, ControlRegistry& registry);
     void Wire();
@@ -159,6 +161,11 @@ public:
     };
     const Widgets& ForTests() const { return c_; }
 
+signals:
+    // The file label of the refresh: its title and the file's name (shown in
+    // the test column).
+    void FileLabelChanged(const QString& title, const QString& stem);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -200,7 +207,8 @@ private:
     void ShowUnitCaptions();
     std::array<SizeTexts, kLotRows> LotTexts() const;
 
-    FrmMain& w_;
+    QWidget& window_;
+    CommLink& commands_;
     Widgets c_;
     PanelServices s_;
     std::map<const QObject*, BoxRef> boxes_;

@@ -1,41 +1,37 @@
 #include "mainwindow/ui/graph_view.h"
 
-#include <QAction>
 #include <QPushButton>
+#include <utility>
 
 #include "core/history.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
+#include "core/recording.h"
 #include "core/settings_record.h"
-#include "machine/live_readings.h"
 #include "graph/ui/graph_picture_qt.h"
 #include "mainwindow/seams.h"
-#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/graph_panel.h"
+#include "mainwindow/ui/status_bar_panel.h"
 
 namespace qirel {
 
-GraphView::GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, ResultAnalysis& results)
-    : QObject(&window),
-      window_(window),
+GraphView::GraphView(GraphViewParts parts, GraphPanel& graph, MachineLink& link, ResultAnalysis& results)
+    : QObject(&parts.window),
+      parts_(std::move(parts)),
       graph_(graph),
       link_(link),
       results_(results),
       picture_(QSize(kGraphPictureWidth, kGraphPictureHeight)) {
     GraphMouseHooks hooks;
     hooks.testRunning = [this] { return link_.TestState() != 0; };
-    hooks.openGraphSetup = [this] {
-        // The graph setup command, as its menu item runs it (nothing while
-        // the item is disabled).
-        QAction* item = window_.menuItems["mnuGraph"];
-        if (item && item->isEnabled()) window_.RunCommand(Command::Graph);
-    };
+    hooks.openGraphSetup = [this] { emit GraphSetupAsked(); };
     hooks.untickReYield = [this] { graph_.UntickReYield(); };
     hooks.recalcAllResults = [this] { results_.RecalcAllResults(); };
     hooks.reportResultNotWritten = [this](const std::string& file) { ReportResultNotWritten(file); };
     const GraphPanel::MouseControls controls = graph.HandMouseControls();
-    mouse_ = std::make_unique<GraphMouseControls>(window.Screen(), controls.graMain, controls.lblPointX,
+    mouse_ = std::make_unique<GraphMouseControls>(parts_.screen, controls.graMain, controls.lblPointX,
                                                   controls.lblPointY, std::move(hooks));
-    editor_ = std::make_unique<RangeEditorFrame>(window.fraMain, graph.TickLabels(), window.Screen());
+    editor_ = std::make_unique<RangeEditorFrame>(parts_.frame, graph.TickLabels(), parts_.screen);
 
     // Manual yield selection: only with exactly one loaded sample; a box
     // ticked otherwise unticks itself at once.
@@ -47,21 +43,21 @@ GraphView::GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, Resu
         mouse_->Mouse().SetReYield(on);
     });
     connect(&graph, &GraphPanel::GraphTryToggled, this,
-            [this](bool on) { window_.Live().recording.GraphTryClicked(on ? 1 : 0); });
+            [this](bool on) { parts_.recording.GraphTryClicked(on ? 1 : 0); });
     connect(&graph, &GraphPanel::SavePicturePressed, this, [this] { cmdSavePicture_Click(); });
 }
 
 GraphView::~GraphView() = default;
 
-void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(window_.OperatorPrompts(), *this, window_.Folder()); }
+void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(parts_.prompts, *this, parts_.folder); }
 
 void GraphView::AutoSaveGraphPicture() { qirel::AutoSaveGraphPicture(*this); }
 
 bool GraphView::SaveGraphPicture(const std::string& path) {
-    return qirel::SaveGraphPicture(picture_, window_.Screen(), path);
+    return qirel::SaveGraphPicture(picture_, parts_.screen, path);
 }
 
-void GraphView::ShowStatusMessage(const std::string& text) { window_.SetStatusPanel(2, QString::fromStdString(text)); }
+void GraphView::ShowStatusMessage(const std::string& text) { parts_.status.SetText(2, QString::fromStdString(text)); }
 
 void GraphView::ReportResultNotWritten(const std::string& file) {
     // The file's name follows each text.
@@ -73,7 +69,7 @@ void GraphView::ReportResultNotWritten(const std::string& file) {
     const int language = tSettings().Language;
     const std::string text = std::string(kNotWritten.text.In(language)) + file;
     WriteHistory(std::string(kHistory.In(language)) + file);
-    window_.OperatorPrompts().Show(text, kNotWritten.title.In(language), PromptIcon::Warning);
+    parts_.prompts.Show(text, kNotWritten.title.In(language), PromptIcon::Warning);
 }
 
 }  // namespace qirel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <filesystem>
 #include <memory>
 
 #include "graph/graph_picture.h"
@@ -14,14 +15,31 @@
 
 namespace qirel {
 
-class FrmMain;
 class GraphPanel;
+class GraphScreen;
 class MachineLink;
+class Prompts;
+class Recording;
 class ResultAnalysis;
+class StatusBarPanel;
+
+// What the view works with of the window that holds it; every part is there
+// before the view is made and outlives it.
+struct GraphViewParts {
+    QWidget& window;  // the view's parent
+    QWidget* frame;   // the frame the range editor opens in
+    GraphScreen& screen;
+    Recording& recording;  // the Graph Try box restarts its live time count
+    Prompts& prompts;
+    StatusBarPanel& status;
+    std::filesystem::path folder;  // the program folder
+};
 
 class GraphView : public QObject, private GraphPictureHost {
+    Q_OBJECT
+
 public:
-    GraphView(FrmMain& window, GraphPanel& graph, MachineLink& link, ResultAnalysis& results);
+    GraphView(GraphViewParts parts, GraphPanel& graph, MachineLink& link, ResultAnalysis& results);
     ~GraphView() override;
 
     GraphMouseControls& Mouse() { return *mouse_; }
@@ -34,6 +52,10 @@ public:
     // The hidden picture of the last graph picture written.
     const QImage& Picture() { return picture_.Image(); }
 
+signals:
+    // The mouse on the graph asks for the graph setup command.
+    void GraphSetupAsked();
+
 private:
     // GraphPictureHost
     bool SaveGraphPicture(const std::string& path) override;
@@ -41,7 +63,7 @@ private:
 
     void ReportResultNotWritten(const std::string& file);
 
-    FrmMain& window_;
+    GraphViewParts parts_;
     GraphPanel& graph_;
     MachineLink& link_;
     ResultAnalysis& results_;
