@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +185,34 @@ TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     // Streaming: only the command went out, never a poll.
     EXPECT_EQ(sim.Lines("CMD"), std::vector<std::string>{"LA"});
     EXPECT_TRUE(live.link.bStreaming);
+}
+
+// A program closes a port before it lets go of the port's lock file. In that
+// moment the terminal may already be handed to the next simulator (tests run
+// side by side): the next simulator must take another terminal, or its
+// program would be refused the port.
+TEST_F(SerialLinkQtTest, ANewSimulatorDoesNotGetATerminalStillLocked) {
+    const int probe = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    ASSERT_EQ(::grantpt(probe), 0);
+    ASSERT_EQ(::unlockpt(probe), 0);
+    const std::string terminal = ::ptsname(probe);
+    std::string name = terminal.substr(5);  // "pts/3" -> "pts_3"
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::filesystem::path lock = std::filesystem::path("/var/lock") / ("LCK.." + name);
+    QLockFile held(QString::fromStdString(lock.string()));  // as a port that is open takes it
+    if (!held.tryLock(0)) {
+        ::close(probe);
+        GTEST_SKIP() << "cannot take the lock " << lock;
+    }
+    ::close(probe);  // the terminal is free, its lock not yet
+    SimProcess sim(dir.path(), {});
+    WritePortMap(dir.path(), sim.Path());
+    SerialLink link(dir.path(), live);
+    const bool opened = link.CommOpen();
+    held.unlock();
+    EXPECT_NE(sim.Path(), terminal);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
