@@ -9,12 +9,17 @@ bool ReadingWatch::Reading(double t) {
     if (!times_.empty() && t - times_.back() > Wait()) times_.clear();
     times_.push_back(t);
     while (times_.size() > kMissedReplies + 1) times_.pop_front();
+    unanswered_ = -1;
     const bool ended = silent_;
     silent_ = false;
     return ended;
 }
 
-bool ReadingWatch::Due(bool watching, double now) {
+void ReadingWatch::Polled(double t) {
+    if (unanswered_ < 0) unanswered_ = t;
+}
+
+bool ReadingWatch::Due(bool watching, double now, Answers answers) {
     if (!watching) {
         watching_ = false;
         return false;
@@ -24,6 +29,10 @@ bool ReadingWatch::Due(bool watching, double now) {
         since_ = now;
     }
     if (silent_) return false;
+    if (answers == Answers::ToPolls) {
+        if (unanswered_ < 0) return false;
+        return now - std::max(since_, unanswered_) >= Wait();
+    }
     const double from = times_.empty() ? since_ : std::max(since_, times_.back());
     return now - from >= Wait();
 }

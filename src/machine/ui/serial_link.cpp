@@ -182,7 +182,10 @@ void SerialLink::tmrGetValue_Timer() {
     started_ = true;
     try {
         QtCommandPort port(comIND_, lastWrite_);
+        const double lastPoll = live_.link.dLastPollTime;
         live_.link.PollTick(port);
+        if (live_.link.dLastPollTime != lastPoll && !live_.link.bStreaming && comIND_.isOpen())
+            watch_.Polled(live_.link.dLastPollTime);
     } catch (...) {
         // A failing tick ends quietly; the next tick goes on.
     }
@@ -239,12 +242,13 @@ double SerialLink::Now() const {
 void SerialLink::tmrWatch_Timer() {
     try {
         const auto watching = [this] { return comIND_.isOpen() && WatchReadings && WatchReadings(); };
-        if (!watch_.Due(watching(), Now())) return;
+        const Answers answers = live_.link.bStreaming ? Answers::OnItsOwn : Answers::ToPolls;
+        if (!watch_.Due(watching(), Now(), answers)) return;
         // Bytes that came while the program was busy elsewhere are readings
         // too: they are taken before the indicator counts as silent.
         comIND_.waitForReadyRead(0);
         if (comIND_.error() == QSerialPort::TimeoutError) comIND_.clearError();
-        if (!watch_.Due(watching(), Now())) return;
+        if (!watch_.Due(watching(), Now(), answers)) return;
         watch_.Found();
         History("Indicator Silent: " + PortName() + ", no reading for " + FormatNumber(watch_.Wait(), "#0.0") +
                 " s");

@@ -16,9 +16,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/lot_results.h"
@@ -271,6 +274,41 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, before, kStop));
     EXPECT_FALSE(Has(CommandsFrom(w, before), kUp));
+}
+
+// A computer busy elsewhere holds the program up for longer than the wait,
+// right after a reading, so that no poll is out: the indicator answered every
+// poll and is not silent, and the test goes on to the break.
+TEST(MachineStopsWindow, AProgramHeldUpMidTestTakesNoSilenceFromTheIndicator) {
+    SimWindow w({"--noise", "0"}, 0);
+    TestRun& run = w.Run();
+    const auto check = run.checks.CheckLimits;
+    int readings = 0;
+    bool heldUp = false;
+    run.checks.CheckLimits = [&, check] {
+        if (++readings >= 40 && !heldUp) {
+            QTimer::singleShot(0, [&] {
+                // Only while no poll is out (a reply already there would be read).
+                if (heldUp || !w.Live().link.bReplyReceived) return;
+                heldUp = true;
+                std::this_thread::sleep_for(std::chrono::duration<double>(ReadingWatch::kShortestWaitSeconds * 1.5));
+            });
+        }
+        return check();
+    };
+    ASSERT_TRUE(w.Start());
+    const std::int32_t recorded = w.WaitForTheEnd();
+    ASSERT_TRUE(heldUp);
+    ASSERT_GT(recorded, 0);
+    const std::string history = sHistory();
+    EXPECT_EQ(history.find("Indicator Silent"), std::string::npos);
+    EXPECT_EQ(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    // The simulator answered every poll, and the specimen broke.
+    const auto log = SimLog(w);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const SimLine& l) { return l.kind == "FAULT"; }), 0);
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const SimLine& l) { return l.kind == "EVENT" && l.text.rfind("break", 0) == 0; }),
+              log.end());
 }
 
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {
