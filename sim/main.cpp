@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "free_terminal.h"
 #include "indicator.h"
 
 using namespace qirel::sim;
@@ -240,44 +241,6 @@ std::string Fixed(double v) {
     return std::string(buf, r.ptr);
 }
 
-// A serial port is locked with a UUCP lock file named after its device
-// ("LCK..pts_3" for /dev/pts/3). A program that still holds the port of a
-// simulator that has ended keeps that lock, and the kernel hands the same
-// terminal number to the next simulator: the program under test would then be
-// refused its port. Terminals whose name is locked are kept open (so that
-// they are not handed out again) until a free one is found.
-bool TerminalNameLocked(const std::string& path) {
-    static const char* const kLockDirs[] = {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
-                                            "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"};
-    std::string name = path.substr(std::string_view("/dev/").size());
-    for (char& ch : name)
-        if (ch == '/') ch = '_';
-    for (const char* dir : kLockDirs) {
-        const std::string lock = std::string(dir) + "/LCK.." + name;
-        if (::access(lock.c_str(), F_OK) == 0) return true;
-    }
-    return false;
-}
-
-int OpenFreeTerminal() {
-    std::vector<int> skipped;
-    int master = -1;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master < 0) break;
-        if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-            ::close(master);
-            master = -1;
-            break;
-        }
-        const char* name = ::ptsname(master);
-        if (name == nullptr || !TerminalNameLocked(name) || attempt == 63) break;
-        skipped.push_back(master);
-    }
-    for (int fd : skipped) ::close(fd);
-    return master;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,7 +261,7 @@ int main(int argc, char** argv) {
     // Whoever started the simulator (a test, the start script) going away ends it too.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 
-    const int master = OpenFreeTerminal();
+    const int master = qirel::sim::OpenFreeTerminal();
     if (master < 0) {
         std::perror("qirel-indicator-sim: pseudo-terminal");
         return 1;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/fileio.h"
+#include "free_terminal.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/ui/dlg_comm.h"
@@ -29,8 +30,8 @@ namespace {
 class Pty {
 public:
     Pty() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) path_ = ::ptsname(master_);
+        master_ = sim::OpenFreeTerminal();
+        if (master_ >= 0) path_ = ::ptsname(master_);
     }
     ~Pty() {
         if (master_ >= 0) ::close(master_);
