@@ -308,7 +308,7 @@ void SetReadIndices(LoadedSample& sample, std::int32_t n, std::int32_t maxIndex)
 class FileHandle {
 public:
     // Opened without blocking: a pipe or a terminal named as a sample must
-    // not wait for its other end (length() then refuses it).
+    // not wait for its other end (RegularFileSize() then refuses it).
     explicit FileHandle(const std::string& path)
         : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {}
     ~FileHandle() {
@@ -318,7 +318,7 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     bool isOpen() const { return fd_ >= 0; }
     // The length of a regular file, or -1.
-    long long length() const {
+    long long RegularFileSize() const {
         struct stat st {};
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
         return static_cast<long long>(st.st_size);
@@ -604,7 +604,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     curve.Count = 0;
     FileHandle file(path);
     if (!file.isOpen()) return false;
-    const long long length = file.length();
+    const long long length = file.RegularFileSize();
     const long long b = length - static_cast<long long>(kDataHeaderSize);
     if (length < 0 || b < 0) return false;
 
