@@ -77,9 +77,9 @@ int WindowTestRun::SampleCount() const { return nSampleCount(); }
 
 void WindowTestRun::PressClear(bool keepInfo) {
     if (!window_) return;
-    bStartClear = keepInfo;
+    files_.Commands().SetStartClear(keepInfo);
     window_->RunCommand(Command::Clear);
-    bStartClear = false;
+    files_.Commands().SetStartClear(false);
 }
 
 void WindowTestRun::ShowTestRunning(bool running) {
