@@ -111,13 +111,13 @@ TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
     t.Focus(box);
     EXPECT_EQ(Str(box->text()), "0.00");
     EXPECT_EQ(box->selectedText(), box->text());
-    EXPECT_EQ(sOldText, "0.00");
+    EXPECT_EQ(t.w->Conditions().OldText(), "0.00");
 
     t.Type("12.5");
     t.Key(Qt::Key_Return);
     EXPECT_EQ(Str(box->text()), "12.50");
     EXPECT_EQ(box->selectedText(), box->text()) << "the committed text is selected again";
-    EXPECT_EQ(sOldText, "12.50");
+    EXPECT_EQ(t.w->Conditions().OldText(), "12.50");
     EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
     EXPECT_EQ(t.Focused(), box) << "Enter does not move on";
 
@@ -150,7 +150,6 @@ TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
     other.show();
     QApplication::setActiveWindow(&other);
     QApplication::processEvents();
-    sOldText = "from another window";
     QApplication::setActiveWindow(t.w.get());
     QApplication::processEvents();
     ASSERT_EQ(t.Focused(), box);
