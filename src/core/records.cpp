@@ -38,6 +38,8 @@ bool& InstallationReadFlag() { return RecordsOfTheRun().InstallationRead; }
 MachineSetupRecord& tMachineSetup() { return RecordsOfTheRun().MachineSetup; }
 RangeOutputRecord& tRangeOutput() { return RecordsOfTheRun().RangeOutput; }
 std::array<LinearisationTable, 3>& aLinearisation() { return RecordsOfTheRun().Linearisation; }
+TestControlRecord& tTestControl() { return RecordsOfTheRun().TestControl; }
+CommSettings& tComm() { return RecordsOfTheRun().Comm; }
 DataInfoRecord& tDataInfo() { return RecordsOfTheRun().DataInfo; }
 DataInfoRecord& tDataInfoBackup() { return RecordsOfTheRun().DataInfoBackup; }
 std::array<bool, kInfoFieldCount>& aInfoChanged() { return RecordsOfTheRun().InfoChanged; }

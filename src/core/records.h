@@ -2,20 +2,22 @@
 //
 // `Records` holds every record the program keeps in its settings files or
 // carries from one command to the next: the settings with their unit names,
-// the installation's passwords, the machine and calibration records, the
-// test information of the next test (with its copy and change flags), the
-// results of the test being run, the path of the current data file and the
-// history. The program makes one when it starts and puts it in use; each test
-// gets a fresh one (tests/support/fresh_records.cpp). New code and logic take
-// what they need from it as parameters; the accessors beside each record
-// (tSettings(), tDataInfo(), ...) reach the one in use for the callers that
-// are not given theirs yet.
+// the installation's passwords, the machine and calibration records with the
+// test control, the indicator's serial settings, the test information of the
+// next test (with its copy and change flags), the results of the test being
+// run, the path of the current data file and the history. The program makes
+// one when it starts and puts it in use; each test gets a fresh one
+// (tests/support/fresh_records.cpp). New code and logic take what they need
+// from it as parameters; the accessors beside each record (tSettings(),
+// tDataInfo(), ...) reach the one in use for the callers that are not given
+// theirs yet.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "core/calibration_records.h"
+#include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/password.h"
 #include "core/result_record.h"
@@ -31,6 +33,8 @@ struct Records {
     MachineSetupRecord MachineSetup;
     RangeOutputRecord RangeOutput;
     std::array<LinearisationTable, 3> Linearisation;  // indexed by MeasureChannel
+    TestControlRecord TestControl;
+    CommSettings Comm;  // the indicator's serial settings
     DataInfoRecord DataInfo;
     DataInfoRecord DataInfoBackup;
     std::array<bool, kInfoFieldCount> InfoChanged{};

@@ -249,15 +249,15 @@ TEST(PanelPassCount, RoundedToEvenThenWithinOneToTen) {
 
 TEST_F(PanelSteps, EveryEditWritesTheCalibration) {
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount("3.5", folder()), "4"); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tTestControl.Passes, 4);
+    EXPECT_EQ(tTestControl().Passes, 4);
     oldText = StepBoxText(6);
     EXPECT_EQ(Writes([&] { CommitStepBox(6, oldText, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, "-12.5", folder()), "-12.5"); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tTestControl.StepLoadTarget[1], -12.5) << "no range: stored as typed";
+    EXPECT_EQ(tTestControl().StepLoadTarget[1], -12.5) << "no range: stored as typed";
     EXPECT_EQ(Writes([&] { SetStepOn(9, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { SetStepRepeat(9, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { SetStepEndMethod(19, folder()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tTestControl.StepEndMethod[9], 1);
+    EXPECT_EQ(tTestControl().StepEndMethod[9], 1);
     EXPECT_EQ(Writes([&] { SetStepOn(10, true, folder()); SetStepEndMethod(20, folder()); }), Files{});
 }
 
@@ -267,20 +267,20 @@ TEST_F(PanelSteps, ColoursFollowTheSwitchAndTheEndCriterion) {
         return std::array<BoxColor, 4>{StepBoxColor(4 * s), StepBoxColor(4 * s + 1), StepBoxColor(4 * s + 2),
                                        StepBoxColor(4 * s + 3)};
     };
-    tTestControl.StepOn[0] = -1;
-    tTestControl.StepEndMethod[0] = 0;
+    tTestControl().StepOn[0] = -1;
+    tTestControl().StepEndMethod[0] = 0;
     EXPECT_EQ(row(0), (std::array{Window, Window, Grey, Window}));
-    tTestControl.StepEndMethod[0] = 1;
+    tTestControl().StepEndMethod[0] = 1;
     EXPECT_EQ(row(0), (std::array{Window, Grey, Window, Window}));
-    tTestControl.StepEndMethod[0] = 5;  // from a damaged file
+    tTestControl().StepEndMethod[0] = 5;  // from a damaged file
     EXPECT_EQ(row(0), (std::array{Window, Grey, Grey, Window}));
     // Off: all four grey, whatever the criterion.
-    tTestControl.StepOn[3] = 0;
+    tTestControl().StepOn[3] = 0;
     SetStepEndMethod(7, folder());
-    EXPECT_EQ(tTestControl.StepEndMethod[3], 1);
+    EXPECT_EQ(tTestControl().StepEndMethod[3], 1);
     EXPECT_EQ(row(3), (std::array{Grey, Grey, Grey, Grey}));
 
-    tTestControl.StepOn = {-1, 0, -1, -1, 0, 0, 0, 0, 0, 0};
+    tTestControl().StepOn = {-1, 0, -1, -1, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(StepsSwitchedOn(), 3);
 }
 
@@ -297,10 +297,10 @@ TEST_F(PanelSteps, HeadingsCarryTheDisplayUnits) {
 
 TEST_F(PanelSteps, FormatsPerColumn) {
     CurrentGraph().Decimals = {1, 2, 1, 1, 3, 0, 0, 0, 0, 0};
-    tTestControl.StepSpeed[2] = 5;
-    tTestControl.StepDispTarget[2] = 12.5;
-    tTestControl.StepLoadTarget[2] = 12.5;
-    tTestControl.StepHoldTime[2] = 2;
+    tTestControl().StepSpeed[2] = 5;
+    tTestControl().StepDispTarget[2] = 12.5;
+    tTestControl().StepLoadTarget[2] = 12.5;
+    tTestControl().StepHoldTime[2] = 2;
     EXPECT_EQ(StepBoxText(8), "5.00");
     EXPECT_EQ(StepBoxText(9), "12.50");
     EXPECT_EQ(StepBoxText(10), "12.5");
@@ -314,13 +314,13 @@ TEST_F(PanelSteps, UnitChangeConvertsTargetsAndSpeedsButNotHoldTimes) {
     cmN = mmKgf;
     cmN.Length = LengthUnit::cm;
     cmN.Load = ForceUnit::N;
-    tTestControl.StepSpeed[4] = 10;
-    tTestControl.StepDispTarget[4] = 10;
-    tTestControl.StepLoadTarget[4] = 100;
-    tTestControl.StepHoldTime[4] = 30;
+    tTestControl().StepSpeed[4] = 10;
+    tTestControl().StepDispTarget[4] = 10;
+    tTestControl().StepLoadTarget[4] = 100;
+    tTestControl().StepHoldTime[4] = 30;
     ConvertStepProgramUnits(mmKgf, cmN);
-    EXPECT_DOUBLE_EQ(tTestControl.StepSpeed[4], 1);
-    EXPECT_DOUBLE_EQ(tTestControl.StepDispTarget[4], 1);
-    EXPECT_DOUBLE_EQ(tTestControl.StepLoadTarget[4], ChangeForceUnit(100, ForceUnit::kgf, ForceUnit::N));
-    EXPECT_EQ(tTestControl.StepHoldTime[4], 30);
+    EXPECT_DOUBLE_EQ(tTestControl().StepSpeed[4], 1);
+    EXPECT_DOUBLE_EQ(tTestControl().StepDispTarget[4], 1);
+    EXPECT_DOUBLE_EQ(tTestControl().StepLoadTarget[4], ChangeForceUnit(100, ForceUnit::kgf, ForceUnit::N));
+    EXPECT_EQ(tTestControl().StepHoldTime[4], 30);
 }

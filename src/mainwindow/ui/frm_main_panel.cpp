@@ -989,17 +989,17 @@ void ConditionPanel::SampleInfoView() {
     for (int i = 0; i < kFilterBoxes; ++i) SetText(BoxGroup::Filter, i, FilterBoxText(i));
 
     // The step-test counters.
-    SetText(BoxGroup::CntBuff, 0, FormatNumber(tTestControl.Passes, "#0"));
-    c_.lblBCurCounter->setText(Q(FormatNumber(tTestControl.PassesDone, "#0")));
-    c_.lblStepCounter->setText(Q(FormatNumber(tTestControl.CurrentStep + 1, "#0")));
+    SetText(BoxGroup::CntBuff, 0, FormatNumber(tTestControl().Passes, "#0"));
+    c_.lblBCurCounter->setText(Q(FormatNumber(tTestControl().PassesDone, "#0")));
+    c_.lblStepCounter->setText(Q(FormatNumber(tTestControl().CurrentStep + 1, "#0")));
     ShowStepCounter();
 
     // The step table.
     for (int s = 0; s < kSteps; ++s) {
-        const int method = tTestControl.StepEndMethod[static_cast<std::size_t>(s)];
+        const int method = tTestControl().StepEndMethod[static_cast<std::size_t>(s)];
         if (method == 0 || method == 1) Check(c_.optMtd0Ctrl[static_cast<std::size_t>(2 * s + method)], true);
-        Check(c_.chkHold0[static_cast<std::size_t>(s)], tTestControl.StepOn[static_cast<std::size_t>(s)] == -1);
-        Check(c_.chkRepeat[static_cast<std::size_t>(s)], tTestControl.StepRepeat[static_cast<std::size_t>(s)] == -1);
+        Check(c_.chkHold0[static_cast<std::size_t>(s)], tTestControl().StepOn[static_cast<std::size_t>(s)] == -1);
+        Check(c_.chkRepeat[static_cast<std::size_t>(s)], tTestControl().StepRepeat[static_cast<std::size_t>(s)] == -1);
         PaintStep(s);
         for (int c = 0; c < kStepColumns; ++c) SetText(BoxGroup::Hold0, s * kStepColumns + c, StepBoxText(s * kStepColumns + c));
     }

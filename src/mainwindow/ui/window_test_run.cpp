@@ -65,7 +65,7 @@ void WindowTestRun::ShowMotionSlider(int value) {
 
 IndicatorState WindowTestRun::Indicator() const {
     SerialLink& link = link_.Link();
-    if (tComm.PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
+    if (tComm().PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
     return link.Silent() ? IndicatorState::Silent : IndicatorState::Answering;
 }
 

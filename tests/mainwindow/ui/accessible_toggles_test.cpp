@@ -110,7 +110,7 @@ struct Records {
     MachineSetupRecord setup = tMachineSetup();
     RangeOutputRecord ranges = tRangeOutput();
     std::array<LinearisationTable, 3> tables = aLinearisation();
-    TestControlRecord control = tTestControl;
+    TestControlRecord control = tTestControl();
     DataInfoRecord info = tDataInfo();
 
     void Take() { *this = Records(); }
@@ -119,7 +119,7 @@ struct Records {
         tMachineSetup() = setup;
         tRangeOutput() = ranges;
         aLinearisation() = tables;
-        tTestControl = control;
+        tTestControl() = control;
         tDataInfo() = info;
     }
 };

@@ -452,7 +452,7 @@ TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {
         EXPECT_TRUE(t.w->Conditions().ForTests().txtHold0[static_cast<std::size_t>(k)]->isEnabled());
     }
     t.w->Conditions().ForTests().optMtd0Ctrl[1 * 2 + 1]->click();  // the load end for a step that is off
-    EXPECT_EQ(tTestControl.StepEndMethod[1], 1);
+    EXPECT_EQ(tTestControl().StepEndMethod[1], 1);
     EXPECT_EQ(Base(t.w->Conditions().ForTests().txtHold0[6]), kGrey);
     EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepSetCounter->text()), "2");
 }
@@ -507,7 +507,7 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     tSettings().TestCond.StartLoad = 12.5;
     tSettings().TestCond.LoadHoldTime = 3;
     tSettings().Section.To = 40;
-    tTestControl.StepLoadTarget[0] = 12.5;
+    tTestControl().StepLoadTarget[0] = 12.5;
     tDataInfo().Value[7].assignRaw(std::string("  a\0b  ", 7));
     tDataInfo().Title[7].assign("  Operator ");
     t.w->SampleInfoView();
@@ -555,7 +555,7 @@ TEST(PanelWindow, UnknownCodesFromFilesLeaveTheirControls) {
     tSettings().LotGeometry.Shape = -2;
     tSettings().LotGeometry.Current = 30;
     tSettings().LotGeometry.Mode = 5;
-    tTestControl.StepEndMethod[0] = 7;
+    tTestControl().StepEndMethod[0] = 7;
     tSettings().Units.Length = 44;
     CurrentGraph().Decimals[1] = 9;
     tMachineSetup().TestSpeed = 12.25;
