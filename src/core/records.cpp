@@ -46,5 +46,7 @@ std::array<bool, kInfoFieldCount>& aInfoChanged() { return RecordsOfTheRun().Inf
 ResultRecord& tResult() { return RecordsOfTheRun().Result; }
 std::string& sDataFile() { return RecordsOfTheRun().DataFile; }
 std::string& sHistory() { return RecordsOfTheRun().History; }
+std::filesystem::path& HistoryFolder() { return RecordsOfTheRun().HistoryFolder; }
+HistorySink& HistoryShown() { return RecordsOfTheRun().HistoryShown; }
 
 }  // namespace qirel

@@ -5,7 +5,7 @@
 // the installation's passwords, the machine and calibration records with the
 // test control, the indicator's serial settings, the test information of the
 // next test (with its copy and change flags), the results of the test being
-// run, the path of the current data file and the history. The program makes
+// run, the path of the current data file and the history with where it goes. The program makes
 // one when it starts and puts it in use; each test gets a fresh one
 // (tests/support/fresh_records.cpp). New code and logic take what they need
 // from it as parameters; the accessors beside each record (tSettings(),
@@ -14,6 +14,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/calibration_records.h"
@@ -41,6 +43,10 @@ struct Records {
     ResultRecord Result;
     std::string DataFile;  // the current data file
     std::string History;
+    // Where the history goes besides: the program folder whose "Message"
+    // folder takes the monthly files, and the main window's history box.
+    std::filesystem::path HistoryFolder;
+    std::function<void(const std::string& history)> HistoryShown;
 };
 
 // Puts `records` in use for as long as it lives; the records in use before
