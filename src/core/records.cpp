@@ -48,5 +48,6 @@ std::string& sDataFile() { return RecordsOfTheRun().DataFile; }
 std::string& sHistory() { return RecordsOfTheRun().History; }
 std::filesystem::path& HistoryFolder() { return RecordsOfTheRun().HistoryFolder; }
 HistorySink& HistoryShown() { return RecordsOfTheRun().HistoryShown; }
+WriteFailureReporter& WriteFailures() { return RecordsOfTheRun().WriteFailures; }
 
 }  // namespace qirel

@@ -5,8 +5,9 @@
 // the installation's passwords, the machine and calibration records with the
 // test control, the indicator's serial settings, the test information of the
 // next test (with its copy and change flags), the results of the test being
-// run, the path of the current data file and the history with where it goes. The program makes
-// one when it starts and puts it in use; each test gets a fresh one
+// run, the path of the current data file, the history with where it goes,
+// and how a file that could not be written reaches the operator. The program
+// makes one when it starts and puts it in use; each test gets a fresh one
 // (tests/support/fresh_records.cpp). New code and logic take what they need
 // from it as parameters; the accessors beside each record (tSettings(),
 // tDataInfo(), ...) reach the one in use for the callers that are not given
@@ -24,6 +25,7 @@
 #include "core/password.h"
 #include "core/result_record.h"
 #include "core/settings_record.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -47,6 +49,7 @@ struct Records {
     // folder takes the monthly files, and the main window's history box.
     std::filesystem::path HistoryFolder;
     std::function<void(const std::string& history)> HistoryShown;
+    WriteFailureReporter WriteFailures;
 };
 
 // Puts `records` in use for as long as it lives; the records in use before
