@@ -16,7 +16,7 @@
 namespace qirel {
 
 class GraphPanel;
-class GraphScreen;
+struct GraphScreen;
 class MachineLink;
 class Prompts;
 class Recording;
