@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (double x : {-1e300, -1000.0, -1.0, 0.0, 0.5, 1.0, 99.99, 1000.0, 1e300})
             if (!std::isfinite(LinearizeAD(table, x))) fuzz::Fault("the A/D correction gave no finite number");
 
-    const Bytes read = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    const Bytes read = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     if (!SaveCalibration(folder)) fuzz::Fault("the calibration could not be written");
     start();
-    if (CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl) != read)
+    if (CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl()) != read)
         fuzz::Fault("calibration written and read back differs");
     return 0;
 }

@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommBuffer ring;
     SetCommDefaults(ring);
     if (!LoadCommSettings(folder)) fuzz::Fault("a settings file that exists could not be read");
-    const std::string text = LineSettingsText(tComm);
+    const std::string text = LineSettingsText(tComm());
     const auto parsed = ParseLineSettings(text);
-    if (parsed && LineSettingsText(tComm) != text) fuzz::Fault("the settings text changed");
+    if (parsed && LineSettingsText(tComm()) != text) fuzz::Fault("the settings text changed");
 
-    const CommSettings read = tComm;
+    const CommSettings read = tComm();
     if (!SaveCommSettings(folder)) fuzz::Fault("the settings could not be written");
     SetCommDefaults(ring);
     LoadCommSettings(folder);
-    if (!(tComm == read)) fuzz::Fault("settings written and read back differ");
+    if (!(tComm() == read)) fuzz::Fault("settings written and read back differ");
     return 0;
 }

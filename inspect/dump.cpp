@@ -175,12 +175,12 @@ DumpResult DumpCalibrationFile(const fs::path& path, const Bytes& data) {
     DumpResult r;
     r.json = Header(path, FileKind::Calibrat, data.size());
     SetCalibrationDefaults();
-    const bool whole = ParseCalibrationFile(data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    const bool whole = ParseCalibrationFile(data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     CheckRecordSize(r, path, data.size(), kCalibrationFileSize, whole, "a calibration file");
     r.json.insert("tMachineSetup()", ToJson(tMachineSetup()));
     r.json.insert("tRangeOutput()", ToJson(tRangeOutput()));
     r.json.insert("aLinearisation()", ToJson(aLinearisation()));
-    r.json.insert("tTestControl", ToJson(tTestControl));
+    r.json.insert("tTestControl", ToJson(tTestControl()));
     return r;
 }
 

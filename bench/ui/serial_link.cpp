@@ -130,7 +130,7 @@ void StreamingDefaults(LiveReadings& readings) {
     tMachineSetup().CommType = kIndicatorStreams;
     readings.link.services.History = nullptr;
     readings.link.services.CommType = [] { return kIndicatorStreams; };
-    tComm = CommSettings::Defaults();
+    tComm() = CommSettings::Defaults();
 }
 
 // Polls the link while the simulator streams, until every frame it sent has
@@ -318,7 +318,7 @@ void BM_PollingCpu(benchmark::State& state) {
         readings.link.services.History = nullptr;
         readings.link.services.CommType = [] { return kIndicatorPolled; };
         SerialLink link(rig.dir, readings);
-        tComm = CommSettings::Defaults();
+        tComm() = CommSettings::Defaults();
         link.CommPortScan();
         if (!link.CommOpen()) {
             state.SkipWithError("port did not open");

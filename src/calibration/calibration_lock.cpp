@@ -7,8 +7,6 @@
 
 namespace qirel {
 
-bool bCalibrationUnlocked = false;
-
 PasswordChecks ProgramPasswordChecks() {
     PasswordChecks c;
     c.stored = [](std::string_view e) { return CheckCalibrationPassword(e); };
@@ -25,7 +23,7 @@ PasswordChecks ProgramPasswordChecks() {
 
 PasswordEntryOutcome GiveCalibrationPassword(std::string_view entry, CalibrationDialog dialog,
                                              const PasswordChecks& checks,
-                                             const std::function<bool()>& saveSettings) {
+                                             const std::function<bool()>& saveSettings, CalibrationLockState& lock) {
     PasswordEntryOutcome out;
     const std::string typed = TrimBlanks(entry);
     if (typed.empty()) {
@@ -38,7 +36,7 @@ PasswordEntryOutcome GiveCalibrationPassword(std::string_view entry, Calibration
     const bool stored = checks.stored(typed);
     out.accepted = stored || out.service || checks.master(typed);
     if (!out.accepted) return out;
-    bCalibrationUnlocked = true;
+    lock.unlocked = true;
     if (stored && checks.storedIsPlain && checks.storedIsPlain() && checks.storeStored(typed)) {
         out.upgraded = true;
         if (saveSettings) saveSettings();

@@ -23,8 +23,12 @@
 
 namespace qirel {
 
-// False at the start of the program; set by the first accepted password.
-extern bool bCalibrationUnlocked;
+// Whether the two dialogs are unlocked: false at the start of the program,
+// set by the first accepted password in either of them. The program keeps one
+// for its life (mainwindow/ui/program_parts.h) and gives it to both dialogs.
+struct CalibrationLockState {
+    bool unlocked = false;
+};
 
 enum class CalibrationDialog { MachineSettings, Linearisation };
 
@@ -53,13 +57,13 @@ struct PasswordEntryOutcome {
     bool upgraded = false;  // a plain stored password was rewritten in its stored form
 };
 
-// Gives an entry of a calibration dialog's password box. Any match sets
-// bCalibrationUnlocked. A stored password that matched while still in plain
+// Gives an entry of a calibration dialog's password box. Any match unlocks
+// `lock`. A stored password that matched while still in plain
 // text is replaced by its stored form and `saveSettings` writes the settings
 // file at once.
 PasswordEntryOutcome GiveCalibrationPassword(std::string_view entry, CalibrationDialog dialog,
                                              const PasswordChecks& checks,
-                                             const std::function<bool()>& saveSettings);
+                                             const std::function<bool()>& saveSettings, CalibrationLockState& lock);
 
 enum class PasswordChange {
     NoEntry,         // the current entry was empty: the dialog only closes

@@ -6,6 +6,9 @@ namespace qirel {
 
 namespace {
 
+// How the window shows the busy pointer: set by the window's file commands,
+// read by the long runs of the analysis, the graph and the reports, which are
+// not given the window.
 BusyPointerFn& BusyShow() {
     static BusyPointerFn show;
     return show;

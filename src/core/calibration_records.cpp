@@ -8,8 +8,6 @@
 
 namespace qirel {
 
-TestControlRecord tTestControl;
-
 namespace {
 
 // Test direction and reading signs per test kind.
@@ -113,7 +111,7 @@ void SetCalibrationDefaults() {
     tMachineSetup() = MachineSetupRecord::Defaults();
     tRangeOutput() = RangeOutputRecord::Defaults();
     aLinearisation().fill(LinearisationTable::Defaults());
-    tTestControl = TestControlRecord::Defaults();
+    tTestControl() = TestControlRecord::Defaults();
 }
 
 Bytes CalibrationFileBytes(const MachineSetupRecord& setup, const RangeOutputRecord& ranges,
@@ -142,13 +140,13 @@ bool LoadCalibration(const std::filesystem::path& folder) {
     std::optional<Bytes> data;
     if (!ReadRecordFile(folder / kCalibrationFileName, data)) return false;
     if (!data) return true;
-    ParseCalibrationFile(*data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    ParseCalibrationFile(*data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     if (tMachineSetup().DispDelay > 20) tMachineSetup().DispDelay = 1;
     return true;
 }
 
 bool SaveCalibration(const std::filesystem::path& folder) {
-    Bytes bytes = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    Bytes bytes = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     return ReplaceRecordFile(folder / kCalibrationFileName, bytes, kCalibrationFileSize);
 }
 

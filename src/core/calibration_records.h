@@ -161,12 +161,12 @@ inline constexpr std::size_t kCalibrationFileSize = MachineSetupRecord::kFileSiz
 inline constexpr const char* kCalibrationFileName = "Calibrat.cfg";
 
 // Records of the run.
-// The machine setup, ranges and linearisation tables of the records in use
-// (core/records.h).
+// The machine setup, ranges, linearisation tables and test control of the
+// records in use (core/records.h).
 MachineSetupRecord& tMachineSetup();
 RangeOutputRecord& tRangeOutput();
 std::array<LinearisationTable, 3>& aLinearisation();  // indexed by MeasureChannel
-extern TestControlRecord tTestControl;
+TestControlRecord& tTestControl();
 
 // Gives the four records their start-up state.
 void SetCalibrationDefaults();

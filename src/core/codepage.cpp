@@ -138,6 +138,9 @@ std::string ToCp949(std::string_view utf8) {
         }
     }
     if (ascii) return std::string(utf8);
+    // One iconv descriptor per thread and direction, opened on first use: a
+    // descriptor keeps a conversion state and may not be shared by threads,
+    // and the callers (every file format) take no object to keep it in.
     thread_local Converter conv("CP949", "UTF-8");
     return conv.run(utf8, Utf8CharLength);
 }
@@ -151,6 +154,7 @@ std::string FromCp949(std::string_view cp949) {
         }
     }
     if (ascii) return std::string(cp949);
+    // As in ToCp949.
     thread_local Converter conv("UTF-8", "CP949");
     return conv.run(cp949, Cp949CharLength);
 }

@@ -12,8 +12,6 @@
 
 namespace qirel {
 
-CommSettings tComm;
-
 CommSettings CommSettings::Defaults() {
     return CommSettings{.PortOpen = 0, .Port = 1, .Baud = 19200, .Parity = std::string(1, 'N'), .DataBits = 8, .StopBits = 1};
 }
@@ -89,7 +87,7 @@ std::size_t CommSettings::fromBytes(std::span<const std::uint8_t> data) {
 }
 
 void SetCommDefaults(CommBuffer& link) {
-    tComm = CommSettings::Defaults();
+    tComm() = CommSettings::Defaults();
     for (auto& entry : link.Queue) entry.clear();
     link.QueueIn = 0;
     link.QueueOut = 0;
@@ -99,7 +97,7 @@ void SetCommDefaults(CommBuffer& link) {
 bool LoadCommSettings(const std::filesystem::path& folder) {
     std::optional<Bytes> data;
     if (!ReadRecordFile(folder / kCommFileName, data)) return false;
-    if (data) tComm.fromBytes(*data);
+    if (data) tComm().fromBytes(*data);
     return true;
 }
 
@@ -115,7 +113,7 @@ bool SaveCommSettings(const std::filesystem::path& folder) {
         tailFrom = scratch.fromBytes(*old);
         if (tailFrom == 0) tailFrom = old->size();
     }
-    Bytes bytes = tComm.toBytes();
+    Bytes bytes = tComm().toBytes();
     return ReplaceRecordFile(path, bytes, tailFrom);
 }
 

@@ -54,17 +54,18 @@ struct CommBuffer {
 
 inline constexpr const char* kCommFileName = "SetCom.cfg";
 
-extern CommSettings tComm;
+// The serial settings of the records in use (core/records.h).
+CommSettings& tComm();
 
-// Gives tComm its defaults and empties the command ring of `link` (the three
+// Gives tComm() its defaults and empties the command ring of `link` (the three
 // indexes 0); the frame fields are left as they are.
 void SetCommDefaults(CommBuffer& link);
 
-// Reads "SetCom.cfg" from `folder` into tComm when it exists. Returns false
-// when the file exists but cannot be read (tComm is then unchanged).
+// Reads "SetCom.cfg" from `folder` into tComm() when it exists. Returns false
+// when the file exists but cannot be read (tComm() is then unchanged).
 bool LoadCommSettings(const std::filesystem::path& folder);
 
-// Writes tComm to "SetCom.cfg" in `folder`, replacing it as a whole and
+// Writes tComm() to "SetCom.cfg" in `folder`, replacing it as a whole and
 // keeping any bytes an existing file holds after its record. False on failure.
 bool SaveCommSettings(const std::filesystem::path& folder);
 

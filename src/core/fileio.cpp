@@ -25,7 +25,9 @@ struct FileOpState {
     fs::path currentPath;    // the file of the operation under way
 };
 thread_local FileOpState tFileOp;
-// A switch for tests (AllowUnnamedTemporaryFiles); the program never changes it.
+// A switch for tests (AllowUnnamedTemporaryFiles), which run the named
+// temporary file on systems that have unnamed ones; the program never changes
+// it. Global because the writers take no object to carry it.
 bool gAllowUnnamed = true;
 
 // Records why the operation under way failed and returns false.
@@ -158,6 +160,7 @@ public:
 #ifdef O_TMPFILE
         // An unnamed file is given its name through /proc: without /proc a
         // named one is used from the start.
+        // A fact of the system, looked at once per process.
         static const bool procNames = ::access("/proc/self/fd", X_OK) == 0;
         if (allowUnnamed && procNames) {
             fd_.Reset(::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));

@@ -11,9 +11,6 @@ namespace qirel {
 
 namespace {
 
-std::filesystem::path sHistoryFolder;
-HistorySink fnHistorySink;
-
 // Keeps the last `maxChars` characters (UTF-8 sequences) of `s`.
 void KeepLastChars(std::string& s, std::size_t maxChars) {
     if (s.size() <= maxChars) return;  // never more characters than bytes
@@ -29,9 +26,9 @@ void KeepLastChars(std::string& s, std::size_t maxChars) {
 
 }  // namespace
 
-void SetHistoryFolder(const std::filesystem::path& folder) { sHistoryFolder = folder; }
+void SetHistoryFolder(const std::filesystem::path& folder) { HistoryFolder() = folder; }
 
-void SetHistorySink(HistorySink sink) { fnHistorySink = std::move(sink); }
+void SetHistorySink(HistorySink sink) { HistoryShown() = std::move(sink); }
 
 std::filesystem::path HistoryFilePath(const std::filesystem::path& folder, const DateTime& when) {
     std::string name = "HistoryTester(";
@@ -69,15 +66,17 @@ void WriteHistoryAt(std::string_view text, const DateTime& when) {
     // The box: a failure here does not keep the line from its file, which is
     // where the history is read.
     try {
-        if (fnHistorySink) fnHistorySink(sHistory());
+        const HistorySink& show = HistoryShown();
+        if (show) show(sHistory());
     } catch (...) {
     }
 
     try {
-        if (sHistoryFolder.empty()) return;
+        const std::filesystem::path& folder = HistoryFolder();
+        if (folder.empty()) return;
         // Appends; a missing "Message" folder is not created here (start-up's
         // folder check makes it), so the write is simply passed over.
-        AppendToFile(HistoryFilePath(sHistoryFolder, when), ToCp949(line) + "\r\n");
+        AppendToFile(HistoryFilePath(folder, when), ToCp949(line) + "\r\n");
     } catch (...) {
     }
 }

@@ -32,6 +32,9 @@ using HistorySink = std::function<void(const std::string& history)>;
 void SetHistoryFolder(const std::filesystem::path& folder);
 // An empty sink stops the showing.
 void SetHistorySink(HistorySink sink);
+// The folder and the sink, of the records in use (core/records.h).
+std::filesystem::path& HistoryFolder();
+HistorySink& HistoryShown();
 
 // folder / "Message" / "HistoryTester(" + year + two-digit month + ").log".
 std::filesystem::path HistoryFilePath(const std::filesystem::path& folder, const DateTime& when);

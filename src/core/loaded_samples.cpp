@@ -468,6 +468,8 @@ std::int16_t LoadedSampleSet::FormatOfPath(std::string_view path) const {
 }
 
 LoadedSampleSet& LoadedSamples() {
+    // The one set of the program: the sample accessors (aSampleFile(), ...)
+    // of the callers that are not given the set yet reach it here.
     static LoadedSampleSet set;
     return set;
 }

@@ -38,11 +38,16 @@ bool& InstallationReadFlag() { return RecordsOfTheRun().InstallationRead; }
 MachineSetupRecord& tMachineSetup() { return RecordsOfTheRun().MachineSetup; }
 RangeOutputRecord& tRangeOutput() { return RecordsOfTheRun().RangeOutput; }
 std::array<LinearisationTable, 3>& aLinearisation() { return RecordsOfTheRun().Linearisation; }
+TestControlRecord& tTestControl() { return RecordsOfTheRun().TestControl; }
+CommSettings& tComm() { return RecordsOfTheRun().Comm; }
 DataInfoRecord& tDataInfo() { return RecordsOfTheRun().DataInfo; }
 DataInfoRecord& tDataInfoBackup() { return RecordsOfTheRun().DataInfoBackup; }
 std::array<bool, kInfoFieldCount>& aInfoChanged() { return RecordsOfTheRun().InfoChanged; }
 ResultRecord& tResult() { return RecordsOfTheRun().Result; }
 std::string& sDataFile() { return RecordsOfTheRun().DataFile; }
 std::string& sHistory() { return RecordsOfTheRun().History; }
+std::filesystem::path& HistoryFolder() { return RecordsOfTheRun().HistoryFolder; }
+HistorySink& HistoryShown() { return RecordsOfTheRun().HistoryShown; }
+WriteFailureReporter& WriteFailures() { return RecordsOfTheRun().WriteFailures; }
 
 }  // namespace qirel

@@ -2,24 +2,30 @@
 //
 // `Records` holds every record the program keeps in its settings files or
 // carries from one command to the next: the settings with their unit names,
-// the installation's passwords, the machine and calibration records, the
-// test information of the next test (with its copy and change flags), the
-// results of the test being run, the path of the current data file and the
-// history. The program makes one when it starts and puts it in use; each test
-// gets a fresh one (tests/support/fresh_records.cpp). New code and logic take
-// what they need from it as parameters; the accessors beside each record
-// (tSettings(), tDataInfo(), ...) reach the one in use for the callers that
-// are not given theirs yet.
+// the installation's passwords, the machine and calibration records with the
+// test control, the indicator's serial settings, the test information of the
+// next test (with its copy and change flags), the results of the test being
+// run, the path of the current data file, the history with where it goes,
+// and how a file that could not be written reaches the operator. The program
+// makes one when it starts and puts it in use; each test gets a fresh one
+// (tests/support/fresh_records.cpp). New code and logic take what they need
+// from it as parameters; the accessors beside each record (tSettings(),
+// tDataInfo(), ...) reach the one in use for the callers that are not given
+// theirs yet.
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/calibration_records.h"
+#include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/password.h"
 #include "core/result_record.h"
 #include "core/settings_record.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -31,12 +37,19 @@ struct Records {
     MachineSetupRecord MachineSetup;
     RangeOutputRecord RangeOutput;
     std::array<LinearisationTable, 3> Linearisation;  // indexed by MeasureChannel
+    TestControlRecord TestControl;
+    CommSettings Comm;  // the indicator's serial settings
     DataInfoRecord DataInfo;
     DataInfoRecord DataInfoBackup;
     std::array<bool, kInfoFieldCount> InfoChanged{};
     ResultRecord Result;
     std::string DataFile;  // the current data file
     std::string History;
+    // Where the history goes besides: the program folder whose "Message"
+    // folder takes the monthly files, and the main window's history box.
+    std::filesystem::path HistoryFolder;
+    std::function<void(const std::string& history)> HistoryShown;
+    WriteFailureReporter WriteFailures;
 };
 
 // Puts `records` in use for as long as it lives; the records in use before

@@ -18,7 +18,7 @@ void ConvertStepProgramUnits(TestControlRecord& program, const SettingsRecord::U
 }
 
 void ConvertStepProgramUnits(const SettingsRecord::UnitsGroup& oldUnits, const SettingsRecord::UnitsGroup& newUnits) {
-    ConvertStepProgramUnits(tTestControl, oldUnits, newUnits);
+    ConvertStepProgramUnits(tTestControl(), oldUnits, newUnits);
 }
 
 void ConvertLinearisationUnits(std::array<LinearisationTable, 3>& tables, const SettingsRecord::UnitsGroup& oldUnits,

@@ -22,7 +22,7 @@ InfoUnits InfoUnitsOf(const SettingsRecord::UnitsGroup& units);
 // order asks for its output count.
 void ConvertStepProgramUnits(TestControlRecord& program, const SettingsRecord::UnitsGroup& oldUnits,
                              const SettingsRecord::UnitsGroup& newUnits);
-// The same on tTestControl.
+// The same on tTestControl().
 void ConvertStepProgramUnits(const SettingsRecord::UnitsGroup& oldUnits, const SettingsRecord::UnitsGroup& newUnits);
 
 // Converts the A/D linearisation tables from the old to the new display

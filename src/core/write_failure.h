@@ -13,11 +13,39 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/prompts.h"
 
 namespace qirel {
+
+// The state of the route: the program's prompts, the window's follow-up and
+// the failures already reported in the running batch. The records of the run
+// keep one (core/records.h); the functions below work on theirs.
+class WriteFailureReporter {
+public:
+    Prompts* prompts() const { return prompts_; }
+    Prompts* SetPrompts(Prompts* prompts) { return std::exchange(prompts_, prompts); }
+    void SetFollowUp(std::function<void()> followUp) { followUp_ = std::move(followUp); }
+    // Runs the follow-up, when there is one.
+    void FollowUp() const;
+    // False when the same failure (file and reason) was reported already in
+    // the running batch.
+    bool FirstInBatch(const std::string& file, const std::string& reason);
+    void OpenBatch() { ++batchDepth_; }
+    void CloseBatch();
+
+private:
+    Prompts* prompts_ = nullptr;
+    std::function<void()> followUp_;
+    int batchDepth_ = 0;
+    std::set<std::pair<std::string, std::string>> reported_;  // file and reason, within a batch
+};
+
+// The reporter of the records in use.
+WriteFailureReporter& WriteFailures();
 
 // The prompts of the writes that have none of their own (none: the history
 // alone). The previous ones are returned.
@@ -57,6 +85,9 @@ public:
     ~WriteFailureBatch();
     WriteFailureBatch(const WriteFailureBatch&) = delete;
     WriteFailureBatch& operator=(const WriteFailureBatch&) = delete;
+
+private:
+    WriteFailureReporter& reporter_;
 };
 
 }  // namespace qirel

@@ -152,7 +152,7 @@ bool HasStoredPoints(const SampleCurve& c) {
 }  // namespace
 
 DisplayUnitRecords ProgramRecords() {
-    return DisplayUnitRecords{tSettings(), tDataInfo(), tDataInfoBackup(), tMachineSetup(), tTestControl, aLinearisation(),
+    return DisplayUnitRecords{tSettings(), tDataInfo(), tDataInfoBackup(), tMachineSetup(), tTestControl(), aLinearisation(),
                               LoadedSamples()};
 }
 

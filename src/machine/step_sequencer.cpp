@@ -15,7 +15,7 @@ namespace qirel {
 namespace {
 
 // The step being run, as an index (a value outside 0..9 counts as step 0).
-std::size_t CurrentStepIndex() { return static_cast<std::size_t>(std::clamp<int>(tTestControl.CurrentStep, 0, kSteps - 1)); }
+std::size_t CurrentStepIndex() { return static_cast<std::size_t>(std::clamp<int>(tTestControl().CurrentStep, 0, kSteps - 1)); }
 
 // The point index stored with a hold or the end of a pass: the latest
 // recorded point, 0 while none is recorded.
@@ -24,7 +24,7 @@ std::int32_t CurrentPointIndex(const Recording& rec) { return rec.nLiveCount > 0
 // The first step from `from` on that runs in the present pass, or -1.
 int FindStep(int from) {
     for (int s = from; s < kSteps; ++s)
-        if (StepQualifies(tTestControl, s, tTestControl.PassesDone)) return s;
+        if (StepQualifies(tTestControl(), s, tTestControl().PassesDone)) return s;
     return -1;
 }
 
@@ -50,7 +50,7 @@ void StepSequencer::StartRecording() {
 }
 
 void StepSequencer::ShowCounters() {
-    host_.ShowStepCounters(FormatNumber(tTestControl.PassesDone, "#0"), FormatNumber(tTestControl.CurrentStep + 1, "#0"));
+    host_.ShowStepCounters(FormatNumber(tTestControl().PassesDone, "#0"), FormatNumber(tTestControl().CurrentStep + 1, "#0"));
 }
 
 void StepSequencer::Order(double speedPerMin) {
@@ -69,15 +69,15 @@ void StepSequencer::Order(double speedPerMin) {
 
 double StepSequencer::Target() const {
     const std::size_t s = CurrentStepIndex();
-    switch (tTestControl.StepEndMethod[s]) {
-        case 0: return tTestControl.StepDispTarget[s];
-        case 1: return tTestControl.StepLoadTarget[s];
+    switch (tTestControl().StepEndMethod[s]) {
+        case 0: return tTestControl().StepDispTarget[s];
+        case 1: return tTestControl().StepLoadTarget[s];
         default: return 0;
     }
 }
 
 double StepSequencer::Reading() const {
-    switch (tTestControl.StepEndMethod[CurrentStepIndex()]) {
+    switch (tTestControl().StepEndMethod[CurrentStepIndex()]) {
         case 0: return run_.Live().recording.aCurValue[RecordedDispChannel(tSettings())];
         case 1: return run_.Live().recording.aCurValue[0];
         default: return 0;
@@ -85,7 +85,7 @@ double StepSequencer::Reading() const {
 }
 
 void StepSequencer::GetStepGenerator() {
-    TestControlRecord& c = tTestControl;
+    TestControlRecord& c = tTestControl();
     switch (run_.StepState()) {
         case kStepFind: {
             // A pass in which no step qualifies runs the step it holds.

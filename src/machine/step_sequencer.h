@@ -55,7 +55,7 @@ public:
     StepSequencer(TestRun& run, StepSequencerHost& host);
 
     // `GetStepGenerator`: one decision on the present reading, on
-    // tTestControl, tDataInfo() and the live values. A step's speed is in the
+    // tTestControl(), tDataInfo() and the live values. A step's speed is in the
     // display length unit per minute and goes to the speed output in mm/min;
     // when the calibration gives no count for it the crosshead is not moved
     // (Start refuses such a programme). A move of speed 0 is the stop.

@@ -32,7 +32,7 @@ double MachineSpeed(double speedPerMin) {
     return ChangeLengthUnit(speedPerMin, tSettings().Units.Length, LengthUnit::mm);
 }
 
-std::string ComName() { return "Com" + std::to_string(tComm.Port); }
+std::string ComName() { return "Com" + std::to_string(tComm().Port); }
 
 // Why a test cannot start, or why it stopped. A text named ...Before goes
 // before the port's name (or a step's number), one named ...After after it.
@@ -80,8 +80,8 @@ bool TestRun::MayStart() {
         // The sequencer gives each step its own speed.
         for (int s = 0; s < kSteps; ++s) {
             const std::size_t i = static_cast<std::size_t>(s);
-            if (tTestControl.StepOn[i] != -1) continue;
-            if (GetSpeedOutput(tRangeOutput(), kSpeedControl, MachineSpeed(tTestControl.StepSpeed[i]))) continue;
+            if (tTestControl().StepOn[i] != -1) continue;
+            if (GetSpeedOutput(tRangeOutput(), kSpeedControl, MachineSpeed(tTestControl().StepSpeed[i]))) continue;
             const std::string n = std::to_string(s + 1);
             return refuse(in(kStepSpeedBefore) + n + in(kStepSpeedAfter));
         }
@@ -125,13 +125,13 @@ void TestRun::cmdTestStart_Click() {
 
     // The step programme starts from its first step, and the header keeps a
     // copy of it for each cycle.
-    tTestControl.PassesDone = 0;
-    tTestControl.CurrentStep = 0;
-    host_.ShowStepCounters(FormatNumber(tTestControl.PassesDone, "#0"), FormatNumber(tTestControl.CurrentStep + 1, "#0"));
-    tTestControl.HoldIndex.fill(0);
-    tTestControl.HoldLoad.fill(0);
-    tTestControl.HoldDisp.fill(0);
-    tDataInfo().Cycle.fill(tTestControl);
+    tTestControl().PassesDone = 0;
+    tTestControl().CurrentStep = 0;
+    host_.ShowStepCounters(FormatNumber(tTestControl().PassesDone, "#0"), FormatNumber(tTestControl().CurrentStep + 1, "#0"));
+    tTestControl().HoldIndex.fill(0);
+    tTestControl().HoldLoad.fill(0);
+    tTestControl().HoldDisp.fill(0);
+    tDataInfo().Cycle.fill(tTestControl());
     tDataInfo().CycleEnd.fill(0);
 
     loss_ = IndicatorLoss::None;

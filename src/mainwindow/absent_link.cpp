@@ -7,8 +7,8 @@
 namespace qirel {
 
 bool AbsentPortLink::CommOpen() {
-    tComm.PortOpen = 0;
-    ShowPortError(prompts_, tSettings().Language, tComm.Port);
+    tComm().PortOpen = 0;
+    ShowPortError(prompts_, tSettings().Language, tComm().Port);
     return false;
 }
 

@@ -11,7 +11,7 @@ namespace qirel {
 class AbsentPortLink : public NullMachineLink {
 public:
     explicit AbsentPortLink(Prompts& prompts) : prompts_(prompts) {}
-    // tComm.PortOpen = 0 and the port error box of the language; false.
+    // tComm().PortOpen = 0 and the port error box of the language; false.
     bool CommOpen() override;
 
 private:

@@ -11,8 +11,6 @@
 
 namespace qirel {
 
-std::array<std::int16_t, 2> aFilterIndex{1, 1};
-
 namespace {
 
 constexpr LanguageText kSaveTitle{"저장파일:", "Save Filename:"};
@@ -39,15 +37,15 @@ std::string FileNameToolTip(std::string_view caption, double textWidth, double l
     return labelWidth >= estimate ? std::string() : std::string(caption);
 }
 
-void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host) {
+void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host, std::int16_t& filterIndex) {
     FileDialogRequest request;
     request.title = kDialogTitle.In(tSettings().Language);
     request.filter = kDialogFilter.In(tSettings().Language);
     request.folder = AutoNameFolder();
     request.fileName = tSettings().AutoName.Base.clean();
-    request.filterIndex = aFilterIndex[1];
+    request.filterIndex = filterIndex;
     const FileDialogResult chosen = prompts.SaveFile(request);
-    aFilterIndex[1] = static_cast<std::int16_t>(chosen.filterIndex);
+    filterIndex = static_cast<std::int16_t>(chosen.filterIndex);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
 
     const std::string& path = chosen.paths.front();

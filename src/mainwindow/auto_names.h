@@ -4,7 +4,6 @@
 // the filter last chosen in the window's file dialogs.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,10 +11,6 @@
 #include "mainwindow/file_services.h"
 
 namespace qirel {
-
-// The filter last chosen in the Open dialog ([0]) and in the automatic-name
-// dialog ([1]); 1 at start-up, not saved.
-extern std::array<std::int16_t, 2> aFilterIndex;
 
 // The title of the file-name label: mode 0 "저장파일:" / "Save Filename:",
 // mode 1 "읽은파일:" / "Open Filename:" by tSettings().Language; "" (the title
@@ -36,7 +31,8 @@ std::string FileNameToolTip(std::string_view caption, double textWidth, double l
 // file, and its file name (less a final ".dat" or ".lot" in any case) and its
 // folder become the automatic base name and folder (in memory; the settings
 // file takes them with its next save); the label then shows the base name.
-// Cancel changes nothing but the remembered filter.
-void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host);
+// Cancel changes nothing but the remembered filter: `filterIndex` is the
+// filter the dialog starts with and takes the one last chosen.
+void ChooseAutoFileName(Prompts& prompts, FileCommandHost& host, std::int16_t& filterIndex);
 
 }  // namespace qirel

@@ -30,8 +30,6 @@
 
 namespace qirel {
 
-bool bStartClear = false;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -154,9 +152,9 @@ void DataFileCommands::Open() {
     request.folder = CurrentDataFolder();
     request.title = kOpenTitle.In(tSettings().Language);
     request.filter = kOpenFilter.In(tSettings().Language);
-    request.filterIndex = aFilterIndex[0];
+    request.filterIndex = filterIndex_[0];
     FileDialogResult chosen = prompts_.OpenFiles(request);
-    aFilterIndex[0] = static_cast<std::int16_t>(chosen.filterIndex);
+    filterIndex_[0] = static_cast<std::int16_t>(chosen.filterIndex);
     if (chosen.paths.empty()) return;
 
     std::vector<std::string> paths = std::move(chosen.paths);
@@ -324,7 +322,7 @@ void DataFileCommands::Clear() {
         host_.RedrawGrid();
         host_.ClearResultRows();
     } else {
-        if (!bStartClear) {
+        if (!startClear_) {
             if (IsInfoChanged()) SaveEditedInfo();
             tDataInfo() = tDataInfoBackup();
             host_.RestoreAxisRanges();
@@ -687,6 +685,6 @@ void DataFileCommands::SmoothAllCurves() {
 
 void DataFileCommands::ShowFileName(int mode, std::string_view name) { qirel::ShowFileName(host_, mode, name); }
 
-void DataFileCommands::ChooseAutoFileName() { qirel::ChooseAutoFileName(prompts_, host_); }
+void DataFileCommands::ChooseAutoFileName() { qirel::ChooseAutoFileName(prompts_, host_, filterIndex_[1]); }
 
 }  // namespace qirel

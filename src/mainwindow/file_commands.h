@@ -9,6 +9,7 @@
 // line is written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -22,10 +23,6 @@
 namespace qirel {
 
 class LotResults;
-
-// True while the start of a test runs Clear to empty the graph: Clear then
-// asks nothing and keeps the current test information and axis ranges.
-extern bool bStartClear;
 
 // How the save at the end of a test went.
 enum class TestSaveOutcome {
@@ -49,8 +46,11 @@ public:
     void LotSave();
     // Save As: the one loaded sample under another name.
     void SaveAs();
-    // Clear: empties the loaded set (see bStartClear).
+    // Clear: empties the loaded set (see SetStartClear).
     void Clear();
+    // True while the start of a test runs Clear to empty the graph: Clear then
+    // asks nothing and keeps the current test information and axis ranges.
+    void SetStartClear(bool startClear) { startClear_ = startClear; }
     // The result-grid export with its dialog; while no sample is loaded the
     // operator is told that there is nothing to save, and no file is written.
     void SaveResult();
@@ -117,7 +117,9 @@ public:
     void ShowFileName(int mode, std::string_view name);
     // The Click of `cmdSaveFile`.
     void ChooseAutoFileName();
-
+    // The filter last chosen in the Open dialog ([0]) and in the
+    // automatic-name dialog ([1]); 1 at start-up, not saved.
+    std::int16_t FilterIndex(int dialog) const { return filterIndex_[static_cast<std::size_t>(dialog)]; }
 
 private:
     bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest);
@@ -137,6 +139,8 @@ private:
     FileCommandHost& host_;
     ResultGridView& grid_;
     LotResults& lot_;
+    bool startClear_ = false;
+    std::array<std::int16_t, 2> filterIndex_{1, 1};
 };
 
 }  // namespace qirel

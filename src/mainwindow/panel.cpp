@@ -8,8 +8,6 @@
 
 namespace qirel {
 
-std::string sOldText;
-
 // ---- Numbers ------------------------------------------------------------------
 
 int PanelDecimals(int q) {

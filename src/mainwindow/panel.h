@@ -1,8 +1,8 @@
 // The test-condition panel of the main window, without the window: number
 // formats of the current test kind, the reading of a box's number, the
-// colours and display states of the boxes, the arrow-key movement inside each
-// group of boxes, and the text every input box remembers when it takes the
-// focus. The groups' commits are in panel_info.h, panel_geometry.h,
+// colours and display states of the boxes and the arrow-key movement inside
+// each group of boxes. The groups' commits (each given the text the box had
+// when it took the focus) are in panel_info.h, panel_geometry.h,
 // panel_conditions.h and panel_steps.h; the Qt side is
 // mainwindow/ui/frm_main_panel.h.
 #pragma once
@@ -14,10 +14,6 @@
 #include <string_view>
 
 namespace qirel {
-
-// The text the focused input box had when it took the focus (or when Enter
-// or Esc last re-selected it); one for every input box of every window.
-extern std::string sOldText;
 
 // ---- Numbers ------------------------------------------------------------------
 

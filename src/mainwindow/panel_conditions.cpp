@@ -170,7 +170,8 @@ std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
     return level;
 }
 
-TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed, CommandSink& commands,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view oldText, bool movingAtTestSpeed,
+                                 CommandSink& commands,
                                  const std::filesystem::path& folder) {
     double* field = TestCondField(i);
     if (!field) return {std::string(text), {}};
@@ -186,7 +187,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTest
             if (take) level = *typed == 0 ? std::optional<std::int32_t>(0) : SpeedOutputOfDisplaySpeed(*typed);
             take = take && level.has_value();
         }
-        if (!take) return {sOldText, {}};
+        if (!take) return {std::string(oldText), {}};
         v = *typed;
         *field = v;
         if (level) {
@@ -201,7 +202,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTest
         *field = v;
     }
     out.shown = TestCondFormat(i, v);
-    if (out.shown != sOldText) {
+    if (out.shown != oldText) {
         SaveSettingsReported(folder);
         SaveCalibrationReported(folder);
     }
@@ -215,13 +216,13 @@ std::string AnalysisBoxText(int i) {
     return f ? AnalysisFormat(i, *f) : std::string();
 }
 
-std::string CommitAnalysisBox(int i, std::string_view text, const std::filesystem::path& folder,
+std::string CommitAnalysisBox(int i, std::string_view text, std::string_view oldText, const std::filesystem::path& folder,
                               ResultAnalysis& results, CurveDisplay& curves) {
     double* f = AnalysisField(i);
     if (!f) return std::string(text);
     *f = BoxNumber(text);
     std::string shown = AnalysisFormat(i, *f);
-    if (shown != sOldText) {
+    if (shown != oldText) {
         if (i <= 4) {
             results.BuildResultGrid();
             results.RecalcAllResults();

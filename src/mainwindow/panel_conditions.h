@@ -67,16 +67,18 @@ struct TestCondCommit {
     std::vector<std::string> commands;  // what was queued for the machine
 };
 // Commit of box i (0..5): the number goes into its field and the box shows it
-// in its format; when the text then differs from sOldText "SetCh.cfg" and
+// in its format; when the text then differs from `oldText` (the box's text
+// when it took the focus) "SetCh.cfg" and
 // "Calibrat.cfg" are written. The test speed (box 1) takes only a finite
 // number of at least 0. While a running test moves the crosshead at the test
 // speed (`movingAtTestSpeed`) the new speed is sent at once to `commands`
 // when it differs from the current speed and the speed output gives a count
-// (a speed of 0 sends the stop); in every other case the box gets sOldText
+// (a speed of 0 sends the stop); in every other case the box gets `oldText`
 // back and nothing is stored or sent. At any other time (no test, a test
 // holding at its target, stopping, running a step programme, or jogged) the
 // speed is kept for the next test and nothing is sent.
-TestCondCommit CommitTestCondBox(int i, std::string_view text, bool movingAtTestSpeed, CommandSink& commands,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view oldText, bool movingAtTestSpeed,
+                                 CommandSink& commands,
                                  const std::filesystem::path& folder);
 
 // ---- Analysis conditions -------------------------------------------------------
@@ -85,10 +87,10 @@ inline constexpr int kAnalysisBoxes = 7;  // txtAnaBuff(0..6)
 
 std::string AnalysisBoxText(int i);
 // Commit of box i: stored and shown in its format; when the text then differs
-// from sOldText, the elongation points and the X range (0..4) rebuild the
+// from `oldText`, the elongation points and the X range (0..4) rebuild the
 // grid, recompute every loaded sample and redraw the curves, and every box
 // writes "Datainfo.cfg", "Calibrat.cfg" and "SetCh.cfg" in that order.
-std::string CommitAnalysisBox(int i, std::string_view text, const std::filesystem::path& folder,
+std::string CommitAnalysisBox(int i, std::string_view text, std::string_view oldText, const std::filesystem::path& folder,
                               ResultAnalysis& results, CurveDisplay& curves);
 // The "Calculation" button j (0 diameter, 1 gauge length after the break):
 // sets the change flag, rebuilds the grid, gives every loaded sample the

@@ -96,7 +96,7 @@ std::optional<std::string> SelectSampleShape(int shape, const SizeTexts& boxes) 
     return FormatQuantity(AreaInDisplayUnit(*area), kQtyArea);
 }
 
-SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::path& folder) {
+SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, std::string_view oldText, const std::filesystem::path& folder) {
     if (i < 0 || i >= kSizeColumns) return {};
     SizeTexts t = boxes;
     const double v = Number(t, i);
@@ -118,7 +118,7 @@ SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::p
         case kSizeGauge: d.GaugeLength = v; break;
     }
     if (i <= kSizeWall) d.Area = area;
-    if (out.shown != sOldText) {
+    if (out.shown != oldText) {
         static constexpr int kFlag[kSizeColumns] = {kInfoWidth, kInfoThickness, kInfoDiameter,
                                                     kInfoWall,  kInfoArea,      kInfoGaugeLength};
         aInfoChanged()[static_cast<std::size_t>(kFlag[i])] = true;

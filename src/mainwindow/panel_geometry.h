@@ -68,9 +68,10 @@ struct SizeCommit {
 // Commit of box i (0..5), `boxes` holding the six texts as they stand: the
 // number is stored unrounded, the box shows it in its format, a size also
 // gives the area (from the boxes' texts) stored and shown; the change flags
-// of the box (and the area) are set when the text differs from sOldText;
+// of the box (and the area) are set when the text differs from `oldText` (the
+// box's text when it took the focus);
 // "Datainfo.cfg" is written on every commit.
-SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, const std::filesystem::path& folder);
+SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, std::string_view oldText, const std::filesystem::path& folder);
 
 // ---- Lot table (tSettings().LotGeometry, "SetCh.cfg") ------------------------
 

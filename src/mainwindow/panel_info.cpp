@@ -47,7 +47,7 @@ std::string InfoBoxText(int i) {
     return {};
 }
 
-std::string CommitInfoBox(int i, std::string_view boxText, const std::filesystem::path& folder) {
+std::string CommitInfoBox(int i, std::string_view boxText, std::string_view oldText, const std::filesystem::path& folder) {
     if (i < 0 || i > kRemarkBox) return std::string(boxText);
     const std::string trimmed = TrimBlanks(boxText);
     if (i == kRemarkBox) {
@@ -59,7 +59,7 @@ std::string CommitInfoBox(int i, std::string_view boxText, const std::filesystem
         tDataInfo().Value[static_cast<std::size_t>(i)].assign(CutToBytes(trimmed, kValueStoredBytes));
     }
     std::string shown = InfoBoxText(i);
-    if (shown != sOldText) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
+    if (shown != oldText) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
     if (nSampleCount() == 0) SaveDataInfoReported(folder);
     return shown;
 }

@@ -16,7 +16,7 @@ bool IsStep(int s) { return s >= 0 && s < kSteps; }
 double* StepField(int k) {
     if (k < 0 || k >= kStepBoxes) return nullptr;
     const auto s = static_cast<std::size_t>(k / kStepColumns);
-    TestControlRecord& t = tTestControl;
+    TestControlRecord& t = tTestControl();
     switch (k % kStepColumns) {
         case 0: return &t.StepSpeed[s];
         case 1: return &t.StepDispTarget[s];
@@ -42,26 +42,26 @@ std::int32_t PassCountFromText(std::string_view text) {
 }
 
 std::string CommitPassCount(std::string_view text, const std::filesystem::path& folder) {
-    tTestControl.Passes = PassCountFromText(text);
+    tTestControl().Passes = PassCountFromText(text);
     SaveCalibrationReported(folder);
-    return FormatNumber(tTestControl.Passes, "#0");
+    return FormatNumber(tTestControl().Passes, "#0");
 }
 
 void SetStepOn(int step, bool ticked, const std::filesystem::path& folder) {
     if (!IsStep(step)) return;
-    tTestControl.StepOn[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
+    tTestControl().StepOn[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
     SaveCalibrationReported(folder);
 }
 
 void SetStepEndMethod(int option, const std::filesystem::path& folder) {
     if (option < 0 || option >= 2 * kSteps) return;
-    tTestControl.StepEndMethod[static_cast<std::size_t>(option / 2)] = static_cast<std::int16_t>(option % 2);
+    tTestControl().StepEndMethod[static_cast<std::size_t>(option / 2)] = static_cast<std::int16_t>(option % 2);
     SaveCalibrationReported(folder);
 }
 
 void SetStepRepeat(int step, bool ticked, const std::filesystem::path& folder) {
     if (!IsStep(step)) return;
-    tTestControl.StepRepeat[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
+    tTestControl().StepRepeat[static_cast<std::size_t>(step)] = ticked ? -1 : 0;
     SaveCalibrationReported(folder);
 }
 
@@ -81,8 +81,8 @@ std::string CommitStepBox(int k, std::string_view text, const std::filesystem::p
 BoxColor StepBoxColor(int k) {
     if (k < 0 || k >= kStepBoxes) return BoxColor::Grey;
     const auto s = static_cast<std::size_t>(k / kStepColumns);
-    const bool on = tTestControl.StepOn[s] == -1;
-    const int method = tTestControl.StepEndMethod[s];
+    const bool on = tTestControl().StepOn[s] == -1;
+    const int method = tTestControl().StepEndMethod[s];
     bool used = false;
     switch (k % kStepColumns) {
         case 0:
@@ -95,7 +95,7 @@ BoxColor StepBoxColor(int k) {
 
 int StepsSwitchedOn() {
     int n = 0;
-    for (std::int16_t on : tTestControl.StepOn) n += on == -1;
+    for (std::int16_t on : tTestControl().StepOn) n += on == -1;
     return n;
 }
 

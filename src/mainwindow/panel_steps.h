@@ -1,5 +1,5 @@
 // The step programme of the panel: the pass count and the ten steps of
-// `tTestControl` ("Calibrat.cfg"), their box colours and counters and the
+// `tTestControl()` ("Calibrat.cfg"), their box colours and counters and the
 // column headings. (The conversion of the programme's targets and speeds
 // when the display units change is core/unit_change.h.)
 #pragma once

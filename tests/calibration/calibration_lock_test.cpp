@@ -32,14 +32,16 @@ protected:
         savedInstallation_ = tInstallation();
         tInstallation() = {};
         SetSettingsDefaults(dir.path());
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
     }
     void TearDown() override {
         tSettings() = saved_;
         tInstallation() = savedInstallation_;
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
     }
     TempDir dir;
+    // The lock the two dialogs share.
+    CalibrationLockState lock;
 
 private:
     SettingsRecord saved_;
@@ -66,23 +68,23 @@ TEST_F(CalibrationLock, WhichEntryOpensWhichDialog) {
         {"    ", D::Linearisation, true, false, false},
     };
     for (const auto& c : cases) {
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         int saves = 0;
         const PasswordEntryOutcome o =
-            GiveCalibrationPassword(c.entry, c.dialog, pw.Checks(), [&] { return ++saves, true; });
+            GiveCalibrationPassword(c.entry, c.dialog, pw.Checks(), [&] { return ++saves, true; }, lock);
         EXPECT_EQ(o.empty, c.empty) << c.entry;
         EXPECT_EQ(o.accepted, c.accepted) << c.entry;
         EXPECT_EQ(o.service, c.service) << c.entry;
-        EXPECT_EQ(bCalibrationUnlocked, c.accepted) << c.entry;
+        EXPECT_EQ(lock.unlocked, c.accepted) << c.entry;
         EXPECT_EQ(saves, 0) << c.entry;
     }
 }
 
 TEST_F(CalibrationLock, OnceUnlockedStaysUnlocked) {
     FastPasswords pw;
-    ASSERT_TRUE(GiveCalibrationPassword("master1", CalibrationDialog::Linearisation, pw.Checks(), {}).accepted);
-    EXPECT_FALSE(GiveCalibrationPassword("nope", CalibrationDialog::MachineSettings, pw.Checks(), {}).accepted);
-    EXPECT_TRUE(bCalibrationUnlocked);
+    ASSERT_TRUE(GiveCalibrationPassword("master1", CalibrationDialog::Linearisation, pw.Checks(), {}, lock).accepted);
+    EXPECT_FALSE(GiveCalibrationPassword("nope", CalibrationDialog::MachineSettings, pw.Checks(), {}, lock).accepted);
+    EXPECT_TRUE(lock.unlocked);
 }
 
 // The field of an older settings file, in plain text, padded with blanks or
@@ -98,13 +100,13 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
 
         const auto save = [&] { return SaveSettings(dir.path()); };
         for (const char* refused : {"ab c", "abcd", "a"})
-            EXPECT_FALSE(GiveCalibrationPassword(refused, CalibrationDialog::Linearisation, ProgramPasswordChecks(), save)
+            EXPECT_FALSE(GiveCalibrationPassword(refused, CalibrationDialog::Linearisation, ProgramPasswordChecks(), save, lock)
                              .accepted)
                 << refused;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / kSettingsFileName));
 
         const PasswordEntryOutcome o =
-            GiveCalibrationPassword("  aBc ", CalibrationDialog::Linearisation, ProgramPasswordChecks(), save);
+            GiveCalibrationPassword("  aBc ", CalibrationDialog::Linearisation, ProgramPasswordChecks(), save, lock);
         EXPECT_TRUE(o.accepted);
         EXPECT_TRUE(o.upgraded);
         const std::string field = tSettings().Password.clean();
@@ -116,7 +118,7 @@ TEST_F(CalibrationLock, PlainPasswordIsAcceptedAndUpgradedOnFirstUse) {
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()).find("AbC"), std::string::npos);
         // Still the same password, now by its stored form: no second upgrade.
         const PasswordEntryOutcome again =
-            GiveCalibrationPassword("ABC", CalibrationDialog::MachineSettings, ProgramPasswordChecks(), save);
+            GiveCalibrationPassword("ABC", CalibrationDialog::MachineSettings, ProgramPasswordChecks(), save, lock);
         EXPECT_TRUE(again.accepted);
         EXPECT_FALSE(again.upgraded);
     }
@@ -138,9 +140,9 @@ TEST_F(CalibrationLock, StoredFormIsAcceptedBlindToCaseAndBlanks) {
         bool accepted;
     } cases[] = {{"abc", true}, {" ABC  ", true}, {"ab c", false}, {"", false}};
     for (const auto& c : cases) {
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         const PasswordEntryOutcome o =
-            GiveCalibrationPassword(c.entry, CalibrationDialog::Linearisation, ProgramPasswordChecks(), {});
+            GiveCalibrationPassword(c.entry, CalibrationDialog::Linearisation, ProgramPasswordChecks(), {}, lock);
         EXPECT_EQ(o.accepted, c.accepted) << c.entry;
         EXPECT_FALSE(o.upgraded);
     }

@@ -83,11 +83,11 @@ TEST_F(CalibrationFile, LateFieldsSitAtTheirOffsets) {
     tRangeOutput().MaxLoad[3] = 2000;
     tRangeOutput().Reserved.assign("r");
     aLinearisation()[2].Intercept[10] = -1.5;
-    tTestControl.CurrentStep = 7;
-    tTestControl.HoldStartTime = 12.25;
-    tTestControl.HoldIndex[29] = 123456;
-    tTestControl.HoldDisp[9] = 4.5;
-    tTestControl.Reserved.assign("end");
+    tTestControl().CurrentStep = 7;
+    tTestControl().HoldStartTime = 12.25;
+    tTestControl().HoldIndex[29] = 123456;
+    tTestControl().HoldDisp[9] = 4.5;
+    tTestControl().Reserved.assign("end");
     ASSERT_TRUE(SaveCalibration(dir.path()));
     const Bytes b = ReadBytes(file());
     ASSERT_EQ(b.size(), 2690u);
@@ -140,7 +140,7 @@ TEST_F(CalibrationFile, ShortFileFillsWhatItReachesAndKeepsTheRest) {
     tRangeOutput().LoadRange = 2;
     tRangeOutput().SpeedOut[0].SpanValue = 900;
     aLinearisation()[1].Enabled = -1;
-    tTestControl.Passes = 4;
+    tTestControl().Passes = 4;
     ASSERT_TRUE(SaveCalibration(dir.path()));
     Bytes b = ReadBytes(file());
     b.resize(kRange + 8 + 40);  // through SpanOutput of output 0
@@ -152,7 +152,7 @@ TEST_F(CalibrationFile, ShortFileFillsWhatItReachesAndKeepsTheRest) {
     EXPECT_EQ(tRangeOutput().LoadRange, 2);
     EXPECT_EQ(tRangeOutput().SpeedOut[0].SpanValue, 500.0);  // not reached: default
     EXPECT_EQ(aLinearisation()[1], LinearisationTable::Defaults());
-    EXPECT_EQ(tTestControl.Passes, 1);
+    EXPECT_EQ(tTestControl().Passes, 1);
     ASSERT_EQ(GetSpeedOutput(0, 10), 100);  // the conversion still works on the defaults
 }
 
@@ -164,7 +164,7 @@ TEST_F(CalibrationFile, LongerFileIsReadToItsRecordAndKeepsItsTail) {
     WriteBytes(file(), b);
 
     ASSERT_TRUE(LoadCalibration(dir.path()));
-    tTestControl.Passes = 3;
+    tTestControl().Passes = 3;
     ASSERT_TRUE(SaveCalibration(dir.path()));
     const Bytes after = ReadBytes(file());
     ASSERT_EQ(after.size(), 2690u + 333u);
@@ -240,7 +240,7 @@ TEST(SpeedOutput, CalibratedOffsetAndSpanLimit) {
 }
 
 TEST(CalibrationDefaults, ResetMemoryOnlyValues) {
-    tTestControl.CurrentStep = 4;
+    tTestControl().CurrentStep = 4;
     SetCalibrationDefaults();
-    EXPECT_EQ(tTestControl, TestControlRecord::Defaults());
+    EXPECT_EQ(tTestControl(), TestControlRecord::Defaults());
 }

@@ -35,12 +35,12 @@ TEST_F(CommSettingsFile, DefaultsWithoutFileAndEmptyQueue) {
     SetCommDefaults(ring);
     ASSERT_TRUE(LoadCommSettings(dir.path()));
 
-    EXPECT_EQ(tComm.PortOpen, 0);
-    EXPECT_EQ(tComm.Port, 1);
-    EXPECT_EQ(tComm.Baud, 19200);
-    EXPECT_EQ(tComm.Parity, "N");
-    EXPECT_EQ(tComm.DataBits, 8);
-    EXPECT_EQ(tComm.StopBits, 1);
+    EXPECT_EQ(tComm().PortOpen, 0);
+    EXPECT_EQ(tComm().Port, 1);
+    EXPECT_EQ(tComm().Baud, 19200);
+    EXPECT_EQ(tComm().Parity, "N");
+    EXPECT_EQ(tComm().DataBits, 8);
+    EXPECT_EQ(tComm().StopBits, 1);
     EXPECT_EQ(ring.Queue.size(), 1000u);
     for (const auto& entry : ring.Queue) EXPECT_TRUE(entry.empty());
     EXPECT_EQ(ring.QueueIn, 0);
@@ -73,9 +73,9 @@ TEST_F(CommSettingsFile, NonDefaultFilesLoadAndSaveBackByteForByte) {
         ASSERT_TRUE(SaveCommSettings(dir.path()));
         EXPECT_EQ(ReadBytes(file()), original);
     }
-    EXPECT_EQ(tComm.Parity, "홀");
-    EXPECT_EQ(tComm.Baud, 115200);
-    EXPECT_EQ(tComm.Port, 16);
+    EXPECT_EQ(tComm().Parity, "홀");
+    EXPECT_EQ(tComm().Baud, 115200);
+    EXPECT_EQ(tComm().Port, 16);
 }
 
 TEST_F(CommSettingsFile, ShortOrDamagedFileKeepsTheFieldsItDoesNotReach) {
@@ -108,7 +108,7 @@ TEST_F(CommSettingsFile, ShortOrDamagedFileKeepsTheFieldsItDoesNotReach) {
         SetCommDefaults(ring);
         WriteBytes(file(), c.file);
         ASSERT_TRUE(LoadCommSettings(dir.path()));
-        EXPECT_EQ(tComm, c.expected);
+        EXPECT_EQ(tComm(), c.expected);
     }
 }
 
@@ -119,9 +119,9 @@ TEST_F(CommSettingsFile, LongerFileKeepsItsTailWhenSaved) {
     old.insert(old.end(), tail.begin(), tail.end());
     WriteBytes(file(), old);
     ASSERT_TRUE(LoadCommSettings(dir.path()));
-    EXPECT_EQ(tComm.Parity, "NN");
+    EXPECT_EQ(tComm().Parity, "NN");
 
-    tComm.Parity = "N";
+    tComm().Parity = "N";
     ASSERT_TRUE(SaveCommSettings(dir.path()));
     Bytes expected{0x00, 0x00, 0x02, 0x00, 0x00, 0x4b, 0x00, 0x00, 0x01, 0x00, 'N', 0x08, 0x00, 0x01, 0x00};
     expected.insert(expected.end(), tail.begin(), tail.end());
@@ -130,9 +130,9 @@ TEST_F(CommSettingsFile, LongerFileKeepsItsTailWhenSaved) {
 
 TEST_F(CommSettingsFile, UnreadableFileIsAFailureThatChangesNothing) {
     std::filesystem::create_directory(file());  // something that exists but cannot be read as a file
-    tComm.Port = 4;
+    tComm().Port = 4;
     EXPECT_FALSE(LoadCommSettings(dir.path()));
-    EXPECT_EQ(tComm.Port, 4);
+    EXPECT_EQ(tComm().Port, 4);
     EXPECT_FALSE(SaveCommSettings(dir.path()));
     EXPECT_TRUE(std::filesystem::is_directory(file()));
 }

@@ -589,8 +589,8 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     tSettings().Units.Load = ForceUnit::kgf;
     tSettings().TestCond.LoadTarget = 50;
     tMachineSetup().TestSpeed = 10;
-    tTestControl.StepSpeed[0] = 5;
-    tTestControl.StepDispTarget[0] = 20;
+    tTestControl().StepSpeed[0] = 5;
+    tTestControl().StepDispTarget[0] = 20;
     aLinearisation()[1].TrueValue[1] = 200;
     tDataInfo().Width = 10;
     ASSERT_TRUE(SaveSettings(dir.path()));
@@ -608,10 +608,10 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
                                                      "results", "curves", "unit captions"}));
 
     const Bytes settings = EncodeSettings(tSettings());
-    const Bytes calibration = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl);
+    const Bytes calibration = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     const DataInfoRecord info = tDataInfo();
     EXPECT_DOUBLE_EQ(tMachineSetup().TestSpeed, 1);
-    EXPECT_DOUBLE_EQ(tTestControl.StepDispTarget[0], 2);
+    EXPECT_DOUBLE_EQ(tTestControl().StepDispTarget[0], 2);
 
     // A restart: defaults first, then the files.
     SetSettingsDefaults(dir.path());
@@ -621,7 +621,7 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     ASSERT_TRUE(LoadCalibration(dir.path()));
     ASSERT_TRUE(LoadDataInfo(dir.path()));
     EXPECT_EQ(EncodeSettings(tSettings()), settings);
-    EXPECT_EQ(CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl), calibration);
+    EXPECT_EQ(CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl()), calibration);
     EXPECT_DOUBLE_EQ(tDataInfo().Width, 1);
     EXPECT_EQ(tDataInfo().toBytes(), info.toBytes());
 }

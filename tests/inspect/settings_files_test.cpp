@@ -95,13 +95,13 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     EXPECT_EQ(cal.json["tMachineSetup()"], ToJson(tMachineSetup()));
     EXPECT_EQ(cal.json["tRangeOutput()"], ToJson(tRangeOutput()));
     EXPECT_EQ(cal.json["aLinearisation()"], ToJson(aLinearisation()));
-    EXPECT_EQ(cal.json["tTestControl"], ToJson(tTestControl));
+    EXPECT_EQ(cal.json["tTestControl"], ToJson(tTestControl()));
 }
 
 TEST(InspectDefaults, LeavesAFolderThatHoldsSettingsAlone) {
     TempDir dir;
-    tComm = CommSettings::Defaults();
-    tComm.Port = 7;
+    tComm() = CommSettings::Defaults();
+    tComm().Port = 7;
     ASSERT_TRUE(SaveCommSettings(dir.path()));
     const Bytes before = FileBytes(dir.path() / "SetCom.cfg");
 
@@ -128,7 +128,7 @@ TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
     tDataInfo().Speed = 12.5;
     ASSERT_TRUE(SaveDataInfo(dir.path()));
 
-    tComm = CommSettings{.PortOpen = -1, .Port = 3, .Baud = 9600, .Parity = "E", .DataBits = 7, .StopBits = 2};
+    tComm() = CommSettings{.PortOpen = -1, .Port = 3, .Baud = 9600, .Parity = "E", .DataBits = 7, .StopBits = 2};
     ASSERT_TRUE(SaveCommSettings(dir.path()));
 
     SetCalibrationDefaults();
@@ -155,7 +155,7 @@ TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
 
     const ToolRun comm = RunTool({"dump", Arg(dir.path() / "SetCom.cfg")});
     ASSERT_EQ(comm.code, 0) << comm.err;
-    EXPECT_EQ(comm.json["tComm"], ToJson(tComm));
+    EXPECT_EQ(comm.json["tComm"], ToJson(tComm()));
 
     const ToolRun cal = RunTool({"dump", Arg(dir.path() / "Calibrat.cfg")});
     ASSERT_EQ(cal.code, 0) << cal.err;

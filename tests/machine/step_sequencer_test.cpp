@@ -52,7 +52,7 @@ protected:
     // Step s: on (and repeated), moving at `speed` to a displacement
     // (method 0) or load (method 1) target, then holding.
     static void Step(int s, bool repeat, int method, double target, double speed, double hold) {
-        auto& c = tTestControl;
+        auto& c = tTestControl();
         const auto i = static_cast<std::size_t>(s);
         c.StepOn[i] = -1;
         c.StepRepeat[i] = repeat ? -1 : 0;
@@ -88,7 +88,7 @@ TEST_F(StepSequencerTest, QualifyingSteps) {
 }
 
 TEST_F(StepSequencerTest, StepsZeroAndTwoOverThreePassesThenTheTestStopsItself) {
-    tTestControl.Passes = 3;
+    tTestControl().Passes = 3;
     Step(0, false, 0, 1.0, 10, 0.5);  // up to 1 mm at 10 mm/min, half a second
     Step(2, true, 1, 50, 5, 0);       // to 50 at 5 mm/min, no hold
     Run({"start"});
@@ -101,10 +101,10 @@ TEST_F(StepSequencerTest, StepsZeroAndTwoOverThreePassesThenTheTestStopsItself) 
                      "@1.1", "60,1.2"});              // no hold: the first pass is over
     EXPECT_EQ(first, (Log{"grid", "step 0/1", "SH SC00100", "ST SC00000", "step 0/3", "SH SC00050", "ST SC00000",
                           "step 1/3"}));
-    EXPECT_EQ(tTestControl.HoldDisp[0], 1);
-    EXPECT_EQ(tTestControl.HoldLoad[2], 60);
-    EXPECT_EQ(tTestControl.HoldIndex[0], 2);  // the point recorded with the reading that reached it
-    EXPECT_EQ(tTestControl.HoldIndex[1], 4);
+    EXPECT_EQ(tTestControl().HoldDisp[0], 1);
+    EXPECT_EQ(tTestControl().HoldLoad[2], 60);
+    EXPECT_EQ(tTestControl().HoldIndex[0], 2);  // the point recorded with the reading that reached it
+    EXPECT_EQ(tTestControl().HoldIndex[1], 4);
     EXPECT_EQ(tDataInfo().CycleEnd[0], 7);
     EXPECT_EQ(tDataInfo().Cycle[0].PassesDone, 1);
     EXPECT_EQ(tDataInfo().Cycle[0].HoldLoad[2], 60);
@@ -116,7 +116,7 @@ TEST_F(StepSequencerTest, StepsZeroAndTwoOverThreePassesThenTheTestStopsItself) 
     // The third pass, and the test stops by itself.
     EXPECT_EQ(Run({"@1.6", "40,1.1", "@1.7", "40,1.1", "@1.8", "55,1.2", "@1.9", "55,1.2"}),
               (Log{"step 2/3", "SH SC00050", "ST SC00000", "step 3/3", "ST SC00000", "stop pressed"}));
-    EXPECT_EQ(tTestControl.PassesDone, 3);
+    EXPECT_EQ(tTestControl().PassesDone, 3);
     EXPECT_EQ(run.TestState(), kStepProgrammeDone);
     EXPECT_FALSE(run.StepArmed());
     EXPECT_EQ(tDataInfo().Cycle[2].PassesDone, 3);
@@ -151,13 +151,13 @@ TEST_F(StepSequencerTest, MovesTowardsTheTargetAndHolds) {
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        tTestControl.Passes = 2;
+        tTestControl().Passes = 2;
         Step(0, true, c.method, c.target, 10, c.hold);
         Run({"start", "@0", "0,0"});
         std::vector<std::string> script = {"@0.1"};
         script.insert(script.end(), c.readings.begin(), c.readings.end());
         EXPECT_EQ(Run(script), c.log);
-        EXPECT_EQ(tTestControl.PassesDone, 1);
+        EXPECT_EQ(tTestControl().PassesDone, 1);
         run.cmdTestStop_Click();
         Run({"@100"});
     }
@@ -167,7 +167,7 @@ TEST_F(StepSequencerTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) 
     // The speed output reads 0.5 mm/min at the count 0: the speed 0 would be
     // the count -5, a slow move down.
     tRangeOutput().SpeedOut[0].Offset = 0.5;
-    tTestControl.Passes = 1;
+    tTestControl().Passes = 1;
     Step(0, false, 0, 1, 10, 0);  // up to 1 mm
     Step(1, false, 0, 1, 10, 0);  // already there: no move
     Run({"start", "@0", "0,0"});
@@ -178,7 +178,7 @@ TEST_F(StepSequencerTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) 
 
 TEST_F(StepSequencerTest, StepSpeedsAreInTheDisplayLengthUnit) {
     tSettings().Units.Length = 1;  // cm: 1 cm/min is 10 mm/min
-    tTestControl.Passes = 1;
+    tTestControl().Passes = 1;
     Step(0, false, 0, 1.0, 1, 0);
     Run({"start", "@0", "0,0"});
     EXPECT_EQ(Run({"0,0"}), Log{"SH SC00100"});
@@ -187,7 +187,7 @@ TEST_F(StepSequencerTest, StepSpeedsAreInTheDisplayLengthUnit) {
 TEST_F(StepSequencerTest, APassWithoutAQualifyingStepRunsTheStepItHolds) {
     // Step 3 runs in the first pass only; the second pass finds none and
     // runs step 3 again.
-    tTestControl.Passes = 2;
+    tTestControl().Passes = 2;
     Step(3, false, 0, 1, 10, 0);
     Run({"start", "@0", "0,0"});
     EXPECT_EQ(Run({"0,0", "0,1", "0,1", "0,1", "0,0", "0,1", "0,1"}),
@@ -196,15 +196,15 @@ TEST_F(StepSequencerTest, APassWithoutAQualifyingStepRunsTheStepItHolds) {
     // Nothing on at all: step 0 with its zero target, at once.
     Run({"@1"});
     SetUp();
-    tTestControl = TestControlRecord::Defaults();
-    tTestControl.Passes = 1;
+    tTestControl() = TestControlRecord::Defaults();
+    tTestControl().Passes = 1;
     Run({"start", "@0", "0,0"});
-    EXPECT_EQ(tTestControl.CurrentStep, 0);
+    EXPECT_EQ(tTestControl().CurrentStep, 0);
     EXPECT_EQ(Run({"0,0", "0,0", "0,0"}), (Log{"ST SC00000", "ST SC00000", "step 1/1", "ST SC00000", "stop pressed"}));
 }
 
 TEST_F(StepSequencerTest, TenPassesRunOnAndTheHeaderKeepsTheFirstThree) {
-    tTestControl.Passes = 10;
+    tTestControl().Passes = 10;
     Step(0, true, 0, 0, 10, 0);  // reached at once: four readings a pass
     Run({"start"});
     const DataInfoRecord atStart = tDataInfo();
@@ -214,7 +214,7 @@ TEST_F(StepSequencerTest, TenPassesRunOnAndTheHeaderKeepsTheFirstThree) {
         const Log more = Run({"@" + std::to_string(0.1 * (i + 1)), "0,0"});
         log.insert(log.end(), more.begin(), more.end());
     }
-    EXPECT_EQ(tTestControl.PassesDone, 10);
+    EXPECT_EQ(tTestControl().PassesDone, 10);
     EXPECT_EQ(run.TestState(), kStepProgrammeDone);
     EXPECT_EQ(std::count(log.begin(), log.end(), "stop pressed"), 1);
     EXPECT_EQ(log.back(), "stop pressed");

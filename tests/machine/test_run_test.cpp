@@ -93,8 +93,8 @@ protected:
         tSettings().LotGeometry.Mode = 0;
         for (auto& on : tSettings().Break.LoadOn) on = 0;
         SetCalibrationDefaults();
-        tComm = CommSettings::Defaults();
-        tTestControl = TestControlRecord{};
+        tComm() = CommSettings::Defaults();
+        tTestControl() = TestControlRecord{};
         host.indicator = IndicatorState::Answering;
         prompts.shown.clear();
         tDataInfo() = DataInfoRecord{};
@@ -347,7 +347,7 @@ TEST_F(TestRunTest, AnIndicatorFoundSilentStopsATestOrAJog) {
     // During a test: the history says why and Stop is pressed; the end of
     // the test tells the operator before the points are offered.
     tSettings().Language = 1;
-    tComm.Port = 3;
+    tComm().Port = 3;
     Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
     EXPECT_TRUE(run.CrossheadMeantToMove());
     EXPECT_EQ(Run({"@1.2", "silent"}), (Log{"history:Indicator silent during the test: test stopped", "ST",
@@ -446,8 +446,8 @@ TEST_F(TestRunTest, NoTestStartsWithoutAMachineToRunIt) {
         tSettings().TestKind = c.kind;
         tMachineSetup().TestSpeed = c.speed;
         tRangeOutput().SpeedOut[0].Coefficient = c.coefficient;
-        tTestControl.StepOn[1] = -1;
-        tTestControl.StepSpeed[1] = 5;
+        tTestControl().StepOn[1] = -1;
+        tTestControl().StepSpeed[1] = 5;
         host.indicator = c.indicator;
         EXPECT_EQ(Run({"@0", "start", "0,0"}), Log{});
         EXPECT_EQ(run.TestState(), kTestIdle);
@@ -466,9 +466,9 @@ TEST_F(TestRunTest, NoTestStartsWithoutAMachineToRunIt) {
     SetUp();
     tSettings().TestKind = 6;
     tMachineSetup().TestSpeed = 0;
-    tTestControl.StepSpeed[0] = 1e12;  // no count, but off
-    tTestControl.StepOn[1] = -1;
-    tTestControl.StepSpeed[1] = 5;
+    tTestControl().StepSpeed[0] = 1e12;  // no count, but off
+    tTestControl().StepOn[1] = -1;
+    tTestControl().StepSpeed[1] = 5;
     Run({"@0", "start"});
     EXPECT_EQ(run.TestState(), kTestRunning);
     EXPECT_TRUE(prompts.shown.empty());
@@ -523,7 +523,7 @@ TEST_F(TestRunTest, TheTestMovesAtTheTestSpeedUntilItStopsHoldsOrIsJogged) {
     });
     // A step programme runs at the speeds of its steps.
     tSettings().TestKind = 6;
-    tTestControl.StepOn[0] = -1;
+    tTestControl().StepOn[0] = -1;
     check({{{"@4", "start", "0,0"}, false}});
 }
 

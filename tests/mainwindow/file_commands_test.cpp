@@ -78,8 +78,6 @@ protected:
         aInfoChanged().fill(false);
         LoadedSamples().Clear();
         sDataFile().clear();
-        bStartClear = 0;
-        aFilterIndex = {1, 1};
     }
 
     // A data file of a sample of `kind` recorded in kgf and mm with the
@@ -161,7 +159,7 @@ TEST_F(FileCommandsTest, OpenTakesTheFirstFiftyFilesSorted) {
     EXPECT_EQ(aSampleFile(0), (data / "S02.dat").string());  // S01 was the 51st name
     EXPECT_EQ(aSampleFile(49), (data / "S51.dat").string());
     EXPECT_EQ(host.Count("PressAutoSize"), 1);
-    EXPECT_EQ(aFilterIndex[0], 3);
+    EXPECT_EQ(cmd.FilterIndex(0), 3);
     ASSERT_EQ(prompts.requests.size(), 1u);
     EXPECT_TRUE(prompts.requests[0].multiSelect);
     EXPECT_EQ(prompts.requests[0].title, "Open File");
@@ -688,9 +686,9 @@ TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
     OpenPaths({Sample(data / "B.dat")});
     aInfoChanged()[kInfoRemark] = true;
     const DataInfoRecord loaded = tDataInfo();
-    bStartClear = -1;
+    cmd.SetStartClear(true);
     cmd.Clear();
-    bStartClear = 0;
+    cmd.SetStartClear(false);
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(tDataInfo(), loaded);
 
@@ -858,7 +856,7 @@ TEST_F(FileCommandsTest, AutomaticNameDialogSetsBaseAndFolder) {
     prompts.dialogs = {ScriptedPrompts::Cancel()};
     prompts.dialogs.back().filterIndex = 2;
     cmd.ChooseAutoFileName();
-    EXPECT_EQ(aFilterIndex[1], 2);
+    EXPECT_EQ(cmd.FilterIndex(1), 2);
     EXPECT_EQ(tSettings().AutoName.Base.clean(), "Noname");
 
     prompts.dialogs = {ScriptedPrompts::Choose((lab / "Sample.DAT").string())};

@@ -48,7 +48,7 @@ TEST(PanelFilterWindow, RoundedToEvenThenWithinOneToHundred) {
 
 TEST_F(PanelFilters, EveryCommitAndSwitchWritesTheCalibration) {
     const std::string unchanged = FilterBoxText(0);
-    sOldText = unchanged;
+    oldText = unchanged;
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, unchanged, folder()), unchanged); }),
               Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, "7.5", folder()), "8"); }), Files{kCalibrationFileName});
@@ -68,15 +68,15 @@ using PanelTestCond = PanelRecords;
 TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
     CurrentGraph().Decimals[kQtyLoad] = 1;
     CurrentGraph().Decimals[kQtyDisp] = 2;
-    sOldText = "0.00";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", false, queue, folder()).shown, "12.50"); }),
+    oldText = "0.00";
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", oldText, false, queue, folder()).shown, "12.50"); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
-    EXPECT_EQ(CommitTestCondBox(4, "12.5", false, queue, folder()).shown, "12.5");
-    EXPECT_EQ(CommitTestCondBox(3, "3", false, queue, folder()).shown, "3.0");
-    EXPECT_EQ(CommitTestCondBox(0, "-4", false, queue, folder()).shown, "-4.0") << "no range on the targets";
-    sOldText = "12.50";
-    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", false, queue, folder()); }), Files{});
+    EXPECT_EQ(CommitTestCondBox(4, "12.5", oldText, false, queue, folder()).shown, "12.5");
+    EXPECT_EQ(CommitTestCondBox(3, "3", oldText, false, queue, folder()).shown, "3.0");
+    EXPECT_EQ(CommitTestCondBox(0, "-4", oldText, false, queue, folder()).shown, "-4.0") << "no range on the targets";
+    oldText = "12.50";
+    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", oldText, false, queue, folder()); }), Files{});
 }
 
 TEST_F(PanelTestCond, SwitchesWriteTheSettingsAndMaintainLoadStoresOne) {
@@ -103,14 +103,14 @@ TEST(PanelSpeedCommands, DirectionFromLevelAndCrossheadThenFiveDigits) {
 TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     ASSERT_EQ(tMachineSetup().TestSpeed, 10);
     // Not running: stored, nothing sent.
-    sOldText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", false, queue, folder()).shown, "10.00");
+    oldText = "10.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", oldText, false, queue, folder()).shown, "10.00");
     EXPECT_TRUE(Queued().empty());
 
     // Running, tension (crosshead up): 20 mm/min is 200 counts of the default calibration.
-    sOldText = "10.00";
+    oldText = "10.00";
     TestCondCommit c;
-    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", true, queue, folder()); }),
+    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", oldText, true, queue, folder()); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(c.shown, "20.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 20);
@@ -118,26 +118,26 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
 
     // Compression runs down; a 0 stops the crosshead.
     tSettings().TestKind = 1;
-    sOldText = "20.00";
-    CommitTestCondBox(kTestSpeedBox, "10", true, queue, folder());
+    oldText = "20.00";
+    CommitTestCondBox(kTestSpeedBox, "10", oldText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SL"), Framed("SC00100")}));
-    sOldText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", true, queue, folder());
+    oldText = "10.00";
+    CommitTestCondBox(kTestSpeedBox, "0", oldText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
 
     // The 0 is the stop also where the calibration reads the count 0 as
     // 0.5 mm/min.
     tRangeOutput().SpeedOut[0].Offset = 0.5;
     tMachineSetup().TestSpeed = 10;
-    sOldText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", true, queue, folder());
+    oldText = "10.00";
+    CommitTestCondBox(kTestSpeedBox, "0", oldText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
     tRangeOutput().SpeedOut[0] = SpeedOutputCal::Defaults(0);
 
     // Not moving at the test speed (holding at a target, stopping, a step
     // programme, jogged): kept for the next move, nothing sent.
-    sOldText = "0.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", false, queue, folder()).shown, "25.00");
+    oldText = "0.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", oldText, false, queue, folder()).shown, "25.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 25);
     EXPECT_TRUE(Queued().empty());
 }
@@ -153,9 +153,9 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
     };
     for (const Case& c : cases) {
         tMachineSetup().TestSpeed = 10;
-        sOldText = "10.00";
+        oldText = "10.00";
         TestCondCommit r;
-        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, c.running, queue, folder()); }), Files{})
+        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, oldText, c.running, queue, folder()); }), Files{})
             << c.typed;
         EXPECT_EQ(r.shown, "10.00") << c.typed;
         EXPECT_EQ(tMachineSetup().TestSpeed, 10) << c.typed;
@@ -166,15 +166,15 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
 TEST_F(PanelTestCond, SpeedGoesToTheCalibrationInMillimetresPerMinute) {
     tSettings().Units.Length = LengthUnit::cm;
     tMachineSetup().TestSpeed = 5;
-    sOldText = "5.00";
-    CommitTestCondBox(kTestSpeedBox, "10", true, queue, folder());
+    oldText = "5.00";
+    CommitTestCondBox(kTestSpeedBox, "10", oldText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC01000")}));
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(1), 100);  // 1 cm/min = 10 mm/min
 
     // A calibration that gives no count keeps the old speed and sends nothing.
     tRangeOutput().SpeedOut[0].Coefficient = 0;
-    sOldText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", true, queue, folder()).shown, "10.00");
+    oldText = "10.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", oldText, true, queue, folder()).shown, "10.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 10);
     EXPECT_TRUE(Queued().empty());
 
@@ -196,26 +196,26 @@ TEST_F(PanelAnalysis, ChangedPointsRecomputeAndWriteThreeFiles) {
     std::vector<std::string> log;
     LoggingResults results(log);
     LoggingCurves curves(log);
-    sOldText = AnalysisBoxText(0);
-    ASSERT_EQ(sOldText, "100.0");
-    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, "100", folder(), results, curves); }), Files{});
+    oldText = AnalysisBoxText(0);
+    ASSERT_EQ(oldText, "100.0");
+    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, "100", oldText, folder(), results, curves); }), Files{});
     EXPECT_TRUE(log.empty());
 
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", folder(), results, curves), "150.0"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", oldText, folder(), results, curves), "150.0"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().ElongPoint[0], 150);
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults", "DrawAllCurves(0)"}));
 
     // The X range keeps two decimals whatever the kind; a start above the end is kept.
     CurrentGraph().Decimals[kQtyDisp] = 4;
-    sOldText = "0.00";
-    EXPECT_EQ(CommitAnalysisBox(3, "7.5", folder(), results, curves), "7.50");
+    oldText = "0.00";
+    EXPECT_EQ(CommitAnalysisBox(3, "7.5", oldText, folder(), results, curves), "7.50");
     EXPECT_EQ(tSettings().Section.From, 7.5);
 
     // The after-break values change no result by themselves.
     log.clear();
-    sOldText = "0.0000";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", folder(), results, curves), "8.0000"); }),
+    oldText = "0.0000";
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", oldText, folder(), results, curves), "8.0000"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tDataInfo().DiameterAfter, 8);
     EXPECT_TRUE(log.empty());
@@ -249,15 +249,15 @@ TEST(PanelPassCount, RoundedToEvenThenWithinOneToTen) {
 
 TEST_F(PanelSteps, EveryEditWritesTheCalibration) {
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount("3.5", folder()), "4"); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tTestControl.Passes, 4);
-    sOldText = StepBoxText(6);
-    EXPECT_EQ(Writes([&] { CommitStepBox(6, sOldText, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(tTestControl().Passes, 4);
+    oldText = StepBoxText(6);
+    EXPECT_EQ(Writes([&] { CommitStepBox(6, oldText, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, "-12.5", folder()), "-12.5"); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tTestControl.StepLoadTarget[1], -12.5) << "no range: stored as typed";
+    EXPECT_EQ(tTestControl().StepLoadTarget[1], -12.5) << "no range: stored as typed";
     EXPECT_EQ(Writes([&] { SetStepOn(9, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { SetStepRepeat(9, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { SetStepEndMethod(19, folder()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(tTestControl.StepEndMethod[9], 1);
+    EXPECT_EQ(tTestControl().StepEndMethod[9], 1);
     EXPECT_EQ(Writes([&] { SetStepOn(10, true, folder()); SetStepEndMethod(20, folder()); }), Files{});
 }
 
@@ -267,20 +267,20 @@ TEST_F(PanelSteps, ColoursFollowTheSwitchAndTheEndCriterion) {
         return std::array<BoxColor, 4>{StepBoxColor(4 * s), StepBoxColor(4 * s + 1), StepBoxColor(4 * s + 2),
                                        StepBoxColor(4 * s + 3)};
     };
-    tTestControl.StepOn[0] = -1;
-    tTestControl.StepEndMethod[0] = 0;
+    tTestControl().StepOn[0] = -1;
+    tTestControl().StepEndMethod[0] = 0;
     EXPECT_EQ(row(0), (std::array{Window, Window, Grey, Window}));
-    tTestControl.StepEndMethod[0] = 1;
+    tTestControl().StepEndMethod[0] = 1;
     EXPECT_EQ(row(0), (std::array{Window, Grey, Window, Window}));
-    tTestControl.StepEndMethod[0] = 5;  // from a damaged file
+    tTestControl().StepEndMethod[0] = 5;  // from a damaged file
     EXPECT_EQ(row(0), (std::array{Window, Grey, Grey, Window}));
     // Off: all four grey, whatever the criterion.
-    tTestControl.StepOn[3] = 0;
+    tTestControl().StepOn[3] = 0;
     SetStepEndMethod(7, folder());
-    EXPECT_EQ(tTestControl.StepEndMethod[3], 1);
+    EXPECT_EQ(tTestControl().StepEndMethod[3], 1);
     EXPECT_EQ(row(3), (std::array{Grey, Grey, Grey, Grey}));
 
-    tTestControl.StepOn = {-1, 0, -1, -1, 0, 0, 0, 0, 0, 0};
+    tTestControl().StepOn = {-1, 0, -1, -1, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(StepsSwitchedOn(), 3);
 }
 
@@ -297,10 +297,10 @@ TEST_F(PanelSteps, HeadingsCarryTheDisplayUnits) {
 
 TEST_F(PanelSteps, FormatsPerColumn) {
     CurrentGraph().Decimals = {1, 2, 1, 1, 3, 0, 0, 0, 0, 0};
-    tTestControl.StepSpeed[2] = 5;
-    tTestControl.StepDispTarget[2] = 12.5;
-    tTestControl.StepLoadTarget[2] = 12.5;
-    tTestControl.StepHoldTime[2] = 2;
+    tTestControl().StepSpeed[2] = 5;
+    tTestControl().StepDispTarget[2] = 12.5;
+    tTestControl().StepLoadTarget[2] = 12.5;
+    tTestControl().StepHoldTime[2] = 2;
     EXPECT_EQ(StepBoxText(8), "5.00");
     EXPECT_EQ(StepBoxText(9), "12.50");
     EXPECT_EQ(StepBoxText(10), "12.5");
@@ -314,13 +314,13 @@ TEST_F(PanelSteps, UnitChangeConvertsTargetsAndSpeedsButNotHoldTimes) {
     cmN = mmKgf;
     cmN.Length = LengthUnit::cm;
     cmN.Load = ForceUnit::N;
-    tTestControl.StepSpeed[4] = 10;
-    tTestControl.StepDispTarget[4] = 10;
-    tTestControl.StepLoadTarget[4] = 100;
-    tTestControl.StepHoldTime[4] = 30;
+    tTestControl().StepSpeed[4] = 10;
+    tTestControl().StepDispTarget[4] = 10;
+    tTestControl().StepLoadTarget[4] = 100;
+    tTestControl().StepHoldTime[4] = 30;
     ConvertStepProgramUnits(mmKgf, cmN);
-    EXPECT_DOUBLE_EQ(tTestControl.StepSpeed[4], 1);
-    EXPECT_DOUBLE_EQ(tTestControl.StepDispTarget[4], 1);
-    EXPECT_DOUBLE_EQ(tTestControl.StepLoadTarget[4], ChangeForceUnit(100, ForceUnit::kgf, ForceUnit::N));
-    EXPECT_EQ(tTestControl.StepHoldTime[4], 30);
+    EXPECT_DOUBLE_EQ(tTestControl().StepSpeed[4], 1);
+    EXPECT_DOUBLE_EQ(tTestControl().StepDispTarget[4], 1);
+    EXPECT_DOUBLE_EQ(tTestControl().StepLoadTarget[4], ChangeForceUnit(100, ForceUnit::kgf, ForceUnit::N));
+    EXPECT_EQ(tTestControl().StepHoldTime[4], 30);
 }

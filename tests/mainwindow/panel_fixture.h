@@ -29,13 +29,15 @@ protected:
         SetCalibrationDefaults();
         aInfoChanged().fill(false);
         LoadedSamples().Clear();
-        sOldText.clear();
     }
     void TearDown() override {
         LoadedSamples().Clear();
     }
 
     const std::filesystem::path& folder() const { return dir.path(); }
+
+    // The text the committed box had when it took the focus.
+    std::string oldText;
 
     // The record files that `work` writes: "Datainfo.cfg", "SetCh.cfg",
     // "Calibrat.cfg" (removed first, so that only a new write brings one back).

@@ -103,45 +103,45 @@ using PanelInfo = PanelRecords;
 
 TEST_F(PanelInfo, ValuesAndRemarkKeepOneByteLessThanTheirFields) {
     const std::string latin49(49, 'a');
-    EXPECT_EQ(CommitInfoBox(1, latin49, folder()), latin49);
-    EXPECT_EQ(CommitInfoBox(1, latin49 + "b", folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, latin49, oldText, folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, latin49 + "b", oldText, folder()), latin49);
 
     std::string hangul30;
     for (int i = 0; i < 30; ++i) hangul30 += "가";
     std::string hangul24;
     for (int i = 0; i < 24; ++i) hangul24 += "가";
-    EXPECT_EQ(CommitInfoBox(2, hangul30, folder()), hangul24);
+    EXPECT_EQ(CommitInfoBox(2, hangul30, oldText, folder()), hangul24);
     EXPECT_EQ(GetByteLength(tDataInfo().Value[2].clean()), 48);
 
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), folder()), std::string(499, 'r'));
-    EXPECT_EQ(CommitInfoBox(3, "   ", folder()), "");
-    EXPECT_EQ(CommitInfoBox(3, "  x y  ", folder()), "x y");
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), oldText, folder()), std::string(499, 'r'));
+    EXPECT_EQ(CommitInfoBox(3, "   ", oldText, folder()), "");
+    EXPECT_EQ(CommitInfoBox(3, "  x y  ", oldText, folder()), "x y");
 }
 
 TEST_F(PanelInfo, RemarkKeepsLineBreaksAsCrLfAndNeverHalfOfOne) {
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", folder()), "line 1\nline 2\n");
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", oldText, folder()), "line 1\nline 2\n");
     EXPECT_EQ(tDataInfo().Remark.clean(), "line 1\r\nline 2\r\n");
     // 498 letters and a line break: the cut falls between CR and LF.
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", folder()), std::string(498, 'r'));
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", oldText, folder()), std::string(498, 'r'));
     EXPECT_EQ(RemarkInputLength("ab\n가"), 5);
 }
 
 TEST_F(PanelInfo, ChangeFlagsAndTheFileDependOnTheLoadedSet) {
     // Nothing loaded: every leave writes "Datainfo.cfg", changed or not.
-    sOldText = InfoBoxText(4);
-    EXPECT_EQ(Writes([&] { CommitInfoBox(4, sOldText, folder()); }), Files{kDataInfoFileName});
-    EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", folder()); }), Files{kDataInfoFileName});
+    oldText = InfoBoxText(4);
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, oldText, oldText, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", oldText, folder()); }), Files{kDataInfoFileName});
 
     // A sample loaded: the flag of the field, and no file.
     aInfoChanged().fill(false);
     LoadOneSample();
-    sOldText = "Lot A";
-    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", folder()); }), Files{});
+    oldText = "Lot A";
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", oldText, folder()); }), Files{});
     EXPECT_FALSE(aInfoChanged()[kInfoValueFirst + 5]) << "blanks at the ends are no change";
-    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", folder()); }), Files{});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", oldText, folder()); }), Files{});
     EXPECT_TRUE(aInfoChanged()[kInfoValueFirst + 5]) << "case counts";
-    sOldText = "";
-    CommitInfoBox(kRemarkBox, "remark", folder());
+    oldText = "";
+    CommitInfoBox(kRemarkBox, "remark", oldText, folder());
     EXPECT_TRUE(aInfoChanged()[kInfoRemark]);
     EXPECT_TRUE(IsInfoChanged());
 }
@@ -195,9 +195,9 @@ TEST(PanelGeometryStates, BoxesByShape) {
 TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) {
     tDataInfo().Shape = kShapeRectangle;
     SizeTexts boxes = {"10.004", "2.00", "0.00", "0.00", "0", "50.00"};
-    sOldText = "0.00";
+    oldText = "0.00";
     SizeCommit c;
-    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, oldText, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.shown, "10.00");
     EXPECT_EQ(tDataInfo().Width, 10.004);
     // The area comes from the boxes as shown (10.00 × 2.00 mm²) in cm², area decimals 0.
@@ -208,8 +208,8 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) 
 
     // Unchanged: no flag, the file all the same.
     aInfoChanged().fill(false);
-    sOldText = "50.00";
-    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeGauge, boxes, folder()); }), Files{kDataInfoFileName});
+    oldText = "50.00";
+    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeGauge, boxes, oldText, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.areaShown, std::nullopt);
     EXPECT_FALSE(IsInfoChanged());
 
@@ -217,7 +217,7 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) 
     tDataInfo().Shape = kShapeTube;
     tSettings().Units.Area = 0;
     boxes = {"0", "0", "10", "0", "0", "0"};
-    CommitSizeBox(kSizeWall, boxes, folder());
+    CommitSizeBox(kSizeWall, boxes, oldText, folder());
     EXPECT_DOUBLE_EQ(tDataInfo().Area, 3.14159265358979 * 25);
 }
 
@@ -273,7 +273,7 @@ TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
     EXPECT_FLOAT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
     EXPECT_EQ(c.areaShown, "79");
     EXPECT_FALSE(IsInfoChanged()) << "the lot table sets no change flags";
-    sOldText = "25.00";
+    oldText = "25.00";
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, row, folder()); }), Files{kSettingsFileName});
     EXPECT_EQ(c.shown, "25.00");
     EXPECT_EQ(Writes([&] { CommitLotBox(60, row, folder()); }), Files{});

@@ -36,11 +36,12 @@ constexpr LanguageText kDown{"하강", "Down"};
 
 }  // namespace
 
-DlgCalibration::DlgCalibration(const std::filesystem::path& folder, Prompts& prompts, MachineSettingsHost& host,
-                               QWidget* parent, PasswordChecks checks)
+DlgCalibration::DlgCalibration(const std::filesystem::path& folder, Prompts& prompts, CalibrationLockState& lock,
+                               MachineSettingsHost& host, QWidget* parent, PasswordChecks checks)
     : QDialog(parent),
       folder_(folder),
       prompts_(prompts),
+      lock_(lock),
       host_(host),
       records_(ProgramCalibrationRecords()),
       checks_(std::move(checks)) {
@@ -49,7 +50,7 @@ DlgCalibration::DlgCalibration(const std::filesystem::path& folder, Prompts& pro
     Build();
 
     // Opening: lock state, captions, the records, Adapt disabled.
-    ShowLockState(bCalibrationUnlocked);
+    ShowLockState(lock_.unlocked);
     ShowDelay(false);
     FormLanguage();
     ShowRecords();
@@ -258,7 +259,7 @@ void DlgCalibration::Build() {
         this);
 
     password_ = new PasswordBox(
-        {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::MachineSettings, prompts_, checks_,
+        {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::MachineSettings, prompts_, lock_, checks_,
         [this] { return SaveSettings(folder_); },
         [this](const PasswordEntryOutcome& o) {
             ShowLockState(true);
@@ -372,7 +373,7 @@ MachineSettingsForm DlgCalibration::FormFromControls() const {
 
 bool DlgCalibration::Adapt() {
     boxes_->CommitFocused();
-    if (!cmdAdapt->isEnabled() || !bCalibrationUnlocked) return true;
+    if (!cmdAdapt->isEnabled() || !lock_.unlocked) return true;
     const MachineAdaptOutcome o = AdaptMachineSettings(FormFromControls(), bLoadRangeChanged, records_, host_);
     if (o.points != SpeedPoints::Valid) {
         const CalibrationMessage m = EqualSpeedPointsMessage(tSettings().Language, o.points);

@@ -32,8 +32,9 @@ class DlgCalibration : public QDialog {
     Q_OBJECT
 
 public:
-    DlgCalibration(const std::filesystem::path& folder, Prompts& prompts, MachineSettingsHost& host,
-                   QWidget* parent = nullptr, PasswordChecks checks = ProgramPasswordChecks());
+    // `lock`: the lock this dialog shares with the A/D linearisation.
+    DlgCalibration(const std::filesystem::path& folder, Prompts& prompts, CalibrationLockState& lock,
+                   MachineSettingsHost& host, QWidget* parent = nullptr, PasswordChecks checks = ProgramPasswordChecks());
     ~DlgCalibration() override;
 
     // The Click of cmdAdapt (nothing while it is disabled); false when the
@@ -80,6 +81,7 @@ private:
 
     std::filesystem::path folder_;
     Prompts& prompts_;
+    CalibrationLockState& lock_;
     MachineSettingsHost& host_;
     CalibrationRecords records_;
     InputBoxes* boxes_ = nullptr;

@@ -25,11 +25,12 @@ namespace {
 
 }  // namespace
 
-DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts,
+DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, CalibrationLockState& lock,
                                    const std::array<double, 3>& rawValues, QWidget* parent, PasswordChecks checks)
     : QDialog(parent),
       folder_(folder),
       prompts_(prompts),
+      lock_(lock),
       rawValues_(rawValues),
       editor_(aLinearisation()),
       checks_(std::move(checks)) {
@@ -162,7 +163,7 @@ void DlgCalibrationAD::Build() {
         this);
 
     password_ = new PasswordBox(
-        {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::Linearisation, prompts_, checks_,
+        {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::Linearisation, prompts_, lock_, checks_,
         [this] { return SaveSettings(folder_); }, [this](const PasswordEntryOutcome&) { ShowLockState(); }, this);
 }
 
@@ -210,7 +211,7 @@ void DlgCalibrationAD::ShowEditor() {
 }
 
 void DlgCalibrationAD::EnableControls() {
-    const bool unlocked = bCalibrationUnlocked;
+    const bool unlocked = lock_.unlocked;
     for (int k = 0; k < kAdPoints; ++k) {
         const bool usable = unlocked && editor_.PointUsable(k);
         cmdGetVolt[U(k)]->setEnabled(usable);
@@ -227,7 +228,7 @@ void DlgCalibrationAD::EnableControls() {
 }
 
 void DlgCalibrationAD::ShowLockState() {
-    const bool unlocked = bCalibrationUnlocked;
+    const bool unlocked = lock_.unlocked;
     cmdEven->setVisible(unlocked);
     cmdOk->setVisible(unlocked);
     cmdPassword->setVisible(!unlocked);
@@ -236,14 +237,14 @@ void DlgCalibrationAD::ShowLockState() {
 }
 
 void DlgCalibrationAD::CommitBox(int box) {
-    if (!bCalibrationUnlocked || !txtAD[U(box)]->isEnabled()) return;
+    if (!lock_.unlocked || !txtAD[U(box)]->isEnabled()) return;
     editor_.CommitBox(box, txtAD[U(box)]->text().toStdString());
     ShowEditor();
 }
 
 bool DlgCalibrationAD::Adapt() {
     boxes_->CommitFocused();
-    if (!bCalibrationUnlocked) return true;
+    if (!lock_.unlocked) return true;
     switch (editor_.Adapt([this] { return SaveCalibration(folder_); })) {
         case AdEditor::Adapted::NotEnabled:
             return true;

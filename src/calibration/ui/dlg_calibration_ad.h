@@ -31,9 +31,10 @@ class DlgCalibrationAD : public QDialog {
 
 public:
     // `rawValues` are the live readings before their correction (aRawValue),
-    // which the capture buttons take.
-    DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, const std::array<double, 3>& rawValues,
-                     QWidget* parent = nullptr,
+    // which the capture buttons take; `lock`: the lock this dialog shares
+    // with the machine settings.
+    DlgCalibrationAD(const std::filesystem::path& folder, Prompts& prompts, CalibrationLockState& lock,
+                     const std::array<double, 3>& rawValues, QWidget* parent = nullptr,
                      PasswordChecks checks = ProgramPasswordChecks());
     ~DlgCalibrationAD() override;
 
@@ -70,6 +71,7 @@ private:
 
     std::filesystem::path folder_;
     Prompts& prompts_;
+    CalibrationLockState& lock_;
     const std::array<double, 3>& rawValues_;
     AdEditor editor_;
     InputBoxes* boxes_ = nullptr;

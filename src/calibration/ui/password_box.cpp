@@ -11,12 +11,13 @@
 namespace qirel {
 
 PasswordBox::PasswordBox(PasswordControls controls, CalibrationDialog dialog, Prompts& prompts,
-                         PasswordChecks checks, std::function<bool()> saveSettings,
+                         CalibrationLockState& lock, PasswordChecks checks, std::function<bool()> saveSettings,
                          std::function<void(const PasswordEntryOutcome&)> unlocked, QObject* parent)
     : QObject(parent),
       c_(controls),
       dialog_(dialog),
       prompts_(prompts),
+      lock_(lock),
       checks_(std::move(checks)),
       saveSettings_(std::move(saveSettings)),
       unlocked_(std::move(unlocked)) {
@@ -46,7 +47,7 @@ void PasswordBox::Give() {
     PasswordEntryOutcome outcome;
     if (!entry.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        outcome = GiveCalibrationPassword(entry.toStdString(), dialog_, checks_, saveSettings_);
+        outcome = GiveCalibrationPassword(entry.toStdString(), dialog_, checks_, saveSettings_, lock_);
         QApplication::restoreOverrideCursor();
     }
     entry.fill(QChar(' '));

@@ -2,7 +2,7 @@
 // (shown while the dialog is locked) shows the label `lblPassword` and the
 // box `txtPassword` (masked, 10 characters) and hides `cmdCancel`. Enter, or
 // leaving the box, gives the entry (Esc empties the box); an accepted entry
-// unlocks both dialogs, a wrong one is told; the box is then emptied and
+// unlocks both dialogs (the lock they share), a wrong one is told; the box is then emptied and
 // hidden again and `cmdCancel` comes back. The entry is never written anywhere.
 #pragma once
 
@@ -30,8 +30,8 @@ class PasswordBox : public QObject {
 
 public:
     // `unlocked` runs when an entry was accepted.
-    PasswordBox(PasswordControls controls, CalibrationDialog dialog, Prompts& prompts, PasswordChecks checks,
-                std::function<bool()> saveSettings, std::function<void(const PasswordEntryOutcome&)> unlocked,
+    PasswordBox(PasswordControls controls, CalibrationDialog dialog, Prompts& prompts, CalibrationLockState& lock,
+                PasswordChecks checks, std::function<bool()> saveSettings, std::function<void(const PasswordEntryOutcome&)> unlocked,
                 QObject* parent);
 
     // The Click of `cmdPassword`.
@@ -46,6 +46,7 @@ private:
     PasswordControls c_;
     CalibrationDialog dialog_;
     Prompts& prompts_;
+    CalibrationLockState& lock_;
     PasswordChecks checks_;
     std::function<bool()> saveSettings_;
     std::function<void(const PasswordEntryOutcome&)> unlocked_;

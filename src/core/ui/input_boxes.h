@@ -26,7 +26,7 @@ public:
 
     // Enter keeps the committed text as the one Esc puts back (off unless set).
     void SetEnterKeepsText(bool keeps) { enterKeepsText_ = keeps; }
-    // The text the focused box had when it took the focus (`sOldText`).
+    // The text the focused box had when it took the focus.
     const std::string& OldText() const { return oldText_; }
     // Commits the box that has the focus, if any (before an Adapt or OK).
     void CommitFocused();

@@ -80,16 +80,16 @@ void dlgComm::Form_Load() {
         name += QStringLiteral(" (") + QString::fromStdString(devices[static_cast<std::size_t>(i)]) + QStringLiteral(")");
         cboPort->insertItem(i, name, i + 1);
     }
-    cboPort->setCurrentIndex(tComm.Port >= 1 && tComm.Port <= kPortCount ? tComm.Port - 1 : 0);
+    cboPort->setCurrentIndex(tComm().Port >= 1 && tComm().Port <= kPortCount ? tComm().Port - 1 : 0);
 
     int baudIndex = 1;  // "4800 bps" for 4800 and for any rate not listed
     for (int i = 0; i < static_cast<int>(std::size(kBaudRates)); ++i)
-        if (kBaudRates[i] == tComm.Baud) baudIndex = i;
+        if (kBaudRates[i] == tComm().Baud) baudIndex = i;
     cboBaudRate->setCurrentIndex(baudIndex);
 
-    cboParity->setCurrentIndex(tComm.Parity == "E" ? 0 : tComm.Parity == "O" ? 2 : 1);
-    cboDataBit->setCurrentIndex(tComm.DataBits == 7 ? 0 : 1);
-    cboStopBit->setCurrentIndex(tComm.StopBits == 2 ? 1 : 0);
+    cboParity->setCurrentIndex(tComm().Parity == "E" ? 0 : tComm().Parity == "O" ? 2 : 1);
+    cboDataBit->setCurrentIndex(tComm().DataBits == 7 ? 0 : 1);
+    cboStopBit->setCurrentIndex(tComm().StopBits == 2 ? 1 : 0);
 
     FormLanguage();
 }
@@ -118,12 +118,12 @@ void dlgComm::cmdOk_Click() {
     if (!question || !prompts_.Ask(*question, kChange.title.In(language))) return;
 
     link_.CommClose();
-    tComm.Port = static_cast<std::int16_t>(cboPort->currentData().toInt());
-    tComm.Baud = cboBaudRate->currentData().toInt();
+    tComm().Port = static_cast<std::int16_t>(cboPort->currentData().toInt());
+    tComm().Baud = cboBaudRate->currentData().toInt();
     const int parity = cboParity->currentIndex();
-    tComm.Parity.assign(1, parity == 0 ? 'E' : parity == 1 ? 'N' : 'O');
-    tComm.DataBits = static_cast<std::int16_t>(cboDataBit->currentData().toInt());
-    tComm.StopBits = static_cast<std::int16_t>(cboStopBit->currentData().toInt());
+    tComm().Parity.assign(1, parity == 0 ? 'E' : parity == 1 ? 'N' : 'O');
+    tComm().DataBits = static_cast<std::int16_t>(cboDataBit->currentData().toInt());
+    tComm().StopBits = static_cast<std::int16_t>(cboStopBit->currentData().toInt());
     link_.CommOpen();
     SaveCommSettings(link_.Folder());
     accept();

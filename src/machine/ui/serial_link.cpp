@@ -120,15 +120,15 @@ bool SerialLink::CommOpen() {
     bool ok = false;
     if (comIND_.isOpen()) comIND_.close();
     comIND_.clearError();
-    if (tComm.Port >= 1 && tComm.Port <= kPortCount) {
-        const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm.Port - 1)];
+    if (tComm().Port >= 1 && tComm().Port <= kPortCount) {
+        const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm().Port - 1)];
         device_ = device;
         comIND_.setPortName(QString::fromStdString(device));
-        ok = !device.empty() && ApplyLineSettings(comIND_, LineSettingsText(tComm)) &&
+        ok = !device.empty() && ApplyLineSettings(comIND_, LineSettingsText(tComm())) &&
              comIND_.open(QIODevice::ReadWrite);
     }
     if (ok) {
-        tComm.PortOpen = -1;
+        tComm().PortOpen = -1;
         live_.link.bReplyReceived = true;
         if (lost_) {
             lost_ = false;
@@ -139,14 +139,14 @@ bool SerialLink::CommOpen() {
         return true;
     }
     if (comIND_.isOpen()) comIND_.close();
-    tComm.PortOpen = 0;
-    if (prompts_) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm.Port);
+    tComm().PortOpen = 0;
+    if (prompts_) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm().Port);
     return false;
 }
 
 void SerialLink::CommClose() {
-    if (tComm.PortOpen != -1) return;
-    tComm.PortOpen = 0;
+    if (tComm().PortOpen != -1) return;
+    tComm().PortOpen = 0;
     if (comIND_.isOpen()) comIND_.close();
     comIND_.clearError();
 }
@@ -223,11 +223,11 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     // The port dialog's OK opens it again.
     if (error != QSerialPort::ResourceError || !comIND_.isOpen()) return;
     comIND_.close();
-    tComm.PortOpen = 0;
+    tComm().PortOpen = 0;
     lost_ = true;
     History("Port Lost: " + PortName());
     const std::int16_t language = Language ? Language() : kLanguageEnglish;
-    const std::string com = "Com" + std::to_string(tComm.Port);
+    const std::string com = "Com" + std::to_string(tComm().Port);
     if (ShowPortState) ShowPortState(com + std::string(kPortLost.In(language)));
     live_.ShowReadingsStopped();
     // A test under way ends as a stop does.
@@ -253,7 +253,7 @@ void SerialLink::tmrWatch_Timer() {
         History("Indicator Silent: " + PortName() + ", no reading for " + FormatNumber(watch_.Wait(), "#0.0") +
                 " s");
         const std::int16_t language = Language ? Language() : kLanguageEnglish;
-        const std::string com = "Com" + std::to_string(tComm.Port);
+        const std::string com = "Com" + std::to_string(tComm().Port);
         if (ShowPortState) ShowPortState(com + std::string(kNotAnswering.In(language)));
         live_.ShowReadingsStopped();
         if (IndicatorSilent) IndicatorSilent();
@@ -267,7 +267,7 @@ void SerialLink::History(const std::string& line) const {
 }
 
 std::string SerialLink::PortName() const {
-    return "Com" + std::to_string(tComm.Port) + " (" + device_ + ")";
+    return "Com" + std::to_string(tComm().Port) + " (" + device_ + ")";
 }
 
 }  // namespace qirel

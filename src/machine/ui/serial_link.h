@@ -82,11 +82,11 @@ public:
     // Ports whose device does not exist are marked unavailable without trying.
     void CommPortScan();
 
-    // Opens the indicator's port with tComm: true when it opened, false after
+    // Opens the indicator's port with tComm(): true when it opened, false after
     // telling the operator. An open port is closed first.
     bool CommOpen();
 
-    // Closes the indicator's port when tComm says it is open.
+    // Closes the indicator's port when tComm() says it is open.
     void CommClose();
 
     // Queues one command (see CommLink::SendOrder in machine/comm_link.h).

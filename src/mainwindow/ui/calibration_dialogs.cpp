@@ -48,12 +48,15 @@ void ShowDialog(FrmMain& main, Args&&... args) {
 
 }  // namespace
 
-void AddCalibrationDialogs(DialogTable& table) {
-    table.Add(Command::Calibration, [](FrmMain& main) {
+void AddCalibrationDialogs(DialogTable& table, CalibrationLockState& lock) {
+    CalibrationLockState* shared = &lock;
+    table.Add(Command::Calibration, [shared](FrmMain& main) {
         MainWindowCalibrationHost host(main);
-        ShowDialog<DlgCalibration>(main, host, &main);
+        ShowDialog<DlgCalibration>(main, *shared, host, &main);
     });
-    table.Add(Command::CalibrationAD, [](FrmMain& main) { ShowDialog<DlgCalibrationAD>(main, main.Live().aRawValue, &main); });
+    table.Add(Command::CalibrationAD, [shared](FrmMain& main) {
+        ShowDialog<DlgCalibrationAD>(main, *shared, main.Live().aRawValue, &main);
+    });
     table.Add(Command::Password, [](FrmMain& main) { ShowDialog<DlgPasswordSet>(main, &main); });
 }
 

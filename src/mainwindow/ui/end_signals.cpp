@@ -17,6 +17,8 @@ namespace qirel {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
+// The write end of the pipe the handler wakes the event loop with: a signal
+// handler is given nothing but the signal, so it can only reach it here.
 volatile std::sig_atomic_t gWriteFd = -1;
 
 extern "C" void OnEndSignal(int sig) {

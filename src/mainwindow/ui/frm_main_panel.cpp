@@ -586,13 +586,10 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn: {
             // Coming back from another window or a menu to the box that had
-            // the focus is not taking the focus: its remembered text returns
-            // (another window's box may have used sOldText meanwhile).
+            // the focus is not taking the focus: its remembered text stays.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && box == focusBox_)
-                sOldText = focusText_;
-            else
-                TakeFocus(box, ref, reason == Qt::MouseFocusReason);
+            const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+            if (!back || box != focusBox_) TakeFocus(box, ref, reason == Qt::MouseFocusReason);
             break;
         }
         case QEvent::FocusOut: {
@@ -615,13 +612,13 @@ void ConditionPanel::TakeFocus(QWidget* box, BoxRef ref, bool fromMouse) {
     focusBox_ = box;
     if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
         p->moveCursor(QTextCursor::End);
-        sOldText = focusText_ = S(p->toPlainText());
+        focusText_ = S(p->toPlainText());
         return;
     }
     auto* e = qobject_cast<QLineEdit*>(box);
     if (!e) return;
     e->selectAll();
-    sOldText = focusText_ = S(e->text());
+    focusText_ = S(e->text());
     // A click places the caret after the focus arrived: select again then.
     if (fromMouse) {
         QPointer<QLineEdit> guard(e);
@@ -636,12 +633,12 @@ void ConditionPanel::Commit(BoxRef ref) {
     const int i = ref.index;
     switch (ref.group) {
         case BoxGroup::DataBuff:
-            SetText(ref.group, i, CommitInfoBox(i, Text(ref.group, i), folder));
+            SetText(ref.group, i, CommitInfoBox(i, Text(ref.group, i), focusText_, folder));
             return;
         case BoxGroup::Value: {
             SizeTexts t;
             for (int c = 0; c < kSizeColumns; ++c) t[static_cast<std::size_t>(c)] = Text(BoxGroup::Value, c);
-            const SizeCommit r = CommitSizeBox(i, t, folder);
+            const SizeCommit r = CommitSizeBox(i, t, focusText_, folder);
             SetText(ref.group, i, r.shown);
             if (r.areaShown) SetText(ref.group, kSizeArea, *r.areaShown);
             return;
@@ -662,7 +659,7 @@ void ConditionPanel::Commit(BoxRef ref) {
         case BoxGroup::Buff: {
             const bool moving = s_.link && s_.link->MovingAtTestSpeed();
             QueueCommandSink queue(commands_);
-            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), moving, queue, folder).shown);
+            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), focusText_, moving, queue, folder).shown);
             return;
         }
         case BoxGroup::CntBuff:
@@ -675,7 +672,7 @@ void ConditionPanel::Commit(BoxRef ref) {
             NullResultAnalysis noResults;
             NullCurveDisplay noCurves;
             SetText(ref.group, i,
-                    CommitAnalysisBox(i, Text(ref.group, i), folder, s_.results ? *s_.results : noResults,
+                    CommitAnalysisBox(i, Text(ref.group, i), focusText_, folder, s_.results ? *s_.results : noResults,
                                       s_.curves ? *s_.curves : noCurves));
             return;
         }
@@ -690,7 +687,7 @@ bool ConditionPanel::KeyPress(QWidget* box, BoxRef ref, int key) {
             TakeFocus(box, ref, false);
             return false;  // a one-line box ignores it; the remark adds a line break
         case Qt::Key_Escape:
-            SetText(ref.group, ref.index, sOldText);
+            SetText(ref.group, ref.index, focusText_);
             TakeFocus(box, ref, false);
             return true;
         default:
@@ -992,17 +989,17 @@ void ConditionPanel::SampleInfoView() {
     for (int i = 0; i < kFilterBoxes; ++i) SetText(BoxGroup::Filter, i, FilterBoxText(i));
 
     // The step-test counters.
-    SetText(BoxGroup::CntBuff, 0, FormatNumber(tTestControl.Passes, "#0"));
-    c_.lblBCurCounter->setText(Q(FormatNumber(tTestControl.PassesDone, "#0")));
-    c_.lblStepCounter->setText(Q(FormatNumber(tTestControl.CurrentStep + 1, "#0")));
+    SetText(BoxGroup::CntBuff, 0, FormatNumber(tTestControl().Passes, "#0"));
+    c_.lblBCurCounter->setText(Q(FormatNumber(tTestControl().PassesDone, "#0")));
+    c_.lblStepCounter->setText(Q(FormatNumber(tTestControl().CurrentStep + 1, "#0")));
     ShowStepCounter();
 
     // The step table.
     for (int s = 0; s < kSteps; ++s) {
-        const int method = tTestControl.StepEndMethod[static_cast<std::size_t>(s)];
+        const int method = tTestControl().StepEndMethod[static_cast<std::size_t>(s)];
         if (method == 0 || method == 1) Check(c_.optMtd0Ctrl[static_cast<std::size_t>(2 * s + method)], true);
-        Check(c_.chkHold0[static_cast<std::size_t>(s)], tTestControl.StepOn[static_cast<std::size_t>(s)] == -1);
-        Check(c_.chkRepeat[static_cast<std::size_t>(s)], tTestControl.StepRepeat[static_cast<std::size_t>(s)] == -1);
+        Check(c_.chkHold0[static_cast<std::size_t>(s)], tTestControl().StepOn[static_cast<std::size_t>(s)] == -1);
+        Check(c_.chkRepeat[static_cast<std::size_t>(s)], tTestControl().StepRepeat[static_cast<std::size_t>(s)] == -1);
         PaintStep(s);
         for (int c = 0; c < kStepColumns; ++c) SetText(BoxGroup::Hold0, s * kStepColumns + c, StepBoxText(s * kStepColumns + c));
     }

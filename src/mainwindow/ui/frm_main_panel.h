@@ -160,6 +160,9 @@ public:
         std::array<QPushButton*, 2> cmdElon{};
     };
     const Widgets& ForTests() const { return c_; }
+    // The text the focused box had when it took the focus (or when Enter or
+    // Esc last re-selected it): what its commit compares with, what Esc puts back.
+    const std::string& OldText() const { return focusText_; }
 
 signals:
     // The file label of the refresh: its title and the file's name (shown in

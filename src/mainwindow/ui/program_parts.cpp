@@ -85,7 +85,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
         prompts.SetParent(&dialog);
         dialog.exec();
     });
-    AddCalibrationDialogs(*table);
+    AddCalibrationDialogs(*table, *parts.calibrationLock);
     AddReportWindows(*table, parts.headerLogo.get());
     AddCurveTracer(*table);
     parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);

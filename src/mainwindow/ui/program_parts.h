@@ -9,6 +9,7 @@
 #include "analysis/lot_results.h"
 #include "analysis/manual_yield.h"
 #include "analysis/yield_marks.h"
+#include "calibration/calibration_lock.h"
 #include "machine/live_readings.h"
 #include "mainwindow/subsystem_services.h"
 #include "mainwindow/ui/dialog_launcher.h"
@@ -42,6 +43,9 @@ struct ProgramParts {
     // The lot results: the statistics, the result grid and its shown items.
     // Made first, so that it outlives every part that works on it.
     std::unique_ptr<LotResults> lot = std::make_unique<LotResults>();
+    // Whether a password has unlocked the two calibration dialogs: for the
+    // life of the program, shared by both.
+    std::unique_ptr<CalibrationLockState> calibrationLock = std::make_unique<CalibrationLockState>();
     // The screen graph: the window binds its graph and labels into it, and
     // everything that draws is handed it.
     std::unique_ptr<GraphScreen> screen = std::make_unique<GraphScreen>();
@@ -91,8 +95,9 @@ void AddResultItemDialogs(DialogTable& table);
 void AddYieldDialog(DialogTable& table);
 // The curve tracer.
 void AddCurveTracer(DialogTable& table);
-// The machine settings, A/D linearisation and password dialogs.
-void AddCalibrationDialogs(DialogTable& table);
+// The machine settings, A/D linearisation and password dialogs; the first two
+// share `lock`, which must outlive the table.
+void AddCalibrationDialogs(DialogTable& table, CalibrationLockState& lock);
 // The preview window (its header with `logo`; none: no logo), the print
 // setup and the folder settings dialogs.
 void AddReportWindows(DialogTable& table, ReportLogo* logo = nullptr);

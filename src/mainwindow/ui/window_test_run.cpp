@@ -65,7 +65,7 @@ void WindowTestRun::ShowMotionSlider(int value) {
 
 IndicatorState WindowTestRun::Indicator() const {
     SerialLink& link = link_.Link();
-    if (tComm.PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
+    if (tComm().PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
     return link.Silent() ? IndicatorState::Silent : IndicatorState::Answering;
 }
 
@@ -77,9 +77,9 @@ int WindowTestRun::SampleCount() const { return nSampleCount(); }
 
 void WindowTestRun::PressClear(bool keepInfo) {
     if (!window_) return;
-    bStartClear = keepInfo;
+    files_.Commands().SetStartClear(keepInfo);
     window_->RunCommand(Command::Clear);
-    bStartClear = false;
+    files_.Commands().SetStartClear(false);
 }
 
 void WindowTestRun::ShowTestRunning(bool running) {

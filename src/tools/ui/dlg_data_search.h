@@ -89,7 +89,7 @@ private:
     QPointer<GraphCanvas> graMain_;
     std::function<void()> sampleInfoView_;
     std::optional<QPointF> cross_;
-    std::string oldText_;  // sOldText
+    std::string oldText_;  // the focused box's text when it took the focus
 };
 
 }  // namespace qirel

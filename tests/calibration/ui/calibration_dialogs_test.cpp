@@ -60,7 +60,7 @@ protected:
         tables_ = aLinearisation();
         SetSettingsDefaults(dir.path());
         SetCalibrationDefaults();
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         prompts.defaultAnswer = ScriptedPrompts::Yes;
     }
     void TearDown() override {
@@ -68,9 +68,12 @@ protected:
         tMachineSetup() = setup_;
         tRangeOutput() = ranges_;
         aLinearisation() = tables_;
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
     }
     bool Exists(const char* name) const { return std::filesystem::exists(dir.path() / name); }
+
+    // The lock the two dialogs share.
+    CalibrationLockState lock;
 
     // Shown and active, so that its boxes take the focus.
     static void Show(QWidget* w) {
@@ -107,7 +110,7 @@ private:
 
 TEST_F(CalibrationDialogs, LockedDialogsAcceptNoEdit) {
     Host host(dir.path());
-    DlgCalibration machine(dir.path(), prompts, host, nullptr, passwords.Checks());
+    DlgCalibration machine(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
     Show(&machine);
     for (QGroupBox* f : {machine.fraSpeed, machine.fraLoad, machine.fraDirection, machine.fraUnit, machine.fraComType})
         EXPECT_FALSE(f->isEnabled()) << f->objectName().toStdString();
@@ -121,7 +124,7 @@ TEST_F(CalibrationDialogs, LockedDialogsAcceptNoEdit) {
     EXPECT_FALSE(machine.txtDA[kDispDelayBox]->isVisible());
 
     aLinearisation()[1].TrueValue[1] = 300;
-    DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, passwords.Checks());
+    DlgCalibrationAD ad(dir.path(), prompts, lock, raw, nullptr, passwords.Checks());
     Show(&ad);
     for (int tab : {0, 1}) {
         ad.sstADch->setCurrentIndex(tab);
@@ -164,10 +167,10 @@ TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLo
         tSettings().Language = static_cast<std::int16_t>(c.language);
         if (c.storedSet) tSettings().Password.assign(passwords.stored);
         else tSettings().Password.clear();
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         const PasswordChecks checks = c.read ? passwords.Checks() : noFile;
-        DlgCalibration machine(dir.path(), prompts, host, nullptr, checks);
-        DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, checks);
+        DlgCalibration machine(dir.path(), prompts, lock, host, nullptr, checks);
+        DlgCalibrationAD ad(dir.path(), prompts, lock, raw, nullptr, checks);
         Show(&machine);
         Show(&ad);
         for (QLabel* note : {machine.lblInstallation, ad.lblInstallation}) {
@@ -179,9 +182,9 @@ TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLo
         if (!c.storedSet) continue;
         // The stored password still opens them, and the note goes.
         GivePassword(machine.cmdPassword, machine.txtPassword, "stored9");
-        EXPECT_TRUE(bCalibrationUnlocked);
+        EXPECT_TRUE(lock.unlocked);
         EXPECT_FALSE(machine.lblInstallation->isVisible());
-        DlgCalibrationAD again(dir.path(), prompts, raw, nullptr, checks);
+        DlgCalibrationAD again(dir.path(), prompts, lock, raw, nullptr, checks);
         Show(&again);
         EXPECT_FALSE(again.lblInstallation->isVisible());
     }
@@ -202,10 +205,10 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
     Host host(dir.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.machineDialog ? "machine settings: " : "A/D editor: ") + c.entry);
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         prompts.shown.clear();
         if (c.machineDialog) {
-            DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+            DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
             Show(&d);
             QTest::mouseClick(d.cmdPassword, Qt::LeftButton);
             EXPECT_TRUE(d.txtPassword->isVisible());
@@ -224,7 +227,7 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
             EXPECT_TRUE(d.txtPassword->text().isEmpty());
             EXPECT_TRUE(d.cmdCancel->isVisible());
         } else {
-            DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
+            DlgCalibrationAD d(dir.path(), prompts, lock, raw, nullptr, passwords.Checks());
             Show(&d);
             GivePassword(d.cmdPassword, d.txtPassword, c.entry);
             EXPECT_EQ(d.txtAD[0]->isEnabled(), c.unlocked);
@@ -237,7 +240,7 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
             EXPECT_FALSE(d.txtPassword->isVisible());
             EXPECT_TRUE(d.cmdCancel->isVisible());
         }
-        EXPECT_EQ(bCalibrationUnlocked, c.unlocked);
+        EXPECT_EQ(lock.unlocked, c.unlocked);
         ASSERT_EQ(prompts.shown.size(), c.wrongMessage ? 1u : 0u);
         if (c.wrongMessage) {
             EXPECT_EQ(prompts.shown[0].title, "User Accounts");
@@ -257,21 +260,21 @@ TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {
 TEST_F(CalibrationDialogs, TheLockIsSharedAndTheDelayBoxBelongsToOneOpening) {
     Host host(dir.path());
     {
-        DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, passwords.Checks());
+        DlgCalibrationAD ad(dir.path(), prompts, lock, raw, nullptr, passwords.Checks());
         Show(&ad);
         GivePassword(ad.cmdPassword, ad.txtPassword, "stored9");
     }
-    ASSERT_TRUE(bCalibrationUnlocked);
+    ASSERT_TRUE(lock.unlocked);
     {
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         EXPECT_TRUE(d.fraSpeed->isEnabled());
         EXPECT_FALSE(d.cmdPassword->isVisible());
         EXPECT_FALSE(d.txtDA[kDispDelayBox]->isVisible());
     }
-    bCalibrationUnlocked = false;
+    lock.unlocked = false;
     {
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         GivePassword(d.cmdPassword, d.txtPassword, "service2");
         EXPECT_TRUE(d.txtDA[kDispDelayBox]->isVisible());
@@ -281,7 +284,7 @@ TEST_F(CalibrationDialogs, TheLockIsSharedAndTheDelayBoxBelongsToOneOpening) {
         EXPECT_EQ(tMachineSetup().DispDelay, 20);
     }
     {
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         EXPECT_FALSE(d.txtDA[kDispDelayBox]->isVisible());
         EXPECT_EQ(d.txtDA[kDispDelayBox]->text(), "20");
@@ -293,11 +296,11 @@ TEST_F(CalibrationDialogs, TheLockIsSharedAndTheDelayBoxBelongsToOneOpening) {
 }
 
 TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
-    bCalibrationUnlocked = true;
+    lock.unlocked = true;
     Host host(dir.path());
     {
         // OK without a change writes nothing.
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         EXPECT_FALSE(d.cmdAdapt->isEnabled());
         d.txtDA[1]->setFocus();  // a box visited and left unchanged is no change
@@ -311,7 +314,7 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
         EXPECT_EQ(host.refreshes, 0);
     }
     {
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         Type(d.txtDA[kSpanOutputBox], "60000");
         EXPECT_EQ(d.txtDA[kSpanOutputBox]->text(), "50000");
@@ -359,7 +362,7 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
     }
     {
         // A change applied: both files, the main window refreshed, Adapt disabled.
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         Type(d.txtDA[kZeroOutputBox], "1000");
         Type(d.txtDA[kZeroValueBox], "25");
@@ -384,7 +387,7 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
     }
     // The error from OK closes the dialog, whichever button is chosen.
     {
-        DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
         Show(&d);
         Type(d.txtDA[kZeroOutputBox], "5000");
         prompts.answers = {ScriptedPrompts::Yes};
@@ -395,8 +398,8 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
 }
 
 TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
-    bCalibrationUnlocked = true;
-    DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
+    lock.unlocked = true;
+    DlgCalibrationAD d(dir.path(), prompts, lock, raw, nullptr, passwords.Checks());
     Show(&d);
     EXPECT_TRUE(d.chkCal[0]->isChecked());
     EXPECT_FALSE(d.chkCal[0]->isEnabled());
@@ -462,8 +465,8 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
 // the mouse or from an assistive tool; the switches the editor sets itself
 // when it shows another channel's table are no change.
 TEST_F(CalibrationDialogs, AdEditorSwitchesActOnTheirStateAndATabIsNoChange) {
-    bCalibrationUnlocked = true;
-    DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
+    lock.unlocked = true;
+    DlgCalibrationAD d(dir.path(), prompts, lock, raw, nullptr, passwords.Checks());
     Show(&d);
     ASSERT_FALSE(d.cmdAdapt->isEnabled());
     QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(d.chkCal[1]);
@@ -541,9 +544,9 @@ TEST_F(CalibrationDialogs, Screenshots) {
     for (int language : {1, 0}) {
         tSettings().Language = static_cast<std::int16_t>(language);
         const QString tag = language == 0 ? "_ko" : "_en";
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         {
-            DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+            DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
             Show(&d);
             Save(&d, shots, "dlgCalibration_locked" + tag);
             QTest::mouseClick(d.cmdPassword, Qt::LeftButton);
@@ -554,24 +557,24 @@ TEST_F(CalibrationDialogs, Screenshots) {
             Save(&d, shots, "dlgCalibration_service" + tag);
         }
         {
-            DlgCalibration d(dir.path(), prompts, host, nullptr, passwords.Checks());
+            DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
             Show(&d);
             Save(&d, shots, "dlgCalibration_unlocked" + tag);
         }
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         {
             PasswordChecks noFile = passwords.Checks();
             noFile.installationRead = [] { return false; };
-            DlgCalibration d(dir.path(), prompts, host, nullptr, noFile);
+            DlgCalibration d(dir.path(), prompts, lock, host, nullptr, noFile);
             Show(&d);
             Save(&d, shots, "dlgCalibration_noInstallation" + tag);
-            DlgCalibrationAD ad(dir.path(), prompts, raw, nullptr, noFile);
+            DlgCalibrationAD ad(dir.path(), prompts, lock, raw, nullptr, noFile);
             Show(&ad);
             Save(&ad, shots, "dlgCalibrationAD_noInstallation" + tag);
         }
-        bCalibrationUnlocked = false;
+        lock.unlocked = false;
         {
-            DlgCalibrationAD d(dir.path(), prompts, raw, nullptr, passwords.Checks());
+            DlgCalibrationAD d(dir.path(), prompts, lock, raw, nullptr, passwords.Checks());
             Show(&d);
             Save(&d, shots, "dlgCalibrationAD_locked" + tag);
             QTest::mouseClick(d.cmdPassword, Qt::LeftButton);

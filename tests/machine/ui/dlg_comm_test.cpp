@@ -47,7 +47,7 @@ class DlgCommTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::unsetenv("QIREL_PORTS_MAP");
-        tComm = CommSettings::Defaults();
+        tComm() = CommSettings::Defaults();
         // COM1: a terminal; COM2: nothing there; COM3: a file that is no
         // serial port; the rest do not exist either.
         notAPort = (dir.path() / "not-a-port").string();
@@ -107,11 +107,11 @@ TEST_F(DlgCommTest, StoredSettingsSelectTheirEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baud);
-        tComm.Port = c.port;
-        tComm.Baud = c.baud;
-        tComm.Parity = c.parity;
-        tComm.DataBits = c.dataBits;
-        tComm.StopBits = c.stopBits;
+        tComm().Port = c.port;
+        tComm().Baud = c.baud;
+        tComm().Parity = c.parity;
+        tComm().DataBits = c.dataBits;
+        tComm().StopBits = c.stopBits;
         dlgComm dlg(*link, questions);
         EXPECT_EQ(dlg.cboPort->currentIndex(), c.portIndex);
         EXPECT_EQ(dlg.cboBaudRate->currentText(), c.rate);
@@ -147,7 +147,7 @@ TEST_F(DlgCommTest, CaptionsByLanguage) {
 TEST_F(DlgCommTest, EnterAndEscCancel) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         for (bool focusOnList : {false, true}) {
-            tComm.Baud = 9600;
+            tComm().Baud = 9600;
             dlgComm dlg(*link, questions);
             dlg.show();
             dlg.activateWindow();
@@ -159,7 +159,7 @@ TEST_F(DlgCommTest, EnterAndEscCancel) {
             QTest::keyClick(target, key);
             EXPECT_EQ(dlg.result(), QDialog::Rejected) << key;
             EXPECT_FALSE(dlg.isVisible()) << key;
-            EXPECT_EQ(tComm.Baud, 9600);
+            EXPECT_EQ(tComm().Baud, 9600);
             EXPECT_FALSE(std::filesystem::exists(dir.path() / "SetCom.cfg"));
         }
     }
@@ -167,8 +167,8 @@ TEST_F(DlgCommTest, EnterAndEscCancel) {
 
 TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
     questions.answers = {ScriptedPrompts::Yes};
-    tComm.Port = 1;
-    tComm.Baud = 31337;  // shown as "4800 bps", and stored as shown
+    tComm().Port = 1;
+    tComm().Baud = 31337;  // shown as "4800 bps", and stored as shown
     dlgComm dlg(*link, questions);
     dlg.show();
     dlg.cboPort->setCurrentIndex(1);  // COM2: nothing there
@@ -185,8 +185,8 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Com2 Serial Port Error     ");
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(tComm.Port, 2);
-    EXPECT_EQ(tComm.PortOpen, 0);
+    EXPECT_EQ(tComm().Port, 2);
+    EXPECT_EQ(tComm().PortOpen, 0);
 
     const auto file = ReadWholeFile(dir.path() / "SetCom.cfg");
     ASSERT_TRUE(file);
@@ -197,7 +197,7 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
 TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
     questions.answers = {ScriptedPrompts::Yes};
     language = 0;
-    tComm.Port = 2;
+    tComm().Port = 2;
     dlgComm dlg(*link, questions);
     dlg.show();
     dlg.cboPort->setCurrentIndex(0);
@@ -206,7 +206,7 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
     ASSERT_EQ(questions.asked.size(), 1u);
     EXPECT_EQ(questions.asked[0].title, "통신 설정 변경");
     EXPECT_EQ(questions.asked[0].text, "통신 설정을 변경하시겠습니까?");
-    EXPECT_EQ(tComm.PortOpen, -1);
+    EXPECT_EQ(tComm().PortOpen, -1);
     EXPECT_TRUE(link->comIND().isOpen());
     EXPECT_EQ(link->comIND().baudRate(), 115200);
     EXPECT_EQ("/dev/" + link->comIND().portName().toStdString(), pty.Path());  // Qt leaves out "/dev/"
@@ -222,8 +222,8 @@ TEST_F(DlgCommTest, OkAnsweredNoChangesNothing) {
     QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
     EXPECT_EQ(questions.asked.size(), 1u);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(tComm.Port, 1);
-    EXPECT_EQ(tComm.PortOpen, -1);
+    EXPECT_EQ(tComm().Port, 1);
+    EXPECT_EQ(tComm().PortOpen, -1);
     EXPECT_TRUE(link->comIND().isOpen());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "SetCom.cfg"));
 

@@ -76,7 +76,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     live.link.ResetLinkState();
     live.conditioner.Reset();
     live.aRawValue = live.recording.aCurValue = live.aPrevValue = {};
-    tComm = CommSettings::Defaults();
+    tComm() = CommSettings::Defaults();
     live.link.services.History = nullptr;
 
     QLabel load, disp, ext;

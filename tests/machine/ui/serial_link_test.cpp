@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         ::unsetenv("QIREL_PORTS_MAP");
         live.link.ResetLinkState();
-        tComm = CommSettings::Defaults();
+        tComm() = CommSettings::Defaults();
         live.tFrameHandover = {};
         live.tFrameStats = {};
         live.link.services.History = [this](std::string_view s) { history.emplace_back(s); };
@@ -108,7 +108,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     // Start-up: the load range command is queued before and after the open.
     link.SendOrder("LA");
     ASSERT_TRUE(link.CommOpen());
-    EXPECT_EQ(tComm.PortOpen, -1);
+    EXPECT_EQ(tComm().PortOpen, -1);
     link.SendOrder("LA");
     link.StartPolling(20);
 
@@ -150,7 +150,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
 
     link.DrainQueue();
     link.CommClose();
-    EXPECT_EQ(tComm.PortOpen, 0);
+    EXPECT_EQ(tComm().PortOpen, 0);
     EXPECT_FALSE(link.comIND().isOpen());
 }
 
@@ -237,11 +237,11 @@ TEST_F(SerialLinkQtTest, OpenFailureMessageByLanguage) {
         SerialLink link(dir.path(), live);
         link.SetPrompts(&prompts);
         link.Language = [&] { return c.language; };
-        tComm.Port = c.port;
-        tComm.PortOpen = -1;
+        tComm().Port = c.port;
+        tComm().PortOpen = -1;
         live.link.bReplyReceived = false;
         EXPECT_FALSE(link.CommOpen());
-        EXPECT_EQ(tComm.PortOpen, 0);
+        EXPECT_EQ(tComm().PortOpen, 0);
         EXPECT_FALSE(live.link.bReplyReceived);
         // The link never opens a message box of its own.
         EXPECT_TRUE(boxes.Seen().empty());
@@ -408,7 +408,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
 
     sim->Process().kill();
     sim->Process().waitForFinished(test::kPatienceMs);
-    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
+    ASSERT_TRUE(WaitFor([] { return tComm().PortOpen == 0; }));
     EXPECT_FALSE(link.comIND().isOpen());
     EXPECT_EQ(history, std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")"});
     EXPECT_EQ(status, std::vector<std::string>{"Com1 Serial Port Lost"});
@@ -436,7 +436,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
         EXPECT_TRUE(questions.shown.empty());
         EXPECT_TRUE(boxes.Seen().empty());
     }
-    EXPECT_EQ(tComm.PortOpen, -1);
+    EXPECT_EQ(tComm().PortOpen, -1);
     EXPECT_EQ(status.back(), "");
     EXPECT_EQ(history.back(), "Port Open: Com1 (" + sim->Path() + ")");
     link.SendOrder("\x02ST\x03");

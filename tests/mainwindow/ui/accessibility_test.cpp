@@ -261,13 +261,12 @@ TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
             void ResumePolling() override {}
         } host;
         for (bool unlocked : {false, true}) {
-            bCalibrationUnlocked = unlocked;
-            DlgCalibration machine(rig.dir.path(), rig.messages, host, w.get());
+            CalibrationLockState lock{unlocked};
+            DlgCalibration machine(rig.dir.path(), rig.messages, lock, host, w.get());
             EXPECT_TRUE(Unnamed(&machine).empty()) << ::testing::PrintToString(Unnamed(&machine));
-            DlgCalibrationAD ad(rig.dir.path(), rig.messages, w->Live().aRawValue, w.get());
+            DlgCalibrationAD ad(rig.dir.path(), rig.messages, lock, w->Live().aRawValue, w.get());
             EXPECT_TRUE(Unnamed(&ad).empty()) << ::testing::PrintToString(Unnamed(&ad));
         }
-        bCalibrationUnlocked = false;
         DlgPasswordSet password(rig.dir.path(), rig.messages, w.get());
         EXPECT_TRUE(Unnamed(&password).empty()) << ::testing::PrintToString(Unnamed(&password));
         DlgPrnUser print(rig.dir.path(), rig.messages, w.get());

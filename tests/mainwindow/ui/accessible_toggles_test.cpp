@@ -110,7 +110,7 @@ struct Records {
     MachineSetupRecord setup = tMachineSetup();
     RangeOutputRecord ranges = tRangeOutput();
     std::array<LinearisationTable, 3> tables = aLinearisation();
-    TestControlRecord control = tTestControl;
+    TestControlRecord control = tTestControl();
     DataInfoRecord info = tDataInfo();
 
     void Take() { *this = Records(); }
@@ -119,7 +119,7 @@ struct Records {
         tMachineSetup() = setup;
         tRangeOutput() = ranges;
         aLinearisation() = tables;
-        tTestControl = control;
+        tTestControl() = control;
         tDataInfo() = info;
     }
 };
@@ -196,6 +196,8 @@ struct Side {
     std::unique_ptr<FrmMain> main;
     std::unique_ptr<MainGraphSetupHost> graphHost;
     MachineHost machineHost{rig.log};
+    // The calibration dialogs' switches are reachable once unlocked.
+    CalibrationLockState calibrationLock{true};
     Records records;
 
     explicit Side(const Records& start) {
@@ -295,9 +297,6 @@ void ActsTheSameHoweverToggled(Side& a, Side& b, const std::string& what,
 
 TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
     const Records start;
-    const bool unlocked = bCalibrationUnlocked;
-    // The calibration dialogs' switches are reachable once unlocked.
-    bCalibrationUnlocked = true;
     {
         Side a(start), b(start);
         // The test date shows the clock of each window's start.
@@ -328,12 +327,13 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
              }},
             {"machine settings",
              [](Side& s) {
-                 return std::make_unique<DlgCalibration>(s.rig.dir.path(), s.rig.messages, s.machineHost, s.main.get());
+                 return std::make_unique<DlgCalibration>(s.rig.dir.path(), s.rig.messages, s.calibrationLock,
+                                                         s.machineHost, s.main.get());
              }},
             {"calibration A/D",
              [](Side& s) {
-                 return std::make_unique<DlgCalibrationAD>(s.rig.dir.path(), s.rig.messages, s.main->Live().aRawValue,
-                                                           s.main.get());
+                 return std::make_unique<DlgCalibrationAD>(s.rig.dir.path(), s.rig.messages, s.calibrationLock,
+                                                           s.main->Live().aRawValue, s.main.get());
              }},
             {"print settings",
              [](Side& s) { return std::make_unique<DlgPrnUser>(s.rig.dir.path(), s.rig.messages, s.main.get()); }},
@@ -347,7 +347,6 @@ TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
             if (::testing::Test::HasFailure()) break;
         }
     }
-    bCalibrationUnlocked = unlocked;
     start.Put();
 }
 

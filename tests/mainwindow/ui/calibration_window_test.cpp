@@ -58,11 +58,12 @@ std::vector<std::string> Orders(const CallLog& log) {
 // The window with the program's calibration dialogs.
 struct CalibrationRig {
     WindowRig rig;
+    // The lock the program keeps for the two calibration dialogs.
+    CalibrationLockState lock;
     std::unique_ptr<DialogTable> dialogs = MakeProgramDialogs();
     std::unique_ptr<FrmMain> w;
     explicit CalibrationRig(MachineLink* link = nullptr, LiveReadings* live = nullptr) {
-        bCalibrationUnlocked = false;
-        AddCalibrationDialogs(*dialogs);
+        AddCalibrationDialogs(*dialogs, lock);
         MainWindowServices s;
         s.folder = rig.dir.path();
         s.prompts = &rig.messages;
@@ -75,7 +76,6 @@ struct CalibrationRig {
     }
     ~CalibrationRig() {
         w.reset();
-        bCalibrationUnlocked = false;
     }
 };
 
@@ -111,7 +111,7 @@ TEST(CalibrationWindow, TheSetupMenuOpensTheThreeDialogs) {
 TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
     CalibrationRig c;
     ASSERT_TRUE(c.w->Load());
-    bCalibrationUnlocked = true;
+    c.lock.unlocked = true;
     c.rig.log.calls.clear();
 
     WhenShown<DlgCalibration>([](DlgCalibration* d) {
@@ -268,7 +268,7 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
             QTest::mouseClick(d->cmdOk, Qt::LeftButton);
         });
         w.RunCommand(Command::CalibrationAD);
-        ASSERT_TRUE(bCalibrationUnlocked);
+        ASSERT_TRUE(c.lock.unlocked);
         ASSERT_EQ(aLinearisation()[0].Enabled, -1);
 
         // The segment the reading falls in, and its straight line.

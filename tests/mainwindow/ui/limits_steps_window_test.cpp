@@ -139,7 +139,7 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     FrmMain& f = *w.window;
     // Up to 200 N and half a second's hold, then down to 50 N and a fifth of
     // a second; both steps in every pass.
-    TestControlRecord& c = tTestControl;
+    TestControlRecord& c = tTestControl();
     c.Passes = 3;
     c.StepOn[0] = c.StepOn[1] = -1;
     c.StepRepeat[0] = c.StepRepeat[1] = -1;

@@ -40,12 +40,12 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         tSettings().Language = 1;
         w.show();
         w.Activate();
-        ASSERT_EQ(tComm.PortOpen, -1);
+        ASSERT_EQ(tComm().PortOpen, -1);
         ASSERT_TRUE(WaitFor([&parts] { return parts.live->tFrameHandover.Count >= 3; }));
         EXPECT_TRUE(w.StatusPanel(1).isEmpty());
 
         sim.Process().kill();
-        ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
+        ASSERT_TRUE(WaitFor([] { return tComm().PortOpen == 0; }));
         EXPECT_EQ(w.StatusPanel(1).toStdString(), "Com1 Serial Port Lost");
         EXPECT_NE(sHistory().find("Port Lost: Com1 (" + sim.Path() + ")"), std::string::npos);
         EXPECT_TRUE(w.ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port Lost: Com1"));

@@ -318,7 +318,7 @@ TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive)
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
     EXPECT_FALSE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
     w.sim->Process().kill();
-    ASSERT_TRUE(WaitFor([] { return tComm.PortOpen == 0; }));
+    ASSERT_TRUE(WaitFor([] { return tComm().PortOpen == 0; }));
     EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
     EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[1]));
 

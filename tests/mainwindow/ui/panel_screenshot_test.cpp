@@ -40,16 +40,16 @@ void FillRecords() {
     tSettings().TestCond.DispTargetOn = -1;
     tSettings().TestCond.DispTarget = 25;
     tSettings().TestCond.DispHoldTime = 10;
-    tTestControl.Passes = 3;
+    tTestControl().Passes = 3;
     for (int s = 0; s < 3; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        tTestControl.StepOn[i] = -1;
-        tTestControl.StepRepeat[i] = s == 0 ? 0 : -1;
-        tTestControl.StepSpeed[i] = 5.0 * (s + 1);
-        tTestControl.StepEndMethod[i] = static_cast<std::int16_t>(s % 2);
-        tTestControl.StepDispTarget[i] = 2.0 * (s + 1);
-        tTestControl.StepLoadTarget[i] = 100.0 * (s + 1);
-        tTestControl.StepHoldTime[i] = 5;
+        tTestControl().StepOn[i] = -1;
+        tTestControl().StepRepeat[i] = s == 0 ? 0 : -1;
+        tTestControl().StepSpeed[i] = 5.0 * (s + 1);
+        tTestControl().StepEndMethod[i] = static_cast<std::int16_t>(s % 2);
+        tTestControl().StepDispTarget[i] = 2.0 * (s + 1);
+        tTestControl().StepLoadTarget[i] = 100.0 * (s + 1);
+        tTestControl().StepHoldTime[i] = 5;
     }
 }
 

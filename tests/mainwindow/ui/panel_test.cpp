@@ -111,13 +111,13 @@ TEST(PanelWindow, FocusSelectsEnterCommitsAndReformatsEscRestores) {
     t.Focus(box);
     EXPECT_EQ(Str(box->text()), "0.00");
     EXPECT_EQ(box->selectedText(), box->text());
-    EXPECT_EQ(sOldText, "0.00");
+    EXPECT_EQ(t.w->Conditions().OldText(), "0.00");
 
     t.Type("12.5");
     t.Key(Qt::Key_Return);
     EXPECT_EQ(Str(box->text()), "12.50");
     EXPECT_EQ(box->selectedText(), box->text()) << "the committed text is selected again";
-    EXPECT_EQ(sOldText, "12.50");
+    EXPECT_EQ(t.w->Conditions().OldText(), "12.50");
     EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
     EXPECT_EQ(t.Focused(), box) << "Enter does not move on";
 
@@ -150,7 +150,6 @@ TEST(PanelWindow, AnotherWindowInBetweenNeitherCommitsNorForgets) {
     other.show();
     QApplication::setActiveWindow(&other);
     QApplication::processEvents();
-    sOldText = "from another window";
     QApplication::setActiveWindow(t.w.get());
     QApplication::processEvents();
     ASSERT_EQ(t.Focused(), box);
@@ -453,7 +452,7 @@ TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {
         EXPECT_TRUE(t.w->Conditions().ForTests().txtHold0[static_cast<std::size_t>(k)]->isEnabled());
     }
     t.w->Conditions().ForTests().optMtd0Ctrl[1 * 2 + 1]->click();  // the load end for a step that is off
-    EXPECT_EQ(tTestControl.StepEndMethod[1], 1);
+    EXPECT_EQ(tTestControl().StepEndMethod[1], 1);
     EXPECT_EQ(Base(t.w->Conditions().ForTests().txtHold0[6]), kGrey);
     EXPECT_EQ(Str(t.w->Conditions().ForTests().lblStepSetCounter->text()), "2");
 }
@@ -508,7 +507,7 @@ TEST(PanelWindow, RefreshShowsTheRecordsInTheKindsFormats) {
     tSettings().TestCond.StartLoad = 12.5;
     tSettings().TestCond.LoadHoldTime = 3;
     tSettings().Section.To = 40;
-    tTestControl.StepLoadTarget[0] = 12.5;
+    tTestControl().StepLoadTarget[0] = 12.5;
     tDataInfo().Value[7].assignRaw(std::string("  a\0b  ", 7));
     tDataInfo().Title[7].assign("  Operator ");
     t.w->SampleInfoView();
@@ -556,7 +555,7 @@ TEST(PanelWindow, UnknownCodesFromFilesLeaveTheirControls) {
     tSettings().LotGeometry.Shape = -2;
     tSettings().LotGeometry.Current = 30;
     tSettings().LotGeometry.Mode = 5;
-    tTestControl.StepEndMethod[0] = 7;
+    tTestControl().StepEndMethod[0] = 7;
     tSettings().Units.Length = 44;
     CurrentGraph().Decimals[1] = 9;
     tMachineSetup().TestSpeed = 12.25;
