@@ -11,25 +11,24 @@ namespace qirel {
 
 class LotResults;
 
-// What the window does around an opening. Every step does nothing by default
-// except SelectTestKind, which each host gives.
+// What the window does around an opening; each host gives every step.
 class SampleOpenHost {
 public:
     virtual ~SampleOpenHost() = default;
     // The file has been read into `slot`.
-    virtual void SampleAdded(int slot) {}
+    virtual void SampleAdded(int slot) = 0;
     // The set's first sample, opened from a file, names the valid test kind
     // `kind` (maybe the current one): the program switches to it. The window
     // sets its kind list; without a window it is SwitchTestKind.
     virtual void SelectTestKind(int kind) = 0;
     // The set's first sample has been read (and has chosen the test kind when
     // it came from a file); its test information is not yet the current one.
-    virtual void FirstSampleRead(bool fromTest) {}
+    virtual void FirstSampleRead(bool fromTest) = 0;
     // The first sample's test information has become the current one.
-    virtual void FirstSampleInfoCurrent() {}
+    virtual void FirstSampleInfoCurrent() = 0;
     // The sample has been analysed, counted into the statistics and written
     // into the result grid: its curve may be drawn.
-    virtual void SampleShown(int slot) {}
+    virtual void SampleShown(int slot) = 0;
 };
 
 // Makes `kind` the current test kind without a window: a kind other than the
@@ -43,7 +42,11 @@ void SwitchTestKind(LotResults& lot, int kind);
 class WindowlessOpening : public SampleOpenHost {
 public:
     explicit WindowlessOpening(LotResults& lot) : lot_(lot) {}
+    void SampleAdded(int) override {}
     void SelectTestKind(int kind) override { SwitchTestKind(lot_, kind); }
+    void FirstSampleRead(bool) override {}
+    void FirstSampleInfoCurrent() override {}
+    void SampleShown(int) override {}
 
 private:
     LotResults& lot_;
