@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "core/start_codes.h"
+#include "core/support_func.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"

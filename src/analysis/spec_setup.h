@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrow_key.h"
+
 namespace qirel {
 
 class LotResults;
@@ -54,7 +56,6 @@ std::string CommitSpecText(std::string_view text);
 
 // The arrow keys of the spec boxes (box 2i is the first spec text of item i,
 // 2i + 1 the second).
-enum class ArrowKey { Up, Down, Left, Right };
 // Up and Down move to the same spec column of the previous or next item,
 // from item 0 to item 34 and back; Left and Right to the other box of the row.
 int NextSpecBox(int box, ArrowKey key);

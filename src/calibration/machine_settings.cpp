@@ -11,7 +11,7 @@ namespace qirel {
 
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
+std::size_t Place(int i) { return static_cast<std::size_t>(i); }
 
 double Number(const std::string& text) { return ParseLeadingNumber(text); }
 
@@ -34,13 +34,13 @@ MachineSettingsForm ReadMachineSettingsForm(const CalibrationRecords& r) {
     f.txtDA[6] = FormatNumber(m.CylinderInterval, "#0.00");
     f.txtDA[7] = FormatNumber(m.DispDelay, "#0");
     f.unit = cal.Unit.clean();
-    for (int i = 0; i < 4; ++i) f.txtBuff[U(i)] = CommitMaxLoadBox(FormatNumber(r.ranges->MaxLoad[U(i)], "#0.00"));
+    for (int i = 0; i < 4; ++i) f.txtBuff[Place(i)] = CommitMaxLoadBox(FormatNumber(r.ranges->MaxLoad[Place(i)], "#0.00"));
     f.loadRange = std::clamp<int>(r.ranges->LoadRange, 0, 3);
     for (int k = 0; k < kDirectionRows; ++k) {
-        f.crosshead[U(k)] = SignItem(m.CrossheadDir[U(k)]);
-        f.loadSign[U(k)] = SignItem(m.LoadSign[U(k)]);
-        f.dispSign[U(k)] = SignItem(m.DispSign[U(k)]);
-        f.extSign[U(k)] = SignItem(m.ExtSign[U(k)]);
+        f.crosshead[Place(k)] = SignItem(m.CrossheadDir[Place(k)]);
+        f.loadSign[Place(k)] = SignItem(m.LoadSign[Place(k)]);
+        f.dispSign[Place(k)] = SignItem(m.DispSign[Place(k)]);
+        f.extSign[Place(k)] = SignItem(m.ExtSign[Place(k)]);
     }
     const int load = r.settings->IndUnits.Load;
     const int length = r.settings->IndUnits.Length;
@@ -103,14 +103,14 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
         r.ranges->LoadRange = static_cast<std::int16_t>(std::clamp(f.loadRange, 0, 3));
         host.SelectLoadRange(r.ranges->LoadRange);
     }
-    for (int i = 0; i < 4; ++i) r.ranges->MaxLoad[U(i)] = Number(f.txtBuff[U(i)]);
+    for (int i = 0; i < 4; ++i) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)]);
 
     MachineSetupRecord& m = *r.setup;
     for (int k = 0; k < kDirectionRows; ++k) {
-        m.CrossheadDir[U(k)] = SignOfItem(f.crosshead[U(k)]);
-        m.LoadSign[U(k)] = SignOfItem(f.loadSign[U(k)]);
-        m.DispSign[U(k)] = SignOfItem(f.dispSign[U(k)]);
-        m.ExtSign[U(k)] = SignOfItem(f.extSign[U(k)]);
+        m.CrossheadDir[Place(k)] = SignOfItem(f.crosshead[Place(k)]);
+        m.LoadSign[Place(k)] = SignOfItem(f.loadSign[Place(k)]);
+        m.DispSign[Place(k)] = SignOfItem(f.dispSign[Place(k)]);
+        m.ExtSign[Place(k)] = SignOfItem(f.extSign[Place(k)]);
     }
     m.ReturnMaxSpeed = Number(f.txtDA[4]);
     m.ReturnMinSpeed = Number(f.txtDA[5]);

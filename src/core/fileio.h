@@ -14,6 +14,9 @@ namespace qirel {
 
 namespace fs = std::filesystem;
 
+// The path a UTF-8 text names.
+inline fs::path Utf8Path(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
 // The whole file, or nothing when it cannot be read. Only a regular file is
 // read: a pipe, a device or a folder is refused at once (EINVAL, EISDIR),
 // never waited on.

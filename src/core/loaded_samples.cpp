@@ -21,6 +21,7 @@
 #include "core/fileio.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
+#include "core/support_func.h"
 #include "core/test_kinds.h"
 #include "core/units.h"
 
@@ -35,12 +36,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
-}
-
-std::string LowerTail(std::string_view s, std::size_t n) {
-    std::string t(s.substr(s.size() >= n ? s.size() - n : 0));
-    for (char& c : t) c = LowerAscii(c);
-    return t;
 }
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }

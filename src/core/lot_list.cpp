@@ -12,13 +12,9 @@ namespace qirel {
 
 namespace {
 
-std::filesystem::path PathOf(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 bool IsFile(std::string_view path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(PathOf(path), ec);
+    return std::filesystem::is_regular_file(Utf8Path(path), ec);
 }
 
 }  // namespace
@@ -27,22 +23,22 @@ std::string EncodeLotList(std::span<const std::string> paths) {
     std::string out;
     for (const std::string& p : paths) {
         std::error_code ec;
-        if (std::filesystem::exists(PathOf(p), ec)) out += ToCp949(FileNamePart(p));
+        if (std::filesystem::exists(Utf8Path(p), ec)) out += ToCp949(FileNamePart(p));
         out += "\r\n";
     }
     return out;
 }
 
 bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths) {
-    return WriteFileAtomic(PathOf(lotPath), EncodeLotList(paths));
+    return WriteFileAtomic(Utf8Path(lotPath), EncodeLotList(paths));
 }
 
 bool AppendLotLine(const std::string& lotPath, std::string_view dataFile) {
-    return AppendToFile(PathOf(lotPath), ToCp949(FileNamePart(dataFile)) + "\r\n");
+    return AppendToFile(Utf8Path(lotPath), ToCp949(FileNamePart(dataFile)) + "\r\n");
 }
 
 std::optional<std::vector<std::string>> ReadLotList(const std::string& lotPath) {
-    const auto bytes = ReadWholeFile(PathOf(lotPath));
+    const auto bytes = ReadWholeFile(Utf8Path(lotPath));
     if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
     std::string line;

@@ -1,22 +1,19 @@
 #include "core/save_path.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
 #include "core/data_file.h"
+#include "core/fileio.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "core/support_func.h"
 
 namespace qirel {
 
 namespace {
-
-std::filesystem::path PathOf(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 std::string ThreeDigits(int number) {
     char buf[16];
@@ -36,13 +33,6 @@ std::string FolderPart(std::string_view path) {
 std::string FileNamePart(std::string_view path) {
     const auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string LowerTail(std::string_view text, std::size_t n) {
-    std::string tail(text.size() > n ? text.substr(text.size() - n) : text);
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return tail;
 }
 
 std::string ApplySaveExtension(std::string_view path, std::int16_t format) {
@@ -92,7 +82,7 @@ AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view ba
     for (; i >= 1; --i) {
         std::error_code ec;
         // A symbolic link takes its name even when it leads nowhere.
-        if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(AutoFileName(folder, base, i)), ec)))
+        if (std::filesystem::exists(std::filesystem::symlink_status(Utf8Path(AutoFileName(folder, base, i)), ec)))
             break;
     }
     AutoNameSearch found;

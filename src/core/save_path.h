@@ -17,9 +17,6 @@ std::string FolderPart(std::string_view path);
 // Everything after the last "/" (the whole path when there is none).
 std::string FileNamePart(std::string_view path);
 
-// The last `n` bytes of a text with A..Z lowered (the whole text when shorter).
-std::string LowerTail(std::string_view text, std::size_t n);
-
 // The extension rules of the sample save dialog, by the last four characters
 // of the path in lower case: ".dat" is kept; ".csv" is kept for text samples
 // (format 2) and otherwise gets ".dat" appended (x.csv.dat); anything else gets

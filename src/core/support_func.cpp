@@ -67,6 +67,13 @@ std::string ReplaceNulWithSpace(std::string_view text) {
     return out;
 }
 
+std::string LowerTail(std::string_view text, std::size_t n) {
+    std::string tail(text.size() > n ? text.substr(text.size() - n) : text);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return tail;
+}
+
 // ---- Numbers -------------------------------------------------------------------
 
 double GetTrapezoidArea(double x1, double y1, double x2, double y2) {

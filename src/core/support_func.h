@@ -3,6 +3,7 @@
 // trapezoid area, segment clipping and folder creation. No state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,9 @@ std::string RemoveChar(std::string_view text, std::string_view ch);
 // texts read from records are cleaned this way (and then trimmed) for showing
 // or comparing, while the record keeps its zero bytes.
 std::string ReplaceNulWithSpace(std::string_view text);
+
+// The last `n` bytes of a text with A..Z lowered (the whole text when shorter).
+std::string LowerTail(std::string_view text, std::size_t n);
 
 // ---- Numbers -----------------------------------------------------------------
 

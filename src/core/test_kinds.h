@@ -1,6 +1,7 @@
 // The seven test kinds: their codes and names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,11 @@ enum TestKindCode : std::int16_t {
 };
 
 inline bool IsValidTestKind(int kind) { return kind >= 0 && kind < kTestKindCount; }
+// The place of a test kind in an array indexed by test kind; a code outside
+// those places reads and writes the tension place.
+inline std::size_t KindPlace(int kind) {
+    return static_cast<std::size_t>(kind >= 0 && kind < kTestKindPlaces ? kind : 0);
+}
 // Tear and peel give their strengths as a force per length.
 inline bool IsPerLengthKind(int kind) { return kind == kTear || kind == kPeel; }
 

@@ -16,14 +16,6 @@ namespace qirel {
 
 namespace {
 
-// The range entry of a quantity (time keeps its range in entry 5); -1 for a
-// quantity without one on that axis.
-int RangeEntry(std::int32_t quantity, bool xAxis) {
-    if (quantity >= 0 && quantity <= 3) return quantity;
-    if (xAxis && quantity == kQuantityTime) return 5;
-    return -1;
-}
-
 void StoreRange(GraphSetup& g, int entry, double min, double max) {
     g.AxisRange[static_cast<std::size_t>(2 * entry)] = min;
     g.AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
@@ -121,7 +113,7 @@ void GraphMouse::Release(int, double x, double y) {
 
 void GraphMouse::Zoom() {
     GraphSetup& g = CurrentGraph();
-    const int xEntry = RangeEntry(g.XQuantity, true);
+    const int xEntry = AxisRangeEntry(g.XQuantity, true);
     const double xMin = PixelToWorldX(screen_.surface, std::min(x0_, x1_));
     const double xMax = PixelToWorldX(screen_.surface, std::max(x0_, x1_));
     if (xEntry >= 0) StoreRange(g, xEntry, xMin, xMax);
@@ -131,7 +123,7 @@ void GraphMouse::Zoom() {
         // first one's quantity maps through the range just stored).
         const double yMin = PixelToWorldY(screen_.surface, i, std::max(y0_, y1_));
         const double yMax = PixelToWorldY(screen_.surface, i, std::min(y0_, y1_));
-        const int entry = RangeEntry(g.YQuantity[static_cast<std::size_t>(i)], false);
+        const int entry = AxisRangeEntry(g.YQuantity[static_cast<std::size_t>(i)], false);
         if (entry >= 0) StoreRange(g, entry, yMin, yMax);
     }
     RedrawAxes(screen_);

@@ -32,7 +32,7 @@ bool EndsInBmp(const std::string& path) { return LowerTail(path, 4) == ".bmp"; }
 // The system's reason (full disk, no permission) follows the path when the
 // file itself could not be written.
 std::string NotWrittenText(const std::string& path) {
-    const std::string why = LastFileError(std::filesystem::path(std::u8string(path.begin(), path.end())));
+    const std::string why = LastFileError(Utf8Path(path));
     return std::string(kNotWritten.In(tSettings().Language)) + path +
            (why.empty() ? std::string() : " (" + why + ")");
 }

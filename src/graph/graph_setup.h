@@ -39,6 +39,11 @@ double PixelToWorldY(const OutputSurface* screen, std::int32_t axis, double py);
 void DrawScreenSegment(OutputSurface& screen, std::int16_t axis, double x1, double y1, double x2, double y2,
                        std::uint32_t color);
 
+// The AxisRange entry of a quantity (minimum at 2e, maximum at 2e + 1): its
+// own for load..elongation, entry 5 for the time on the X axis; -1 for any
+// other.
+int AxisRangeEntry(int quantity, bool xAxis);
+
 // Whether the strengths are a force per length: the test kind of the first
 // loaded sample, or the current test kind while nothing is loaded, is tear or
 // peel.

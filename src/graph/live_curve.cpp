@@ -22,17 +22,9 @@ constexpr int kTearKind = 4;
 constexpr int kPeelKind = 5;
 constexpr int kShownSlots = 10;
 
-// AxisRange entry of a quantity (minimum at 2e, maximum at 2e + 1): its own
-// for load..elongation, entry 5 for the time; -1 for anything else.
-int RangeEntry(int quantity, bool forX) {
-    if (quantity >= kQuantityLoad && quantity <= kQuantityElong) return quantity;
-    if (forX && quantity == kQuantityTime) return 5;
-    return -1;
-}
-
 // Rescales the range of `quantity` for `value`; true when it changed.
 bool Rescale(GraphSetup& g, int quantity, bool forX, double value) {
-    const int e = RangeEntry(quantity, forX);
+    const int e = AxisRangeEntry(quantity, forX);
     if (e < 0) return false;
     double& max = g.AxisRange[static_cast<std::size_t>(2 * e + 1)];
     const double min = g.AxisRange[static_cast<std::size_t>(2 * e)];

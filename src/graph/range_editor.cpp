@@ -3,26 +3,16 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
+#include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/stored_curves.h"
 
 namespace qirel {
 
-namespace {
-
-// The range entry of a quantity: its own for 0..3, entry 5 for time; -1
-// for any other.
-int RangeEntry(std::int32_t quantity) {
-    if (quantity >= 0 && quantity <= 3) return quantity;
-    return quantity == 4 ? 5 : -1;
-}
-
-}  // namespace
-
 void AxisRangeEditor::Open(std::int32_t quantity, bool xAxis, const TickLabelClick& label, double left, double top) {
     quantity_ = static_cast<std::int16_t>(quantity);
     const GraphSetup& g = CurrentGraph();
-    const int entry = xAxis || quantity != 4 ? RangeEntry(quantity) : -1;
+    const int entry = AxisRangeEntry(quantity, xAxis);
     double max = 0, min = 0;
     int decimals = 0;
     if (entry >= 0) {
@@ -81,7 +71,7 @@ void AxisRangeEditor::EnterPressed(int field) {
     double max = ParseLeadingNumber(view_.FieldText(0));
     double min = ParseLeadingNumber(view_.FieldText(1));
     OrderRange(min, max, 1);
-    const int entry = RangeEntry(quantity_);
+    const int entry = AxisRangeEntry(quantity_, true);
     if (entry >= 0) {
         GraphSetup& g = CurrentGraph();
         g.AxisRange[static_cast<std::size_t>(2 * entry)] = min;

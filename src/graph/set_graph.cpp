@@ -23,7 +23,7 @@ std::string RangeText(double value, const GraphSetup& g, int d) {
 GraphSetupForm LoadGraphSetupForm(const SettingsRecord& s, int kind) {
     GraphSetupForm f;
     f.kind = kind;
-    const GraphSetup& g = s.Graph[static_cast<std::size_t>(kind >= 0 && kind < kTestKindPlaces ? kind : 0)];
+    const GraphSetup& g = s.Graph[KindPlace(kind)];
     f.xQuantity = g.XQuantity;
     f.yQuantity = {g.YQuantity[0], g.YQuantity[1]};
     f.secondYAxis = g.YAxisShown[1] == -1;

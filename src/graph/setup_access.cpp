@@ -12,10 +12,16 @@ namespace qirel {
 
 namespace {
 // AxisRange entry q: Min at 2q, Max at 2q + 1.
-AxisSpan RangeEntry(const GraphSetup& g, int entry) {
+AxisSpan SpanOfEntry(const GraphSetup& g, int entry) {
     return {g.AxisRange[static_cast<std::size_t>(2 * entry + 1)], g.AxisRange[static_cast<std::size_t>(2 * entry)]};
 }
 }  // namespace
+
+int AxisRangeEntry(int quantity, bool xAxis) {
+    if (quantity >= kQuantityLoad && quantity <= kQuantityElong) return quantity;
+    if (xAxis && quantity == kQuantityTime) return 5;
+    return -1;
+}
 
 bool StrengthPerLength() {
     return IsPerLengthKind(nSampleCount() > 0 ? aSampleInfo(0).TestKind : tSettings().TestKind);
@@ -24,7 +30,7 @@ bool StrengthPerLength() {
 void GetXRange(double& max, double& min) {
     const GraphSetup& g = CurrentGraph();
     if (g.XQuantity < 0 || g.XQuantity > 4) return;
-    const AxisSpan r = RangeEntry(g, g.XQuantity == kQuantityTime ? 5 : g.XQuantity);
+    const AxisSpan r = SpanOfEntry(g, g.XQuantity == kQuantityTime ? 5 : g.XQuantity);
     max = r.max;
     min = r.min;
 }
@@ -43,7 +49,7 @@ void GetYRange(std::int32_t axis, double& max, double& min) {
     const GraphSetup& g = CurrentGraph();
     const std::int32_t q = g.YQuantity[static_cast<std::size_t>(axis)];
     if (q < 0 || q > 3) return;
-    const AxisSpan r = RangeEntry(g, q);
+    const AxisSpan r = SpanOfEntry(g, q);
     max = r.max;
     min = r.min;
 }

@@ -7,11 +7,9 @@ namespace qirel {
 
 namespace {
 
-std::size_t Kind(int kind) { return static_cast<std::size_t>(kind >= 0 && kind < kTestKindPlaces ? kind : 0); }
-
-const std::string& BoxFormat(const SettingsRecord& s, int kind, int box) {
+const std::string& BreakBoxFormat(const SettingsRecord& s, int kind, int box) {
     static const std::string kPercent = "#0.00";
-    const GraphSetup& g = s.Graph[Kind(kind)];
+    const GraphSetup& g = s.Graph[KindPlace(kind)];
     switch (box) {
         case kBoxDropRatio: return kPercent;
         case kBoxDispJump: return GraphDecimalsFormat(g, 1);
@@ -22,13 +20,13 @@ const std::string& BoxFormat(const SettingsRecord& s, int kind, int box) {
 }  // namespace
 
 BreakDialogValues BreakDialogLoad(const SettingsRecord& s, int kind) {
-    const std::size_t k = Kind(kind);
+    const std::size_t k = KindPlace(kind);
     const auto& b = s.Break;
     BreakDialogValues v;
-    v.boxes[kBoxLoadDrop] = FormatNumber(b.LoadDrop[k], BoxFormat(s, kind, kBoxLoadDrop));
-    v.boxes[kBoxDropRatio] = FormatNumber(b.DropRatio[k] * 100, BoxFormat(s, kind, kBoxDropRatio));
-    v.boxes[kBoxArmLoad] = FormatNumber(b.ArmLoad[k], BoxFormat(s, kind, kBoxArmLoad));
-    v.boxes[kBoxDispJump] = FormatNumber(b.DispJump[k], BoxFormat(s, kind, kBoxDispJump));
+    v.boxes[kBoxLoadDrop] = FormatNumber(b.LoadDrop[k], BreakBoxFormat(s, kind, kBoxLoadDrop));
+    v.boxes[kBoxDropRatio] = FormatNumber(b.DropRatio[k] * 100, BreakBoxFormat(s, kind, kBoxDropRatio));
+    v.boxes[kBoxArmLoad] = FormatNumber(b.ArmLoad[k], BreakBoxFormat(s, kind, kBoxArmLoad));
+    v.boxes[kBoxDispJump] = FormatNumber(b.DispJump[k], BreakBoxFormat(s, kind, kBoxDispJump));
     v.loadOn = b.LoadOn[k] != 0;
     v.dispOn = b.DispOn[k] != 0;
     v.forceUnit = UnitNameAt(aLoadUnitName(), s.Units.Load);
@@ -37,12 +35,12 @@ BreakDialogValues BreakDialogLoad(const SettingsRecord& s, int kind) {
 }
 
 std::string BreakBoxText(const SettingsRecord& s, int kind, int box, std::string_view text) {
-    return FormatNumber(ParseLeadingNumber(text), BoxFormat(s, kind, box));
+    return FormatNumber(ParseLeadingNumber(text), BreakBoxFormat(s, kind, box));
 }
 
 void BreakDialogCommit(SettingsRecord& s, int kind, const std::array<std::string, kBreakBoxes>& boxes, bool loadOn,
                        bool dispOn) {
-    const std::size_t k = Kind(kind);
+    const std::size_t k = KindPlace(kind);
     auto& b = s.Break;
     b.LoadDrop[k] = ParseLeadingNumber(boxes[kBoxLoadDrop]);
     b.DropRatio[k] = ParseLeadingNumber(boxes[kBoxDropRatio]) / 100;

@@ -9,8 +9,8 @@ namespace qirel {
 
 namespace {
 
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
+constexpr std::uint8_t kFrameStx = 0x02;
+constexpr std::uint8_t kFrameEtx = 0x03;
 constexpr std::uint8_t kEot = 0x04;
 constexpr std::uint8_t kAck = 0x06;
 
@@ -61,9 +61,9 @@ void AssembleFrames(CommLink& link, FrameStats& stats, std::span<const std::uint
                 b.RecvText.assign(1, static_cast<char>(c));
                 b.RecvCount = 1;
                 break;
-            case kStx:
+            case kFrameStx:
                 break;
-            case kEtx:
+            case kFrameEtx:
             case kEot:
                 if (b.Collecting == -1 && b.RecvCount == len) {
                     HandOver(link, stats, handler);

@@ -7,25 +7,23 @@ namespace qirel {
 
 namespace {
 
-std::size_t Kind(int kind) { return static_cast<std::size_t>(kind >= 0 && kind < kTestKindPlaces ? kind : 0); }
-
 bool RangeKnown(int range) { return range >= 0 && range <= 3; }
 
-const std::string& BoxFormat(const SettingsRecord& s, int kind, int box) {
-    return GraphDecimalsFormat(s.Graph[Kind(kind)], box < 2 ? 0 : 1);
+const std::string& LimitBoxFormat(const SettingsRecord& s, int kind, int box) {
+    return GraphDecimalsFormat(s.Graph[KindPlace(kind)], box < 2 ? 0 : 1);
 }
 
 }  // namespace
 
 LimitDialogValues LimitDialogLoad(const SettingsRecord& s, int kind, int range) {
-    const LimitSetup& l = s.Limit[Kind(kind)];
+    const LimitSetup& l = s.Limit[KindPlace(kind)];
     const std::size_t r = static_cast<std::size_t>(RangeKnown(range) ? range : 0);
     const double values[kLimitBoxes] = {RangeKnown(range) ? l.LoadMax[r] : 0.0, RangeKnown(range) ? l.LoadMin[r] : 0.0,
                                         l.DispMax, l.DispMin};
     LimitDialogValues v;
     for (int i = 0; i < kLimitBoxes; ++i) {
         const std::size_t b = static_cast<std::size_t>(i);
-        v.boxes[b] = FormatNumber(values[i], BoxFormat(s, kind, i));
+        v.boxes[b] = FormatNumber(values[i], LimitBoxFormat(s, kind, i));
         v.checked[b] = l.Enable[b] != 0;
     }
     v.forceUnit = UnitNameAt(aLoadUnitName(), s.Units.Load);
@@ -34,12 +32,12 @@ LimitDialogValues LimitDialogLoad(const SettingsRecord& s, int kind, int range) 
 }
 
 std::string LimitBoxText(const SettingsRecord& s, int kind, int box, std::string_view text) {
-    return FormatNumber(ParseLeadingNumber(text), BoxFormat(s, kind, box));
+    return FormatNumber(ParseLeadingNumber(text), LimitBoxFormat(s, kind, box));
 }
 
 void LimitDialogCommit(SettingsRecord& s, int kind, int range, const std::array<std::string, kLimitBoxes>& boxes,
                        const std::array<bool, kLimitBoxes>& checked) {
-    LimitSetup& l = s.Limit[Kind(kind)];
+    LimitSetup& l = s.Limit[KindPlace(kind)];
     if (RangeKnown(range)) {
         l.LoadMax[static_cast<std::size_t>(range)] = ParseLeadingNumber(boxes[0]);
         l.LoadMin[static_cast<std::size_t>(range)] = ParseLeadingNumber(boxes[1]);

@@ -8,13 +8,14 @@
 #include "core/numfmt.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
+#include "core/support_func.h"
 
 namespace qirel {
 
 namespace {
 
 constexpr LanguageText kSaveTitle{"저장파일:", "Save Filename:"};
-constexpr LanguageText kOpenTitle{"읽은파일:", "Open Filename:"};
+constexpr LanguageText kOpenFilenameTitle{"읽은파일:", "Open Filename:"};
 constexpr LanguageText kDialogTitle{"파일저장", "File Save"};
 constexpr LanguageText kDialogFilter{"데이터 파일(*.dat)|*.dat|모든 파일 (*.*)|*.*|", "Data File(*.dat)|*.dat|All File(*.*)|*.*|"};
 
@@ -22,7 +23,7 @@ constexpr LanguageText kDialogFilter{"데이터 파일(*.dat)|*.dat|모든 파�
 
 std::string FileNameTitle(int mode) {
     if (mode == 0) return std::string(kSaveTitle.In(tSettings().Language));
-    if (mode == 1) return std::string(kOpenTitle.In(tSettings().Language));
+    if (mode == 1) return std::string(kOpenFilenameTitle.In(tSettings().Language));
     return {};
 }
 

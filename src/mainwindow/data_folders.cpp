@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/fileio.h"
 #include "core/history.h"
 #include "core/language.h"
 #include "core/settings_record.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr std::string_view kBadFolderText =
     "파일 이름 또는 번호가 잘못되었습니다.    \r\n기본 폴더로 지정합니다.";
 constexpr std::string_view kBadFolderTitle = "폴더오류";
-
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string Utf8Of(const fs::path& p) {
     const std::u8string s = p.u8string();
@@ -98,7 +97,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
             LogFolderReset("Data(" + std::to_string(k) + ")", Utf8Of(defaultData));
             continue;
         }
-        EnsureFolder(PathOf(configured));
+        EnsureFolder(Utf8Path(configured));
     }
     SaveSettingsReported(folder, &prompts);
 }
@@ -106,7 +105,7 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
 void RemoveEmptyDataFolders() {
     auto removeIfEmptyFolder = [](const std::string& text) {
         if (text.empty()) return;
-        const fs::path p = PathOf(text);
+        const fs::path p = Utf8Path(text);
         std::error_code ec;
         // Only a real folder: never a file, never through a symbolic link.
         if (!fs::is_directory(fs::symlink_status(p, ec))) return;

@@ -24,6 +24,7 @@
 #include "core/result_items.h"
 #include "core/save_path.h"
 #include "core/settings_record.h"
+#include "core/support_func.h"
 #include "core/write_failure.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/grid_export.h"
@@ -39,16 +40,14 @@ constexpr std::size_t kMaxOpenFiles = 50;
 // The sample in slot s is row s + 4 of the result grid.
 constexpr int kFirstSampleRow = 4;
 
-fs::path PathOf(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 bool Exists(std::string_view path) {
     std::error_code ec;
-    return fs::exists(PathOf(path), ec);
+    return fs::exists(Utf8Path(path), ec);
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
     std::error_code ec;
-    return fs::equivalent(PathOf(a), PathOf(b), ec) && !ec;
+    return fs::equivalent(Utf8Path(a), Utf8Path(b), ec) && !ec;
 }
 
 // The hourglass for the length of a scope.
@@ -134,7 +133,7 @@ DataFileCommands::DataFileCommands(Prompts& prompts, FileCommandHost& host, Resu
 void DataFileCommands::ReportWriteFailure(std::string_view path) {
     // The system's reason (full disk, no permission) on a line of its own,
     // and a line in the history.
-    qirel::ReportWriteFailure(prompts_, PathOf(path));
+    qirel::ReportWriteFailure(prompts_, Utf8Path(path));
 }
 
 void DataFileCommands::ReportUnreadable(std::string_view path) {
@@ -379,7 +378,7 @@ bool DataFileCommands::AskOverwrite() {
 
 bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
     std::error_code ec;
-    const fs::path p = PathOf(path);
+    const fs::path p = Utf8Path(path);
     if (!fs::is_directory(fs::symlink_status(p, ec)) && fs::remove(p, ec) && !ec) return true;
     Tell(prompts_, kCannotDelete, PromptIcon::Warning, path);
     return false;
@@ -507,7 +506,7 @@ void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
         if (yes) {
             const std::string kept = sDataFile();
             while (saved.empty() && ShowSaveAsDialog(false)) {
-                if (WriteFileAtomic(PathOf(sDataFile()), left.bytes)) saved = sDataFile();
+                if (WriteFileAtomic(Utf8Path(sDataFile()), left.bytes)) saved = sDataFile();
                 else ReportWriteFailure(sDataFile());
             }
             sDataFile() = kept;
@@ -583,7 +582,7 @@ void DataFileCommands::SaveAs() {
 // the copy takes the current test information and the sample's results in
 // the units of its file.
 bool DataFileCommands::CopySample(const std::string& source, const std::string& target, bool withEdits) {
-    auto bytes = ReadWholeFile(PathOf(source));
+    auto bytes = ReadWholeFile(Utf8Path(source));
     if (!bytes) {
         ReportUnreadable(source);
         return false;
@@ -600,7 +599,7 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
         if (bytes->size() < head.size()) bytes->resize(head.size(), 0);
         std::copy(head.begin(), head.end(), bytes->begin());
     }
-    if (WriteFileAtomic(PathOf(target), *bytes)) return true;
+    if (WriteFileAtomic(Utf8Path(target), *bytes)) return true;
     ReportWriteFailure(target);
     return false;
 }

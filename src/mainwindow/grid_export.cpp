@@ -65,7 +65,7 @@ bool ExportResultGridCsv(const std::string& path, ResultGridView& grid, FileComm
     ExportScope scope(grid, host);
     try {
         const std::string bytes = EncodeResultGridCsv(grid);
-        return WriteFileAtomic(std::filesystem::path(std::u8string(path.begin(), path.end())), bytes);
+        return WriteFileAtomic(Utf8Path(path), bytes);
     } catch (...) {
         return false;
     }

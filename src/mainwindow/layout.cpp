@@ -28,7 +28,7 @@ MainLayout ComputeLayout(int width, int height, bool maximised, int xunitWidth, 
     l.fraStartLoad = {fw - kStartLoadWidth - 120, kStartLoadTop, kStartLoadWidth, kStartLoadHeight};
     l.fraManual0 = {l.fraAutoSave.left, kManual0Top, kManual0Width, kManual0Height};
     l.fraManual1 = {l.fraAutoSave.left, kManual1Top, kManual1Width, kManual1Height};
-    l.sstInfo = {l.fraAutoSave.left, kInfoTop, kInfoWidth, kInfoHeight};
+    l.sstInfo = {l.fraAutoSave.left, kInfoTabsTop, kInfoTabsWidth, kInfoTabsHeight};
     l.fraMonit = {fw - kMonitWidth - 120, fh - kMonitHeight - 120, kMonitWidth, kMonitHeight};
 
     // The graph takes what the column and the result panel leave.

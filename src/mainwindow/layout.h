@@ -10,14 +10,14 @@ namespace qirel {
 
 // Twips per logical pixel: the window works in twips, Qt scales logical
 // pixels to the screen.
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kLayoutTwipsPerPixel = 15;
 
 // Rounds twips to the nearest logical pixel.
 constexpr int TwipsToPixels(int twips) {
-    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
-                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+    return twips >= 0 ? (twips + kLayoutTwipsPerPixel / 2) / kLayoutTwipsPerPixel
+                      : -((-twips + kLayoutTwipsPerPixel / 2) / kLayoutTwipsPerPixel);
 }
-constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int PixelsToTwips(int pixels) { return pixels * kLayoutTwipsPerPixel; }
 
 struct TwipRect {
     int left = 0;
@@ -48,7 +48,7 @@ inline constexpr int kTestTop = 1080, kTestWidth = 3735, kTestHeight = 1455;
 inline constexpr int kStartLoadTop = 2640, kStartLoadWidth = 3735, kStartLoadHeight = 1215;
 inline constexpr int kManual0Top = 1080, kManual0Width = 3135, kManual0Height = 2775;
 inline constexpr int kManual1Top = 1080, kManual1Width = 3015, kManual1Height = 2775;
-inline constexpr int kInfoTop = 3960, kInfoWidth = 6975, kInfoHeight = 4935;
+inline constexpr int kInfoTabsTop = 3960, kInfoTabsWidth = 6975, kInfoTabsHeight = 4935;
 inline constexpr int kMonitWidth = 5535, kMonitHeight = 1815;
 inline constexpr int kResultButtonWidth = 495, kResultButtonHeight = 375;
 inline constexpr int kRowButton = 375;

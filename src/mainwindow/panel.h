@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrow_key.h"
+
 namespace qirel {
 
 // ---- Numbers ------------------------------------------------------------------
@@ -86,8 +88,6 @@ struct BoxGrid {
     bool passHidden = true;   // hidden boxes are passed over (disabled ones always are)
 };
 BoxGrid GridOf(BoxGroup group);
-
-enum class ArrowKey { Left, Up, Right, Down };
 
 // The box the focus moves to from box `from` with an arrow key: the
 // previous or next box (Up, Down; in a table the same column of the previous

@@ -8,6 +8,7 @@
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/fileio.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -173,7 +174,7 @@ void CurveTracer::Redraw() {
 }
 
 void CurveTracer::ReportNotWritten(const std::string& file) {
-    ReportWriteFailure(prompts_, std::filesystem::path(std::u8string(file.begin(), file.end())));
+    ReportWriteFailure(prompts_, Utf8Path(file));
 }
 
 // ---- Check points ----

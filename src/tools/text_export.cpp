@@ -398,7 +398,7 @@ std::string EncodeTextExport(const TextExportLayout& layout, int fileKind, std::
 bool WriteTextExportFile(const std::string& path, const TextExportLayout& layout, int fileKind,
                          std::span<const CurvePoint> rows, ProgressThrottle* progress) {
     try {
-        AtomicFileWriter file(std::filesystem::path(std::u8string(path.begin(), path.end())));
+        AtomicFileWriter file(Utf8Path(path));
         if (!file.ok()) return false;
         file.FlushAsWritten();
         const bool written =

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/codepage.h"
+#include "core/fileio.h"
 #include "core/fixed_text.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
@@ -13,8 +14,6 @@
 namespace qirel {
 
 namespace {
-
-std::filesystem::path PathOf(std::string_view utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); }
 
 // The hourglass and the progress bar for the length of a scope.
 class BusyScope {
@@ -128,7 +127,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
     if (!sample) return false;
 
     std::error_code ec;
-    if (std::filesystem::exists(PathOf(path), ec)) {
+    if (std::filesystem::exists(Utf8Path(path), ec)) {
         const bool yes = prompts_.Ask(kOverwrite.text.In(tSettings().Language), kOverwrite.title.In(tSettings().Language));
         if (!yes) return false;
     }
@@ -141,7 +140,7 @@ bool TextView::WriteTextExport(const std::string& path, int slot) {
         written = WriteTextExportFile(path, CurrentTextExportLayout(sample->Info.TestKind),
                                       tSettings().TextExport.FileKind, rows_, &progress);
     }
-    if (!written) ReportWriteFailure(prompts_, std::filesystem::path(std::u8string(path.begin(), path.end())));
+    if (!written) ReportWriteFailure(prompts_, Utf8Path(path));
     return written;
 }
 

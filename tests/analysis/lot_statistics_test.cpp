@@ -17,7 +17,7 @@ ItemValues Filled(double v) {
     return values;
 }
 
-class LotStatistics : public testing::LoadedSamplesTest {
+class LotStatisticsTest : public testing::LoadedSamplesTest {
 protected:
     void SetUp() override {
         LoadedSamplesTest::SetUp();
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(LotStatistics, MeanOrKsAverageAndTheDeviationAroundIt) {
+TEST_F(LotStatisticsTest, MeanOrKsAverageAndTheDeviationAroundIt) {
     struct Case {
         const char* name;
         std::int16_t ks;
@@ -75,7 +75,7 @@ TEST_F(LotStatistics, MeanOrKsAverageAndTheDeviationAroundIt) {
     }
 }
 
-TEST_F(LotStatistics, OneSampleIsItsOwnAverageWithNoDeviation) {
+TEST_F(LotStatisticsTest, OneSampleIsItsOwnAverageWithNoDeviation) {
     AddSampleWithValue(42);
     aSampleResult(0).PeelAvgLoad = 3;  // a field no statistic covers
     FoldAll();
@@ -94,7 +94,7 @@ TEST_F(LotStatistics, OneSampleIsItsOwnAverageWithNoDeviation) {
     ExpectAllItems(stats.tDataInfoStd, stats.tResultStd, 0);
 }
 
-TEST_F(LotStatistics, KsAveragesOfTenTwentyThirty) {
+TEST_F(LotStatisticsTest, KsAveragesOfTenTwentyThirty) {
     struct Case {
         int count;
         double average;
@@ -117,14 +117,14 @@ TEST_F(LotStatistics, KsAveragesOfTenTwentyThirty) {
     EXPECT_EQ(ComputeKsAverage(0, one), 0);
 }
 
-TEST_F(LotStatistics, KsAverageOverTheLoadedSamples) {
+TEST_F(LotStatisticsTest, KsAverageOverTheLoadedSamples) {
     tSettings().ResultRows.KsAverage = 1;
     for (double v : {30.0, 10.0, 40.0, 20.0}) AddSampleWithValue(v);
     FoldAll();
     ExpectAllItems(stats.tDataInfoAvg, stats.tResultAvg, 32);
 }
 
-TEST_F(LotStatistics, CheckPointAveragesEnterTheStatistics) {
+TEST_F(LotStatisticsTest, CheckPointAveragesEnterTheStatistics) {
     const std::vector<CurvePoint> points = [] {
         std::vector<CurvePoint> pts(10);
         for (int i = 0; i < 10; ++i) {
@@ -161,7 +161,7 @@ TEST_F(LotStatistics, CheckPointAveragesEnterTheStatistics) {
     }
 }
 
-TEST_F(LotStatistics, SlotsOutsideTheLoadedSetChangeNothing) {
+TEST_F(LotStatisticsTest, SlotsOutsideTheLoadedSetChangeNothing) {
     AddSampleWithValue(5);
     DataInfoRecord info;
     ResultRecord result;
@@ -171,7 +171,7 @@ TEST_F(LotStatistics, SlotsOutsideTheLoadedSetChangeNothing) {
     ExpectAllItems(stats.tDataInfoStd, stats.tResultStd, -1);
 }
 
-TEST_F(LotStatistics, CalculatingTwiceGivesTheSameValues) {
+TEST_F(LotStatisticsTest, CalculatingTwiceGivesTheSameValues) {
     tSettings().ResultRows.KsAverage = 1;
     for (double v : {3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 2.0}) AddSampleWithValue(v);
     FoldAll();

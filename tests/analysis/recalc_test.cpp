@@ -24,7 +24,7 @@ std::vector<std::string> Cells(const ResultGridModel& g) {
     return cells;
 }
 
-struct CountingListener : ResultGridModel::Listener {
+struct RecalcListener : ResultGridModel::Listener {
     int grids = 0;
     int cells = 0;
     void GridChanged() override { ++grids; }
@@ -107,7 +107,7 @@ TEST_F(Recalc, TheGridRepaintsOnceUnderTheBusyPointer) {
     BuildResultGrid(lot);
     std::vector<std::string> busy;
     SetBusyPointer([&busy](bool on) { busy.push_back(on ? "busy" : "idle"); });
-    CountingListener listener;
+    RecalcListener listener;
     lot.grid.SetListener(&listener);
     RecalcAllResults(lot);
     EXPECT_EQ(busy, (std::vector<std::string>{"busy", "idle"}));

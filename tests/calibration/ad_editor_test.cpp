@@ -12,8 +12,8 @@
 namespace qirel {
 namespace {
 
-struct Rig {
-    Rig() { tables.fill(LinearisationTable::Defaults()); }
+struct AdEditorRig {
+    AdEditorRig() { tables.fill(LinearisationTable::Defaults()); }
     std::array<LinearisationTable, 3> tables;
     int saves = 0;
     std::function<bool()> Save() {
@@ -28,7 +28,7 @@ std::string Boxes(const AdEditor& e) {
 }
 
 TEST(AdEditor, EachTabShowsItsDefaults) {
-    Rig rig;
+    AdEditorRig rig;
     AdEditor e(rig.tables);
     for (const int channel : {0, 1}) {
         e.LoadChannel(channel);
@@ -45,7 +45,7 @@ TEST(AdEditor, EachTabShowsItsDefaults) {
 }
 
 TEST(AdEditor, PointsOfSegmentsThatAreOffCannotBeEdited) {
-    Rig rig;
+    AdEditorRig rig;
     AdEditor e(rig.tables);
     for (int k = 0; k < kAdPoints; ++k) EXPECT_EQ(e.PointUsable(k), k <= 1) << k;
     EXPECT_FALSE(e.SwitchUsable(0));
@@ -71,7 +71,7 @@ TEST(AdEditor, EvenDistribution) {
         {"4", "4", "0", "100", "-"},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        AdEditorRig rig;
         AdEditor e(rig.tables);
         e.CommitBox(0, c.x0);
         e.CommitBox(20, c.x10);
@@ -94,7 +94,7 @@ TEST(AdEditor, EvenDistribution) {
 // The even distribution starts from the numbers the boxes show, and keeps
 // its own numbers at full precision.
 TEST(AdEditor, EvenDistributionFromTheShownNumbers) {
-    Rig rig;
+    AdEditorRig rig;
     AdEditor e(rig.tables);
     e.Capture(0, 0.004);  // shows 0.00
     e.CommitBox(20, "3");
@@ -106,7 +106,7 @@ TEST(AdEditor, EvenDistributionFromTheShownNumbers) {
 
 TEST(AdEditor, CaptureKeepsFullPrecisionUntilTheBoxIsLeft) {
     for (const bool leftFirst : {false, true}) {
-        Rig rig;
+        AdEditorRig rig;
         AdEditor e(rig.tables);
         e.Capture(1, 1.23456);
         EXPECT_EQ(e.BoxText(2), "1.23");
@@ -140,7 +140,7 @@ TEST(AdEditor, InputsThatDoNotRiseAreRefused) {
         {"rising, but the next segment falls", "20", true, AdEditor::Adapted::Refused},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        AdEditorRig rig;
         const auto before = rig.tables;
         AdEditor e(rig.tables);
         e.SwitchCorrection(true);
@@ -160,7 +160,7 @@ TEST(AdEditor, InputsThatDoNotRiseAreRefused) {
 }
 
 TEST(AdEditor, AdaptStoresTheLinesOfTheSegmentsThatAreOn) {
-    Rig rig;
+    AdEditorRig rig;
     rig.tables[0].Slope[5] = 7;  // a segment that stays off keeps its line
     rig.tables[0].Intercept[5] = 3;
     rig.tables[0].InputValue[9] = 42;  // a point no segment that is on touches keeps its number
@@ -203,7 +203,7 @@ TEST(AdEditor, AdaptStoresTheLinesOfTheSegmentsThatAreOn) {
 }
 
 TEST(AdEditor, ChoosingAnotherTabDropsUnappliedEdits) {
-    Rig rig;
+    AdEditorRig rig;
     AdEditor e(rig.tables);
     e.CommitBox(3, "250");
     e.SwitchSegment(1, true);
@@ -224,7 +224,7 @@ TEST(AdEditor, ChoosingAnotherTabDropsUnappliedEdits) {
 }
 
 TEST(AdEditor, DisplacementTabStoresTheDisplacementTable) {
-    Rig rig;
+    AdEditorRig rig;
     AdEditor e(rig.tables);
     e.LoadChannel(1);
     e.CommitBox(3, "50");

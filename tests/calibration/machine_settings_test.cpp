@@ -18,8 +18,8 @@ namespace {
 
 // The records of one test, and a host that writes them into a folder and
 // logs what it was asked to do.
-struct Rig : MachineSettingsHost {
-    Rig() {
+struct MachineSettingsRig : MachineSettingsHost {
+    MachineSettingsRig() {
         settings = SettingsRecord{};
         setup = MachineSetupRecord::Defaults();
         ranges = RangeOutputRecord::Defaults();
@@ -50,7 +50,7 @@ struct Rig : MachineSettingsHost {
 };
 
 TEST(MachineSettingsForm, ShowsTheDefaults) {
-    Rig rig;
+    MachineSettingsRig rig;
     const MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
     EXPECT_EQ(f.txtDA, (std::array<std::string, 8>{"0", "0.0", "5000", "500.0", "500.0", "10.0", "0.20", "1"}));
     EXPECT_EQ(f.unit, "mm/min");
@@ -67,7 +67,7 @@ TEST(MachineSettingsForm, ShowsTheDefaults) {
 }
 
 TEST(MachineSettingsForm, StoredCodesTheListsDoNotHoldSelectNothing) {
-    Rig rig;
+    MachineSettingsRig rig;
     rig.settings.IndUnits.Length = 5;  // um is not offered
     rig.setup.CrossheadDir[2] = 5;     // neither 1 nor -1: the second item
     rig.ranges.MaxLoad = {0, 12.5, -3, 1000};
@@ -99,7 +99,7 @@ TEST(MachineSettingsForm, BoxesKeepTheirTextWhenLeft) {
 }
 
 TEST(MachineSettingsAdapt, SpeedOutputLineFromTheTwoPoints) {
-    Rig rig;
+    MachineSettingsRig rig;
     MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
     f.txtDA[kZeroOutputBox] = "1000";
     f.txtDA[kZeroValueBox] = "25.0";
@@ -136,7 +136,7 @@ TEST(MachineSettingsAdapt, PairsThatFixNoLineStoreNothing) {
         {"0", "0.0", "0", "0.0", SpeedPoints::EqualOutputs},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        MachineSettingsRig rig;
         ASSERT_TRUE(rig.SaveCalibration());
         ASSERT_TRUE(rig.SaveSettings());
         rig.calls.clear();
@@ -168,7 +168,7 @@ TEST(MachineSettingsAdapt, PairsThatFixNoLineStoreNothing) {
 
 TEST(MachineSettingsAdapt, LoadRangeOnlyWhenItsOptionWasClicked) {
     for (const bool clicked : {false, true}) {
-        Rig rig;
+        MachineSettingsRig rig;
         MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
         f.loadRange = 3;
         f.txtBuff = {"", "200.00", "", ""};
@@ -183,7 +183,7 @@ TEST(MachineSettingsAdapt, LoadRangeOnlyWhenItsOptionWasClicked) {
 }
 
 TEST(MachineSettingsAdapt, SignsDelayUnitsAndCommunication) {
-    Rig rig;
+    MachineSettingsRig rig;
     rig.setup.LoadSign[3] = 5;  // shown as "-", stored as -1
     rig.setup.ExtSign[4] = 0;   // hidden: written back as its combo shows it
     rig.settings.IndUnits.Length = 5;
@@ -215,7 +215,7 @@ TEST(MachineSettingsAdapt, SignsDelayUnitsAndCommunication) {
 TEST(MachineSettingsAdapt, SlaveResumesPollingMasterLeavesTheStreamingFlag) {
     int wakes = 0;
     for (const int type : {1, 0}) {
-        Rig rig;
+        MachineSettingsRig rig;
         rig.link.services.Wake = [&] { ++wakes; };
         rig.link.bStreaming = true;
         MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());

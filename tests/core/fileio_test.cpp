@@ -20,24 +20,13 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "support/folder_files.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Text(const fs::path& p) {
-    auto got = ReadWholeFile(p);
-    return got ? std::string(got->begin(), got->end()) : std::string("<unreadable>");
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 mode_t ModeOf(const fs::path& p) {
     struct stat st {};
@@ -72,14 +61,14 @@ TEST_P(FileIo, ReplaceLeavesOnlyTheNewContents) {
     auto p = dir.path() / "a.bin";
     ASSERT_TRUE(WriteFileAtomic(p, std::string_view("first")));
     ASSERT_TRUE(WriteFileAtomic(p, std::string_view("second!")));
-    EXPECT_EQ(Text(p), "second!");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(FileText(p), "second!");
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"a.bin"});
     // Empty contents, and a name too long to be repeated in a temporary name.
     const std::string longName(240, 'n');
     ASSERT_TRUE(WriteFileAtomic(dir.path() / longName, std::string_view("")));
     ASSERT_TRUE(WriteFileAtomic(dir.path() / longName, std::string_view("x")));
-    EXPECT_EQ(Text(dir.path() / longName), "x");
-    EXPECT_EQ(Names(dir.path()).size(), 2u);
+    EXPECT_EQ(FileText(dir.path() / longName), "x");
+    EXPECT_EQ(FolderNames(dir.path()).size(), 2u);
 }
 
 TEST_P(FileIo, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
@@ -92,7 +81,7 @@ TEST_P(FileIo, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
         ASSERT_EQ(::chmod(p.c_str(), mode), 0);
         ASSERT_TRUE(WriteFileAtomic(p, std::string_view("two")));
         EXPECT_EQ(ModeOf(p), mode) << std::oct << mode;
-        EXPECT_EQ(Text(p), "two");
+        EXPECT_EQ(FileText(p), "two");
     }
 }
 
@@ -108,14 +97,14 @@ TEST_P(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
 
     ASSERT_TRUE(WriteFileAtomic(dir.path() / "SetCh.cfg", std::string_view("new")));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "SetCh.cfg"));
-    EXPECT_EQ(Text(real), "new");
+    EXPECT_EQ(FileText(real), "new");
     EXPECT_EQ(ModeOf(real), 0600u);
 
     ASSERT_TRUE(WriteFileAtomic(dir.path() / "other" / "chained.cfg", std::string_view("newer")));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "other" / "chained.cfg"));
-    EXPECT_EQ(Text(real), "newer");
-    EXPECT_EQ(Names(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
-    EXPECT_EQ(Names(dir.path() / "other"), std::vector<std::string>{"chained.cfg"});
+    EXPECT_EQ(FileText(real), "newer");
+    EXPECT_EQ(FolderNames(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
+    EXPECT_EQ(FolderNames(dir.path() / "other"), std::vector<std::string>{"chained.cfg"});
 
     // A link to a file that does not exist: nothing is made where it points,
     // by a whole write or a piecewise one.
@@ -130,7 +119,7 @@ TEST_P(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
     }
     EXPECT_TRUE(fs::is_symlink(dir.path() / "later.cfg"));
     EXPECT_FALSE(fs::exists(dir.path() / "store" / "later.cfg"));
-    EXPECT_EQ(Names(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
+    EXPECT_EQ(FolderNames(dir.path() / "store"), std::vector<std::string>{"SetCh.cfg"});
 
     // A loop of links is a failure with its reason.
     fs::create_symlink("loop-b", dir.path() / "loop-a");
@@ -152,7 +141,7 @@ TEST_P(FileIo, ANewFileIsItsOwnersAloneWhenAskedAndAReplacedOneKeepsItsMode) {
     ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
     ASSERT_TRUE(WriteFileAtomic(own, std::string_view("b"), NewFileAccess::OwnerOnly));
     EXPECT_EQ(ModeOf(own), 0640u);
-    EXPECT_EQ(Text(own), "b");
+    EXPECT_EQ(FileText(own), "b");
 }
 
 TEST_P(FileIo, FailureKeepsTheOldFileLeavesNothingAndSaysWhy) {
@@ -190,8 +179,8 @@ TEST_P(FileIo, FailureKeepsTheOldFileLeavesNothingAndSaysWhy) {
     ::sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_FALSE(written);
     EXPECT_EQ(code, EFBIG);
-    EXPECT_EQ(Text(p), "the old contents");
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"data.dat", "taken"}));
+    EXPECT_EQ(FileText(p), "the old contents");
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"data.dat", "taken"}));
 }
 
 TEST_P(FileIo, NewFileNeverReplacesAName) {
@@ -199,13 +188,13 @@ TEST_P(FileIo, NewFileNeverReplacesAName) {
     ASSERT_TRUE(CreateNewFile(p, "one\r\n"));
     EXPECT_FALSE(CreateNewFile(p, "two\r\n"));
     EXPECT_EQ(LastFileErrorCode(), EEXIST);
-    EXPECT_EQ(Text(p), "one\r\n");
+    EXPECT_EQ(FileText(p), "one\r\n");
     // Not even through a link to a file that does not exist.
     fs::create_symlink("nowhere.csv", dir.path() / "link.csv");
     EXPECT_FALSE(CreateNewFile(dir.path() / "link.csv", "three\r\n"));
     EXPECT_EQ(LastFileErrorCode(), EEXIST);
     EXPECT_FALSE(fs::exists(dir.path() / "nowhere.csv"));
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"190704120000.csv", "link.csv"}));
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"190704120000.csv", "link.csv"}));
     EXPECT_FALSE(CreateNewFile(dir.path() / "missing" / "x.csv", "x"));
     EXPECT_EQ(LastFileErrorCode(), ENOENT);
 }
@@ -240,12 +229,12 @@ TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ::close(done[0]);
-        const std::string now = Text(p);
+        const std::string now = FileText(p);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         sawB += now == b;
-        leftBehind += Names(dir.path()).size() > 1;
+        leftBehind += FolderNames(dir.path()).size() > 1;
         SweepTemporaryFiles(dir.path());
-        ASSERT_EQ(Names(dir.path()), std::vector<std::string>{"SetCh.cfg"}) << "round " << round;
+        ASSERT_EQ(FolderNames(dir.path()), std::vector<std::string>{"SetCh.cfg"}) << "round " << round;
     }
     EXPECT_GT(sawB, 0);
     std::printf("killed writes: %d of 40 left the new contents, %d left a temporary file\n", sawB, leftBehind);
@@ -280,7 +269,7 @@ TEST(FileIoSweep, RemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
     want.push_back(linkName);
     want.push_back(folderName);
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(Names(dir.path()), want);
+    EXPECT_EQ(FolderNames(dir.path()), want);
     EXPECT_TRUE(IsTemporaryFileName(gone[0]));
     EXPECT_FALSE(IsTemporaryFileName("SetCh.cfg"));
     EXPECT_EQ(SweepTemporaryFiles(dir.path() / "missing"), 0);

@@ -9,6 +9,7 @@
 #include "core/leftover_files.h"
 #include "core/recording_journal.h"
 #include "sample_test_support.h"
+#include "support/folder_files.h"
 
 using namespace qirel;
 using namespace qirel::sampletest;
@@ -35,13 +36,6 @@ Bytes Sample(const std::string& date, int points) {
 
 void Write(const fs::path& p, const Bytes& b) { ASSERT_TRUE(WriteFileAtomic(p, b)); }
 
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class LeftoverTest : public SampleTest {
 protected:
     void SetUp() override {
@@ -63,8 +57,8 @@ TEST_F(LeftoverTest, TheSweepKeepsCompleteSamplesOnly) {
     Write(dir.path() / KilledWriteName("SetCh.cfg"), Bytes(7000, 0));
     Write(dir.path() / KilledWriteName("ANALOG.$$$"), whole);
     EXPECT_EQ(SweepLeftoverFiles(dir.path()), 2);
-    EXPECT_EQ(Names(data), std::vector<std::string>{KilledWriteName("Noname_001.dat")});
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{KilledWriteName("ANALOG.$$$"), "Data"}));
+    EXPECT_EQ(FolderNames(data), std::vector<std::string>{KilledWriteName("Noname_001.dat")});
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{KilledWriteName("ANALOG.$$$"), "Data"}));
 }
 
 TEST_F(LeftoverTest, SamplesOfOneTestAreOneTheLongest) {

@@ -16,7 +16,6 @@ using namespace qirel::sampletest;
 
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(QIREL_SOURCE_DIR) / "tests/core/data";
 
 class LoadedSamplesTest : public SampleTest {
 protected:
@@ -427,7 +426,7 @@ TEST_F(LoadedSamplesTest, StoredPointsComeBackBitForBitInEveryUnit) {
         for (std::int16_t load = 0; load <= 6; ++load) {
             for (std::int16_t length = 0; length <= 5; ++length) {
                 for (std::int16_t time : {length % 2 == 0 ? 0 : 1, 3}) {
-                    SCOPED_TRACE(testing::Message() << extra.name << ": load unit " << load << ", length unit "
+                    SCOPED_TRACE(::testing::Message() << extra.name << ": load unit " << load << ", length unit "
                                                     << length << ", time unit " << time);
                     tSettings().Units.Load = load;
                     tSettings().Units.Length = length;

@@ -6,20 +6,10 @@
 
 #include "core/fileio.h"
 #include "core/lot_list.h"
+#include "support/folder_files.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
-
-namespace {
-
-std::string ReadText(const std::filesystem::path& p) {
-    auto b = ReadWholeFile(p);
-    return b ? std::string(b->begin(), b->end()) : std::string("<unreadable>");
-}
-
-void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
-
-}  // namespace
 
 TEST(LotList, NamesWithoutFolderInSlotOrderWithCrLf) {
     TempDir dir;
@@ -30,11 +20,11 @@ TEST(LotList, NamesWithoutFolderInSlotOrderWithCrLf) {
     const std::string lot = d + "/lot1.lot";
     ASSERT_TRUE(WriteLotList(lot, paths));
     // A vanished file gives an empty line; Hangul is written in code page 949.
-    EXPECT_EQ(ReadText(lot), "A.dat\r\nB.dat\r\nC.dat\r\n\r\n\xc7\xd1\xb1\xdb.dat\r\n");
+    EXPECT_EQ(FileText(lot), "A.dat\r\nB.dat\r\nC.dat\r\n\r\n\xc7\xd1\xb1\xdb.dat\r\n");
     ASSERT_TRUE(WriteLotList(lot, std::vector<std::string>{d + "/C.dat"}));  // replaced, no question
-    EXPECT_EQ(ReadText(lot), "C.dat\r\n");
+    EXPECT_EQ(FileText(lot), "C.dat\r\n");
     ASSERT_TRUE(AppendLotLine(lot, d + "/D.dat"));
-    EXPECT_EQ(ReadText(lot), "C.dat\r\nD.dat\r\n");
+    EXPECT_EQ(FileText(lot), "C.dat\r\nD.dat\r\n");
     EXPECT_FALSE(WriteLotList(d + "/missing/x.lot", paths));
 }
 

@@ -17,7 +17,6 @@ using namespace qirel::sampletest;
 
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(QIREL_SOURCE_DIR) / "tests/core/data";
 
 void Record(Recording& rec, int n, double offset = 0) {
     for (int i = 0; i < n; ++i) {

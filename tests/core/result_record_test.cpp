@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "core/record_bytes.h"
 #include "core/result_record.h"
 
 using namespace qirel;
+using qirel::testing::F64At;
+using qirel::testing::I16At;
+using qirel::testing::I32At;
 
 namespace {
 
@@ -56,16 +58,6 @@ ResultRecord FilledRecord() {
     r.CurveArea = 84;
     return r;
 }
-
-double F64At(const Bytes& b, std::size_t off) {
-    double v;
-    std::memcpy(&v, b.data() + off, 8);
-    return v;
-}
-std::int32_t I32At(const Bytes& b, std::size_t off) {
-    return static_cast<std::int32_t>(b[off] | b[off + 1] << 8 | b[off + 2] << 16 | b[off + 3] << 24);
-}
-std::int16_t I16At(const Bytes& b, std::size_t off) { return static_cast<std::int16_t>(b[off] | b[off + 1] << 8); }
 
 }  // namespace
 

@@ -82,6 +82,9 @@ inline std::vector<CurvePoint> Curve(const std::vector<double>& loads) {
     return pts;
 }
 
+// Files the tests compare with, in the source tree.
+inline const std::filesystem::path kFixtures = std::filesystem::path(QIREL_SOURCE_DIR) / "tests/core/data";
+
 inline std::string ReadText(const std::filesystem::path& p) {
     auto b = ReadWholeFile(p);
     return b ? std::string(b->begin(), b->end()) : std::string("<missing>");

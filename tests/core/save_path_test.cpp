@@ -5,13 +5,12 @@
 #include "core/save_path.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
+#include "support/folder_files.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
 
 namespace {
-
-void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
 
 class SavePathTest : public ::testing::Test {
 protected:

@@ -26,6 +26,7 @@
 #include "core/result_record.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "support/folder_files.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -44,18 +45,6 @@ int InChild(const std::function<bool()>& fn) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Text(const fs::path& p) {
-    auto got = ReadWholeFile(p);
-    return got ? std::string(got->begin(), got->end()) : std::string("<unreadable>");
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 TEST(SpecialFiles, APipeInAFilesPlaceIsRefusedAtOnceByEveryReader) {
@@ -143,7 +132,7 @@ TEST(SpecialFiles, NoWriteOrAppendReachesWhereALinkPoints) {
         {"ERP line under a name a link to no file takes", "190704101112.csv", "new.csv",
          [](const fs::path& data, const fs::path&) {
              const std::string written = WriteErpFile(data.string(), LocalStamp{2019, 7, 4, 10, 11, 12}, "line\r\n");
-             return written == (data / "190704101112_2.csv").string() && Text(written) == "line\r\n";
+             return written == (data / "190704101112_2.csv").string() && FileText(written) == "line\r\n";
          }},
     };
     for (const Write& w : writes) {
@@ -156,8 +145,8 @@ TEST(SpecialFiles, NoWriteOrAppendReachesWhereALinkPoints) {
         fs::create_symlink(outside / w.target, file);
 
         EXPECT_TRUE(w.run(data, file)) << w.what;
-        EXPECT_EQ(Names(outside), std::vector<std::string>{"target.txt"}) << w.what;
-        EXPECT_EQ(Text(outside / "target.txt"), "keep") << w.what;
+        EXPECT_EQ(FolderNames(outside), std::vector<std::string>{"target.txt"}) << w.what;
+        EXPECT_EQ(FileText(outside / "target.txt"), "keep") << w.what;
         EXPECT_TRUE(fs::is_symlink(file)) << w.what;
     }
 }

@@ -138,7 +138,7 @@ TEST_F(StrengthTest, DegenerateSizesGiveZeroOrAFiniteValue) {
                 for (std::int16_t unit : {std::int16_t{5}, std::int16_t{35}}) {
                     const StrengthFormula formula(info, unit, kind, tSettings().Units.Length, tSettings().Units.Area);
                     for (double load : loads) {
-                        SCOPED_TRACE(testing::Message() << "kind " << kind << " " << size.name << " in place "
+                        SCOPED_TRACE(::testing::Message() << "kind " << kind << " " << size.name << " in place "
                                                         << which << " unit " << unit << " load " << load);
                         const double s = ComputeStrength(load, info, unit);
                         EXPECT_TRUE(std::isfinite(s)) << s;

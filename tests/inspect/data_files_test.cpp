@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Bytes FileBytes(const fs::path& p) {
-    auto b = ReadWholeFile(p);
-    return b ? *b : Bytes{};
-}
 void PutText(const fs::path& p, std::string_view text) { ASSERT_TRUE(WriteFileAtomic(p, text)); }
 
 // A header, results and points with the values that are easy to lose: texts in
@@ -64,7 +60,7 @@ Sample AwkwardSample(int n) {
     return s;
 }
 
-QJsonArray PointsJson(const std::vector<CurvePoint>& points, std::size_t n) {
+QJsonArray ExpectedPointsJson(const std::vector<CurvePoint>& points, std::size_t n) {
     QJsonArray a;
     for (std::size_t i = 0; i < n && i < points.size(); ++i) a.append(ToJson(points[i]));
     return a;
@@ -85,7 +81,7 @@ TEST(InspectDataFile, DumpShowsTheWritersFileAndWritingTheDumpBackGivesTheSameBy
     EXPECT_EQ(dump.json["pointCount"].toInt(), 1000);
     EXPECT_EQ(dump.json["header"], ToJson(s.info));
     EXPECT_EQ(dump.json["result"], ToJson(s.result));
-    EXPECT_EQ(dump.json["points"], PointsJson(s.points, 1000));
+    EXPECT_EQ(dump.json["points"], ExpectedPointsJson(s.points, 1000));
 
     // The dump, written back by the program's writer, is the same file.
     const fs::path json = dir.path() / "dump.json";
@@ -99,7 +95,7 @@ TEST(InspectDataFile, DumpShowsTheWritersFileAndWritingTheDumpBackGivesTheSameBy
     const ToolRun few = RunTool({"dump", Arg(file), "--points", "3"});
     ASSERT_EQ(few.code, 0) << few.err;
     EXPECT_EQ(few.json["pointCount"].toInt(), 1000);
-    EXPECT_EQ(few.json["points"], PointsJson(s.points, 3));
+    EXPECT_EQ(few.json["points"], ExpectedPointsJson(s.points, 3));
 }
 
 TEST(InspectDataFile, WriteDatThenDumpGivesTheDescribedHeaderResultsAndPoints) {
@@ -199,7 +195,7 @@ TEST(InspectDataFile, DamagedFilesAndBadDescriptionsEndWithAMessage) {
     const ToolRun partial = RunTool({"dump", Arg(d / "partial.dat")});
     ASSERT_TRUE(partial.jsonOk);
     EXPECT_EQ(partial.json["pointCount"].toInt(), 3);
-    EXPECT_EQ(partial.json["points"], PointsJson(s.points, 3));
+    EXPECT_EQ(partial.json["points"], ExpectedPointsJson(s.points, 3));
 }
 
 TEST(InspectTextFiles, ATextSampleAndALotListShowWhatTheProgramReads) {

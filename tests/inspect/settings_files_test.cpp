@@ -27,10 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Bytes FileBytes(const fs::path& p) {
-    auto b = ReadWholeFile(p);
-    return b ? *b : Bytes{};
-}
 void PutBytes(const fs::path& p, const Bytes& b) { ASSERT_TRUE(WriteFileAtomic(p, std::span<const std::uint8_t>(b))); }
 
 InfoUnits DefaultDisplayUnits() {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/fileio.h"
+
 namespace qirel::testing {
 
 struct ToolRun {
@@ -44,5 +46,8 @@ inline ToolRun RunTool(const QStringList& args) {
 }
 
 inline QString Arg(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// A file's bytes; none when it cannot be read.
+inline Bytes FileBytes(const std::filesystem::path& p) { return ReadWholeFile(p).value_or(Bytes{}); }
 
 }  // namespace qirel::testing

@@ -9,9 +9,12 @@
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/reading_dispatch.h"
+#include "machine/framing.h"
 
 namespace qirel {
 namespace {
+
+using namespace framing;
 
 class FakePort : public CommandPort {
 public:
@@ -26,8 +29,6 @@ public:
     }
 };
 
-const std::string STX = "\x02";
-const std::string ETX = "\x03";
 std::string Framed(const std::string& body) { return STX + body + ETX; }
 
 class CommLinkTest : public ::testing::Test {

@@ -27,8 +27,8 @@ public:
 };
 
 // Equal units, filters off, no delay, sign 1, no offset: the values pass as they are.
-struct Rig {
-    Rig() {
+struct ConditioningRig {
+    ConditioningRig() {
         settings.IndUnits.Load = settings.Units.Load = 3;
         settings.IndUnits.Length = settings.Units.Length = 0;
         settings.TestKind = 0;
@@ -37,7 +37,7 @@ struct Rig {
         ranges = RangeOutputRecord::Defaults();
         tables.fill(LinearisationTable::Defaults());
     }
-    Rig(const Rig&) = delete;
+    ConditioningRig(const ConditioningRig&) = delete;
 
     bool Polled(const std::string& frame) { return c.TakePolled(Change232Buff_T0(frame), &labels); }
     bool Streamed(const std::string& frame) { return c.TakeStreamed(Change232Buff_T4(frame), &labels); }
@@ -63,7 +63,7 @@ LinearisationTable ThreePointTable() {
     return t;
 }
 
-class ConditioningTest : public ::testing::Test, public Rig {};
+class ConditioningTest : public ::testing::Test, public ConditioningRig {};
 
 TEST_F(ConditioningTest, DelayLineGivesTheValueOfNMinusOneCallsBefore) {
     struct Case {
@@ -233,29 +233,29 @@ TEST(MonitorShow, FormatsByFrameDecimalsOrByTheGraphWhenUnitsDiffer) {
 TEST(Conditioning, PolledFrames) {
     struct Case {
         const char* name;
-        std::function<void(Rig&)> setting;
+        std::function<void(ConditioningRig&)> setting;
         std::string frame;
         std::array<double, 3> raw, cur;
         std::vector<std::pair<int, std::string>> shown;
     };
-    const auto none = [](Rig&) {};
+    const auto none = [](ConditioningRig&) {};
     const std::array<double, 3> start{-9, -9, -9};
     const Case cases[] = {
         {"load", none, "L0 +0012342", {12.34, -9, -9}, {12.34, -9, -9}, {{0, "12.34 "}}},
         {"displacement with sign -1",
-         [](Rig& t) { t.setup.DispSign[0] = -1; },
+         [](ConditioningRig& t) { t.setup.DispSign[0] = -1; },
          "S0 -0050003",
          {-9, -5, -9},
          {-9, 5, -9},
          {{1, "5.000 "}}},
         {"displacement less the offset",
-         [](Rig& t) { t.settings.DispOffset = 0.25; },
+         [](ConditioningRig& t) { t.settings.DispOffset = 0.25; },
          "S0 +0010003",
          {-9, 1, -9},
          {-9, 0.75, -9},
          {{1, "0.750 "}}},
         {"extension less the offset",
-         [](Rig& t) { t.settings.DispOffset = 0.25; },
+         [](ConditioningRig& t) { t.settings.DispOffset = 0.25; },
          "S1 +0010003",
          {-9, -9, 1},
          {-9, -9, 0.75},
@@ -268,31 +268,31 @@ TEST(Conditioning, PolledFrames) {
         {"lower-case head", none, "l0 +0012342", start, start, {}},
         {"a streamed start in a polled frame", none, "D0 +0012342", start, start, {}},
         {"ExtSelect 0: S0 only shown",
-         [](Rig& t) { t.ranges.ExtSelect = 0; },
+         [](ConditioningRig& t) { t.ranges.ExtSelect = 0; },
          "S0 +0010003",
          start,
          start,
          {{1, "-9.000 "}}},
         {"ExtSelect 0: S1 is the displacement",
-         [](Rig& t) { t.ranges.ExtSelect = 0; },
+         [](ConditioningRig& t) { t.ranges.ExtSelect = 0; },
          "S1 +0010003",
          {-9, 1, -9},
          {-9, 1, -9},
          {{2, "-9.000 "}}},
         {"ExtSelect 2: nothing stored, still shown",
-         [](Rig& t) { t.ranges.ExtSelect = 2; },
+         [](ConditioningRig& t) { t.ranges.ExtSelect = 2; },
          "S1 +0010003",
          start,
          start,
          {{2, "-9.000 "}}},
         {"load correction",
-         [](Rig& t) { t.tables[0] = ThreePointTable(); },
+         [](ConditioningRig& t) { t.tables[0] = ThreePointTable(); },
          "L0 +0001501",
          {15, -9, -9},
          {350, -9, -9},
          {{0, "350.0 "}}},
         {"newton to kgf, graph decimals",
-         [](Rig& t) {
+         [](ConditioningRig& t) {
              t.settings.Units.Load = 1;
              t.settings.Graph[0].Decimals[0] = 3;
          },
@@ -303,7 +303,7 @@ TEST(Conditioning, PolledFrames) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Rig r;
+        ConditioningRig r;
         k.setting(r);
         r.raw = r.cur = start;
         EXPECT_TRUE(r.Polled(k.frame));
@@ -386,33 +386,33 @@ TEST_F(ConditioningTest, SignsOfTheCurrentTestKind) {
 TEST(Conditioning, DamagedSettingsEndTheFrameAtTheirStep) {
     struct Case {
         const char* name;
-        std::function<void(Rig&)> damage;
+        std::function<void(ConditioningRig&)> damage;
         std::string frame;
         std::array<double, 3> raw, cur;
         std::size_t shown;
     };
     const std::array<double, 3> start{-9, -9, -9};
     const Case cases[] = {
-        {"delay 0, polled", [](Rig& r) { r.setup.DispDelay = 0; }, "S0 +0010003", start, start, 0},
-        {"delay 52, streamed", [](Rig& r) { r.setup.DispDelay = 52; }, "D0 +0012342 +0005003 -0001251", start, start, 0},
+        {"delay 0, polled", [](ConditioningRig& r) { r.setup.DispDelay = 0; }, "S0 +0010003", start, start, 0},
+        {"delay 52, streamed", [](ConditioningRig& r) { r.setup.DispDelay = 52; }, "D0 +0012342 +0005003 -0001251", start, start, 0},
         {"load window 0",
-         [](Rig& r) { r.setup.FilterOn[0] = -1, r.setup.FilterLen[0] = 0; },
+         [](ConditioningRig& r) { r.setup.FilterOn[0] = -1, r.setup.FilterLen[0] = 0; },
          "L0 +0012342", start, start, 0},
         {"extension window 101, streamed",
-         [](Rig& r) { r.setup.FilterOn[2] = -1, r.setup.FilterLen[2] = 101; },
+         [](ConditioningRig& r) { r.setup.FilterOn[2] = -1, r.setup.FilterLen[2] = 101; },
          "D0 +0012342 +0005003 -0001251", start, start, 0},
-        {"test kind 10, polled load", [](Rig& r) { r.settings.TestKind = 10; }, "L0 +0012342", {12.34, -9, -9}, start, 0},
-        {"test kind -1, polled extension", [](Rig& r) { r.settings.TestKind = -1; }, "S1 +0010003", {-9, -9, 1}, start, 0},
+        {"test kind 10, polled load", [](ConditioningRig& r) { r.settings.TestKind = 10; }, "L0 +0012342", {12.34, -9, -9}, start, 0},
+        {"test kind -1, polled extension", [](ConditioningRig& r) { r.settings.TestKind = -1; }, "S1 +0010003", {-9, -9, 1}, start, 0},
         {"test kind 10, streamed",
-         [](Rig& r) { r.settings.TestKind = 10; },
+         [](ConditioningRig& r) { r.settings.TestKind = 10; },
          "D0 +0012342 +0005003 -0001251", {12.34, 0.5, -12.5}, start, 0},
         {"test kind 10, units differ: decimals of the kind",
-         [](Rig& r) { r.settings.TestKind = 10, r.settings.Units.Length = 1, r.setup.DispSign[9] = 1; },
+         [](ConditioningRig& r) { r.settings.TestKind = 10, r.settings.Units.Length = 1, r.setup.DispSign[9] = 1; },
          "D0 +0012342 +0005003 -0001251", {12.34, 0.05, -1.25}, start, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Rig r;
+        ConditioningRig r;
         k.damage(r);
         r.raw = r.cur = start;
         const bool streamed = k.frame[0] == 'D';
@@ -426,7 +426,7 @@ TEST(Conditioning, DamagedSettingsEndTheFrameAtTheirStep) {
         EXPECT_EQ(r.c.FramesTaken(), 0);
     }
     // With units that differ only in length, a kind of 10 still lets the load label through.
-    Rig r;
+    ConditioningRig r;
     r.settings.TestKind = 10;
     r.settings.Units.Length = 1;
     EXPECT_FALSE(r.Polled("L0 +0012342"));  // no sign for kind 10

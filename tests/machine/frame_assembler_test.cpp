@@ -10,9 +10,12 @@
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
 #include "machine/live_readings.h"
+#include "machine/framing.h"
 
 namespace qirel {
 namespace {
+
+using namespace framing;
 
 std::vector<std::string> gFrames;
 
@@ -27,7 +30,7 @@ void FailOnNegative(std::string& rs232Buff, std::int32_t& rs232Cnt) {
     gFrames.push_back(rs232Buff);
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& s) {
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
@@ -43,14 +46,13 @@ protected:
     std::vector<std::string> Feed(const std::string& input, std::int16_t commType, std::size_t piece) {
         SetUp();
         for (std::size_t i = 0; i < input.size(); i += piece)
-            AssembleFrames(live.link, live.tFrameStats, Bytes(input.substr(i, piece)), commType, &Collect);
+            AssembleFrames(live.link, live.tFrameStats, AsBytes(input.substr(i, piece)), commType, &Collect);
         return gFrames;
     }
     std::vector<std::string> history;
     LiveReadings live;
 };
 
-const std::string STX = "\x02", ETX = "\x03", EOT = "\x04", ACK = "\x06";
 const std::string kLoad = "L0 +0012342";  // 11 characters
 const std::string kDisp = "S0 +0050003";
 const std::string kStream = "D0 +0012342 +0005003 -0001251";  // 29 characters
@@ -101,11 +103,11 @@ TEST_F(FrameAssemblerTest, AcksAreCountedAndCannotGrowTheCollection) {
     SetUp();
     const std::string acks = "L" + std::string(100, '\x06');
     for (char c : acks) {
-        AssembleFrames(live.link, live.tFrameStats, Bytes(std::string(1, c)), kIndicatorPolled, &Collect);
+        AssembleFrames(live.link, live.tFrameStats, AsBytes(std::string(1, c)), kIndicatorPolled, &Collect);
         EXPECT_LT(live.link.tCommBuf.RecvCount, 16);
         EXPECT_EQ(live.link.tCommBuf.RecvText.size(), static_cast<std::size_t>(live.link.tCommBuf.RecvCount));
     }
-    AssembleFrames(live.link, live.tFrameStats, Bytes(kLoad + ETX), kIndicatorPolled, &Collect);
+    AssembleFrames(live.link, live.tFrameStats, AsBytes(kLoad + ETX), kIndicatorPolled, &Collect);
     EXPECT_EQ(gFrames, std::vector<std::string>{kLoad});
 }
 
@@ -113,10 +115,10 @@ TEST_F(FrameAssemblerTest, CollectionIsCutWhenItReachesLengthPlusFive) {
     for (std::int16_t commType : {kIndicatorPolled, kIndicatorStreams}) {
         SetUp();
         const std::int32_t cap = FrameLength(commType) + 5;
-        AssembleFrames(live.link, live.tFrameStats, Bytes("L" + std::string(static_cast<std::size_t>(cap - 2), '0')), commType, &Collect);
+        AssembleFrames(live.link, live.tFrameStats, AsBytes("L" + std::string(static_cast<std::size_t>(cap - 2), '0')), commType, &Collect);
         EXPECT_EQ(live.link.tCommBuf.Collecting, -1);
         EXPECT_EQ(live.link.tCommBuf.RecvCount, cap - 1);
-        AssembleFrames(live.link, live.tFrameStats, Bytes("0"), commType, &Collect);
+        AssembleFrames(live.link, live.tFrameStats, AsBytes("0"), commType, &Collect);
         EXPECT_EQ(live.link.tCommBuf.Collecting, 0);
         EXPECT_EQ(live.link.tCommBuf.RecvCount, 0);
         EXPECT_TRUE(live.link.tCommBuf.RecvText.empty());
@@ -143,7 +145,7 @@ TEST_F(FrameAssemblerTest, SameFramesHoweverTheBytesAreCut) {
     SetUp();
     for (std::size_t i = 0; i < input.size();) {
         const std::size_t n = 1 + rng() % 40;
-        AssembleFrames(live.link, live.tFrameStats, Bytes(input.substr(i, n)), kIndicatorPolled, &Collect);
+        AssembleFrames(live.link, live.tFrameStats, AsBytes(input.substr(i, n)), kIndicatorPolled, &Collect);
         i += n;
     }
     EXPECT_EQ(gFrames, whole);
@@ -157,7 +159,7 @@ TEST_F(FrameAssemblerTest, ArbitraryBytesKeepTheCollectionBounded) {
         for (int round = 0; round < 2000; ++round) {
             std::string chunk(1 + rng() % 50, '\0');
             for (char& c : chunk) c = static_cast<char>(rng() % 8 == 0 ? "DLS\x02\x03\x04\x06"[rng() % 7] : rng() % 256);
-            AssembleFrames(live.link, live.tFrameStats, Bytes(chunk), commType, &Collect);
+            AssembleFrames(live.link, live.tFrameStats, AsBytes(chunk), commType, &Collect);
             ASSERT_LT(live.link.tCommBuf.RecvText.size(), cap);
         }
         for (const std::string& f : gFrames) {
@@ -171,7 +173,7 @@ TEST_F(FrameAssemblerTest, FailingHandlerLosesOnlyItsFrameAndIsLoggedOncePerRun)
     const std::string bad = "L0 -0000012";
     const std::string input = STX + kLoad + ETX + STX + bad + ETX + STX + kDisp + ETX + STX + bad + ETX + STX + bad +
                               ETX + STX + kLoad + ETX;
-    AssembleFrames(live.link, live.tFrameStats, Bytes(input), kIndicatorPolled, &FailOnNegative);
+    AssembleFrames(live.link, live.tFrameStats, AsBytes(input), kIndicatorPolled, &FailOnNegative);
     EXPECT_EQ(gFrames, (std::vector<std::string>{kLoad, kDisp, kLoad}));
     EXPECT_EQ(live.tFrameStats.HandlerFailures, 3);
     EXPECT_EQ(history, (std::vector<std::string>{"Frame Error: negative", "Frame Error: negative"}));
@@ -183,14 +185,14 @@ TEST_F(FrameAssemblerTest, HandOverCountsFramesAndKeepsTheLastOfEachKind) {
     live.tFrameHandover = {};
     live.link.bReplyReceived = false;
     const std::string input = STX + kLoad + ETX + STX + kDisp + ETX + STX + "L0 +0000011" + ETX;
-    live.Receive(Bytes(input), kIndicatorPolled);
+    live.Receive(AsBytes(input), kIndicatorPolled);
     EXPECT_EQ(live.tFrameHandover.Count, 3);
     EXPECT_EQ(live.tFrameHandover.CountL, 2);
     EXPECT_EQ(live.tFrameHandover.CountS, 1);
     EXPECT_EQ(live.tFrameHandover.LastL, "L0 +0000011");
     EXPECT_EQ(live.tFrameHandover.LastS, kDisp);
     EXPECT_TRUE(live.link.bReplyReceived);
-    live.Receive(Bytes(kStream + ETX), kIndicatorStreams);
+    live.Receive(AsBytes(kStream + ETX), kIndicatorStreams);
     EXPECT_EQ(live.tFrameHandover.CountD, 1);
     EXPECT_EQ(live.tFrameHandover.LastD, kStream);
 }

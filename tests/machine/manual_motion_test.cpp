@@ -14,7 +14,7 @@ namespace qirel {
 namespace {
 
 // Records everything the controls ask of the window and the files, in order.
-struct FakeHost : ManualMotionHost {
+struct FakeMotionHost : ManualMotionHost {
     std::vector<std::string> log;
     std::vector<std::string> sent;
     int slider = 99;
@@ -49,7 +49,7 @@ protected:
     std::array<LinearisationTable, 3> tables{};
     std::array<double, 3> raw{}, cur{}, prev{1, 2, 3};
     Conditioner conditioner{{&settings, &setup, &ranges, &tables}, {&raw, &cur}};
-    FakeHost host;
+    FakeMotionHost host;
     ManualMotion m{{&settings, &setup, &ranges, &conditioner, &prev}, host};
 };
 

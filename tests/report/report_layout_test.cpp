@@ -208,7 +208,7 @@ TEST_F(Report, TheHeaderBandAndTheApprovalBoxStandWhereThePageSaysInBothOrientat
         {true, false, 5, 350, {2250, 2050, 1850, 1650, 1450, 1250, 1200}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "approval " << c.approval << " landscape " << c.landscape << " n " << c.count);
+        SCOPED_TRACE(::testing::Message() << "approval " << c.approval << " landscape " << c.landscape << " n " << c.count);
         tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
         tSettings().Print.Landscape = c.landscape ? 1 : 0;
         tSettings().Print.ApprovalCount = static_cast<std::int16_t>(c.count);
@@ -312,7 +312,7 @@ TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
         {10, 0, false, 5}, {5, 0, false, 3}, {0, 0, false, 0}, {0, 1, false, 5}, {10, 0, true, 5}, {0, 0, true, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.titled << " titled, apart " << c.apart << ", remark " << c.remark);
+        SCOPED_TRACE(::testing::Message() << c.titled << " titled, apart " << c.apart << ", remark " << c.remark);
         tDataInfo() = DataInfoRecord{};
         for (int i = 0; i < c.titled; ++i) {
             tDataInfo().Title[static_cast<std::size_t>(i)].assign("Title" + std::to_string(i));

@@ -199,7 +199,7 @@ TEST_F(TextExportTest, EveryCellIsTheTextOfItsValue) {
             if (k > 0) layout.decimals[static_cast<std::size_t>(k)] = (k + shift) % 6;
         }
         for (int fileKind : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << "decimals shifted by " << shift << ", file kind " << fileKind);
+            SCOPED_TRACE(::testing::Message() << "decimals shifted by " << shift << ", file kind " << fileKind);
             std::string want = EncodeTextExport(layout, fileKind, {});
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 for (std::size_t j = 0; j < layout.columns.size(); ++j) {

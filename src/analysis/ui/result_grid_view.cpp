@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "core/ui/qt_text.h"
+
 #include <algorithm>
 
 namespace qirel {
@@ -13,8 +15,6 @@ namespace {
 
 // The window works in twips; a logical pixel is 15 of them.
 int Pixels(int twips) { return (std::max(twips, 0) + 7) / 15; }
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QColor FromGridColor(GridColor c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/prompts.h"
+#include "core/ui/qt_text.h"
 
 class QBoxLayout;
 class QLineEdit;
@@ -21,8 +22,6 @@ namespace qirel {
 // Rows of items: 270 twips apart, with a gap of 90 twips between groups.
 inline constexpr int kSetupRowHeight = 20;
 inline constexpr int kSetupGroupGap = 6;
-
-inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The extra space before the first row of a group.
 inline QSpacerItem* GroupGap() { return new QSpacerItem(0, kSetupGroupGap, QSizePolicy::Minimum, QSizePolicy::Fixed); }

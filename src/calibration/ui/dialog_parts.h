@@ -10,6 +10,7 @@
 
 #include "calibration/calibration_lock.h"
 #include "core/prompts.h"
+#include "core/ui/qt_text.h"
 
 class QBoxLayout;
 class QDialog;
@@ -21,7 +22,6 @@ class QWidget;
 
 namespace qirel {
 
-inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 // The name of a control of an array: "txtDA(3)".
 inline QString Indexed(const char* name, int index) {

@@ -11,16 +11,16 @@
 
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "graph/output_surface.h"
 #include "graph/tick_layout.h"
+#include "graph/ui/frame_titles.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Window geometry in twips, placed in pixels.
 int Px(int twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -29,8 +29,6 @@ void Place(QWidget* w, int left, int top, int width, int height) { w->setGeometr
 constexpr std::array<LanguageText, kColorQuantities> kQuantities{
     {{"하중", "Load"}, {"변위", "Disp"}, {"강도", "Strength"}, {"신율", "Elong"}}};
 constexpr std::array<const char*, kColorQuantities> kQuantityName = {"load", "displacement", "strength", "elongation"};
-
-void Blue(QGroupBox* g) { g->setStyleSheet("QGroupBox::title { color: rgb(0, 0, 255); }"); }
 
 // A colour label: white, single border, centred, the colour as its text colour.
 QLabel* ColorLabel(const QString& text, QWidget* parent) {
@@ -73,7 +71,7 @@ void dlgSetLineColor::BuildControls() {
 
     fraTemp = new QGroupBox(this);
     fraTemp->setObjectName("fraTemp");
-    Blue(fraTemp);
+    BlueTitle(fraTemp);
     Place(fraTemp, 120, 120, 6015, 3855);
     for (int s = 0; s < kColorSlots; ++s) {
         auto*& t = lblTitle[static_cast<std::size_t>(s)];
@@ -107,7 +105,7 @@ void dlgSetLineColor::BuildControls() {
 
     fraSline = new QGroupBox("Line Width", this);
     fraSline->setObjectName("fraSline");
-    Blue(fraSline);
+    BlueTitle(fraSline);
     Place(fraSline, 3120, 4080, 3015, 975);
     static const char* const kWidthTitles[2] = {"Screen:", "Print:"};
     for (int i = 0; i < 2; ++i) {

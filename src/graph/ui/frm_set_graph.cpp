@@ -15,16 +15,17 @@
 
 #include "core/test_kinds.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "graph/graph_setup.h"
 #include "graph/tick_layout.h"
+#include "graph/ui/frame_titles.h"
 #include "graph/ui/painter_surface.h"
 
 namespace qirel {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr std::array<const char*, 5> kQuantityNames = {"load", "displacement", "strength", "elongation", "time"};
@@ -54,7 +55,6 @@ void Blue(QWidget* w) {
 }
 
 // A group box whose title alone is blue (its controls keep their colours).
-void BlueTitle(QGroupBox* g) { g->setStyleSheet("QGroupBox::title { color: rgb(0, 0, 255); }"); }
 
 QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& accessible, int maxLength,
                    Qt::Alignment align, int width) {

@@ -12,6 +12,7 @@
 #include "core/language.h"
 #include "core/settings_record.h"
 #include "core/test_kinds.h"
+#include "core/ui/qt_text.h"
 #include "machine/break_setup.h"
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
@@ -21,8 +22,6 @@
 namespace qirel {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Where the pictures start inside their frames (240, 720 twips).
 constexpr QPoint kPictureAt(16, 48);

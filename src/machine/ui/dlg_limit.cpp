@@ -10,6 +10,7 @@
 #include "core/calibration_records.h"
 #include "core/settings_record.h"
 #include "core/test_kinds.h"
+#include "core/ui/qt_text.h"
 #include "machine/limit_setup.h"
 #include "machine/ui/dialog_layout.h"
 #include "core/ui/input_boxes.h"
@@ -19,8 +20,6 @@
 namespace qirel {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct RowDesign {
     const char* check;     // the check box's caption

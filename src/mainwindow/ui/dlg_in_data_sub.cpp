@@ -13,6 +13,7 @@
 
 #include "core/data_info.h"
 #include "core/settings_record.h"
+#include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/layout.h"
@@ -22,7 +23,6 @@
 namespace qirel {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {

@@ -15,6 +15,7 @@
 #include "analysis/sample_reading.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/loaded_samples.h"
+#include "core/ui/qt_text.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/auto_names.h"
@@ -25,12 +26,6 @@
 #include "mainwindow/ui/test_column_panel.h"
 
 namespace qirel {
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 QtFileCommands::QtFileCommands(LotResults& lot) : lot_(lot), grid_(lot.grid), commands_(prompts_, *this, grid_, lot) {}
 
@@ -173,6 +168,5 @@ std::vector<std::int16_t> QtFileCommands::ShownItems() const {
     const std::span<const std::int16_t> items = lot_.ShownItems();
     return {items.begin(), items.end()};
 }
-
 
 }  // namespace qirel

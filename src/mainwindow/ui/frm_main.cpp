@@ -44,6 +44,7 @@
 #include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
 #include "graph/graph_mouse.h"
@@ -79,8 +80,6 @@ namespace {
 constexpr char kOnlyOneText[] = "Run Error (Only One Program )     ";
 constexpr char kOnlyOneTitle[] = "EXIT";
 constexpr const char* kLockFileName = "qirel.lock";
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr LanguageMessage kExitQuestion{{"작업을 종료하겠습니까?", "Do you want to EXIT this program?"},
                                         {"종료 확인창", "EXIT"}};
@@ -168,7 +167,6 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     for (const FixedEntry& f : MainFixedTexts()) ApplyText(f.target, std::string(f.text));
     setWindowTitle(Q(kMainWindowTitle));
     setMinimumSize(TwipsToPixels(twips::kMinWidth), TwipsToPixels(twips::kMinHeight));
-
 
     // The poll timer `tmrGetValue` belongs to the machine link; the test
     // run's one-shot timer is created stopped.

@@ -27,6 +27,7 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
+#include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "machine/live_readings.h"
 #include "mainwindow/accessible_names.h"
@@ -41,12 +42,6 @@
 #include "graph/ui/graph_canvas.h"
 
 namespace qirel {
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 void FrmMain::Register(QObject* object, std::string_view name, int index) {
     controls_.Register(object, name, index);

@@ -30,6 +30,7 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
+#include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "machine/indicator_commands.h"
 #include "mainwindow/panel_conditions.h"
@@ -45,7 +46,6 @@ namespace qirel {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 QColor ToColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
@@ -495,7 +495,6 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
         c_.sstInfo->addTab(page, QString());
     }
 }
-
 
 void ConditionPanel::Wire() {
     for (int i = 0; i < kInfoValueBoxes; ++i) {

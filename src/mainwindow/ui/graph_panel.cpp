@@ -13,17 +13,6 @@
 
 namespace qirel {
 
-namespace {
-
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::ButtonText, color);
-    w->setPalette(pal);
-}
-
-}  // namespace
-
 GraphPanel::GraphPanel(QWidget* parent, ControlRegistry& registry) : QObject(parent) {
     w_.graMain = new GraphCanvas(parent);
     registry.Register(w_.graMain, "graMain");

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/prompts_qt.h"
+#include "core/ui/qt_text.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -6,8 +7,6 @@
 namespace qirel {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string U(const QString& s) { return s.toUtf8().toStdString(); }
 

@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/machine_controls_qt.h"
@@ -31,21 +32,12 @@ namespace qirel {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 // Start and Stop show whether they can be pressed by their colour: light
 // yellow (palette colour 14) or the given face.
 void SetButtonFace(QPushButton* b, const QColor& color) {
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, color);
     b->setPalette(pal);
-}
-
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::ButtonText, color);
-    w->setPalette(pal);
 }
 
 }  // namespace

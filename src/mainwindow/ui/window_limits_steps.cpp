@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "core/pc_time.h"
+#include "core/ui/qt_text.h"
 #include "graph/ui/painter_surface.h"
 #include "machine/manual_motion.h"
 #include "machine/live_readings.h"
@@ -16,12 +17,6 @@
 #include "mainwindow/ui/serial_machine_link.h"
 
 namespace qirel {
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 WindowLimitsAndSteps::WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves, SerialMachineLink& link,
                                            TestRun& run)

@@ -17,6 +17,7 @@
 #include "core/pc_time.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
+#include "core/ui/qt_text.h"
 #include "graph/live_curve.h"
 #include "graph/output_surface.h"
 #include "machine/conditioning.h"
@@ -31,12 +32,6 @@
 #include "mainwindow/ui/serial_machine_link.h"
 
 namespace qirel {
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachineLink& link)
     : window_(&window), files_(files), link_(link), run_(window.Folder(), link.Link().Live(), window.OperatorPrompts(), *this) {

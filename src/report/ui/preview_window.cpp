@@ -43,7 +43,7 @@ bool WritePicture(const QImage& image, const QString& path, PictureFormat format
         return false;
     buffer.close();
     const std::string name = path.toStdString();
-    return WriteFileAtomic(std::filesystem::path(std::u8string(name.begin(), name.end())),
+    return WriteFileAtomic(Utf8Path(name),
                            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                                          static_cast<std::size_t>(bytes.size())));
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/prompts.h"
+#include "core/ui/qt_text.h"
 
 class QDialog;
 class QLineEdit;
@@ -15,7 +16,6 @@ class QPushButton;
 
 namespace qirel::settings_dialogs {
 
-inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::size_t Ui(int i) { return static_cast<std::size_t>(i); }
 // "txtBuff(3)".
 inline QString IndexedName(const char* name, int index) {

@@ -21,13 +21,12 @@
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 
 namespace qirel {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor FromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

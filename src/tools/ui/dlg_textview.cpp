@@ -26,6 +26,7 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
 #include "tools/ui/text_rows_model.h"
@@ -43,7 +44,6 @@ constexpr int kWidthTwips = 6360;
 constexpr int kPageRows = 20;
 const QColor kDisabledBoxColor(0xE0, 0xE0, 0xE0);
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 QString Grouped(std::int64_t n) {

@@ -148,7 +148,7 @@ TEST_F(StoredCurvePixels, MergedColumnsLeaveThePixelsOfEverySegment) {
         for (int width = 1; width <= 5; ++width) {
             for (const Axes& ax : axesCases) {
                 for (unsigned seed = 1; seed <= 3; ++seed) {
-                    SCOPED_TRACE(testing::Message() << "shape " << shape << " width " << width << " second axis "
+                    SCOPED_TRACE(::testing::Message() << "shape " << shape << " width " << width << " second axis "
                                                     << ax.second << " same colour " << ax.sameColor << " seed " << seed);
                     LoadedSamples().Clear();
                     const int slot = LoadedSamples().Add("curve.dat");
@@ -233,7 +233,7 @@ TEST_F(StoredCurvePixels, ValuesOnHalfPixelsAndClipEdgesLeaveThePixelsOfEverySeg
     constexpr int kMargin = 4;
     std::mt19937 rng(7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " second " << c.second << " same colour "
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << " second " << c.second << " same colour "
                                         << c.sameColor << " reversed " << c.reversed << " zero shift " << c.zeroShift);
         GraphSetup& g = CurrentGraph();
         g.AxisRange[0] = c.reversed ? 105 : -5;

@@ -105,7 +105,7 @@ TEST(AccessibleToggles, EditResultMarksAndYieldSlopeDisplayAnswerAnAssistiveTool
 
 // The program's records a handler may change, kept apart for each of two
 // windows that run side by side.
-struct Records {
+struct WindowRecords {
     SettingsRecord settings = tSettings();
     MachineSetupRecord setup = tMachineSetup();
     RangeOutputRecord ranges = tRangeOutput();
@@ -113,7 +113,7 @@ struct Records {
     TestControlRecord control = tTestControl();
     DataInfoRecord info = tDataInfo();
 
-    void Take() { *this = Records(); }
+    void Take() { *this = WindowRecords(); }
     void Put() const {
         tSettings() = settings;
         tMachineSetup() = setup;
@@ -141,7 +141,7 @@ std::vector<std::pair<std::size_t, int>> Changes(const std::string& before, cons
 std::string Text(const Bytes& b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
 
 // Everything of the records a change can touch, as bytes.
-std::string Encoded(const Records& r) {
+std::string Encoded(const WindowRecords& r) {
     std::string out = Text(EncodeSettings(r.settings));
     out += Text(CalibrationFileBytes(r.setup, r.ranges, r.tables, r.control));
     out += Text(r.info.toBytes());
@@ -198,9 +198,9 @@ struct Side {
     MachineHost machineHost{rig.log};
     // The calibration dialogs' switches are reachable once unlocked.
     CalibrationLockState calibrationLock{true};
-    Records records;
+    WindowRecords records;
 
-    explicit Side(const Records& start) {
+    explicit Side(const WindowRecords& start) {
         start.Put();
         main = rig.Make();
         EXPECT_TRUE(main->Load());
@@ -296,7 +296,7 @@ void ActsTheSameHoweverToggled(Side& a, Side& b, const std::string& what,
 }
 
 TEST(AccessibleToggles, EverySwitchOfEveryWindowActsTheSameHoweverItIsToggled) {
-    const Records start;
+    const WindowRecords start;
     {
         Side a(start), b(start);
         // The test date shows the clock of each window's start.

@@ -48,13 +48,6 @@ std::string PasswordField(const fs::path& setCh) {
     return b && b->size() >= 7224 ? std::string(b->begin() + 7174, b->begin() + 7224) : std::string("-");
 }
 
-std::vector<std::string> Orders(const CallLog& log) {
-    std::vector<std::string> v;
-    for (const auto& c : log.calls)
-        if (c.rfind("SendOrder(", 0) == 0) v.push_back(c.substr(10, c.size() - 11));
-    return v;
-}
-
 // The window with the program's calibration dialogs.
 struct CalibrationRig {
     WindowRig rig;
@@ -119,7 +112,7 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     });
     c.w->RunCommand(Command::Calibration);
-    EXPECT_TRUE(Orders(c.rig.log).empty());
+    EXPECT_TRUE(SentOrders(c.rig.log).empty());
     EXPECT_TRUE(c.w->Conditions().ForTests().optLoad[0]->isChecked());
 
     WhenShown<DlgCalibration>([](DlgCalibration* d) {
@@ -128,7 +121,7 @@ TEST(CalibrationWindow, LoadRangeOfTheMachineSettings) {
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     });
     c.w->RunCommand(Command::Calibration);
-    EXPECT_EQ(Orders(c.rig.log), std::vector<std::string>{"LC"});
+    EXPECT_EQ(SentOrders(c.rig.log), std::vector<std::string>{"LC"});
     EXPECT_TRUE(c.w->Conditions().ForTests().optLoad[2]->isChecked());
     EXPECT_EQ(tRangeOutput().LoadRange, 2);
     // The window shows the range's new maximum load.

@@ -34,6 +34,14 @@ struct CallLog {
     }
 };
 
+// The orders sent, in the order they went, without their framing.
+inline std::vector<std::string> SentOrders(const CallLog& log) {
+    std::vector<std::string> v;
+    for (const auto& c : log.calls)
+        if (c.rfind("SendOrder(", 0) == 0) v.push_back(c.substr(10, c.size() - 11));
+    return v;
+}
+
 class FakeLink : public MachineLink {
 public:
     explicit FakeLink(CallLog& log) : log_(log) {}

@@ -26,7 +26,7 @@ using test::WaitFor;
 
 // Types `text` into a box of the panel and leaves it with Enter, as the
 // operator commits it.
-void Type(QLineEdit* box, const char* text) {
+void TypeAndCommit(QLineEdit* box, const char* text) {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     QTest::keyClicks(box, text);
@@ -60,15 +60,15 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
         // first row on the next one, then the mode the operator chooses.
         f.Conditions().ForTests().sstInfo->setCurrentIndex(4);
         f.Conditions().ForTests().optSample[0]->click();
-        Type(f.Conditions().ForTests().txtValue[0], "10");
-        Type(f.Conditions().ForTests().txtValue[1], "2");
-        Type(f.Conditions().ForTests().txtValue[5], "50");
+        TypeAndCommit(f.Conditions().ForTests().txtValue[0], "10");
+        TypeAndCommit(f.Conditions().ForTests().txtValue[1], "2");
+        TypeAndCommit(f.Conditions().ForTests().txtValue[5], "50");
         f.Conditions().ForTests().sstInfo->setCurrentIndex(5);
         f.Conditions().ForTests().optSampleLot[0]->click();
         f.Conditions().ForTests().optDataCur[0]->click();
-        Type(f.Conditions().ForTests().txtValLot[0], "5");
-        Type(f.Conditions().ForTests().txtValLot[1], "2");
-        Type(f.Conditions().ForTests().txtValLot[5], "40");
+        TypeAndCommit(f.Conditions().ForTests().txtValLot[0], "5");
+        TypeAndCommit(f.Conditions().ForTests().txtValLot[1], "2");
+        TypeAndCommit(f.Conditions().ForTests().txtValLot[5], "40");
         f.Conditions().ForTests().optGeometry[static_cast<std::size_t>(mode)]->click();
         ASSERT_EQ(tSettings().LotGeometry.Mode, mode);
         const Sizes ran = mode == 0 ? single : lotRow;

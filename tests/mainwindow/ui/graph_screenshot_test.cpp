@@ -18,17 +18,13 @@
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/screenshots.h"
 
 using namespace qirel;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Save(QWidget* w, const QString& dir, const QString& name) {
-    QApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
-}
 
 }  // namespace
 

@@ -45,7 +45,7 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& what,
     return static_cast<std::size_t>(it - lines.begin());
 }
 
-bool Red(QLabel* label) { return label->palette().color(QPalette::Window) == QColor(255, 0, 0); }
+bool ShowsRed(QLabel* label) { return label->palette().color(QPalette::Window) == QColor(255, 0, 0); }
 
 TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     constexpr double kLimit = 300;  // N
@@ -58,7 +58,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     });
     FrmMain& f = *w.window;
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
-    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_FALSE(ShowsRed(f.TestColumn().ForTests().lblMonit[0]));
 
     // The Setup menu opens the limit dialog with the limit of the range in force.
     QString shown;
@@ -102,8 +102,8 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
     const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     EXPECT_EQ(nameOf(f.findChild<QLabel*>("stbInfoPanel(2)")), "LOAD MAX. LIMIT");
     EXPECT_EQ(nameOf(f.TestColumn().ForTests().lblMonit[0]), f.TestColumn().ForTests().lblMonit[0]->text());
-    EXPECT_TRUE(Red(f.TestColumn().ForTests().lblMonit[0]));
-    EXPECT_FALSE(Red(f.TestColumn().ForTests().lblMonit[1]));
+    EXPECT_TRUE(ShowsRed(f.TestColumn().ForTests().lblMonit[0]));
+    EXPECT_FALSE(ShowsRed(f.TestColumn().ForTests().lblMonit[1]));
     EXPECT_FALSE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     // The crosshead stands (the simulator's last change of speed is to 0);
     // no test runs and nothing pressed Stop.
@@ -124,7 +124,7 @@ TEST(LimitsWindow, ALoadLimitStopsAHeldJogWithinFourReadings) {
 
     // Back down inside the limit: the message goes, then the alarm.
     QTest::mousePress(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !Red(f.TestColumn().ForTests().lblMonit[0]); }));
+    EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(2).isEmpty() && !ShowsRed(f.TestColumn().ForTests().lblMonit[0]); }));
     QTest::mouseRelease(f.TestColumn().ForTests().cmdDownFast, Qt::LeftButton);
     EXPECT_EQ(f.TestColumn().ForTests().lblMonit[0]->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }

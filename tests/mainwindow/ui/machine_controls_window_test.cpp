@@ -34,13 +34,6 @@ namespace {
 using test::SimProcess;
 using test::WaitFor;
 
-std::vector<std::string> Orders(const CallLog& log) {
-    std::vector<std::string> v;
-    for (const auto& c : log.calls)
-        if (c.rfind("SendOrder(", 0) == 0) v.push_back(c.substr(10, c.size() - 11));
-    return v;
-}
-
 // A key event with an X server time stamp.
 void Key(QWidget* w, QEvent::Type type, quint64 time) {
     QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
@@ -75,7 +68,7 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), -12);
     QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::RightButton);
     EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), 0);
-    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
+    EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
     EXPECT_FALSE(w.GraphArea().ForTests().cmdReturn->isEnabled());
 
     // A key held on the slow down button (10 mm/min), repeated by the X
@@ -90,7 +83,7 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     }
     Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyRelease, 700);
     QTest::qWait(100);
-    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<SL>", "<SC00100>", "<SL>",
+    EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<SL>", "<SC00100>", "<SL>",
                                                            "<SC00100>", "<ST>", "<SC00000>"}));
 
     // The custom speed of the slow group.
@@ -102,7 +95,7 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     EXPECT_EQ(w.TestColumn().ForTests().txtMotor[1]->text(), "12.3");
     QTest::mousePress(w.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
     QTest::mouseRelease(w.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
-    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC00123>", "<ST>", "<SC00000>"}));
+    EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC00123>", "<ST>", "<SC00000>"}));
     MachineSetupRecord setup;
     RangeOutputRecord ranges;
     std::array<LinearisationTable, 3> tables;
@@ -138,7 +131,7 @@ TEST(MachineControlsWindow, ReturnTaresAndDisplacementSource) {
     QTest::mouseClick(w.TestColumn().ForTests().cmdLoadTare, Qt::LeftButton);
     QTest::mouseClick(w.TestColumn().ForTests().cmdDispTare, Qt::LeftButton);
     w.TestColumn().ForTests().cmdExtTare->click();
-    EXPECT_EQ(Orders(r.rig.log), (std::vector<std::string>{"<SU>", "LZ", "SZ"}));
+    EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SU>", "LZ", "SZ"}));
     w.TestColumn().ForTests().chkReturn->setChecked(!w.TestColumn().ForTests().chkReturn->isChecked());
     EXPECT_EQ(tSettings().TestCond.AutoReturn, w.TestColumn().ForTests().chkReturn->isChecked() ? -1 : 0);
     w.TestColumn().ForTests().optCurDisp[1]->setChecked(true);
