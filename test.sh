@@ -5,4 +5,6 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"
 cd "$ROOT/build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Twice as many tests as processors: most of a window test is waiting for the
+# simulated indicator.
+ctest --output-on-failure -j "$((2 * $(nproc)))" "$@"

@@ -3,8 +3,9 @@
 #   QIREL_SANITIZE=ON  AddressSanitizer and UndefinedBehaviorSanitizer (with the
 #                      float checks) on every target; the first report ends the
 #                      process, so any report fails the test that caused it.
-#   QIREL_FUZZ=ON      the libFuzzer targets in fuzz/ (clang only); the code
-#                      under test is built with coverage for the fuzzer.
+#   QIREL_FUZZ=ON      the libFuzzer targets in fuzz/ (clang only); the logic
+#                      libraries they test are built with coverage for the
+#                      fuzzer (src/CMakeLists.txt).
 option(QIREL_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QIREL_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 
@@ -20,6 +21,4 @@ if(QIREL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QIREL_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
   endif()
-  # Coverage for the fuzzer in all code; only the fuzz targets link its driver.
-  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

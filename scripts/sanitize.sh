@@ -5,7 +5,8 @@
 # The fuzz targets are built with it (build-asan/fuzz/, see scripts/fuzz.sh).
 #
 #   scripts/sanitize.sh              installs what is missing, builds, runs every test
-#   scripts/sanitize.sh -R Serial    further arguments go to ctest
+#   scripts/sanitize.sh -R test_machine            further arguments go to ctest
+#   GTEST_FILTER='SerialLink*' scripts/sanitize.sh -R test_machine_ui   some tests only
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/packages.sh"
@@ -16,10 +17,15 @@ install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 \
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n
 
 # -O1 and line tables only: the build and the run stay fast, reports still
-# name the lines. No benchmarks here. Every warning is an error.
+# name the lines; the tests' own code without optimisation (it runs little and
+# takes the optimiser long). Each target's sources compile as one unit. Each
+# test program runs in four processes (gtest's shards), not one per test: a
+# process's start costs more here than most tests. No benchmarks here. Every
+# warning is an error.
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-asan" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF -DQIREL_WERROR=ON >/dev/null
+  -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF -DQIREL_WERROR=ON \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DQIREL_TEST_CODE_FLAGS=-O0 -DQIREL_TEST_SHARDS=4 >/dev/null
 cmake --build "$ROOT/build-asan" -j "$(nproc)"
 
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
@@ -27,4 +33,4 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export QT_QPA_PLATFORM=offscreen
 cd "$ROOT/build-asan"
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$((2 * $(nproc)))" "$@"

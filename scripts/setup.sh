@@ -17,9 +17,15 @@ install_missing "${PACKAGES[@]}"
 
 # CI (QIREL_CI=1, set by .ci/run) builds without debug information and with
 # lighter optimisation: CI runs no benchmark, and the compile time is most of
-# its time. Otherwise CMake's own RelWithDebInfo flags. CI takes every
-# warning for an error.
-if [[ -n "${QIREL_CI:-}" ]]; then FLAGS="-O1 -DNDEBUG"; WERROR=ON; else FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; fi
+# its time. It also compiles each target's sources as one unit (a unity
+# build): the Qt and test headers are read once a target instead of once a
+# file. Otherwise CMake's own RelWithDebInfo flags, a unit per file (a change
+# recompiles its own file only). CI takes every warning for an error.
+if [[ -n "${QIREL_CI:-}" ]]; then
+  FLAGS="-O1 -DNDEBUG"; WERROR=ON; UNITY=ON
+else
+  FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; UNITY=OFF
+fi
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" \
-  -DQIREL_WERROR="$WERROR" >/dev/null
+  -DQIREL_WERROR="$WERROR" -DCMAKE_UNITY_BUILD="$UNITY" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"

@@ -146,6 +146,10 @@ public:
         env.insert(kChildFolderVariable, QString::fromStdString(folder.string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("QIREL_PORTS_MAP");
+        // The child runs its one test whatever share of the tests this
+        // process was given.
+        env.remove("GTEST_TOTAL_SHARDS");
+        env.remove("GTEST_SHARD_INDEX");
         proc_.setProcessEnvironment(env);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         proc_.start(QCoreApplication::applicationFilePath(),
