@@ -50,6 +50,7 @@ void CommLink::ResetLinkState() {
     nPollChannel = 0;
     dLastPollTime = 0.0;
     bStreaming = false;
+    bCrossheadMayMove = false;
     for (auto& q : tCommBuf.Queue) q.clear();
     tCommBuf.QueueIn = tCommBuf.QueueOut = tCommBuf.QueueCount = 0;
     tCommBuf.RecvText.clear();
@@ -136,6 +137,7 @@ void CommLink::PollTick(CommandPort& port) {
     } else {
         // A command's history line tells whether it left the program.
         const bool sent = port.IsOpen() && port.Write(command);
+        if (sent) NoteSent(command);
         History(sent ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
         return;
     }
@@ -160,7 +162,23 @@ void CommLink::ResumePolling() {
 void CommLink::DrainCommandQueue(CommandPort& port) {
     std::string command;
     while (TakeQueuedCommand(command))
-        if (port.IsOpen()) port.Write(command);
+        if (port.IsOpen() && port.Write(command)) NoteSent(command);
+}
+
+void CommLink::StopAtExit(CommandPort& port, std::span<const std::string> stop) {
+    if (!bCrossheadMayMove) return;
+    for (const std::string& command : stop) {
+        const bool sent = port.IsOpen() && port.Write(command);
+        if (sent) NoteSent(command);
+        History(sent ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
+    }
+}
+
+void CommLink::NoteSent(std::string_view command) {
+    if (command.size() != 4 || command.front() != kStx || command.back() != kEtx) return;
+    const std::string_view body = command.substr(1, 2);
+    if (body == "SH" || body == "SL" || body == "SU") bCrossheadMayMove = true;
+    else if (body == "ST") bCrossheadMayMove = false;
 }
 
 }  // namespace qirel

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,12 @@ public:
     std::int16_t nPollChannel = 0;    // the next poll: 0 "L0", 1 "S0"
     double dLastPollTime = 0.0;       // stopwatch seconds of the last poll
     bool bStreaming = false;  // the indicator sends by itself
+    // Whether the last order the indicator took may have left the crosshead
+    // moving: a motion order ("SH", "SL") or the return ("SU") went out and
+    // no stop ("ST") since. The indicator runs its last order until the next,
+    // and a return ends where the indicator finds the stroke zero, which the
+    // program is not told: this says "may", never "does".
+    bool bCrossheadMayMove = false;
     // The reply frame being collected and the command queue.
     CommBuffer tCommBuf;
 
@@ -102,9 +109,16 @@ public:
     // At exit: every command still waiting goes to the port, back to back and
     // without history lines, while the port is open; otherwise they are dropped.
     void DrainCommandQueue(CommandPort& port);
+    // At exit, after the drain: while the crosshead may move
+    // (bCrossheadMayMove), the commands of `stop` (the stop order's bytes)
+    // go to the open port, each with its history line as a tick's command
+    // has it. Nothing goes out when nothing can be moving.
+    void StopAtExit(CommandPort& port, std::span<const std::string> stop);
 
 private:
     void History(std::string_view line) const;
+    // What a command the indicator took says of the crosshead's motion.
+    void NoteSent(std::string_view command);
     double Now() const;
     std::int16_t CommType() const;
 };

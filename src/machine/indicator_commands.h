@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calibration_records.h"
 #include "core/settings_record.h"
@@ -42,6 +43,13 @@ class CommandSink {
 public:
     virtual ~CommandSink() = default;
     virtual void SendOrder(std::string_view Buffer) = 0;
+};
+
+// Commands kept in a list, in order, instead of queued.
+class CollectedCommands final : public CommandSink {
+public:
+    std::vector<std::string> commands;
+    void SendOrder(std::string_view Buffer) override { commands.emplace_back(Buffer); }
 };
 
 class CommLink;

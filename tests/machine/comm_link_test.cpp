@@ -285,5 +285,56 @@ TEST_F(CommLinkTest, ExitDrainSendsEverythingWithoutHistoryWhileOpen) {
     EXPECT_EQ(link.tCommBuf.QueueCount, 0);
 }
 
+// At exit, after the drain, the stop goes out only while the last order the
+// indicator took may have left the crosshead moving, with the history lines
+// of sent commands; orders that were queued and drained count as taken.
+TEST_F(CommLinkTest, ExitStopsACrossheadThatMayStillMove) {
+    const std::vector<std::string> stop{Framed("ST"), Framed("SC00000")};
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // a script run before the exit
+        std::vector<std::string> queued;  // left in the queue at the exit
+        bool stops;
+    };
+    const Case cases[] = {
+        {"nothing moved", {"q:LA", "t"}, {}, false},
+        {"a jog held", {"q:<SH>", "q:<SC00100>", "t", "t"}, {}, true},
+        {"a jog down held", {"q:<SL>", "q:<SC00100>", "t", "t"}, {}, true},
+        {"a return under way", {"q:<SU>", "t"}, {}, true},
+        {"a jog released", {"q:<SH>", "q:<SC00100>", "q:<ST>", "q:<SC00000>", "t", "t", "t", "t"}, {}, false},
+        {"a press still queued", {}, {"<SH>", "<SC05000>"}, true},
+        {"a release still queued", {"q:<SH>", "t"}, {"<ST>", "<SC00000>"}, false},
+        {"a press that never went out", {"closed", "q:<SH>", "t", "open"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        port.writes.clear();
+        Run(c.before);
+        std::vector<std::string> queued;
+        for (const std::string& q : c.queued) queued.push_back("q:" + q);
+        Run(queued);
+        const std::size_t writesBefore = port.writes.size();
+        history.clear();
+        link.DrainCommandQueue(port);
+        link.StopAtExit(port, stop);
+        std::vector<std::string> exitWrites(port.writes.begin() + static_cast<std::ptrdiff_t>(writesBefore),
+                                            port.writes.end());
+        std::vector<std::string> expected;
+        for (const std::string& q : c.queued) expected.push_back(Framed(q.substr(1, q.size() - 2)));
+        if (c.stops) expected.insert(expected.end(), stop.begin(), stop.end());
+        EXPECT_EQ(exitWrites, expected);
+        // Only the stop of the exit has history lines; the drain has none.
+        EXPECT_EQ(history, c.stops ? (std::vector<std::string>{"ST", "SC00000"}) : std::vector<std::string>{});
+        EXPECT_FALSE(link.bCrossheadMayMove);
+    }
+    // A port lost before the exit: the stop cannot go, and the history says so.
+    SetUp();
+    Run({"q:<SH>", "t", "closed"});
+    history.clear();
+    link.StopAtExit(port, stop);
+    EXPECT_EQ(history, (std::vector<std::string>{"Not Sent: ST", "Not Sent: SC00000"}));
+}
+
 }  // namespace
 }  // namespace qirel

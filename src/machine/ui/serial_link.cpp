@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/frame_assembler.h"
+#include "machine/indicator_commands.h"
 #include "machine/port_error.h"
 
 namespace qirel {
@@ -162,9 +164,18 @@ void SerialLink::StartPolling(int firstIntervalMs) {
 void SerialLink::DrainQueue() {
     QtCommandPort port(comIND_, lastWrite_);
     live_.link.DrainCommandQueue(port);
+    CollectedCommands stop;
+    StopOrder(ProgramCommandSources(), stop, nullptr);
+    live_.link.StopAtExit(port, stop.commands);
     if (comIND_.isOpen()) {
-        // Give the line time to take the bytes before the port is closed.
+        // Give the line time to take the bytes before the port is closed:
+        // first the port's own buffer, then the device's (a second at most).
         for (int i = 0; i < 20 && comIND_.bytesToWrite() > 0; ++i) comIND_.waitForBytesWritten(50);
+        int pending = 0;
+        for (int i = 0; i < 100 && comIND_.handle() >= 0 && ::ioctl(comIND_.handle(), TIOCOUTQ, &pending) == 0 &&
+                        pending > 0;
+             ++i)
+            ::usleep(10'000);
     }
 }
 

@@ -97,7 +97,9 @@ public:
     void StartPolling(int firstIntervalMs = 1000);
 
     // At exit, before CommClose: every queued command goes out while the port
-    // is open, and the port is given a moment to write them.
+    // is open; then, when the crosshead may still move (a jog held, a return
+    // under way), the stop the Stop button sends, with its history lines; and
+    // the port is given a moment to put the bytes on the line.
     void DrainQueue();
 
     QSerialPort& comIND() { return comIND_; }
