@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
     qirel::ProgramParts parts = qirel::MakeProgramParts(folder);
     qirel::FrmMain window(parts.Services(folder));
     parts.AttachTo(window);
-    if (!window.Load()) return 0;  // another copy runs
-    qirel::EndSignals endSignals(window);
+    // From the moment the lock is taken, the system's end signals end the
+    // program as File > Exit does, without questions.
+    std::unique_ptr<qirel::EndSignals> endSignals;
+    if (!window.Load([&] { endSignals = std::make_unique<qirel::EndSignals>(window); }))
+        return 0;  // another copy runs, or the folder cannot be written
     window.show();
     return app.exec();
 }

@@ -419,6 +419,18 @@ std::string LastFileError(const fs::path& path) {
     return LastFileError();
 }
 
+std::string FolderCreateError(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int error = errno;
+    // A file system without unnamed files says nothing about the folder.
+    if (error == EOPNOTSUPP || error == EISDIR) return {};
+    return std::generic_category().message(error);
+}
+
 namespace {
 
 // The process id in a temporary name, or 0 when the name is not one.

@@ -109,6 +109,12 @@ std::string LastFileError();
 // about one file never gives the reason another file failed for.
 std::string LastFileError(const fs::path& path);
 
+// Why no file can be made in `folder`, in the system's words ("Read-only
+// file system", "Permission denied", "No such file or directory"): found by
+// making an unnamed file there, which leaves nothing behind. Empty when a
+// file can be made, or when the folder's file system cannot tell this way.
+std::string FolderCreateError(const fs::path& folder);
+
 // Removes the temporary files that writes of this program left in `folder`
 // when they were killed before finishing (only those of processes no longer
 // running; nothing else is touched). Returns how many were removed.

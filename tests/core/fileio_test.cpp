@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "core/fileio.h"
 #include "support/folder_files.h"
 #include "support/temp_dir.h"
+#include "support/write_failures.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -312,4 +314,19 @@ TEST(FileIo, PiecewiseWriterPutsTheFileInPlaceOnlyOnCommit) {
     EXPECT_FALSE(nowhere.ok());
     EXPECT_FALSE(nowhere.Write(std::string_view("x")));
     EXPECT_FALSE(nowhere.Commit());
+}
+
+// Why a folder takes no file, in the system's words, without leaving anything
+// behind in a folder that does.
+TEST(FileIo, FolderCreateErrorSaysWhyAFolderTakesNoFile) {
+    TempDir dir;
+    EXPECT_EQ(FolderCreateError(dir.path()), "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_EQ(FolderCreateError(dir.path() / "missing"), "No such file or directory");
+    {
+        std::ofstream(dir.path() / "file") << "x";
+    }
+    EXPECT_EQ(FolderCreateError(dir.path() / "file"), "Not a directory");
+    ReadOnlyFolder locked(dir.path() / "locked");
+    EXPECT_EQ(FolderCreateError(locked.path()), "Permission denied");
 }

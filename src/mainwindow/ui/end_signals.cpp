@@ -16,7 +16,7 @@ namespace qirel {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The write end of the pipe the handler wakes the event loop with: a signal
 // handler is given nothing but the signal, so it can only reach it here.
 volatile std::sig_atomic_t gWriteFd = -1;
@@ -59,10 +59,12 @@ void EndSignals::Arrived() {
     }
     window_.EndWithoutQuestions();
     // Inside a dialog's or a box's own loop the code that opened it would go
-    // on after it: the program ends here instead, its work being done.
+    // on after it, and so would a start-up still under way (its boxes run the
+    // only loop there is yet): the program ends here instead, its work being
+    // done.
     const bool nested = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
                         QThread::currentThread()->loopLevel() != 1;
-    if (nested) std::_Exit(0);
+    if (nested || !window_.Loaded()) std::_Exit(0);
     window_.close();
     QCoreApplication::exit(0);
 }

@@ -33,6 +33,7 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/fileio.h"
 #include "core/history.h"
 #include "core/language.h"
 #include "core/leftover_files.h"
@@ -80,6 +81,19 @@ namespace {
 constexpr char kOnlyOneText[] = "Run Error (Only One Program )     ";
 constexpr char kOnlyOneTitle[] = "EXIT";
 constexpr const char* kLockFileName = "qirel.lock";
+// A program folder that cannot take the lock file. Told in both languages:
+// the settings, and with them the language, are not read yet.
+constexpr char kFolderNotWritable[] =
+    "프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+    "The program cannot start: its folder cannot be written.";
+
+// The message for a program folder that cannot be written: the folder, then
+// the system's reason when it is known.
+std::string FolderNotWritableText(const fs::path& folder, const std::string& reason) {
+    std::string text = std::string(kFolderNotWritable) + "\r\n" + folder.string();
+    if (!reason.empty()) text += "\r\n" + reason;
+    return text;
+}
 
 constexpr LanguageMessage kExitQuestion{{"작업을 종료하겠습니까?", "Do you want to EXIT this program?"},
                                         {"종료 확인창", "EXIT"}};
@@ -262,17 +276,20 @@ QObject* FrmMain::Control(std::string_view name, int index) const { return contr
 // ---------------------------------------------------------------------------
 // Start-up
 
-bool FrmMain::Load() {
+bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // One running copy per program folder: the lock file of a live copy
     // refuses this one; a lock left by a copy that no longer runs is taken over.
     lock_ = std::make_unique<QLockFile>(QString::fromStdString((folder_ / kLockFileName).string()));
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
+        const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
         refused_ = true;
         lock_.reset();
-        prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
+        if (heldByAnother) prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
+        else prompts_->Show(FolderNotWritableText(folder_, FolderCreateError(folder_)), kOnlyOneTitle, PromptIcon::Critical);
         return false;
     }
+    if (lockTaken) lockTaken();
 
     // Start-up writes the settings from several steps: one box per file.
     WriteFailureBatch batch;
@@ -299,6 +316,7 @@ bool FrmMain::Load() {
     ShowCompanyText(Q(CompanyPanelText()));
     SetInfoDefaults();
     LoadDataInfo(folder_);
+    recordsRead_ = true;
     SetCommDefaults(live_->link.tCommBuf);
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *prompts_);
@@ -437,13 +455,13 @@ void FrmMain::ExitFromMenu() {
 }
 
 void FrmMain::EndWithoutQuestions() {
-    if (refused_ || shutDown_ || !loaded_) return;
+    if (refused_ || shutDown_ || !lock_) return;
     SkipFailure([&] { link_->EndTestForExit(); });
     Shutdown(false);
 }
 
 void FrmMain::Shutdown(bool ask) {
-    if (refused_ || shutDown_ || !loaded_) return;
+    if (refused_ || shutDown_ || !lock_) return;
     shutDown_ = true;
     // Without questions nothing is shown: failures reach the history.
     if (!ask && WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
@@ -455,8 +473,12 @@ void FrmMain::Shutdown(bool ask) {
             curves_->RestoreAxisRanges();
         }
     });
-    SkipFailure([&] { SaveSettingsReported(folder_); });
-    SkipFailure([&] { SaveDataInfoReported(folder_); });
+    // Ended during the start-up before the records were read, the files
+    // stay as they are.
+    if (recordsRead_) {
+        SkipFailure([&] { SaveSettingsReported(folder_); });
+        SkipFailure([&] { SaveDataInfoReported(folder_); });
+    }
     SkipFailure([&] {
         // A recording that was neither saved nor declined (this run's, or one
         // left before and not yet answered) stays for the next start;
@@ -468,7 +490,7 @@ void FrmMain::Shutdown(bool ask) {
     });
     SkipFailure([&] { link_->FlushQueue(); });
     SkipFailure([&] { link_->CommClose(); });
-    SkipFailure([&] { RemoveEmptyDataFolders(); });
+    if (recordsRead_) SkipFailure([&] { RemoveEmptyDataFolders(); });
     SkipFailure([&] {
         WriteHistory("Program End");
         WriteHistory("");

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,10 +87,15 @@ public:
     ~FrmMain() override;
 
     // The start-up (the window's Load). False when another copy of the
-    // program is already running: the operator has been told, nothing was
-    // read or written, and the window is to be discarded without closing
-    // questions.
-    bool Load();
+    // program is already running, or when the program folder cannot take
+    // the lock file (the folder and the system's reason are told): the
+    // operator has been told, nothing was read or written, and the window is
+    // to be discarded without closing questions. `lockTaken` runs as soon as
+    // this copy holds the lock, before anything is read (the program catches
+    // the system's end signals from there on).
+    bool Load(const std::function<void()>& lockTaken = {});
+    // The start-up has run to its end.
+    bool Loaded() const { return loaded_; }
 
     // The first-activation work (runs once; later calls return at once),
     // ending with the offer of what a killed program left behind.
@@ -97,7 +103,9 @@ public:
     // The end that the system asks for (a logout, a stop of the service): as
     // File > Exit, but without questions; a running test stops as Stop stops
     // it and keeps its points for the next start. The caller then closes the
-    // window and ends the program.
+    // window and ends the program. During the start-up (a message box of it
+    // showing) the same, for what the start-up has done so far: the record
+    // files are written only once they have been read.
     void EndWithoutQuestions();
     bool IsActivated() const { return activated_; }
 
@@ -252,6 +260,7 @@ private:
     std::unique_ptr<QLockFile> lock_;
     bool refused_ = false;   // another copy was running at start
     bool loaded_ = false;
+    bool recordsRead_ = false;  // the start-up has read the settings and the test information
     bool activated_ = false;
     bool shutDown_ = false;
     bool testRunning_ = false;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -30,6 +31,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "machine/live_readings.h"
+#include "machine/manual_motion.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
@@ -38,6 +40,7 @@
 #include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/test_column_panel.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
 
@@ -79,19 +82,21 @@ void ResetProgramState() {
     LoadedSamples().Clear();
 }
 
-// The program on `folder`, started as main() starts it (its operator
-// scripted).
+// The program on `folder`, started as main() starts it: its operator
+// scripted, or (no prompts) the screen's boxes. `endSignals`: the system's
+// end signals end it as they end the program, from the moment it holds its
+// lock.
 struct Program {
-    Program(const fs::path& folder, ScriptedPrompts& prompts)
-        : parts((ResetProgramState(), MakeProgramParts(folder, prompts))) {
+    Program(const fs::path& folder, ScriptedPrompts* prompts, bool endSignals = false)
+        : parts((ResetProgramState(), prompts ? MakeProgramParts(folder, *prompts) : MakeProgramParts(folder))) {
         MainWindowServices s = parts.Services(folder);
         window = std::make_unique<FrmMain>(s);
         parts.AttachTo(*window);
-        loaded = window->Load();
+        loaded = window->Load([&] {
+            if (endSignals) ends = std::make_unique<EndSignals>(*window);
+        });
     }
-    // `endSignals`: SIGTERM and SIGHUP end it as they end the program.
-    void Start(bool endSignals = false) {
-        if (endSignals) ends = std::make_unique<EndSignals>(*window);
+    void Start() {
         window->show();
         window->Activate();
     }
@@ -110,18 +115,60 @@ struct Program {
     bool loaded = false;
 };
 
-// The child: the program on the folder it is given, a test started, every
-// recorded point printed ("POINT <index> <load> <disp> <time>", exact hex
-// numbers) until the program is ended.
+// What the child does once it runs (kChildModeVariable): "test" (the
+// default) starts a test; "jog" holds the fast up jog; "return" jogs up to
+// where the simulator halts the crosshead, lets go and sends it back to the
+// stroke zero; "idle" moves nothing; "port-error" starts with its port
+// missing and stays in the start-up's port message.
+constexpr const char* kChildModeVariable = "QIREL_CHILD_PROGRAM_MODE";
+
+// Prints a line for the parent at once.
+void Tell(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The child: the program on the folder it is given, doing what its mode says,
+// until the program is ended; "READY" once its orders have gone out. A test
+// prints every recorded point ("POINT <index> <load> <disp> <time>", exact
+// hex numbers).
 TEST(ProgramChild, RunsATestUntilItIsEnded) {
     const QByteArray folder = qgetenv(kChildFolderVariable);
     if (folder.isEmpty()) GTEST_SKIP() << "the program of the KilledProgram tests, which run it as a child process";
+    const QByteArray mode = qgetenv(kChildModeVariable);
+    if (mode == "port-error") {
+        // The screen's own boxes: the signal comes while the port message shows.
+        WhenShown<QMessageBox>([](QMessageBox* box) { Tell(("BOX " + box->windowTitle().toStdString()).c_str()); });
+        Program program(fs::path(folder.toStdString()), nullptr, true);
+        Tell("LOADED");  // not reached: the signal ends the program in the box
+        return;
+    }
     WindowOperator prompts;
-    Program program(fs::path(folder.toStdString()), prompts);
+    Program program(fs::path(folder.toStdString()), &prompts, true);
     ASSERT_TRUE(program.loaded);
-    program.Start(true);
+    program.Start();
     const LiveReadings& live = *program.parts.live;
     ASSERT_TRUE(WaitFor([&live] { return live.tFrameHandover.Count > 5; }));
+    const auto sent = [&live] { return live.link.tCommBuf.QueueCount == 0; };
+    if (mode != "" && mode != "test") {
+        const TestColumnPanel::Widgets& column = program.window->TestColumn().ForTests();
+        if (mode == "jog" || mode == "return") {
+            QTest::mousePress(column.cmdUpFast, Qt::LeftButton);
+            ASSERT_TRUE(WaitFor(sent));
+        }
+        if (mode == "return") {
+            // The simulator halts the crosshead at 1 mm; from there the return
+            // stays under way until the end.
+            ASSERT_TRUE(WaitFor([&live] { return live.recording.aCurValue[1] >= 0.99; }));
+            QTest::mouseRelease(column.cmdUpFast, Qt::LeftButton);
+            program.window->Motion().ReturnClick();
+            ASSERT_TRUE(WaitFor(sent));
+        }
+        Tell("READY");
+        QApplication::exec();
+        Tell("ENDED");
+        return;
+    }
     program.window->TestColumn().ForTests().cmdTestStart->click();
     std::int32_t printed = 0;
     QTimer print;
@@ -141,9 +188,10 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
 // This test program run as the child on `folder`.
 class ChildProgram {
 public:
-    explicit ChildProgram(const fs::path& folder) {
+    explicit ChildProgram(const fs::path& folder, const QString& mode = "test") {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kChildFolderVariable, QString::fromStdString(folder.string()));
+        env.insert(kChildModeVariable, mode);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("QIREL_PORTS_MAP");
         // The child runs its one test whatever share of the tests this
@@ -176,6 +224,11 @@ public:
                               std::strtod(time.c_str(), nullptr)});
         }
         return points;
+    }
+    // Whether the child has printed the line `line`.
+    bool Told(const std::string& line) {
+        out_ += proc_.readAllStandardOutput().toStdString();
+        return out_.find(line + "\n") != std::string::npos;
     }
     // Sends `sig` and waits for the end.
     bool End(int sig) {
@@ -251,7 +304,7 @@ protected:
             box->button(saveAs.empty() ? QMessageBox::No : QMessageBox::Yes)->click();
         });
         WindowOperator prompts;
-        Program program(folder, prompts);
+        Program program(folder, &prompts);
         EXPECT_TRUE(program.loaded);
         program.Start();
         // The queued commands go out once the poll timer runs.
@@ -265,10 +318,87 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, all.size())), all.end()};
     }
 
+    // A simulator of its own (`args`), and the program folder made again for it.
+    void UseSimulator(const QStringList& args) {
+        sim.reset();
+        fs::create_directories(dir.path() / "sim2");
+        sim = std::make_unique<SimProcess>(dir.path() / "sim2", args);
+        ASSERT_FALSE(sim->Path().empty());
+        PrepareProgramFolder(folder, sim->Path());
+    }
+    // The commands the simulator received, without their framing.
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> out;
+        for (const std::string& c : sim->Lines("CMD")) out.push_back(Bare(c));
+        return out;
+    }
+    // Runs the child in `mode` until it has sent its orders ("READY"), then
+    // ends it with `sig`: true when it ended by itself, with status 0.
+    void RunChildThenEnd(const QString& mode, int sig, const std::string& lastOrder = {}) {
+        const std::size_t before = sim->Lines("CMD").size();
+        ChildProgram child(folder, mode);
+        ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+        if (!lastOrder.empty()) {
+            // The order has reached the simulator.
+            ASSERT_TRUE(WaitFor([&] {
+                const auto c = Commands();
+                return std::find(c.begin() + static_cast<std::ptrdiff_t>(std::min(before, c.size())), c.end(),
+                                 lastOrder) != c.end();
+            }));
+        }
+        commandsAtEnd = sim->Lines("CMD").size();
+        ASSERT_TRUE(child.End(sig));
+        EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+        EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
+    }
+    // Whether the simulator's last change of speed was to 0.
+    bool Stands() const {
+        const auto m = sim->Lines("MOTION");
+        return !m.empty() && m.back() == "0.0 mm/min";
+    }
+    // The history of this start: from its last "Program Begin" on.
+    std::string LastRunsHistory() const {
+        const auto bytes = ReadWholeFile(HistoryFilePath(folder, LocalNow()));
+        if (!bytes) return {};
+        const std::string h(bytes->begin(), bytes->end());
+        const std::size_t begin = h.rfind("Program Begin");
+        return begin == std::string::npos ? h : h.substr(begin);
+    }
+
+    // After the last command `motion` the simulator received: the stop, "ST"
+    // with the speed 0; and the program's history shows both as sent
+    // commands after the motion and before its end.
+    void ExpectStoppedAfter(const std::string& motion) {
+        const auto orders = [&] {
+            const auto commands = Commands();
+            const auto last = std::find(commands.rbegin(), commands.rend(), motion);
+            std::vector<std::string> after(last.base(), commands.end());
+            std::erase_if(after, [](const std::string& c) { return c == "L0" || c == "S0"; });
+            // A jog's order goes with its speed.
+            if (motion != "SU" && !after.empty() && after.front().rfind("SC", 0) == 0 && after.front() != "SC00000")
+                after.erase(after.begin());
+            return after;
+        };
+        // The bytes the program wrote before it ended may still be on their way.
+        WaitFor([&] { return orders().size() >= 2; });
+        EXPECT_EQ(orders(), (std::vector<std::string>{"ST", "SC00000"}));
+        const std::string history = LastRunsHistory();
+        const std::size_t moved = history.rfind("  " + motion + "\r\n");
+        const std::size_t stop = history.find("  ST\r\n", moved);
+        const std::size_t zero = history.find("  SC00000\r\n", stop);
+        const std::size_t end = history.find("Program End");
+        ASSERT_NE(moved, std::string::npos) << history;
+        EXPECT_LT(stop, zero) << history;
+        EXPECT_LT(zero, end) << history;
+    }
+
     TempDir dir;
     fs::path folder = dir.path() / "program";
     std::unique_ptr<SimProcess> sim;
+    std::size_t commandsAtEnd = 0;  // what the simulator had received when the signal went
 };
+
 
 // kill -9 during a test: the recording file holds the points up to the last
 // second as the save would have written them; the next start stops the
@@ -349,6 +479,77 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
     EXPECT_NE(asked[0].find(std::to_string(journal->points.size()) + " points"), std::string::npos) << asked[0];
     EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
     EXPECT_NE(sHistory().find("found at start-up: removed"), std::string::npos);
+}
+
+// A jog held when the system ends the program (SIGTERM, SIGHUP, Ctrl+C):
+// the crosshead gets the stop the Stop button sends, after the jog's last
+// order and before the port closes.
+TEST_F(KilledProgram, AnEndSignalStopsAHeldJog) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        RunChildThenEnd("jog", sig, "SH");
+        ExpectStoppedAfter("SH");
+        // The simulator's crosshead stands.
+        WaitFor([&] { return Stands(); });
+        const auto motion = sim->Lines("MOTION");
+        ASSERT_FALSE(motion.empty());
+        EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
+    }
+}
+
+// The crosshead on its way back to the stroke zero ("Re") when the program
+// is ended: the return is stopped the same way.
+TEST_F(KilledProgram, AnEndSignalStopsAReturnUnderWay) {
+    // The crosshead halts at 1 mm, and from there does not get back by itself.
+    UseSimulator({"--noise", "0", "--break", "1000", "--hold-at", "1"});
+    RunChildThenEnd("return", SIGTERM, "SU");
+    ExpectStoppedAfter("SU");
+    // The return was under way (the crosshead's speed towards the zero)
+    // until the stop.
+    WaitFor([&] { return Stands(); });
+    const auto motion = sim->Lines("MOTION");
+    ASSERT_GE(motion.size(), 2u);
+    EXPECT_LT(std::stod(motion[motion.size() - 2]), 0.0) << motion[motion.size() - 2];
+    EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
+}
+
+// Nothing moving when the program is ended: the indicator receives nothing
+// more than its polls.
+TEST_F(KilledProgram, AnEndSignalWithNothingMovingSendsNoOrder) {
+    RunChildThenEnd("idle", SIGTERM);
+    const std::size_t ended = commandsAtEnd;
+    const std::string history = LastRunsHistory();
+    EXPECT_EQ(history.find("  ST\r\n"), history.rfind("  ST\r\n"));  // the start-up's only
+    // The next start's first order (its load range, then its stop) comes
+    // after whatever the ended program sent.
+    RunChildThenEnd("idle", SIGTERM);
+    const auto all = Commands();
+    std::size_t i = ended;
+    while (i < all.size() && (all[i] == "L0" || all[i] == "S0")) ++i;
+    ASSERT_LT(i, all.size());
+    EXPECT_TRUE(IsRangeCommand(all[i])) << all[i];
+}
+
+// A signal while the start-up's port message shows: the program ends as
+// File > Exit ends it, with status 0; its lock goes, and the settings it
+// read are written back unchanged.
+TEST_F(KilledProgram, AnEndSignalDuringTheStartUpsPortMessageEndsCleanly) {
+    PrepareProgramFolder(folder, (folder / "absent").string());
+    const auto settings = ReadWholeFile(folder / "SetCh.cfg");
+    const auto calibration = ReadWholeFile(folder / "Calibrat.cfg");
+    ASSERT_TRUE(settings && calibration);
+    ChildProgram child(folder, "port-error");
+    ASSERT_TRUE(WaitFor([&] { return child.Told("BOX Port Error"); })) << child.Errors();
+    ASSERT_TRUE(child.End(SIGTERM));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+    EXPECT_FALSE(child.Told("LOADED"));
+    EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
+    EXPECT_EQ(ReadWholeFile(folder / "SetCh.cfg"), settings);
+    EXPECT_EQ(ReadWholeFile(folder / "Calibrat.cfg"), calibration);
+    EXPECT_EQ(fs::file_size(folder / "Datainfo.cfg"), DataInfoRecord::kFileSize);
+    const std::string history = LastRunsHistory();
+    EXPECT_NE(history.find("Program End"), std::string::npos) << history;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "machine/live_readings.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
+#include "support/write_failures.h"
 
 using namespace qirel;
 namespace fs = std::filesystem;
@@ -143,6 +144,29 @@ TEST(StartUp, SecondCopyIsRefusedAndWritesNothing) {
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(rig.messages.asked.empty());
     EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
+}
+
+// A program folder that cannot be written: no other copy is blamed; the
+// message names the folder and the system's reason, and nothing is written.
+TEST(StartUp, AProgramFolderThatCannotBeWrittenIsToldWithItsReason) {
+    WindowRig rig;
+    const fs::path& f = rig.dir.path();
+    const std::string historyBefore = sHistory();
+    ReadOnlyFolder locked(f);
+    auto w = rig.Make();
+    EXPECT_FALSE(w->Load());
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    const std::string& text = rig.messages.shown[0].text;
+    EXPECT_EQ(text, "프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+                    "The program cannot start: its folder cannot be written.\r\n" +
+                        f.string() + "\r\nPermission denied");
+    EXPECT_EQ(rig.messages.shown[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(fs::is_empty(f));
+    EXPECT_EQ(sHistory(), historyBefore);
+    EXPECT_TRUE(rig.log.calls.empty());
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(rig.messages.asked.empty());
+    EXPECT_TRUE(fs::is_empty(f));
 }
 
 TEST(StartUp, LockLeftByACopyThatNoLongerRunsDoesNotBlock) {
