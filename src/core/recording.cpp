@@ -50,12 +50,14 @@ void Recording::UpdateJournal(const DataInfoRecord& info, const ResultRecord& re
     }
     if (!journal_.FailureReported()) {
         journal_.FailureReported() = true;
+        journalFailureNews_ = true;
         RecordWriteFailure(pendingFile_);
     }
 }
 
 void Recording::ADsaveOpen() {
     journal_.Close();
+    journalFailureNews_ = false;
     fileKept_ = false;
     nLiveCount = 0;
     nLiveCapacity = kLiveCapacityStep;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ public:
     // The recorded points 0..nLiveCount - 1.
     std::span<const CurvePoint> RecordedPoints() const;
 
+    // True once per recording, at the first call after its journal first
+    // failed to be written (the history has the file and the reason): the
+    // points go on in memory only, and a crash would lose them.
+    bool TakeJournalFailure() { return std::exchange(journalFailureNews_, false); }
+
 private:
     void UpdateJournal(const DataInfoRecord& info, const ResultRecord& result, bool force);
 
@@ -121,6 +127,8 @@ private:
     std::filesystem::path pendingFile_;
     // The program ends and the file stays for the next start.
     bool fileKept_ = false;
+    // The journal's first failure of this recording, not yet taken.
+    bool journalFailureNews_ = false;
 };
 
 }  // namespace qirel

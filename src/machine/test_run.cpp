@@ -49,6 +49,9 @@ constexpr LanguageText kNoSpeedOutput{"속도 교정으로 시험속도의 출�
 constexpr LanguageText kPortLostAfter{" 통신포트 연결이 끊어졌습니다.", " Serial Port Lost."};
 constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe test was stopped."};
 constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
+constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
+                                      "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
+                                      "and a crash would lose it."};
 
 }  // namespace
 
@@ -318,6 +321,8 @@ void TestRun::RecordReading(double t) {
     rec_.dCurTime = t - rec_.dStartTime;
     host_.DrawLiveSegment();
     rec_.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+    // The test goes on; the operator learns that a crash would now lose it.
+    if (rec_.TakeJournalFailure()) host_.ShowStatusMessage(kJournalFailed.In(tSettings().Language));
     TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.

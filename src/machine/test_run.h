@@ -105,6 +105,8 @@ public:
     // Whether the automatic-return box is ticked, and the return button pressed.
     virtual bool AutoReturnTicked() const = 0;
     virtual void PressReturn() = 0;
+    // A message on the window's status bar, where it interrupts nothing.
+    virtual void ShowStatusMessage(std::string_view text) = 0;
 };
 
 // The checks of every reading that the limits and the step sequencer bring:

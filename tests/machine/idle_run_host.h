@@ -31,6 +31,7 @@ public:
     void SaveTestedSample() override {}
     bool AutoReturnTicked() const override { return false; }
     void PressReturn() override {}
+    void ShowStatusMessage(std::string_view) override {}
 };
 
 }  // namespace qirel::test

@@ -139,4 +139,8 @@ void WindowTestRun::PressReturn() {
     if (window_) window_->Motion().ReturnClick();
 }
 
+void WindowTestRun::ShowStatusMessage(std::string_view text) {
+    if (window_) window_->SetStatusPanel(2, Q(text));
+}
+
 }  // namespace qirel

@@ -64,6 +64,7 @@ private:
     void SaveTestedSample() override;
     bool AutoReturnTicked() const override;
     void PressReturn() override;
+    void ShowStatusMessage(std::string_view text) override;
 
     QPointer<FrmMain> window_;
     QtFileCommands& files_;

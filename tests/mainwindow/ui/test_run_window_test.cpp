@@ -35,6 +35,7 @@
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
+#include "support/write_failures.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
@@ -235,6 +236,43 @@ TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
     EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test End"));
     EXPECT_TRUE(w.window->TestColumn().ForTests().cmdTestStart->isEnabled());
+}
+
+// The recording file stops taking writes in the middle of a test (the disk
+// is full): the status bar says that a crash would now lose the test, no box
+// interrupts it, it records on in memory, and its end offers every point.
+TEST(TestRunWindow, ARecordingFileThatCannotBeWrittenIsToldAndTheTestGoesOn) {
+    // The crosshead halts at 1 mm (500 N), well before the break.
+    SimWindow w({"--noise", "0", "--hold-at", "1"}, 0);
+    ASSERT_TRUE(w.Start());
+    const Recording& rec = w.Live().recording;
+    ASSERT_TRUE(WaitFor([&] { return rec.nLiveCount > 10; }));
+    const fs::path journal = w.dir.path() / "ANALOG.$$$";
+    std::int32_t told = 0;
+    {
+        // No file may grow any more: the journal's next update fails.
+        FileSizeLimit full(static_cast<rlim_t>(fs::file_size(journal)));
+        ASSERT_TRUE(WaitFor([&] { return w.window->StatusBar().Text(2).contains("cannot be written"); }));
+        told = rec.nLiveCount;
+        ASSERT_TRUE(WaitFor([&] { return rec.nLiveCount > told + 10; }));
+        EXPECT_EQ(w.Run().TestState(), kTestRunning);
+    }
+    EXPECT_EQ(w.window->StatusBar().Text(2),
+              "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only and a crash would "
+              "lose it.");
+    EXPECT_NE(sHistory().find("Cannot save the file: " + journal.string() + " (File too large)"), std::string::npos)
+        << sHistory();
+    EXPECT_TRUE(w.answerer.Seen().empty());
+
+    QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
+    const std::int32_t recorded = w.WaitForTheEnd();
+    EXPECT_GT(recorded, told + 10);
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    ASSERT_EQ(w.answerer.Seen().size(), 1u);  // the save question, and nothing before it
+    EXPECT_TRUE(w.answerer.Seen()[0].text.startsWith("Do you want to SAVE this data?"))
+        << w.answerer.Seen()[0].text.toStdString();
 }
 
 }  // namespace
