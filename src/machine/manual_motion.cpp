@@ -50,7 +50,10 @@ bool ManualMotion::MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse) {
     } else {
         if (checks.MayMove && !checks.MayMove(v > 0 ? 1 : -1)) return false;
         const std::optional<std::int32_t> level = GetSpeedOutput(*r_.ranges, kSpeedControl, v);
-        if (!level) return false;
+        if (!level) {
+            if (checks.NoSpeedOutput) checks.NoSpeedOutput();
+            return false;
+        }
         sent = MotionOrder(kSpeedControl, *level, v, Sources(), host_, &host_);
     }
     if (sent && checks.Ordered) checks.Ordered(v != 0);

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/calibration_records.h"
+#include "core/language.h"
 #include "core/settings_record.h"
 #include "machine/indicator_commands.h"
 
@@ -89,7 +90,15 @@ struct JogChecks {
     std::function<bool(int course)> MayMove;
     // After every jog order that went out: `moving` false for a stop.
     std::function<void(bool moving)> Ordered;
+    // A move that the speed calibration gives no output count for: nothing
+    // is sent, and this tells the operator (kJogNoSpeedOutput).
+    std::function<void()> NoSpeedOutput;
 };
+
+// What the operator is told when a jog cannot move for want of a speed
+// output count (a speed calibration with a coefficient of 0).
+inline constexpr LanguageText kJogNoSpeedOutput{"속도 교정으로 조그 속도의 출력값을 구할 수 없습니다.",
+                                                "The speed calibration gives no output for the jog speed."};
 
 class ManualMotion {
 public:
@@ -101,8 +110,8 @@ public:
     // (1 up, -1 down, 0 stop) at the speed of the group's selected option; a
     // speed of 0 (the stop, a custom speed of 0) sends the stop order. False,
     // and nothing sent, when the test kind lies outside 0..9, the group
-    // outside 0..1, the speed calibration gives no count, or the checks hold
-    // the move.
+    // outside 0..1, the speed calibration gives no count (the operator is
+    // told through the checks), or the checks hold the move.
     bool MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse);
     // `Moving_Cancel`: the return button is disabled (until the end of the
     // next test enables it).

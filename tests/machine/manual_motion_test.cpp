@@ -112,15 +112,25 @@ TEST_F(ManualMotionTest, JogPresetsAreNotConvertedToTheDisplayUnits) {
 }
 
 TEST_F(ManualMotionTest, AJogThatCannotBeGivenSendsNothing) {
+    int told = 0;
+    m.checks.NoSpeedOutput = [&] { ++told; };
     settings.TestKind = 10;
     EXPECT_FALSE(m.MotorControl(kJogFast, 1));
     settings.TestKind = 0;
     EXPECT_FALSE(m.MotorControl(2, 1));
     EXPECT_FALSE(m.MotorControl(-1, 1));
     EXPECT_TRUE(host.log.empty());
-    ranges.SpeedOut[0].Coefficient = 0;  // no count for any speed
-    EXPECT_FALSE(m.MotorControl(kJogFast, 1));
+    EXPECT_EQ(told, 0);
+    // No count for any speed: the operator is told at every press, and the
+    // release still sends the stop.
+    ranges.SpeedOut[0].Coefficient = 0;
+    m.JogPress(JogButton::UpFast);
+    m.JogPress(JogButton::Down);
     EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(told, 2);
+    m.JogRelease(JogButton::Down);
+    EXPECT_EQ(host.sent, (std::vector<std::string>{"<ST>", "<SC00000>"}));
+    EXPECT_EQ(told, 2);
 }
 
 TEST_F(ManualMotionTest, EveryStopIsTheStopWhateverTheCalibrationGivesForZero) {

@@ -33,6 +33,9 @@ WindowLimitsAndSteps::WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves
     JogChecks& jog = window.Motion().checks;
     jog.MayMove = [this](int course) { return MayMove(course, true); };
     jog.Ordered = [this](bool moving) { run_.CrossheadJogged(moving); };
+    // As Start tells its own want of a speed output, but on the status bar:
+    // a held jog button's key repeat would stack up boxes.
+    jog.NoSpeedOutput = [this] { SetStatusMessage(kJogNoSpeedOutput.In(tSettings().Language)); };
 }
 
 WindowLimitsAndSteps::~WindowLimitsAndSteps() {

@@ -199,5 +199,41 @@ TEST(StepTestWindow, ATwoStepLoadProgrammeRunsThreePassesAndStoresThem) {
     EXPECT_EQ(nSampleCount(), 1);
 }
 
+// A speed calibration that gives no output count (a coefficient of 0): a jog
+// sends nothing and says why on the status bar, in the window's language, as
+// Start says it; its release still sends the stop.
+TEST(LimitsWindow, AJogThatTheSpeedCalibrationCannotGiveIsTold) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5 && w.Live().link.tCommBuf.QueueCount == 0; }));
+    tRangeOutput().SpeedOut[0].Coefficient = 0;
+    const struct {
+        std::int16_t language;
+        const char* text;
+    } cases[] = {
+        {1, "The speed calibration gives no output for the jog speed."},
+        {0, "속도 교정으로 조그 속도의 출력값을 구할 수 없습니다."},
+    };
+    for (const auto& c : cases) {
+        tSettings().Language = c.language;
+        f.SetStatusPanel(2, {});
+        const std::size_t before = w.Commands().size();
+        QTest::mousePress(f.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
+        EXPECT_EQ(f.StatusPanel(2).toStdString(), c.text);
+        EXPECT_EQ(w.Live().link.tCommBuf.QueueCount, 0);
+        QTest::mouseRelease(f.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
+        // What the simulator received since the press, polls left out.
+        const auto orders = [&] {
+            const auto all = w.Commands();
+            std::vector<std::string> out;
+            for (std::size_t i = before; i < all.size(); ++i)
+                if (all[i] != "L0" && all[i] != "S0") out.push_back(all[i]);
+            return out;
+        };
+        ASSERT_TRUE(WaitFor([&] { return orders().size() >= 2; }));
+        EXPECT_EQ(orders(), (std::vector<std::string>{"\\x02ST\\x03", "\\x02SC00000\\x03"}));
+    }
+}
+
 }  // namespace
 }  // namespace qirel
