@@ -142,7 +142,7 @@ DumpResult DumpSettingsFile(const fs::path& path, const Bytes& data) {
     SetSettingsDefaults(FolderOf(path));
     const bool whole = DecodeSettings(data, tSettings());
     CheckRecordSize(r, path, data.size(), kSettingsFileBytes, whole, "a settings file");
-    r.json.insert("tSettings()", ToJson(tSettings()));
+    r.json.insert("tSettings", ToJson(tSettings()));
     return r;
 }
 
@@ -167,7 +167,7 @@ DumpResult DumpDataInfoFile(const fs::path& path, const Bytes& data) {
     SetInfoDefaults(info, InfoUnits{u.Load, u.Length, u.Stress, u.Time, u.Area, u.Temp});
     const bool whole = info.fromBytes(data);
     CheckRecordSize(r, path, data.size(), DataInfoRecord::kFileSize, whole, "a test information file");
-    r.json.insert("tDataInfo()", ToJson(info));
+    r.json.insert("tDataInfo", ToJson(info));
     return r;
 }
 
@@ -177,9 +177,9 @@ DumpResult DumpCalibrationFile(const fs::path& path, const Bytes& data) {
     SetCalibrationDefaults();
     const bool whole = ParseCalibrationFile(data, tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     CheckRecordSize(r, path, data.size(), kCalibrationFileSize, whole, "a calibration file");
-    r.json.insert("tMachineSetup()", ToJson(tMachineSetup()));
-    r.json.insert("tRangeOutput()", ToJson(tRangeOutput()));
-    r.json.insert("aLinearisation()", ToJson(aLinearisation()));
+    r.json.insert("tMachineSetup", ToJson(tMachineSetup()));
+    r.json.insert("tRangeOutput", ToJson(tRangeOutput()));
+    r.json.insert("aLinearisation", ToJson(aLinearisation()));
     r.json.insert("tTestControl", ToJson(tTestControl()));
     return r;
 }

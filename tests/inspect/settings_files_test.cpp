@@ -10,6 +10,7 @@
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
+#include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/password.h"
@@ -59,7 +60,7 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     const ToolRun setch = RunTool({"dump", Arg(home / "SetCh.cfg")});
     ASSERT_EQ(setch.code, 0) << setch.err;
     EXPECT_TRUE(setch.json["complete"].toBool());
-    const QJsonObject settings = setch.json["tSettings()"].toObject();
+    const QJsonObject settings = setch.json["tSettings"].toObject();
     // The password is the installation's initial one in a salted form.
     EXPECT_EQ(Without(settings, "Password"), Without(ToJson(tSettings()).toObject(), "Password"));
     if (fs::exists(fs::path(QIREL_BUILD_DIR) / kInstallationFileName)) {
@@ -70,7 +71,7 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     ASSERT_EQ(info.code, 0) << info.err;
     DataInfoRecord fresh;
     SetInfoDefaults(fresh, DefaultDisplayUnits());
-    QJsonObject dumped = info.json["tDataInfo()"].toObject();
+    QJsonObject dumped = info.json["tDataInfo"].toObject();
     QJsonObject expected = ToJson(fresh).toObject();
     // Value 0 is the date and time of the start.
     for (QJsonObject* o : {&dumped, &expected}) {
@@ -88,9 +89,9 @@ TEST(InspectDefaults, WritesTheFourFilesOfAFirstStartWithTheProgramsDefaults) {
     const ToolRun cal = RunTool({"dump", Arg(home / "Calibrat.cfg")});
     ASSERT_EQ(cal.code, 0) << cal.err;
     SetCalibrationDefaults();
-    EXPECT_EQ(cal.json["tMachineSetup()"], ToJson(tMachineSetup()));
-    EXPECT_EQ(cal.json["tRangeOutput()"], ToJson(tRangeOutput()));
-    EXPECT_EQ(cal.json["aLinearisation()"], ToJson(aLinearisation()));
+    EXPECT_EQ(cal.json["tMachineSetup"], ToJson(tMachineSetup()));
+    EXPECT_EQ(cal.json["tRangeOutput"], ToJson(tRangeOutput()));
+    EXPECT_EQ(cal.json["aLinearisation"], ToJson(aLinearisation()));
     EXPECT_EQ(cal.json["tTestControl"], ToJson(tTestControl()));
 }
 
@@ -133,14 +134,14 @@ TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
 
     const ToolRun setch = RunTool({"dump", Arg(dir.path() / "SetCh.cfg")});
     ASSERT_EQ(setch.code, 0) << setch.err;
-    const QJsonObject s = setch.json["tSettings()"].toObject();
+    const QJsonObject s = setch.json["tSettings"].toObject();
     EXPECT_EQ(s["CompanyText"].toString().trimmed(), QString::fromUtf8("큐렐 시험소"));
     EXPECT_EQ(s["Units"].toObject()["Load"].toInt(), 4);
     EXPECT_EQ(s["Graph"].toArray()[3].toObject()["AxisRange"].toArray()[1].toDouble(), 0.1 + 0.2);
 
     const ToolRun info = RunTool({"dump", Arg(dir.path() / "Datainfo.cfg")});
     ASSERT_EQ(info.code, 0) << info.err;
-    const QJsonObject d = info.json["tDataInfo()"].toObject();
+    const QJsonObject d = info.json["tDataInfo"].toObject();
     EXPECT_EQ(d["TestKind"].toInt(), 4);
     // Three double-byte syllables and 24 blanks fill the 30 bytes.
     EXPECT_EQ(d["Title"].toArray()[0].toString(), QString::fromUtf8("시험자") + QString(24, ' '));
@@ -155,7 +156,7 @@ TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
 
     const ToolRun cal = RunTool({"dump", Arg(dir.path() / "Calibrat.cfg")});
     ASSERT_EQ(cal.code, 0) << cal.err;
-    const QJsonArray maxLoad = cal.json["tRangeOutput()"].toObject()["MaxLoad"].toArray();
+    const QJsonArray maxLoad = cal.json["tRangeOutput"].toObject()["MaxLoad"].toArray();
     EXPECT_EQ(maxLoad, (QJsonArray{1000, "NaN", "Infinity", -0.1}));
 }
 
@@ -208,4 +209,45 @@ TEST(InspectDump, BadInputEndsWithAMessageAndANonZeroExit) {
     ASSERT_TRUE(shortFile.jsonOk);
     EXPECT_FALSE(shortFile.json["complete"].toBool());
     EXPECT_EQ(shortFile.json["bytes"].toInt(), 1000);
+}
+
+// Scripts read a dump by its keys: the top-level keys of the dump of each
+// kind of file, the records under their own names.
+TEST(InspectDump, EachKindOfFileKeepsItsTopLevelKeys) {
+    TempDir dir;
+    const fs::path home = dir.path();
+    ASSERT_EQ(RunTool({"defaults", Arg(home)}).code, 0);
+    const std::vector<CurvePoint> points{{1, 0.1, 0, 0, 0.5}, {2, 0.2, 0, 0, 1}};
+    DataInfoRecord info;
+    FillSegmentIndex(info, static_cast<int>(points.size()));
+    ASSERT_TRUE(WriteDataFile((home / "Sample_001.dat").string(), info, ResultRecord{}, points));
+    ASSERT_TRUE(WriteFileAtomic(home / "sample.csv", std::string_view("Tension\r\nNo,Load\r\n,kgf\r\n1,2\r\n")));
+    ASSERT_TRUE(WriteFileAtomic(home / "Sample.lot", std::string_view("Sample_001.dat\r\n")));
+
+    const auto common = [](std::initializer_list<const char*> own) {
+        QStringList keys{"file", "kind", "bytes"};
+        for (const char* k : own) keys << k;
+        keys.sort();
+        return keys;
+    };
+    const std::pair<const char*, QStringList> cases[] = {
+        {"SetCh.cfg", common({"recordBytes", "complete", "tSettings"})},
+        {"SetCom.cfg", common({"recordBytes", "complete", "tComm"})},
+        {"Datainfo.cfg", common({"recordBytes", "complete", "tDataInfo"})},
+        {"Calibrat.cfg",
+         common({"recordBytes", "complete", "tMachineSetup", "tRangeOutput", "aLinearisation", "tTestControl"})},
+        {"Sample_001.dat", common({"complete", "pointCount", "header", "result", "points"})},
+        {"sample.csv",
+         common({"complete", "TestKind", "LoadUnit", "LengthUnit", "StressUnit", "TimeUnit", "pointCount", "points"})},
+        {"Sample.lot", common({"lines", "files"})},
+    };
+    for (const auto& [name, keys] : cases) {
+        SCOPED_TRACE(name);
+        const ToolRun dump = RunTool({"dump", Arg(home / name)});
+        ASSERT_EQ(dump.code, 0) << dump.err;
+        ASSERT_TRUE(dump.jsonOk);
+        QStringList shown = dump.json.keys();
+        shown.sort();
+        EXPECT_EQ(shown, keys);
+    }
 }
