@@ -26,6 +26,7 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -81,8 +82,8 @@ void dlgTextview::BuildControls() {
     lblTitle[0] = new QLabel(QStringLiteral("데이터파일 선택:"), this);
     cboFilename = new QComboBox(this);
     named(cboFilename, "cboFilename");
-    cboFilename->setAccessibleName(QStringLiteral("Data file"));
     lblTitle[0]->setBuddy(cboFilename);
+    NameComboBox(cboFilename, QStringLiteral("Data file"));
     lblTitle[2] = new QLabel(QStringLiteral("총데이터개수"), this);
     lblTotal = new QLabel(this);
     named(lblTotal, "lblTotal");
