@@ -223,6 +223,8 @@ void dlgDataSearch::Build() {
         auto*& b = cmdUserPoint[static_cast<std::size_t>(k)];
         b = new QPushButton(k < 5 ? QStringLiteral("P%1").arg(k + 1) : QStringLiteral("Clear"), fraMset);
         b->setObjectName(QStringLiteral("cmdUserPoint(%1)").arg(k));
+        // The last clears the check points, not the window's curves.
+        if (k == 5) b->setAccessibleName(QStringLiteral("Clear check points"));
         b->setAutoDefault(false);
         marks->addWidget(b, k / 3, k % 3);
     }
