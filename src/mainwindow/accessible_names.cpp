@@ -89,6 +89,22 @@ constexpr std::array<std::string_view, 3> kLiveTitle{"Load", "Displacement", "Ex
 constexpr std::array<std::string_view, 6> kJogSpeed{"Jog fast 500", "Jog fast 200", "Jog fast at the set speed",
                                                     "Jog slow 50", "Jog slow 10", "Jog slow at the set speed"};
 constexpr std::array<std::string_view, 6> kSize{"width", "thickness", "diameter", "wall", "area", "gauge length"};
+constexpr std::array<std::string_view, 6> kSampleSize{"Width", "Thickness", "Diameter", "Wall", "Area", "Gauge length"};
+// The test-speed frame's boxes by row (start load, speed, the two targets)
+// and column (value, hold time).
+constexpr std::array<std::string_view, 6> kTestCondition{"Start load",          "Test speed",
+                                                         "Displacement target", "Displacement target hold time",
+                                                         "Load target",         "Load target hold time"};
+// The filter boxes: the window before saving (load, displacement,
+// extension) and after saving (load, displacement).
+constexpr std::array<std::string_view, 5> kFilterWindow{"Load filter window", "Displacement filter window",
+                                                        "Extension filter window", "Load filter window after saving",
+                                                        "Displacement filter window after saving"};
+// The analysis conditions: three elongation points, the X range of the
+// maximum, minimum and average, and the sizes after the break.
+constexpr std::array<std::string_view, 7> kAnalysisCondition{
+    "Elongation point 1", "Elongation point 2",   "Elongation point 3", "Average range from",
+    "Average range to",   "Diameter after break", "Length after break"};
 constexpr std::array<std::string_view, 4> kStepColumn{"speed", "displacement", "load", "hold time"};
 constexpr std::array<std::string_view, 2> kSource{"Crosshead displacement", "Extension"};
 constexpr std::array<std::string_view, 3> kFilter{"Load filter", "Displacement filter", "Extension filter"};
@@ -112,6 +128,10 @@ std::string AccessibleName(std::string_view control, int index) {
     if (control == "txtMotor") return index == 0 ? "Fast jog speed" : index == 1 ? "Slow jog speed" : "";
     if (control == "optCurDisp") return at(kSource);
     if (control == "txtDataBuff" && index < 10) return "Information " + N(index + 1);
+    if (control == "txtBuff") return at(kTestCondition);
+    if (control == "txtValue") return at(kSampleSize);
+    if (control == "txtFilter") return at(kFilterWindow);
+    if (control == "txtAnaBuff") return at(kAnalysisCondition);
     if (control == "txtValLot" && index < 60)
         return "Lot row " + N(index / 6 + 1) + " " + std::string(kSize[static_cast<std::size_t>(index % 6)]);
     if (control == "chkFilter") return at(kFilter);

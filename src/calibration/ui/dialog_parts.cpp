@@ -52,7 +52,9 @@ void MakeCalibrationButtons(QDialog* dialog, QPushButton*& cmdPassword, QLabel*&
     lblPassword->setObjectName("lblPassword");
     txtPassword = new QLineEdit(dialog);
     txtPassword->setObjectName("txtPassword");
-    txtPassword->setAccessibleName("Password");
+    // Not "Password": in Korean that is the caption of the button that
+    // opens the box, and both show while the box is open.
+    txtPassword->setAccessibleName("Calibration password");
     txtPassword->setFixedWidth(110);
     cmdOk = new QPushButton(dialog);
     cmdOk->setObjectName("cmdOk");

@@ -13,6 +13,7 @@
 
 #include "calibration/ui/dialog_parts.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/combo_name.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
@@ -174,7 +175,7 @@ void DlgCalibration::Build() {
             auto* c = new QComboBox(this);
             c->setObjectName(Indexed(name, k));
             if (tip) c->setToolTip(Q(tip));
-            c->setAccessibleName(accessible);
+            NameComboBox(c, accessible);
             combos[U(k)] = c;
             dir->addWidget(c, k + 1, column);
             connect(c, &QComboBox::activated, this, [this] { cmdAdapt->setEnabled(true); });
@@ -192,10 +193,10 @@ void DlgCalibration::Build() {
     auto* units = new QHBoxLayout(fraUnit);
     cboLoadUnit = new QComboBox(this);
     cboLoadUnit->setObjectName("cboLoadUnit");
-    cboLoadUnit->setAccessibleName("Indicator load unit");
+    NameComboBox(cboLoadUnit, "Indicator load unit");
     cboDispUnit = new QComboBox(this);
     cboDispUnit->setObjectName("cboDispUnit");
-    cboDispUnit->setAccessibleName("Indicator displacement unit");
+    NameComboBox(cboDispUnit, "Indicator displacement unit");
     for (const char* u : {"gf", "kgf", "tf", "N", "kN", "lbf", "klbf"}) cboLoadUnit->addItem(u);
     for (const char* u : {"mm", "cm", "m", "ft", "in"}) cboDispUnit->addItem(u);
     units->addWidget(lblTitle[12]);

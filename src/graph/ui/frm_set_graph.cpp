@@ -15,6 +15,7 @@
 
 #include "core/test_kinds.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "graph/graph_setup.h"
@@ -70,7 +71,7 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& accessib
 QComboBox* MakeList(QWidget* parent, const QString& name, const QString& accessible) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setAccessibleName(accessible);
+    NameComboBox(c, accessible);
     c->setEditable(false);
     return c;
 }

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "core/settings.h"
+#include "core/ui/combo_name.h"
 #include "core/ui/input_boxes.h"
 #include "report/ui/print_settings_controls.h"
 
@@ -62,7 +63,7 @@ void DlgPrnUser::Build() {
     lblFontSize->setObjectName("lblFontSize");
     cboFontSize = new QComboBox(this);
     cboFontSize->setObjectName("cboFontSize(0)");
-    cboFontSize->setAccessibleName("Font size");
+    NameComboBox(cboFontSize, "Font size");
     for (int size = kTitleSizeFirst; size <= kTitleSizeLast; ++size) cboFontSize->addItem(QString::number(size));
     auto* languages = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {

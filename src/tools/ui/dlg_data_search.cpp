@@ -21,6 +21,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 
@@ -124,7 +125,7 @@ void dlgDataSearch::Build() {
     }
     cboFilename = new QComboBox(this);
     cboFilename->setObjectName(QStringLiteral("cboFilename"));
-    cboFilename->setAccessibleName(QStringLiteral("Data file"));
+    NameComboBox(cboFilename, QStringLiteral("Data file"));
     grid->addWidget(lblTitle[0], 0, 0);
     grid->addWidget(cboFilename, 0, 1, 1, 2);
 
@@ -222,6 +223,8 @@ void dlgDataSearch::Build() {
         auto*& b = cmdUserPoint[static_cast<std::size_t>(k)];
         b = new QPushButton(k < 5 ? QStringLiteral("P%1").arg(k + 1) : QStringLiteral("Clear"), fraMset);
         b->setObjectName(QStringLiteral("cmdUserPoint(%1)").arg(k));
+        // The last clears the check points, not the window's curves.
+        if (k == 5) b->setAccessibleName(QStringLiteral("Clear check points"));
         b->setAutoDefault(false);
         marks->addWidget(b, k / 3, k % 3);
     }

@@ -26,6 +26,7 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -81,8 +82,8 @@ void dlgTextview::BuildControls() {
     lblTitle[0] = new QLabel(QStringLiteral("데이터파일 선택:"), this);
     cboFilename = new QComboBox(this);
     named(cboFilename, "cboFilename");
-    cboFilename->setAccessibleName(QStringLiteral("Data file"));
     lblTitle[0]->setBuddy(cboFilename);
+    NameComboBox(cboFilename, QStringLiteral("Data file"));
     lblTitle[2] = new QLabel(QStringLiteral("총데이터개수"), this);
     lblTotal = new QLabel(this);
     named(lblTotal, "lblTotal");
@@ -118,6 +119,9 @@ void dlgTextview::BuildControls() {
     for (int i = 0; i < 2; ++i) {
         optKind[static_cast<std::size_t>(i)] = new QRadioButton(i == 0 ? QStringLiteral("시간") : QStringLiteral("개수"), this);
         named(optKind[static_cast<std::size_t>(i)], i == 0 ? "optKind(0)" : "optKind(1)");
+        // Its caption ("Time") is also a column's and a range's.
+        optKind[static_cast<std::size_t>(i)]->setAccessibleName(i == 0 ? QStringLiteral("Sample by time")
+                                                                       : QStringLiteral("Sample by count"));
         kindGroup_->addButton(optKind[static_cast<std::size_t>(i)], i);
         sampling->addWidget(optKind[static_cast<std::size_t>(i)], i, 0);
         sampling->addWidget(txtBuff[static_cast<std::size_t>(i)], i, 1);
@@ -155,6 +159,8 @@ void dlgTextview::BuildControls() {
     for (int c = 0; c < 3; ++c) {
         optItem[static_cast<std::size_t>(c)] = new QRadioButton(this);
         named(optItem[static_cast<std::size_t>(c)], qPrintable(QStringLiteral("optItem(%1)").arg(c)));
+        static const char* const kRangeNames[3] = {"Time range", "Disp range", "Load range"};
+        optItem[static_cast<std::size_t>(c)]->setAccessibleName(QString::fromLatin1(kRangeNames[c]));
         itemGroup_->addButton(optItem[static_cast<std::size_t>(c)], c);
         range->addWidget(optItem[static_cast<std::size_t>(c)], c + 1, 0);
         range->addWidget(txtBuff[static_cast<std::size_t>(2 * c + 2)], c + 1, 1);

@@ -9,6 +9,11 @@
 #include <QAccessible>
 #include <QtWidgets>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "fakes.h"
 #include "analysis/ui/dlg_yield.h"
 #include "analysis/ui/frm_spec.h"
@@ -216,65 +221,267 @@ TEST(Accessibility, TheMainWindowsValuesAreReadThroughItsAccessibilityTree) {
     w->Live().conditioner.Reset();
 }
 
+// The calibration dialogs' host when nothing is adapted.
+struct IdleCalibrationHost : MachineSettingsHost {
+    void SelectLoadRange(int) override {}
+    bool SaveCalibration() override { return true; }
+    bool SaveSettings() override { return true; }
+    void RefreshMainWindow() override {}
+    void ResumePolling() override {}
+};
+
+// Every dialog the main window opens, built as its command builds it, in the
+// language the settings record names when it is made; the calibration
+// dialogs locked, unlocked and with the password box open.
+class EveryDialog {
+public:
+    EveryDialog(WindowRig& rig, FrmMain& w)
+        : link_(rig.dir.path(), w.Live()), graphHost_(w, rig.curves, rig.results) {
+        const auto& folder = rig.dir.path();
+        Add("dlgInDataSub", std::make_unique<DlgInDataSub>(w));
+        Add("dlgComm", std::make_unique<dlgComm>(link_, w.OperatorPrompts(), &w));
+        Add("dlgBreak", std::make_unique<dlgBreak>(folder, &w));
+        Add("dlgLimit", std::make_unique<dlgLimit>(folder, &w));
+        Add("frmSpec", std::make_unique<FrmSpec>(folder, rig.messages, w.Lot(), &w));
+        Add("frmSpecName", std::make_unique<FrmSpecName>(folder, rig.messages, w.Lot(), &w));
+        Add("dlgYield", std::make_unique<DlgYield>(folder, rig.messages, w.Screen(), w.Lot(), &w));
+        Add("dlgDataSearch", std::make_unique<dlgDataSearch>(rig.messages, folder, w.Screen(), w.Lot(),
+                                                            w.GraphArea().ForTests().graMain,
+                                                            std::function<void()>{}, &w));
+        Add("dlgTextview", std::make_unique<dlgTextview>(rig.messages, folder, &w));
+        Add("frmSetGraph", std::make_unique<FrmSetGraph>(folder, graphHost_, w.Screen().keptRanges, &w));
+        Add("dlgSetLineColor", std::make_unique<dlgSetLineColor>(folder, std::function<void()>{}, &w));
+        for (CalibrationLockState* lock : {&locked_, &unlocked_}) {
+            const std::string state = lock->unlocked ? " (unlocked)" : " (locked)";
+            Add("dlgCalibration" + state, std::make_unique<DlgCalibration>(folder, rig.messages, *lock, host_, &w));
+            Add("dlgCalibrationAD" + state,
+                std::make_unique<DlgCalibrationAD>(folder, rig.messages, *lock, w.Live().aRawValue, &w));
+        }
+        // Locked, with the password box open beside the button that opened it.
+        auto machine = std::make_unique<DlgCalibration>(folder, rig.messages, locked_, host_, &w);
+        machine->cmdPassword->click();
+        Add("dlgCalibration (password box open)", std::move(machine));
+        auto ad = std::make_unique<DlgCalibrationAD>(folder, rig.messages, locked_, w.Live().aRawValue, &w);
+        ad->cmdPassword->click();
+        Add("dlgCalibrationAD (password box open)", std::move(ad));
+        Add("dlgPasswordSet", std::make_unique<DlgPasswordSet>(folder, rig.messages, &w));
+        Add("dlgPrnUser", std::make_unique<DlgPrnUser>(folder, rig.messages, &w));
+        Add("dlgSurrounding", std::make_unique<DlgSurrounding>(folder, rig.messages, &w));
+        Add("frmPreview", std::make_unique<FrmPreview>(folder, rig.messages, ReportParts{&w.Screen(), nullptr, &w.Lot()}, &w));
+    }
+
+    const std::vector<std::pair<std::string, QWidget*>>& All() const { return all_; }
+
+private:
+    void Add(std::string name, std::unique_ptr<QWidget> dialog) {
+        all_.emplace_back(std::move(name), dialog.get());
+        owned_.push_back(std::move(dialog));
+    }
+
+    SerialLink link_;
+    MainGraphSetupHost graphHost_;
+    IdleCalibrationHost host_;
+    CalibrationLockState locked_{false};
+    CalibrationLockState unlocked_{true};
+    std::vector<std::pair<std::string, QWidget*>> all_;
+    std::vector<std::unique_ptr<QWidget>> owned_;
+};
+
 TEST(Accessibility, EveryControlOfTheDialogsHasAName) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    {
-        DlgInDataSub titles(*w);
-        const auto unnamed = Unnamed(&titles);
-        EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
-    }
-    {
-        SerialLink link(rig.dir.path(), w->Live());
-        dlgComm comm(link, w->OperatorPrompts(), w.get());
-        const auto unnamed = Unnamed(&comm);
-        EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
-    }
     for (int language : {1, 0}) {
         tSettings().Language = static_cast<std::int16_t>(language);
-        dlgBreak breaks(rig.dir.path(), w.get());
-        EXPECT_TRUE(Unnamed(&breaks).empty()) << ::testing::PrintToString(Unnamed(&breaks));
-        dlgLimit limits(rig.dir.path(), w.get());
-        EXPECT_TRUE(Unnamed(&limits).empty()) << ::testing::PrintToString(Unnamed(&limits));
-        FrmSpec spec(rig.dir.path(), rig.messages, w->Lot(), w.get());
-        EXPECT_TRUE(Unnamed(&spec).empty()) << ::testing::PrintToString(Unnamed(&spec));
-        FrmSpecName names(rig.dir.path(), rig.messages, w->Lot(), w.get());
-        EXPECT_TRUE(Unnamed(&names).empty()) << ::testing::PrintToString(Unnamed(&names));
-        DlgYield yield(rig.dir.path(), rig.messages, w->Screen(), w->Lot(), w.get());
-        EXPECT_TRUE(Unnamed(&yield).empty()) << ::testing::PrintToString(Unnamed(&yield));
-        dlgDataSearch tracer(rig.messages, rig.dir.path(), w->Screen(), w->Lot(), w->GraphArea().ForTests().graMain, {}, w.get());
-        EXPECT_TRUE(Unnamed(&tracer).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&tracer));
-        dlgTextview text(rig.messages, rig.dir.path(), w.get());
-        const auto unnamed = Unnamed(&text);
-        EXPECT_TRUE(unnamed.empty()) << language << ": " << ::testing::PrintToString(unnamed);
-        MainGraphSetupHost graphHost(*w, rig.curves, rig.results);
-        FrmSetGraph graph(rig.dir.path(), graphHost, w->Screen().keptRanges, w.get());
-        EXPECT_TRUE(Unnamed(&graph).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&graph));
-        dlgSetLineColor colors(rig.dir.path(), {}, w.get());
-        EXPECT_TRUE(Unnamed(&colors).empty()) << language << ": " << ::testing::PrintToString(Unnamed(&colors));
-        struct NoHost : MachineSettingsHost {
-            void SelectLoadRange(int) override {}
-            bool SaveCalibration() override { return true; }
-            bool SaveSettings() override { return true; }
-            void RefreshMainWindow() override {}
-            void ResumePolling() override {}
-        } host;
-        for (bool unlocked : {false, true}) {
-            CalibrationLockState lock{unlocked};
-            DlgCalibration machine(rig.dir.path(), rig.messages, lock, host, w.get());
-            EXPECT_TRUE(Unnamed(&machine).empty()) << ::testing::PrintToString(Unnamed(&machine));
-            DlgCalibrationAD ad(rig.dir.path(), rig.messages, lock, w->Live().aRawValue, w.get());
-            EXPECT_TRUE(Unnamed(&ad).empty()) << ::testing::PrintToString(Unnamed(&ad));
+        EveryDialog dialogs(rig, *w);
+        for (const auto& [name, dialog] : dialogs.All())
+            EXPECT_TRUE(Unnamed(dialog).empty())
+                << name << ", language " << language << ": " << ::testing::PrintToString(Unnamed(dialog));
+    }
+    tSettings().Language = 1;
+}
+
+// ---- Controls a screen reader can tell apart ----
+
+// A control as the accessibility layer shows it: its name, the window (or
+// menu) it shows in, what it is for, and the page of every stack of pages
+// (a tab widget's) it is on.
+struct ShownControl {
+    QObject* object = nullptr;
+    QString name;
+    QObject* scope = nullptr;
+    QString purpose;
+    std::vector<std::pair<const QWidget*, int>> pages;
+};
+
+// Which object each control is for, as the window's own tables say it: the
+// command it runs. A control not in them is for itself.
+using Purposes = std::map<const QObject*, QString>;
+
+QString PurposeOf(const Purposes& purposes, const QObject* object) {
+    const auto it = purposes.find(object);
+    return it != purposes.end() ? it->second : QStringLiteral("control %1").arg(quintptr(object), 0, 16);
+}
+
+// The main window's commands by the controls that run them: the menu
+// items, the toolbar keys and the command buttons.
+Purposes MainWindowPurposes(const FrmMain& w) {
+    Purposes out;
+    const auto command = [](Command c) { return QStringLiteral("command ") + QString::fromUtf8(CommandName(c)); };
+    for (const MenuEntry& e : MainMenuTree())
+        if (e.command != Command::None) out[w.Control(e.name)] = command(e.command);
+    for (const ToolbarButton& b : MainToolbar()) {
+        if (b.command == Command::None) continue;
+        auto* action = qobject_cast<QAction*>(w.Control("tlb", b.position));
+        if (action && w.tlb) out[w.tlb->widgetForAction(action)] = command(b.command);
+    }
+    for (const CommandButton& b : MainCommandButtons()) out[w.Control(b.name, b.index)] = command(b.command);
+    return out;
+}
+
+// Whether `w` shows when `root` does and each stack of pages above it shows
+// the page it is on; the pages are noted.
+bool Shows(const QWidget* w, const QWidget* root, std::vector<std::pair<const QWidget*, int>>& pages) {
+    for (const QWidget* at = w; at && at != root; at = at->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(at->parentWidget());
+        if (stack && stack->indexOf(const_cast<QWidget*>(at)) >= 0)
+            pages.emplace_back(stack, stack->indexOf(const_cast<QWidget*>(at)));
+        else if (at->isHidden())
+            return false;
+        if (at->isWindow() && at != w) return false;
+    }
+    return true;
+}
+
+// Whether two controls can show at once: not on two pages of one stack.
+bool ShowTogether(const ShownControl& a, const ShownControl& b) {
+    for (const auto& [stack, page] : a.pages)
+        for (const auto& [otherStack, otherPage] : b.pages)
+            if (stack == otherStack && page != otherPage) return false;
+    return true;
+}
+
+// The controls of `root` an operator can work with, read through the
+// accessibility tree: every widget a control (labels aside: a caption says
+// what is next to it, a value label what it shows) and every menu item, each
+// with the window or menu it shows in.
+std::vector<ShownControl> ShownControls(QWidget* root, const Purposes& purposes) {
+    std::map<QObject*, QAccessibleInterface*> tree;
+    Walk(QAccessible::queryAccessibleInterface(root), tree);
+    std::vector<ShownControl> out;
+    for (const auto& [object, iface] : tree) {
+        ShownControl c;
+        c.object = object;
+        c.name = iface->text(QAccessible::Name).trimmed();
+        c.purpose = PurposeOf(purposes, object);
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            QAccessibleInterface* menu = iface->parent();
+            if (action->isSeparator() || !action->isVisible() || !menu) continue;
+            c.scope = menu->object();
+        } else if (auto* w = qobject_cast<QWidget*>(object)) {
+            if (!IsControl(w) || qobject_cast<QLabel*>(w) || !Shows(w, root, c.pages)) continue;
+            c.scope = w->window();
+        } else {
+            continue;
         }
-        DlgPasswordSet password(rig.dir.path(), rig.messages, w.get());
-        EXPECT_TRUE(Unnamed(&password).empty()) << ::testing::PrintToString(Unnamed(&password));
-        DlgPrnUser print(rig.dir.path(), rig.messages, w.get());
-        EXPECT_TRUE(Unnamed(&print).empty()) << ::testing::PrintToString(Unnamed(&print));
-        DlgSurrounding folders(rig.dir.path(), rig.messages, w.get());
-        EXPECT_TRUE(Unnamed(&folders).empty()) << ::testing::PrintToString(Unnamed(&folders));
-        FrmPreview preview(rig.dir.path(), rig.messages, ReportParts{&w->Screen(), nullptr, &w->Lot()}, w.get());
-        EXPECT_TRUE(Unnamed(&preview).empty()) << ::testing::PrintToString(Unnamed(&preview));
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+QString Id(const QObject* o) {
+    QString id = o->objectName();
+    if (id.isEmpty()) {
+        id = QString::fromLatin1(o->metaObject()->className());
+        if (const auto* w = qobject_cast<const QWidget*>(o); w && w->parentWidget())
+            id += " in " + w->parentWidget()->objectName();
+    }
+    return id;
+}
+
+// The names two controls of one window or menu share while they can show
+// at once and do different things: "Time: optKind(0), optItem(0)".
+std::vector<std::string> SharedNames(const std::vector<ShownControl>& controls) {
+    std::map<std::pair<QObject*, QString>, std::vector<const ShownControl*>> byName;
+    for (const ShownControl& c : controls)
+        if (!c.name.isEmpty()) byName[{c.scope, c.name}].push_back(&c);
+    std::vector<std::string> out;
+    for (const auto& [key, group] : byName) {
+        QStringList clash;
+        for (const ShownControl* a : group)
+            for (const ShownControl* b : group)
+                if (a != b && a->purpose != b->purpose && ShowTogether(*a, *b)) {
+                    clash << Id(a->object);
+                    break;
+                }
+        if (!clash.isEmpty()) out.push_back((key.second + ": " + clash.join(", ")).toStdString());
+    }
+    return out;
+}
+
+// The controls named by what they show rather than by what they are for: a
+// box by its text, a combo box by its current item or any other of its items.
+std::vector<std::string> NamedByValue(const std::vector<ShownControl>& controls) {
+    std::vector<std::string> out;
+    for (const ShownControl& c : controls) {
+        auto* w = qobject_cast<QWidget*>(c.object);
+        if (!w || c.name.isEmpty()) continue;
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w))
+            continue;
+        QStringList shown{QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value).trimmed()};
+        if (const auto* combo = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i).trimmed();
+        if (shown.contains(c.name)) out.push_back((Id(w) + " named " + c.name).toStdString());
+    }
+    return out;
+}
+
+TEST(Accessibility, TheMainWindowsControlsAreToldApartByName) {
+    for (int language : {1, 0}) {
+        WindowRig rig;
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        tSettings().Language = static_cast<std::int16_t>(language);
+        w->FormLanguage();
+        // Shown, so that the toolbar lays out (and shows) its keys.
+        w->show();
+        const auto controls = ShownControls(w.get(), MainWindowPurposes(*w));
+        EXPECT_TRUE(SharedNames(controls).empty())
+            << "language " << language << ": " << ::testing::PrintToString(SharedNames(controls));
+        EXPECT_TRUE(NamedByValue(controls).empty())
+            << "language " << language << ": " << ::testing::PrintToString(NamedByValue(controls));
+
+        // The walk reaches the menus' items, and the two controls named
+        // "Clear" (the toolbar's key and the button under the graph) run one
+        // command.
+        const auto walked = [&controls](const QObject* o) {
+            return std::any_of(controls.begin(), controls.end(), [o](const ShownControl& c) { return c.object == o; });
+        };
+        EXPECT_TRUE(walked(w->menuItems.at("mnuOpen")));
+        EXPECT_TRUE(walked(w->menuItems.at("mnuCalibration")));
+        std::vector<QString> clear;
+        for (const ShownControl& c : controls)
+            if (c.name == "Clear") clear.push_back(c.purpose);
+        EXPECT_EQ(clear, std::vector<QString>(2, "command Clear"));
+    }
+    tSettings().Language = 1;
+}
+
+TEST(Accessibility, TheDialogsControlsAreToldApartByName) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    for (int language : {1, 0}) {
+        tSettings().Language = static_cast<std::int16_t>(language);
+        EveryDialog dialogs(rig, *w);
+        for (const auto& [name, dialog] : dialogs.All()) {
+            dialog->show();
+            const auto controls = ShownControls(dialog, {});
+            EXPECT_TRUE(SharedNames(controls).empty())
+                << name << ", language " << language << ": " << ::testing::PrintToString(SharedNames(controls));
+            EXPECT_TRUE(NamedByValue(controls).empty())
+                << name << ", language " << language << ": " << ::testing::PrintToString(NamedByValue(controls));
+        }
     }
     tSettings().Language = 1;
 }
