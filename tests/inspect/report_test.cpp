@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/data_info.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
+#include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
@@ -99,6 +101,13 @@ std::vector<std::vector<PdfWord>> ReadPdfWords(const fs::path& pdf) {
     }
     return pages;
 }
+
+// A tick text: digits with at most a sign and a decimal point, or several
+// of them run together.
+bool LooksLikeTickText(const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789.-") == std::string::npos;
+}
+bool IsOneNumber(const std::string& word) { return std::regex_match(word, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
 
 // With QIREL_SCREENSHOT_DIR set, the PDF and its pages as PNG (pdftoppm, 100
 // dots per inch) for looking at.
@@ -286,6 +295,64 @@ TEST_F(InspectReport, TheTitleStandsBesideAWideLogo) {
         }
         EXPECT_EQ(title, c.title);
     }
+}
+
+// The division page of ten samples on an X axis from 0 to 15 mm in ten
+// divisions: in its narrow cells the labels of neighbouring lines would run
+// together ("10.512.013.5"), so only some lines have theirs; every tick text
+// is one number and no two touch. On page 1's wide graph every line keeps its
+// label.
+TEST_F(InspectReport, TheTickTextsOfTheDivisionPageStandApart) {
+    files.clear();
+    for (int i = 0; i < 10; ++i) {
+        files.push_back(dir.path() / ("S" + std::to_string(i + 1) + ".dat"));
+        WriteLotSample(files.back(), 0.9 + 0.02 * i, 20u + static_cast<unsigned>(i));
+    }
+    WriteHome(1);
+    tSettings().View.AutoScale[1] = 0;  // the ranges as set
+    tSettings().ShowPoints = 0;
+    tSettings().Print.CurveLabels = 0;
+    GraphSetup& g = tSettings().Graph[0];
+    g.XLinesFixed = -1;
+    g.XLines = 10;
+    g.AxisRange[0] = 0, g.AxisRange[1] = 700;  // load, kgf
+    g.AxisRange[2] = 0, g.AxisRange[3] = 15;   // displacement, mm
+    ASSERT_TRUE(SaveSettings(home));
+    const fs::path pdf = dir.path() / "ten-samples.pdf";
+    const ToolRun run = RunTool(Args(pdf));
+    ASSERT_TRUE(run.exited);
+    ASSERT_EQ(run.code, 0) << run.err;
+    KeepForLooking(pdf, "report-ten-samples");
+    const auto pages = ReadPdfWords(pdf);
+    ASSERT_GE(pages.size(), 2u) << "pdftotext (poppler-utils) is needed";
+    // The division page last, the page with the graph of all samples before it.
+    const std::vector<PdfWord>& division = pages.back();
+    const std::vector<PdfWord>& graph = pages[pages.size() - 2];
+
+    auto count = [](const std::vector<PdfWord>& words, const std::string& text) {
+        return std::count_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    };
+    for (int i = 0; i <= 10; ++i) {
+        const std::string label = FormatNumber(1.5 * i, "#0.0");
+        EXPECT_GE(count(graph, label), 1) << label;
+    }
+
+    std::vector<PdfWord> ticks;
+    for (const PdfWord& w : division)
+        if (LooksLikeTickText(w.text)) {
+            EXPECT_TRUE(IsOneNumber(w.text)) << w.text;
+            ticks.push_back(w);
+        }
+    for (std::size_t a = 0; a < ticks.size(); ++a)
+        for (std::size_t b = a + 1; b < ticks.size(); ++b) {
+            const PdfWord &p = ticks[a], &q = ticks[b];
+            const bool apart = p.xMax < q.xMin || q.xMax < p.xMin || p.yMax < q.yMin || q.yMax < p.yMin;
+            EXPECT_TRUE(apart) << p.text << " and " << q.text << " at " << p.xMin << ", " << p.yMin;
+        }
+    // Each cell keeps the ends of its X axis, and some of its lines go without.
+    EXPECT_EQ(count(division, "0.0"), 10);
+    EXPECT_EQ(count(division, "15.0"), 10);
+    EXPECT_LT(count(division, "1.5"), 10);
 }
 
 }  // namespace
