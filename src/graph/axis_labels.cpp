@@ -49,7 +49,10 @@ void LayoutTickLabels(GraphScreen& graph, std::int32_t yLines, std::int32_t xLin
     const GraphSetup& g = CurrentGraph();
     TickLabelPanel* panel = graph.labels;
     TickLabelInput in;
-    if (panel) in.graph = panel->Placement();
+    if (panel) {
+        in.graph = panel->Placement();
+        in.captionHeight = panel->CaptionHeight();
+    }
     if (const OutputSurface* screen = graph.surface) {
         in.graph.scaleWidth = screen->ScaleWidth();
         in.graph.scaleHeight = screen->ScaleHeight();

@@ -20,6 +20,8 @@ public:
     virtual GraphPlacement Placement() const = 0;
     // Width of a caption in the main window's font, in twips.
     virtual double CaptionWidth(std::string_view text) const = 0;
+    // Height of a tick label in that font, in twips.
+    virtual double CaptionHeight() const = 0;
     // Sets what the layout gives on the labels.
     virtual void Apply(const TickLabelLayout& layout) = 0;
     // Sets the caption of the unit label beside the analysis-section boxes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/data_file.h"
 #include "core/fileio.h"
@@ -88,6 +89,14 @@ void PageFont(const DrawTarget& t, double points) {
     s->SetFontSize(t.IsPrinter() ? points : MatchFontSize(t, points));
 }
 
+// Where a text of `size` that PrintAnchoredInside anchors at `anchor` (a
+// `share` of it before the anchor) stands between `low` and `high`: moved in
+// where it stands out.
+LabelExtent PlacedLabelExtent(double anchor, double share, double size, double low, double high) {
+    const double from = std::clamp(anchor - share * size, low, std::max(low, high - size));
+    return {from, from + size};
+}
+
 void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_t nY, std::int32_t nX,
                   const TextBox& area) {
     if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
@@ -107,10 +116,22 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     const TextBox leftSide{area.left, area.top, plotLeft, area.bottom};
     const TextBox rightSide{plotRight, area.top, area.right, area.bottom};
     const TextBox below{area.left, plotBottom, area.right, area.bottom};
+    // Where neighbouring texts would touch, only every second line (or
+    // third, …) gets its text, measured in this surface's font.
+    std::vector<LabelExtent> extents;
     for (int a = 0; a < 2; ++a) {
         if (g.YAxisShown[static_cast<std::size_t>(a)] != -1) continue;
         const std::uint32_t color = GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(a)]);
+        const TextBox& side = a == 0 ? leftSide : rightSide;
+        extents.clear();
         for (std::int32_t i = 0; i <= nY; ++i) {
+            const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
+            extents.push_back(PlacedLabelExtent(RoundHalfEven32(y1 - h * i / nY), 0, MeasureTextHeight(t, text),
+                                                side.top, side.bottom));
+        }
+        const std::vector<bool> labelled = LabelledLines(extents, 0);
+        for (std::int32_t i = 0; i <= nY; ++i) {
+            if (!labelled[static_cast<std::size_t>(i)]) continue;
             const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
             const std::int32_t y = RoundHalfEven32(y1 - h * i / nY);
             if (a == 0) PrintAnchoredInside(t, 1, x0 - 30, y, text, leftSide, color);
@@ -118,9 +139,16 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
         }
     }
     const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
+    extents.clear();
     for (std::int32_t i = 0; i <= nX; ++i)
-        PrintAnchoredInside(t, 2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)], below,
-                            xColor);
+        extents.push_back(PlacedLabelExtent(RoundHalfEven32(x0 + w * i / nX), 0.5,
+                                            MeasureTextWidth(t, labels.x[static_cast<std::size_t>(i)]), below.left,
+                                            below.right));
+    const std::vector<bool> xLabelled = LabelledLines(extents, MeasureTextWidth(t, " "));
+    for (std::int32_t i = 0; i <= nX; ++i)
+        if (xLabelled[static_cast<std::size_t>(i)])
+            PrintAnchoredInside(t, 2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)],
+                                below, xColor);
 
     // The X title under the box, below the tick texts and within the box's
     // width: from 100 short of its right end, or ending there when it is

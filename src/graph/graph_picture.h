@@ -52,7 +52,9 @@ void AutoSaveGraphPicture(GraphPictureHost& host);
 // 9 points afterwards for the labels that follow. The texts stay inside
 // `area` (the page frame, a cell of the division page; the whole surface
 // without one): the tick texts beside and below the box, the X axis title
-// under the box within its width, the Y axis titles above it.
+// under the box within its width, the Y axis titles above it. Where the tick
+// texts of neighbouring lines would touch in the surface's font, only the
+// lines LabelledLines (graph/ticks.h) picks have theirs.
 void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels);
 void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area);
 

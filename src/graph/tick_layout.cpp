@@ -31,12 +31,19 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
     const std::int64_t h = RoundHalfEven(g.scaleHeight * (pixels ? g.twipsPerPixelY : 1.0));
 
     std::vector<std::string> captions;
+    std::vector<LabelExtent> extents;
     for (int axis = 0; axis < 2; ++axis) {
         const AxisSpan& r = in.y[static_cast<std::size_t>(axis)];
         const TickFormat fmt = GetTickFormat(r.max - r.min, static_cast<std::int16_t>(yLines));
         captions.clear();
         for (int j = 0; j <= yLines; ++j) captions.push_back(FormatTickValue(TickValue(r.min, r.max, j, yLines), fmt));
         TrimTrailingZeros(captions);
+        extents.clear();
+        for (int j = 0; j <= yLines; ++j) {
+            const double top = static_cast<double>(e + h) - static_cast<double>(h * j) / yLines;
+            extents.push_back({top, top + in.captionHeight});
+        }
+        const std::vector<bool> labelled = LabelledLines(extents, 0);
         for (int j = 0; j < 20; ++j) {
             LabelUpdate& l = out.y[static_cast<std::size_t>(20 * axis + j)];
             if (j > yLines) {
@@ -44,9 +51,9 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
                 continue;
             }
             l.caption = captions[static_cast<std::size_t>(j)];
-            l.visible = in.yShown[static_cast<std::size_t>(axis)];
+            l.visible = in.yShown[static_cast<std::size_t>(axis)] && labelled[static_cast<std::size_t>(j)];
             l.color = in.yColor[static_cast<std::size_t>(axis)];
-            l.top = static_cast<double>(e + h) - static_cast<double>(h * j) / yLines;
+            l.top = extents[static_cast<std::size_t>(j)].from;
             if (axis == 1) l.left = static_cast<double>(d + w + 100);
         }
     }
@@ -58,20 +65,28 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
         for (int i = 0; i <= xLines; ++i) captions.push_back(FormatTickValue(TickValue(r.min, r.max, i, xLines), fmt));
         // Each label is centred under its grid line by the width of its
         // caption as first written; the trimming comes afterwards.
+        auto measure = [&captionWidth](std::string_view c) { return captionWidth ? captionWidth(c) : 0.0; };
         std::vector<double> widths;
-        for (const std::string& c : captions) widths.push_back(captionWidth ? captionWidth(c) : 0.0);
+        for (const std::string& c : captions) widths.push_back(measure(c));
         TrimTrailingZeros(captions);
+        // Each label then shows its trimmed caption from there.
+        extents.clear();
+        for (int i = 0; i <= xLines; ++i) {
+            const double left = static_cast<double>(w * i) / xLines + static_cast<double>(d - 30) -
+                                widths[static_cast<std::size_t>(i)] / 2;
+            extents.push_back({left, left + measure(captions[static_cast<std::size_t>(i)])});
+        }
+        const std::vector<bool> labelled = LabelledLines(extents, measure(" "));
         for (int i = 0; i < 20; ++i) {
             LabelUpdate& l = out.x[static_cast<std::size_t>(i)];
             if (i > xLines) {
                 l.visible = false;
                 continue;
             }
-            const double t = widths[static_cast<std::size_t>(i)];
             l.caption = captions[static_cast<std::size_t>(i)];
-            l.visible = true;
+            l.visible = labelled[static_cast<std::size_t>(i)];
             l.color = in.xColor;
-            l.left = static_cast<double>(w * i) / xLines + static_cast<double>(d - 30) - t / 2;
+            l.left = extents[static_cast<std::size_t>(i)].from;
             l.top = static_cast<double>(e + h + 200);
         }
     }

@@ -73,13 +73,20 @@ struct TickLabelInput {
     std::array<std::uint32_t, 2> yColor{};
     AxisCaption xCaption;
     std::array<AxisCaption, 2> yCaption;
+    // Height of a label in the main window's font, twips; 0 (not measured):
+    // every Y label is shown, however close they stand.
+    double captionHeight = 0;
 };
 
 // Width of a caption in the main window's font, in twips.
 using CaptionWidthFn = std::function<double(std::string_view)>;
 
 // The layout for yLines and xLines divisions; none when a count lies outside
-// 1..19 (there are no labels for it), in which case nothing changes.
+// 1..19 (there are no labels for it), in which case nothing changes. Every
+// label of a line gets its caption and place; where labels would touch (the
+// X labels closer than the width of a space, by `captionWidth`; the Y labels
+// overlapping, by `in.captionHeight`), only those LabelledLines picks are
+// visible.
 std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32_t xLines, const TickLabelInput& in,
                                                  const CaptionWidthFn& captionWidth);
 

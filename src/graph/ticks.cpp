@@ -1,5 +1,6 @@
 #include "graph/ticks.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -90,6 +91,47 @@ void TrimTrailingZeros(std::span<std::string> captions) {
         }
         for (std::string& c : captions) c.pop_back();
     }
+}
+
+namespace {
+
+// Whether two labels keep at least `gap` between them, whichever stands first.
+bool LabelsStandApart(const LabelExtent& a, const LabelExtent& b, double gap) {
+    const double aLow = std::min(a.from, a.to), aHigh = std::max(a.from, a.to);
+    const double bLow = std::min(b.from, b.to), bHigh = std::max(b.from, b.to);
+    return aHigh + gap <= bLow || bHigh + gap <= aLow;
+}
+
+}  // namespace
+
+std::vector<bool> LabelledLines(std::span<const LabelExtent> labels, double gap) {
+    const std::size_t count = labels.size();
+    std::vector<bool> shown(count, false);
+    if (count == 0) return shown;
+    const std::size_t last = count - 1;
+    std::vector<std::size_t> lines;
+    for (std::size_t step = 1; step <= last; ++step) {
+        lines.clear();
+        for (std::size_t i = 0; i <= last; i += step) lines.push_back(i);
+        if (lines.back() != last) {
+            // The last line's label stands beside the one before it, or in
+            // its place where the two would come too close.
+            if (!LabelsStandApart(labels[lines.back()], labels[last], gap)) lines.pop_back();
+            lines.push_back(last);
+        }
+        // Every pair, not only neighbours: labels of very different widths
+        // may reach past the one between them.
+        bool apart = true;
+        for (std::size_t a = 0; a < lines.size() && apart; ++a)
+            for (std::size_t b = a + 1; b < lines.size() && apart; ++b)
+                apart = LabelsStandApart(labels[lines[a]], labels[lines[b]], gap);
+        if (apart) {
+            for (std::size_t i : lines) shown[i] = true;
+            return shown;
+        }
+    }
+    shown[0] = true;
+    return shown;
 }
 
 }  // namespace qirel

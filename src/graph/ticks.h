@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace qirel {
 
@@ -57,5 +58,22 @@ inline double TickValue(double min, double max, int index, int lines) {
 // other than "0" or "." (or is a power of ten, whose exponent keeps its
 // digits); otherwise every caption loses its last character.
 void TrimTrailingZeros(std::span<std::string> captions);
+
+// Where one tick label stands along its axis, from one end to the other, in
+// the units of the surface that shows it.
+struct LabelExtent {
+    double from = 0, to = 0;
+};
+
+// Which of the grid lines 0 … n get a label, from where the label of each
+// line would stand (`labels[i]` for line i, in the order of the lines,
+// whichever way they run) and the least room `gap` two labels keep between
+// them. Where no two labels come closer than that, every line has its label.
+// Otherwise every second line from the first has one, or every third, and so
+// on, the smallest step at which no two come closer; the last line keeps its
+// label too where it stands clear of the one before it, and otherwise takes
+// that one's place. Where even the first and the last label come too close,
+// only the first line has one. Every grid line is drawn all the same.
+std::vector<bool> LabelledLines(std::span<const LabelExtent> labels, double gap);
 
 }  // namespace qirel

@@ -1,7 +1,9 @@
 // The header of page 1 and the marks around a page: frame, header band,
 // approval box, logo, title, company text and page number.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "core/language.h"
@@ -25,12 +27,18 @@ int ApprovalCount() { return std::clamp<int>(tSettings().Print.ApprovalCount, 1,
 
 bool ApprovalOn() { return tSettings().Print.ApprovalOn != 0; }
 
-void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh, Prompts* prompts) {
+// The room the title keeps from the logo: as much as the logo keeps from the
+// frame.
+constexpr std::int32_t kLogoMargin = 50;
+
+// Paints the logo; returns its right edge, none when nothing was painted.
+std::optional<double> DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh,
+                               Prompts* prompts) {
     const std::string path = tSettings().Folders.Logo.clean();
     ReportLogo* logo = c.parts.logo;
     LogoPainter* painter = logo ? logo->painter : nullptr;
     OutputSurface* surface = c.target.Surface();
-    if (path.empty() || !painter || !surface) return;
+    if (path.empty() || !painter || !surface) return std::nullopt;
     double w = 0, h = 0;
     if (!painter->Measure(path, w, h) || !(w > 0) || !(h > 0)) {
         // A logo that is not there draws nothing, as before any logo was
@@ -39,14 +47,35 @@ void DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::i
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(path), ec) && logo->reported.insert(path).second)
             ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings().Language)) + path);
-        return;
+        return std::nullopt;
     }
     // 0.7 of the band high, and as wide as the picture's shape asks on the
     // device: where page units are wider than high (landscape) the logo is
     // fewer units wide.
     const double s = 0.7 * hh / h;
     const double aspect = surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
-    painter->Paint(*surface, path, left + 50, top + (hh - h * s) / 2, w * s / aspect, h * s, tSettings().Print.MarkBlack != 0);
+    const double x = left + kLogoMargin, width = w * s / aspect;
+    painter->Paint(*surface, path, x, top + (hh - h * s) / 2, width, h * s, tSettings().Print.MarkBlack != 0);
+    return x + width;
+}
+
+// The left limit of a title `titleWidth` wide, centred between `left` and
+// `right`, beside a logo whose right edge is `logoRight` (none: no logo):
+// none where the logo and its margin end before the title starts; otherwise
+// the end of the margin (at most `right`), so that the title is centred in
+// the room beside the logo.
+std::optional<std::int32_t> TitleLeftBesideLogo(std::int32_t left, std::int32_t right, double titleWidth,
+                                                std::optional<double> logoRight) {
+    if (!logoRight) return std::nullopt;
+    // Where the title starts centred between its limits (as PrintCentered
+    // puts it; one too wide for them is made smaller and starts at `left`).
+    const double centred = static_cast<double>(
+        RoundHalfEven(static_cast<double>(right - left - RoundHalfEven(titleWidth)) / 2 + left));
+    const double start = std::max<double>(centred, left);
+    const double clear = *logoRight + kLogoMargin;
+    if (!(clear > start)) return std::nullopt;
+    // A logo across the whole band leaves the title no room at all.
+    return static_cast<std::int32_t>(std::min<double>(std::ceil(clear), right));
 }
 
 }  // namespace
@@ -113,7 +142,8 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
-    SkipFailure([&] { DrawLogo(c, left, top, hh, prompts); });
+    std::optional<double> logoRight;
+    SkipFailure([&] { logoRight = DrawLogo(c, left, top, hh, prompts); });
     if (ApprovalOn()) {
         SkipFailure([&] {
             ReportFont(c, 8);
@@ -139,10 +169,17 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
     }
     SkipFailure([&] {
         ReportFont(c, tSettings().Print.TitleSize[0]);
-        const std::int32_t titleLeft = ApprovalOn() ? left + 120 : left;
+        // Beside the logo where it would reach the title, and smaller where
+        // it is too wide for the room there; it then keeps the logo's margin
+        // from its right limit too.
+        const std::int32_t limit = ApprovalOn() ? left + 120 : left;
+        const std::optional<std::int32_t> beside =
+            TitleLeftBesideLogo(limit, titleRight, MeasureTextWidth(c.target, title), logoRight);
+        const std::int32_t titleLeft = beside.value_or(limit);
+        const std::int32_t fitRight = beside ? std::max(titleLeft, titleRight - kLogoMargin) : titleRight;
         const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
         PrintCenteredInside(c.target, titleLeft, titleRight, y, title,
-                            TextBox{double(titleLeft), double(top), double(titleRight), double(top + hh)});
+                            TextBox{double(titleLeft), double(top), double(fitRight), double(top + hh)});
         ReportFont(c, 8);
     });
     SkipFailure([&] { DrawCompanyText(c, right, bottom); });

@@ -32,6 +32,7 @@ public:
         return p;
     }
     double CaptionWidth(std::string_view s) const override { return 100.0 * static_cast<double>(s.size()); }
+    double CaptionHeight() const override { return 200; }
     void Apply(const TickLabelLayout& l) override {
         applied = l;
         ++applyCount;

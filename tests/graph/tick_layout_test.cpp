@@ -1,6 +1,9 @@
 // Tick label captions, places and visibility, and the axis captions.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "graph/tick_layout.h"
 
 using namespace qirel;
@@ -113,6 +116,43 @@ TEST(TickLayout, CentringUsesTheCaptionsBeforeTrimming) {
     EXPECT_EQ(*l->x[1].caption, "0.1");
     EXPECT_EQ(*l->x[4].caption, "0.4");
     EXPECT_DOUBLE_EQ(*l->x[1].left, 1500 + 840 - 200);  // centred as "0.10"
+}
+
+// On a narrow graph the labels of neighbouring lines would run together:
+// only some lines show theirs, measured by the caption widths (a space
+// between two) and the label height, each label still written and placed
+// under its own line.
+TEST(TickLayout, LabelsThatWouldTouchShowOnSomeLinesOnly) {
+    TickLabelInput in = DefaultInput();
+    in.graph.scaleWidth = 60;    // 900 twips: 90 a division
+    in.graph.scaleHeight = 100;  // 1500 twips: 150 a division
+    in.captionHeight = 200;
+    const auto l = ComputeTickLabels(10, 10, in, Width);
+    ASSERT_TRUE(l);
+    auto visible = [](const auto& labels, int first, int count) {
+        std::vector<int> v;
+        for (int i = 0; i < count; ++i)
+            if (labels[static_cast<std::size_t>(first + i)].visible) v.push_back(i);
+        return v;
+    };
+    // "0" … "100" are 100 to 300 twips wide: every fourth line from the
+    // first, and the last in place of line 8.
+    EXPECT_EQ(visible(l->x, 0, 20), (std::vector<int>{0, 4, 10}));
+    EXPECT_EQ(visible(l->y, 0, 20), (std::vector<int>{0, 2, 4, 6, 8, 10}));
+    EXPECT_TRUE(visible(l->y, 20, 20).empty());  // the hidden second axis
+    for (int i = 0; i <= 10; ++i) {
+        const std::string want = std::to_string(10 * i);
+        EXPECT_EQ(*l->x[static_cast<std::size_t>(i)].caption, want);
+        EXPECT_DOUBLE_EQ(*l->x[static_cast<std::size_t>(i)].left, 90.0 * i + 840 - 50.0 * static_cast<double>(want.size()));
+        EXPECT_EQ(*l->y[static_cast<std::size_t>(i)].caption, want);
+        EXPECT_DOUBLE_EQ(*l->y[static_cast<std::size_t>(i)].top, 430 + 1500 - 150 * i);
+    }
+    // Unmeasured labels are all shown, however close.
+    in.captionHeight = 0;
+    const auto unmeasured = ComputeTickLabels(10, 10, in, nullptr);
+    ASSERT_TRUE(unmeasured);
+    EXPECT_EQ(visible(unmeasured->x, 0, 20).size(), 11u);
+    EXPECT_EQ(visible(unmeasured->y, 0, 20).size(), 11u);
 }
 
 TEST(TickLayout, CountsWithoutLabelsChangeNothing) {

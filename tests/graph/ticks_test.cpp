@@ -116,3 +116,39 @@ TEST(TickValue, DividesTheRange) {
     EXPECT_DOUBLE_EQ(TickValue(100, 0, 1, 4), 75);  // a reversed range descends
     EXPECT_EQ(FormatTickValue(TickValue(0, 1, 3, 10), GetTickFormat(1, 10)), "0.3");
 }
+
+// Labels of the given widths centred on lines `spacing` apart (from 0, or
+// running down from 0 with a negative spacing); the lines that get a label.
+TEST(LabelledLines, EverySecondOrThirdLineWhereLabelsWouldTouch) {
+    struct Case {
+        const char* what;
+        std::vector<double> widths;
+        double spacing, gap;
+        std::vector<int> want;
+    } cases[] = {
+        {"clear of each other", std::vector<double>(11, 4), 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"a space apart exactly", std::vector<double>(11, 9), 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"closer than a space", std::vector<double>(11, 9), 10, 2, {0, 2, 4, 6, 8, 10}},
+        {"overlapping", std::vector<double>(11, 12), 10, 1, {0, 2, 4, 6, 8, 10}},
+        {"the last in place of the one before", std::vector<double>(11, 25), 10, 1, {0, 3, 6, 10}},
+        {"the last beside the one before", {12, 12, 12, 12, 12, 2}, 10, 1, {0, 2, 4, 5}},
+        {"running down the page", std::vector<double>(11, 12), -10, 1, {0, 2, 4, 6, 8, 10}},
+        {"the first alone", {30, 30, 30}, 10, 1, {0}},
+        {"one line", {50}, 10, 1, {0}},
+        {"no caption at all", std::vector<double>(11, 0), 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const auto& c : cases) {
+        std::vector<LabelExtent> labels;
+        for (std::size_t i = 0; i < c.widths.size(); ++i) {
+            const double at = c.spacing * static_cast<double>(i);
+            labels.push_back({at - c.widths[i] / 2, at + c.widths[i] / 2});
+        }
+        const std::vector<bool> shown = LabelledLines(labels, c.gap);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i]) got.push_back(static_cast<int>(i));
+        EXPECT_EQ(shown.size(), c.widths.size()) << c.what;
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+    EXPECT_TRUE(LabelledLines({}, 1).empty());
+}

@@ -3,9 +3,12 @@
 // read back through its text layer (pdftotext) in English and Korean.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,10 @@
 #include "core/data_info.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
+#include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "core/settings_record.h"
 #include "inspect/commands.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/temp_dir.h"
@@ -59,6 +64,50 @@ Pdf ReadPdf(const fs::path& pdf) {
     r.ok = true;
     return r;
 }
+
+// A word of a PDF page as pdftotext -bbox finds it, in points from the
+// page's top-left corner.
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+double BboxField(const std::string& tag, const std::string& name) {
+    const auto at = tag.find(name + "=\"");
+    return at == std::string::npos ? 0 : std::stod(tag.substr(at + name.size() + 2));
+}
+
+// The words of every page; none when pdftotext could not read the file.
+std::vector<std::vector<PdfWord>> ReadPdfWords(const fs::path& pdf) {
+    std::vector<std::vector<PdfWord>> pages;
+    QProcess text;
+    text.start("pdftotext", {"-bbox", Arg(pdf), "-"});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0) return pages;
+    const std::string out = text.readAllStandardOutput().toStdString();
+    std::size_t at = 0;
+    while ((at = out.find('<', at)) != std::string::npos) {
+        const std::size_t end = out.find('>', at);
+        if (end == std::string::npos) break;
+        const std::string tag = out.substr(at, end - at + 1);
+        if (tag.rfind("<page ", 0) == 0) {
+            pages.emplace_back();
+        } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+            const std::size_t close = out.find("</word>", end);
+            if (close == std::string::npos) break;
+            pages.back().push_back({out.substr(end + 1, close - end - 1), BboxField(tag, "xMin"), BboxField(tag, "yMin"),
+                                    BboxField(tag, "xMax"), BboxField(tag, "yMax")});
+        }
+        at = end + 1;
+    }
+    return pages;
+}
+
+// A tick text: digits with at most a sign and a decimal point, or several
+// of them run together.
+bool LooksLikeTickText(const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789.-") == std::string::npos;
+}
+bool IsOneNumber(const std::string& word) { return std::regex_match(word, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
 
 // With QIREL_SCREENSHOT_DIR set, the PDF and its pages as PNG (pdftoppm, 100
 // dots per inch) for looking at.
@@ -183,6 +232,127 @@ TEST_F(InspectReport, BadCommandLinesEndWithAMessage) {
         EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString() << "\n" << run.err;
         EXPECT_FALSE(run.err.empty());
     }
+}
+
+// A logo three times as wide as it is high, with the approval box on: the
+// title stands right of the logo, every word of it off the logo's place on
+// the page (found as the logo's red in the page's picture).
+TEST_F(InspectReport, TheTitleStandsBesideAWideLogo) {
+    const fs::path logo = dir.path() / "Company.bmp";
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(Arg(logo), "BMP"));
+    const struct {
+        bool landscape;
+        const char* ownTitle;  // nullptr: the test kind's title
+        std::vector<std::string> title;
+        const char* name;
+    } cases[] = {{false, nullptr, {"Tension", "Test", "Reporter"}, "logo-portrait"},
+                 {true, nullptr, {"Tension", "Test", "Reporter"}, "logo-landscape"},
+                 {false, "Step Test Test Reporter", {"Step", "Test", "Test", "Reporter"}, "logo-step-title"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHome(1, c.landscape);
+        tSettings().Folders.Logo.assign(logo.string());
+        tSettings().Print.OwnTitleOn = c.ownTitle ? 1 : 0;
+        if (c.ownTitle) tSettings().Print.OwnTitle.assign(c.ownTitle);
+        ASSERT_TRUE(SaveSettings(home));
+        const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        ASSERT_EQ(run.code, 0) << run.err;
+        KeepForLooking(pdf, c.name);
+
+        // The logo's place on page 1, in points (the picture at 144 dots an
+        // inch: two pixels a point).
+        const fs::path png = dir.path() / c.name;
+        QProcess render;
+        render.start("pdftoppm", {"-png", "-r", "144", "-f", "1", "-l", "1", "-singlefile", Arg(pdf), Arg(png)});
+        ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0) << "pdftoppm (poppler-utils) is needed";
+        const QImage page(Arg(png) + ".png");
+        ASSERT_FALSE(page.isNull());
+        QRect red;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor p = page.pixelColor(x, y);
+                if (p.red() > 200 && p.green() < 80 && p.blue() < 80) red |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(red.isEmpty());
+        const double logoLeft = red.left() / 2.0, logoRight = (red.right() + 1) / 2.0;
+        const double logoTop = red.top() / 2.0, logoBottom = (red.bottom() + 1) / 2.0;
+        EXPECT_NEAR((logoRight - logoLeft) / (logoBottom - logoTop), 3.0, 0.1);
+
+        const auto pages = ReadPdfWords(pdf);
+        ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed";
+        std::vector<std::string> title;
+        for (const PdfWord& w : pages[0]) {
+            const bool onLogo =
+                w.xMin < logoRight && w.xMax > logoLeft && w.yMin < logoBottom && w.yMax > logoTop;
+            EXPECT_FALSE(onLogo) << w.text << " at " << w.xMin << ".." << w.xMax;
+            // The title is centred in the header band, beside the logo.
+            const double middle = (w.yMin + w.yMax) / 2;
+            if (middle > logoTop && middle < logoBottom && w.xMin > logoRight && w.text.size() > 1) title.push_back(w.text);
+        }
+        EXPECT_EQ(title, c.title);
+    }
+}
+
+// The division page of ten samples on an X axis from 0 to 15 mm in ten
+// divisions: in its narrow cells the labels of neighbouring lines would run
+// together ("10.512.013.5"), so only some lines have theirs; every tick text
+// is one number and no two touch. On page 1's wide graph every line keeps its
+// label.
+TEST_F(InspectReport, TheTickTextsOfTheDivisionPageStandApart) {
+    files.clear();
+    for (int i = 0; i < 10; ++i) {
+        files.push_back(dir.path() / ("S" + std::to_string(i + 1) + ".dat"));
+        WriteLotSample(files.back(), 0.9 + 0.02 * i, 20u + static_cast<unsigned>(i));
+    }
+    WriteHome(1);
+    tSettings().View.AutoScale[1] = 0;  // the ranges as set
+    tSettings().ShowPoints = 0;
+    tSettings().Print.CurveLabels = 0;
+    GraphSetup& g = tSettings().Graph[0];
+    g.XLinesFixed = -1;
+    g.XLines = 10;
+    g.AxisRange[0] = 0, g.AxisRange[1] = 700;  // load, kgf
+    g.AxisRange[2] = 0, g.AxisRange[3] = 15;   // displacement, mm
+    ASSERT_TRUE(SaveSettings(home));
+    const fs::path pdf = dir.path() / "ten-samples.pdf";
+    const ToolRun run = RunTool(Args(pdf));
+    ASSERT_TRUE(run.exited);
+    ASSERT_EQ(run.code, 0) << run.err;
+    KeepForLooking(pdf, "report-ten-samples");
+    const auto pages = ReadPdfWords(pdf);
+    ASSERT_GE(pages.size(), 2u) << "pdftotext (poppler-utils) is needed";
+    // The division page last, the page with the graph of all samples before it.
+    const std::vector<PdfWord>& division = pages.back();
+    const std::vector<PdfWord>& graph = pages[pages.size() - 2];
+
+    auto count = [](const std::vector<PdfWord>& words, const std::string& text) {
+        return std::count_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    };
+    for (int i = 0; i <= 10; ++i) {
+        const std::string label = FormatNumber(1.5 * i, "#0.0");
+        EXPECT_GE(count(graph, label), 1) << label;
+    }
+
+    std::vector<PdfWord> ticks;
+    for (const PdfWord& w : division)
+        if (LooksLikeTickText(w.text)) {
+            EXPECT_TRUE(IsOneNumber(w.text)) << w.text;
+            ticks.push_back(w);
+        }
+    for (std::size_t a = 0; a < ticks.size(); ++a)
+        for (std::size_t b = a + 1; b < ticks.size(); ++b) {
+            const PdfWord &p = ticks[a], &q = ticks[b];
+            const bool apart = p.xMax < q.xMin || q.xMax < p.xMin || p.yMax < q.yMin || q.yMax < p.yMin;
+            EXPECT_TRUE(apart) << p.text << " and " << q.text << " at " << p.xMin << ", " << p.yMin;
+        }
+    // Each cell keeps the ends of its X axis, and some of its lines go without.
+    EXPECT_EQ(count(division, "0.0"), 10);
+    EXPECT_EQ(count(division, "15.0"), 10);
+    EXPECT_LT(count(division, "1.5"), 10);
 }
 
 }  // namespace

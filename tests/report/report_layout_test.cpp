@@ -38,8 +38,8 @@ class FakeLogo : public LogoPainter {
 public:
     bool Measure(const std::string& path, double& w, double& h) override {
         if (path.find("broken") != std::string::npos) return false;
-        w = 300;
-        h = 100;
+        w = width;
+        h = height;
         return true;
     }
     void Paint(OutputSurface&, const std::string&, double x, double y, double w, double h, bool) override {
@@ -49,6 +49,7 @@ public:
         double x, y, w, h;
     };
     std::vector<Rect> painted;
+    double width = 300, height = 100;  // the picture's natural size
 };
 
 class Report : public ::testing::Test {
@@ -300,6 +301,66 @@ TEST_F(Report, TheTitleAndCompanyText) {
     tSettings().Print.OwnTitle.assign("");
     DrawPage(0);
     for (const P& p : page.Drawn(K::Text)) EXPECT_EQ(p.text.find("Reporter"), std::string::npos);
+}
+
+// A logo that reaches the title's place puts the title into the room right
+// of it (a margin of 50 beside the logo), centred there, and made smaller
+// where it does not fit (keeping the margin from its right limit too); a
+// logo that ends before the title leaves it where it stands without one.
+TEST_F(Report, TheTitleNeverStandsOnTheLogo) {
+    Metrics(3, 8);  // "Tension Test Reporter" about 830 units wide
+    tSettings().TestKind = 0;
+    auto drawnTitle = [&] {
+        DrawPage(0);
+        const auto t = Texts("Tension Test Reporter");
+        EXPECT_EQ(t.size(), 1u);
+        return t.empty() ? P{} : t[0];
+    };
+    const struct {
+        double width, height;
+        bool approval;
+        bool moves;
+    } cases[] = {
+        {300, 100, true, true},     // 420 wide, to 620: the title beside it, smaller
+        {100, 100, true, false},    // to 340: clear of the title
+        {300, 100, false, false},   // 315 wide on the lower band, to 515
+        {600, 100, false, true},    // to 830: the title beside it, at its size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.approval ? " approval" : ""));
+        tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
+        const double limitLeft = c.approval ? 270 : 150, limitRight = c.approval ? 1400 : 2250;
+        tSettings().Folders.Logo.assign("");
+        const P alone = drawnTitle();
+        tSettings().Folders.Logo.assign("/logos/company.bmp");
+        logo.width = c.width;
+        logo.height = c.height;
+        logo.painted.clear();
+        const P beside = drawnTitle();
+        ASSERT_EQ(logo.painted.size(), 1u);
+        const double logoRight = logo.painted[0].x + logo.painted[0].w;
+        const TextBox covered = Covered(beside);
+        EXPECT_GE(covered.left, logoRight + 50) << Show(covered);
+        EXPECT_LE(covered.right, limitRight + 1e-3) << Show(covered);
+        if (!c.moves) {
+            EXPECT_EQ(beside.x0, alone.x0);
+            EXPECT_EQ(beside.y0, alone.y0);
+            EXPECT_EQ(beside.fontSize, alone.fontSize);
+            continue;
+        }
+        const double room = limitRight - (logoRight + 50);
+        const double aloneWidth = Covered(alone).right - Covered(alone).left;
+        EXPECT_GT(covered.left, Covered(alone).left);
+        if (aloneWidth > room) {
+            EXPECT_LT(beside.fontSize, alone.fontSize);
+            EXPECT_LE(covered.right, limitRight - 50 + 1e-3);
+            EXPECT_GT(covered.right - covered.left, 0.8 * (room - 50));
+        } else {
+            EXPECT_EQ(beside.fontSize, alone.fontSize);
+            EXPECT_NEAR((covered.left + covered.right) / 2, (logoRight + 50 + limitRight) / 2, 1);
+        }
+        EXPECT_GE(covered.left, limitLeft);
+    }
 }
 
 TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {

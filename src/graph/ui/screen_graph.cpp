@@ -42,6 +42,11 @@ public:
                kTwipsPerPixel;
     }
 
+    double CaptionHeight() const override {
+        const QFont font = fontSource_ ? fontSource_->font() : QFont();
+        return std::ceil(QFontMetricsF(font).height()) * kTwipsPerPixel;
+    }
+
     void Apply(const TickLabelLayout& l) override {
         for (std::size_t i = 0; i < l.x.size(); ++i) Set(lblX_[i], l.x[i]);
         for (std::size_t i = 0; i < l.y.size(); ++i) Set(lblY_[i], l.y[i]);

@@ -1,13 +1,16 @@
 // The screen graph with its tick labels as the main window shows it: the
 // default axes are laid out, their labels sit on their grid lines without
-// overlapping, and pictures of the result are written for a look by eye
-// (build/graph-default.png, build/graph-two-axes.png).
+// overlapping (on a narrow graph only some lines have one), and pictures of
+// the result are written for a look by eye (build/graph-default.png,
+// build/graph-two-axes.png, build/graph-narrow.png).
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
@@ -160,4 +163,55 @@ TEST_F(GraphPanel, TwoAxesWithZeroAndSectionLines) {
     EXPECT_EQ(labels.lblY[0]->palette().color(QPalette::WindowText), QColor(200, 0, 0));
     EXPECT_EQ(labels.lblX[0]->palette().color(QPalette::WindowText), QColor(0, 0, 160));
     Save("graph-two-axes.png");
+}
+
+// A narrow, low graph: the labels of neighbouring lines would run together,
+// so only some lines show theirs (the first and the last among them), each
+// on its own line and clear of the next.
+TEST_F(GraphPanel, SmallGraphLabelsSomeLinesOnly) {
+    graMain->setGeometry(56, 32, 152, 122);  // inside: 150 × 120 pixels, 15 × 12 a division
+    QTest::qWait(10);
+    RedrawAxes(screen);
+    PlaceCaptions();
+    QTest::qWait(10);
+    const int w = graMain->contentsRect().width(), h = graMain->contentsRect().height();
+    const QPoint inside = graMain->pos() + graMain->contentsRect().topLeft();
+    auto check = [&](const std::array<QLabel*, 40>* y, const std::array<QLabel*, 20>* x) {
+        std::vector<int> shown;
+        const QLabel* before = nullptr;
+        for (int i = 0; i <= 10; ++i) {
+            const QLabel* l = x ? (*x)[static_cast<std::size_t>(i)] : (*y)[static_cast<std::size_t>(i)];
+            EXPECT_EQ(l->text(), QString::number(10 * i));  // every line keeps its caption
+            if (!l->isVisible()) continue;
+            shown.push_back(i);
+            const QRect r = l->geometry();
+            if (x) {
+                EXPECT_NEAR(r.center().x(), inside.x() + std::round(1.0 * w * i / 10), 2.0) << i;
+                if (before) {
+                    EXPECT_LT(before->geometry().right() + 1, r.left()) << i;
+                }
+            } else {
+                const double line = inside.y() + h - std::round(1.0 * h * i / 10);
+                EXPECT_LE(r.top(), line) << i;
+                EXPECT_GE(r.bottom(), line) << i;
+                if (before) {
+                    EXPECT_GT(before->geometry().top(), r.bottom()) << i;
+                }
+            }
+            before = l;
+        }
+        EXPECT_GE(shown.size(), 2u);
+        EXPECT_LT(shown.size(), 11u);
+        EXPECT_EQ(shown.empty() ? -1 : shown.front(), 0);
+        EXPECT_EQ(shown.empty() ? -1 : shown.back(), 10);
+    };
+    {
+        SCOPED_TRACE("X");
+        check(nullptr, &labels.lblX);
+    }
+    {
+        SCOPED_TRACE("Y");
+        check(&labels.lblY, nullptr);
+    }
+    Save("graph-narrow.png");
 }
