@@ -170,6 +170,13 @@ public:
         }
     }
 
+    // The same to a curve on a page.
+    void Feed(PageCurveWriter& writer, const Field& x, const Field& y, std::int64_t first, std::int64_t last) const {
+        // A value less 0 is the value itself.
+        const double x0 = shift_ ? zero_.*x.member : 0.0, y0 = shift_ ? zero_.*y.member : 0.0;
+        writer.Feed(points_, first, last, x.member, y.member, x0, y0);
+    }
+
 private:
     const CurvePoint* points_ = nullptr;
     std::int64_t count_ = 0;
@@ -260,6 +267,10 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
                 // The points that exist, then any beyond them (zeros).
                 const std::int64_t held = std::min(last, points.Count() - 1);
                 std::int64_t i = first;
+                if (yFields[0].member && xField.member) {
+                    points.Feed(writer, xField, yFields[0], i, held);
+                    i = std::max(i, held + 1);
+                }
                 for (; i <= held; ++i) writer.To(points.At(xField, i), points.At(yFields[0], i));
                 for (; i <= last; ++i) writer.To(points.Value(xField, i), points.Value(yFields[0], i));
             } else {
