@@ -9,8 +9,8 @@
 namespace qirel {
 
 PageCurveWriter::PageCurveWriter(OutputSurface& page, const PlotArea& plot, const AxisSpan& x, const AxisSpan& y,
-                                 std::uint32_t color)
-    : page_(page), plot_(plot), x_(x), y_(y), color_(color) {
+                                 std::uint32_t color, double tolerance)
+    : page_(page), plot_(plot), x_(x), y_(y), color_(color), tolerance_(tolerance) {
     // MapValueX and MapValueY with their division done once (a zero span
     // maps every value to 1.0, as they do).
     const double xs = x.max - x.min, ys = y.max - y.min;
@@ -109,9 +109,11 @@ void PageCurveWriter::FindColumn(double x, double column) {
         return X >= xLow_ && X <= xHigh_ && Whole(X) == column;
     };
     const auto unmap = [&](double X) { return x_.min + (X - left_ - x0_) / kx_; };
+    // Ends near the column's edges, inside the column: a point between one
+    // of them and the edge (a few in a million) goes the exact way.
     const double a = unmap(std::max(column - 0.5, xLow_)), b = unmap(std::min(column + 0.5, xHigh_));
-    columnLow_ = IntervalEnd(in, x, std::min(a, b), true);
-    columnHigh_ = IntervalEnd(in, x, std::max(a, b), false);
+    columnLow_ = InnerIntervalEnd(in, x, std::min(std::min(a, b), x));
+    columnHigh_ = InnerIntervalEnd(in, x, std::max(std::max(a, b), x));
 }
 
 void PageCurveWriter::InsidePiece(double RX, double RY) {
@@ -189,8 +191,63 @@ void PageCurveWriter::LineTo(double x, double y) {
     path_.push_back(fy);
 }
 
+namespace {
+
+// How many points ahead of a point kept a straight piece may run: keeps the
+// work on each point bounded.
+constexpr std::size_t kThinningReach = 256;
+
+// Whether every point strictly between a and c lies within `tolerance` of
+// the straight piece from a to c.
+bool PointsNearPiece(const float* xy, std::size_t a, std::size_t c, double tolerance) {
+    const double ax = xy[2 * a], ay = xy[2 * a + 1], cx = xy[2 * c], cy = xy[2 * c + 1];
+    const double dx = cx - ax, dy = cy - ay, length2 = dx * dx + dy * dy;
+    const double limit = tolerance * tolerance;
+    for (std::size_t i = a + 1; i < c; ++i) {
+        const double px = xy[2 * i] - ax, py = xy[2 * i + 1] - ay;
+        const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+        const double ex = px - t * dx, ey = py - t * dy;
+        if (ex * ex + ey * ey > limit) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::size_t ThinPolyline(float* xy, std::size_t count, double tolerance) {
+    if (count <= 2 || !(tolerance > 0)) return count;
+    // From each point kept, the piece runs as far ahead as it can pass every
+    // point it leaves out within the tolerance: the reach doubles while it
+    // can, then the last doubling is halved back to where it can.
+    std::size_t kept = 1, a = 0;
+    while (a + 1 < count) {
+        const std::size_t limit = std::min(count - 1, a + kThinningReach);
+        std::size_t good = a + 1, bad = limit + 1;
+        for (std::size_t step = 2; a + step <= limit; step *= 2) {
+            if (!PointsNearPiece(xy, a, a + step, tolerance)) {
+                bad = a + step;
+                break;
+            }
+            good = a + step;
+        }
+        if (bad > limit && good < limit) {
+            if (PointsNearPiece(xy, a, limit, tolerance)) good = limit;
+            else bad = limit;
+        }
+        while (bad - good > 1) {
+            const std::size_t mid = good + (bad - good) / 2;
+            (PointsNearPiece(xy, a, mid, tolerance) ? good : bad) = mid;
+        }
+        xy[2 * kept] = xy[2 * good];
+        xy[2 * kept + 1] = xy[2 * good + 1];
+        ++kept;
+        a = good;
+    }
+    return kept;
+}
+
 void PageCurveWriter::DrawPath() {
     if (path_.empty()) return;
+    path_.resize(2 * ThinPolyline(path_.data(), path_.size() / 2, tolerance_));
     // A path of one point (pieces of no length) is drawn as the line of no
     // length it is.
     if (path_.size() == 2) {

@@ -9,20 +9,28 @@
 // thousands of points of a steep rise make) are drawn as the few strokes
 // that cover the rows they cover together: from where the run enters the
 // column to one end of it, to the other end, and back to where it leaves.
+// With a tolerance, each connected line is then thinned: points that lie
+// within it of the straight piece passing them are left out (a noisy
+// plateau that steps between two rows, a climb by steps of one unit), so
+// that the page, and the file a printer or a PDF gets, carries far fewer
+// points than there are pieces.
 //
 // A long curve has dozens of points in every column, and mapping each of
 // them is most of the work. As on the screen, the values of x that land in
 // the column of the point before, inside the plot area, are one interval of
 // values (the mapping keeps their order), and so are the values of y that
-// land inside it: the writer works the column's interval out when a second
-// point lands in the column (the plot area's once), and holds each next point
-// that lies in both by comparing its values with their ends, keeping only
-// the lowest, the highest and the last value. The held points go into the
-// column's run, mapped, when a point leaves it: the same rows as taking them
-// one by one.
+// land inside it: the writer works the plot area's interval out once, and
+// the column's when a second point lands in the column (ends just inside
+// the column's, found with a few tests of the exact mapping: a point beyond
+// them but still in the column goes the exact way). It holds each next
+// point that lies in both by comparing its values with their ends, keeping
+// only the lowest, the highest and the last value. The held points go into
+// the column's run, mapped, when a point leaves it: the same rows as taking
+// them one by one.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,10 +39,24 @@
 
 namespace qirel {
 
+// How far, in page units, the line a page curve draws may pass from the
+// points of its pieces: one unit, at 600 dots per inch about two dots
+// (1/300 inch), the step between two rows the pieces are rounded to.
+inline constexpr double kPageCurveTolerance = 1.0;
+
+// Thins a path of `count` points (x and y of each in turn) in place: keeps
+// its first and last point and drops points so that each one dropped lies
+// within `tolerance` of the straight piece that now passes it (0: none is
+// dropped). Returns how many points are left.
+std::size_t ThinPolyline(float* xy, std::size_t count, double tolerance);
+
 class PageCurveWriter {
 public:
+    // `tolerance`: how far each connected line may pass from the points it
+    // goes through, to be drawn with fewer of them (ThinPolyline; 0 draws
+    // every point).
     PageCurveWriter(OutputSurface& page, const PlotArea& plot, const AxisSpan& x, const AxisSpan& y,
-                    std::uint32_t color);
+                    std::uint32_t color, double tolerance = 0);
     ~PageCurveWriter() { Finish(); }
     PageCurveWriter(const PageCurveWriter&) = delete;
     PageCurveWriter& operator=(const PageCurveWriter&) = delete;
@@ -96,10 +118,24 @@ private:
             const double cl = columnLow_, ch = columnHigh_, il = insideLow_, ih = insideHigh_;
             // Every held y lies in [il, ih]: the ends start from there.
             double low = held_ ? heldLow_ : ih, high = held_ ? heldHigh_ : il;
+            const auto take = [&](double x, double y) { return x >= cl && x <= ch && y >= il && y <= ih; };
             const Point* q = p;
+            // Two points a step, each with ends of its own (the loop waits
+            // less on the one before).
+            double low2 = low, high2 = high;
+            for (; end - q >= 2; q += 2) {
+                const double xa = X(q), ya = Y(q), xb = X(q + 1), yb = Y(q + 1);
+                if (!take(xa, ya) || !take(xb, yb)) break;
+                low = low < ya ? low : ya;
+                high = high > ya ? high : ya;
+                low2 = low2 < yb ? low2 : yb;
+                high2 = high2 > yb ? high2 : yb;
+            }
+            low = low < low2 ? low : low2;
+            high = high > high2 ? high : high2;
             for (; q < end; ++q) {
                 const double x = X(q), y = Y(q);
-                if (!(x >= cl && x <= ch && y >= il && y <= ih)) break;
+                if (!take(x, y)) break;
                 low = low < y ? low : y;
                 high = high > y ? high : y;
             }
@@ -150,6 +186,7 @@ private:
     PlotArea plot_;
     AxisSpan x_, y_;
     std::uint32_t color_;
+    double tolerance_;
     double kx_ = 0, ky_ = 0, x0_ = 0, y0_ = 0;  // units per value, and the place of a zero span
     double left_ = 0, top_ = 0;                  // the plot area's corner
     double xLow_ = 0, xHigh_ = 0, yLow_ = 0, yHigh_ = 0;

@@ -261,8 +261,9 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
             for (std::size_t k = 0; k < axes.size(); ++k) y[k] = points.Value(yFields[k], zero);
             if (axes.size() == 1) {
                 // One axis: the pieces within one unit column become one
-                // line (the same drawing).
-                PageCurveWriter writer(*out, target.plot, xs, spans[0], colors[0]);
+                // line (the same drawing), and each stretch one path thinned
+                // to within a unit of its points.
+                PageCurveWriter writer(*out, target.plot, xs, spans[0], colors[0], kPageCurveTolerance);
                 writer.Start(px, y[0]);
                 // The points that exist, then any beyond them (zeros).
                 const std::int64_t held = std::min(last, points.Count() - 1);

@@ -80,4 +80,28 @@ double IntervalEnd(const In& in, double member, double guess, bool down) {
     return at(yes);
 }
 
+// A value of that interval, between `member` and near `guess`: `guess`
+// itself when it is in the interval, else the first value in it found
+// stepping from `guess` towards `member` by strides that double (`member`
+// when none is). Every value between the one returned and `member` is in the
+// interval: an inner end, found with a few tests when `guess` lies within a
+// few steps of the true end, for a writer that sends the values beyond it
+// the exact way.
+template <class In>
+double InnerIntervalEnd(const In& in, double member, double guess) {
+    if (!std::isfinite(guess)) return member;
+    const std::int64_t m = OrderedValueKey(member), g = OrderedValueKey(guess);
+    if (g == m) return member;
+    if (in(guess)) return guess;
+    const bool up = g < m;  // the steps go up from a guess below the member
+    const std::uint64_t distance = up ? static_cast<std::uint64_t>(m) - static_cast<std::uint64_t>(g)
+                                      : static_cast<std::uint64_t>(g) - static_cast<std::uint64_t>(m);
+    for (std::uint64_t stride = 1; stride < distance; stride *= 2) {
+        const double v = ValueOfOrderedKey(up ? static_cast<std::int64_t>(static_cast<std::uint64_t>(g) + stride)
+                                              : static_cast<std::int64_t>(static_cast<std::uint64_t>(g) - stride));
+        if (in(v)) return v;
+    }
+    return member;
+}
+
 }  // namespace qirel
