@@ -2,7 +2,10 @@
 // PDF document, beside the same ten curves drawn on a 1920 × 1080 screen
 // graph (its yardstick: the report is to take at most one and a half times
 // as long, though it draws every curve twice, on page 1 and on page 2).
-//   build/bench/bench_report
+// BM_ReportBesideScreen times both in every iteration and gives their
+// `ratio` (wall clock) and `cpu_ratio`; run it a few times and take the min
+// and the median:
+//   build/bench/bench_report --benchmark_filter=Beside --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include "graph/ui/screen_graph.h"
 #include "report/report.h"
 #include "report/ui/report_pages.h"
+#include "../side_by_side.h"
 #include "bench_support.h"
 #include "graph_panel.h"
 #include "ten_samples.h"
@@ -70,6 +74,26 @@ void BM_ReportPdfTenSamples100k(benchmark::State& state) {
     QFile::remove(pdf);
 }
 BENCHMARK(BM_ReportPdfTenSamples100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Both pages beside the screen drawing of the same ten curves, each timed in
+// every iteration.
+void BM_ReportBesideScreen(benchmark::State& state) {
+    ThePanel();
+    tSettings().Print.DivisionGraph = 1;
+    const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
+    const ReportParts parts{&ThePanel().panel.screen, nullptr, &ThePanel().lot};
+    bench::SideBySide times;
+    for (auto _ : state) {
+        times.Time(true, [] { DrawAllCurves(ThePanel().panel.screen); });
+        times.Time(false, [&] {
+            if (!WriteReportPdf(parts, pdf, nullptr)) state.SkipWithError("the PDF could not be written");
+        });
+    }
+    times.Report(state, "report", "screen");
+    state.counters["pages"] = ReportPageCount(parts);
+    QFile::remove(pdf);
+}
+BENCHMARK(BM_ReportBesideScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

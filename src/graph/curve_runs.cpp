@@ -1,81 +1,11 @@
 #include "graph/curve_runs.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "graph/value_interval.h"
+
 namespace qirel {
-
-namespace {
-
-// Finite doubles in their order as whole numbers: consecutive doubles get
-// consecutive keys (-0 just below +0).
-std::int64_t KeyOf(double v) {
-    const auto bits = std::bit_cast<std::int64_t>(v);
-    return bits >= 0 ? bits : -(bits & std::numeric_limits<std::int64_t>::max()) - 1;
-}
-double ValueOf(std::int64_t key) {
-    return std::bit_cast<double>(key >= 0 ? key : (-(key + 1)) | std::numeric_limits<std::int64_t>::min());
-}
-const std::int64_t kLowestKey = KeyOf(-std::numeric_limits<double>::max());
-const std::int64_t kHighestKey = KeyOf(std::numeric_limits<double>::max());
-
-// The end of an interval of finite values on which `in` holds, seen from
-// `member` (in it): the lowest value when `down`, else the highest. `guess`,
-// near that end, only shortens the search: from it the search steps out
-// doubling its stride, then halves the step it overshot.
-template <class In>
-double IntervalEnd(const In& in, double member, double guess, bool down) {
-    const std::int64_t m = KeyOf(member);
-    // Keys counted from the member outwards: d(k) = m ∓ k.
-    const std::uint64_t room = down ? static_cast<std::uint64_t>(m) - static_cast<std::uint64_t>(kLowestKey)
-                                    : static_cast<std::uint64_t>(kHighestKey) - static_cast<std::uint64_t>(m);
-    const auto at = [&](std::uint64_t k) {
-        return ValueOf(down ? static_cast<std::int64_t>(static_cast<std::uint64_t>(m) - k)
-                            : static_cast<std::int64_t>(static_cast<std::uint64_t>(m) + k));
-    };
-    std::uint64_t g = 0;
-    if (std::isfinite(guess)) {
-        const std::int64_t kg = KeyOf(guess);
-        if (down && kg < m) g = static_cast<std::uint64_t>(m) - static_cast<std::uint64_t>(kg);
-        if (!down && kg > m) g = static_cast<std::uint64_t>(kg) - static_cast<std::uint64_t>(m);
-        g = std::min(g, room);
-    }
-    // Find a step `yes` inside and a step `no` beyond (no > yes).
-    std::uint64_t yes = 0, no = 0;
-    if (in(at(g))) {
-        yes = g;
-        for (std::uint64_t stride = 1;; stride *= 2) {
-            if (room - yes <= stride) {
-                if (in(at(room))) return at(room);
-                no = room;
-                break;
-            }
-            if (!in(at(yes + stride))) {
-                no = yes + stride;
-                break;
-            }
-            yes += stride;
-        }
-    } else {
-        no = g;
-        for (std::uint64_t stride = 1;; stride *= 2) {
-            if (no - yes <= stride || no <= stride) break;  // the member side is near
-            if (in(at(no - stride))) {
-                yes = no - stride;
-                break;
-            }
-            no -= stride;
-        }
-    }
-    while (no - yes > 1) {
-        const std::uint64_t mid = yes + (no - yes) / 2;
-        (in(at(mid)) ? yes : no) = mid;
-    }
-    return at(yes);
-}
-
-}  // namespace
 
 ScreenCurveWriter::ScreenCurveWriter(OutputSurface& screen, const AxisSpan& x, const std::vector<Axis>& axes)
     : screen_(screen),

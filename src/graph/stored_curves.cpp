@@ -170,6 +170,13 @@ public:
         }
     }
 
+    // The same to a curve on a page.
+    void Feed(PageCurveWriter& writer, const Field& x, const Field& y, std::int64_t first, std::int64_t last) const {
+        // A value less 0 is the value itself.
+        const double x0 = shift_ ? zero_.*x.member : 0.0, y0 = shift_ ? zero_.*y.member : 0.0;
+        writer.Feed(points_, first, last, x.member, y.member, x0, y0);
+    }
+
 private:
     const CurvePoint* points_ = nullptr;
     std::int64_t count_ = 0;
@@ -254,12 +261,17 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
             for (std::size_t k = 0; k < axes.size(); ++k) y[k] = points.Value(yFields[k], zero);
             if (axes.size() == 1) {
                 // One axis: the pieces within one unit column become one
-                // line (the same drawing).
-                PageCurveWriter writer(*out, target.plot, xs, spans[0], colors[0]);
+                // line (the same drawing), and each stretch one path thinned
+                // to within a unit of its points.
+                PageCurveWriter writer(*out, target.plot, xs, spans[0], colors[0], kPageCurveTolerance);
                 writer.Start(px, y[0]);
                 // The points that exist, then any beyond them (zeros).
                 const std::int64_t held = std::min(last, points.Count() - 1);
                 std::int64_t i = first;
+                if (yFields[0].member && xField.member) {
+                    points.Feed(writer, xField, yFields[0], i, held);
+                    i = std::max(i, held + 1);
+                }
                 for (; i <= held; ++i) writer.To(points.At(xField, i), points.At(yFields[0], i));
                 for (; i <= last; ++i) writer.To(points.Value(xField, i), points.Value(yFields[0], i));
             } else {

@@ -3,6 +3,7 @@
 // surface (points drawn, colours, widths, labels, what is drawn with it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -18,6 +19,7 @@
 #include "core/settings_record.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
+#include "graph/page_curve.h"
 #include "graph/recording_surface.h"
 #include "graph/stored_curves.h"
 #include "support/temp_dir.h"
@@ -393,11 +395,13 @@ std::set<std::tuple<float, float, float, float>> Ground(const std::vector<Record
     return pieces;
 }
 
-// A long curve on a page is one connected line for each stretch inside the
-// plot area (not a move and a line per piece), and covers exactly what its
-// pieces drawn one by one cover: a steep climb of thousands of points in a
-// few unit columns, a noisy plateau, a spike out of the top and back.
-TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
+// Curves on a page: a steep climb of thousands of points in a few unit
+// columns, a noisy plateau, a spike out of the top and back; and a walk whose
+// every value lands a ten-millionth of a unit before or after a half unit
+// (where one column or row ends and the next begins) or an edge of the plot
+// area, a few points in each column, now and then not a number or far off the
+// page.
+std::vector<CurvePoint> ClimbPlateauSpike() {
     std::vector<CurvePoint> pts;
     std::uint32_t seed = 7;
     auto noise = [&seed] {
@@ -408,27 +412,166 @@ TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
     for (int i = 0; i < 6000; ++i) pts.push_back({90 + 2 * noise(), 0.31 + 0.0010137 * i, 0, 0, 0});
     pts.push_back({150, 6.4, 0, 0, 0});  // out at the top
     for (int i = 0; i < 3000; ++i) pts.push_back({80 - 0.02 * i + noise(), 6.5 + 0.0010137 * i, 0, 0, 0});
-    AddSample("a.dat", pts);
-    tSettings().TailCut = 0;
-    DrawStoredCurve(On(kPrinterSurface), 0);
-    const auto lines = page.Drawn(K::Line);
+    return pts;
+}
+std::vector<CurvePoint> WalkOnEdges(const PlotArea& plot, const AxisSpan& xs, const AxisSpan& ys) {
+    std::vector<CurvePoint> pts;
+    std::uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    double X = plot.left + 3, Y = (plot.top + plot.bottom) / 2.0;
+    for (int i = 0; i < 20000; ++i) {
+        // Mostly a few points per column, now and then a step across.
+        X = std::clamp(X + (next() % 8 == 0 ? static_cast<int>(next() % 7) - 2 : 0), plot.left - 4.0, plot.right + 4.0);
+        Y = std::clamp(Y + static_cast<int>(next() % 5) - 2, plot.top - 4.0, plot.bottom + 4.0);
+        const double px = X + (next() % 2 ? 0.5 : 0) + (next() % 2 ? 1e-7 : -1e-7);
+        const double py = Y + (next() % 2 ? 0.5 : 0) + (next() % 2 ? 1e-7 : -1e-7);
+        const double x = xs.min + (px - plot.left) / plot.Width() * (xs.max - xs.min);
+        double y = ys.max - (py - plot.top) / plot.Height() * (ys.max - ys.min);
+        if (next() % 40 == 0) y = std::numeric_limits<double>::quiet_NaN();
+        if (next() % 500 == 0) y = 1e300;
+        for (unsigned k = next() % 3; k < 3; ++k) pts.push_back({y, x, 0, 0, 0});
+    }
+    return pts;
+}
 
+// The pieces of a curve on the page, each drawn on its own.
+std::vector<RecordingSurface::Primitive> EveryPiece(const std::vector<CurvePoint>& pts, const PlotArea& plot,
+                                                    const AxisSpan& xs, const AxisSpan& ys) {
     RecordingSurface pieces{2400, 3300, ScaleUnit::User};
     for (std::size_t i = 1; i < pts.size(); ++i)
-        DrawPageSegmentWith(pieces, On(kPrinterSurface).plot, XSpan(), YSpan(0), pts[i - 1].Disp, pts[i - 1].Load, pts[i].Disp, pts[i].Load,
-                            0x100);
-    EXPECT_EQ(Ground(lines), Ground(pieces.Drawn(K::Line)));
-    EXPECT_LT(lines.size() * 3, pieces.Drawn(K::Line).size());
+        DrawPageSegmentWith(pieces, plot, xs, ys, pts[i - 1].Disp, pts[i - 1].Load, pts[i].Disp, pts[i].Load, 0x100);
+    return pieces.Drawn(K::Line);
+}
 
-    // Two connected lines, before and after the spike, each point to point.
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().path, 1);
-    EXPECT_EQ(lines.back().path, 2);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].path != lines[i - 1].path) continue;
-        EXPECT_EQ(lines[i].x0, lines[i - 1].x1) << i;
-        EXPECT_EQ(lines[i].y0, lines[i - 1].y1) << i;
+// Without a tolerance, the page writer draws one connected line for each
+// stretch of a curve inside the plot area (not a move and a line per piece)
+// that covers exactly what its pieces drawn one by one cover, whether the
+// points come one by one or as an array (the points of a column held by
+// comparing their values): on rising and falling axes alike.
+TEST_F(StoredCurves, APageCurveIsOneConnectedLineCoveringWhatItsPiecesCover) {
+    const PlotArea plot = On(kPrinterSurface).plot;
+    for (const bool edges : {false, true}) {
+        for (const bool falling : {false, true}) {
+            CurrentGraph().AxisRange[0] = falling ? 100 : 0;
+            CurrentGraph().AxisRange[1] = falling ? 0 : 100;
+            const AxisSpan xs = XSpan(), ys = YSpan(0);
+            const std::vector<CurvePoint> pts = edges ? WalkOnEdges(plot, xs, ys) : ClimbPlateauSpike();
+            const auto want = Ground(EveryPiece(pts, plot, xs, ys));
+            for (const bool array : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "edges " << edges << " falling " << falling << " array " << array);
+                page.Forget();
+                {
+                    PageCurveWriter writer(page, plot, xs, ys, 0x100);
+                    writer.Start(pts[0].Disp, pts[0].Load);
+                    if (array) {
+                        writer.Feed(pts.data(), 1, static_cast<std::int64_t>(pts.size()) - 1, &CurvePoint::Disp,
+                                    &CurvePoint::Load, 0.0, 0.0);
+                    } else {
+                        for (std::size_t i = 1; i < pts.size(); ++i) writer.To(pts[i].Disp, pts[i].Load);
+                    }
+                }
+                const auto lines = page.Drawn(K::Line);
+                EXPECT_EQ(Ground(lines), want);
+                EXPECT_LT(lines.size() * 3, pts.size());
+                for (std::size_t i = 1; i < lines.size(); ++i) {
+                    if (lines[i].path != lines[i - 1].path) continue;
+                    EXPECT_EQ(lines[i].x0, lines[i - 1].x1) << i;
+                    EXPECT_EQ(lines[i].y0, lines[i - 1].y1) << i;
+                }
+                if (!edges) {
+                    // Two connected lines, before and after the spike.
+                    ASSERT_FALSE(lines.empty());
+                    EXPECT_EQ(lines.front().path, 1);
+                    EXPECT_EQ(lines.back().path, 2);
+                }
+            }
+        }
     }
+}
+
+// The distance from (x, y) to the piece from (ax, ay) to (bx, by).
+double DistanceToPiece(double x, double y, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+// A stored curve on a page is that line thinned: each stretch runs through
+// some of its points and passes every other one within a unit, with fewer
+// lines (the noise of this curve, a few units high, stays).
+TEST_F(StoredCurves, APageCurveIsThinnedToWithinAUnitOfItsPoints) {
+    AddSample("a.dat", ClimbPlateauSpike());
+    tSettings().TailCut = 0;
+    const PlotArea plot = On(kPrinterSurface).plot;
+    RecordingSurface exact{2400, 3300, ScaleUnit::User};
+    {
+        const PointArray& pts = aSampleCurve(0).Shown;
+        PageCurveWriter writer(exact, plot, XSpan(), YSpan(0), 0x100);
+        writer.Start(pts[0].Disp, pts[0].Load);
+        for (std::size_t i = 1; i < pts.size(); ++i) writer.To(pts[i].Disp, pts[i].Load);
+    }
+    DrawStoredCurve(On(kPrinterSurface), 0);
+    const auto thin = page.Drawn(K::Line), full = exact.Drawn(K::Line);
+    ASSERT_FALSE(thin.empty());
+    EXPECT_LT(thin.size() * 3, full.size() * 2);
+    for (int path = 1; path <= 2; ++path) {
+        SCOPED_TRACE(path);
+        std::vector<RecordingSurface::Primitive> a, b;
+        for (const auto& l : thin)
+            if (l.path == path) a.push_back(l);
+        for (const auto& l : full)
+            if (l.path == path) b.push_back(l);
+        ASSERT_FALSE(a.empty());
+        // The same ends, and every corner of the thinned line one of the line's.
+        EXPECT_EQ(a.front().x0, b.front().x0);
+        EXPECT_EQ(a.front().y0, b.front().y0);
+        EXPECT_EQ(a.back().x1, b.back().x1);
+        EXPECT_EQ(a.back().y1, b.back().y1);
+        std::set<std::pair<float, float>> corners;
+        for (const auto& l : b) corners.insert({l.x1, l.y1});
+        for (const auto& l : a) EXPECT_TRUE(corners.count({l.x1, l.y1})) << l.x1 << " " << l.y1;
+        // Every point of the line within a unit of the thinned line.
+        for (const auto& l : b) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& t : a) nearest = std::min(nearest, DistanceToPiece(l.x1, l.y1, t.x0, t.y0, t.x1, t.y1));
+            EXPECT_LE(nearest, kPageCurveTolerance) << l.x1 << " " << l.y1;
+        }
+    }
+}
+
+TEST(ThinPolyline, DropsThePointsWithinTheToleranceOfTheLineThatPassesThem) {
+    struct Case {
+        const char* what;
+        std::vector<float> path;
+        double tolerance;
+        std::vector<float> left;
+    } cases[] = {
+        {"a climb by steps of one unit becomes one line",
+         {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4}, 1, {0, 0, 4, 4}},
+        {"a bump of one unit is passed over", {0, 5, 10, 5, 11, 4, 12, 5, 20, 5}, 1, {0, 5, 20, 5}},
+        {"a bump of two units stays", {0, 5, 10, 5, 11, 3, 12, 5, 20, 5}, 1, {0, 5, 10, 5, 11, 3, 12, 5, 20, 5}},
+        {"a column's run up and back keeps its ends", {5, 10, 5, 0, 5, 20, 5, 10}, 1, {5, 10, 5, 0, 5, 20, 5, 10}},
+        {"a point behind the start is not passed by the line ahead", {0, 0, -2, 0, 10, 0}, 1, {0, 0, -2, 0, 10, 0}},
+        {"no tolerance leaves every point", {0, 0, 0, 1, 1, 1}, 0, {0, 0, 0, 1, 1, 1}},
+        {"two points stay two", {0, 0, 3, 3}, 1, {0, 0, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> path = c.path;
+        const std::size_t n = ThinPolyline(path.data(), path.size() / 2, c.tolerance);
+        path.resize(2 * n);
+        EXPECT_EQ(path, c.left);
+    }
+    // A long straight climb by unit steps: a handful of pieces, however far it goes.
+    std::vector<float> stairs;
+    for (int i = 0; i < 5000; ++i) {
+        stairs.insert(stairs.end(), {static_cast<float>(i), static_cast<float>(i)});
+        stairs.insert(stairs.end(), {static_cast<float>(i), static_cast<float>(i + 1)});
+    }
+    EXPECT_LT(ThinPolyline(stairs.data(), stairs.size() / 2, 1), 60u);
 }
 
 // On a page, the pieces of a curve that stand in one whole-unit column are
