@@ -221,6 +221,7 @@ TEST(LimitsWindow, AJogThatTheSpeedCalibrationCannotGiveIsTold) {
         QTest::mousePress(f.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
         EXPECT_EQ(f.StatusPanel(2).toStdString(), c.text);
         EXPECT_EQ(w.Live().link.tCommBuf.QueueCount, 0);
+        if (!ScreenshotDir().isEmpty() && c.language == 1) Save(&f, ScreenshotDir(), "jog-without-speed-output");
         QTest::mouseRelease(f.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
         // What the simulator received since the press, polls left out.
         const auto orders = [&] {

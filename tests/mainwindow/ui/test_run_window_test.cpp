@@ -257,6 +257,7 @@ TEST(TestRunWindow, ARecordingFileThatCannotBeWrittenIsToldAndTheTestGoesOn) {
         ASSERT_TRUE(WaitFor([&] { return rec.nLiveCount > told + 10; }));
         EXPECT_EQ(w.Run().TestState(), kTestRunning);
     }
+    if (!ScreenshotDir().isEmpty()) Save(w.window.get(), ScreenshotDir(), "recording-file-failed");
     EXPECT_EQ(w.window->StatusBar().Text(2),
               "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only and a crash would "
               "lose it.");
