@@ -236,10 +236,13 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         ASSERT_TRUE(WaitFor([&] { return load->text() == "0.00 "; })) << load->text().toStdString();
 
         // The specimen takes a load and holds it; the load's moving average
-        // comes to it.
+        // comes to it (once its window holds held readings only: a reading
+        // taken on the way may still round to the same label).
         QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2, live.tFrameHandover) && load->text() == "1500.00 "; }))
-            << load->text().toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            return sim.ProgramReadsHold(2, live.tFrameHandover) && live.aRawValue[0] == 1500.0 &&
+                   load->text() == "1500.00 ";
+        })) << load->text().toStdString();
         QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         const double raw = live.aRawValue[0];
         ASSERT_EQ(raw, 1500.0);
