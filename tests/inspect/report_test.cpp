@@ -24,6 +24,7 @@
 #include "core/settings_record.h"
 #include "inspect/commands.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "pdf_words.h"
 #include "support/temp_dir.h"
 #include "tool.h"
 
@@ -41,85 +42,6 @@ void WriteLotSample(const fs::path& file, double scale, unsigned seed) {
         info.Title[1].assign("Operator");
         info.Value[1].assign("Kim");
     });
-}
-
-struct Pdf {
-    bool ok = false;
-    std::string text;
-    int pages = 0;
-};
-
-Pdf ReadPdf(const fs::path& pdf) {
-    Pdf r;
-    QProcess text;
-    text.start("pdftotext", {"-layout", Arg(pdf), "-"});
-    if (!text.waitForFinished(60000) || text.exitCode() != 0) return r;
-    r.text = text.readAllStandardOutput().toStdString();
-    QProcess info;
-    info.start("pdfinfo", {Arg(pdf)});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0) return r;
-    const std::string out = info.readAllStandardOutput().toStdString();
-    const auto at = out.find("Pages:");
-    if (at != std::string::npos) r.pages = std::stoi(out.substr(at + 6));
-    r.ok = true;
-    return r;
-}
-
-// A word of a PDF page as pdftotext -bbox finds it, in points from the
-// page's top-left corner.
-struct PdfWord {
-    std::string text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-double BboxField(const std::string& tag, const std::string& name) {
-    const auto at = tag.find(name + "=\"");
-    return at == std::string::npos ? 0 : std::stod(tag.substr(at + name.size() + 2));
-}
-
-// The words of every page; none when pdftotext could not read the file.
-std::vector<std::vector<PdfWord>> ReadPdfWords(const fs::path& pdf) {
-    std::vector<std::vector<PdfWord>> pages;
-    QProcess text;
-    text.start("pdftotext", {"-bbox", Arg(pdf), "-"});
-    if (!text.waitForFinished(60000) || text.exitCode() != 0) return pages;
-    const std::string out = text.readAllStandardOutput().toStdString();
-    std::size_t at = 0;
-    while ((at = out.find('<', at)) != std::string::npos) {
-        const std::size_t end = out.find('>', at);
-        if (end == std::string::npos) break;
-        const std::string tag = out.substr(at, end - at + 1);
-        if (tag.rfind("<page ", 0) == 0) {
-            pages.emplace_back();
-        } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
-            const std::size_t close = out.find("</word>", end);
-            if (close == std::string::npos) break;
-            pages.back().push_back({out.substr(end + 1, close - end - 1), BboxField(tag, "xMin"), BboxField(tag, "yMin"),
-                                    BboxField(tag, "xMax"), BboxField(tag, "yMax")});
-        }
-        at = end + 1;
-    }
-    return pages;
-}
-
-// A tick text: digits with at most a sign and a decimal point, or several
-// of them run together.
-bool LooksLikeTickText(const std::string& word) {
-    return !word.empty() && word.find_first_not_of("0123456789.-") == std::string::npos;
-}
-bool IsOneNumber(const std::string& word) { return std::regex_match(word, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
-
-// With QIREL_SCREENSHOT_DIR set, the PDF and its pages as PNG (pdftoppm, 100
-// dots per inch) for looking at.
-void KeepForLooking(const fs::path& pdf, const std::string& name) {
-    const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    const fs::path kept = fs::path(dir.toStdString()) / (name + ".pdf");
-    std::error_code ec;
-    fs::copy_file(pdf, kept, fs::copy_options::overwrite_existing, ec);
-    QProcess png;
-    png.start("pdftoppm", {"-png", "-r", "100", Arg(kept), Arg(fs::path(dir.toStdString()) / name)});
-    EXPECT_TRUE(png.waitForFinished(60000) && png.exitCode() == 0) << name;
 }
 
 class InspectReport : public ::testing::Test {
