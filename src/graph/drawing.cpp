@@ -283,13 +283,13 @@ bool ShrinkToFit(OutputSurface& s, double size, double least, const std::vector<
 
 // The text placed by its anchor (`share` of its width left of `anchorX`),
 // from `naturalLeft` where it fits as it is, and kept inside the box.
-PlacedText Place(OutputSurface& s, std::optional<double> naturalLeft, double anchorX, double share, double y,
+TextPlace Place(OutputSurface& s, std::optional<double> naturalLeft, double anchorX, double share, double y,
                  std::string_view text, const TextFit& fit) {
     const TextBox& box = fit.box;
     const double w = s.TextWidth(text), h = s.TextHeight(text);
     const double size = s.FontSize();
     const double left = naturalLeft.value_or(anchorX - share * w);
-    PlacedText p;
+    TextPlace p;
     p.fontSize = size;
     p.lineHeight = h;
     if (left >= box.left && left + w <= box.right && y >= box.top && y + h <= box.bottom) {
@@ -348,14 +348,14 @@ double AnchorShare(std::int16_t anchor) { return anchor == 1 ? 1.0 : anchor == 2
 
 }  // namespace
 
-PlacedText PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
+TextPlace PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
                          const TextFit& fit) {
     OutputSurface* s = t.Surface();
     if (!s) return {};
     return Place(*s, std::nullopt, x, AnchorShare(anchor), y, text, fit);
 }
 
-PlacedText PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
+TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
                          const TextFit& fit) {
     OutputSurface* s = t.Surface();
     if (!s) return {};
@@ -363,7 +363,7 @@ PlacedText PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, 
                  text, fit);
 }
 
-void PrintPlaced(const DrawTarget& t, const PlacedText& placed, std::optional<std::uint32_t> color) {
+void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color) {
     OutputSurface* s = t.Surface();
     if (!s || placed.lines.empty()) return;
     const double size = s->FontSize();

@@ -78,7 +78,7 @@ struct TextFit {
 // Where a text stands on the surface: its lines as printed, the font size
 // they are printed in, where each line starts and the box all of them
 // cover. What the drawing prints and what layouts keep clear of.
-struct PlacedText {
+struct TextPlace {
     std::vector<std::string> lines;
     std::vector<double> left;  // of each line
     double top = 0;            // of the first line
@@ -98,13 +98,13 @@ struct PlacedText {
 // under the least), and where even that does not fit, cut short or left
 // whole as the fit says. Nothing is drawn; the font size is the same
 // afterwards. With no surface, an empty place.
-PlacedText PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
+TextPlace PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
                          const TextFit& fit);
-PlacedText PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
+TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
                          const TextFit& fit);
 // Prints a placed text (in the colour, the text colour black afterwards);
 // the font size is the same afterwards.
-void PrintPlaced(const DrawTarget& t, const PlacedText& placed, std::optional<std::uint32_t> color = std::nullopt);
+void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color = std::nullopt);
 
 // PlaceAnchored and PlaceCentered, printed.
 void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,

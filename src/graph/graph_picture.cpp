@@ -135,10 +135,12 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     // that leaves the title less than its height in the least size, the
     // tick texts move up towards the box to give it the room.
     std::int32_t tickTop = y1 + th;
+    const double tickHeight = MeasureTextHeight(t, "1");
     const double titleLeast = HeightAt(t, least, xTitle);
-    const bool raised = area.bottom - (tickTop + th) < titleLeast;
+    const bool raised = area.bottom - (tickTop + tickHeight) < titleLeast;
     if (raised)
-        tickTop = std::max(RoundHalfEven32(plotBottom) + 2, static_cast<std::int32_t>(std::floor(area.bottom - titleLeast - th)));
+        tickTop = std::max(RoundHalfEven32(plotBottom) + 2,
+                           static_cast<std::int32_t>(std::floor(area.bottom - titleLeast - tickHeight)));
 
     // The tick texts of the first Y axis stand left of the box, those of the
     // second right of it (above the X tick texts), the X tick texts below it;
@@ -149,7 +151,7 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     const TextBox below{area.left, plotBottom, area.right, area.bottom};
     // Where neighbouring texts would touch, only every second line (or
     // third, …) gets its text, by where the drawing puts each.
-    std::vector<PlacedText> placed;
+    std::vector<TextPlace> placed;
     std::vector<LabelExtent> extents;
     auto printLabelled = [&](double gap, std::uint32_t color) {
         const std::vector<bool> labelled = LabelledLines(extents, gap);
@@ -179,12 +181,14 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     }
     const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
     printLabelled(MeasureTextWidth(t, " "), xColor);
+    double tickBottom = tickTop + tickHeight;
+    for (const TextPlace& p : placed) tickBottom = std::max(tickBottom, p.box.bottom);
 
     // The X title under the tick texts and within the box's width: from 100
     // short of its right end, or ending there when it is longer; centred
     // when the second Y axis has its title at the right.
-    const TextFit xTitleFit{TextBox{plotLeft, std::min<double>(tickTop + th, area.bottom), plotRight, area.bottom}, least};
-    const std::int32_t titleTop = std::max(RoundHalfEven32(y1 + 2.2 * th), tickTop + th);
+    const TextFit xTitleFit{TextBox{plotLeft, std::min(tickBottom, area.bottom), plotRight, area.bottom}, least};
+    const std::int32_t titleTop = std::max(RoundHalfEven32(y1 + 2.2 * th), static_cast<std::int32_t>(std::ceil(tickBottom)));
     if (!second) PrintAnchoredInside(t, 0, x1 - 100, titleTop, xTitle, xTitleFit, xColor);
     else PrintCenteredInside(t, x0, x1, titleTop, xTitle, xTitleFit, xColor);
 

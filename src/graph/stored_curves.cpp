@@ -193,14 +193,14 @@ namespace {
 // cover one of the labels `placed` before it, on the nearest line up or
 // down that is free (upwards first). Nothing (no lines) where it is larger
 // than the area or no line is free.
-PlacedText PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_t y, const std::string& label,
+TextPlace PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_t y, const std::string& label,
                            const TextBox& area, const std::vector<TextBox>* placed) {
     const OutputSurface* s = target.Surface();
     if (!s) return {};
     const TextFit fit{area, s->FontSize(), 1, false};
-    const PlacedText first = PlaceAnchored(target, 0, x, y, label, fit);
+    const TextPlace first = PlaceAnchored(target, 0, x, y, label, fit);
     if (!first.fits) return {};
-    auto free = [&](const PlacedText& p) {
+    auto free = [&](const TextPlace& p) {
         return !placed ||
                std::none_of(placed->begin(), placed->end(), [&](const TextBox& b) { return BoxesOverlap(p.box, b); });
     };
@@ -210,7 +210,7 @@ PlacedText PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_
     const int reach = static_cast<int>(std::ceil(area.Height() / line)) + 1;
     for (int k = 1; k <= reach; ++k) {
         for (const int direction : {-1, 1}) {
-            const PlacedText moved = PlaceAnchored(target, 0, x, y + direction * k * line, label, fit);
+            const TextPlace moved = PlaceAnchored(target, 0, x, y + direction * k * line, label, fit);
             if (moved.fits && free(moved)) return moved;
         }
     }
@@ -354,7 +354,7 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<Te
         }
         if (!at) return;
         const TextBox area{left + kLineClear, top + kLineClear, right - kLineClear, bottom - kLineClear};
-        const PlacedText placed = PlaceCurveLabel(target, RoundHalfEven32(at->first + 30),
+        const TextPlace placed = PlaceCurveLabel(target, RoundHalfEven32(at->first + 30),
                                                   RoundHalfEven32(at->second - 10), label, area, placedLabels);
         if (placed.lines.empty()) return;
         PrintPlaced(target, placed, color);

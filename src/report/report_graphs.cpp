@@ -58,7 +58,7 @@ namespace {
 // graph box (a landscape cell has little room above the box); in 8 points
 // with four or more samples, in the 9 of the graph's labels with fewer, no
 // smaller than 6 to fit.
-PlacedText PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot) {
+TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot) {
     constexpr double kGap = 4;
     ReportFont(c, 8);
     const double tick = MeasureTextHeight(c.target, "1");
@@ -97,7 +97,7 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 ReportCanvas graph = c;
                 graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
                                      cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
-                const PlacedText label = PlaceSampleLabel(c, k, n, cell, graph.target.plot);
+                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target.plot);
                 DrawReportGraph(graph, inCell, std::span<const TextBox>(&label.box, 1));
                 DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
                 ReportFont(c, n >= 4 ? 8 : 9);

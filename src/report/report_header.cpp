@@ -101,7 +101,7 @@ double ReportFontSize(const ReportCanvas& c, double points) {
 
 // The title centred between `left` and `right` and in the band's height,
 // kept between `roomLeft` and `roomRight` and clear of the band's lines.
-PlacedText PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32_t left, std::int32_t right,
+TextPlace PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32_t left, std::int32_t right,
                       double roomLeft, double roomRight, std::int32_t top, std::int32_t hh) {
     const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
     const TextBox room{roomLeft, top + kLineClear, roomRight, top + hh - kLineClear};
@@ -230,7 +230,7 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
             else DrawSideLetters(c, {"결", "재"}, 50, 70, sx0, sx1, top, hh);
         });
     }
-    std::optional<PlacedText> placed;
+    std::optional<TextPlace> placed;
     SkipFailure([&] {
         // The title centred in the band; beside the logo where the logo
         // would reach it, with the logo's margin on both sides. A logo that
