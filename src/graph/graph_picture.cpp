@@ -143,8 +143,8 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
                            static_cast<std::int32_t>(std::floor(area.bottom - titleLeast - tickHeight)));
 
     // The tick texts of the first Y axis stand left of the box, those of the
-    // second right of it (above the X tick texts), the X tick texts below it;
-    // they are never cut short.
+    // second right of it (down to the X tick texts where those moved up),
+    // the X tick texts below it; they are never cut short.
     const double sideBottom = raised ? tickTop : area.bottom;
     const TextBox leftSide{area.left, area.top, plotLeft, sideBottom};
     const TextBox rightSide{plotRight, area.top, area.right, sideBottom};
