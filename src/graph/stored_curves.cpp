@@ -299,7 +299,7 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         const std::int32_t q0 = g.YQuantity[0];
         const double y = points.Value(Field(q0 >= 0 && q0 <= 3 ? q0 : -1), last);
         const std::uint32_t color = slot < 10 ? GetCurveColor(slot, 0) : kBlack;
-        const std::string label = GetFileStem(sample->File);
+        const std::string label = SampleLabel(LoadedSamples(), slot);
         double px = WorldToPixelX(target, x), py = WorldToPixelY(target, 0, y);
         if (surface == kScreenSurface) {
             px += 10;
