@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QScreen>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -144,8 +145,9 @@ void FrmPreview::Render() {
     BusyPointer busy;
     const double zoom = tSettings().Print.PreviewZoom;
     const bool landscape = tSettings().Print.Landscape != 0;
-    const int pages = ReportPageCount(parts_);
     const PixelSize one = PreviewPageSize(zoom, landscape);
+    page_.Resize(QSize(one.width, one.height));
+    const int pages = std::max(1, ReportPageCountOn(parts_, page_, kPreviewSurface));
     const PixelSize all = PreviewPictureSize(zoom, landscape, pages);
     QImage picture(all.width, all.height, QImage::Format_RGB32);
     picture.fill(Qt::white);
