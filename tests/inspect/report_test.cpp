@@ -431,4 +431,5 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
         EXPECT_NEAR(*lowTitle, *highTitle, 0.01) << "the titles in more than one size";
     }
 }
+
 }  // namespace
