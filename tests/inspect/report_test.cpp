@@ -7,9 +7,18 @@
 #include <QJsonArray>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -29,6 +38,7 @@
 #include "inspect/commands.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "pdf_words.h"
+#include "support/claiming_bmp.h"
 #include "support/temp_dir.h"
 #include "tool.h"
 
@@ -430,6 +440,112 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
         const auto [lowTitle, highTitle] = std::minmax_element(titleHeights.begin(), titleHeights.end());
         EXPECT_NEAR(*lowTitle, *highTitle, 0.01) << "the titles in more than one size";
     }
+}
+
+// A logo that cannot be used leaves the header without it, and the report
+// says why on standard error, naming the file and its reason.
+TEST_F(InspectReport, AnUnusableLogoIsToldWithItsReason) {
+    const fs::path fifo = dir.path() / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path loop = dir.path() / "loop.bmp";
+    fs::create_symlink(dir.path() / "loop2.bmp", loop);
+    fs::create_symlink(loop, dir.path() / "loop2.bmp");
+    const fs::path text = dir.path() / "notes.bmp";
+    std::ofstream(text) << "not a picture";
+    const fs::path claims = dir.path() / "claims.bmp";  // 6000 × 5000 claimed, headers alone
+    ASSERT_TRUE(WriteClaimingBmp(claims, 6000, 5000, false));
+    const struct {
+        fs::path logo;
+        const char* reason;
+    } cases[] = {
+        {dir.path(), "it is a folder"},
+        {fifo, "it is not a regular file"},
+        {loop, "its symbolic links form a loop"},
+        {text, "it is not a picture that can be read"},
+        {claims, "it is too large (above 128 MB or 25 million pixels)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        WriteHome(1);
+        tSettings().Folders.Logo.assign(c.logo.string());
+        ASSERT_TRUE(SaveSettings(home));
+        const fs::path pdf = dir.path() / "logo.pdf";
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.err.find("Cannot read the logo picture: " + c.logo.string() + " (" + c.reason + ")"), std::string::npos)
+            << run.err;
+        EXPECT_TRUE(fs::exists(pdf));
+    }
+}
+
+// What a child process of qirel-inspect took: its exit code, its standard
+// error, its largest resident size and its processor time.
+struct ChildUse {
+    int code = -1;
+    std::string err;
+    long maxKilobytes = 0;
+    double seconds = 0;
+};
+ChildUse RunToolMeasured(const QStringList& args, const fs::path& errFile) {
+    std::vector<std::string> words{ToolPath()};
+    for (const QString& a : args) words.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ChildUse use;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return use;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid) return use;
+    use.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    use.maxKilobytes = usage.ru_maxrss;
+    use.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::ifstream in(errFile);
+    use.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return use;
+}
+
+// A logo file of 2.7 GB (a BMP claiming 30000 × 30000 pixels, all of it a
+// hole that takes no disk) is refused for its size without being read: the
+// report takes about the memory and the time it takes with a small logo.
+TEST_F(InspectReport, AHugeLogoFileIsRefusedWithoutBeingRead) {
+    const fs::path small = dir.path() / "small.bmp";
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(Arg(small), "BMP"));
+    const fs::path huge = dir.path() / "huge.bmp";
+    ASSERT_TRUE(WriteClaimingBmp(huge, 30000, 30000, true));
+    ASSERT_GT(fs::file_size(huge), 2'700'000'000u);
+
+    auto report = [&](const fs::path& logo) {
+        WriteHome(1);
+        tSettings().Folders.Logo.assign(logo.string());
+        EXPECT_TRUE(SaveSettings(home));
+        return RunToolMeasured(Args(dir.path() / "logo.pdf"), dir.path() / "err.txt");
+    };
+    const ChildUse withSmall = report(small);
+    ASSERT_EQ(withSmall.code, 0) << withSmall.err;
+    EXPECT_EQ(withSmall.err.find("Cannot read the logo"), std::string::npos) << withSmall.err;
+    const ChildUse withHuge = report(huge);
+    ASSERT_EQ(withHuge.code, 0) << withHuge.err;
+    EXPECT_NE(withHuge.err.find("Cannot read the logo picture: " + huge.string() +
+                                " (it is too large (above 128 MB or 25 million pixels))"),
+              std::string::npos)
+        << withHuge.err;
+    // Read whole, the file took 2.6 GB and 12 s; refused, no more than a
+    // small logo's report and a margin.
+    EXPECT_LT(withHuge.maxKilobytes, withSmall.maxKilobytes + 100 * 1024)
+        << withHuge.maxKilobytes << " KB beside " << withSmall.maxKilobytes << " KB";
+    EXPECT_LT(withHuge.seconds, withSmall.seconds + 2) << withHuge.seconds << " s beside " << withSmall.seconds << " s";
 }
 
 }  // namespace

@@ -272,8 +272,9 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     page.SetUnitAspect(1);
     logo.painted.resize(2);
 
-    // A file that is there but cannot be read is reported once; a missing
-    // one (the default logo never put there) quietly draws nothing.
+    // A file that is there but cannot be used is reported once, with its
+    // reason; a missing one (the default logo never put there) quietly draws
+    // nothing.
     const std::string broken = (dir.path() / "broken.wmf").string();
     std::ofstream(broken) << "not a picture";
     tSettings().Folders.Logo.assign(broken);
@@ -281,7 +282,8 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     DrawPage(0);
     EXPECT_EQ(logo.painted.size(), 2u);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find(broken), std::string::npos);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot read the logo picture: " + broken + " (it is not a picture that can be read)");
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
     tSettings().Folders.Logo.assign((dir.path() / "missing_broken.bmp").string());
     DrawPage(0);
     EXPECT_EQ(prompts.shown.size(), 1u);
