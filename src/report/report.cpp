@@ -163,8 +163,10 @@ int ReportPageCount(const ReportCanvas& c) {
     return static_cast<int>(ComputeReportLayout(c, box).pages.size());
 }
 
-void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts) {
-    const ReportLayout layout = ComputeReportLayout(c, box);
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts,
+                    const ReportLayout* given) {
+    const ReportLayout worked = given ? ReportLayout{} : ComputeReportLayout(c, box);
+    const ReportLayout& layout = given ? *given : worked;
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
     const ReportPage& page = layout.pages[static_cast<std::size_t>(pageIndex)];

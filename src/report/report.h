@@ -122,7 +122,10 @@ int ReportPageCount(const ReportCanvas& c);
 // silently; any other failure is shown with its description through
 // `prompts` (nullptr: the message history only) and drawing goes on with the
 // next step.
-void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts);
+// `layout`: what ComputeReportLayout gave for this canvas and box (none: it
+// is worked out here).
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts,
+                    const ReportLayout* layout = nullptr);
 
 // Shows a failure of the report with the critical icon through `prompts`
 // (nullptr: nowhere), and writes it to the message history.

@@ -1,6 +1,7 @@
 // The result table of page 1: a copy of the result grid as it stands.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -279,7 +280,7 @@ public:
 private:
     const ReportCanvas& c_;
     const TableTexts& texts_;
-    std::vector<std::pair<double, Measures>> taken_;
+    std::deque<std::pair<double, Measures>> taken_;  // stays where it is as more are taken
 };
 
 // The largest size from kTablePoints down to the least whose measures pass

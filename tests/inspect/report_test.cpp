@@ -345,16 +345,18 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
     files.resize(3);
     const struct {
         std::vector<int> items;
+        int language;
         bool landscape;
         const char* name;
     } cases[] = {
-        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 23}, false, "table-12-items"},
-        {{}, false, "table-35-items"},
-        {{}, true, "table-35-items-landscape"},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 23}, 1, false, "table-12-items"},
+        {{}, 1, false, "table-35-items"},
+        {{}, 1, true, "table-35-items-landscape"},
+        {{}, 0, false, "table-35-items-korean"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteHome(1, c.landscape);
+        WriteHome(c.language, c.landscape);
         tSettings().Print.CurveLabels = 0;
         tSettings().Print.DivisionGraph = 0;
         tSettings().Print.ApprovalOn = 0;
@@ -426,15 +428,28 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
         const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
         EXPECT_NEAR(*low, *high, 0.01) << "the values in more than one size";
 
-        // The titles: each word of them whole, all in one size.
+        // The titles: each word of them whole (or, where a title takes two
+        // lines between two letters of a word, its two parts one above the
+        // other), all in one size.
         std::vector<double> titleHeights;
         for (std::size_t k = 0; k < printed; ++k) {
             const std::string title = samples[0].toObject()["items"].toArray()[items[k]].toObject()["title"].toString().toStdString();
             std::istringstream words(title);
             for (std::string word; words >> word;) {
                 const auto at = std::find_if(pages[0].begin(), pages[0].end(), [&](const PdfWord& w) { return w.text == word; });
-                ASSERT_NE(at, pages[0].end()) << word << " of " << title;
-                titleHeights.push_back(at->yMax - at->yMin);
+                if (at != pages[0].end()) {
+                    titleHeights.push_back(at->yMax - at->yMin);
+                    continue;
+                }
+                bool split = false;
+                for (const PdfWord& a : pages[0])
+                    for (const PdfWord& b : pages[0])
+                        if (a.text.size() < word.size() && a.text + b.text == word && b.yMin >= a.yMax - 0.5 &&
+                            b.yMin < a.yMax + (a.yMax - a.yMin)) {
+                            split = true;
+                            titleHeights.push_back(a.yMax - a.yMin);
+                        }
+                EXPECT_TRUE(split) << word << " of " << title;
             }
         }
         const auto [lowTitle, highTitle] = std::minmax_element(titleHeights.begin(), titleHeights.end());

@@ -24,21 +24,21 @@
 namespace qirel {
 
 void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
-                    Prompts* prompts) {
+                    Prompts* prompts, const ReportLayout* layout) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
     ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
     page.Clear();
     PageBox box;
     if (SetupPage(canvas, box) != 0) return;
-    DrawReportPage(canvas, pageIndex, box, prompts);
+    DrawReportPage(canvas, pageIndex, box, prompts, layout);
 }
 
-int ReportPageCountOn(const ReportParts& parts, PainterSurface& page, std::int16_t code) {
+std::optional<ReportLayout> ReportLayoutOn(const ReportParts& parts, PainterSurface& page, std::int16_t code) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
     ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
     PageBox box;
-    if (SetupPage(canvas, box) != 0) return 0;
-    return ReportPageCount(canvas);
+    if (SetupPage(canvas, box) != 0) return std::nullopt;
+    return ComputeReportLayout(canvas, box);
 }
 
 bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, int* pageCount) {
@@ -49,12 +49,13 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, 
     BusyPointer busy;
     PrinterSurface surface(printer);
     try {
-        const int pages = ReportPageCountOn(parts, surface, kPrinterSurface);
-        if (pages == 0) throw SurfaceError("the printer cannot be set up");
+        const std::optional<ReportLayout> layout = ReportLayoutOn(parts, surface, kPrinterSurface);
+        if (!layout) throw SurfaceError("the printer cannot be set up");
+        const int pages = static_cast<int>(layout->pages.size());
         if (pageCount) *pageCount = pages;
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();
-            MakeReportPage(parts, surface, kPrinterSurface, i, prompts);
+            MakeReportPage(parts, surface, kPrinterSurface, i, prompts, &*layout);
         }
         surface.EndDocument();
     } catch (const SurfaceError&) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "graph/ui/painter_surface.h"
@@ -25,12 +26,13 @@ namespace qirel {
 // of 2400 × 3300 page units over its whole area, is cleared (a page picture
 // turns white) and the page is drawn in the page box 150 units inside.
 // Failures are told through `prompts` (DrawReportPage).
+// `layout`: what ReportLayoutOn gave for the same page and surface (none:
+// it is worked out for the page).
 void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
-                    Prompts* prompts);
-// The number of pages the report has on `page` as surface `code`, set up as
-// MakeReportPage sets it up (nothing is drawn); 0 where the printer cannot
-// be set up.
-int ReportPageCountOn(const ReportParts& parts, PainterSurface& page, std::int16_t code);
+                    Prompts* prompts, const ReportLayout* layout = nullptr);
+// The report's layout on `page` as surface `code`, set up as MakeReportPage
+// sets it up (nothing is drawn); none where the printer cannot be set up.
+std::optional<ReportLayout> ReportLayoutOn(const ReportParts& parts, PainterSurface& page, std::int16_t code);
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
