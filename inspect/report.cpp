@@ -74,9 +74,10 @@ int RunReport(const std::vector<fs::path>& files, const fs::path& pdf, const std
     ReportLogo headerLogo{&logo, {}};
 
     const ReportParts parts{&screen, &headerLogo, &lot};
-    const bool written = WriteReportPdf(parts, QString::fromStdString(pdf.string()), &prompts);
+    int pages = 0;
+    const bool written = WriteReportPdf(parts, QString::fromStdString(pdf.string()), &prompts, &pages);
     if (!written) throw CommandError(kExitBadFile, pdf.string() + ": the report could not be written");
-    PrintMessage(pdf.string() + ": " + std::to_string(ReportPageCount(parts)) + " page(s) written");
+    PrintMessage(pdf.string() + ": " + std::to_string(pages) + " page(s) written");
     for (const auto& p : problems) PrintMessage(p);
     return problems.empty() ? kExitOk : kExitBadFile;
 }

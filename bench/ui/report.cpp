@@ -66,10 +66,11 @@ void BM_ReportPdfTenSamples100k(benchmark::State& state) {
     tSettings().Print.DivisionGraph = static_cast<std::int16_t>(state.range(0));
     const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
     const ReportParts parts{&ThePanel().panel.screen, nullptr, &ThePanel().lot};
+    int pages = 0;
     for (auto _ : state) {
-        if (!WriteReportPdf(parts, pdf, nullptr)) state.SkipWithError("the PDF could not be written");
+        if (!WriteReportPdf(parts, pdf, nullptr, &pages)) state.SkipWithError("the PDF could not be written");
     }
-    state.counters["pages"] = ReportPageCount(parts);
+    state.counters["pages"] = pages;
     state.counters["bytes"] = static_cast<double>(QFile(pdf).size());
     QFile::remove(pdf);
 }
@@ -83,14 +84,15 @@ void BM_ReportBesideScreen(benchmark::State& state) {
     const QString pdf = QDir::temp().filePath("qirel-bench-report.pdf");
     const ReportParts parts{&ThePanel().panel.screen, nullptr, &ThePanel().lot};
     bench::SideBySide times;
+    int pages = 0;
     for (auto _ : state) {
         times.Time(true, [] { DrawAllCurves(ThePanel().panel.screen); });
         times.Time(false, [&] {
-            if (!WriteReportPdf(parts, pdf, nullptr)) state.SkipWithError("the PDF could not be written");
+            if (!WriteReportPdf(parts, pdf, nullptr, &pages)) state.SkipWithError("the PDF could not be written");
         });
     }
     times.Report(state, "report", "screen");
-    state.counters["pages"] = ReportPageCount(parts);
+    state.counters["pages"] = pages;
     QFile::remove(pdf);
 }
 BENCHMARK(BM_ReportBesideScreen)->Unit(benchmark::kMillisecond);

@@ -53,6 +53,9 @@ void ShowOpenedSample(LotResults& lot, int slot) {
     ComputeLotStatistics(lot.statistics, slot, sample->Info, sample->Result);
     FillResultRow(lot, slot);
     SetResultRowLabel(lot.grid, slot);
+    // Samples shown before under the same name now show their folders too.
+    for (int other = 0; other < slot; ++other)
+        if (SameFileStem(aSampleFile(other), sample->File)) SetResultRowLabel(lot.grid, other);
 }
 
 }  // namespace qirel

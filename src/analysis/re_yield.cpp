@@ -8,7 +8,7 @@
 
 namespace qirel {
 
-std::vector<std::string> ReYieldLoadedSamples(LotResults& lot) {
+std::vector<FailedWrite> ReYieldLoadedSamples(LotResults& lot) {
     const YieldSettings y = CurrentYieldSettings();
     for (LoadedSample& sample : LoadedSamples()) {
         sample.Result.OffsetFraction = tSettings().Yield.Offset;
@@ -17,9 +17,9 @@ std::vector<std::string> ReYieldLoadedSamples(LotResults& lot) {
     }
     RecalcAllResults(lot);
 
-    std::vector<std::string> notWritten;
+    std::vector<FailedWrite> notWritten;
     for (const LoadedSample& sample : LoadedSamples())
-        if (WriteBackResult(sample) == ResultWriteBack::Failed) notWritten.push_back(sample.File);
+        if (WriteBackResult(sample) == ResultWriteBack::Failed) notWritten.push_back(FailedWriteOf(sample.File));
     return notWritten;
 }
 

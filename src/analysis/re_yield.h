@@ -3,8 +3,9 @@
 // recomputed, and each sample's result record written into its data file.
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "core/fileio.h"
 
 namespace qirel {
 
@@ -20,7 +21,8 @@ class LotResults;
 // its place, in one positioned write: so the file holds the record the
 // program shows, and a second re-yield writes the same bytes. A sample read
 // from a text export keeps its change in memory. Returns the files that
-// could not be written, in slot order; the others are written all the same.
-std::vector<std::string> ReYieldLoadedSamples(LotResults& lot);
+// could not be written, each with its reason, in slot order; the others are
+// written all the same.
+std::vector<FailedWrite> ReYieldLoadedSamples(LotResults& lot);
 
 }  // namespace qirel

@@ -146,10 +146,7 @@ void FillResultRow(LotResults& lot, int slot) {
     }
 }
 
-std::string GetSampleLabel(int slot) {
-    const LoadedSample* sample = LoadedSamples().Find(slot);
-    return sample ? GetFileStem(sample->File) : std::string();
-}
+std::string GetSampleLabel(int slot) { return SampleLabel(LoadedSamples(), slot); }
 
 void SetResultRowLabel(ResultGridModel& grid, int slot) {
     if (!LoadedSamples().Has(slot)) return;

@@ -62,7 +62,9 @@ void FillResultRow(LotResults& lot, int slot);
 void SetResultRowLabel(ResultGridModel& grid, int slot);
 
 // The label of a loaded sample: its file name without the folder and without
-// an extension "dat", "lot" or "mtd"; "" for a slot that is not loaded.
+// an extension "dat", "lot" or "mtd", after as many of its folders as tell it
+// apart from loaded samples of the same name (SampleLabel); "" for a slot
+// that is not loaded.
 std::string GetSampleLabel(int slot);
 
 // Removes every sample row and leaves the statistic rows with their captions

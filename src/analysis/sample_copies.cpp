@@ -161,11 +161,12 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
     return true;
 }
 
-std::vector<int> SmoothAllCurves(const ProgressFn& progress) {
-    std::vector<int> failed;
+std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress) {
+    std::vector<FailedWrite> failed;
     for (int slot = 0; slot < nSampleCount(); ++slot) {
         std::string path = aSampleFile(slot);
-        if (!WriteSmoothedCopy(slot, path, progress)) failed.push_back(slot);
+        if (!WriteSmoothedCopy(slot, path, progress))
+            failed.push_back(FailedWriteOf(SmoothedCopyName(path, LoadedSamples()[slot].Format)));
     }
     return failed;
 }

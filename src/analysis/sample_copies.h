@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fileio.h"
+
 namespace qirel {
 
 // Progress of a long copy in percent (0 at the start, then every 100 points).
@@ -54,9 +56,10 @@ std::string CutCopyName(const std::string& path, std::int16_t format);
 // be written; the slot and `path` are then unchanged.
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress = {});
 
-// Smoothed copy of every loaded sample in slot order. Returns the slots whose
-// copy could not be written. The caller recomputes the results and redraws.
-std::vector<int> SmoothAllCurves(const ProgressFn& progress = {});
+// Smoothed copy of every loaded sample in slot order. Returns the copies
+// that could not be written, each with its reason, in slot order. The caller
+// recomputes the results and redraws.
+std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress = {});
 
 // Writes the cut copy of the slot: its header (signature re-stamped) and
 // results in stored units, then the stored points CutBegin..CutEnd, each less

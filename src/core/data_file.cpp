@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "core/codepage.h"
 #include "core/data_info.h"
@@ -249,21 +251,24 @@ void ApplyEditedInfo(DataInfoRecord& target, const DataInfoRecord& source, std::
     RecomputeArea(target, lengthUnit, areaUnit);
 }
 
-// Rewrites the header of one data file in place (through a temporary file);
-// false when the file no longer exists, is no sample data file or cannot be
-// rewritten.
-bool RewriteFileHeader(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
-    std::optional<Bytes> data = ReadWholeFile(fs::path(path));
-    if (!data || data->size() < kDataHeaderSize) return false;
+// Rewrites the header of one data file (the whole file through a temporary
+// file); the failure with its reason when the file no longer exists (it is
+// not made again), is no sample data file or cannot be rewritten.
+std::optional<FailedWrite> RewriteFileHeader(const std::string& path) {
+    if (path.empty()) return FailedWrite{path, std::generic_category().message(ENOENT)};
+    // Only a regular file that exists is read, so nothing is created here.
+    std::optional<Bytes> data = ReadWholeFile(Utf8Path(path));
+    if (!data) return FailedWriteOf(path);
     DataInfoRecord header;
-    if (!header.fromBytes(std::span<const std::uint8_t>(*data).first(DataInfoRecord::kFileSize))) return false;
+    if (data->size() < kDataHeaderSize ||
+        !header.fromBytes(std::span<const std::uint8_t>(*data).first(DataInfoRecord::kFileSize)))
+        return FailedWriteOf(path, EINVAL);
     ApplyEditedInfo(header, tDataInfo(), header.LengthUnit, header.AreaUnit);
     const Bytes bytes = header.toBytes();
-    if (bytes.size() != DataInfoRecord::kFileSize) return false;
+    if (bytes.size() != DataInfoRecord::kFileSize) return FailedWriteOf(path, EINVAL);
     std::copy(bytes.begin(), bytes.end(), data->begin());
-    return WriteFileAtomic(fs::path(path), std::span<const std::uint8_t>(*data));
+    if (WriteFileAtomic(Utf8Path(path), std::span<const std::uint8_t>(*data))) return std::nullopt;
+    return FailedWriteOf(path);
 }
 
 }  // namespace
@@ -275,7 +280,8 @@ CompSaveResult DataCompSave(Prompts& prompts) {
     out.answeredYes = true;
     const auto& u = tSettings().Units;
     for (LoadedSample& sample : LoadedSamples()) {
-        if (sample.Format == kFormatBinary && !RewriteFileHeader(sample.File)) out.notWritten.push_back(sample.File);
+        if (sample.Format == kFormatBinary)
+            if (auto failed = RewriteFileHeader(sample.File)) out.notWritten.push_back(std::move(*failed));
         ApplyEditedInfo(sample.Info, tDataInfo(), u.Length, u.Area);
     }
     aInfoChanged().fill(false);

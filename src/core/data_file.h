@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/fileio.h"
 #include "core/prompts.h"
 #include "core/result_record.h"
 
@@ -120,7 +121,8 @@ SaveQuestion DataCompSaveQuestion();
 
 struct CompSaveResult {
     bool answeredYes = false;
-    std::vector<std::string> notWritten;  // files that no longer exist or could not be rewritten
+    // Files that no longer exist or could not be rewritten, each with its reason.
+    std::vector<FailedWrite> notWritten;
 };
 
 // Asks DataCompSaveQuestion() of the operator. Unless the answer is Yes

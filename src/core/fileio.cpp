@@ -419,6 +419,12 @@ std::string LastFileError(const fs::path& path) {
     return LastFileError();
 }
 
+FailedWrite FailedWriteOf(std::string_view file) { return {std::string(file), LastFileError(Utf8Path(file))}; }
+
+FailedWrite FailedWriteOf(std::string_view file, int error) {
+    return {std::string(file), std::generic_category().message(error)};
+}
+
 std::string FolderCreateError(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {

@@ -109,6 +109,19 @@ std::string LastFileError();
 // about one file never gives the reason another file failed for.
 std::string LastFileError(const fs::path& path);
 
+// A file that could not be written, with the reason taken when it failed:
+// a writer that goes on to other files keeps each failure's own reason, which
+// LastFileError() gives only until the next file operation.
+struct FailedWrite {
+    std::string file;    // as the writer named it (UTF-8)
+    std::string reason;  // the system's words; empty when not known
+    bool operator==(const FailedWrite&) const = default;
+};
+// The failure just met on `file`: its name and LastFileError(file).
+FailedWrite FailedWriteOf(std::string_view file);
+// The same with the reason of the system's error number `error`.
+FailedWrite FailedWriteOf(std::string_view file, int error);
+
 // Why no file can be made in `folder`, in the system's words ("Read-only
 // file system", "Permission denied", "No such file or directory"): found by
 // making an unnamed file there, which leaves nothing behind. Empty when a

@@ -937,15 +937,74 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
     }
 }
 
-std::string GetFileStem(std::string_view path) {
+namespace {
+
+// GetFileStem without a copy.
+std::string_view FileStemView(std::string_view path) {
     const std::size_t sep = path.find_last_of("/\\");
     std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos) {
-        const std::string ext = LowerTail(name.substr(dot + 1), std::string_view::npos);
+    if (dot != std::string_view::npos && name.size() - dot == 4) {
+        std::string ext;
+        for (char c : name.substr(dot + 1)) ext += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (ext == "dat" || ext == "lot" || ext == "mtd") name = name.substr(0, dot);
     }
-    return std::string(name);
+    return name;
+}
+
+// The folders of a path before its file name, innermost first.
+std::vector<std::string_view> FoldersInnermostFirst(std::string_view path) {
+    std::vector<std::string_view> folders;
+    std::size_t end = path.find_last_of("/\\");
+    while (end != std::string_view::npos && end > 0) {
+        const std::size_t sep = path.find_last_of("/\\", end - 1);
+        const std::size_t begin = sep == std::string_view::npos ? 0 : sep + 1;
+        if (end > begin) folders.push_back(path.substr(begin, end - begin));
+        end = sep;
+    }
+    return folders;
+}
+
+// The stem after its `depth` innermost folders (as many as there are).
+std::string WithFolders(std::string_view stem, const std::vector<std::string_view>& folders, std::size_t depth) {
+    std::string label;
+    for (std::size_t i = std::min(depth, folders.size()); i-- > 0;) {
+        label += folders[i];
+        label += '/';
+    }
+    label += stem;
+    return label;
+}
+
+}  // namespace
+
+std::string GetFileStem(std::string_view path) { return std::string(FileStemView(path)); }
+
+bool SameFileStem(std::string_view a, std::string_view b) { return FileStemView(a) == FileStemView(b); }
+
+std::string SampleLabel(const LoadedSampleSet& set, int slot) {
+    const LoadedSample* sample = set.Find(slot);
+    if (!sample) return {};
+    const std::string_view stem = FileStemView(sample->File);
+    std::vector<std::vector<std::string_view>> others;  // the folders of each other sample of that stem
+    for (const LoadedSample& s : set)
+        if (&s != sample && FileStemView(s.File) == stem) others.push_back(FoldersInnermostFirst(s.File));
+    if (others.empty()) return std::string(stem);
+    // The fewest folders that give every sample of the stem a label of its own.
+    const std::vector<std::string_view> own = FoldersInnermostFirst(sample->File);
+    std::size_t deepest = own.size();
+    for (const auto& f : others) deepest = std::max(deepest, f.size());
+    for (std::size_t depth = 1; depth <= deepest; ++depth) {
+        std::vector<std::string> labels;
+        labels.reserve(others.size() + 1);
+        for (const auto& f : others) labels.push_back(WithFolders(stem, f, depth));
+        labels.push_back(WithFolders(stem, own, depth));
+        std::sort(labels.begin(), labels.end());
+        if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return WithFolders(stem, own, depth);
+    }
+    // Paths that differ only in their spelling (the case of an extension):
+    // the path itself.
+    return sample->File;
 }
 
 }  // namespace qirel

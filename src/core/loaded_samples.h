@@ -356,5 +356,14 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
 // The file name without its folder and without an extension "dat", "lot" or
 // "mtd" (any case): "C:\Data\Noname_001.DAT" gives "Noname_001".
 std::string GetFileStem(std::string_view path);
+// Whether two paths have the same file stem.
+bool SameFileStem(std::string_view a, std::string_view b);
+
+// The name a loaded sample is shown by (result grid, curve tracer, graph):
+// its file stem; where other loaded samples have the same stem (files of one
+// name from different folders), the stem after as many of its folders as
+// tell them all apart ("lab1/same" and "lab2/same"). "" for a slot outside
+// the set.
+std::string SampleLabel(const LoadedSampleSet& set, int slot);
 
 }  // namespace qirel

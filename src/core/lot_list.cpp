@@ -19,14 +19,41 @@ bool IsFile(std::string_view path) {
 
 }  // namespace
 
+namespace {
+
+// The line of a lot list for one path: its file name in code page 949, or
+// nothing when the file no longer exists.
+std::string LotLineOf(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(Utf8Path(path), ec) ? ToCp949(FileNamePart(path)) : std::string();
+}
+
+}  // namespace
+
 std::string EncodeLotList(std::span<const std::string> paths) {
     std::string out;
     for (const std::string& p : paths) {
-        std::error_code ec;
-        if (std::filesystem::exists(Utf8Path(p), ec)) out += ToCp949(FileNamePart(p));
+        out += LotLineOf(p);
         out += "\r\n";
     }
     return out;
+}
+
+std::vector<std::string> FilesOfSharedNames(std::span<const std::string> paths) {
+    std::vector<std::string> lines;
+    lines.reserve(paths.size());
+    for (const std::string& p : paths) lines.push_back(LotLineOf(p));
+    std::vector<std::string> shared;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (lines[i].empty()) continue;
+        for (std::size_t j = 0; j < paths.size(); ++j) {
+            if (j != i && lines[j] == lines[i] && paths[j] != paths[i]) {
+                shared.push_back(paths[i]);
+                break;
+            }
+        }
+    }
+    return shared;
 }
 
 bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths) {

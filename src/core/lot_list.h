@@ -17,6 +17,12 @@ namespace qirel {
 // an empty line.
 std::string EncodeLotList(std::span<const std::string> paths);
 
+// The paths among `paths` whose line in a lot list (EncodeLotList) another
+// of them gives too, in their order: files of one name from different
+// folders, which a lot list cannot tell apart (opened, it finds one file of
+// that name for all their lines).
+std::vector<std::string> FilesOfSharedNames(std::span<const std::string> paths);
+
 // Replaces (or creates) the lot file with the list of `paths`; the old file
 // stays as it was when the new one cannot be written. False on failure.
 bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths);

@@ -76,7 +76,9 @@ std::string Compose(double value, int intDigits, int decimals) {
     std::string ip, fp;
     RoundedDigits(std::fabs(value), decimals, ip, fp);
     std::string out;
-    if (std::signbit(value) && value != 0.0) out.push_back('-');
+    // A value that rounds to zero reads as zero, without a sign.
+    const bool allZero = ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
+    if (value < 0.0 && !allZero) out.push_back('-');
     if (static_cast<int>(ip.size()) < intDigits) out.append(static_cast<std::size_t>(intDigits) - ip.size(), '0');
     out += ip;
     if (decimals > 0) {
@@ -193,7 +195,7 @@ char* WriteFixedFast(char* out, double value, int decimals) {
     if (!(std::fabs(fraction - 0.5) > x * 6e-15 + 1e-300)) return nullptr;
     const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
 
-    if (std::signbit(value) && value != 0.0) *out++ = '-';
+    if (value < 0.0 && n != 0) *out++ = '-';
     // The decimals come off the end of n, the rest is the integer part (at
     // least one digit).
     if (std::endian::native == std::endian::little && n < 100000000) {

@@ -15,9 +15,10 @@ namespace qirel {
 // Formats with a number pattern such as "#0", "#0.00", "#00", "#000", "0.000":
 // the count of '0' before the point is the least number of integer digits,
 // the count after it the exact number of decimals; '.' is the decimal point,
-// no grouping, a leading '-' for negative values (also when the digits round
-// to zero, e.g. -0.001 with "#0.00" gives "-0.00"). Halves round away from
-// zero on the value's 15-significant-digit decimal form (1.005 → "1.01").
+// no grouping, a leading '-' for negative values whose digits do not all
+// round to zero (-0.001 with "#0.00" gives "0.00", -0.005 gives "-0.01").
+// Halves round away from zero on the value's 15-significant-digit decimal
+// form (1.005 → "1.01").
 std::string FormatNumber(double value, std::string_view pattern);
 
 // "#0" with `decimals` decimals (0 to 5 and beyond): FormatFixed(2.5, 0) = "3".
@@ -124,10 +125,9 @@ inline char* WriteFixedFastOf(char* out, double value) {
             const double fraction = x - static_cast<double>(whole);
             if (std::fabs(fraction - 0.5) > x * 6e-15 + 1e-300) {
                 const std::uint32_t n = whole + (fraction > 0.5 ? 1 : 0);
-                // A sign for a value below 0 (not for -0), also when its
-                // digits round to 0.
+                // A sign for a value below 0 whose digits are not all 0.
                 *out = '-';
-                out += value < 0.0 ? 1 : 0;
+                out += value < 0.0 && n != 0 ? 1 : 0;
                 return fixed_detail::WriteEightScaled<D>(out, n);
             }
         }

@@ -93,11 +93,6 @@ constexpr std::array<ItemFormat, kResultItemCount> kItemFormats{{
     {Unit::Stress, 2},  {Unit::Stress, 2},  {Unit::Stress, 2},                         // 32..34
 }};
 
-std::string StressUnitText() {
-    return GetStressUnitName(tSettings().Units.Stress, 0, IsPerLengthKind(ShownItemsKind()) ? 1 : 0,
-                             tSettings().Language);
-}
-
 // The unit of an axis quantity: 0 load, 1 length, 2 stress, 3 "%", 4 time
 // only where `withTime`; any other code "".
 std::string QuantityUnit(int quantity, bool withTime) {
@@ -128,6 +123,11 @@ std::string GetDefaultItemName(int language, int kind, int item) {
 std::string GetItemCode(int item) {
     if (item < 0 || item >= 32) return {};
     return kItems[static_cast<std::size_t>(item)].code;
+}
+
+std::string StressUnitText() {
+    return GetStressUnitName(tSettings().Units.Stress, 0, IsPerLengthKind(ShownItemsKind()) ? 1 : 0,
+                             tSettings().Language);
 }
 
 int ShownItemsKind() {

@@ -26,6 +26,11 @@ std::string GetItemCode(int item);
 // (a code outside 0..6 counts as 0).
 int ShownItemsKind();
 
+// The display strength unit as the result columns name it: "kgf/mm²" (in
+// English "kgf/mm^2"), "MPa", a force per length ("kgf/mm") in the tear and
+// peel tests.
+std::string StressUnitText();
+
 // The column title of an item: its cell of the item-name table for the shown
 // kind and the language (zero bytes as blanks, trimmed); items 32..34 add
 // their elongation, e.g. "Elong 100.0 %". "" for an item outside 0..99.

@@ -18,16 +18,20 @@ namespace {
 constexpr LanguageText kBoxTitle{"파일저장 확인창", "FILE SAVE"};
 constexpr LanguageText kCannotSave{"파일을 저장할 수 없습니다.\r\n", "Cannot save the file.\r\n"};
 
-void Report(Prompts* prompts, const fs::path& file, bool box) {
-    // The reason is taken before the history line is written: a failing
-    // history file would replace it.
-    const std::string reason = LastFileError(file);
-    const std::string path = file.string();
+void Report(Prompts* prompts, const FailedWrite& failed, bool box) {
     WriteFailureReporter& reporter = WriteFailures();
-    if (!reporter.FirstInBatch(path, reason)) return;
-    WriteHistory("Cannot save the file: " + path + (reason.empty() ? std::string() : " (" + reason + ")"));
-    if (box && prompts) prompts->Show(WriteFailureText(file, reason), kBoxTitle.In(tSettings().Language), PromptIcon::Warning);
+    if (!reporter.FirstInBatch(failed.file, failed.reason)) return;
+    WriteHistory("Cannot save the file: " + FailedWriteLine(failed));
+    if (box && prompts)
+        prompts->Show(WriteFailureText(Utf8Path(failed.file), failed.reason), kBoxTitle.In(tSettings().Language),
+                      PromptIcon::Warning);
     reporter.FollowUp();
+}
+
+// The reason is taken before the history line is written: a failing history
+// file would replace it.
+void Report(Prompts* prompts, const fs::path& file, bool box) {
+    Report(prompts, FailedWrite{file.string(), LastFileError(file)}, box);
 }
 
 bool Reported(bool written, const fs::path& file, Prompts* prompts) {
@@ -60,6 +64,14 @@ std::string WriteFailureText(const fs::path& file, const std::string& reason) {
     const std::string where = file.string() + (reason.empty() ? std::string() : "\r\n" + reason);
     return std::string(kCannotSave.In(tSettings().Language)) + where;
 }
+
+std::string FailedWriteLine(const FailedWrite& failed) {
+    return failed.file + (failed.reason.empty() ? std::string() : " (" + failed.reason + ")");
+}
+
+void ReportWriteFailure(Prompts& prompts, const FailedWrite& failed) { Report(&prompts, failed, true); }
+
+void RecordWriteFailure(const FailedWrite& failed) { Report(nullptr, failed, false); }
 
 void ReportWriteFailure(const fs::path& file) { Report(WriteFailures().prompts(), file, true); }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "core/fileio.h"
 #include "core/prompts.h"
 
 namespace qirel {
@@ -68,6 +69,15 @@ void ReportWriteFailure(Prompts& prompts, const std::filesystem::path& file);
 // The history line alone: for writes that go on in the background of a
 // running test, where a box would hide the Stop button.
 void RecordWriteFailure(const std::filesystem::path& file);
+
+// The same for a failure whose reason was taken when it happened (a writer
+// that went on to other files): the box and the history line, or the line
+// alone.
+void ReportWriteFailure(Prompts& prompts, const FailedWrite& failed);
+void RecordWriteFailure(const FailedWrite& failed);
+// A failure as one line of a list and of the history: "<file> (<reason>)",
+// the file alone when the reason is not known.
+std::string FailedWriteLine(const FailedWrite& failed);
 
 // The record files as the controls and dialogs save them: true when written,
 // else the failure is reported as above (through `prompts` when given).

@@ -230,20 +230,21 @@ void BoxGrid(const DrawTarget& t, std::int32_t nY, std::int32_t nX) {
     auto across = [&](std::int32_t y) { DrawLine(t, plot.left, y, plot.right, y, kBlack); };
     auto down = [&](std::int32_t x) { DrawLine(t, x, plot.top, x, plot.bottom, kBlack); };
 
+    // Parts of a division: those of the inserted lines where they are drawn.
+    // An inserted line on a major line's place is left to the major line,
+    // which is drawn there from the same place.
+    const std::int32_t partsY = g.InsertLinesX != 0 && IsInsertLineCount(g.InsertLinesX) ? g.InsertLinesX + 1 : 1;
+    const std::int32_t partsX = g.InsertLinesY != 0 && IsInsertLineCount(g.InsertLinesY) ? g.InsertLinesY + 1 : 1;
     if (printer) s->SetLineWidth(1);
     s->SetLineStyle(g.InsertLineStyle);
-    if (g.InsertLinesX != 0 && IsInsertLineCount(g.InsertLinesX)) {
-        const std::int32_t n = nY * (g.InsertLinesX + 1);
-        for (std::int32_t i = 1; i < n; ++i) across(RoundHalfEven32(plot.bottom - h * i / n));
-    }
-    if (g.InsertLinesY != 0 && IsInsertLineCount(g.InsertLinesY)) {
-        const std::int32_t n = nX * (g.InsertLinesY + 1);
-        for (std::int32_t i = 1; i < n; ++i) down(RoundHalfEven32(plot.right - w * i / n));
-    }
+    for (std::int32_t i = 1; i < nY * partsY; ++i)
+        if (i % partsY != 0) across(GridLineAt(plot.bottom, -h, i, nY * partsY));
+    for (std::int32_t i = 1; i < nX * partsX; ++i)
+        if (i % partsX != 0) down(GridLineAt(plot.right, -w, i, nX * partsX));
     s->SetLineStyle(kSolid);
     if (printer) s->SetLineWidth(2);
-    for (std::int32_t i = 1; i < nY; ++i) across(RoundHalfEven32(plot.bottom - h * i / nY));
-    for (std::int32_t i = 1; i < nX; ++i) down(RoundHalfEven32(plot.right - w * i / nX));
+    for (std::int32_t i = 1; i < nY; ++i) across(GridLineAt(plot.bottom, -h, i * partsY, nY * partsY));
+    for (std::int32_t i = 1; i < nX; ++i) down(GridLineAt(plot.right, -w, i * partsX, nX * partsX));
 
     const AxisSpan x = XSpan(), y = YSpan(0);
     if (printer) s->SetLineWidth(3);

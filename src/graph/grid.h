@@ -22,6 +22,14 @@ struct GridOptions {
 // Inserted-line counts the grid draws (every division in up to 6 parts).
 inline bool IsInsertLineCount(std::int32_t n) { return n >= 0 && n <= 5; }
 
+// Where grid line `index` of a span from `start`, `length` long (negative:
+// counted backwards), in `count` parts lies: start + length × index / count,
+// rounded to a whole unit (halves to the even one). The inserted lines and
+// the major lines both take their places from it, a major line k of n
+// divisions split in m parts each being line k × m of the n × m parts, so
+// that where an inserted line falls on a major line the two coincide.
+std::int32_t GridLineAt(double start, double length, std::int32_t index, std::int32_t count);
+
 // The grid on the screen graph for the given division counts. Counts outside
 // 1..19 draw nothing; an inserted-line count outside 0..5 draws no inserted
 // lines in that direction. Leaves the line style solid.

@@ -330,7 +330,7 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<Te
         const std::int32_t q0 = g.YQuantity[0];
         const Field yField(q0 >= 0 && q0 <= 3 ? q0 : -1);
         const std::uint32_t color = slot < 10 ? GetCurveColor(slot, 0) : kBlack;
-        const std::string label = GetFileStem(sample->File);
+        const std::string label = SampleLabel(LoadedSamples(), slot);
         if (surface == kScreenSurface) {
             // The label stands by the last point read, on Y axis 0.
             const double px = WorldToPixelX(target, points.Value(xField, last)) + 10;
@@ -355,7 +355,7 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<Te
         if (!at) return;
         const TextBox area{left + kLineClear, top + kLineClear, right - kLineClear, bottom - kLineClear};
         const TextPlace placed = PlaceCurveLabel(target, RoundHalfEven32(at->first + 30),
-                                                  RoundHalfEven32(at->second - 10), label, area, placedLabels);
+                                                 RoundHalfEven32(at->second - 10), label, area, placedLabels);
         if (placed.lines.empty()) return;
         PrintPlaced(target, placed, color);
         if (placedLabels) placedLabels->push_back(placed.box);

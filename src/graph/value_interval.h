@@ -100,6 +100,9 @@ double InnerIntervalEnd(const In& in, double member, double guess) {
         const double v = ValueOfOrderedKey(up ? static_cast<std::int64_t>(static_cast<std::uint64_t>(g) + stride)
                                               : static_cast<std::int64_t>(static_cast<std::uint64_t>(g) - stride));
         if (in(v)) return v;
+        // The next stride would reach the member or pass it (and, beyond
+        // 2^63 keys apart, wrap to 0 and never end).
+        if (stride >= distance - stride) break;
     }
     return member;
 }

@@ -45,9 +45,6 @@ constexpr Single kSingle[] = {
     {"chkGraphTry", "Time from zero"},
     // The right-hand column.
     {"cmdSaveFile", "Choose file name"},
-    {"cboLotFile", "Lot size"},
-    {"cboSameFile", "Curves shown together"},
-    {"cboSetKind", "Test kind"},
     {"cmdUpFast", "Jog up fast"},
     {"cmdDownFast", "Jog down fast"},
     {"cmdUp", "Jog up slow"},

@@ -1,11 +1,11 @@
 // Short names of the main window's controls for screen readers and UI
 // automation, where the control's own caption does not name it: icon-only
-// and symbol buttons, boxes and lists without a caption of their own or with
-// only captions they share with others (their frame's, their row's and
-// column's), so that no two controls that do different things share a
-// name. A label
-// that shows a value (a live reading, a counter, the file name, a tick of the
-// graph, a panel of the status bar) is named by the value it shows and
+// and symbol buttons, boxes without a caption of their own or with only
+// captions they share with others (their frame's, their row's and column's),
+// so that no two controls that do different things share a name. (A combo
+// box keeps its chosen item as its name; its caption is its buddy label.) A
+// label that shows a value (a live reading, a counter, the file name, a tick
+// of the graph, a panel of the status bar) is named by the value it shows and
 // described by what it is. Set where a control is built; they do not change
 // with the language.
 #pragma once

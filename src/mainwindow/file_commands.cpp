@@ -80,7 +80,6 @@ constexpr LanguageMessage kSaveData{{"데이터를 저장하겠습니까?     ",
 constexpr LanguageMessage kSaveCopy{
     {"데이터를 다른 이름으로 저장하겠습니까?     ", "Do you want to Copy this data?     "}, kFileSaveTitle};
 constexpr LanguageMessage kOverwrite{{"덮어 쓰겠습니까?", "Do you want to OVERWRITE this data?"}, kFileSaveTitle};
-constexpr LanguageMessage kCannotDelete{{"파일을 지울 수 없습니다.\r\n", "Cannot delete the file.\r\n"}, kFileSaveTitle};
 constexpr LanguageMessage kOntoItself{
     {"불러온 파일 자신에는 저장할 수 없습니다.\r\n", "A sample cannot be saved onto its own file.\r\n"}, kFileSaveTitle};
 constexpr LanguageMessage kGiveUp{{"저장을 취소하겠습니까?", "Cancel ?"}, kFileSaveTitle};
@@ -90,6 +89,22 @@ constexpr LanguageText kLeftBefore{"끝나지 않은 시험의 데이터가 남�
 constexpr LanguageText kLeftAfter{"개 점).\r\n데이터를 저장하겠습니까?", " points).\r\nDo you want to SAVE this data?"};
 constexpr LanguageMessage kOpenFirst{{"파일열기를 선택하세요.", "Open Files     "}, {"파일 확인창", "FILE"}};
 constexpr LanguageMessage kNoResults{{"저장할 결과가 없습니다.", "There are no results to save."}, kFileSaveTitle};
+// The files an Open did not load, one a line after the text, each with why.
+constexpr LanguageMessage kNotLoaded{{"다음 파일을 불러오지 못했습니다:", "These files were not loaded:"}, kOpenErrorTitle};
+constexpr LanguageText kNotLoadedMissing{"파일이 존재하지 않습니다", "not found"};
+constexpr LanguageText kNotLoadedUnreadable{"읽을 수 없습니다", "cannot be read"};
+constexpr LanguageText kNotLoadedOverLimit{"한 번에 50개까지만 불러옵니다", "more than 50 files chosen at once"};
+// The box names this many of them; the history has every one.
+constexpr std::size_t kNotLoadedShown = 20;
+constexpr LanguageText kNotLoadedMoreBefore{"… 외 ", "… and "};
+constexpr LanguageText kNotLoadedMoreAfter{"개", " more"};
+// A lot list cannot tell samples of one file name apart; the samples follow.
+constexpr LanguageMessage kLotSameNames{
+    {"Lot 파일에는 폴더 없이 파일 이름만 기록되므로 다음 시료들을 구별할 수 없습니다. "
+     "이 Lot 파일을 다시 열면 같은 이름 중 하나만 불러옵니다:",
+     "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
+     "opened again, it loads only one of each name:"},
+    kFileSaveTitle};
 
 // The file dialogs' titles and filters.
 constexpr LanguageText kOpenTitle{"파일열기", "Open File"};
@@ -157,8 +172,20 @@ void DataFileCommands::Open() {
     if (chosen.paths.empty()) return;
 
     std::vector<std::string> paths = std::move(chosen.paths);
-    if (paths.size() > kMaxOpenFiles) paths.resize(kMaxOpenFiles);
+    // The files not loaded are told at the end in one box, however the
+    // command ends: those it went through first, then those beyond the limit.
+    std::vector<NotLoadedFile> notLoaded;
+    std::vector<NotLoadedFile> overLimit;
+    if (paths.size() > kMaxOpenFiles) {
+        for (auto it = paths.begin() + kMaxOpenFiles; it != paths.end(); ++it)
+            if (!it->empty()) overLimit.push_back({*it, NotLoadedFile::Why::OverLimit});
+        paths.resize(kMaxOpenFiles);
+    }
     if (paths.size() > 1) std::sort(paths.begin(), paths.end());
+    auto tell = [&] {
+        notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
+        TellNotLoaded(notLoaded);
+    };
 
     bool lotAmongThem = false;
     for (const std::string& path : paths) {
@@ -166,6 +193,7 @@ void DataFileCommands::Open() {
         SetDataFolderFromPath(path);
         if (!Exists(path)) {
             Tell(prompts_, kNotFound, PromptIcon::Information);
+            tell();
             return;
         }
         if (LowerTail(path, 3) == "lot") {
@@ -173,30 +201,66 @@ void DataFileCommands::Open() {
             const auto lines = ReadLotList(path);
             if (!lines) {
                 ReportUnreadable(path);
+                tell();
                 return;
             }
             const std::string lotFolder = FolderPart(path);
             for (const std::string& line : *lines) {
                 const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
-                if (!file.empty()) LoadDataFile(file);
+                if (!file.empty()) {
+                    LoadDataFile(file, &notLoaded);
+                    continue;
+                }
+                // A line that names a file: it was looked for beside the lot.
+                const std::string name = LotLineFileName(line);
+                if (!name.empty() && name != "." && name != "..")
+                    notLoaded.push_back({lotFolder + "/" + name, NotLoadedFile::Why::Missing});
             }
             host_.PressAutoSize();
         } else {
-            LoadDataFile(path);
+            LoadDataFile(path, &notLoaded);
         }
     }
     if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
+    tell();
 }
 
-bool DataFileCommands::LoadDataFile(const std::string& path) {
+bool DataFileCommands::LoadDataFile(const std::string& path) { return LoadDataFile(path, nullptr); }
+
+bool DataFileCommands::LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded) {
     const LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
         if (tSettings().Language == kLanguageKorean)
             prompts_.Show(kDuplicateText, kDuplicateTitle, PromptIcon::Information);
         return false;
     }
-    if (!Exists(path)) return false;
-    return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false);
+    if (!Exists(path)) {
+        if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::Missing});
+        return false;
+    }
+    if (!notLoaded) return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false);
+    BusyScope busy(host_);
+    if (AddAndShow(path, LoadedSamples().FormatOfPath(path), false)) return true;
+    notLoaded->push_back({path, NotLoadedFile::Why::Unreadable});
+    return false;
+}
+
+void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded) {
+    if (notLoaded.empty()) return;
+    const int language = tSettings().Language;
+    std::string text(kNotLoaded.text.In(language));
+    for (std::size_t i = 0; i < notLoaded.size(); ++i) {
+        const NotLoadedFile& f = notLoaded[i];
+        const LanguageText& why = f.why == NotLoadedFile::Why::Missing      ? kNotLoadedMissing
+                                  : f.why == NotLoadedFile::Why::Unreadable ? kNotLoadedUnreadable
+                                                                            : kNotLoadedOverLimit;
+        WriteHistory("Not Loaded: " + f.file + " (" + std::string(why.In(kLanguageEnglish)) + ")");
+        if (i < kNotLoadedShown) text += "\r\n" + f.file + " (" + std::string(why.In(language)) + ")";
+    }
+    if (notLoaded.size() > kNotLoadedShown)
+        text += "\r\n" + std::string(kNotLoadedMoreBefore.In(language)) +
+                std::to_string(notLoaded.size() - kNotLoadedShown) + std::string(kNotLoadedMoreAfter.In(language));
+    prompts_.Show(text, kNotLoaded.title.In(language), PromptIcon::Information);
 }
 
 bool DataFileCommands::LoadTestedFile() {
@@ -357,7 +421,7 @@ void DataFileCommands::ReleaseAtExit(bool ask) {
 
 bool DataFileCommands::SaveEditedInfo() {
     const CompSaveResult done = DataCompSave(prompts_);
-    for (const std::string& path : done.notWritten) ReportWriteFailure(path);
+    for (const FailedWrite& failed : done.notWritten) qirel::ReportWriteFailure(prompts_, failed);
     return done.answeredYes;
 }
 
@@ -374,14 +438,6 @@ bool DataFileCommands::AskSaveCopy() {
 
 bool DataFileCommands::AskOverwrite() {
     return AskIn(prompts_, kOverwrite);
-}
-
-bool DataFileCommands::DeleteForOverwrite(const std::string& path) {
-    std::error_code ec;
-    const fs::path p = Utf8Path(path);
-    if (!fs::is_directory(fs::symlink_status(p, ec)) && fs::remove(p, ec) && !ec) return true;
-    Tell(prompts_, kCannotDelete, PromptIcon::Warning, path);
-    return false;
 }
 
 bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
@@ -414,7 +470,9 @@ bool DataFileCommands::ShowSaveAsDialog(bool withCsv, std::string_view source) {
                 Tell(prompts_, kOntoItself, PromptIcon::Warning, path);
                 continue;
             }
-            if (Exists(path) && (!AskOverwrite() || !DeleteForOverwrite(path))) continue;
+            // A confirmed overwrite deletes nothing: the old file stays until
+            // the new one, written whole beside it, is renamed over it.
+            if (Exists(path) && !AskOverwrite()) continue;
             sDataFile() = path;
             SetDataFolderFromPath(path);
             return true;
@@ -541,7 +599,17 @@ void DataFileCommands::LotSave() {
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
     std::vector<std::string> files;
     for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
-    if (!WriteLotList(lot, files)) ReportWriteFailure(lot);
+    if (!WriteLotList(lot, files)) {
+        ReportWriteFailure(lot);
+        return;
+    }
+    // The lot names each file without its folder: samples of one name are
+    // one line each, and opening the lot loads only one of them.
+    const std::vector<std::string> sameNames = FilesOfSharedNames(files);
+    if (sameNames.empty()) return;
+    std::string text(kLotSameNames.text.In(tSettings().Language));
+    for (const std::string& file : sameNames) text += "\r\n" + file;
+    prompts_.Show(text, kLotSameNames.title.In(tSettings().Language), PromptIcon::Warning);
 }
 
 void DataFileCommands::SaveAs() {
@@ -636,23 +704,14 @@ void DataFileCommands::SaveResult() {
     request.filterIndex = 1;
     request.folder = tSettings().Folders.Result.clean();
 
-    for (;;) {
-        const FileDialogResult chosen = prompts_.SaveFile(request);
-        if (chosen.paths.empty() || chosen.paths.front().empty()) return;
-        const std::string folder = FolderPart(chosen.paths.front());
-        if (!folder.empty()) tSettings().Folders.Result.assign(folder);
-        const std::string path = WithExtension(chosen.paths.front(), ".csv");
-        if (Exists(path)) {
-            if (!AskOverwrite()) return;
-            if (!DeleteForOverwrite(path)) {
-                request.folder = folder;
-                request.fileName.clear();
-                continue;
-            }
-        }
-        if (!ExportResultGridCsv(path, grid_, host_)) ReportWriteFailure(path);
-        return;
-    }
+    const FileDialogResult chosen = prompts_.SaveFile(request);
+    if (chosen.paths.empty() || chosen.paths.front().empty()) return;
+    const std::string folder = FolderPart(chosen.paths.front());
+    if (!folder.empty()) tSettings().Folders.Result.assign(folder);
+    const std::string path = WithExtension(chosen.paths.front(), ".csv");
+    // An existing file stays as it is until the whole export replaces it.
+    if (Exists(path) && !AskOverwrite()) return;
+    if (!ExportResultGridCsv(path, grid_, host_)) ReportWriteFailure(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -660,15 +719,12 @@ void DataFileCommands::SaveResult() {
 
 void DataFileCommands::SmoothAllCurves() {
     if (nSampleCount() == 0) return;
-    std::vector<std::string> notWritten;
+    std::vector<FailedWrite> notWritten;
     {
         BusyScope busy(host_);
         host_.ShowProgress(0);
-        std::vector<std::string> copies;
-        for (const LoadedSample& s : LoadedSamples()) copies.push_back(SmoothedCopyName(s.File, s.Format));
-        const std::vector<int> failed = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
+        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
         host_.HideProgress();
-        for (int slot : failed) notWritten.push_back(copies[static_cast<std::size_t>(slot)]);
         // The break point of a smoothed sample is read from its smoothed curve,
         // as its yield point already is.
         for (LoadedSample& s : LoadedSamples()) TakeResultPointsFromCurve(s, s.Format == kFormatText);
@@ -676,7 +732,7 @@ void DataFileCommands::SmoothAllCurves() {
         host_.RedrawGrid();
         host_.DrawAllCurves();
     }
-    for (const std::string& path : notWritten) ReportWriteFailure(path);
+    for (const FailedWrite& failed : notWritten) qirel::ReportWriteFailure(prompts_, failed);
 }
 
 // ---------------------------------------------------------------------------

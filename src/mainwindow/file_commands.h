@@ -31,6 +31,13 @@ enum class TestSaveOutcome {
     Saved,       // written and added to the loaded samples
 };
 
+// A file that an Open did not load, and why.
+struct NotLoadedFile {
+    enum class Why { Missing, Unreadable, OverLimit };
+    std::string file;
+    Why why = Why::Missing;
+};
+
 class DataFileCommands {
 public:
     // `grid`: the result grid the export writes and the removal reads;
@@ -40,9 +47,14 @@ public:
     // ---- Commands of the File menu, the toolbar and the buttons ----
 
     // Open: data files (".dat"), text samples (".csv") and lot lists (".lot"),
-    // at most 50 files at a time; does nothing while a test runs.
+    // at most 50 files at a time; does nothing while a test runs. The files
+    // it does not load (lot lines whose file is not found, files that cannot
+    // be read, those chosen beyond the 50) are told in one box at its end,
+    // each with why, and each gets a line in the history.
     void Open();
-    // Save to Lot File: the file names of the loaded samples.
+    // Save to Lot File: the file names of the loaded samples. Samples of one
+    // file name from different folders are written as they are, and the
+    // operator is told that the lot cannot tell them apart.
     void LotSave();
     // Save As: the one loaded sample under another name.
     void SaveAs();
@@ -92,8 +104,9 @@ public:
     // false when the operator gave up. `withCsv` (Save As) offers the
     // text-sample filter and keeps the rules of the loaded sample's format;
     // without it (end of a test) the data-file rules always apply. A path that is the same
-    // file as `source` is refused; an existing file is replaced only after the
-    // overwrite question, and one that cannot be deleted shows the dialog again.
+    // file as `source` is refused; an existing file is accepted only after the
+    // overwrite question, and is not touched here: the write that follows
+    // replaces it whole, so it stays as it was when that write fails.
     bool ShowSaveAsDialog(bool withCsv, std::string_view source = {});
     // Appends the file name of sDataFile() to the automatic lot list; false
     // (reported) when it could not be written.
@@ -130,7 +143,8 @@ private:
     bool ReadBack(int& slot, std::vector<std::string>& unreadable);
     bool CopySample(const std::string& source, const std::string& target, bool withEdits);
     bool WriteTextSampleAsData(const std::string& target);
-    bool DeleteForOverwrite(const std::string& path);
+    bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded);
+    void TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded);
     bool AskOverwrite();
     void ReportWriteFailure(std::string_view path);
     void ReportUnreadable(std::string_view path);

@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -21,7 +22,10 @@ void LoadedSetCommands::ReleaseAtExit() {
                 {"수정된 데이터를 저장하지 못한 파일:", "The edited data could not be saved in:"},
                 {"파일저장 확인창", "FILE SAVE"}};
             std::string text(kNotSaved.text.In(tSettings().Language));
-            for (const auto& f : r.notWritten) text += "\r\n" + f;
+            for (const FailedWrite& f : r.notWritten) {
+                text += "\r\n" + FailedWriteLine(f);
+                RecordWriteFailure(f);
+            }
             prompts_.Show(text, kNotSaved.title.In(tSettings().Language), PromptIcon::Warning);
         }
     }

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -74,8 +75,9 @@ std::int16_t SetupPage(ReportCanvas& c, PageBox& box) {
     return 0;
 }
 
-ReportLayout ComputeReportLayout(const ReportParts& parts, const PageBox& box) {
+ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
     constexpr std::int32_t kRow = 60;  // a row of the result table
+    const ReportParts& parts = c.parts;
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
     const TestInfoRows rows = CountTestInfoRows(tDataInfo());
@@ -84,28 +86,49 @@ ReportLayout ComputeReportLayout(const ReportParts& parts, const PageBox& box) {
     ReportPage page;
     l.table = tSettings().Print.HideResult == 0;
     if (l.table) {
+        l.tableLayout = LayOutResultTable(c, box.left, box.right);
         const int head = ResultTableHeadRows(parts), body = ResultTableBodyRows(parts);
+        const int bands = std::max<int>(1, static_cast<int>(l.tableLayout.bands.size()));
         std::int32_t top = y + 10;
-        int placed = 0;
-        for (;;) {
-            // The body rows that fit below the heading rows; on a page of its
-            // own the table takes at least one, so that it always ends.
-            const int room = (box.bottom - top) / kRow - head;
-            const int least = page.kind == ReportPageKind::Main ? 0 : 1;
-            const int count = std::min(body - placed, std::max(room, least));
-            page.table = true;
-            page.firstRow = placed;
-            page.rowCount = count;
-            page.tableTop = top;
-            page.tableBottom = top + kRow * (head + count);
-            placed += count;
-            if (placed >= body) break;
+        bool fresh = false;  // the page holds nothing yet
+        auto nextPage = [&] {
             l.pages.push_back(page);
             page = ReportPage{};
             page.kind = ReportPageKind::Table;
             top = box.top;
+            fresh = true;
+        };
+        for (int band = 0; band < bands; ++band) {
+            if (band > 0) top += kTableBandGap;
+            int placed = 0;
+            for (;;) {
+                // The body rows that fit below the heading rows. A band's
+                // first piece on page 1 may be its heading alone; any other
+                // piece starts on the next page unless its heading and one
+                // row fit, and on a page of its own it takes at least one,
+                // so that the table always ends.
+                const int room = (box.bottom - top) / kRow - head;
+                const bool first = band == 0 && placed == 0 && page.kind == ReportPageKind::Main;
+                if (!first && !fresh && room < std::min(1, body - placed)) {
+                    nextPage();
+                    continue;
+                }
+                const int count = std::min(body - placed, std::max(room, fresh ? 1 : 0));
+                ReportTablePiece piece;
+                piece.band = band;
+                piece.firstRow = placed;
+                piece.rowCount = count;
+                piece.top = top;
+                piece.bottom = top + kRow * (head + count);
+                page.table.push_back(piece);
+                fresh = false;
+                placed += count;
+                top = piece.bottom;
+                if (placed >= body) break;
+                nextPage();
+            }
         }
-        y = page.tableBottom;
+        y = top;
         l.tableBottom = y;
     }
     l.graph = tSettings().Print.HideGraph == 0;
@@ -133,14 +156,17 @@ ReportLayout ComputeReportLayout(const ReportParts& parts, const PageBox& box) {
     return l;
 }
 
-int ReportPageCount(const ReportParts& parts) {
-    const PageBox box{kReportPageMargin, kReportPageMargin, kReportPageWidth - kReportPageMargin,
-                      kReportPageHeight - kReportPageMargin};
-    return static_cast<int>(ComputeReportLayout(parts, box).pages.size());
+int ReportPageCount(const ReportCanvas& c) {
+    const PageFrame& p = c.page;
+    const PageBox box{p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
+                      p.height - kReportPageMargin};
+    return static_cast<int>(ComputeReportLayout(c, box).pages.size());
 }
 
-void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts) {
-    const ReportLayout layout = ComputeReportLayout(c.parts, box);
+void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts,
+                    const ReportLayout* given) {
+    const ReportLayout worked = given ? ReportLayout{} : ComputeReportLayout(c, box);
+    const ReportLayout& layout = given ? *given : worked;
     if (pageIndex < 0 || pageIndex >= static_cast<int>(layout.pages.size())) return;
     const int pages = static_cast<int>(layout.pages.size());
     const ReportPage& page = layout.pages[static_cast<std::size_t>(pageIndex)];
@@ -149,9 +175,9 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
     const TextBox frame{static_cast<double>(box.left), static_cast<double>(box.top), static_cast<double>(box.right),
                         static_cast<double>(box.bottom)};
     auto table = [&] {
-        if (page.table)
+        for (const ReportTablePiece& piece : page.table)
             ReportStep(prompts, [&] {
-                DrawResultTable(c, box.left, page.tableTop, box.right, box.bottom, -1, page.firstRow, page.rowCount);
+                DrawResultTableBand(c, layout.tableLayout, piece.band, piece.top, piece.firstRow, piece.rowCount);
             });
     };
     auto graph = [&] {

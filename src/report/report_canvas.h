@@ -25,7 +25,8 @@ class LogoPainter;
 class LotResults;
 
 // The header's logo: the painter that reads and paints it (nullptr: no
-// logo), and the files that could not be read and were reported (each once).
+// logo), and the messages already told about files that could not be used
+// (each once).
 struct ReportLogo {
     LogoPainter* painter = nullptr;
     std::set<std::string> reported;

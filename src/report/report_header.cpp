@@ -52,16 +52,18 @@ std::optional<LogoPlace> PlaceLogo(const ReportCanvas& c, std::int32_t left, std
     LogoPainter* painter = logo ? logo->painter : nullptr;
     OutputSurface* surface = c.target.Surface();
     if (path.empty() || !painter || !surface) return std::nullopt;
-    double w = 0, h = 0;
-    if (!painter->Measure(path, w, h) || !(w > 0) || !(h > 0)) {
+    LogoMeasure measure = painter->Measure(path);
+    if (measure.fault == LogoFault::None && (!(measure.width > 0) || !(measure.height > 0)))
+        measure.fault = LogoFault::NotPicture;
+    if (measure.fault != LogoFault::None) {
         // A logo that is not there draws nothing, as before any logo was
-        // chosen; one in a form that cannot be read draws nothing either,
-        // and the operator hears of it once.
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::u8path(path), ec) && logo->reported.insert(path).second)
-            ReportFailure(prompts, std::string(kLogoUnreadable.In(tSettings().Language)) + path);
+        // chosen; one that cannot be used draws nothing either, and the
+        // operator hears why, once for each reason.
+        const std::string message = LogoFaultMessage(path, measure);
+        if (!message.empty() && logo->reported.insert(message).second) ReportFailure(prompts, message);
         return std::nullopt;
     }
+    const double w = measure.width, h = measure.height;
     const double s = 0.7 * hh / h;
     const double aspect = surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
     return LogoPlace{painter, path, double(left + kLogoMargin), top + (hh - h * s) / 2, w * s / aspect, h * s};
@@ -102,7 +104,7 @@ double ReportFontSize(const ReportCanvas& c, double points) {
 // The title centred between `left` and `right` and in the band's height,
 // kept between `roomLeft` and `roomRight` and clear of the band's lines.
 TextPlace PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32_t left, std::int32_t right,
-                      double roomLeft, double roomRight, std::int32_t top, std::int32_t hh) {
+                     double roomLeft, double roomRight, std::int32_t top, std::int32_t hh) {
     const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
     const TextBox room{roomLeft, top + kLineClear, roomRight, top + hh - kLineClear};
     return PlaceCentered(c.target, left, right, y, title,
@@ -141,6 +143,28 @@ void DrawSideLetters(const ReportCanvas& c, const std::vector<const char*>& lett
 }
 
 }  // namespace
+
+std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure) {
+    static constexpr LanguageText kFolder{"폴더입니다", "it is a folder"};
+    static constexpr LanguageText kNotRegular{"일반 파일이 아닙니다", "it is not a regular file"};
+    static constexpr LanguageText kLoop{"심볼릭 링크가 순환합니다", "its symbolic links form a loop"};
+    static constexpr LanguageText kTooLarge{"너무 큽니다 (128 MB 또는 2500만 화소 초과)",
+                                            "it is too large (above 128 MB or 25 million pixels)"};
+    static constexpr LanguageText kNotPicture{"읽을 수 있는 그림이 아닙니다", "it is not a picture that can be read"};
+    const int language = tSettings().Language;
+    std::string why;
+    switch (measure.fault) {
+        case LogoFault::None:
+        case LogoFault::Missing: return {};
+        case LogoFault::Folder: why = kFolder.In(language); break;
+        case LogoFault::NotRegular: why = kNotRegular.In(language); break;
+        case LogoFault::LinkLoop: why = kLoop.In(language); break;
+        case LogoFault::TooLarge: why = kTooLarge.In(language); break;
+        case LogoFault::NotPicture: why = kNotPicture.In(language); break;
+        case LogoFault::Unreadable: why = measure.systemReason; break;
+    }
+    return std::string(kLogoUnreadable.In(language)) + path + " (" + why + ")";
+}
 
 void ReportFont(const ReportCanvas& c, double points) {
     OutputSurface* s = c.target.Surface();

@@ -61,20 +61,32 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
 
 // ---- Result table ----
 
+struct ResultTableLayout;
+
 // The number of table rows below the top rule: the table's bottom is at
-// top + 60 × this.
+// top + 60 × this (one band).
 int ResultTableRuleCount(const ReportParts& parts);
 // Of these, the heading rows (column titles, item codes, units and the two
-// spec rows when any spec text is set), which every page of the table
-// repeats, and the body rows (one per sample, then the statistic rows).
+// spec rows when any spec text is set), which every page and every band of
+// the table repeats, and the body rows (one per sample, then the statistic
+// rows).
 int ResultTableHeadRows(const ReportParts& parts);
 int ResultTableBodyRows(const ReportParts& parts);
-// Draws the copy of the result grid from `top` down: the heading rows, then
+// The table's sizes and bands for the page's width from `left` to `right`,
+// measured on the canvas' surface (its font size is the same afterwards).
+// Every body row counts, so that the pieces of a table on several pages
+// line up.
+ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, std::int32_t right);
+// Draws band `band` of the table from `top` down: its heading rows, then
 // `rowCount` body rows from body row `firstRow` (all from there with -1);
-// returns its bottom rule's y. The columns are laid out for every body row,
-// so that the pieces of a table on several pages line up.
+// returns its bottom rule's y. Leaves the font at 8 points.
+std::int32_t DrawResultTableBand(const ReportCanvas& c, const ResultTableLayout& layout, int band, std::int32_t top,
+                                 int firstRow = 0, int rowCount = -1);
+// The whole table from `top` down, laid out for `left` to `right`: every
+// band with all its rows, each a row's height below the one before; returns
+// the last band's bottom rule. `bottom` and `mode` do not limit it.
 std::int32_t DrawResultTable(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                             std::int16_t mode, int firstRow = 0, int rowCount = -1);
+                             std::int16_t mode);
 
 // ---- Graphs ----
 

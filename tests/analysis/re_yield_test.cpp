@@ -176,7 +176,7 @@ TEST_F(ReYield, ATextExportKeepsItsFileAndAFileThatCannotBeWrittenIsNamed) {
     const Bytes keptBefore = *ReadWholeFile(kept);
 
     tSettings().Yield.Offset = 0.003;
-    EXPECT_EQ(ReYieldLoadedSamples(lot), std::vector<std::string>{gone});
+    EXPECT_EQ(ReYieldLoadedSamples(lot), (std::vector<FailedWrite>{{gone, "No such file or directory"}}));
     // The text sample changed in memory only.
     EXPECT_EQ(aSampleResult(t).YieldMode, kYieldAutomatic);
     EXPECT_EQ(aSampleResult(t).YieldIndex, 104);

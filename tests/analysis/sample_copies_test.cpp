@@ -130,7 +130,7 @@ TEST_F(SampleCopiesTest, FailedCopyLeavesTheSlotOnItsFile) {
     EXPECT_EQ(aSampleFile(slot), blocked);
     EXPECT_EQ(aSampleCurve(slot).StoredPoints(), stored);
     EXPECT_EQ(aSampleResult(slot), result);
-    EXPECT_EQ(SmoothAllCurves(), std::vector<int>{slot});
+    EXPECT_EQ(SmoothAllCurves(), (std::vector<FailedWrite>{{file("blocker/x_f.dat"), "Not a directory"}}));
 
     aSampleInfo(slot).CutBegin = 1;
     aSampleInfo(slot).CutEnd = 3;

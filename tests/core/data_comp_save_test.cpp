@@ -155,7 +155,7 @@ TEST_F(DataCompSaveTest, MissingFilesAreNotCreatedAndTextSamplesNotAltered) {
     ScriptedPrompts yes = Answering(ScriptedPrompts::Yes);
     const CompSaveResult r = DataCompSave(yes);
     ASSERT_EQ(r.notWritten.size(), 1u);
-    EXPECT_EQ(r.notWritten[0], aSampleFile(gone));
+    EXPECT_EQ(r.notWritten[0], (FailedWrite{aSampleFile(gone), "No such file or directory"}));
     EXPECT_FALSE(std::filesystem::exists(aSampleFile(gone)));
     EXPECT_EQ(ReadText(csv), csvText);
     EXPECT_EQ(aSampleInfo(text).Remark.clean(), "edited");  // edited in memory only

@@ -106,6 +106,38 @@ TEST(FileStem, DropsFolderAndDataExtensionsOnly) {
     for (const auto& [path, stem] : cases) EXPECT_EQ(GetFileStem(path), stem) << path;
 }
 
+// Samples of one name from different folders are shown after as many of
+// their folders as tell them all apart; any other keeps its stem.
+TEST(SampleLabels, ShowEnoughOfTheFolderToTellSamplesOfOneNameApart) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"names of their own", {"/lab/a.dat", "/lab/b.dat", "/other/c.csv"}, {"a", "b", "c.csv"}},
+        {"one name from two folders",
+         {"/data/lab1/same.dat", "/data/lab2/same.dat", "/data/lab1/other.dat"},
+         {"lab1/same", "lab2/same", "other"}},
+        {"the innermost folders alike",
+         {"/x/run/same.dat", "/y/run/same.DAT", "/z/old/same.dat"},
+         {"x/run/same", "y/run/same", "z/old/same"}},
+        {"one of them in no folder", {"same.dat", "/lab/same.dat"}, {"same", "lab/same"}},
+        {"Windows folders", {"C:\\A\\same.dat", "C:\\B\\same.dat"}, {"A/same", "B/same"}},
+        {"told apart only by the spelling of the extension", {"/lab/same.dat", "/lab/same.DAT"},
+         {"/lab/same.dat", "/lab/same.DAT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedSampleSet set;
+        for (const std::string& f : c.files) set.Add(f, kFormatBinary);
+        std::vector<std::string> labels;
+        for (int slot = 0; slot < set.Count(); ++slot) labels.push_back(SampleLabel(set, slot));
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(SampleLabel(set, set.Count()), "");
+    }
+}
+
 TEST_F(LoadedSamplesTest, TextExportFixtureReadsAsASample) {
     tSettings().Language = 0;
     tDataInfo().TestKind = 3;

@@ -16,7 +16,7 @@ TEST(FormatNumber, PatternsAndRounding) {
         const char* want;
     } cases[] = {
         {0.125, "#0.00", "0.13"},      {2.5, "#0", "3"},           {3.5, "#0", "4"},
-        {-2.5, "#0", "-3"},            {1.005, "#0.00", "1.01"},   {-0.001, "#0.00", "-0.00"},
+        {-2.5, "#0", "-3"},            {1.005, "#0.00", "1.01"},   {-0.001, "#0.00", "0.00"},
         {0.0, "#0.00", "0.00"},        {-0.0, "#0.0", "0.0"},      {0.5, "#0", "1"},
         {-0.5, "#0", "-1"},            {0.4, "#0", "0"},           {12345.678, "#0", "12346"},
         {1234567.891, "#0.000", "1234567.891"}, {0.00049, "#0.000", "0.000"},
@@ -27,6 +27,54 @@ TEST(FormatNumber, PatternsAndRounding) {
         {1e20, "#0", "100000000000000000000"}, {2.675, "#0.00", "2.68"}, {1.45, "#0.0", "1.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.pattern), c.want) << c.v << " " << c.pattern;
+}
+
+// A value whose digits all round to 0 reads as zero, without a minus sign
+// (a load at rest whose noise dips below 0), by every way the program writes
+// numbers; a value that rounds to a digit keeps its sign.
+TEST(FormatNumber, AValueRoundingToZeroHasNoSign) {
+    struct Case {
+        double v;
+        int decimals;
+        const char* want;
+    } cases[] = {
+        {-0.04, 1, "0.0"},        {-0.049999, 1, "0.0"},   {-0.05, 1, "-0.1"},     {-0.0, 1, "0.0"},
+        {-0.4, 0, "0"},           {-0.5, 0, "-1"},         {-0.00049, 3, "0.000"}, {-0.0005, 3, "-0.001"},
+        {-1e-20, 5, "0.00000"},   {-1e-300, 2, "0.00"},    {-5e-324, 0, "0"},      {-0.004999999999999, 2, "0.00"},
+        {-0.0049999999999999999, 2, "-0.01"},                 {-0.03, 2, "-0.03"},    {0.04, 1, "0.0"},
+        {-0.0000001, 6, "0.000000"}, {-0.0000005, 6, "-0.000001"}, {-0.000000001, 8, "0.00000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed(c.v, c.decimals), c.want) << c.v << " with " << c.decimals;
+        const std::string pattern =
+            c.decimals == 0 ? "#0" : "#0." + std::string(static_cast<std::size_t>(c.decimals), '0');
+        EXPECT_EQ(FormatNumber(c.v, pattern), c.want) << c.v << " with " << pattern;
+        std::string appended;
+        AppendFixed(appended, c.v, c.decimals);
+        EXPECT_EQ(appended, c.want) << c.v << " with " << c.decimals;
+        char buf[kFixedFastBytes];
+        const auto written = [&buf](const char* end) { return end ? std::string(static_cast<const char*>(buf), end) : "none"; };
+        // The fast ways write nothing for a value they leave to FormatFixed.
+        const std::string fast = written(WriteFixedFast(buf, c.v, c.decimals));
+        EXPECT_TRUE(fast == "none" || fast == c.want) << c.v << " with " << c.decimals << ": " << fast;
+        const auto fastOf = [&]() -> const char* {
+            switch (c.decimals) {
+                case 0: return WriteFixedFastOf<0>(buf, c.v);
+                case 1: return WriteFixedFastOf<1>(buf, c.v);
+                case 2: return WriteFixedFastOf<2>(buf, c.v);
+                case 3: return WriteFixedFastOf<3>(buf, c.v);
+                case 5: return WriteFixedFastOf<5>(buf, c.v);
+                case 6: return WriteFixedFastOf<6>(buf, c.v);
+                default: return nullptr;
+            }
+        };
+        const std::string fastOfD = written(fastOf());
+        EXPECT_TRUE(fastOfD == "none" || fastOfD == c.want) << c.v << " with " << c.decimals << ": " << fastOfD;
+    }
+    // Patterns with more integer digits.
+    EXPECT_EQ(FormatNumber(-0.001, "#00"), "00");
+    EXPECT_EQ(FormatNumber(-0.4, "00000"), "00000");
+    EXPECT_EQ(FormatNumber(-0.6, "#000"), "-001");
 }
 
 TEST(FormatNumber, NotFiniteShowsZero) {

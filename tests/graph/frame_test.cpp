@@ -3,7 +3,10 @@
 // captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -12,6 +15,7 @@
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
+#include "graph/graph_picture.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
 #include "graph/recording_surface.h"
@@ -347,4 +351,74 @@ TEST_F(Frame, GraphSetupReadFromTheSettingsImage) {
     EXPECT_EQ(YSpan(0).min, 70);
     EXPECT_EQ(YSpan(0).max, 80);
     EXPECT_EQ(YSpan(1).min, 30);  // axis 1: displacement, entry 1
+}
+
+// Where an inserted grid line falls on a major line the two stand exactly
+// on one another, on the screen graph and on a page's graph box (where the
+// major line alone is drawn there): no line is ever drawn a unit or so beside
+// another, for boxes of any size and every split of the divisions.
+TEST_F(Frame, InsertedLinesOnMajorLinesCoincide) {
+    const struct {
+        std::int32_t yLines, xLines, insertX, insertY;
+    } splits[] = {{10, 10, 1, 1}, {7, 9, 2, 4}, {19, 3, 5, 5}, {13, 11, 3, 2}, {3, 17, 4, 1}};
+    const PlotArea boxes[] = {{450, 690, 2050, 2950}, {453, 517, 2041, 2998}, {611, 1913, 1187, 2437}};
+    // The places of the lines across (by y) or down (by x) inside the box,
+    // solid or not.
+    struct Placed {
+        double at;
+        bool solid;
+    };
+    auto lines = [](const RecordingSurface& s, bool across, double from, double to, double lo, double hi) {
+        std::vector<Placed> out;
+        for (const auto& p : s.Drawn(K::Line)) {
+            const bool isAcross = p.y0 == p.y1 && std::min(p.x0, p.x1) == from && std::max(p.x0, p.x1) == to;
+            const bool isDown = p.x0 == p.x1 && std::min(p.y0, p.y1) == from && std::max(p.y0, p.y1) == to;
+            const double at = across ? p.y0 : p.x0;
+            if ((across ? isAcross : isDown) && at > lo && at < hi) out.push_back({at, p.style == kSolid});
+        }
+        return out;
+    };
+    // Every solid line has (on the screen) or has not (on the page) an
+    // inserted line on its very place, and no line stands within a few
+    // units of another.
+    auto check = [](std::vector<Placed> placed, bool insertedUnderMajor, double spacing, const char* what) {
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (placed[i].solid) {
+                const auto same = std::count_if(placed.begin(), placed.end(),
+                                                [&](const Placed& p) { return !p.solid && p.at == placed[i].at; });
+                EXPECT_EQ(same, insertedUnderMajor ? 1 : 0) << what << " at " << placed[i].at;
+            }
+            if (i > 0 && placed[i].at != placed[i - 1].at) {
+                EXPECT_GE(placed[i].at - placed[i - 1].at, std::floor(spacing) - 1) << what << " at " << placed[i].at;
+            }
+        }
+    };
+    for (const auto& split : splits)
+        for (const PlotArea& box : boxes) {
+            SCOPED_TRACE(std::to_string(split.yLines) + " x " + std::to_string(split.xLines) + " in " +
+                         std::to_string(box.Width()) + " x " + std::to_string(box.Height()));
+            GraphSetup& g = graph();
+            g.InsertLinesX = split.insertX;
+            g.InsertLinesY = split.insertY;
+            g.YLines = split.yLines;
+            g.XLines = split.xLines;
+            const double h = box.Height(), w = box.Width();
+            const double partsY = split.yLines * (split.insertX + 1), partsX = split.xLines * (split.insertY + 1);
+
+            RecordingSurface pictured(w, h);
+            DrawGrid(pictured, split.yLines, split.xLines);
+            check(lines(pictured, true, 0, w, 0, h + 1), true, h / partsY, "screen across");
+            check(lines(pictured, false, 0, h, 0, w + 1), true, w / partsX, "screen down");
+
+            page.Forget();
+            const DrawTarget target{&page, kPrinterSurface, box};
+            DrawGraphBox(target, TickLabelState{});
+            const auto across = lines(page, true, box.left, box.right, box.top, box.bottom);
+            const auto down = lines(page, false, box.top, box.bottom, box.left, box.right);
+            EXPECT_EQ(across.size(), static_cast<std::size_t>(partsY) - 1);
+            EXPECT_EQ(down.size(), static_cast<std::size_t>(partsX) - 1);
+            check(across, false, h / partsY, "page across");
+            check(down, false, w / partsX, "page down");
+        }
 }

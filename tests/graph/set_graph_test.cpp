@@ -39,7 +39,7 @@ TEST(SetGraphBoxes, RangeBoxesTakeTheStoredDecimalsOfTheirRow) {
     };
     const Case cases[] = {
         {0, "12.3456", "12.3"}, {1, "12.30", "12.3"}, {2, "7", "7.00"}, {5, "2.5", "3"},
-        {6, "1.23456", "1.235"}, {9, "60", "60.0000"}, {3, "-0.004", "-0.00"}, {0, "abc", "0.0"},
+        {6, "1.23456", "1.235"}, {9, "60", "60.0000"}, {3, "-0.004", "0.00"}, {0, "abc", "0.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(RangeBoxText(c.typed, g, c.box), c.shown) << c.box << " " << c.typed;
     // A count outside 0..5 read from the file formats with the row's default.

@@ -4,11 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +38,7 @@
 #include "inspect/commands.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "pdf_words.h"
+#include "support/claiming_bmp.h"
 #include "support/temp_dir.h"
 #include "tool.h"
 
@@ -275,6 +289,278 @@ TEST_F(InspectReport, TheTickTextsOfTheDivisionPageStandApart) {
     EXPECT_EQ(count(division, "0.0"), 10);
     EXPECT_EQ(count(division, "15.0"), 10);
     EXPECT_LT(count(division, "1.5"), 10);
+}
+
+
+// The page size of a PDF in points (pdfinfo's "Page size", the same for
+// every page of a report); none when pdfinfo cannot read it.
+struct PageSize {
+    double width = 0, height = 0;
+};
+PageSize PdfPageSize(const fs::path& pdf) {
+    QProcess info;
+    info.start("pdfinfo", {Arg(pdf)});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0) return {};
+    const std::string out = info.readAllStandardOutput().toStdString();
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)"))) return {};
+    return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// A word's text as pdftotext -bbox writes it, its XML entities replaced.
+std::string Unescaped(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities)
+        for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), character);
+    return text;
+}
+
+bool Overlap(const PdfWord& a, const PdfWord& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+// Every word of every page: whole (no "…"), on the page, and on no other word.
+void ExpectWordsReadable(const std::vector<std::vector<PdfWord>>& pages, const PageSize& size) {
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const auto& words = pages[p];
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const PdfWord& w = words[i];
+            EXPECT_EQ(w.text.find("\xE2\x80\xA6"), std::string::npos) << w.text;
+            EXPECT_TRUE(w.xMin >= 0 && w.yMin >= 0 && w.xMax <= size.width && w.yMax <= size.height)
+                << w.text << " at " << w.xMin << ", " << w.yMin;
+            for (std::size_t j = i + 1; j < words.size(); ++j)
+                EXPECT_FALSE(Overlap(w, words[j])) << w.text << " on " << words[j].text << " at " << w.xMin << ", " << w.yMin;
+        }
+    }
+}
+
+// The result table of a lot of three tension samples with many items shown
+// (12, and all 35 in portrait and in landscape): every value of the first 29
+// items in its row, whole and as analyze gives it, every band of columns
+// repeating the row labels; all values in one size; every heading whole, the
+// titles in one size; no word on another or off the page.
+TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
+    files.resize(3);
+    const struct {
+        std::vector<int> items;
+        int language;
+        bool landscape;
+        const char* name;
+    } cases[] = {
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 23}, 1, false, "table-12-items"},
+        {{}, 1, false, "table-35-items"},
+        {{}, 1, true, "table-35-items-landscape"},
+        {{}, 0, false, "table-35-items-korean"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHome(c.language, c.landscape);
+        tSettings().Print.CurveLabels = 0;
+        tSettings().Print.DivisionGraph = 0;
+        tSettings().Print.ApprovalOn = 0;
+        SpecTable& spec = tSettings().Spec[0];
+        std::vector<int> items = c.items;
+        if (items.empty())
+            for (int i = 0; i < 35; ++i) items.push_back(i);
+        for (int i = 0; i < 35; ++i) spec.Show[static_cast<std::size_t>(i)] = 0;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const auto i = static_cast<std::size_t>(items[k]);
+            spec.Show[i] = 1;
+            spec.Order[i] = static_cast<std::int16_t>(k);
+            spec.SpecA[i].assign(k % 3 == 0 ? "\xE2\x89\xA5 30000" : "");
+        }
+        ASSERT_TRUE(SaveSettings(home));
+        const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        ASSERT_EQ(run.code, 0) << run.err;
+        KeepForLooking(pdf, c.name);
+        auto pages = ReadPdfWords(pdf);
+        ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed";
+        for (auto& page : pages)
+            for (PdfWord& w : page) w.text = Unescaped(w.text);
+        ExpectWordsReadable(pages, PdfPageSize(pdf));
+
+        // The values as analyze gives them, row by row, for the items that
+        // print (the first 29).
+        QStringList analyze{"analyze"};
+        for (const auto& f : files) analyze << Arg(f);
+        analyze << "--home" << Arg(home);
+        const ToolRun analysed = RunTool(analyze);
+        ASSERT_TRUE(analysed.jsonOk) << analysed.err;
+        const std::size_t printed = std::min<std::size_t>(items.size(), 29);
+        std::map<std::string, std::vector<std::string>> expected;
+        const QJsonArray samples = analysed.json["samples"].toArray();
+        ASSERT_EQ(samples.size(), 3);
+        for (int s = 0; s < 3; ++s) {
+            const QJsonArray values = samples[s].toObject()["items"].toArray();
+            auto& row = expected[files[static_cast<std::size_t>(s)].stem().string()];
+            for (std::size_t k = 0; k < printed; ++k)
+                row.push_back(values[items[k]].toObject()["text"].toString().toStdString());
+        }
+        const QJsonArray stats = analysed.json["statistics"].toObject()["items"].toArray();
+        for (std::size_t k = 0; k < printed; ++k) {
+            expected["Average"].push_back(stats[items[k]].toObject()["averageText"].toString().toStdString());
+            expected["Stand.Devi."].push_back(stats[items[k]].toObject()["deviationText"].toString().toStdString());
+        }
+        for (auto& [label, row] : expected) std::erase(row, std::string());
+
+        // The rows found on page 1: the words on a row label's line, right of
+        // it, band after band.
+        std::map<std::string, std::vector<std::string>> found;
+        std::vector<double> heights;
+        for (const PdfWord& label : pages[0]) {
+            if (!expected.contains(label.text)) continue;
+            std::vector<PdfWord> line;
+            for (const PdfWord& w : pages[0])
+                if (std::abs(w.yMin - label.yMin) < 0.5 && w.xMin > label.xMax) line.push_back(w);
+            std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+            heights.push_back(label.yMax - label.yMin);
+            for (const PdfWord& w : line) {
+                found[label.text].push_back(w.text);
+                heights.push_back(w.yMax - w.yMin);
+            }
+        }
+        for (const auto& [label, row] : expected) EXPECT_EQ(found[label], row) << label;
+        ASSERT_FALSE(heights.empty());
+        const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+        EXPECT_NEAR(*low, *high, 0.01) << "the values in more than one size";
+
+        // The titles: each word of them whole (or, where a title takes two
+        // lines between two letters of a word, its two parts one above the
+        // other), all in one size.
+        std::vector<double> titleHeights;
+        for (std::size_t k = 0; k < printed; ++k) {
+            const std::string title = samples[0].toObject()["items"].toArray()[items[k]].toObject()["title"].toString().toStdString();
+            std::istringstream words(title);
+            for (std::string word; words >> word;) {
+                const auto at = std::find_if(pages[0].begin(), pages[0].end(), [&](const PdfWord& w) { return w.text == word; });
+                if (at != pages[0].end()) {
+                    titleHeights.push_back(at->yMax - at->yMin);
+                    continue;
+                }
+                bool split = false;
+                for (const PdfWord& a : pages[0])
+                    for (const PdfWord& b : pages[0])
+                        if (a.text.size() < word.size() && a.text + b.text == word && b.yMin >= a.yMax - 0.5 &&
+                            b.yMin < a.yMax + (a.yMax - a.yMin)) {
+                            split = true;
+                            titleHeights.push_back(a.yMax - a.yMin);
+                        }
+                EXPECT_TRUE(split) << word << " of " << title;
+            }
+        }
+        const auto [lowTitle, highTitle] = std::minmax_element(titleHeights.begin(), titleHeights.end());
+        EXPECT_NEAR(*lowTitle, *highTitle, 0.01) << "the titles in more than one size";
+    }
+}
+
+// A logo that cannot be used leaves the header without it, and the report
+// says why on standard error, naming the file and its reason.
+TEST_F(InspectReport, AnUnusableLogoIsToldWithItsReason) {
+    const fs::path fifo = dir.path() / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path loop = dir.path() / "loop.bmp";
+    fs::create_symlink(dir.path() / "loop2.bmp", loop);
+    fs::create_symlink(loop, dir.path() / "loop2.bmp");
+    const fs::path text = dir.path() / "notes.bmp";
+    std::ofstream(text) << "not a picture";
+    const fs::path claims = dir.path() / "claims.bmp";  // 6000 × 5000 claimed, headers alone
+    ASSERT_TRUE(WriteClaimingBmp(claims, 6000, 5000, false));
+    const struct {
+        fs::path logo;
+        const char* reason;
+    } cases[] = {
+        {dir.path(), "it is a folder"},
+        {fifo, "it is not a regular file"},
+        {loop, "its symbolic links form a loop"},
+        {text, "it is not a picture that can be read"},
+        {claims, "it is too large (above 128 MB or 25 million pixels)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        WriteHome(1);
+        tSettings().Folders.Logo.assign(c.logo.string());
+        ASSERT_TRUE(SaveSettings(home));
+        const fs::path pdf = dir.path() / "logo.pdf";
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.err.find("Cannot read the logo picture: " + c.logo.string() + " (" + c.reason + ")"), std::string::npos)
+            << run.err;
+        EXPECT_TRUE(fs::exists(pdf));
+    }
+}
+
+// What a child process of qirel-inspect took: its exit code, its standard
+// error, its largest resident size and its processor time.
+struct ChildUse {
+    int code = -1;
+    std::string err;
+    long maxKilobytes = 0;
+    double seconds = 0;
+};
+ChildUse RunToolMeasured(const QStringList& args, const fs::path& errFile) {
+    std::vector<std::string> words{ToolPath()};
+    for (const QString& a : args) words.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ChildUse use;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return use;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid) return use;
+    use.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    use.maxKilobytes = usage.ru_maxrss;
+    use.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::ifstream in(errFile);
+    use.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return use;
+}
+
+// A logo file of 2.7 GB (a BMP claiming 30000 × 30000 pixels, all of it a
+// hole that takes no disk) is refused for its size without being read: the
+// report takes about the memory and the time it takes with a small logo.
+TEST_F(InspectReport, AHugeLogoFileIsRefusedWithoutBeingRead) {
+    const fs::path small = dir.path() / "small.bmp";
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(Arg(small), "BMP"));
+    const fs::path huge = dir.path() / "huge.bmp";
+    ASSERT_TRUE(WriteClaimingBmp(huge, 30000, 30000, true));
+    ASSERT_GT(fs::file_size(huge), 2'700'000'000u);
+
+    auto report = [&](const fs::path& logo) {
+        WriteHome(1);
+        tSettings().Folders.Logo.assign(logo.string());
+        EXPECT_TRUE(SaveSettings(home));
+        return RunToolMeasured(Args(dir.path() / "logo.pdf"), dir.path() / "err.txt");
+    };
+    const ChildUse withSmall = report(small);
+    ASSERT_EQ(withSmall.code, 0) << withSmall.err;
+    EXPECT_EQ(withSmall.err.find("Cannot read the logo"), std::string::npos) << withSmall.err;
+    const ChildUse withHuge = report(huge);
+    ASSERT_EQ(withHuge.code, 0) << withHuge.err;
+    EXPECT_NE(withHuge.err.find("Cannot read the logo picture: " + huge.string() +
+                                " (it is too large (above 128 MB or 25 million pixels))"),
+              std::string::npos)
+        << withHuge.err;
+    // Read whole, the file took 2.6 GB and 12 s; refused, no more than a
+    // small logo's report and a margin.
+    EXPECT_LT(withHuge.maxKilobytes, withSmall.maxKilobytes + 100 * 1024)
+        << withHuge.maxKilobytes << " KB beside " << withSmall.maxKilobytes << " KB";
+    EXPECT_LT(withHuge.seconds, withSmall.seconds + 2) << withHuge.seconds << " s beside " << withSmall.seconds << " s";
 }
 
 }  // namespace

@@ -230,6 +230,47 @@ TEST(MonitorShow, FormatsByFrameDecimalsOrByTheGraphWhenUnitsDiffer) {
     EXPECT_EQ(MonitorShow(1, 2, 1.0, s), std::nullopt);
 }
 
+// A load at rest: the indicator's noise hovers around zero, in N with four
+// decimals, shown in gf with the graph's one decimal. A reading that rounds
+// to zero reads "0.0", never "-0.0"; one that rounds to a digit keeps its
+// sign.
+TEST_F(ConditioningTest, ALoadAtRestReadsZeroWithoutASign) {
+    settings.IndUnits.Load = 3;  // N
+    settings.Units.Load = 0;     // gf
+    settings.Graph[0].Decimals[0] = 1;
+    const struct {
+        const char* frame;
+        const char* caption;
+    } noise[] = {
+        {"L0 -0000044", "0.0 "},   // -0.0004 N = -0.041 gf
+        {"L0 +0000034", "0.0 "},   // 0.031 gf
+        {"L0 -0000014", "0.0 "},   // -0.010 gf
+        {"L0 +0000004", "0.0 "},   // 0
+        {"L0 -0000004", "0.0 "},   // -0
+        {"L0 -0000054", "-0.1 "},  // -0.051 gf
+        {"L0 -0000064", "-0.1 "},
+        {"L0 +0000054", "0.1 "},
+    };
+    for (const auto& n : noise) {
+        labels.shown.clear();
+        ASSERT_TRUE(Polled(n.frame)) << n.frame;
+        ASSERT_EQ(labels.shown.size(), 1u) << n.frame;
+        EXPECT_EQ(labels.shown[0], (std::pair<int, std::string>{0, n.caption})) << n.frame;
+    }
+
+    // The same through the load's moving average, as the defaults have it:
+    // the window of 30 averages the noise to a few thousandths of a gf,
+    // below zero as often as above.
+    setup.FilterOn[0] = -1;
+    setup.FilterLen[0] = 30;
+    c.Reset();
+    labels.shown.clear();
+    for (int i = 0; i < 90; ++i) ASSERT_TRUE(Polled(i % 3 == 0 ? "L0 +0000014" : "L0 -0000014"));
+    ASSERT_EQ(labels.shown.size(), 90u);
+    EXPECT_LT(cur[0], 0.0);
+    for (const auto& [channel, caption] : labels.shown) EXPECT_EQ(caption, "0.0 ");
+}
+
 TEST(Conditioning, PolledFrames) {
     struct Case {
         const char* name;

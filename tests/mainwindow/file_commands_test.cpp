@@ -5,6 +5,11 @@
 #include <deque>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "analysis/lot_results.h"
 #include "core/calibration_records.h"
@@ -28,6 +33,7 @@
 #include "mainwindow/grid_export.h"
 #include "file_command_fakes.h"
 #include "support/temp_dir.h"
+#include "support/write_failures.h"
 
 using namespace qirel;
 
@@ -164,7 +170,9 @@ TEST_F(FileCommandsTest, OpenTakesTheFirstFiftyFilesSorted) {
     EXPECT_TRUE(prompts.requests[0].multiSelect);
     EXPECT_EQ(prompts.requests[0].title, "Open File");
     EXPECT_EQ(prompts.requests[0].folder, data.string());
-    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + (data / "S01.dat").string() +
+                                          " (more than 50 files chosen at once)");
 }
 
 TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInformation) {
@@ -206,7 +214,8 @@ TEST_F(FileCommandsTest, LotListLoadsItsFilesFromItsOwnFolderAndSkipsMissingLine
     OpenPaths({(lotDir / "lot1.lot").string()});
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(lotDir / "A.dat").string(), (lotDir / "C.dat").string()}));
     EXPECT_EQ(host.Count("PressAutoSize"), 2);  // after the list and at the end
-    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + (lotDir / "B.dat").string() + " (not found)");
     EXPECT_EQ(CurrentDataFolder(), lotDir.string());  // the lot's folder became the data folder
 }
 
@@ -256,9 +265,9 @@ TEST_F(FileCommandsTest, MissingFileEndsTheOpenAndUnreadableFilesAreReportedNotA
     OpenPaths({(data / "short.dat").string(), (data / "notes.txt").string()});
     EXPECT_EQ(nSampleCount(), 0);
     EXPECT_EQ(LoadedSamples().LastFormat(), 0);
-    ASSERT_EQ(prompts.shown.size(), 2u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot read the file.\r\n" + (data / "notes.txt").string());
-    EXPECT_EQ(prompts.shown[1].text, "Cannot read the file.\r\n" + (data / "short.dat").string());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + (data / "notes.txt").string() +
+                                          " (cannot be read)\r\n" + (data / "short.dat").string() + " (cannot be read)");
     EXPECT_EQ(host.Count("DrawSample 0"), 0);
 }
 
@@ -409,18 +418,15 @@ TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
     EXPECT_EQ(prompts.requests[2].fileName, "");  // No to the overwrite clears the name
     EXPECT_TRUE(fs::exists(existing));
 
-    // Yes to the overwrite deletes the old file at once.
+    // Yes to the overwrite accepts the name and leaves the old file as it is:
+    // the write that follows replaces it.
+    const std::string before = ReadBytes(existing);
     prompts.dialogs = {ScriptedPrompts::Choose(existing)};
     prompts.answers = {Yes};
     EXPECT_TRUE(cmd.ShowSaveAsDialog(false));
-    EXPECT_FALSE(fs::exists(existing));
-    // A file that cannot be deleted shows the dialog again.
-    fs::create_directories(data / "G.dat" / "inside");
-    prompts.dialogs = {ScriptedPrompts::Choose((data / "G.dat").string()), ScriptedPrompts::Cancel()};
-    prompts.answers = {Yes, Yes};
-    EXPECT_FALSE(cmd.ShowSaveAsDialog(false));
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot delete the file.\r\n" + (data / "G.dat").string());
+    EXPECT_EQ(sDataFile(), existing);
+    EXPECT_EQ(ReadBytes(existing), before);
+    EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(prompts.Done());
 }
 
@@ -647,7 +653,7 @@ TEST_F(FileCommandsTest, EditsThatCannotReachAVanishedFileAreReported) {
     cmd.Clear();
     EXPECT_FALSE(fs::exists(a));  // not created again
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + a);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot save the file.\r\n" + a + "\r\nNo such file or directory");
     EXPECT_EQ(nSampleCount(), 0);
 }
 
@@ -944,6 +950,324 @@ TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
     // Nothing left: nothing asked.
     cmd.OfferLeftSamples(dir.path());
     EXPECT_TRUE(prompts.Done());
+}
+
+// ---------------------------------------------------------------------------
+// A confirmed overwrite: the old file stays until the new one is whole
+
+// Runs `write` in a child process that is killed (SIGKILL) when it first
+// writes a file beyond `limit` bytes, that is in the middle of writing the
+// new copy. True when the child died so.
+bool KilledMidWrite(const std::function<void()>& write, rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        struct sigaction killed {};
+        killed.sa_handler = [](int) { ::raise(SIGKILL); };
+        ::sigaction(SIGXFSZ, &killed, nullptr);
+        const rlimit l{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &l);
+        write();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Save As onto an existing sample, a tested sample saved under a chosen
+// name and the result-grid export onto an existing .csv, each answered Yes
+// to the overwrite question: whether the source has gone, the disk is full or
+// the program is killed in the middle of the write, the existing file keeps
+// every byte, and nothing but a killed write's temporary file (which the
+// start-up sweep removes) is left beside it.
+TEST_F(FileCommandsTest, AConfirmedOverwriteKeepsTheOldFileUntilTheNewOneIsWhole) {
+    enum class Writer { SaveAs, TestedSample, ResultExport };
+    enum class Fault { SourceGone, DiskFull, Killed };
+    struct Case {
+        const char* name;
+        Writer writer;
+        Fault fault;
+        bool unnamedTemporary = true;
+    };
+    const Case cases[] = {
+        {"Save As, its source gone", Writer::SaveAs, Fault::SourceGone},
+        {"Save As, disk full", Writer::SaveAs, Fault::DiskFull},
+        {"Save As, killed", Writer::SaveAs, Fault::Killed},
+        {"Save As, killed, named temporary file", Writer::SaveAs, Fault::Killed, false},
+        {"tested sample, disk full", Writer::TestedSample, Fault::DiskFull},
+        {"tested sample, killed", Writer::TestedSample, Fault::Killed},
+        {"tested sample, killed, named temporary file", Writer::TestedSample, Fault::Killed, false},
+        {"result export, disk full", Writer::ResultExport, Fault::DiskFull},
+        {"result export, killed", Writer::ResultExport, Fault::Killed},
+        {"result export, killed, named temporary file", Writer::ResultExport, Fault::Killed, false},
+    };
+    constexpr rlim_t kLimit = 1000;  // each new copy is several times longer
+    const fs::path out = dir.path() / "out";
+    // The grid's export is longer than the limit.
+    grid.cells.assign(100, std::vector<std::string>(5, "12345.678"));
+    tSettings().AutoName.On = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        prompts = ScriptedPrompts{};
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const std::string source = Sample(data / "A.dat", 0, {0, 5, 10, 8, 2});
+        OpenPaths({source});
+        const std::string target =
+            (out / (c.writer == Writer::ResultExport ? "E.csv" : "E.dat")).string();
+        if (c.writer == Writer::ResultExport) WriteBytes(target, "\"old\",export\r\n");
+        else Sample(target, 0, {1, 2, 3});
+        const std::string before = ReadBytes(target);
+        const std::vector<std::string> namesBefore = FolderNames(out);
+        if (c.fault == Fault::SourceGone) fs::rename(source, dir.path() / "moved.dat");
+        if (c.writer == Writer::TestedSample) RecordTest(20);
+
+        // The operator's answers: the question before the dialog, the name,
+        // Yes to the overwrite; after a failed tested sample the dialog again,
+        // given up.
+        prompts.dialogs = {ScriptedPrompts::Choose(target)};
+        if (c.writer != Writer::ResultExport) prompts.answers.push_back(Yes);
+        prompts.answers.push_back(Yes);
+        if (c.writer == Writer::TestedSample && c.fault != Fault::Killed) {
+            prompts.dialogs.push_back(ScriptedPrompts::Cancel());
+            prompts.answers.push_back(Yes);
+        }
+        const auto write = [&] {
+            switch (c.writer) {
+                case Writer::SaveAs: cmd.SaveAs(); break;
+                case Writer::TestedSample: cmd.SaveTestedSample(rec.RecordedPoints()); break;
+                case Writer::ResultExport: cmd.SaveResult(); break;
+            }
+        };
+        AllowUnnamedTemporaryFiles(c.unnamedTemporary);
+        if (c.fault == Fault::Killed) {
+            EXPECT_TRUE(KilledMidWrite(write, kLimit));
+        } else if (c.fault == Fault::DiskFull) {
+            FileSizeLimit full(kLimit);
+            write();
+        } else {
+            write();
+        }
+        AllowUnnamedTemporaryFiles(true);
+
+        EXPECT_EQ(ReadBytes(target), before);
+        std::vector<std::string> left = FolderNames(out);
+        if (c.fault == Fault::Killed && !c.unnamedTemporary) {
+            const auto temporary = std::find_if(left.begin(), left.end(), IsTemporaryFileOfEndedWrite);
+            ASSERT_NE(temporary, left.end());
+            left.erase(temporary);
+        }
+        EXPECT_EQ(left, namesBefore);
+        if (c.fault == Fault::Killed) continue;
+        EXPECT_TRUE(prompts.Done());
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, c.fault == Fault::SourceGone
+                                             ? "Cannot read the file.\r\n" + source
+                                             : "Cannot save the file.\r\n" + target + "\r\nFile too large");
+        // The loaded sample stays on its own file.
+        if (c.writer == Writer::SaveAs) {
+            EXPECT_EQ(aSampleFile(0), source);
+        }
+        if (c.writer == Writer::TestedSample) {
+            EXPECT_EQ(nSampleCount(), 1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Files an Open did not load
+
+TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
+    const fs::path lots = dir.path() / "lots";
+    struct Case {
+        const char* name;
+        int language;
+        std::vector<std::string> lines;           // of the lot list; "!" before a name: the file is no sample
+        std::vector<std::string> present;         // the lines whose file exists
+        std::vector<std::string> boxLines;        // after the box's first line
+        std::vector<std::string> historyLines;    // "Not Loaded: " + each
+    };
+    const std::string b = (lots / "B.dat").string();
+    const std::string d = (lots / "D.dat").string();
+    const std::string bad = (lots / "bad.dat").string();
+    const Case cases[] = {
+        {"two of five missing", 1, {"A.dat", "B.dat", "C.dat", "D.dat", "E.dat"}, {"A.dat", "C.dat", "E.dat"},
+         {b + " (not found)", d + " (not found)"}, {b + " (not found)", d + " (not found)"}},
+        {"two of five missing, in Korean", 0, {"A.dat", "B.dat", "C.dat", "D.dat", "E.dat"},
+         {"A.dat", "C.dat", "E.dat"},
+         {b + " (파일이 존재하지 않습니다)", d + " (파일이 존재하지 않습니다)"},
+         {b + " (not found)", d + " (not found)"}},
+        {"one missing, one no sample", 1, {"A.dat", "B.dat", "!bad.dat"}, {"A.dat"},
+         {b + " (not found)", bad + " (cannot be read)"}, {b + " (not found)", bad + " (cannot be read)"}},
+        {"nothing missing", 1, {"A.dat", "C.dat", ""}, {"A.dat", "C.dat"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        prompts.shown.clear();
+        sHistory().clear();
+        fs::remove_all(lots);
+        fs::create_directories(lots);
+        std::string list;
+        for (std::string line : c.lines) {
+            const bool noSample = !line.empty() && line[0] == '!';
+            if (noSample) line.erase(0, 1);
+            list += line + "\r\n";
+            if (noSample) WriteBytes(lots / line, "no sample");
+        }
+        for (const std::string& name : c.present) Sample(lots / name);
+        WriteBytes(lots / "l.lot", list);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        OpenPaths({(lots / "l.lot").string()});
+        tSettings().Language = 1;
+
+        EXPECT_EQ(nSampleCount(), static_cast<int>(c.present.size()));
+        if (c.boxLines.empty()) {
+            EXPECT_TRUE(prompts.shown.empty());
+        } else {
+            std::string text = c.language == 0 ? "다음 파일을 불러오지 못했습니다:" : "These files were not loaded:";
+            for (const std::string& l : c.boxLines) text += "\r\n" + l;
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].text, text);
+            EXPECT_EQ(prompts.shown[0].title, c.language == 0 ? "불러오기 오류" : "ERROR");
+        }
+        for (const std::string& l : c.historyLines)
+            EXPECT_NE(sHistory().find("  Not Loaded: " + l + "\r\n"), std::string::npos) << l;
+        EXPECT_EQ(sHistory().find("Not Loaded: " + (lots / "A.dat").string()), std::string::npos);
+    }
+}
+
+TEST_F(FileCommandsTest, ABoxOfManyFilesNotLoadedNamesTheFirstTwentyAndTheHistoryAll) {
+    std::vector<std::string> chosen;
+    for (int i = 1; i <= 75; ++i) chosen.push_back((data / ("S" + std::to_string(100 + i) + ".dat")).string());
+    for (int i = 0; i < 50; ++i) Sample(chosen[static_cast<std::size_t>(i)]);
+    OpenPaths(chosen);
+    EXPECT_EQ(nSampleCount(), 50);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    std::string text = "These files were not loaded:";
+    for (int i = 50; i < 70; ++i) text += "\r\n" + chosen[static_cast<std::size_t>(i)] + " (more than 50 files chosen at once)";
+    text += "\r\n… and 5 more";
+    EXPECT_EQ(prompts.shown[0].text, text);
+    for (int i = 50; i < 75; ++i)
+        EXPECT_NE(sHistory().find("Not Loaded: " + chosen[static_cast<std::size_t>(i)]), std::string::npos) << i;
+}
+
+// ---------------------------------------------------------------------------
+// Writes that fail one after another
+
+// Each file a command could not write is named with its own reason, in a
+// box and a history line of its own: files in a read-only folder, a loaded
+// file deleted meanwhile, a copy whose folder is gone.
+TEST_F(FileCommandsTest, EveryFileThatCannotBeWrittenIsNamedWithItsOwnReason) {
+    const fs::path locked = dir.path() / "locked";
+    const fs::path gone = dir.path() / "gone";
+    struct Case {
+        const char* name;
+        std::function<void(DataFileCommands&, ScriptedPrompts&)> act;
+        std::vector<std::pair<fs::path, const char*>> failures;  // file and reason, in slot order
+    };
+    const auto editedInfo = [](ScriptedPrompts& p) {
+        aInfoChanged()[kInfoRemark] = true;
+        p.answers = {Yes};
+    };
+    const Case cases[] = {
+        {"edited information at Clear",
+         [&](DataFileCommands& c, ScriptedPrompts& p) {
+             editedInfo(p);
+             c.Clear();
+         },
+         {{gone / "B.dat", "No such file or directory"},
+          {locked / "A.dat", "Permission denied"},
+          {locked / "C.dat", "Permission denied"}}},
+        {"edited information at exit",
+         [&](DataFileCommands& c, ScriptedPrompts& p) {
+             editedInfo(p);
+             c.ReleaseAtExit();
+         },
+         {{gone / "B.dat", "No such file or directory"},
+          {locked / "A.dat", "Permission denied"},
+          {locked / "C.dat", "Permission denied"}}},
+        {"smoothing", [](DataFileCommands& c, ScriptedPrompts&) { c.SmoothAllCurves(); },
+         {{gone / "B_f.dat", "No such file or directory"},
+          {locked / "A_f.dat", "Permission denied"},
+          {locked / "C_f.dat", "Permission denied"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        prompts = ScriptedPrompts{};
+        sHistory().clear();
+        for (const fs::path& f : {locked, gone}) {
+            fs::remove_all(f);
+            fs::create_directories(f);
+        }
+        OpenPaths({Sample(locked / "A.dat"), Sample(gone / "B.dat"), Sample(locked / "C.dat")});
+        fs::remove_all(gone);  // B's file and its folder went while it was loaded
+        {
+            ReadOnlyFolder readOnly(locked);
+            c.act(cmd, prompts);
+        }
+        EXPECT_TRUE(prompts.Done());
+        std::vector<std::string> shown;
+        for (const auto& box : prompts.shown) shown.push_back(box.text);
+        std::vector<std::string> want;
+        for (const auto& [file, reason] : c.failures) {
+            want.push_back("Cannot save the file.\r\n" + file.string() + "\r\n" + reason);
+            EXPECT_NE(sHistory().find("Cannot save the file: " + file.string() + " (" + reason + ")"), std::string::npos)
+                << file;
+        }
+        EXPECT_EQ(shown, want);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Samples of one name from different folders
+
+TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
+    const fs::path lab1 = dir.path() / "lab1";
+    const fs::path lab2 = dir.path() / "lab2";
+    fs::create_directories(lab1);
+    fs::create_directories(lab2);
+    OpenPaths({Sample(lab1 / "same.dat")});
+    EXPECT_EQ(GridLabels(lot.grid), std::vector<std::string>{"same"});
+    // The second of the name shows the folders of both.
+    OpenPaths({Sample(lab2 / "same.dat")});
+    OpenPaths({Sample(data / "other.dat")});
+    EXPECT_EQ(GridLabels(lot.grid), (std::vector<std::string>{"lab1/same", "lab2/same", "other"}));
+
+    // The lot keeps its form: one file name a line. Saving it says that it
+    // cannot tell the two apart.
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "l").string())};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(data / "l.lot"), "same.dat\r\nsame.dat\r\nother.dat\r\n");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
+              "opened again, it loads only one of each name:\r\n" +
+                  (lab1 / "same.dat").string() + "\r\n" + (lab2 / "same.dat").string());
+    EXPECT_EQ(prompts.shown[0].title, "FILE SAVE");
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Warning);
+
+    // Once one of them is removed, the other is shown by its name again, and
+    // its lot says nothing more.
+    grid.cells.assign(9, std::vector<std::string>(2));
+    grid.current = 4;
+    prompts.answers = {Yes};
+    cmd.RemoveSampleAtCurrentRow();
+    EXPECT_EQ(GridLabels(lot.grid), (std::vector<std::string>{"same", "other"}));
+    prompts.shown.clear();
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "m").string())};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(data / "m.lot"), "same.dat\r\nother.dat\r\n");
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST(FileNameLabel, ToolTipOnlyWhenTheCaptionDoesNotFit) {

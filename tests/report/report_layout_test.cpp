@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,10 @@ using P = RecordingSurface::Primitive;
 
 class FakeLogo : public LogoPainter {
 public:
-    bool Measure(const std::string& path, double& w, double& h) override {
-        if (path.find("broken") != std::string::npos) return false;
-        w = width;
-        h = height;
-        return true;
+    LogoMeasure Measure(const std::string& path) override {
+        if (path.find("missing") != std::string::npos) return {LogoFault::Missing, 0, 0, {}};
+        if (path.find("broken") != std::string::npos) return {LogoFault::NotPicture, 0, 0, {}};
+        return {LogoFault::None, width, height, {}};
     }
     void Paint(OutputSurface&, const std::string&, double x, double y, double w, double h, bool) override {
         painted.push_back({x, y, w, h});
@@ -273,8 +273,9 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     page.SetUnitAspect(1);
     logo.painted.resize(2);
 
-    // A file that is there but cannot be read is reported once; a missing
-    // one (the default logo never put there) quietly draws nothing.
+    // A file that is there but cannot be used is reported once, with its
+    // reason; a missing one (the default logo never put there) quietly draws
+    // nothing.
     const std::string broken = (dir.path() / "broken.wmf").string();
     std::ofstream(broken) << "not a picture";
     tSettings().Folders.Logo.assign(broken);
@@ -282,7 +283,8 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     DrawPage(0);
     EXPECT_EQ(logo.painted.size(), 2u);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find(broken), std::string::npos);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot read the logo picture: " + broken + " (it is not a picture that can be read)");
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
     tSettings().Folders.Logo.assign((dir.path() / "missing_broken.bmp").string());
     DrawPage(0);
     EXPECT_EQ(prompts.shown.size(), 1u);
@@ -464,25 +466,52 @@ TEST_F(Report, OneSampleLeavesTheStatisticRowsOut) {
     EXPECT_EQ(Texts("S1").size(), 1u);
 }
 
-TEST_F(Report, EveryShownColumnPrintsBeyondTwentyNineItems) {
+TEST_F(Report, ItemColumnsFromTheThirtiethOnPrintNothing) {
     EmptyGrid(36);  // 35 items
     SampleRows(2);
     for (int c = 1; c < 36; ++c) lot.grid.SetText(4, c, "v" + std::to_string(c));
     DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
-    for (int c = 1; c < 36; ++c) EXPECT_EQ(Texts("v" + std::to_string(c)).size(), 1u) << c;
-    EXPECT_EQ(VerticalsBetween(500, 500 + 7 * 60).size(), 35u);
+    for (int c = 1; c < 36; ++c) EXPECT_EQ(Texts("v" + std::to_string(c)).size(), c < 30 ? 1u : 0u) << c;
+    for (int c = 30; c < 36; ++c) EXPECT_TRUE(Texts("Item" + std::to_string(c)).empty()) << c;
+    // 29 item columns in all, whatever bands they take.
+    int columns = 0;
+    for (const ResultTableBand& band : LayOutResultTable(canvas, 150, 2250).bands) columns += band.count;
+    EXPECT_EQ(columns, 29);
 }
 
-TEST_F(Report, AWideLabelWidensTheLabelColumn) {
-    SampleRows(1);
-    lot.grid.SetText(5, 0, "");
-    lot.grid.SetText(6, 0, "");
-    const std::string label(1000, 'L');  // 1000 characters at 1 unit per point
-    lot.grid.SetText(4, 0, label);
-    page.SetFontSize(1);
-    DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
-    const auto v = VerticalsBetween(500, 740);
-    EXPECT_EQ(v, (std::vector<float>{1710, 1170}));  // label 1000 + 20; the rest shared evenly
+// A label wider than its even share widens the label column to the label
+// and its room, the item columns sharing the rest; up to a third of the
+// table, beyond which the label is printed smaller inside its column (and
+// cut short where even that is too wide).
+TEST_F(Report, AWideLabelWidensTheLabelColumnUpToAThird) {
+    const double points = 8 * 0.66;  // the table's 8 points on this page (no printer to match)
+    const struct {
+        int cols;
+        std::size_t label;  // characters, at 1 unit a point each
+        std::vector<float> edges;
+    } cases[] = {
+        {5, 90, {1848, 1447, 1046, 645}},   // 475 + 20 wide; (2250 - 645) / 4 each
+        {5, 1000, {1900, 1550, 1200, 850}},  // a third of 2100
+        {3, 2, {1550, 850}},                 // the even share
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LoadedSamples().Clear();
+        EmptyGrid(c.cols);
+        SampleRows(1);
+        const std::string label(c.label, 'L');
+        lot.grid.SetText(4, 0, label);
+        page.Forget();
+        DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
+        EXPECT_EQ(VerticalsBetween(500, 740), c.edges);
+        std::vector<P> printed;
+        for (const P& t : page.Drawn(K::Text))
+            if (t.text.rfind("LL", 0) == 0) printed.push_back(t);
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_TRUE(Inside(Covered(printed[0]), {150, 680, c.edges.back(), 740})) << Show(Covered(printed[0]));
+        EXPECT_EQ(printed[0].fontSize < points, c.label == 1000);
+        for (const P& v : Texts("12.5")) EXPECT_DOUBLE_EQ(v.fontSize, points);
+    }
 }
 
 TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) {
@@ -495,14 +524,14 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
     tSettings().Print.HideGraph = 1;
     DrawPage(0);
     EXPECT_EQ(page.Drawn(K::Box).size(), 1u);  // the frame only
-    EXPECT_EQ(ReportPageCount(canvas.parts), 1);
+    EXPECT_EQ(ReportPageCount(canvas), 1);
 
     // A table that leaves less than the minimum: the graph gets its own page
     // with the frame and the graph picture's box, never a negative height.
     tSettings().Print.HideResult = 0;
     tSettings().Print.HideGraph = 0;
     SampleRows(40);
-    EXPECT_EQ(ReportPageCount(canvas.parts), 2);
+    EXPECT_EQ(ReportPageCount(canvas), 2);
     DrawPage(0);
     for (const P& b : page.Drawn(K::Box)) EXPECT_LE(b.y0, b.y1);
     EXPECT_EQ(page.Drawn(K::Box).size(), 1u);
@@ -519,7 +548,7 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
 TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     tSettings().Print.DivisionGraph = 1;
     SampleRows(45);
-    const int pages = ReportPageCount(canvas.parts);
+    const int pages = ReportPageCount(canvas);
     EXPECT_EQ(pages, 3);  // page 1, the rest of the table with the graph, one graph per sample
     const TextBox frame{150, 150, 2250, 3150};
     const std::regex row("S[0-9]+|Average|Stand\\.Devi\\.");
@@ -555,10 +584,13 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     EXPECT_FALSE(Texts("Stand.Devi.").empty());
 }
 
-// Texts wider than their cell of the result table (many items, a long unit
-// and a long value) are drawn smaller, or cut short, inside the cell.
-TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
-    EmptyGrid(16);  // 15 items of 131 units
+// A result table wider than the page (15 items titled "Tensile Strength",
+// a long unit and a long value): every value whole and in one size, the
+// largest that fits them, which takes the columns into bands below one
+// another, each with the row labels and the headings again; the titles on
+// two lines in one size; every text inside its cell.
+TEST_F(Report, AWideResultTableGoesOnInBandsWithEveryValueWholeInOneSize) {
+    EmptyGrid(16);  // 15 items
     for (int c = 1; c < 16; ++c) {
         lot.grid.SetText(0, c, "Tensile Strength");
         lot.grid.SetText(1, c, "kgf/mm^2");
@@ -567,26 +599,79 @@ TEST_F(Report, EveryTextOfTheResultTableStaysInItsCell) {
     lot.grid.SetText(4, 3, "123456789.123456");
     Metrics(3, 6);
     const std::int32_t bottom = DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
-    std::vector<float> edges = VerticalsBetween(500, static_cast<float>(bottom));
-    edges.push_back(150);
-    edges.push_back(2250);
-    std::sort(edges.begin(), edges.end());
-    int smaller = 0;
+    const ResultTableLayout layout = LayOutResultTable(canvas, 150, 2250);
+    ASSERT_GE(layout.bands.size(), 2u);
+    EXPECT_GE(layout.bodyPoints, kLeastTablePoints);
+    EXPECT_GE(layout.headPoints, kLeastTablePoints);
+    const int rows = ResultTableHeadRows(canvas.parts) + ResultTableBodyRows(canvas.parts);
+    const std::int32_t bandHeight = rows * 60 + kTableBandGap;
+    EXPECT_EQ(bottom, 500 + static_cast<std::int32_t>(layout.bands.size()) * bandHeight - kTableBandGap);
+
+    std::map<std::string, int> count;
+    std::set<double> valueSizes, titleSizes;
     for (const P& t : page.Drawn(K::Text)) {
         if (t.text.empty()) continue;
+        ++count[t.text];
+        EXPECT_EQ(t.text.find("\xE2\x80\xA6"), std::string::npos) << t.text;
+        // Its band, column and row (the titles and codes share rows 0 and 1).
+        const auto band = static_cast<std::size_t>((t.y0 - 500) / bandHeight);
+        ASSERT_LT(band, layout.bands.size()) << t.text;
+        const auto& edges = layout.bands[band].edges;
         const TextBox covered = Covered(t);
         const double middle = (covered.left + covered.right) / 2;
-        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<float>(middle));
+        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<std::int32_t>(middle));
         ASSERT_TRUE(right != edges.begin() && right != edges.end()) << t.text << " " << Show(covered);
-        const double rowTop = 500 + 60 * std::floor((t.y0 - 500) / 60);
-        EXPECT_TRUE(Inside(covered, {*(right - 1), rowTop, *right, rowTop + 60})) << t.text << " " << Show(covered);
-        if (t.fontSize < page.FontSize()) ++smaller;
+        const double top = 500.0 + static_cast<double>(band) * bandHeight;
+        const int row = static_cast<int>((t.y0 - top) / 60);
+        const double rowTop = row < 2 ? top : top + 60 * row, rowBottom = row < 2 ? top + 120 : rowTop + 60;
+        EXPECT_TRUE(Inside(covered, {double(*(right - 1)), rowTop, double(*right), rowBottom})) << t.text << " " << Show(covered);
+        if (t.text == "12.5" || t.text == "123456789.123456" || t.text == "S1" || t.text == "S2") valueSizes.insert(t.fontSize);
+        if (t.text == "Tensile" || t.text == "Strength") titleSizes.insert(t.fontSize);
     }
-    EXPECT_GE(smaller, 30);  // the titles and the units
-    EXPECT_EQ(Texts("kgf/mm^2").size(), 15u);  // smaller, not cut
-    bool cut = false;
-    for (const P& t : page.Drawn(K::Text)) cut = cut || t.text.find("\xE2\x80\xA6") != std::string::npos;
-    EXPECT_TRUE(cut);  // the long value, at the least size and still too wide
+    EXPECT_EQ(count["123456789.123456"], 1);
+    EXPECT_EQ(count["12.5"], 29);
+    EXPECT_EQ(count["Tensile"], 15);
+    EXPECT_EQ(count["Strength"], 15);
+    EXPECT_EQ(count["kgf/mm^2"], 15);
+    EXPECT_EQ(count["S1"], static_cast<int>(layout.bands.size()));
+    EXPECT_EQ(count["Average"], static_cast<int>(layout.bands.size()));
+    EXPECT_EQ(valueSizes.size(), 1u);
+    EXPECT_EQ(titleSizes.size(), 1u);
+}
+
+// The bands of a table with many rows follow one another down the pages,
+// each piece under its heading rows, every row once in every band, inside
+// the page box; the graph below the last piece or on a page of its own.
+TEST_F(Report, TheBandsOfALongTableFollowOneAnotherDownThePages) {
+    EmptyGrid(16);
+    for (int c = 1; c < 16; ++c) lot.grid.SetText(1, c, "kgf/mm^2 kgf/mm^2");
+    SampleRows(30);
+    Metrics(3, 6);
+    const PageBox box{150, 150, 2250, 3150};
+    const ReportLayout layout = ComputeReportLayout(canvas, box);
+    const auto bands = layout.tableLayout.bands.size();
+    ASSERT_GE(bands, 2u);
+    std::map<std::string, int> rows;
+    const int pages = ReportPageCount(canvas);
+    EXPECT_EQ(pages, static_cast<int>(layout.pages.size()));
+    for (int k = 0; k < pages; ++k) {
+        SCOPED_TRACE(k);
+        std::int32_t below = 0;
+        for (const ReportTablePiece& piece : layout.pages[static_cast<std::size_t>(k)].table) {
+            EXPECT_GE(piece.top, below);
+            EXPECT_LE(piece.bottom, box.bottom);
+            below = piece.bottom;
+        }
+        DrawPage(k);
+        for (const P& t : page.Drawn(K::Text))
+            if (t.text == "Average" || (t.text.size() > 1 && t.text[0] == 'S' && std::isdigit(static_cast<unsigned char>(t.text[1])))) {
+                ++rows[t.text];
+                EXPECT_TRUE(Inside(Covered(t), {150, 150, 2250, 3150})) << t.text;
+            }
+    }
+    for (int s = 1; s <= 30; ++s) EXPECT_EQ(rows["S" + std::to_string(s)], static_cast<int>(bands)) << s;
+    EXPECT_EQ(rows["Average"], static_cast<int>(bands));
+    EXPECT_TRUE(layout.graph);
 }
 
 // On the printer of a landscape page (8-point text about 51 units high): the
@@ -624,7 +709,7 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
 
     g.YAxisShown[1] = 0;
     DrawPage(0);
-    const ReportLayout layout = ComputeReportLayout(canvas.parts, {150, 150, 2250, 3150});
+    const ReportLayout layout = ComputeReportLayout(canvas, {150, 150, 2250, 3150});
     ASSERT_TRUE(layout.graph && !layout.graphOwnPage);
     const PageBox& box = layout.graphBox;
     ASSERT_TRUE(HasLine(float(box.left), float(box.top), float(box.right), float(box.top)));
@@ -826,11 +911,11 @@ TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrOnTwoLines) {
 TEST_F(Report, ADivisionPageForTwoOrMoreSamplesWithThePageNumbers) {
     tSettings().Print.DivisionGraph = 1;
     SampleRows(1);
-    EXPECT_EQ(ReportPageCount(canvas.parts), 1);
+    EXPECT_EQ(ReportPageCount(canvas), 1);
     DrawPage(0);
     EXPECT_TRUE(Texts("Page: 1 of 2").empty());
     SampleRows(1);
-    EXPECT_EQ(ReportPageCount(canvas.parts), 2);
+    EXPECT_EQ(ReportPageCount(canvas), 2);
     DrawPage(0);
     ASSERT_EQ(Texts("Page: 1 of 2").size(), 1u);
     EXPECT_EQ(Texts("Page: 1 of 2")[0].y0, 105);

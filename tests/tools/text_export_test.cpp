@@ -129,8 +129,9 @@ TEST_F(TextExportTest, EdgeLayouts) {
          "Peel Test\r\nStrength\r\nkgf/mm\r\n1.3\r\n"},
         {"a kind outside 0..6 leaves line 1 empty", {kTextNumber}, 9, 0, kRows,
          "\r\n      Number\r\n            \r\n           1\r\n           2\r\n"},
-        {"negative values and the number counts rows", {kTextNumber, kTextDisp}, kTension, 1,
-         {{0, -0.001, 0, 0, 0}, {0, -1.5, 0, 0, 0}}, "Tension\r\nNumber,Disp\r\n,mm\r\n1,-0.00\r\n2,-1.50\r\n"},
+        {"negative values (one that rounds to zero has no sign) and the number counts rows",
+         {kTextNumber, kTextDisp}, kTension, 1,
+         {{0, -0.001, 0, 0, 0}, {0, -1.5, 0, 0, 0}}, "Tension\r\nNumber,Disp\r\n,mm\r\n1,0.00\r\n2,-1.50\r\n"},
     };
     for (const Case& c : cases) {
         Columns({});

@@ -19,6 +19,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "core/ui/captions_qt.h"
 #include "graph/grid.h"
 #include "graph/output_surface.h"
@@ -213,18 +214,24 @@ void DlgYield::ReYield() {
 
     // Edited test information is offered to the files first (the operator
     // answers with the normal pointer).
-    std::vector<std::string> notUpdated;
+    std::vector<FailedWrite> notUpdated;
     if (IsInfoChanged()) notUpdated = DataCompSave(prompts_).notWritten;
     {
         BusyPointer busy;
-        for (const std::string& file : ReYieldLoadedSamples(lot_))
-            if (std::find(notUpdated.begin(), notUpdated.end(), file) == notUpdated.end()) notUpdated.push_back(file);
+        for (FailedWrite& failed : ReYieldLoadedSamples(lot_)) {
+            const auto same = [&failed](const FailedWrite& f) { return f.file == failed.file; };
+            if (std::none_of(notUpdated.begin(), notUpdated.end(), same)) notUpdated.push_back(std::move(failed));
+        }
     }
     RedrawScreenGraph(screen_);
 
     if (notUpdated.empty()) return;
+    // One box for all of them, each file with its reason; a history line each.
     std::string text(kNotUpdated.In(tSettings().Language));
-    for (const std::string& file : notUpdated) text += "\r\n" + file;
+    for (const FailedWrite& failed : notUpdated) {
+        text += "\r\n" + FailedWriteLine(failed);
+        RecordWriteFailure(failed);
+    }
     prompts_.Show(text, kFileSave.In(tSettings().Language), PromptIcon::Warning);
 }
 

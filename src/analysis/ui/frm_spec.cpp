@@ -15,7 +15,6 @@
 #include "analysis/ui/setup_dialogs.h"
 #include "core/result_items.h"
 #include "core/settings_record.h"
-#include "core/ui/combo_name.h"
 #include "core/ui/value_label.h"
 
 namespace qirel {
@@ -67,8 +66,9 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, LotResul
         }
         lblUnit[i] = new QLabel(frame);
         lblUnit[i]->setObjectName(QString("lblUnit(%1)").arg(i));
-        // The lists and boxes are named by their item, the unit described by it.
-        NameComboBox(cboSpec[i], QString("Order of item %1").arg(i + 1));
+        // The boxes are named by their item, the list (read as its chosen
+        // place) and the unit described by it.
+        cboSpec[i]->setAccessibleDescription(QString("Order of item %1").arg(i + 1));
         txtBuff[2 * i]->setAccessibleName(QString("First spec of item %1").arg(i + 1));
         txtBuff[2 * i + 1]->setAccessibleName(QString("Second spec of item %1").arg(i + 1));
         MarkValueLabel(lblUnit[i], QString("Unit of item %1").arg(i + 1));

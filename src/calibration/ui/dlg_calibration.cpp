@@ -13,7 +13,6 @@
 
 #include "calibration/ui/dialog_parts.h"
 #include "core/ui/captions_qt.h"
-#include "core/ui/combo_name.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/value_label.h"
 #include "calibration/ui/password_box.h"
@@ -175,7 +174,9 @@ void DlgCalibration::Build() {
             auto* c = new QComboBox(this);
             c->setObjectName(Indexed(name, k));
             if (tip) c->setToolTip(Q(tip));
-            NameComboBox(c, accessible);
+            // A cell of the table has no caption of its own: read as its
+            // chosen item, it tells its column and row by its description.
+            c->setAccessibleDescription(accessible);
             combos[U(k)] = c;
             dir->addWidget(c, k + 1, column);
             connect(c, &QComboBox::activated, this, [this] { cmdAdapt->setEnabled(true); });
@@ -193,10 +194,10 @@ void DlgCalibration::Build() {
     auto* units = new QHBoxLayout(fraUnit);
     cboLoadUnit = new QComboBox(this);
     cboLoadUnit->setObjectName("cboLoadUnit");
-    NameComboBox(cboLoadUnit, "Indicator load unit");
+    lblTitle[12]->setBuddy(cboLoadUnit);
     cboDispUnit = new QComboBox(this);
     cboDispUnit->setObjectName("cboDispUnit");
-    NameComboBox(cboDispUnit, "Indicator displacement unit");
+    lblTitle[13]->setBuddy(cboDispUnit);
     for (const char* u : {"gf", "kgf", "tf", "N", "kN", "lbf", "klbf"}) cboLoadUnit->addItem(u);
     for (const char* u : {"mm", "cm", "m", "ft", "in"}) cboDispUnit->addItem(u);
     units->addWidget(lblTitle[12]);

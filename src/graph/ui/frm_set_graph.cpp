@@ -15,7 +15,6 @@
 
 #include "core/test_kinds.h"
 #include "core/ui/captions_qt.h"
-#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "graph/graph_setup.h"
@@ -68,11 +67,13 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& accessib
     return e;
 }
 
-QComboBox* MakeList(QWidget* parent, const QString& name, const QString& accessible) {
+// A list named by its chosen item, as Qt names it; its caption says what it
+// is for.
+QComboBox* MakeList(QWidget* parent, const QString& name, QLabel* caption) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    NameComboBox(c, accessible);
     c->setEditable(false);
+    caption->setBuddy(c);
     return c;
 }
 
@@ -201,11 +202,12 @@ void FrmSetGraph::BuildControls() {
         txtPoint[i]->setText("0");
         range->addWidget(txtPoint[i], r + 1, 5, Qt::AlignHCenter);
     }
-    cboLoadUnit = MakeList(fraRange, "cboLoadUnit", "Load unit");
-    cboDispUnit = MakeList(fraRange, "cboDispUnit", "Displacement unit");
-    cboStreUnit = MakeList(fraRange, "cboStreUnit", "Strength unit");
-    cboTimeUnit = MakeList(fraRange, "cboTimeUnit", "Time unit");
-    cboAreaUnit = MakeList(fraRange, "cboAreaUnit", "Area unit");
+    // Each unit list by its row's caption.
+    cboLoadUnit = MakeList(fraRange, "cboLoadUnit", lblGrTitle[0]);
+    cboDispUnit = MakeList(fraRange, "cboDispUnit", lblGrTitle[1]);
+    cboStreUnit = MakeList(fraRange, "cboStreUnit", lblGrTitle[2]);
+    cboTimeUnit = MakeList(fraRange, "cboTimeUnit", lblGrTitle[4]);
+    cboAreaUnit = MakeList(fraRange, "cboAreaUnit", lblGrTitle[5]);
     cboTimeUnit->addItem("sec", 0);
     lblElonUnit = new QLabel("%", fraRange);
     lblElonUnit->setObjectName("lblElonUnit");
@@ -262,12 +264,14 @@ void FrmSetGraph::BuildControls() {
     BlueTitle(fraLineInsert);
     auto* insert = new QGridLayout(fraLineInsert);
     static const char* const kLiTitles[2] = {"X 축:", "Y 축:"};
-    cboLineX = MakeList(fraLineInsert, "cboLineX", "Inserted lines X");
-    cboLineY = MakeList(fraLineInsert, "cboLineY", "Inserted lines Y");
-    QComboBox* counts[2] = {cboLineX, cboLineY};
     for (int a = 0; a < 2; ++a) {
         lblLiTitle[static_cast<std::size_t>(a)] = new QLabel(QString::fromUtf8(kLiTitles[a]), fraLineInsert);
         lblLiTitle[static_cast<std::size_t>(a)]->setObjectName(QString("lblLiTitle(%1)").arg(a));
+    }
+    cboLineX = MakeList(fraLineInsert, "cboLineX", lblLiTitle[0]);
+    cboLineY = MakeList(fraLineInsert, "cboLineY", lblLiTitle[1]);
+    QComboBox* counts[2] = {cboLineX, cboLineY};
+    for (int a = 0; a < 2; ++a) {
         for (int n = 0; n < kInsertLineChoices; ++n) counts[a]->addItem(QString::number(n), n);
         insert->addWidget(lblLiTitle[static_cast<std::size_t>(a)], a, 0);
         insert->addWidget(counts[a], a, 1);

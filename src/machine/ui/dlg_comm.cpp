@@ -8,7 +8,6 @@
 
 #include "core/language.h"
 #include "core/ui/captions_qt.h"
-#include "core/ui/combo_name.h"
 #include "machine/comm_link.h"
 #include "machine/ui/dialog_layout.h"
 #include "machine/ui/serial_link.h"
@@ -46,7 +45,6 @@ dlgComm::dlgComm(SerialLink& link, Prompts& prompts, QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         lblTitle[i] = new QLabel(QString::fromUtf8(kDesignCaptions[i]), Frame1);
         lblTitle[i]->setBuddy(lists[i]);
-        NameComboBox(lists[i]);
         grid->addWidget(lblTitle[i], i, 0);
         grid->addWidget(lists[i], i, 1);
     }

@@ -1,11 +1,9 @@
 #include "mainwindow/ui/control_registry.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QObject>
 #include <QWidget>
 
-#include "core/ui/combo_name.h"
 #include "core/ui/value_label.h"
 #include "mainwindow/accessible_names.h"
 
@@ -27,10 +25,7 @@ void ControlRegistry::Register(QObject* object, std::string_view name, int index
     controls_[key] = object;
     if (auto* w = qobject_cast<QWidget*>(object)) {
         const std::string accessible = AccessibleName(name, index);
-        if (auto* combo = qobject_cast<QComboBox*>(w))
-            NameComboBox(combo, QString::fromStdString(accessible));
-        else if (!accessible.empty())
-            w->setAccessibleName(QString::fromStdString(accessible));
+        if (!accessible.empty()) w->setAccessibleName(QString::fromStdString(accessible));
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const std::string value = ValueDescription(name, index);
             if (!value.empty()) MarkValueLabel(label, QString::fromStdString(value));

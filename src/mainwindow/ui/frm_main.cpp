@@ -568,6 +568,8 @@ void FrmMain::FormLanguage() {
     results_->SetResultGridNames();
     setWindowTitle(Q(kMainWindowTitle));
     ApplyTexts(tSettings().Language);
+    // The strength unit is spelt by the language ("mm²" or "mm^2").
+    ShowUnitCaptions();
 }
 
 void FrmMain::FormLanguage_Sub1() {
@@ -648,6 +650,8 @@ void FrmMain::cboSetKind_Click() {
     tSettings().TestKind = static_cast<std::int16_t>(index);
     ShowConditionTabForKind();
     SampleInfoView();
+    // Tear and peel strengths are a force per length.
+    ShowUnitCaptions();
     const GraphSetup& g = CurrentGraph();
     curves_->LayoutTickLabels(g.YLines, g.XLines);
     results_->BuildResultGrid();
@@ -828,8 +832,10 @@ void FrmMain::RunCommand(Command command) {
 }
 
 void FrmMain::ShowUnitCaptions() {
+    // The modulus frame's unit is the strength unit, as the result grid and
+    // the graph name it (not one made of the load and length units).
     testColumn_->ShowLiveUnits(UnitNameAt(aLoadUnitName(), tSettings().Units.Load),
-                               UnitNameAt(aLengthUnitName(), tSettings().Units.Length));
+                               UnitNameAt(aLengthUnitName(), tSettings().Units.Length), StressUnitText());
 }
 
 void FrmMain::ColorGraphLabels() {

@@ -129,6 +129,9 @@ void TestColumnPanel::BuildTest(QWidget* parent, ControlRegistry& registry) {
     for (int i = 1; i <= 10; ++i) w_.cboSameFile->addItem(QString::number(i));
     w_.cboLotFile->setCurrentIndex(-1);
     w_.cboSameFile->setCurrentIndex(-1);
+    // A list reads as its chosen item; its caption says what it is for.
+    w_.lblTitle[0]->setBuddy(w_.cboLotFile);
+    w_.lblTitle[1]->setBuddy(w_.cboSameFile);
     g->addWidget(w_.cmdTestStart, 0, 0, 2, 1);
     g->addWidget(w_.cmdTestStop, 0, 1, 2, 1);
     g->addWidget(w_.lblTitle[0], 0, 2);
@@ -151,6 +154,7 @@ void TestColumnPanel::BuildTestKind(QWidget* parent, ControlRegistry& registry) 
     }
     w_.cboSetKind = new QComboBox(f);
     registry.Register(w_.cboSetKind, "cboSetKind");
+    w_.lblTitle[2]->setBuddy(w_.cboSetKind);
     w_.lblCross = new QLabel(f);
     registry.Register(w_.lblCross, "lblCross");
     w_.lblCross->setFrameShape(QFrame::Panel);
@@ -356,16 +360,16 @@ void TestColumnPanel::EnableTares(bool enabled) {
 
 void TestColumnPanel::ShowMotionSlider(int value) { w_.sliMControl->setValue(value); }
 
-void TestColumnPanel::ShowLiveUnits(const std::string& load, const std::string& length) {
+void TestColumnPanel::ShowLiveUnits(const std::string& load, const std::string& length, const std::string& strength) {
     w_.lblMonitUnit[0]->setText(Q(load));
     w_.lblMonitUnit[1]->setText(Q(length));
     w_.lblMonitUnit[2]->setText(Q(length));
-    w_.lblElasticUnit->setText(Q(load + "/" + length + "²"));
+    w_.lblElasticUnit->setText(Q(strength));
     // What the live values are, with their units.
     const std::string units[] = {load, length, length};
     for (int c = 0; c < 3; ++c)
         MarkValueLabel(w_.lblMonit[static_cast<std::size_t>(c)], Q(LiveValueDescription(c, units[c])));
-    MarkValueLabel(w_.lblElastic, Q(ValueDescription("lblElastic") + " in " + load + "/" + length + "²"));
+    MarkValueLabel(w_.lblElastic, Q(ValueDescription("lblElastic") + " in " + strength));
 }
 
 void TestColumnPanel::ColorLiveValues(const QColor& load, const QColor& displacement) {

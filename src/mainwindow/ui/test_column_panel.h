@@ -74,7 +74,7 @@ public:
     void EnableTares(bool enabled);
     void ShowMotionSlider(int value);
     // The live values: their unit captions, their colours, a limit tripped.
-    void ShowLiveUnits(const std::string& load, const std::string& length);
+    void ShowLiveUnits(const std::string& load, const std::string& length, const std::string& strength);
     void ColorLiveValues(const QColor& load, const QColor& displacement);
     // Red with white text while tripped; else the button face with `text`.
     void ShowLimitTripped(int channel, bool tripped, const QColor& text);

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 
 #include "core/settings.h"
-#include "core/ui/combo_name.h"
 #include "core/ui/input_boxes.h"
 #include "report/ui/print_settings_controls.h"
 
@@ -63,7 +62,7 @@ void DlgPrnUser::Build() {
     lblFontSize->setObjectName("lblFontSize");
     cboFontSize = new QComboBox(this);
     cboFontSize->setObjectName("cboFontSize(0)");
-    NameComboBox(cboFontSize, "Font size");
+    lblFontSize->setBuddy(cboFontSize);
     for (int size = kTitleSizeFirst; size <= kTitleSizeLast; ++size) cboFontSize->addItem(QString::number(size));
     auto* languages = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {

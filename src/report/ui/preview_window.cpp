@@ -10,8 +10,10 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QScreen>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -144,8 +146,10 @@ void FrmPreview::Render() {
     BusyPointer busy;
     const double zoom = tSettings().Print.PreviewZoom;
     const bool landscape = tSettings().Print.Landscape != 0;
-    const int pages = ReportPageCount(parts_);
     const PixelSize one = PreviewPageSize(zoom, landscape);
+    page_.Resize(QSize(one.width, one.height));
+    const std::optional<ReportLayout> layout = ReportLayoutOn(parts_, page_, kPreviewSurface);
+    const int pages = layout ? std::max<int>(1, static_cast<int>(layout->pages.size())) : 1;
     const PixelSize all = PreviewPictureSize(zoom, landscape, pages);
     QImage picture(all.width, all.height, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -153,7 +157,7 @@ void FrmPreview::Render() {
         QPainter painter(&picture);
         for (int i = 0; i < pages; ++i) {
             page_.Resize(QSize(one.width, one.height));
-            MakeReportPage(parts_, page_, kPreviewSurface, i, &prompts_);
+            MakeReportPage(parts_, page_, kPreviewSurface, i, &prompts_, layout ? &*layout : nullptr);
             painter.drawImage(i * one.width, 0, page_.Image());
         }
     }

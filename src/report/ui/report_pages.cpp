@@ -1,12 +1,19 @@
 #include "report/ui/report_pages.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/busy_pointer.h"
 #include "core/fileio.h"
@@ -17,27 +24,38 @@
 namespace qirel {
 
 void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
-                    Prompts* prompts) {
+                    Prompts* prompts, const ReportLayout* layout) {
     page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
     ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
     page.Clear();
     PageBox box;
     if (SetupPage(canvas, box) != 0) return;
-    DrawReportPage(canvas, pageIndex, box, prompts);
+    DrawReportPage(canvas, pageIndex, box, prompts, layout);
 }
 
-bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts) {
+std::optional<ReportLayout> ReportLayoutOn(const ReportParts& parts, PainterSurface& page, std::int16_t code) {
+    page.SetScale(0, 0, kReportPageWidth, kReportPageHeight);
+    ReportCanvas canvas = MakeReportCanvas(parts, &page, code);
+    PageBox box;
+    if (SetupPage(canvas, box) != 0) return std::nullopt;
+    return ComputeReportLayout(canvas, box);
+}
+
+bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, int* pageCount) {
     // Line widths are printer dots: at 600 dots per inch the frame (5) and
     // the grid lines (2) read on paper as they are meant to.
     printer.setResolution(600);
     printer.setPageOrientation(tSettings().Print.Landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     BusyPointer busy;
     PrinterSurface surface(printer);
-    const int pages = ReportPageCount(parts);
     try {
+        const std::optional<ReportLayout> layout = ReportLayoutOn(parts, surface, kPrinterSurface);
+        if (!layout) throw SurfaceError("the printer cannot be set up");
+        const int pages = static_cast<int>(layout->pages.size());
+        if (pageCount) *pageCount = pages;
         for (int i = 0; i < pages; ++i) {
             if (i > 0) surface.NewPage();
-            MakeReportPage(parts, surface, kPrinterSurface, i, prompts);
+            MakeReportPage(parts, surface, kPrinterSurface, i, prompts, &*layout);
         }
         surface.EndDocument();
     } catch (const SurfaceError&) {
@@ -48,12 +66,12 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts) 
     return true;
 }
 
-bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts) {
+bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts, int* pages) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator("Qirel");
-    if (!PrintReport(parts, printer, prompts)) return false;
+    if (!PrintReport(parts, printer, prompts, pages)) return false;
     const QFileInfo written(path);
     return written.exists() && written.size() > 0;
 }
@@ -91,39 +109,67 @@ void ReportPrinting::Print(QWidget* parent) {
 
 // ---- Logo ----
 
-const QImage* QtLogoPainter::Load(const std::string& path) {
-    if (auto it = images_.find(path); it != images_.end()) return it->second.isNull() ? nullptr : &it->second;
-    // Read through the program's reader, which takes only a regular file and
-    // never waits on a pipe; the picture's format is told from its bytes.
-    QImage image;
-    const std::u8string u8(path.begin(), path.end());
-    if (const auto bytes = ReadWholeFile(std::filesystem::path(u8))) {
-        QByteArray data(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        reader.setAutoTransform(true);
-        image = reader.read();
+LogoMeasure QtLogoPainter::Measure(const std::string& path) {
+    LogoMeasure m;
+    auto refuse = [&](LogoFault fault, int error = 0) {
+        kept_.erase(path);
+        m.fault = fault;
+        if (error != 0) m.systemReason = std::strerror(error);
+        return m;
+    };
+    // Opened without waiting (a pipe would wait for its writer), then read
+    // only as a regular file of a bounded size, and by the picture reader
+    // straight from the file: nothing beyond what the reader asks for is read.
+    const int fd = ::open(Utf8Path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int e = errno;
+        switch (e) {
+            case ENOENT:
+            case ENOTDIR: return refuse(LogoFault::Missing);
+            case ELOOP: return refuse(LogoFault::LinkLoop);
+            case EISDIR: return refuse(LogoFault::Folder);
+            default: return refuse(LogoFault::Unreadable, e);
+        }
     }
-    const QImage& kept = images_[path] = image;
-    return kept.isNull() ? nullptr : &kept;
-}
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(LogoFault::Unreadable, EIO);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(LogoFault::Unreadable, errno);
+    if (S_ISDIR(st.st_mode)) return refuse(LogoFault::Folder);
+    if (!S_ISREG(st.st_mode)) return refuse(LogoFault::NotRegular);
+    if (st.st_size > kMaxLogoBytes) return refuse(LogoFault::TooLarge);
+    // The same file as last time, unchanged: the picture already read.
+    const FileStamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (auto it = kept_.find(path); it != kept_.end() && it->second.stamp == stamp) return it->second.measure;
 
-bool QtLogoPainter::Measure(const std::string& path, double& width, double& height) {
-    images_.erase(path);  // the file may have changed since the last report
-    const QImage* image = Load(path);
-    if (!image) return false;
-    width = image->width();
-    height = image->height();
-    return true;
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) return refuse(LogoFault::NotPicture);
+    // The size the picture claims, before a pixel is decoded.
+    const QSize claimed = reader.size();
+    auto tooMany = [](QSize size) {
+        return static_cast<std::int64_t>(size.width()) * static_cast<std::int64_t>(size.height()) > kMaxLogoPixels;
+    };
+    if (claimed.isValid() && tooMany(claimed)) return refuse(LogoFault::TooLarge);
+    QImage image = reader.read();
+    if (image.isNull()) return refuse(LogoFault::NotPicture);
+    if (tooMany(image.size())) return refuse(LogoFault::TooLarge);
+    m.width = image.width();
+    m.height = image.height();
+    kept_[path] = Kept{stamp, std::move(image), m};
+    return m;
 }
 
 void QtLogoPainter::Paint(OutputSurface& page, const std::string& path, double x, double y, double width,
                           double height, bool blackAndWhite) {
-    const QImage* image = Load(path);
+    const auto it = kept_.find(path);
     auto* surface = dynamic_cast<PainterSurface*>(&page);
-    if (!image || !surface) return;
-    const QImage shown = blackAndWhite ? image->convertToFormat(QImage::Format_Grayscale8) : *image;
+    if (it == kept_.end() || it->second.image.isNull() || !surface) return;
+    const QImage& image = it->second.image;
+    const QImage shown = blackAndWhite ? image.convertToFormat(QImage::Format_Grayscale8) : image;
     surface->Picture(shown, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
                      static_cast<float>(y + height));
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "graph/ui/painter_surface.h"
@@ -25,17 +26,23 @@ namespace qirel {
 // of 2400 × 3300 page units over its whole area, is cleared (a page picture
 // turns white) and the page is drawn in the page box 150 units inside.
 // Failures are told through `prompts` (DrawReportPage).
+// `layout`: what ReportLayoutOn gave for the same page and surface (none:
+// it is worked out for the page).
 void MakeReportPage(const ReportParts& parts, PainterSurface& page, std::int16_t code, int pageIndex,
-                    Prompts* prompts);
+                    Prompts* prompts, const ReportLayout* layout = nullptr);
+// The report's layout on `page` as surface `code`, set up as MakeReportPage
+// sets it up (nothing is drawn); none where the printer cannot be set up.
+std::optional<ReportLayout> ReportLayoutOn(const ReportParts& parts, PainterSurface& page, std::int16_t code);
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
 // False, after the printer error was shown, when the printer cannot be used.
-bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts);
+// `pages` (when given) is set to the number of pages drawn.
+bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, int* pages = nullptr);
 
 // The report as a PDF file at `path` (the fonts embedded); false when the
-// file cannot be written.
-bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts);
+// file cannot be written. `pages` (when given) is set to its page count.
+bool WriteReportPdf(const ReportParts& parts, const QString& path, Prompts* prompts, int* pages = nullptr);
 
 // The Print command: the printer dialog and, when the operator prints, the
 // report. A PDF file counts as a printer: with no print queue the dialog
@@ -63,17 +70,30 @@ private:
     ReportParts parts_;
 };
 
-// The header's logo read with Qt's picture readers and painted on a painter
-// surface; each file is read once per change of its time.
+// The header's logo read with Qt's picture readers straight from its file
+// (a regular file of at most kMaxLogoBytes, whose picture claims at most
+// kMaxLogoPixels) and painted on a painter surface. A file is read again
+// only when it changed (another file, size or time) since it was last read.
 class QtLogoPainter : public LogoPainter {
 public:
-    bool Measure(const std::string& path, double& width, double& height) override;
+    LogoMeasure Measure(const std::string& path) override;
+    // Paints the picture the last Measure of `path` read (none: nothing).
     void Paint(OutputSurface& surface, const std::string& path, double x, double y, double width, double height,
                bool blackAndWhite) override;
 
 private:
-    const QImage* Load(const std::string& path);
-    std::map<std::string, QImage> images_;
+    // Which file, and as it was.
+    struct FileStamp {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, seconds = 0, nanoseconds = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    struct Kept {
+        FileStamp stamp;
+        QImage image;
+        LogoMeasure measure;
+    };
+    std::map<std::string, Kept> kept_;
 };
 
 }  // namespace qirel

@@ -21,7 +21,6 @@
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
-#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 
@@ -125,7 +124,7 @@ void dlgDataSearch::Build() {
     }
     cboFilename = new QComboBox(this);
     cboFilename->setObjectName(QStringLiteral("cboFilename"));
-    NameComboBox(cboFilename, QStringLiteral("Data file"));
+    lblTitle[0]->setBuddy(cboFilename);
     grid->addWidget(lblTitle[0], 0, 0);
     grid->addWidget(cboFilename, 0, 1, 1, 2);
 

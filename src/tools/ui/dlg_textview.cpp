@@ -26,7 +26,6 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
-#include "core/ui/combo_name.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -83,7 +82,6 @@ void dlgTextview::BuildControls() {
     cboFilename = new QComboBox(this);
     named(cboFilename, "cboFilename");
     lblTitle[0]->setBuddy(cboFilename);
-    NameComboBox(cboFilename, QStringLiteral("Data file"));
     lblTitle[2] = new QLabel(QStringLiteral("총데이터개수"), this);
     lblTotal = new QLabel(this);
     named(lblTotal, "lblTotal");

@@ -20,6 +20,7 @@
 #include "analysis/ui/dlg_yield.h"
 #include "analysis/yield_marks.h"
 #include "core/data_file.h"
+#include "core/history.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
@@ -282,7 +283,11 @@ TEST_F(YieldDialog, ReYieldOffersEditedInformationFirstAndNamesTheFilesNotUpdate
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, DataCompSaveQuestion().text);
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "The results could not be saved in these files:\r\n" + a + "\r\n" + c);
+    // Each file with its own reason, and a history line each.
+    EXPECT_EQ(prompts.shown[0].text, "The results could not be saved in these files:\r\n" + a +
+                                          " (No such file or directory)\r\n" + c + " (No such file or directory)");
+    for (const std::string& gone : {a, c})
+        EXPECT_NE(sHistory().find("Cannot save the file: " + gone + " (No such file or directory)"), std::string::npos);
     EXPECT_EQ(prompts.shown[0].title, "FILE SAVE");
     EXPECT_EQ(FileResult(b).YieldIndex, 103);
     EXPECT_FALSE(std::filesystem::exists(a));

@@ -3,7 +3,9 @@
 // short name set where it is built; a label that shows a value is named by
 // the value it shows and described by what it is, so the live load, the
 // counters and the messages of the status bar can be read through the
-// accessibility tree.
+// accessibility tree. A combo box is named by its chosen item, as Qt names
+// it, and tells what it is for by the caption it is labelled by (its buddy
+// label) or by its description.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "calibration/ui/dlg_password_set.h"
 #include "core/calibration_records.h"
 #include "core/settings_record.h"
+#include "core/test_kinds.h"
 #include "core/ui/value_label.h"
 #include "machine/live_readings.h"
 #include "machine/conditioning.h"
@@ -400,11 +404,13 @@ QString Id(const QObject* o) {
 }
 
 // The names two controls of one window or menu share while they can show
-// at once and do different things: "Time: optKind(0), optItem(0)".
+// at once and do different things: "Time: optKind(0), optItem(0)". Combo
+// boxes are named by their items (two can show "mm") and told apart by
+// their purposes instead (ComboBoxFaults).
 std::vector<std::string> SharedNames(const std::vector<ShownControl>& controls) {
     std::map<std::pair<QObject*, QString>, std::vector<const ShownControl*>> byName;
     for (const ShownControl& c : controls)
-        if (!c.name.isEmpty()) byName[{c.scope, c.name}].push_back(&c);
+        if (!c.name.isEmpty() && !qobject_cast<QComboBox*>(c.object)) byName[{c.scope, c.name}].push_back(&c);
     std::vector<std::string> out;
     for (const auto& [key, group] : byName) {
         QStringList clash;
@@ -419,21 +425,70 @@ std::vector<std::string> SharedNames(const std::vector<ShownControl>& controls) 
     return out;
 }
 
-// The controls named by what they show rather than by what they are for: a
-// box by its text, a combo box by its current item or any other of its items.
+// The boxes named by the text they show rather than by what they are for.
 std::vector<std::string> NamedByValue(const std::vector<ShownControl>& controls) {
     std::vector<std::string> out;
     for (const ShownControl& c : controls) {
         auto* w = qobject_cast<QWidget*>(c.object);
         if (!w || c.name.isEmpty()) continue;
-        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w))
-            continue;
-        QStringList shown{QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value).trimmed()};
-        if (const auto* combo = qobject_cast<QComboBox*>(w))
-            for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i).trimmed();
-        if (shown.contains(c.name)) out.push_back((Id(w) + " named " + c.name).toStdString());
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w)) continue;
+        const QString shown = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value).trimmed();
+        if (shown == c.name) out.push_back((Id(w) + " named " + c.name).toStdString());
     }
     return out;
+}
+
+// The captions a combo box is labelled by: the labels whose buddy it is (a
+// frame's title, which Qt also gives as a label, is not its own caption).
+QStringList Captions(QAccessibleInterface* iface) {
+    QStringList out;
+    for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+        if (label && qobject_cast<QLabel*>(label->object())) out << label->text(QAccessible::Name).trimmed();
+    return out;
+}
+
+// What a combo box is for, as a screen reader tells it: its caption, or
+// without one its description.
+QString PurposeOfList(QAccessibleInterface* iface) {
+    const QStringList captions = Captions(iface);
+    if (!captions.isEmpty()) return captions.join(" / ");
+    return iface->text(QAccessible::Description).trimmed();
+}
+
+// The showing combo boxes of a window that are not named by their chosen
+// item, that tell no purpose (no caption and no description), or that share
+// a purpose with another one that shows with them.
+std::vector<std::string> ComboBoxFaults(const std::vector<ShownControl>& controls) {
+    std::vector<std::string> out;
+    std::vector<std::pair<const ShownControl*, QString>> lists;
+    for (const ShownControl& c : controls) {
+        auto* combo = qobject_cast<QComboBox*>(c.object);
+        if (!combo) continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+        // Without a chosen item Qt reads the caption instead.
+        if (!combo->currentText().isEmpty() && iface->text(QAccessible::Name) != combo->currentText())
+            out.push_back((Id(combo) + " named " + iface->text(QAccessible::Name) + ", showing " + combo->currentText())
+                              .toStdString());
+        const QString purpose = PurposeOfList(iface);
+        if (purpose.isEmpty() || Captions(iface).contains(QString()))
+            out.push_back((Id(combo) + " tells no purpose").toStdString());
+        else
+            lists.emplace_back(&c, purpose);
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        for (std::size_t k = i + 1; k < lists.size(); ++k)
+            if (lists[i].second == lists[k].second && lists[i].first->scope == lists[k].first->scope &&
+                ShowTogether(*lists[i].first, *lists[k].first))
+                out.push_back((Id(lists[i].first->object) + " and " + Id(lists[k].first->object) + " both for " +
+                               lists[i].second)
+                                  .toStdString());
+    return out;
+}
+
+// The number of showing combo boxes among the controls.
+int ComboBoxCount(const std::vector<ShownControl>& controls) {
+    return static_cast<int>(std::count_if(controls.begin(), controls.end(),
+                                          [](const ShownControl& c) { return qobject_cast<QComboBox*>(c.object); }));
 }
 
 TEST(Accessibility, TheMainWindowsControlsAreToldApartByName) {
@@ -450,6 +505,9 @@ TEST(Accessibility, TheMainWindowsControlsAreToldApartByName) {
             << "language " << language << ": " << ::testing::PrintToString(SharedNames(controls));
         EXPECT_TRUE(NamedByValue(controls).empty())
             << "language " << language << ": " << ::testing::PrintToString(NamedByValue(controls));
+        EXPECT_EQ(ComboBoxCount(controls), 3) << "language " << language;
+        EXPECT_TRUE(ComboBoxFaults(controls).empty())
+            << "language " << language << ": " << ::testing::PrintToString(ComboBoxFaults(controls));
 
         // The walk reaches the menus' items, and the two controls named
         // "Clear" (the toolbar's key and the button under the graph) run one
@@ -474,6 +532,7 @@ TEST(Accessibility, TheDialogsControlsAreToldApartByName) {
     for (int language : {1, 0}) {
         tSettings().Language = static_cast<std::int16_t>(language);
         EveryDialog dialogs(rig, *w);
+        std::set<std::string> withLists;
         for (const auto& [name, dialog] : dialogs.All()) {
             dialog->show();
             const auto controls = ShownControls(dialog, {});
@@ -481,9 +540,48 @@ TEST(Accessibility, TheDialogsControlsAreToldApartByName) {
                 << name << ", language " << language << ": " << ::testing::PrintToString(SharedNames(controls));
             EXPECT_TRUE(NamedByValue(controls).empty())
                 << name << ", language " << language << ": " << ::testing::PrintToString(NamedByValue(controls));
+            EXPECT_TRUE(ComboBoxFaults(controls).empty())
+                << name << ", language " << language << ": " << ::testing::PrintToString(ComboBoxFaults(controls));
+            if (ComboBoxCount(controls) > 0) withLists.insert(name);
         }
+        // The walk reaches the lists of every dialog that has some.
+        for (const char* name : {"dlgComm", "frmSetGraph", "dlgCalibration (locked)", "dlgCalibration (unlocked)",
+                                 "frmSpec", "dlgPrnUser", "dlgTextview", "dlgDataSearch"})
+            EXPECT_TRUE(withLists.count(name)) << name << ", language " << language;
     }
     tSettings().Language = 1;
+}
+
+// A combo box found by the item it shows, as UI automation finds it: the
+// test kind list reads "Tension", is labelled by its caption, and reads the
+// item chosen through it, which the window takes as the test kind.
+TEST(Accessibility, AComboBoxIsFoundByItsItemAndReadsTheItemChosen) {
+    for (int language : {1, 0}) {
+        WindowRig rig;
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        tSettings().Language = static_cast<std::int16_t>(language);
+        w->FormLanguage();
+        w->show();
+        const QString tension = QString::fromStdString(GetTestKindName(0, language));
+        const QString compression = QString::fromStdString(GetTestKindName(1, language));
+        w->TestColumn().SelectTestKind(0);
+        std::map<QObject*, QAccessibleInterface*> tree;
+        Walk(QAccessible::queryAccessibleInterface(w.get()), tree);
+        QAccessibleInterface* kind = nullptr;
+        for (const auto& [object, iface] : tree)
+            if (iface->role() == QAccessible::ComboBox && iface->text(QAccessible::Name) == tension) kind = iface;
+        ASSERT_NE(kind, nullptr) << "language " << language;
+        EXPECT_EQ(kind->object(), w->TestColumn().ForTests().cboSetKind);
+        EXPECT_EQ(Captions(kind).join(", ").toStdString(), language == 0 ? "시험종류:" : "Test Mode:");
+
+        auto* combo = qobject_cast<QComboBox*>(kind->object());
+        combo->setCurrentIndex(combo->findText(compression));
+        EXPECT_EQ(kind->text(QAccessible::Name).toStdString(), compression.toStdString());
+        EXPECT_EQ(tSettings().TestKind, 1);
+    }
+    tSettings().Language = 1;
+    tSettings().TestKind = 0;
 }
 
 }  // namespace

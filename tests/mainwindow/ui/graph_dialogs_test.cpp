@@ -6,6 +6,7 @@
 // xvfb-run -a -s "-screen 0 1600x1200x24" with QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "core/data_file.h"
 #include "core/loaded_samples.h"
+#include "core/result_items.h"
 #include "core/settings.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
@@ -148,7 +150,7 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
 
     EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[0]->text(), "N");
     EXPECT_EQ(w.TestColumn().ForTests().lblMonitUnit[1]->text(), "mm");
-    EXPECT_EQ(w.TestColumn().ForTests().lblElasticUnit->text(), QString::fromUtf8("N/mm²"));
+    EXPECT_EQ(w.TestColumn().ForTests().lblElasticUnit->text(), "MPa");
     EXPECT_TRUE(w.GraphArea().ForTests().lblYunit[1]->isVisibleTo(&w));
     EXPECT_EQ(w.GraphArea().ForTests().lblYunit[0]->text(), "Load [N]");
     const LoadedSample& x = LoadedSamples()[0];
@@ -160,6 +162,44 @@ TEST(GraphDialogsOverTheWindow, ApplyShowsTheLoadedSampleAndTheWindowInTheNewUni
     EXPECT_DOUBLE_EQ(x.Result.Strength[kResultYield], atYield.Strength);
     EXPECT_NEAR(x.Result.Load[kResultMax], x.Curve.Max[kQuantityLoad], 1e-9);
     EXPECT_TRUE(fs::exists(p.folder.path() / kSettingsFileName));
+}
+
+// A change of the load unit alone (gf to N): the load's labels read N, and
+// every strength unit, the one under the live values too, stays gf/mm² as
+// the setup, the result grid and the graph have it, in either language.
+TEST(GraphDialogsOverTheWindow, ALoadUnitChangeLeavesTheStrengthUnitOnEveryLabel) {
+    for (int language : {1, 0}) {
+        ProgramWindow p;
+        FrmMain& w = *p.w;
+        tSettings().Units.Load = 0;    // gf
+        tSettings().Units.Stress = 0;  // gf/mm²
+        tSettings().Units.Area = 0;
+        tSettings().Language = static_cast<std::int16_t>(language);
+        SetLanguageUnitNames();
+        w.FormLanguage();
+        const std::string strength = language == 0 ? "gf/mm²" : "gf/mm^2";
+        EXPECT_EQ(w.TestColumn().ForTests().lblElasticUnit->text().toStdString(), strength);
+
+        WhenShown<FrmSetGraph>([](FrmSetGraph* d) {
+            d->optY[2]->click();  // strength on the Y axis
+            d->cboLoadUnit->setCurrentIndex(3);
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        w.RunCommand(Command::Graph);
+
+        EXPECT_EQ(tSettings().Units.Load, 3);
+        EXPECT_EQ(tSettings().Units.Stress, 0);
+        const auto& column = w.TestColumn().ForTests();
+        EXPECT_EQ(column.lblMonitUnit[0]->text(), "N");
+        EXPECT_EQ(column.lblElasticUnit->text().toStdString(), strength) << "language " << language;
+        EXPECT_EQ(GetItemUnit(9), strength);  // the result grid's yield strength
+        const std::string axis = w.GraphArea().ForTests().lblYunit[0]->text().toStdString();
+        EXPECT_NE(axis.find(strength), std::string::npos) << axis;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(column.lblElastic)->text(QAccessible::Description).toStdString(),
+                  "Elastic slope in " + strength);
+    }
+    tSettings().Language = 1;
+    SetLanguageUnitNames();
 }
 
 // The distance of pixel (x, y) from the straight line through (x0, y0) and

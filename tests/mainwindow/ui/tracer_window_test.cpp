@@ -18,6 +18,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "analysis/ui/result_grid_view.h"
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
@@ -179,6 +180,29 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
     EXPECT_TRUE(walked);
     EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Two samples of one file name from two folders: the result grid and the
+// tracer's sample list show each after its folder.
+TEST_F(TracerOnTheWindow, SamplesOfOneNameFromTwoFoldersAreToldApart) {
+    for (const char* lab : {"lab1", "lab2"}) {
+        fs::create_directories(data / lab);
+        WriteTensionSample(data / lab / "same.dat", 400, lab[3] == '1' ? 1.0 : 0.9, 3);
+        Open((data / lab / "same.dat").string());
+    }
+    ResultGridTable* grid = w->ResultArea().ForTests().grdResult;
+    std::vector<std::string> rows;
+    for (int row : {4, 5})  // the sample labels head their rows
+        rows.push_back(grid->model()->headerData(grid->IndexOf(row, 1).row(), Qt::Vertical).toString().toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"lab1/same", "lab2/same"}));
+
+    std::vector<std::string> listed;
+    WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+        for (int i = 0; i < d->cboFilename->count(); ++i) listed.push_back(d->cboFilename->itemText(i).toStdString());
+        d->cmdOk->click();
+    });
+    w->RunCommand(Command::GraphAna);
+    EXPECT_EQ(listed, (std::vector<std::string>{"lab1/same", "lab2/same"}));
 }
 
 TEST(Screenshots, CurveTracerOverATensionSample) {

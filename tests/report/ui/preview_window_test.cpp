@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <filesystem>
+#include <fstream>
 
 #include "analysis/recalc.h"
 #include "analysis/lot_results.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/ui/tension_samples.h"
 #include "report/preview.h"
 #include "report/ui/preview_window.h"
+#include "report/ui/report_pages.h"
 #include "support/scripted_prompts.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
@@ -87,6 +89,29 @@ TEST_F(PreviewTest, ZoomStepsResizeThePictureAndAreSavedAtOnce) {
         EXPECT_EQ(tSettings().Print.PreviewZoom, zoom);
     }
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// A logo the preview cannot use is told to the operator with its reason,
+// once however often the pages are drawn again; another reason for the same
+// file is told again.
+TEST_F(PreviewTest, AnUnusableLogoIsToldOnceWithItsReason) {
+    LoadSamples(1);
+    const fs::path logo = dir.path() / "Company.bmp";
+    fs::create_directory(logo);
+    tSettings().Folders.Logo.assign(logo.string());
+    QtLogoPainter painter;
+    ReportLogo headerLogo{&painter, {}};
+    FrmPreview w(dir.path(), prompts, ReportParts{nullptr, &headerLogo, &lot});
+    w.Render();
+    w.x[1]->trigger();
+    w.Render();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot read the logo picture: " + logo.string() + " (it is a folder)");
+    fs::remove(logo);
+    std::ofstream(logo) << "not a picture";
+    w.Render();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, "Cannot read the logo picture: " + logo.string() + " (it is not a picture that can be read)");
 }
 
 TEST_F(PreviewTest, PictureFollowsThePointerWhileAButtonIsHeld) {

@@ -15,6 +15,14 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
 #include "core/loaded_samples.h"
@@ -24,10 +32,12 @@
 #include "graph/ui/painter_surface.h"
 #include "report/report.h"
 #include "report/ui/report_pages.h"
+#include "support/claiming_bmp.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -166,35 +176,88 @@ TEST_F(ReportPages, TextIsNeverStretchedByTheScale) {
     EXPECT_EQ(a, b);
 }
 
-// The logo is read by Qt's picture readers: its natural size, or false for
-// a file that is no picture (or no file).
-TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefused) {
-    const std::string good = (dir.path() / "Company.png").string();
-    const std::string bad = (dir.path() / "Company.bmp").string();
+// The logo is read by Qt's picture readers straight from its file: its
+// natural size, or the reason it cannot be used; a picture too large is
+// refused from the size its file has or its header claims, before its pixels
+// are read. An unchanged file is not read again; a changed one is.
+TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefusedWithItsReason) {
+    const fs::path good = dir.path() / "Company.png";
     QImage image(120, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
-    ASSERT_TRUE(image.save(QString::fromStdString(good)));
-    QFile f(QString::fromStdString(bad));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture");
-    f.close();
+    ASSERT_TRUE(image.save(QString::fromStdString(good.string())));
+    const fs::path text = dir.path() / "Company.bmp";
+    std::ofstream(text) << "not a picture";
+    const fs::path fifo = dir.path() / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path loop = dir.path() / "loop.bmp";
+    fs::create_symlink(dir.path() / "loop2.bmp", loop);
+    fs::create_symlink(loop, dir.path() / "loop2.bmp");
+    // Headers alone: 30 million pixels (more than a logo may have), and
+    // 900 million (more than the reader itself takes on).
+    const fs::path claims = dir.path() / "claims.bmp";
+    ASSERT_TRUE(qirel::testing::WriteClaimingBmp(claims, 6000, 5000, false));
+    const fs::path absurd = dir.path() / "absurd.bmp";
+    ASSERT_TRUE(qirel::testing::WriteClaimingBmp(absurd, 30000, 30000, false));
+    const fs::path huge = dir.path() / "huge.bmp";  // 2.7 GB, a hole
+    ASSERT_TRUE(qirel::testing::WriteClaimingBmp(huge, 30000, 30000, true));
+    const fs::path locked = dir.path() / "locked.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(locked.string())));
+    fs::permissions(locked, fs::perms::none);
+    const bool root = ::geteuid() == 0;  // reads every file whatever its permissions
+
+    const struct {
+        fs::path path;
+        LogoFault fault;
+    } cases[] = {
+        {good, LogoFault::None},
+        {text, LogoFault::NotPicture},
+        {dir.path() / "none.bmp", LogoFault::Missing},
+        {dir.path(), LogoFault::Folder},
+        {fifo, LogoFault::NotRegular},
+        {loop, LogoFault::LinkLoop},
+        {claims, LogoFault::TooLarge},
+        {absurd, LogoFault::NotPicture},
+        {huge, LogoFault::TooLarge},
+        {locked, root ? LogoFault::None : LogoFault::Unreadable},
+    };
     QtLogoPainter logo;
-    double w = 0, h = 0;
-    EXPECT_TRUE(logo.Measure(good, w, h));
-    EXPECT_EQ(w, 120);
-    EXPECT_EQ(h, 40);
-    EXPECT_FALSE(logo.Measure(bad, w, h));
-    EXPECT_FALSE(logo.Measure((dir.path() / "none.bmp").string(), w, h));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const LogoMeasure m = logo.Measure(c.path.string());
+        EXPECT_EQ(m.fault, c.fault);
+        if (c.fault == LogoFault::None) {
+            EXPECT_EQ(m.width, 120);
+            EXPECT_EQ(m.height, 40);
+        }
+        if (c.fault == LogoFault::Unreadable) {
+            EXPECT_EQ(m.systemReason, std::strerror(EACCES));
+        }
+    }
+    fs::permissions(locked, fs::perms::owner_all);
 
     // Painted on a page picture in page units: red where the logo stands.
     ImagePageSurface page(QSize(480, 660));
     page.SetScale(0, 0, 2400, 3300);
     page.Clear();
-    logo.Paint(page, good, 200, 200, 600, 200, false);
+    ASSERT_EQ(logo.Measure(good.string()).fault, LogoFault::None);
+    logo.Paint(page, good.string(), 200, 200, 600, 200, false);
     EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::red));  // (400, 300) in page units
-    logo.Paint(page, good, 200, 200, 600, 200, true);
+    logo.Paint(page, good.string(), 200, 200, 600, 200, true);
     const QColor grey = page.Image().pixelColor(80, 60);
     EXPECT_EQ(grey.red(), grey.green());
+
+    // Another picture under the same name is read; a file that turned into
+    // a folder is refused and paints nothing.
+    QImage wider(300, 40, QImage::Format_RGB32);
+    wider.fill(Qt::blue);
+    ASSERT_TRUE(wider.save(QString::fromStdString(good.string())));
+    EXPECT_EQ(logo.Measure(good.string()).width, 300);
+    fs::remove(good);
+    fs::create_directory(good);
+    EXPECT_EQ(logo.Measure(good.string()).fault, LogoFault::Folder);
+    page.Clear();
+    logo.Paint(page, good.string(), 200, 200, 600, 200, false);
+    EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::white));
 }
 
 }  // namespace
