@@ -207,7 +207,7 @@ TextPlace PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_t
     if (free(first)) return first;
     const double line = first.lineHeight;
     if (!(line > 0)) return {};
-    const int reach = static_cast<int>(std::ceil(area.Height() / line)) + 1;
+    const int reach = static_cast<int>(std::min(std::ceil(area.Height() / line), 10000.0)) + 1;
     for (int k = 1; k <= reach; ++k) {
         for (const int direction : {-1, 1}) {
             const TextPlace moved = PlaceAnchored(target, 0, x, y + direction * k * line, label, fit);
