@@ -1,9 +1,11 @@
 #include "graph/drawing.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/numfmt.h"
+#include "graph/ticks.h"
 
 namespace qirel {
 
@@ -137,6 +139,12 @@ void PrintCenteredColor(const DrawTarget& t, std::int32_t x0, std::int32_t x1, s
     }
 }
 
+bool BoxesOverlap(const TextBox& a, const TextBox& b, double slack) {
+    const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return across > slack && down > slack;
+}
+
 namespace {
 
 // The text less its last character (a whole UTF-8 sequence).
@@ -148,63 +156,237 @@ void DropLastCharacter(std::string& text) {
     }
 }
 
-// The text placed by its anchor (`share` of its width left of `anchorX`),
-// from `left`, its natural left end, and kept inside the box.
-void PrintFitted(OutputSurface& s, double left, double anchorX, double share, std::int32_t y, std::string_view text,
-                 const TextBox& box, std::optional<std::uint32_t> color) {
-    const double w = s.TextWidth(text), h = s.TextHeight(text);
-    auto print = [&](double x, double top, std::string_view shown) {
-        if (color) InColor(s, *color, [&] { s.Text(static_cast<float>(x), static_cast<float>(top), shown); });
-        else s.Text(static_cast<float>(x), static_cast<float>(top), shown);
-    };
-    if (left >= box.left && left + w <= box.right && y >= box.top && y + h <= box.bottom) {
-        print(left, y, text);
-        return;
-    }
-    const double roomW = box.right - box.left, roomH = box.bottom - box.top;
-    const double size = s.FontSize();
-    std::string shown(text);
-    double sw = w, sh = h;
-    if ((w > roomW || h > roomH) && size > 0) {
-        // Letters do not narrow quite in step with the size: a few steps
-        // down from the share the box leaves, to the least size at most.
-        double scale = std::max(kLeastTextScale, std::min(w > roomW ? roomW / w : 1.0, h > roomH ? roomH / h : 1.0));
-        for (int step = 0;; ++step) {
-            s.SetFontSize(size * scale);
-            sw = s.TextWidth(shown);
-            sh = s.TextHeight(shown);
-            if ((sw <= roomW && sh <= roomH) || scale <= kLeastTextScale || step == 8) break;
-            scale = std::max(kLeastTextScale, scale * 0.95);
-        }
-        if (sw > roomW) {
-            const std::string ellipsis = "\xE2\x80\xA6";
-            while (!shown.empty() && s.TextWidth(shown + ellipsis) > roomW) DropLastCharacter(shown);
-            shown += ellipsis;
-            sw = s.TextWidth(shown);
-        }
-    }
-    const double x = std::clamp(anchorX - share * sw, box.left, std::max(box.left, box.right - sw));
-    const double top = std::clamp(y + (h - sh) / 2, box.top, std::max(box.top, box.bottom - sh));
-    print(x, top, shown);
-    if (s.FontSize() != size) s.SetFontSize(size);
+std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
 }
+
+// The pieces a text may be broken between: its words (each with the blanks
+// before it), or its letters where it has no blank between words.
+std::vector<std::string> BreakPieces(std::string_view text) {
+    std::vector<std::string> pieces;
+    const bool words = TrimSpaces(text).find(' ') != std::string_view::npos;
+    std::string piece;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = std::min<std::size_t>(c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1, text.size() - i);
+        const std::string_view letter = text.substr(i, length);
+        i += length;
+        if (!words) {
+            pieces.emplace_back(letter);
+            continue;
+        }
+        if (letter == " " && !piece.empty() && piece.back() != ' ') {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+        piece += letter;
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
+
+// The pieces filled into lines no wider than `limit` (a piece wider than
+// that on a line of its own).
+std::vector<std::string> FillLines(OutputSurface& s, const std::vector<std::string>& pieces, double limit) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& piece : pieces) {
+        if (line.empty()) {
+            line = TrimSpaces(piece);
+            continue;
+        }
+        std::string longer = line + piece;
+        if (s.TextWidth(TrimSpaces(longer)) <= limit) {
+            line = std::move(longer);
+        } else {
+            lines.emplace_back(TrimSpaces(line));
+            line = TrimSpaces(piece);
+        }
+    }
+    if (!TrimSpaces(line).empty()) lines.emplace_back(TrimSpaces(line));
+    return lines;
+}
+
+// The text in `count` lines at most, as even in width as its pieces allow:
+// the narrowest limit at which they fill no more lines.
+std::vector<std::string> WrapLines(OutputSurface& s, std::string_view text, int count) {
+    const std::vector<std::string> pieces = BreakPieces(text);
+    if (count <= 1 || pieces.size() <= 1) return {std::string(text)};
+    double low = 0, high = s.TextWidth(text);
+    for (const std::string& piece : pieces) low = std::max(low, s.TextWidth(TrimSpaces(piece)));
+    if (FillLines(s, pieces, low).size() <= static_cast<std::size_t>(count)) high = low;
+    for (int i = 0; i < 30 && high - low > 1e-4 * high; ++i) {
+        const double middle = (low + high) / 2;
+        (FillLines(s, pieces, middle).size() <= static_cast<std::size_t>(count) ? high : low) = middle;
+    }
+    return FillLines(s, pieces, high);
+}
+
+// The lines' widths and line height at font size `size` (set on the
+// surface); returns the widest.
+double MeasureLines(OutputSurface& s, double size, const std::vector<std::string>& lines, std::vector<double>& widths,
+                    double& lineHeight) {
+    s.SetFontSize(size);
+    widths.clear();
+    double widest = 0;
+    for (const std::string& line : lines) {
+        widths.push_back(s.TextWidth(line));
+        widest = std::max(widest, widths.back());
+    }
+    lineHeight = s.TextHeight(lines.empty() ? std::string_view() : std::string_view(lines[0]));
+    return widest;
+}
+
+// The largest size from `size` down to `least` at which the lines fit a
+// room `roomW` × `roomH` (letters do not narrow quite in step with the
+// size: in steps from the share the room leaves); false, with the lines
+// measured at `least`, where none does. The surface is left at the size
+// found.
+bool ShrinkToFit(OutputSurface& s, double size, double least, const std::vector<std::string>& lines, double roomW,
+                 double roomH, double& shown, std::vector<double>& widths, double& lineHeight) {
+    const double n = static_cast<double>(lines.size());
+    double widest = MeasureLines(s, size, lines, widths, lineHeight);
+    auto fits = [&] { return widest <= roomW && lineHeight * n <= roomH; };
+    shown = size;
+    if (fits()) return true;
+    const double leastScale = least / size;
+    double scale = std::max(leastScale, std::min(widest > roomW ? roomW / widest : 1.0,
+                                                 lineHeight * n > roomH ? roomH / (lineHeight * n) : 1.0));
+    double tooLarge = 1.0;
+    for (int step = 0; step < 60; ++step) {
+        shown = size * scale;
+        widest = MeasureLines(s, shown, lines, widths, lineHeight);
+        if (fits()) {
+            // Then as large as fits between this size and the one too large.
+            double fitting = scale;
+            for (int half = 0; half < 4 && tooLarge - fitting > 0.005; ++half) {
+                const double middle = (fitting + tooLarge) / 2;
+                widest = MeasureLines(s, size * middle, lines, widths, lineHeight);
+                (fits() ? fitting : tooLarge) = middle;
+            }
+            shown = size * fitting;
+            widest = MeasureLines(s, shown, lines, widths, lineHeight);
+            return true;
+        }
+        if (scale <= leastScale) break;
+        tooLarge = scale;
+        scale = std::max(leastScale, scale * 0.95);
+    }
+    if (shown != least) {
+        shown = least;
+        widest = MeasureLines(s, shown, lines, widths, lineHeight);
+    }
+    return fits();
+}
+
+// The text placed by its anchor (`share` of its width left of `anchorX`),
+// from `naturalLeft` where it fits as it is, and kept inside the box.
+TextPlace Place(OutputSurface& s, std::optional<double> naturalLeft, double anchorX, double share, double y,
+                 std::string_view text, const TextFit& fit) {
+    const TextBox& box = fit.box;
+    const double w = s.TextWidth(text), h = s.TextHeight(text);
+    const double size = s.FontSize();
+    const double left = naturalLeft.value_or(anchorX - share * w);
+    TextPlace p;
+    p.fontSize = size;
+    p.lineHeight = h;
+    if (left >= box.left && left + w <= box.right && y >= box.top && y + h <= box.bottom) {
+        p.lines = {std::string(text)};
+        p.left = {left};
+        p.top = y;
+        p.box = {left, y, left + w, y + h};
+        return p;
+    }
+    const double roomW = box.Width(), roomH = box.Height();
+    std::vector<std::string> lines{std::string(text)};
+    std::vector<double> widths{w};
+    double lineHeight = h, shown = size;
+    bool fits = w <= roomW && h <= roomH;
+    if (!fits && size > 0) {
+        const double least = std::min(size, fit.leastSize > 0 ? fit.leastSize : size * kLeastTextScale);
+        fits = ShrinkToFit(s, size, least, lines, roomW, roomH, shown, widths, lineHeight);
+        for (int count = 2; !fits && count <= fit.maxLines; ++count) {
+            s.SetFontSize(size);
+            std::vector<std::string> wrapped = WrapLines(s, text, count);
+            if (static_cast<int>(wrapped.size()) < count) break;  // no more places to break
+            fits = ShrinkToFit(s, size, least, wrapped, roomW, roomH, shown, widths, lineHeight);
+            if (fits) lines = std::move(wrapped);
+        }
+        if (!fits) {
+            lines = {std::string(text)};
+            MeasureLines(s, least, lines, widths, lineHeight);
+            shown = least;
+            if (widths[0] > roomW && fit.mayCut) {
+                const std::string ellipsis = "\xE2\x80\xA6";
+                std::string cut(text);
+                while (!cut.empty() && s.TextWidth(cut + ellipsis) > roomW) DropLastCharacter(cut);
+                lines[0] = cut + ellipsis;
+                widths[0] = s.TextWidth(lines[0]);
+            }
+        }
+        s.SetFontSize(size);
+    }
+    const double blockHeight = lineHeight * static_cast<double>(lines.size());
+    p.top = PlacedExtent(y + h / 2, 0.5, blockHeight, box.top, box.bottom).from;
+    p.lines = std::move(lines);
+    p.lineHeight = lineHeight;
+    p.fontSize = shown;
+    p.fits = fits;
+    p.box = {std::numeric_limits<double>::max(), p.top, std::numeric_limits<double>::lowest(), p.top + blockHeight};
+    for (double width : widths) {
+        const LabelExtent across = PlacedExtent(anchorX, share, width, box.left, box.right);
+        p.left.push_back(across.from);
+        p.box.left = std::min(p.box.left, across.from);
+        p.box.right = std::max(p.box.right, across.to);
+    }
+    return p;
+}
+
+double AnchorShare(std::int16_t anchor) { return anchor == 1 ? 1.0 : anchor == 2 ? 0.5 : 0.0; }
 
 }  // namespace
 
-void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
-                         const TextBox& box, std::optional<std::uint32_t> color) {
+TextPlace PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
+                         const TextFit& fit) {
     OutputSurface* s = t.Surface();
-    if (!s) return;
-    const double share = anchor == 1 ? 1.0 : anchor == 2 ? 0.5 : 0.0;
-    PrintFitted(*s, x - share * s->TextWidth(text), x, share, y, text, box, color);
+    if (!s) return {};
+    return Place(*s, std::nullopt, x, AnchorShare(anchor), y, text, fit);
 }
 
-void PrintCenteredInside(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
-                         std::optional<std::uint32_t> color) {
+TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
+                         const TextFit& fit) {
     OutputSurface* s = t.Surface();
-    if (!s) return;
-    PrintFitted(*s, static_cast<double>(CenteredX(*s, x0, x1, text)), (static_cast<double>(x0) + x1) / 2, 0.5, y,
-                text, box, color);
+    if (!s) return {};
+    return Place(*s, static_cast<double>(CenteredX(*s, x0, x1, text)), (static_cast<double>(x0) + x1) / 2, 0.5, y,
+                 text, fit);
+}
+
+void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color) {
+    OutputSurface* s = t.Surface();
+    if (!s || placed.lines.empty()) return;
+    const double size = s->FontSize();
+    const bool resized = placed.fontSize > 0 && placed.fontSize != size;
+    if (resized) s->SetFontSize(placed.fontSize);
+    auto print = [&] {
+        for (std::size_t i = 0; i < placed.lines.size(); ++i)
+            s->Text(static_cast<float>(placed.left[i]),
+                    static_cast<float>(placed.top + placed.lineHeight * static_cast<double>(i)), placed.lines[i]);
+    };
+    if (color) InColor(*s, *color, print);
+    else print();
+    if (resized) s->SetFontSize(size);
+}
+
+void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
+                         const TextFit& fit, std::optional<std::uint32_t> color) {
+    PrintPlaced(t, PlaceAnchored(t, anchor, x, y, text, fit), color);
+}
+
+void PrintCenteredInside(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
+                         const TextFit& fit, std::optional<std::uint32_t> color) {
+    PrintPlaced(t, PlaceCentered(t, x0, x1, y, text, fit), color);
 }
 
 void DrawLine(const DrawTarget& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color) {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "graph/output_surface.h"
 
@@ -46,20 +48,69 @@ void PrintCenteredColor(const DrawTarget& t, std::int32_t x0, std::int32_t x1, s
 // The box a text has to stay in, in the surface's units.
 struct TextBox {
     double left = 0, top = 0, right = 0, bottom = 0;
+    double Width() const { return right - left; }
+    double Height() const { return bottom - top; }
 };
+// Whether two boxes share more than `slack` units both across and down.
+bool BoxesOverlap(const TextBox& a, const TextBox& b, double slack = 0);
+
 // The least share of its size a text is shrunk to before it is cut.
 inline constexpr double kLeastTextScale = 0.4;
-// PrintAnchored and PrintCentered for a text that has to stay inside `box`:
-// where it fits there, exactly where those put it; where it stands out but
-// would fit, moved in as far as needed; where it is wider or higher than the
-// box, in a font made smaller (down to kLeastTextScale of the size) around
-// the same anchor and middle height, and where even that is too wide, cut
-// short at its end with "…". The font size is the same afterwards. With a
-// colour, the text is printed in it and the text colour is black afterwards.
+
+// How a text is fitted into the room it has.
+struct TextFit {
+    TextFit(const TextBox& room) : box(room) {}  // NOLINT: a box alone is the common fit
+    TextFit(const TextBox& room, double least, int lines = 1, bool cut = true)
+        : box(room), leastSize(least), maxLines(lines), mayCut(cut) {}
+    TextBox box;
+    // The least font size (the surface's size) it is made smaller to; 0:
+    // kLeastTextScale of its size.
+    double leastSize = 0;
+    // Into how many lines it may wrap (between words, or between letters
+    // of a text without blanks) where it does not fit on one at the least
+    // size.
+    int maxLines = 1;
+    // Where it does not fit even so: cut short at its end with "…" (true),
+    // or left whole in the least size, from the box's left (false).
+    bool mayCut = true;
+};
+
+// Where a text stands on the surface: its lines as printed, the font size
+// they are printed in, where each line starts and the box all of them
+// cover. What the drawing prints and what layouts keep clear of.
+struct TextPlace {
+    std::vector<std::string> lines;
+    std::vector<double> left;  // of each line
+    double top = 0;            // of the first line
+    double lineHeight = 0;
+    double fontSize = 0;
+    TextBox box;
+    // Printed whole, at the least size or larger, inside the room.
+    bool fits = true;
+};
+
+// Where PrintAnchored and PrintCentered put a text that has to stay inside
+// `fit.box`: where it fits there, exactly where those put it; where it
+// stands out but would fit, moved in as far as needed; where it is wider or
+// higher than the box, in a font made smaller (down to the least size)
+// around the same anchor and middle height, then wrapped into more lines
+// (as many as allowed and the box holds, in the largest size that fits, not
+// under the least), and where even that does not fit, cut short or left
+// whole as the fit says. Nothing is drawn; the font size is the same
+// afterwards. With no surface, an empty place.
+TextPlace PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
+                         const TextFit& fit);
+TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
+                         const TextFit& fit);
+// Prints a placed text (in the colour, the text colour black afterwards);
+// the font size is the same afterwards.
+void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color = std::nullopt);
+
+// PlaceAnchored and PlaceCentered, printed.
 void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
-                         const TextBox& box, std::optional<std::uint32_t> color = std::nullopt);
-void PrintCenteredInside(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text, const TextBox& box,
-                         std::optional<std::uint32_t> color = std::nullopt);
+                         const TextFit& fit, std::optional<std::uint32_t> color = std::nullopt);
+void PrintCenteredInside(const DrawTarget& t, std::int32_t x0, std::int32_t x1, std::int32_t y, std::string_view text,
+                         const TextFit& fit, std::optional<std::uint32_t> color = std::nullopt);
 
 void DrawLine(const DrawTarget& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t color);
 // One outline; on the printer four separate lines.

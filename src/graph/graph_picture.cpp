@@ -81,24 +81,41 @@ void AutoSaveGraphPicture(GraphPictureHost& host) {
 
 namespace {
 
-// The font of the page surface in points (matched to the printer's letters
-// on the page pictures).
+// The font size of the page surface for `points` (matched to the printer's
+// letters on the page pictures).
+double PageFontSize(const DrawTarget& t, double points) { return t.IsPrinter() ? points : MatchFontSize(t, points); }
+
 void PageFont(const DrawTarget& t, double points) {
     OutputSurface* s = t.Surface();
     if (!s) return;
-    s->SetFontSize(t.IsPrinter() ? points : MatchFontSize(t, points));
+    s->SetFontSize(PageFontSize(t, points));
 }
 
-// Where a text of `size` that PrintAnchoredInside anchors at `anchor` (a
-// `share` of it before the anchor) stands between `low` and `high`: moved in
-// where it stands out.
-LabelExtent PlacedLabelExtent(double anchor, double share, double size, double low, double high) {
-    const double from = std::clamp(anchor - share * size, low, std::max(low, high - size));
-    return {from, from + size};
+// The texts of a graph box are made no smaller than this to fit their room
+// (points): they move instead.
+constexpr double kLeastGraphTextPoints = 6;
+// The room a title keeps from the texts beside it, and the texts from the
+// lines round their area, in page units.
+constexpr double kTitleGap = 20;
+constexpr double kLineClear = 4;
+
+// The height of a text in the surface's font size `size`.
+double HeightAt(const DrawTarget& t, double size, std::string_view text) {
+    OutputSurface* s = t.Surface();
+    if (!s) return 0;
+    const double before = s->FontSize();
+    s->SetFontSize(size);
+    const double h = s->TextHeight(text);
+    s->SetFontSize(before);
+    return h;
+}
+
+bool ClearOf(const TextBox& box, std::span<const TextBox> keepClear) {
+    return std::none_of(keepClear.begin(), keepClear.end(), [&](const TextBox& k) { return BoxesOverlap(box, k); });
 }
 
 void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_t nY, std::int32_t nX,
-                  const TextBox& area) {
+                  const TextBox& area, std::span<const TextBox> keepClear) {
     if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     const GraphSetup& g = CurrentGraph();
     const PlotArea& plot = t.plot;
@@ -111,61 +128,95 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     const double plotLeft = std::min(plot.left, plot.right), plotRight = std::max(plot.left, plot.right);
     const double plotTop = std::min(plot.top, plot.bottom), plotBottom = std::max(plot.top, plot.bottom);
     const bool second = g.YAxisShown[1] == -1;
+    const double least = PageFontSize(t, kLeastGraphTextPoints);
+    const std::string xTitle = GetAxisCaption(g.XQuantity, 0);
+
+    // Below the box the X tick texts, and under them the X title. Where
+    // that leaves the title less than its height in the least size, the
+    // tick texts move up towards the box to give it the room.
+    std::int32_t tickTop = y1 + th;
+    const double tickHeight = MeasureTextHeight(t, "1");
+    const double titleLeast = HeightAt(t, least, xTitle);
+    const bool raised = area.bottom - (tickTop + tickHeight) < titleLeast;
+    if (raised)
+        tickTop = std::max(RoundHalfEven32(plotBottom) + 2,
+                           static_cast<std::int32_t>(std::floor(area.bottom - titleLeast - tickHeight)));
+
     // The tick texts of the first Y axis stand left of the box, those of the
-    // second right of it, the X tick texts below it.
-    const TextBox leftSide{area.left, area.top, plotLeft, area.bottom};
-    const TextBox rightSide{plotRight, area.top, area.right, area.bottom};
+    // second right of it (down to the X tick texts where those moved up),
+    // the X tick texts below it; they are never cut short.
+    const double sideBottom = raised ? tickTop : area.bottom;
+    const TextBox leftSide{area.left, area.top, plotLeft, sideBottom};
+    const TextBox rightSide{plotRight, area.top, area.right, sideBottom};
     const TextBox below{area.left, plotBottom, area.right, area.bottom};
     // Where neighbouring texts would touch, only every second line (or
-    // third, …) gets its text, measured in this surface's font.
+    // third, …) gets its text, by where the drawing puts each.
+    std::vector<TextPlace> placed;
     std::vector<LabelExtent> extents;
+    auto printLabelled = [&](double gap, std::uint32_t color) {
+        const std::vector<bool> labelled = LabelledLines(extents, gap);
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (labelled[i] && ClearOf(placed[i].box, keepClear)) PrintPlaced(t, placed[i], color);
+    };
     for (int a = 0; a < 2; ++a) {
         if (g.YAxisShown[static_cast<std::size_t>(a)] != -1) continue;
-        const std::uint32_t color = GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(a)]);
-        const TextBox& side = a == 0 ? leftSide : rightSide;
+        const TextFit fit{a == 0 ? leftSide : rightSide, least, 1, false};
+        placed.clear();
         extents.clear();
         for (std::int32_t i = 0; i <= nY; ++i) {
             const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
-            extents.push_back(PlacedLabelExtent(RoundHalfEven32(y1 - h * i / nY), 0, MeasureTextHeight(t, text),
-                                                side.top, side.bottom));
-        }
-        const std::vector<bool> labelled = LabelledLines(extents, 0);
-        for (std::int32_t i = 0; i <= nY; ++i) {
-            if (!labelled[static_cast<std::size_t>(i)]) continue;
-            const std::string& text = labels.y[static_cast<std::size_t>(20 * a + i)];
             const std::int32_t y = RoundHalfEven32(y1 - h * i / nY);
-            if (a == 0) PrintAnchoredInside(t, 1, x0 - 30, y, text, leftSide, color);
-            else PrintAnchoredInside(t, 0, x1 + 30, y, text, rightSide, color);
+            placed.push_back(a == 0 ? PlaceAnchored(t, 1, x0 - 30, y, text, fit) : PlaceAnchored(t, 0, x1 + 30, y, text, fit));
+            extents.push_back({placed.back().box.top, placed.back().box.bottom});
         }
+        printLabelled(0, GetCurveColor(0, g.YQuantity[static_cast<std::size_t>(a)]));
+    }
+    placed.clear();
+    extents.clear();
+    const TextFit tickFit{below, least, 1, false};
+    for (std::int32_t i = 0; i <= nX; ++i) {
+        placed.push_back(
+            PlaceAnchored(t, 2, RoundHalfEven32(x0 + w * i / nX), tickTop, labels.x[static_cast<std::size_t>(i)], tickFit));
+        extents.push_back({placed.back().box.left, placed.back().box.right});
     }
     const std::uint32_t xColor = GetCurveColor(0, g.XQuantity);
-    extents.clear();
-    for (std::int32_t i = 0; i <= nX; ++i)
-        extents.push_back(PlacedLabelExtent(RoundHalfEven32(x0 + w * i / nX), 0.5,
-                                            MeasureTextWidth(t, labels.x[static_cast<std::size_t>(i)]), below.left,
-                                            below.right));
-    const std::vector<bool> xLabelled = LabelledLines(extents, MeasureTextWidth(t, " "));
-    for (std::int32_t i = 0; i <= nX; ++i)
-        if (xLabelled[static_cast<std::size_t>(i)])
-            PrintAnchoredInside(t, 2, RoundHalfEven32(x0 + w * i / nX), y1 + th, labels.x[static_cast<std::size_t>(i)],
-                                below, xColor);
+    printLabelled(MeasureTextWidth(t, " "), xColor);
+    double tickBottom = tickTop + tickHeight;
+    for (const TextPlace& p : placed) tickBottom = std::max(tickBottom, p.box.bottom);
 
-    // The X title under the box, below the tick texts and within the box's
-    // width: from 100 short of its right end, or ending there when it is
-    // longer; centred when the second Y axis has its title at the right.
-    const TextBox xTitle{plotLeft, std::min<double>(y1 + 2 * th, area.bottom), plotRight, area.bottom};
-    const std::int32_t titleTop = RoundHalfEven32(y1 + 2.2 * th);
-    if (!second) PrintAnchoredInside(t, 0, x1 - 100, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
-    else PrintCenteredInside(t, x0, x1, titleTop, GetAxisCaption(g.XQuantity, 0), xTitle, xColor);
-    // The Y titles above the box: the first from its left end, the second
-    // ending at its right end, each in its half when both are shown.
-    const double middle = (plotLeft + plotRight) / 2;
-    const TextBox yTitle{plotLeft, area.top, second ? middle : plotRight, plotTop};
-    PrintAnchoredInside(t, 0, x0, y0 - th, GetAxisCaption(g.YQuantity[0], 0), yTitle,
-                        GetCurveColor(0, g.YQuantity[0]));
-    if (second)
-        PrintAnchoredInside(t, 1, x1, y0 - th, GetAxisCaption(g.YQuantity[1], 0),
-                            TextBox{middle, area.top, static_cast<double>(x1), plotTop}, GetCurveColor(0, g.YQuantity[1]));
+    // The X title under the tick texts and within the box's width: from 100
+    // short of its right end, or ending there when it is longer; centred
+    // when the second Y axis has its title at the right.
+    const TextFit xTitleFit{TextBox{plotLeft, std::min(tickBottom, area.bottom), plotRight, area.bottom}, least};
+    const std::int32_t titleTop = std::max(RoundHalfEven32(y1 + 2.2 * th), static_cast<std::int32_t>(std::ceil(tickBottom)));
+    if (!second) PrintAnchoredInside(t, 0, x1 - 100, titleTop, xTitle, xTitleFit, xColor);
+    else PrintCenteredInside(t, x0, x1, titleTop, xTitle, xTitleFit, xColor);
+
+    // The Y titles above the box, side by side: the first from its left
+    // end, the second ending at its right end, or where a text to be kept
+    // clear of (the sample's label in a cell's corner) begins. Where the
+    // two do not fit side by side they share the room by their widths.
+    const double rowTop = y0 - th;
+    double rowRight = second ? x1 : plotRight;
+    for (const TextBox& k : keepClear)
+        if (k.top < plotTop && k.bottom > rowTop && k.right > x0) rowRight = std::min(rowRight, k.left - kTitleGap);
+    const std::string y1Title = GetAxisCaption(g.YQuantity[0], 0);
+    const std::uint32_t y1Color = GetCurveColor(0, g.YQuantity[0]);
+    if (!second) {
+        PrintAnchoredInside(t, 0, x0, y0 - th, y1Title, TextFit{TextBox{plotLeft, area.top, rowRight, plotTop}, least},
+                            y1Color);
+        return;
+    }
+    const std::string y2Title = GetAxisCaption(g.YQuantity[1], 0);
+    const double w1 = MeasureTextWidth(t, y1Title), w2 = MeasureTextWidth(t, y2Title);
+    const double room = rowRight - x0;
+    double split = rowRight - w2 - kTitleGap / 2;  // between the two titles
+    if (w1 + kTitleGap + w2 > room && w1 + w2 > 0) split = x0 + (room - kTitleGap) * w1 / (w1 + w2) + kTitleGap / 2;
+    PrintAnchoredInside(t, 0, x0, y0 - th, y1Title,
+                        TextFit{TextBox{plotLeft, area.top, split - kTitleGap / 2, plotTop}, least}, y1Color);
+    PrintAnchoredInside(t, 1, RoundHalfEven32(rowRight), y0 - th, y2Title,
+                        TextFit{TextBox{split + kTitleGap / 2, area.top, rowRight, plotTop}, least},
+                        GetCurveColor(0, g.YQuantity[1]));
 }
 
 void BoxGrid(const DrawTarget& t, std::int32_t nY, std::int32_t nX) {
@@ -211,13 +262,16 @@ void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels) {
     DrawGraphBox(page, labels, area);
 }
 
-void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area) {
+void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area,
+                  std::span<const TextBox> keepClear) {
     const PlotArea& box = page.plot;
     DrawBox(page, box.left, box.top, box.right, box.bottom, kBlack);
     PageFont(page, 8);
     const GraphSetup& g = CurrentGraph();
+    // The texts keep clear of the lines round the area too.
+    const TextBox inside{area.left + kLineClear, area.top + kLineClear, area.right - kLineClear, area.bottom - kLineClear};
     // A step that fails leaves its texts or lines out; the next one follows.
-    SkipFailure([&] { BoxAxisTexts(page, labels, g.YLines, g.XLines, area); });
+    SkipFailure([&] { BoxAxisTexts(page, labels, g.YLines, g.XLines, inside, keepClear); });
     SkipFailure([&] { BoxGrid(page, g.YLines, g.XLines); });
     DrawSectionLines(page, 0);
     PageFont(page, 9);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "core/prompts.h"
@@ -51,11 +52,16 @@ void AutoSaveGraphPicture(GraphPictureHost& host);
 // with its zero lines, and the analysis-section lines; text in 8 points,
 // 9 points afterwards for the labels that follow. The texts stay inside
 // `area` (the page frame, a cell of the division page; the whole surface
-// without one): the tick texts beside and below the box, the X axis title
-// under the box within its width, the Y axis titles above it. Where the tick
-// texts of neighbouring lines would touch in the surface's font, only the
-// lines LabelledLines (graph/ticks.h) picks have theirs.
+// without one), made no smaller than 6 points to fit (they move instead),
+// clear of each other and of the boxes in `keepClear`: the tick texts
+// beside and below the box, the X axis title under the tick texts within
+// the box's width (the tick texts move up towards the box where the title
+// would have less than its height in 6 points), the Y axis titles side by
+// side above it. Where the tick texts of neighbouring lines would touch in
+// the surface's font, only the lines LabelledLines (graph/ticks.h) picks
+// have theirs; a tick text on a box to keep clear of is left out.
 void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels);
-void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area);
+void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area,
+                  std::span<const TextBox> keepClear = {});
 
 }  // namespace qirel

@@ -1,9 +1,10 @@
 #include "graph/stored_curves.h"
 
-#include <memory>
-
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/busy_pointer.h"
@@ -186,7 +187,39 @@ private:
 
 }  // namespace
 
-void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
+namespace {
+
+// A curve label at (x, y) kept inside `area` at its size; where it would
+// cover one of the labels `placed` before it, on the nearest line up or
+// down that is free (upwards first). Nothing (no lines) where it is larger
+// than the area or no line is free.
+TextPlace PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_t y, const std::string& label,
+                           const TextBox& area, const std::vector<TextBox>* placed) {
+    const OutputSurface* s = target.Surface();
+    if (!s) return {};
+    const TextFit fit{area, s->FontSize(), 1, false};
+    const TextPlace first = PlaceAnchored(target, 0, x, y, label, fit);
+    if (!first.fits) return {};
+    auto free = [&](const TextPlace& p) {
+        return !placed ||
+               std::none_of(placed->begin(), placed->end(), [&](const TextBox& b) { return BoxesOverlap(p.box, b); });
+    };
+    if (free(first)) return first;
+    const double line = first.lineHeight;
+    if (!(line > 0)) return {};
+    const int reach = static_cast<int>(std::min(std::ceil(area.Height() / line), 10000.0)) + 1;
+    for (int k = 1; k <= reach; ++k) {
+        for (const int direction : {-1, 1}) {
+            const TextPlace moved = PlaceAnchored(target, 0, x, y + direction * k * line, label, fit);
+            if (moved.fits && free(moved)) return moved;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<TextBox>* placedLabels) {
     const LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample || sample->Curve.Count < 1) return;
     const std::int16_t surface = target.kind;
@@ -294,29 +327,44 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
 
     if (tSettings().Print.CurveLabels == 0 || !drewSegments) return;
     SkipFailure([&] {
-        // The label stands by the last point read, on Y axis 0.
-        const double x = points.Value(xField, last);
         const std::int32_t q0 = g.YQuantity[0];
-        const double y = points.Value(Field(q0 >= 0 && q0 <= 3 ? q0 : -1), last);
+        const Field yField(q0 >= 0 && q0 <= 3 ? q0 : -1);
         const std::uint32_t color = slot < 10 ? GetCurveColor(slot, 0) : kBlack;
         const std::string label = SampleLabel(LoadedSamples(), slot);
-        double px = WorldToPixelX(target, x), py = WorldToPixelY(target, 0, y);
         if (surface == kScreenSurface) {
-            px += 10;
-            py += 10;
-        } else if (IsPageSurface(surface)) {
-            px += target.plot.left + 30;
-            py += target.plot.top - 10;
-        } else {
+            // The label stands by the last point read, on Y axis 0.
+            const double px = WorldToPixelX(target, points.Value(xField, last)) + 10;
+            const double py = WorldToPixelY(target, 0, points.Value(yField, last)) + 10;
+            PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
             return;
         }
-        PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
+        if (!IsPageSurface(surface)) return;
+        // On a page it stands by the last point of the curve inside the plot
+        // area (on Y axis 0), and inside the area itself.
+        // (A few units clear of the frame's lines.)
+        constexpr double kLineClear = 4;
+        const PlotArea& plot = target.plot;
+        const double left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
+        const double top = std::min(plot.top, plot.bottom), bottom = std::max(plot.top, plot.bottom);
+        std::optional<std::pair<double, double>> at;
+        for (std::int64_t i = last; i >= std::max<std::int64_t>(zero, 0) && !at; --i) {
+            const double px = WorldToPixelX(target, points.Value(xField, i)) + plot.left;
+            const double py = WorldToPixelY(target, 0, points.Value(yField, i)) + plot.top;
+            if (px >= left && px <= right && py >= top && py <= bottom) at.emplace(px, py);
+        }
+        if (!at) return;
+        const TextBox area{left + kLineClear, top + kLineClear, right - kLineClear, bottom - kLineClear};
+        const TextPlace placed = PlaceCurveLabel(target, RoundHalfEven32(at->first + 30),
+                                                 RoundHalfEven32(at->second - 10), label, area, placedLabels);
+        if (placed.lines.empty()) return;
+        PrintPlaced(target, placed, color);
+        if (placedLabels) placedLabels->push_back(placed.box);
     });
 }
 
-void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot) {
+void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot, std::vector<TextBox>* placedLabels) {
     if (!LoadedSamples().Has(slot)) return;
-    DrawStoredCurve(target, static_cast<std::int16_t>(slot));
+    DrawStoredCurve(target, static_cast<std::int16_t>(slot), placedLabels);
     if (!overlay) return;
     const ResultRecord& result = aSampleResult(slot);
     if (tSettings().Yield.ShowLines == -1) overlay->DrawYieldLines(slot, target, result);
@@ -325,7 +373,8 @@ void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot)
 
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
     BusyPointer busy;
-    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot);
+    std::vector<TextBox> labels;
+    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot, &labels);
 }
 
 void DrawAllCurves(const GraphScreen& screen) { DrawAllCurves(screen.Target(), screen.overlay); }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/result_record.h"
+#include "graph/drawing.h"
 #include "graph/output_surface.h"
 
 namespace qirel {
@@ -63,16 +65,21 @@ public:
 // less tSettings().TailCut points, in the colours of its slot (black from slot
 // 10 on) and with the curve width of that surface (put back afterwards);
 // then, when the curve labels are on and at least one segment was drawn, its
-// label beside the last point. A sample without points draws nothing. A step
-// that fails is skipped and drawing goes on.
-void DrawStoredCurve(const DrawTarget& target, std::int16_t slot);
+// label beside the last point (on a page: beside the last point inside the
+// plot area, kept inside the area, and on the nearest free line where it
+// would cover one of the labels in `placedLabels`, to which it is added;
+// left out where it cannot stand so). A sample without points draws
+// nothing. A step that fails is skipped and drawing goes on.
+void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<TextBox>* placedLabels = nullptr);
 
 // DrawStoredCurve, then the sample's yield lines and result marks by
 // `overlay` (nullptr: none) when the settings show them.
-void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot);
+void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot,
+                      std::vector<TextBox>* placedLabels = nullptr);
 
 // Every loaded sample in slot order with DrawLoadedSample, under the busy
-// pointer (core/busy_pointer.h). Neither clears nor frames the surface.
+// pointer (core/busy_pointer.h), the labels of each kept clear of those
+// before it. Neither clears nor frames the surface.
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay);
 
 struct GraphScreen;

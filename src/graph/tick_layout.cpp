@@ -40,8 +40,9 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
         TrimTrailingZeros(captions);
         extents.clear();
         for (int j = 0; j <= yLines; ++j) {
-            const double top = static_cast<double>(e + h) - static_cast<double>(h * j) / yLines;
-            extents.push_back({top, top + in.captionHeight});
+            // A label's top stands on its line.
+            extents.push_back(PlacedExtent(static_cast<double>(e + h) - static_cast<double>(h * j) / yLines, 0,
+                                           in.captionHeight));
         }
         const std::vector<bool> labelled = LabelledLines(extents, 0);
         for (int j = 0; j < 20; ++j) {
@@ -72,8 +73,9 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
         // Each label then shows its trimmed caption from there.
         extents.clear();
         for (int i = 0; i <= xLines; ++i) {
-            const double left = static_cast<double>(w * i) / xLines + static_cast<double>(d - 30) -
-                                widths[static_cast<std::size_t>(i)] / 2;
+            const double left = PlacedExtent(static_cast<double>(w * i) / xLines + static_cast<double>(d - 30), 0.5,
+                                             widths[static_cast<std::size_t>(i)])
+                                    .from;
             extents.push_back({left, left + measure(captions[static_cast<std::size_t>(i)])});
         }
         const std::vector<bool> labelled = LabelledLines(extents, measure(" "));

@@ -104,6 +104,11 @@ bool LabelsStandApart(const LabelExtent& a, const LabelExtent& b, double gap) {
 
 }  // namespace
 
+LabelExtent PlacedExtent(double anchor, double share, double size, double low, double high) {
+    const double from = std::clamp(anchor - share * size, low, std::max(low, high - size));
+    return {from, from + size};
+}
+
 std::vector<bool> LabelledLines(std::span<const LabelExtent> labels, double gap) {
     const std::size_t count = labels.size();
     std::vector<bool> shown(count, false);

@@ -59,11 +59,22 @@ inline double TickValue(double min, double max, int index, int lines) {
 // digits); otherwise every caption loses its last character.
 void TrimTrailingZeros(std::span<std::string> captions);
 
+// No limit for PlacedExtent.
+inline constexpr double kUnbounded = 1e300;
+
 // Where one tick label stands along its axis, from one end to the other, in
 // the units of the surface that shows it.
 struct LabelExtent {
     double from = 0, to = 0;
 };
+
+// Where a text `size` long stands along one direction: `share` of it (0
+// from its start, 0.5 its middle, 1 its end) before `anchor`, moved in
+// where it stands out of `low` … `high`, and from `low` where it is longer
+// than that. The one rule by which the drawing places a text kept inside a
+// box (graph/drawing.h) and by which the layouts tell where a label stands.
+LabelExtent PlacedExtent(double anchor, double share, double size, double low = -kUnbounded,
+                         double high = kUnbounded);
 
 // Which of the grid lines 0 … n get a label, from where the label of each
 // line would stand (`labels[i]` for line i, in the order of the lines,

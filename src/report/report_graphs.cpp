@@ -1,6 +1,7 @@
 // The graphs of the report: the graph box of page 1 (the same frame the
 // graph picture has) and the page of one graph per sample.
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "analysis/result_grid.h"
@@ -18,9 +19,9 @@
 
 namespace qirel {
 
-void DrawReportGraph(const ReportCanvas& c, const TextBox& area) {
+void DrawReportGraph(const ReportCanvas& c, const TextBox& area, std::span<const TextBox> keepClear) {
     const TickLabelState none;
-    DrawGraphBox(c.target, c.parts.screen ? c.parts.screen->tickLabels : none, area);
+    DrawGraphBox(c.target, c.parts.screen ? c.parts.screen->tickLabels : none, area, keepClear);
 }
 
 DivisionLayout DivisionLayoutFor(int samples) {
@@ -49,6 +50,31 @@ CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, 
     return cell;
 }
 
+namespace {
+
+// Where the sample's label stands in its cell: right-aligned 30 units
+// inside the cell's right edge, its top 30 units below the cell's top, and
+// higher where it would reach down to the tick texts at the top of the
+// graph box (a landscape cell has little room above the box); in 8 points
+// with four or more samples, in the 9 of the graph's labels with fewer, no
+// smaller than 6 to fit.
+TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot) {
+    constexpr double kGap = 4;
+    ReportFont(c, 8);
+    const double tick = MeasureTextHeight(c.target, "1");
+    ReportFont(c, samples >= 4 ? 8 : 9);
+    const std::string text = GetSampleLabel(slot);
+    const double height = MeasureTextHeight(c.target, text);
+    const double top = std::max(static_cast<double>(cell.top) + kGap,
+                                std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kGap));
+    const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top), static_cast<double>(cell.right),
+                         static_cast<double>(cell.bottom)};
+    const double least = c.target.IsPrinter() ? 6 : MatchFontSize(c.target, 6);
+    return PlaceAnchored(c.target, 1, cell.right - 30, top, text, TextFit{inCell, least});
+}
+
+}  // namespace
+
 void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page,
                         int pages) {
     const std::int16_t surface = c.target.kind;
@@ -71,10 +97,11 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 ReportCanvas graph = c;
                 graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
                                      cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
-                DrawReportGraph(graph, inCell);
+                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target.plot);
+                DrawReportGraph(graph, inCell, std::span<const TextBox>(&label.box, 1));
                 DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
-                if (n >= 4) ReportFont(c, 8);
-                PrintAnchoredInside(c.target, 1, cell.right - 30, cell.top + 30, GetSampleLabel(k), inCell);
+                ReportFont(c, n >= 4 ? 8 : 9);
+                PrintPlaced(c.target, label);
             } catch (...) {
                 tSettings().Print.CurveLabels = labels;
                 throw;
@@ -91,7 +118,7 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
             tSettings().Language == kLanguageKorean
                 ? "시료 " + std::to_string(loaded) + "개 중 처음 " + std::to_string(kDivisionGraphCells) + "개"
                 : "First " + std::to_string(kDivisionGraphCells) + " of " + std::to_string(loaded) + " samples";
-        PrintAnchored(c.target, 0, left + 20, top - 45, note);
+        PrintAnchored(c.target, 0, left + 20, TopAboveFrame(c, top, note), note);
     }
 }
 

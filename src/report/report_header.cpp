@@ -14,6 +14,7 @@
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/output_surface.h"
+#include "graph/ticks.h"
 #include "report/report.h"
 #include "report/report_parts.h"
 
@@ -31,9 +32,21 @@ bool ApprovalOn() { return tSettings().Print.ApprovalOn != 0; }
 // frame.
 constexpr std::int32_t kLogoMargin = 50;
 
-// Paints the logo; returns its right edge, none when nothing was painted.
-std::optional<double> DrawLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh,
-                               Prompts* prompts) {
+// Where the logo stands, and what paints it.
+struct LogoPlace {
+    LogoPainter* painter = nullptr;
+    std::string path;
+    double x = 0, y = 0, width = 0, height = 0;
+    double Right() const { return x + width; }
+};
+
+// The logo's place at its size: 0.7 of the band high, as wide as the
+// picture's shape asks on the device (where page units are wider than high,
+// in landscape, it is fewer units wide), from 50 inside the frame and
+// centred in the band's height. None when there is no logo or it cannot be
+// read.
+std::optional<LogoPlace> PlaceLogo(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t hh,
+                                   Prompts* prompts) {
     const std::string path = tSettings().Folders.Logo.clean();
     ReportLogo* logo = c.parts.logo;
     LogoPainter* painter = logo ? logo->painter : nullptr;
@@ -51,33 +64,82 @@ std::optional<double> DrawLogo(const ReportCanvas& c, std::int32_t left, std::in
         return std::nullopt;
     }
     const double w = measure.width, h = measure.height;
-    // 0.7 of the band high, and as wide as the picture's shape asks on the
-    // device: where page units are wider than high (landscape) the logo is
-    // fewer units wide.
     const double s = 0.7 * hh / h;
     const double aspect = surface->UnitAspect() > 0 ? surface->UnitAspect() : 1.0;
-    const double x = left + kLogoMargin, width = w * s / aspect;
-    painter->Paint(*surface, path, x, top + (hh - h * s) / 2, width, h * s, tSettings().Print.MarkBlack != 0);
-    return x + width;
+    return LogoPlace{painter, path, double(left + kLogoMargin), top + (hh - h * s) / 2, w * s / aspect, h * s};
 }
 
-// The left limit of a title `titleWidth` wide, centred between `left` and
-// `right`, beside a logo whose right edge is `logoRight` (none: no logo):
-// none where the logo and its margin end before the title starts; otherwise
-// the end of the margin (at most `right`), so that the title is centred in
-// the room beside the logo.
-std::optional<std::int32_t> TitleLeftBesideLogo(std::int32_t left, std::int32_t right, double titleWidth,
-                                                std::optional<double> logoRight) {
-    if (!logoRight) return std::nullopt;
-    // Where the title starts centred between its limits (as PrintCentered
-    // puts it; one too wide for them is made smaller and starts at `left`).
-    const double centred = static_cast<double>(
-        RoundHalfEven(static_cast<double>(right - left - RoundHalfEven(titleWidth)) / 2 + left));
-    const double start = std::max<double>(centred, left);
-    const double clear = *logoRight + kLogoMargin;
-    if (!(clear > start)) return std::nullopt;
-    // A logo across the whole band leaves the title no room at all.
-    return static_cast<std::int32_t>(std::min<double>(std::ceil(clear), right));
+// The logo made smaller, keeping its shape and its middle height, so that
+// it ends at `right` at most; none where that leaves nothing of it.
+std::optional<LogoPlace> LogoEndingBy(const LogoPlace& logo, double right) {
+    if (logo.Right() <= right) return logo;
+    const double width = right - logo.x;
+    if (!(width >= 1)) return std::nullopt;
+    LogoPlace smaller = logo;
+    smaller.width = width;
+    smaller.height = logo.height * width / logo.width;
+    smaller.y = logo.y + (logo.height - smaller.height) / 2;
+    return smaller;
+}
+
+void PaintLogo(const ReportCanvas& c, const LogoPlace& logo) {
+    if (OutputSurface* surface = c.target.Surface())
+        logo.painter->Paint(*surface, logo.path, logo.x, logo.y, logo.width, logo.height,
+                            tSettings().Print.MarkBlack != 0);
+}
+
+// Texts of the header keep this room from its lines (page units), the
+// title more from the lines beside it.
+constexpr double kLineClear = 4;
+constexpr double kTitleClear = 20;
+// The title is made no smaller than this to fit (points); where it does not
+// fit on one line then, it wraps into more.
+constexpr double kLeastTitlePoints = 10;
+constexpr int kTitleLines = 3;
+
+double ReportFontSize(const ReportCanvas& c, double points) {
+    return c.target.IsPrinter() ? points : MatchFontSize(c.target, points);
+}
+
+// The title centred between `left` and `right` and in the band's height,
+// kept between `roomLeft` and `roomRight` and clear of the band's lines.
+TextPlace PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32_t left, std::int32_t right,
+                     double roomLeft, double roomRight, std::int32_t top, std::int32_t hh) {
+    const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
+    const TextBox room{roomLeft, top + kLineClear, roomRight, top + hh - kLineClear};
+    return PlaceCentered(c.target, left, right, y, title,
+                         TextFit{room, ReportFontSize(c, kLeastTitlePoints), kTitleLines});
+}
+
+// The side letters of the approval box, centred in its side column: their
+// tops `step` apart from `first` below the top, or further apart where a
+// letter is taller than that (and smaller where the column cannot hold them
+// so), the whole column of them kept clear of the band's lines.
+void DrawSideLetters(const ReportCanvas& c, const std::vector<const char*>& letters, std::int32_t first,
+                     std::int32_t step, std::int32_t x0, std::int32_t x1, std::int32_t top, std::int32_t hh) {
+    OutputSurface* s = c.target.Surface();
+    if (!s || letters.empty()) return;
+    const double n = static_cast<double>(letters.size());
+    const double size = s->FontSize();
+    double h = s->TextHeight(letters[0]);
+    const double room = hh - 2 * kLineClear;
+    if (n * h + (n - 1) * kLineClear > room && h > 0) {
+        s->SetFontSize(size * (room - (n - 1) * kLineClear) / (n * h));
+        h = s->TextHeight(letters[0]);
+    }
+    if (h + kLineClear <= step) {
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            PrintCentered(c.target, x0, x1, top + first + step * static_cast<std::int32_t>(i), letters[i]);
+    } else {
+        // The column of letters around the middle of where they would
+        // stand, and inside the band.
+        const double pitch = h + kLineClear, column = (n - 1) * pitch + h;
+        const double middle = top + first + ((n - 1) * step + h) / 2;
+        const LabelExtent placed = PlacedExtent(middle, 0.5, column, top + kLineClear, top + hh - kLineClear);
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            PrintCentered(c.target, x0, x1, RoundHalfEven32(placed.from + pitch * static_cast<double>(i)), letters[i]);
+    }
+    if (s->FontSize() != size) s->SetFontSize(size);
 }
 
 }  // namespace
@@ -130,9 +192,17 @@ std::string ReportTitle() {
     return title;
 }
 
+std::int32_t TopAboveFrame(const ReportCanvas& c, std::int32_t top, std::string_view text) {
+    // 45 above the frame; higher where the text is taller than 39 units (a
+    // landscape page), so that it keeps the same room from the frame's line.
+    constexpr std::int32_t kAbove = 45, kClear = 6;
+    const double height = MeasureTextHeight(c.target, text);
+    return std::min(top - kAbove, static_cast<std::int32_t>(std::floor(top - kClear - height)));
+}
+
 void DrawPageNumber(const ReportCanvas& c, int page, int pages, std::int32_t right, std::int32_t top) {
-    PrintAnchored(c.target, 1, right - 20, top - 45,
-                  "Page: " + std::to_string(page) + " of " + std::to_string(pages));
+    const std::string text = "Page: " + std::to_string(page) + " of " + std::to_string(pages);
+    PrintAnchored(c.target, 1, right - 20, TopAboveFrame(c, top, text), text);
 }
 
 void DrawCompanyText(const ReportCanvas& c, std::int32_t right, std::int32_t bottom) {
@@ -166,44 +236,49 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
-    std::optional<double> logoRight;
-    SkipFailure([&] { logoRight = DrawLogo(c, left, top, hh, prompts); });
+    std::optional<LogoPlace> logo;
+    SkipFailure([&] { logo = PlaceLogo(c, left, top, hh, prompts); });
     if (ApprovalOn()) {
         SkipFailure([&] {
             ReportFont(c, 8);
             for (int j = 0; j < n; ++j) {
                 const std::string text = tSettings().Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
                 const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
-                if (MeasureTextWidth(c.target, text) <= r - l) {
-                    PrintInBox(c.target, 4, l, r, top, top + 50, text);
-                } else {
-                    const std::int32_t y = RoundHalfEven32(top + (50 - MeasureTextHeight(c.target, text)) / 2);
-                    PrintCenteredInside(c.target, l, r, y, text, TextBox{double(l), double(top), double(r), double(top + 50)});
-                }
+                // Centred both ways in its column, clear of the lines round it.
+                const double y = top + (50 - MeasureTextHeight(c.target, text)) / 2;
+                const TextBox cell{l + kLineClear, top + kLineClear, r - kLineClear, top + 50 - kLineClear};
+                PrintPlaced(c.target, PlaceAnchored(c.target, 2, (l + r) / 2.0, y, text, cell));
             }
             const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
-            if (tSettings().Print.SignLetters != 0) {
-                const char* letters[] = {"S", "i", "g", "n"};
-                for (int i = 0; i < 4; ++i) PrintCentered(c.target, sx0, sx1, top + 40 + 30 * i, letters[i]);
-            } else {
-                PrintCentered(c.target, sx0, sx1, top + 50, "결");
-                PrintCentered(c.target, sx0, sx1, top + 120, "재");
-            }
+            if (tSettings().Print.SignLetters != 0) DrawSideLetters(c, {"S", "i", "g", "n"}, 40, 30, sx0, sx1, top, hh);
+            else DrawSideLetters(c, {"결", "재"}, 50, 70, sx0, sx1, top, hh);
         });
     }
+    std::optional<TextPlace> placed;
     SkipFailure([&] {
-        ReportFont(c, tSettings().Print.TitleSize[0]);
-        // Beside the logo where it would reach the title, and smaller where
-        // it is too wide for the room there; it then keeps the logo's margin
-        // from its right limit too.
+        // The title centred in the band; beside the logo where the logo
+        // would reach it, with the logo's margin on both sides. A logo that
+        // would leave it less room there than the title needs in 10 points
+        // is made smaller, keeping its shape.
         const std::int32_t limit = ApprovalOn() ? left + 120 : left;
-        const std::optional<std::int32_t> beside =
-            TitleLeftBesideLogo(limit, titleRight, MeasureTextWidth(c.target, title), logoRight);
-        const std::int32_t titleLeft = beside.value_or(limit);
-        const std::int32_t fitRight = beside ? std::max(titleLeft, titleRight - kLogoMargin) : titleRight;
-        const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
-        PrintCenteredInside(c.target, titleLeft, titleRight, y, title,
-                            TextBox{double(titleLeft), double(top), double(fitRight), double(top + hh)});
+        const double roomLeft = limit + kTitleClear, roomRight = titleRight - kTitleClear;
+        ReportFont(c, kLeastTitlePoints);
+        const double need = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh).box.Width();
+        ReportFont(c, tSettings().Print.TitleSize[0]);
+        placed = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh);
+        if (logo && !title.empty() && placed->box.left < logo->Right() + kLogoMargin) {
+            logo = LogoEndingBy(*logo, std::floor(titleRight - kLogoMargin - need - kLogoMargin));
+            if (logo) {
+                const std::int32_t besideLeft =
+                    std::min(titleRight, static_cast<std::int32_t>(std::ceil(logo->Right() + kLogoMargin)));
+                placed = PlaceTitle(c, title, besideLeft, titleRight, besideLeft,
+                                    std::max(besideLeft, titleRight - kLogoMargin), top, hh);
+            }
+        }
+    });
+    if (logo) SkipFailure([&] { PaintLogo(c, *logo); });
+    SkipFailure([&] {
+        if (placed) PrintPlaced(c.target, *placed);
         ReportFont(c, 8);
     });
     SkipFailure([&] { DrawCompanyText(c, right, bottom); });

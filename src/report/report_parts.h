@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_info.h"
@@ -28,8 +30,11 @@ std::vector<std::int32_t> ApprovalEdges(std::int32_t right);
 // The title: the own title, or the test kind of the first sample (or the
 // current kind) followed by " 성적서" / " Test Reporter".
 std::string ReportTitle();
+// The top of a line of text above the frame whose top is `top`: top - 45,
+// or higher where the text would come nearer than 6 units to the frame.
+std::int32_t TopAboveFrame(const ReportCanvas& c, std::int32_t top, std::string_view text);
 // The page number above the frame ("Page: 1 of 2"), right-aligned at
-// right - 20, top at top - 45.
+// right - 20, its top at TopAboveFrame.
 void DrawPageNumber(const ReportCanvas& c, int page, int pages, std::int32_t right, std::int32_t top);
 // The company text below the frame in 15 points, ending at `right`, top at
 // bottom + 20; the font is 8 points again afterwards.
@@ -87,8 +92,9 @@ std::int32_t DrawResultTable(const ReportCanvas& c, std::int32_t left, std::int3
 
 // The framed graph box (the plot area of `c`'s target, which the curves map into), with
 // the tick texts, axis titles, grid and section lines; the texts stay inside
-// `area` (the page frame, or the cell of the division page).
-void DrawReportGraph(const ReportCanvas& c, const TextBox& area);
+// `area` (the page frame, or the cell of the division page) and clear of the
+// boxes in `keepClear` (DrawGraphBox).
+void DrawReportGraph(const ReportCanvas& c, const TextBox& area, std::span<const TextBox> keepClear = {});
 
 // Rows, columns and graph insets of page 2 for n samples (2 to 10).
 struct DivisionLayout {

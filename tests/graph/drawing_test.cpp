@@ -192,3 +192,66 @@ TEST_F(OnSurface, MeasuresUseTheCurrentFont) {
     EXPECT_DOUBLE_EQ(MeasureTextWidth(t, "ab"), 10);
     EXPECT_DOUBLE_EQ(MeasureTextHeight(t, "ab"), 15);
 }
+
+// Where a text kept inside a box stands: as PrintAnchored or PrintCentered
+// put it where it fits, moved in where it stands out, made smaller down to
+// the least size, then wrapped (between words, or between letters of a text
+// without blanks), and cut short or left whole where even that does not
+// fit. (Every letter 1 unit per point wide, 2 per point high; 10 points.)
+TEST_F(OnSurface, PlacedTextFitsItsBoxByTheOneRule) {
+    Select(kPrinterSurface);
+    surface.SetTextMetrics(1, 2);
+    surface.SetFontSize(10);
+    const TextBox page{0, 0, 1000, 1000};
+    const struct Case {
+        const char* name;
+        std::function<TextPlace()> place;
+        std::vector<std::string> lines;
+        double size;
+        std::vector<double> left;
+        double top;
+        bool fits;
+    } cases[] = {
+        {"as it stands", [&] { return PlaceAnchored(t, 0, 100, 50, "abcd", page); }, {"abcd"}, 10, {100}, 50, true},
+        {"right-aligned", [&] { return PlaceAnchored(t, 1, 100, 50, "abcd", page); }, {"abcd"}, 10, {60}, 50, true},
+        {"centred as PrintCentered", [&] { return PlaceCentered(t, 100, 201, 50, "abcd", page); }, {"abcd"}, 10, {130}, 50, true},
+        {"moved in at the right", [&] { return PlaceAnchored(t, 0, 980, 50, "abcd", page); }, {"abcd"}, 10, {960}, 50, true},
+        {"moved in at the bottom", [&] { return PlaceAnchored(t, 0, 0, 990, "abcd", page); }, {"abcd"}, 10, {0}, 980, true},
+        {"smaller, around its middle height",
+         [&] { return PlaceAnchored(t, 0, 0, 10, "abcd", TextBox{0, 0, 30, 100}); }, {"abcd"}, 7.5, {0}, 12.5, true},
+        {"two lines between words",
+         [&] { return PlaceAnchored(t, 0, 0, 0, "ab cd ef gh", TextFit{TextBox{0, 0, 60, 100}, 8, 2}); },
+         {"ab cd", "ef gh"}, 10, {0, 0}, 0, true},
+        {"two lines between letters",
+         [&] { return PlaceCentered(t, 0, 40, 0, "한국소재시험", TextFit{TextBox{0, 0, 40, 100}, 8, 2}); },
+         {"한국소", "재시험"}, 10, {5, 5}, 0, true},
+        {"cut short in the least size",
+         [&] { return PlaceAnchored(t, 0, 0, 0, "abcdefgh", TextFit{TextBox{0, 0, 40, 100}, 6}); }, {"abcde…"}, 6, {0}, 4, false},
+        {"whole in the least size",
+         [&] { return PlaceAnchored(t, 0, 0, 0, "abcdefgh", TextFit{TextBox{10, 0, 40, 100}, 6, 1, false}); },
+         {"abcdefgh"}, 6, {10}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextPlace p = c.place();
+        EXPECT_EQ(p.lines, c.lines);
+        EXPECT_DOUBLE_EQ(p.fontSize, c.size);
+        EXPECT_EQ(p.left, c.left);
+        EXPECT_DOUBLE_EQ(p.top, c.top);
+        EXPECT_EQ(p.fits, c.fits);
+        EXPECT_DOUBLE_EQ(surface.FontSize(), 10);  // nothing drawn, the size as it was
+        EXPECT_TRUE(surface.Drawn().empty());
+    }
+
+    // Printed: each line under the one before, in the placed size and the
+    // colour; the size and the black text colour afterwards.
+    const TextPlace two = PlaceAnchored(t, 0, 0, 0, "ab cd ef gh", TextFit{TextBox{0, 0, 60, 100}, 8, 2});
+    PrintPlaced(t, two, RgbColor(255, 0, 0));
+    const auto texts = surface.Drawn(RecordingSurface::Kind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, "ef gh");
+    EXPECT_EQ(texts[1].y0, 20);
+    EXPECT_EQ(texts[1].color, RgbColor(255, 0, 0));
+    EXPECT_EQ(surface.ForeColor(), kBlack);
+    EXPECT_DOUBLE_EQ(surface.FontSize(), 10);
+}

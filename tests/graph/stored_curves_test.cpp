@@ -256,6 +256,74 @@ TEST_F(StoredCurves, LabelsStandBesideTheLastPointDrawn) {
     EXPECT_TRUE(page.Drawn().empty());
 }
 
+// On a page a label stays inside the plot area (4 units clear of its
+// frame): beside the curve's last point inside the area, moved in where it
+// would stand out, left out when no point of the curve is inside.
+TEST_F(StoredCurves, APageLabelStaysInsideItsGraph) {
+    tSettings().Print.CurveLabels = -1;
+    tSettings().TailCut = 0;
+    const TextBox inside{104, 204, 1096, 696};
+    const struct {
+        const char* name;
+        std::vector<CurvePoint> points;
+        bool labelled;
+        float x, y;  // where the label stands
+    } cases[] = {
+        // Out at the top right corner at displacement 10, on to 14: the label
+        // by the corner, moved in under the frame's top and left of its right.
+        {"beyond both ranges", Line(15), true, 1096 - 9, 204},
+        // Out at the top, back in at (6, 50), out again: by that point.
+        {"out, in and out again",
+         {{0, 0, 0, 0, 0}, {20, 2, 0, 0, 0}, {150, 4, 0, 0, 0}, {50, 6, 0, 0, 0}, {150, 8, 0, 0, 0}, {160, 9, 0, 0, 0}},
+         true, 700 + 30, 450 - 10},
+        {"never inside", [] { auto p = Line(5); for (auto& q : p) q.Load += 200; return p; }(), false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedSamples().Clear();
+        page.Forget();
+        AddSample("a.dat", c.points);
+        DrawStoredCurve(On(kPrinterSurface), 0);
+        const auto texts = page.Drawn(K::Text);
+        ASSERT_EQ(texts.size(), c.labelled ? 1u : 0u);
+        if (!c.labelled) continue;
+        EXPECT_EQ(texts[0].x0, c.x);
+        EXPECT_EQ(texts[0].y0, c.y);
+        EXPECT_GE(texts[0].x0, inside.left);
+        EXPECT_LE(texts[0].x0 + 9, inside.right);  // "a": 9 wide, 18 high
+        EXPECT_GE(texts[0].y0, inside.top);
+        EXPECT_LE(texts[0].y0 + 18, inside.bottom);
+    }
+}
+
+// Samples ending at one point: each label after the first moves to the
+// nearest line (18 units) free of the labels before it, upwards first;
+// where the graph has no free line left, the label is left out.
+TEST_F(StoredCurves, PageLabelsOfCurvesEndingTogetherTakeTheNearestFreeLines) {
+    tSettings().Print.CurveLabels = -1;
+    for (int s = 0; s < 5; ++s) AddSample("s" + std::to_string(s) + ".dat", Line(4));  // last drawn point (2, 20)
+    DrawAllCurves(On(kPrinterSurface), nullptr);
+    std::vector<float> tops;
+    for (const auto& t : page.Drawn(K::Text)) {
+        EXPECT_EQ(t.x0, 300 + 30);
+        tops.push_back(t.y0);
+    }
+    EXPECT_EQ(tops, (std::vector<float>{590, 572, 608, 554, 626}));
+
+    // A graph 50 high holds two lines of labels, 4 units clear of its frame.
+    page.Forget();
+    DrawTarget low = On(kPrinterSurface);
+    low.plot = PlotArea{100, 200, 1100, 250};
+    DrawAllCurves(low, nullptr);
+    const auto texts = page.Drawn(K::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].y0, texts[1].y0);
+    for (const auto& t : texts) {
+        EXPECT_GE(t.y0, 204);
+        EXPECT_LE(t.y0 + 18, 246);
+    }
+}
+
 TEST_F(StoredCurves, EachSurfaceItsCurveWidthPutBackAfterwards) {
     tSettings().Colors.LineWidth[0] = 3;
     tSettings().Colors.PrintWidth[0] = 7;

@@ -50,9 +50,15 @@ inline double BboxField(const std::string& tag, const std::string& name) {
     return at == std::string::npos ? 0 : std::stod(tag.substr(at + name.size() + 2));
 }
 
-// The words of every page; none when pdftotext could not read the file.
-inline std::vector<std::vector<PdfWord>> ReadPdfWords(const std::filesystem::path& pdf) {
-    std::vector<std::vector<PdfWord>> pages;
+// A page of a PDF: its size in points and its words.
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+
+// Every page with its words; none when pdftotext could not read the file.
+inline std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& pdf) {
+    std::vector<PdfPage> pages;
     QProcess text;
     text.start("pdftotext", {"-bbox", Arg(pdf), "-"});
     if (!text.waitForFinished(60000) || text.exitCode() != 0) return pages;
@@ -63,16 +69,23 @@ inline std::vector<std::vector<PdfWord>> ReadPdfWords(const std::filesystem::pat
         if (end == std::string::npos) break;
         const std::string tag = out.substr(at, end - at + 1);
         if (tag.rfind("<page ", 0) == 0) {
-            pages.emplace_back();
+            pages.push_back({BboxField(tag, "width"), BboxField(tag, "height"), {}});
         } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
             const std::size_t close = out.find("</word>", end);
             if (close == std::string::npos) break;
-            pages.back().push_back({out.substr(end + 1, close - end - 1), BboxField(tag, "xMin"), BboxField(tag, "yMin"),
-                                    BboxField(tag, "xMax"), BboxField(tag, "yMax")});
+            pages.back().words.push_back({out.substr(end + 1, close - end - 1), BboxField(tag, "xMin"),
+                                          BboxField(tag, "yMin"), BboxField(tag, "xMax"), BboxField(tag, "yMax")});
         }
         at = end + 1;
     }
     return pages;
+}
+
+// The words of every page; none when pdftotext could not read the file.
+inline std::vector<std::vector<PdfWord>> ReadPdfWords(const std::filesystem::path& pdf) {
+    std::vector<std::vector<PdfWord>> words;
+    for (PdfPage& page : ReadPdfPages(pdf)) words.push_back(std::move(page.words));
+    return words;
 }
 
 // A tick text: digits with at most a sign and a decimal point, or several

@@ -20,6 +20,7 @@
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/drawing.h"
+#include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "graph/recording_surface.h"
@@ -716,6 +717,195 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
     ASSERT_EQ(title.size(), 1u);
     EXPECT_TRUE(Inside(Covered(title[0]), {double(box.left), double(box.bottom), double(box.right), 3150}))
         << Show(Covered(title[0]));
+}
+
+// The measures of the printer's letters in page units per point of size: a
+// portrait page's units are about square, a landscape page's about 1.9 times
+// as wide as high (8-point text about 39 and 51 units high).
+struct PageMetrics {
+    bool landscape;
+    double charWidth, lineHeight, aspect;
+};
+constexpr PageMetrics kPortrait{false, 2.35, 4.9, 1.0};
+constexpr PageMetrics kLandscape{true, 1.6, 6.4, 1.9};
+
+// The drawn texts that cover each other (touching is clear; the surface
+// takes its places in single precision).
+std::vector<std::string> Overlapping(const std::vector<std::pair<std::string, TextBox>>& boxes) {
+    std::vector<std::string> found;
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            if (BoxesOverlap(boxes[a].second, boxes[b].second, 1e-3)) found.push_back(boxes[a].first + " on " + boxes[b].first);
+    return found;
+}
+
+// On the printer, portrait and landscape, two to ten samples, with and
+// without the second Y axis: every text of every cell of the division page
+// stays in its cell, at 6 points or larger, and clear of every other text;
+// the second Y axis's title keeps off the sample's label, and the X axis
+// title keeps its 6 points or more under the tick texts in the low cells of
+// a landscape page.
+TEST_F(Report, EveryTextOfADivisionCellStaysClearAtSixPointsOrMore) {
+    canvas.target = DrawTarget{&page, kPrinterSurface};
+    GraphScreen screen;
+    for (int i = 0; i <= 10; ++i) {
+        screen.tickLabels.x[static_cast<std::size_t>(i)] = std::to_string(2 * i);
+        screen.tickLabels.y[static_cast<std::size_t>(i)] = std::to_string(70 * i);
+        screen.tickLabels.y[static_cast<std::size_t>(20 + i)] = std::to_string(4 * i);
+    }
+    canvas.parts.screen = &screen;
+    GraphSetup& g = CurrentGraph();
+    g.XLines = 10;
+    g.YLines = 10;
+    g.YQuantity[1] = kQuantityStrength;
+    const std::string xTitle = GetAxisCaption(g.XQuantity, 0);
+    for (const PageMetrics& m : {kPortrait, kLandscape}) {
+        Metrics(m.charWidth, m.lineHeight);
+        page.SetUnitAspect(m.aspect);
+        tSettings().Print.Landscape = m.landscape ? 1 : 0;
+        for (int n : {2, 3, 4, 5, 8, 10}) {
+            for (std::int32_t second : {0, -1}) {
+                SCOPED_TRACE(::testing::Message() << (m.landscape ? "landscape " : "portrait ") << n << " samples, second axis "
+                                                  << second);
+                g.YAxisShown[1] = second;
+                LoadedSamples().Clear();
+                for (int k = 0; k < n; ++k) LoadedSamples().Add("/data/lot_tension_" + std::to_string(k + 1) + ".dat");
+                page.Forget();
+                DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
+                const DivisionLayout layout = DivisionLayoutFor(n);
+                std::vector<std::pair<std::string, TextBox>> boxes;
+                int titles = 0, labels = 0;
+                for (const P& t : page.Drawn(K::Text)) {
+                    if (t.y0 < 150 || t.y0 >= 3150 || t.text.empty()) continue;  // above and below the frame
+                    const TextBox covered = Covered(t);
+                    bool inCell = false;
+                    for (int k = 0; k < n; ++k) {
+                        const CellBox cell = DivisionCell(layout, k, 150, 150, 2250, 3150);
+                        inCell = inCell || Inside(covered, {double(cell.left), double(cell.top), double(cell.right), double(cell.bottom)});
+                    }
+                    EXPECT_TRUE(inCell) << t.text << " " << Show(covered);
+                    EXPECT_GE(t.fontSize, 6 - 1e-9) << t.text;
+                    titles += t.text == xTitle ? 1 : 0;
+                    labels += t.text.rfind("lot_tension_", 0) == 0 ? 1 : 0;
+                    boxes.emplace_back(t.text, covered);
+                }
+                EXPECT_EQ(titles, n);
+                EXPECT_EQ(labels, n);
+                EXPECT_EQ(Overlapping(boxes), std::vector<std::string>{});
+            }
+        }
+    }
+    page.SetUnitAspect(1);
+}
+
+// The header on the printer, portrait and landscape, with the approval box
+// and a second page: its texts stand inside their places, clear of the
+// header's lines and of each other; the page number above the frame.
+TEST_F(Report, TheHeaderTextsKeepClearOfItsLinesAndOfEachOther) {
+    canvas.target = DrawTarget{&page, kPrinterSurface};
+    tSettings().Print.ApprovalOn = -1;
+    tSettings().Print.ApprovalCount = 5;
+    tSettings().Print.DivisionGraph = 1;
+    const char* approvals[] = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
+    for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign(approvals[i]);
+    SampleRows(2);
+    for (const PageMetrics& m : {kPortrait, kLandscape}) {
+        for (std::int16_t sign : {1, 0}) {
+            SCOPED_TRACE(::testing::Message() << (m.landscape ? "landscape" : "portrait") << " sign letters " << sign);
+            Metrics(m.charWidth, m.lineHeight);
+            page.SetUnitAspect(m.aspect);
+            tSettings().Print.Landscape = m.landscape ? 1 : 0;
+            tSettings().Print.SignLetters = sign;
+            DrawPage(0);
+            std::vector<std::pair<std::string, TextBox>> boxes;
+            for (const P& t : page.Drawn(K::Text)) {
+                const TextBox b = Covered(t);
+                if (b.top >= 350) continue;  // below the header line
+                boxes.emplace_back(t.text, b);
+                for (const P& l : page.Drawn(K::Line)) {
+                    const bool across = l.y0 == l.y1 && l.y0 > b.top && l.y0 < b.bottom &&
+                                        std::max(l.x0, l.x1) > b.left && std::min(l.x0, l.x1) < b.right;
+                    const bool down = l.x0 == l.x1 && l.x0 > b.left && l.x0 < b.right &&
+                                      std::max(l.y0, l.y1) > b.top && std::min(l.y0, l.y1) < b.bottom;
+                    EXPECT_FALSE(across || down) << t.text << " " << Show(b) << " on the line (" << l.x0 << ", " << l.y0
+                                                 << ")-(" << l.x1 << ", " << l.y1 << ")";
+                }
+            }
+            EXPECT_EQ(Overlapping(boxes), std::vector<std::string>{});
+            const auto number = Texts("Page: 1 of 2");
+            ASSERT_EQ(number.size(), 1u);
+            EXPECT_LE(Covered(number[0]).bottom, 150 - 6);
+            EXPECT_GE(number[0].y0, 0);
+            EXPECT_EQ(Texts("Reviewed").size(), 1u);
+        }
+    }
+    page.SetUnitAspect(1);
+}
+
+// The title is never cut short or smaller than 10 points: a logo that would
+// leave it less room beside it is made smaller, keeping its shape, and an
+// own title that does not fit on one line wraps onto two.
+TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrOnTwoLines) {
+    canvas.target = DrawTarget{&page, kPrinterSurface};
+    tSettings().Print.ApprovalOn = -1;
+    tSettings().Folders.Logo.assign("/logos/company.bmp");
+    const std::string korean = "한국소재시험연구원 고강도 알루미늄 합금 판재의 상온 인장시험 결과 최종 보고서 제이차 정기본";
+    // Korean letters are about as wide as high.
+    constexpr PageMetrics kKoreanPortrait{false, 3.4, 4.9, 1.0}, kKoreanLandscape{true, 3.0, 6.4, 1.9};
+    const struct {
+        const char* name;
+        PageMetrics metrics;
+        double logoWidth;  // of a logo 100 high; 0: none
+        bool smaller;      // the logo made smaller
+        int columns;
+        const char* ownTitle;  // nullptr: the test kind's
+        int lines;
+    } cases[] = {
+        {"800 x 100 logo, portrait", kPortrait, 800, true, 4, nullptr, 1},
+        // Fewer units wide on a landscape page: room enough beside it.
+        {"800 x 100 logo, landscape", kLandscape, 800, false, 4, nullptr, 1},
+        {"40 Korean letters, five columns, portrait", kKoreanPortrait, 0, false, 5, korean.c_str(), 2},
+        {"40 Korean letters, five columns, landscape", kKoreanLandscape, 0, false, 5, korean.c_str(), 2},
+        {"40 Korean letters beside the wide logo", kKoreanLandscape, 800, true, 5, korean.c_str(), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Metrics(c.metrics.charWidth, c.metrics.lineHeight);
+        page.SetUnitAspect(c.metrics.aspect);
+        tSettings().Print.Landscape = c.metrics.landscape ? 1 : 0;
+        tSettings().Print.ApprovalCount = static_cast<std::int16_t>(c.columns);
+        tSettings().Print.OwnTitleOn = c.ownTitle ? 1 : 0;
+        tSettings().Print.OwnTitle.assign(c.ownTitle ? c.ownTitle : "");
+        tSettings().Folders.Logo.assign(c.logoWidth > 0 ? "/logos/company.bmp" : "");
+        logo.width = c.logoWidth;
+        logo.height = 100;
+        logo.painted.clear();
+        DrawPage(0);
+        const std::string title = ReportTitle();
+        const double right = 2250 - c.columns * (c.metrics.landscape ? 150 : 200) - 50;  // the side column
+        double left = 270;
+        if (c.logoWidth > 0) {
+            ASSERT_EQ(logo.painted.size(), 1u);
+            const auto& l = logo.painted[0];
+            EXPECT_NEAR(l.w * c.metrics.aspect / l.h, 8, 1e-9);  // its shape kept
+            EXPECT_EQ(l.h < 140, c.smaller);
+            EXPECT_NEAR(l.y + l.h / 2, 250, 1e-9);              // in the band's middle
+            left = l.x + l.w + 50;
+        }
+        std::vector<P> lines;
+        for (const P& t : page.Drawn(K::Text))
+            if (t.y0 < 350 && t.x0 < right && t.x0 > 150 && t.text.size() > 3) lines.push_back(t);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.lines));
+        std::string shown;
+        for (const P& t : lines) {
+            shown += (shown.empty() ? "" : " ") + t.text;
+            EXPECT_GE(t.fontSize, 10 - 1e-9);
+            const TextBox b = Covered(t);
+            EXPECT_TRUE(Inside(b, {left, 150, right, 350})) << t.text << " " << Show(b);
+        }
+        EXPECT_EQ(shown, title);
+    }
+    page.SetUnitAspect(1);
 }
 
 TEST_F(Report, ADivisionPageForTwoOrMoreSamplesWithThePageNumbers) {

@@ -1,0 +1,251 @@
+// qirel-inspect report over the configurations a lab prints: every page of
+// the PDF read back word by word with its box. No word is cut short ("…"),
+// none stands off the page or on another, the report's title is whole, and
+// the axis titles are 6 points or larger.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data_info.h"
+#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
+#include "mainwindow/ui/tension_samples.h"
+#include "pdf_words.h"
+#include "support/temp_dir.h"
+#include "tool.h"
+
+using namespace qirel;
+using namespace qirel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Forty specimens of one lot, "lot_tension_1" … "lot_tension_40", and a
+// logo eight times as wide as high, written once for every configuration.
+struct Lot {
+    TempDir dir;
+    std::vector<fs::path> files;
+    fs::path wideLogo;
+    Lot() {
+        for (int i = 0; i < 40; ++i) {
+            files.push_back(dir.path() / ("lot_tension_" + std::to_string(i + 1) + ".dat"));
+            WriteTensionSample(files.back(), 2000, 1.0 + 0.004 * i, 40u + static_cast<unsigned>(i),
+                               [](DataInfoRecord& info) {
+                                   info.Title[0].assign("Test Date");
+                                   info.Title[1].assign("Operator");
+                                   info.Value[1].assign("Kim");
+                               });
+        }
+        wideLogo = dir.path() / "Wide.bmp";
+        QImage picture(800, 100, QImage::Format_RGB32);
+        picture.fill(QColor(0, 90, 160));
+        EXPECT_TRUE(picture.save(Arg(wideLogo), "BMP"));
+    }
+};
+
+struct MatrixCase {
+    const char* name;
+    int language;  // 0 Korean, 1 English
+    bool landscape;
+    int samples;
+    bool approval = true;
+    bool allItems = false;     // all 35 result items, with spec texts
+    bool fixedRanges = false;  // load 0–600,000 gf, displacement 0–8 mm (shorter than the curves), curve labels
+    bool secondAxis = false;   // strength on a second Y axis
+    bool wideLogo = false;     // the 800 × 100 logo
+    bool koreanTitle = false;  // an own title of 40 Korean letters, five approval columns
+};
+
+void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+
+// Forty Korean letters in ten words.
+constexpr const char* kKoreanTitle = "한국소재시험연구원 고강도 알루미늄 합금 판재의 상온 인장시험 결과 최종 보고서 제이차 정기본";
+
+class ReportMatrix : public ::testing::TestWithParam<MatrixCase> {
+protected:
+    static void SetUpTestSuite() { lot = std::make_unique<Lot>(); }
+    static void TearDownTestSuite() { lot.reset(); }
+
+    void WriteHome(const MatrixCase& c) {
+        SetSettingsDefaults(home);
+        tSettings().Units.Load = c.fixedRanges ? 0 : 1;  // gf or kgf
+        tSettings().Units.Length = 0;
+        tSettings().Units.Stress = 5;
+        tSettings().Units.Area = 0;
+        tSettings().TestKind = 0;
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        tSettings().Print.Landscape = c.landscape ? 1 : 0;
+        tSettings().Print.DivisionGraph = 1;
+        tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
+        tSettings().Print.ApprovalCount = c.koreanTitle ? 5 : 4;
+        const char* approvals[] = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
+        const char* koreanApprovals[] = {"담당", "검토", "확인", "승인", "결재"};
+        for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign((c.language == 0 ? koreanApprovals : approvals)[i]);
+        tSettings().Print.SignLetters = c.language == 0 ? 0 : 1;
+        tSettings().View.AutoScale[1] = c.fixedRanges ? 0 : -1;
+        tSettings().Print.CurveLabels = c.fixedRanges ? 1 : 0;
+        tSettings().ShowPoints = -1;
+        tSettings().CompanyText.assign(c.language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
+        GraphSetup& g = tSettings().Graph[0];
+        if (c.fixedRanges) {
+            g.AxisRange[0] = 0, g.AxisRange[1] = 600000;  // load, gf
+            g.AxisRange[2] = 0, g.AxisRange[3] = 8;       // displacement, mm
+        }
+        if (c.secondAxis) {
+            g.YAxisShown[1] = -1;
+            g.YQuantity[1] = 2;  // strength
+        }
+        if (c.allItems) {
+            SpecTable& spec = tSettings().Spec[0];
+            for (std::size_t i = 0; i < 35; ++i) {
+                spec.Show[i] = 1;
+                spec.Order[i] = static_cast<std::int16_t>(i);
+            }
+            spec.SpecA[0].assign("≥ 300");
+            spec.SpecB[0].assign("≤ 900");
+            spec.SpecA[3].assign("≥ 30 kgf/mm²");
+        }
+        if (c.wideLogo) tSettings().Folders.Logo.assign(lot->wideLogo.string());
+        if (c.koreanTitle) {
+            tSettings().Print.OwnTitleOn = 1;
+            tSettings().Print.OwnTitle.assign(kKoreanTitle);
+        }
+        ASSERT_TRUE(SaveSettings(home));
+    }
+
+    TempDir dir;
+    fs::path home = dir.path();
+    static std::unique_ptr<Lot> lot;
+};
+
+std::unique_ptr<Lot> ReportMatrix::lot;
+
+std::string WithoutBlanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+std::string Where(const PdfWord& w) {
+    return "\"" + w.text + "\" at (" + std::to_string(w.xMin) + ", " + std::to_string(w.yMin) + ")-(" +
+           std::to_string(w.xMax) + ", " + std::to_string(w.yMax) + ")";
+}
+
+TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
+    const MatrixCase& c = GetParam();
+    WriteHome(c);
+    const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
+    QStringList args{"report"};
+    for (int i = 0; i < c.samples; ++i) args << Arg(lot->files[static_cast<std::size_t>(i)]);
+    args << "--pdf" << Arg(pdf) << "--home" << Arg(home);
+    const ToolRun run = RunTool(args);
+    ASSERT_TRUE(run.exited);
+    ASSERT_EQ(run.code, 0) << run.err;
+    KeepForLooking(pdf, std::string("matrix-") + c.name);
+    const std::vector<PdfPage> pages = ReadPdfPages(pdf);
+    ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed";
+
+    // The height of a Latin word's box for each point of its size, from the
+    // page number ("Page: 1 of 2" in 8 points); sizes are taken as within 2 %
+    // (the PDF's fonts come in whole device pixels).
+    double perPoint = 0;
+    for (const PdfWord& w : pages[0].words)
+        if (w.text == "Page:") perPoint = (w.yMax - w.yMin) / 8;
+    ASSERT_GT(perPoint, 0);
+    auto points = [&](const PdfWord& w) { return (w.yMax - w.yMin) / perPoint / 0.98; };
+    auto latin = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    };
+
+    // Boxes of words on different lines may touch; more than this (points)
+    // both across and down is one printed on another.
+    constexpr double kSlack = 0.3;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const PdfPage& page = pages[p];
+        const std::vector<PdfWord>& words = page.words;
+        for (std::size_t a = 0; a < words.size(); ++a) {
+            const PdfWord& w = words[a];
+            EXPECT_TRUE(w.text.find("…") == std::string::npos) << "cut short: " << Where(w);
+            EXPECT_TRUE(w.xMin >= -kSlack && w.yMin >= -kSlack && w.xMax <= page.width + kSlack &&
+                        w.yMax <= page.height + kSlack)
+                << "off the page: " << Where(w);
+            for (std::size_t b = a + 1; b < words.size(); ++b) {
+                const PdfWord& v = words[b];
+                const double across = std::min(w.xMax, v.xMax) - std::max(w.xMin, v.xMin);
+                const double down = std::min(w.yMax, v.yMax) - std::max(w.yMin, v.yMin);
+                EXPECT_FALSE(across > kSlack && down > kSlack) << Where(w) << " on " << Where(v);
+            }
+            // An axis title is its quantity and its unit in brackets.
+            if (w.text.size() > 2 && w.text.front() == '[' && w.text.back() == ']') {
+                EXPECT_GE(points(w), 6) << "axis title " << Where(w);
+            }
+        }
+    }
+
+    // The title whole in the header band, below the page number and above
+    // the first row of the test information, apart from the approval box's
+    // texts; one line under another.
+    const std::string title = c.koreanTitle ? kKoreanTitle
+                                            : (c.language == 0 ? "인장시험 성적서" : "Tension Test Reporter");
+    double bandTop = 0, bandBottom = pages[0].height;
+    for (const PdfWord& w : pages[0].words) {
+        if (w.text == "Page:") bandTop = w.yMax;
+        if (w.text == "Date" && bandBottom == pages[0].height) bandBottom = w.yMin;  // "Test Date"
+    }
+    const std::vector<std::string> approvalTexts = {"Written", "Checked", "Reviewed", "Approved", "Signed", "담당", "검토",
+                                                    "확인", "승인", "결재", "S", "i", "g", "n", "결", "재"};
+    std::vector<PdfWord> band;
+    for (const PdfWord& w : pages[0].words) {
+        const double middle = (w.yMin + w.yMax) / 2;
+        const bool approvalText = std::find(approvalTexts.begin(), approvalTexts.end(), w.text) != approvalTexts.end();
+        if (middle > bandTop && middle < bandBottom && !approvalText) band.push_back(w);
+    }
+    std::sort(band.begin(), band.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.yMin + 1 < b.yMin || (std::abs(a.yMin - b.yMin) <= 1 && a.xMin < b.xMin);
+    });
+    std::string shown;
+    for (const PdfWord& w : band) shown += w.text;
+    EXPECT_EQ(shown, WithoutBlanks(title));
+    for (const PdfWord& w : band) {
+        if (latin(w.text)) {
+            EXPECT_GE(points(w), 10) << "title " << Where(w);
+        }
+    }
+
+    if (c.fixedRanges) {
+        // Labels stand by the curves (some may be left out where no line is
+        // free).
+        int labels = 0;
+        for (const PdfPage& page : pages)
+            for (const PdfWord& w : page.words) labels += w.text.rfind("lot_tension_", 0) == 0 ? 1 : 0;
+        // A row of the result table and a cell of the division page each, and
+        // at least half of them by their curves.
+        EXPECT_GE(labels, 2 * c.samples + c.samples / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, ReportMatrix,
+    ::testing::Values(
+        MatrixCase{"items35_portrait_english", 1, false, 3, true, true},
+        MatrixCase{"items35_landscape_korean", 0, true, 3, true, true},
+        MatrixCase{"fixed_ranges_labels_portrait_english", 1, false, 10, true, false, true},
+        MatrixCase{"fixed_ranges_labels_landscape_korean", 0, true, 10, false, false, true},
+        MatrixCase{"ten_two_axes_portrait_korean", 0, false, 10, false, false, false, true},
+        MatrixCase{"ten_two_axes_landscape_approval_english", 1, true, 10, true, false, false, true},
+        MatrixCase{"ten_two_axes_landscape_approval_korean", 0, true, 10, true, false, false, true},
+        MatrixCase{"wide_logo_portrait_english", 1, false, 5, true, false, false, false, true},
+        MatrixCase{"wide_logo_landscape_korean", 0, true, 5, true, false, false, false, true},
+        MatrixCase{"korean_title_portrait_korean", 0, false, 5, true, false, false, false, false, true},
+        MatrixCase{"korean_title_landscape_english", 1, true, 5, true, false, false, false, true, true},
+        MatrixCase{"forty_samples_landscape_english", 1, true, 40}),
+    [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
