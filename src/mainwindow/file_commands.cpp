@@ -669,9 +669,6 @@ void DataFileCommands::SmoothAllCurves() {
         const std::vector<int> failed = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
         host_.HideProgress();
         for (int slot : failed) notWritten.push_back(copies[static_cast<std::size_t>(slot)]);
-        // The break point of a smoothed sample is read from its smoothed curve,
-        // as its yield point already is.
-        for (LoadedSample& s : LoadedSamples()) TakeResultPointsFromCurve(s, s.Format == kFormatText);
         RecalcAllResults(lot_);
         host_.RedrawGrid();
         host_.DrawAllCurves();
