@@ -436,7 +436,6 @@ bool DataFileCommands::LotFileAppend() {
 
 TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> points) {
     if (!AskSaveData()) return TestSaveOutcome::Declined;
-    const std::vector<std::int16_t> shown = host_.ShownItems();
     const bool automatic = tSettings().AutoName.On == -1;
     const std::string kept = sDataFile();
 
@@ -444,14 +443,16 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
         if (automatic) sDataFile() = kept;
         return outcome;
     };
+    // The data file; then the sample joins the loaded set, analysed and shown
+    // in the result grid, and its ERP line carries the values of its row.
     auto write = [&]() {
-        const DataSaveResult done = DataFileSave(points, shown);
-        if (!done.dataWritten) {
+        if (!DataFileSave(points)) {
             ReportWriteFailure(sDataFile());
             return false;
         }
-        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings().Folders.Erp.clean()
-                                                                                          : done.erpFile);
+        if (!LoadTestedFile()) return true;
+        const ErpSaveResult erp = SaveErpLine(ResultRowValues(lot_, nSampleCount() - 1));
+        if (erp.wanted && !erp.written) ReportWriteFailure(erp.file.empty() ? tSettings().Folders.Erp.clean() : erp.file);
         return true;
     };
 
@@ -467,7 +468,6 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
             return finish(TestSaveOutcome::LotUsedUp);
         }
         if (write()) {
-            LoadTestedFile();
             host_.SaveGraphPicture();
             LotFileAppend();
             return finish(TestSaveOutcome::Saved);
@@ -475,7 +475,6 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
     } else {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
         if (write()) {
-            LoadTestedFile();
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
         }
@@ -485,7 +484,6 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
     for (;;) {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
         if (write()) {
-            LoadTestedFile();
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
         }
