@@ -104,7 +104,6 @@ public:
     void SetStatusMessage(std::string_view) override {}
     void SetElasticLabel(std::string_view) override {}
     void SaveGraphPicture() override {}
-    std::vector<std::int16_t> ShownItems() const override { return {}; }
 };
 
 class SavingHost : public bench::IdleRunHost {

@@ -4,6 +4,7 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/lot_statistics.h"
+#include "core/data_file.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -126,9 +127,18 @@ void BuildResultGrid(LotResults& lot) {
     WriteStatisticCaptions(grid, kGridFirstSampleRow, statistics);
 }
 
-void FillResultRow(LotResults& lot, int slot) {
+std::vector<ErpValue> ResultRowValues(const LotResults& lot, int slot) {
+    std::vector<ErpValue> values;
     const LoadedSample* sample = LoadedSamples().Find(slot);
-    if (!sample) return;
+    if (!sample) return values;
+    for (const std::int16_t item : lot.ShownItems())
+        values.push_back({GetItemValue(slot, sample->Info, sample->Result, item), GetItemFormat(item)});
+    return values;
+}
+
+void FillResultRow(LotResults& lot, int slot) {
+    if (!LoadedSamples().Has(slot)) return;
+    const std::vector<ErpValue> values = ResultRowValues(lot, slot);
     ResultGridModel& grid = lot.grid;
     HiddenGrid hidden(grid);
     const std::vector<StatisticRow> statistics = ShownStatisticRows();
@@ -136,12 +146,12 @@ void FillResultRow(LotResults& lot, int slot) {
     grid.SetRows(row + 1 + static_cast<int>(statistics.size()));
     WriteStatisticCaptions(grid, row + 1, statistics);
     for (int c = 1; c <= lot.nShownItems && c < grid.Cols(); ++c) {
+        const ErpValue& v = values[static_cast<std::size_t>(c - 1)];
+        grid.SetText(row, c, FormatNumber(v.value, v.format));
         const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
-        const std::string format = GetItemFormat(item);
-        grid.SetText(row, c, FormatNumber(GetItemValue(slot, sample->Info, sample->Result, item), format));
         for (std::size_t k = 0; k < statistics.size(); ++k) {
             const double value = StatisticValue(lot.statistics, statistics[k], item);
-            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(value, format));
+            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(value, v.format));
         }
     }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "analysis/result_grid_model.h"
+#include "core/data_file.h"
 
 namespace qirel {
 
@@ -50,6 +51,11 @@ std::string_view StatisticCaption(StatisticRow row);
 // the statistic rows switched on; no sample row. Every column 1500 twips, the
 // font by the language (10 Korean, 9 English).
 void BuildResultGrid(LotResults& lot);
+
+// The values of the sample row of `slot`, column by column, each with its
+// item's number format: what FillResultRow shows (the ERP line of a tested
+// sample carries them). Empty for a slot that is not loaded.
+std::vector<ErpValue> ResultRowValues(const LotResults& lot, int slot);
 
 // Writes the sample row of `slot` (row slot + 4) and the statistic rows below
 // it, with the statistics of `lot`; the rows below them are dropped, so callers fill the slots in

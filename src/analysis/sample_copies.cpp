@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 
+#include "analysis/sample_reading.h"
 #include "analysis/yield.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
@@ -139,8 +140,6 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
         curve = SampleCurve{};
         curve.SetStoredPoints(smoothed);
         RebuildDisplayCurve(*sample, CurrentDisplayConditions());
-        curve.Max = kept.Max;  // the extremes stay as they were
-        curve.Min = kept.Min;
 
         const YieldSettings y = CurrentYieldSettings();
         DetectYield(*sample, y, YieldOffset(*sample, y));
@@ -158,6 +157,9 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
         return false;
     }
     SwitchToCopy(*sample, path, copy);
+    // The maximum, the break and the yield of the smoothed curve, as an
+    // opening of the copy gives them.
+    RederiveSample(*sample, CurrentSampleReading(slot));
     return true;
 }
 

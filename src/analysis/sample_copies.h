@@ -51,9 +51,11 @@ std::string CutCopyName(const std::string& path, std::int16_t format);
 
 // Writes the smoothed copy of the slot (load and displacement smoothed, the
 // last point kept), detects the yield on the smoothed curve, and switches the
-// slot to the copy: its stored and shown points become the smoothed ones and
-// `path` and aSampleFile(slot) name the copy. False when the copy could not
-// be written; the slot and `path` are then unchanged.
+// slot to the copy: its stored and shown points become the smoothed ones,
+// `path` and aSampleFile(slot) name the copy, and its extremes, maximum,
+// break, yield and result points are those an opening of the copy derives
+// (RederiveSample). False when the copy could not be written; the slot and
+// `path` are then unchanged.
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress = {});
 
 // Smoothed copy of every loaded sample in slot order. Returns the copies

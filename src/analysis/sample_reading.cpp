@@ -33,6 +33,16 @@ void TakeResultPointsFromCurve(LoadedSample& sample, bool fromCurveOnly) {
     }
 }
 
+void RederiveSample(LoadedSample& sample, const SampleReading& c) {
+    if (sample.Format == kFormatBinary) ReadBinaryResult(sample.File, sample.Result, c.read.display);
+    DerivePointIndices(sample);
+    FinishReadSample(sample, sample.Format == kFormatText, c.yield);
+}
+
+void RederiveSample(int slot) {
+    if (LoadedSample* sample = LoadedSamples().Find(slot)) RederiveSample(*sample, CurrentSampleReading(slot));
+}
+
 void RebuildShownSample(int slot) {
     LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return;

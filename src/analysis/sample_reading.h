@@ -34,6 +34,20 @@ void FinishReadSample(LoadedSample& sample, bool fromCurveOnly, const YieldSetti
 // elongation).
 void TakeResultPointsFromCurve(LoadedSample& sample, bool fromCurveOnly);
 
+// After a change of a loaded sample's points (a point edit, smoothing): what a
+// reading of its file derives from the points, derived again from the points
+// it holds now, so that the results then computed (RecalcAllResults) are
+// those a fresh opening of the file gives. A binary sample starts from the
+// result record its file holds (the file holds the change; the record in
+// memory when the file cannot be read), a text sample, whose file never takes
+// a change, from the record it has; then the extremes and indices of its
+// points (DerivePointIndices) and FinishReadSample. The test information and
+// its cut marks stay as they are in memory.
+void RederiveSample(LoadedSample& sample, const SampleReading& c);
+// The same for loaded-sample `slot` with the settings' conditions; nothing
+// for a slot that is not loaded.
+void RederiveSample(int slot);
+
 // Rebuilds the shown points of loaded-sample `slot` for the current test kind
 // and display units and takes its result points from them again, so that the
 // strengths of the yield and the break follow the formula of the kind in use

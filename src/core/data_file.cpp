@@ -14,7 +14,6 @@
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
-#include "core/result_items.h"
 #include "core/settings_record.h"
 #include "core/units.h"
 
@@ -150,46 +149,19 @@ std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::st
     return {};
 }
 
-namespace {
-
-// The values of the shown items for the sample just recorded: the items read
-// from a sample's curve take it from the recorded points, shown as a loaded
-// sample would show them.
-std::vector<ErpValue> ErpValuesOfRecordedSample(std::span<const CurvePoint> points,
-                                                  std::span<const std::int16_t> shownItems) {
-    std::vector<ErpValue> values;
-    values.reserve(shownItems.size());
-    LoadedSample sample;
-    sample.File = sDataFile();
-    sample.Format = kFormatBinary;
-    sample.Info = tDataInfo();
-    sample.Result = tResult();
-    try {
-        sample.Curve.SetStoredPoints(points);
-        RebuildDisplayCurve(sample, CurrentDisplayConditions());
-    } catch (const std::bad_alloc&) {
-        sample.Curve = SampleCurve{};
-    }
-    for (std::int16_t item : shownItems) values.push_back({GetItemValue(sample, item), GetItemFormat(item)});
-    return values;
+bool DataFileSave(std::span<const CurvePoint> points) {
+    return WriteDataFile(sDataFile(), tDataInfo(), tResult(), points);
 }
 
-}  // namespace
+ErpSaveResult SaveErpLine(std::span<const ErpValue> values) { return SaveErpLine(values, NowStamp()); }
 
-DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems) {
-    return DataFileSave(points, shownItems, NowStamp());
-}
-
-DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems,
-                            const LocalStamp& now) {
-    DataSaveResult out;
-    out.dataWritten = WriteDataFile(sDataFile(), tDataInfo(), tResult(), points);
-    out.erpWanted = tSettings().Folders.ErpOn != 0;
-    if (!out.dataWritten || !out.erpWanted) return out;
-    const std::vector<ErpValue> values = ErpValuesOfRecordedSample(points, shownItems);
+ErpSaveResult SaveErpLine(std::span<const ErpValue> values, const LocalStamp& now) {
+    ErpSaveResult out;
+    out.wanted = tSettings().Folders.ErpOn != 0;
+    if (!out.wanted) return out;
     const std::string line = BuildErpLine(tDataInfo(), sDataFile(), values);
-    out.erpFile = WriteErpFile(tSettings().Folders.Erp.clean(), now, line);
-    out.erpWritten = !out.erpFile.empty();
+    out.file = WriteErpFile(tSettings().Folders.Erp.clean(), now, line);
+    out.written = !out.file.empty();
     return out;
 }
 

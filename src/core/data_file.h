@@ -3,7 +3,7 @@
 // from offset 6000. There is no count field: n = (length - 6000) / 40, a
 // trailing partial record is not a point.
 //
-// Also the saving of a tested sample (DataFileSave with its ERP line) and the
+// Also the saving of a tested sample (DataFileSave, then SaveErpLine) and the
 // write-back of edited test information into the loaded files (DataCompSave).
 // Every writer replaces its file through a temporary file and a rename, so a
 // data file is either the old one or the complete new one.
@@ -91,22 +91,25 @@ std::string BuildErpLine(const DataInfoRecord& info, std::string_view dataFile, 
 // replaced. Returns the path written, or "" on failure.
 std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::string_view line);
 
-struct DataSaveResult {
-    bool dataWritten = false;  // the data file is complete at sDataFile()
-    bool erpWanted = false;    // the ERP export is switched on
-    bool erpWritten = false;   // the ERP line was written
-    std::string erpFile;       // where it went
+// Writes the recorded sample (tDataInfo(), tResult() and the recorded
+// `points`) to sDataFile(); false when it could not be written. The caller
+// adds the sample to the loaded set and erases the recording buffer only when
+// it was written; its ERP line follows once the sample has been analysed
+// (SaveErpLine).
+bool DataFileSave(std::span<const CurvePoint> points);
+
+struct ErpSaveResult {
+    bool wanted = false;   // the ERP export is switched on
+    bool written = false;  // the ERP line was written
+    std::string file;      // where it went
 };
 
-// Writes the recorded sample (tDataInfo(), tResult() and the recorded `points`) to
-// sDataFile() and then, when the ERP export is on, the ERP line with the shown
-// items `shownItems` (item codes in the result grid's column order), valued
-// for the sample just saved. A failed data file skips the ERP line; a failed
-// ERP line leaves the data file complete. The caller adds the sample to the
-// loaded set and erases the recording buffer only when dataWritten is true.
-DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems);
-DataSaveResult DataFileSave(std::span<const CurvePoint> points, std::span<const std::int16_t> shownItems,
-                            const LocalStamp& now);
+// When the ERP export is on, writes the ERP line of the sample just saved at
+// sDataFile() (its test date from tDataInfo()) with `values`, the shown items
+// as its row in the result grid holds them, into the ERP folder; nothing when
+// it is off.
+ErpSaveResult SaveErpLine(std::span<const ErpValue> values);
+ErpSaveResult SaveErpLine(std::span<const ErpValue> values, const LocalStamp& now);
 
 // ---- Writing edited test information into the loaded files ----
 

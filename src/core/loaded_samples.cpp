@@ -288,16 +288,32 @@ std::int32_t FillShown(SampleCurve& curve, const DisplayConverter& convert) {
     return ext.MaxIndex();
 }
 
-// Sets the indices a reader derives from the number of points.
-void SetReadIndices(LoadedSample& sample, std::int32_t n, std::int32_t maxIndex) {
-    sample.Info.CutBegin = 0;
-    sample.Info.CutEnd = n - 1;
-    ResultRecord& res = sample.Result;
+// The indices of the results that a curve of n points whose first highest
+// load is at maxIndex gives.
+void SetPointIndices(ResultRecord& res, std::int32_t n, std::int32_t maxIndex) {
     res.BreakIndex = n - 2;
     res.LastIndex = n - 1;
     res.ZeroShift = 0;
     res.ZeroIndex = 0;
     res.MaxIndex = maxIndex;
+}
+
+// Sets the indices a reader derives from the number of points.
+void SetReadIndices(LoadedSample& sample, std::int32_t n, std::int32_t maxIndex) {
+    sample.Info.CutBegin = 0;
+    sample.Info.CutEnd = n - 1;
+    SetPointIndices(sample.Result, n, maxIndex);
+}
+
+// The records of a data file's header, in display units: its test
+// information and results as the file holds them, then converted.
+void DecodeHeaderRecords(std::span<const std::uint8_t> head, DataInfoRecord& info, ResultRecord& res,
+                         const DisplayConditions& c) {
+    ByteReader r(head);
+    info.read(r);
+    ReadResultRecord(r, res);
+    ConvertInfoToDisplay(info, c.units);
+    ConvertResultToDisplay(info, res, c.units);
 }
 
 class FileHandle {
@@ -609,13 +625,7 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
     if (file.readFully(head.data(), head.size()) != static_cast<long long>(head.size())) return false;
     DataInfoRecord& info = sample.Info;
     ResultRecord& res = sample.Result;
-    {
-        ByteReader r(head);
-        info.read(r);
-        ReadResultRecord(r, res);
-    }
-    ConvertInfoToDisplay(info, c.units);
-    ConvertResultToDisplay(info, res, c.units);
+    DecodeHeaderRecords(head, info, res, c);
 
     const long long nFile = b / static_cast<long long>(kCurvePointSize);
     if (nFile < 1) {
@@ -799,6 +809,30 @@ bool ReadBinarySample(const std::string& path, LoadedSample& sample, const Displ
         return false;
     }
     return complete;
+}
+
+bool ReadBinaryResult(const std::string& path, ResultRecord& result, const DisplayConditions& c) {
+    FileHandle file(path);
+    if (!file.isOpen() || file.RegularFileSize() < static_cast<long long>(kDataHeaderSize)) return false;
+    std::array<std::uint8_t, kDataHeaderSize> head{};
+    if (file.readFully(head.data(), head.size()) != static_cast<long long>(head.size())) return false;
+    DataInfoRecord info;
+    DecodeHeaderRecords(head, info, result, c);
+    return true;
+}
+
+void DerivePointIndices(LoadedSample& sample) {
+    SampleCurve& curve = sample.Curve;
+    const auto n = std::min(curve.Shown.size(), static_cast<std::size_t>(std::max(curve.Count, 0)));
+    Extremes ext;
+    for (std::size_t first = 0; first < n; first += kChunkPoints)
+        ext.Fold(curve.Shown.data() + first, std::min(kChunkPoints, n - first), first);
+    if (n == 0) {
+        curve.Max.fill(0);
+        curve.Min.fill(0);
+    }
+    ext.StoreInto(curve);
+    SetPointIndices(sample.Result, static_cast<std::int32_t>(n), ext.MaxIndex());
 }
 
 bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c) {

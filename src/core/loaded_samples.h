@@ -340,6 +340,17 @@ SampleReadConditions CurrentReadConditions(int slot);
 // once shown), which then keeps no point. The file is only read.
 bool ReadBinarySample(const std::string& path, LoadedSample& sample, const DisplayConditions& c);
 
+// The result record of a binary sample data file as ReadBinarySample takes
+// it: in display units, converted by the file's own test information. False,
+// with `result` unchanged, for a file that cannot be read or is shorter than
+// the header. The file is only read.
+bool ReadBinaryResult(const std::string& path, ResultRecord& result, const DisplayConditions& c);
+
+// What the readers derive from a sample's points, taken again from the shown
+// points it holds now: Max and Min, the maximum at the first highest load,
+// break n - 2, last n - 1 and no zero shift. The cut marks stay.
+void DerivePointIndices(LoadedSample& sample);
+
 // Fills the sample from a comma-separated text export (test kind line, column
 // line, unit line, then one point per line): its test information starts
 // from c.textInfo and its results are empty. False when the file cannot be

@@ -494,7 +494,6 @@ bool DataFileCommands::LotFileAppend() {
 
 TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> points) {
     if (!AskSaveData()) return TestSaveOutcome::Declined;
-    const std::vector<std::int16_t> shown = host_.ShownItems();
     const bool automatic = tSettings().AutoName.On == -1;
     const std::string kept = sDataFile();
 
@@ -502,14 +501,16 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
         if (automatic) sDataFile() = kept;
         return outcome;
     };
+    // The data file; then the sample joins the loaded set, analysed and shown
+    // in the result grid, and its ERP line carries the values of its row.
     auto write = [&]() {
-        const DataSaveResult done = DataFileSave(points, shown);
-        if (!done.dataWritten) {
+        if (!DataFileSave(points)) {
             ReportWriteFailure(sDataFile());
             return false;
         }
-        if (done.erpWanted && !done.erpWritten) ReportWriteFailure(done.erpFile.empty() ? tSettings().Folders.Erp.clean()
-                                                                                          : done.erpFile);
+        if (!LoadTestedFile()) return true;
+        const ErpSaveResult erp = SaveErpLine(ResultRowValues(lot_, nSampleCount() - 1));
+        if (erp.wanted && !erp.written) ReportWriteFailure(erp.file.empty() ? tSettings().Folders.Erp.clean() : erp.file);
         return true;
     };
 
@@ -525,7 +526,6 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
             return finish(TestSaveOutcome::LotUsedUp);
         }
         if (write()) {
-            LoadTestedFile();
             host_.SaveGraphPicture();
             LotFileAppend();
             return finish(TestSaveOutcome::Saved);
@@ -533,7 +533,6 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
     } else {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
         if (write()) {
-            LoadTestedFile();
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
         }
@@ -543,7 +542,6 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
     for (;;) {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
         if (write()) {
-            LoadTestedFile();
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
         }
@@ -725,9 +723,6 @@ void DataFileCommands::SmoothAllCurves() {
         host_.ShowProgress(0);
         notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
         host_.HideProgress();
-        // The break point of a smoothed sample is read from its smoothed curve,
-        // as its yield point already is.
-        for (LoadedSample& s : LoadedSamples()) TakeResultPointsFromCurve(s, s.Format == kFormatText);
         RecalcAllResults(lot_);
         host_.RedrawGrid();
         host_.DrawAllCurves();

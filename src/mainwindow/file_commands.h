@@ -113,10 +113,12 @@ public:
     bool LotFileAppend();
     // The save at the end of a test, after the recording has been closed:
     // the save question, then the automatic name (with its lot line) or the
-    // save dialog, the data file, and the sample joining the loaded set. When
-    // the data file cannot be written the operator is told and may choose
-    // another name in the save dialog. sDataFile() names the temporary file
-    // again after an automatic save. The caller erases the recording buffer
+    // save dialog, the data file, the sample joining the loaded set and, when
+    // the ERP export is on, its ERP line with the values of its row in the
+    // result grid (none for a sample that cannot be read back, which is
+    // reported). When the data file cannot be written the operator is told
+    // and may choose another name in the save dialog. sDataFile() names the
+    // temporary file again after an automatic save. The caller erases the recording buffer
     // afterwards in every case. `points` are the recorded points.
     TestSaveOutcome SaveTestedSample(std::span<const CurvePoint> points);
     // At start-up: each sample that a program killed during a test or a save

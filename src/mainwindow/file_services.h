@@ -81,8 +81,6 @@ public:
     virtual void SetElasticLabel(std::string_view text) = 0;
     // The graph picture of a just-saved test, when that print option is on.
     virtual void SaveGraphPicture() = 0;
-    // The result items of the grid's columns, in their order (ERP line).
-    virtual std::vector<std::int16_t> ShownItems() const = 0;
 };
 
 }  // namespace qirel

@@ -73,15 +73,6 @@ double& Field(CurvePoint& p, int k) {
     }
 }
 
-// The extremes of a curve widened to take in point p.
-void TakeIntoExtremes(SampleCurve& c, const CurvePoint& p) {
-    const std::array<double, 5> v{p.Load, p.Disp, p.Strength, p.Elong, p.Time};
-    for (std::size_t q = 0; q < v.size(); ++q) {
-        c.Max[q] = std::max(c.Max[q], v[q]);
-        c.Min[q] = std::min(c.Min[q], v[q]);
-    }
-}
-
 // A text sample holds its points in the display units only; a cut copy of it
 // needs them in the units of its test information, as a data file keeps them.
 bool GiveStoredPoints(int slot, LoadedSample& s) {
@@ -237,9 +228,10 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     // memory only: its stored points, where it holds them apart, stay).
     if (s->Format != kFormatText || c.StoredInShown) c.SetPoint(static_cast<std::int32_t>(p), q, curPoint_);
     else if (i < c.Shown.size()) c.Shown[i] = curPoint_;
-    TakeIntoExtremes(c, curPoint_);
 
-    // The results follow the edited curve.
+    // The maximum, the break and every result follow the edited curve, as an
+    // opening of the file now gives them.
+    RederiveSample(selSlot_);
     RecalcAllResults(lot_);
     Redraw();
     return shown;

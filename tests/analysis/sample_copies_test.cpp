@@ -1,6 +1,9 @@
 // The smoothed copy "_f" and the cut copy "_c".
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "analysis/sample_analysis.h"
 #include "analysis/sample_copies.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
@@ -90,6 +93,50 @@ TEST_F(SampleCopiesTest, SmoothedCopyIsWrittenAndTheSlotSwitchedToIt) {
     EXPECT_EQ(aSampleFile(slot), file("x_f.dat"));
     EXPECT_EQ(Loads(PointsOf(file("x_f.dat"))), (std::vector<double>{10, 12.5, 20, 40, 50}));
     EXPECT_FALSE(std::filesystem::exists(file("x_f_f.dat")));
+}
+
+TEST_F(SampleCopiesTest, ASmoothedSampleIsWhatAnOpeningOfItsCopyGives) {
+    // A narrow spike at point 6 is the maximum of the source; smoothed with a
+    // window of 3 the maximum lies at point 8.
+    tMachineSetup().SmoothLen[0] = 3;
+    tMachineSetup().SmoothLen[1] = 2;
+    const std::vector<double> loads{0, 10, 20, 30, 40, 50, 90, 52, 54, 56, 58, 57, 40, 5};
+    std::string text = "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n";
+    for (const CurvePoint& p : Curve(loads))
+        text += std::to_string(p.Load) + "," + std::to_string(p.Disp) + "," + std::to_string(p.Time) + "\r\n";
+    WriteBytes(dir.path() / "t.csv", text);
+    struct Case {
+        const char* name;
+        std::function<int()> load;
+    };
+    const Case cases[] = {
+        {"a data file", [&] { return LoadDat("x.dat", Curve(loads)); }},
+        {"a text sample", [&] {
+             const int slot = LoadedSamples().Add(file("t.csv"));
+             EXPECT_TRUE(LoadCurveFile(file("t.csv"), slot));
+             return slot;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedSamples().Clear();
+        const int slot = c.load();
+        ASSERT_EQ(aSampleResult(slot).MaxIndex, 6);
+        ASSERT_TRUE(WriteSmoothedCopy(slot, aSampleFile(slot)));
+        AnalyzeSample(slot);
+        const LoadedSample& s = LoadedSamples()[slot];
+        EXPECT_EQ(s.Result.MaxIndex, 8);
+        EXPECT_EQ(s.Result.Load[kResultMax], s.Curve.Shown[8].Load);
+
+        LoadedSample fresh;
+        fresh.File = s.File;
+        fresh.Format = s.Format;
+        ASSERT_TRUE(ReadSampleFile(fresh.File, fresh, CurrentSampleReading(slot)));
+        AnalyzeSample(fresh, CurrentAnalysisConditions());
+        EXPECT_EQ(s.Result, fresh.Result);
+        EXPECT_EQ(s.Curve.Max, fresh.Curve.Max);
+        EXPECT_EQ(s.Curve.Min, fresh.Curve.Min);
+    }
 }
 
 TEST_F(SampleCopiesTest, CopyNames) {

@@ -5,10 +5,8 @@
 #include "core/codepage.h"
 #include "core/data_file.h"
 #include "core/history.h"
-#include "core/numfmt.h"
 #include "core/pc_time.h"
 #include "core/record_point.h"
-#include "core/result_items.h"
 #include "support/result_record_file.h"
 #include "sample_test_support.h"
 
@@ -141,9 +139,8 @@ TEST_F(RecordingTest, SavedSampleReadsBackAsRecorded) {
     rec.bRecording = false;
     ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
     sDataFile() = file("Noname_001.dat");
-    const DataSaveResult r = DataFileSave(rec.RecordedPoints(), {});
-    EXPECT_TRUE(r.dataWritten);
-    EXPECT_FALSE(r.erpWanted);
+    EXPECT_TRUE(DataFileSave(rec.RecordedPoints()));
+    EXPECT_FALSE(SaveErpLine({}).wanted);
     EXPECT_EQ(FileSize(sDataFile()), 6000u + 4 * 40);
 
     const int slot = LoadedSamples().Add(sDataFile(), kFormatBinary);
@@ -176,7 +173,7 @@ TEST_F(RecordingTest, TheSavedResultsComeFromTheSizesTheFileCarries) {
 
         ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
         sDataFile() = file("Noname_001.dat");
-        ASSERT_TRUE(DataFileSave(rec.RecordedPoints(), {}).dataWritten);
+        ASSERT_TRUE(DataFileSave(rec.RecordedPoints()));
         const ResultRecord stored = ResultRecordOfFile(sDataFile());
         DataInfoRecord info;
         ASSERT_TRUE(info.fromBytes(*ReadWholeFile(sDataFile())));
@@ -193,18 +190,13 @@ TEST_F(RecordingTest, TheSavedResultsComeFromTheSizesTheFileCarries) {
     }
 }
 
-TEST_F(RecordingTest, FailedSaveIsReportedAndKeepsThePoints) {
+TEST_F(RecordingTest, FailedSaveKeepsThePoints) {
     rec.ADsaveOpen();
     rec.bRecording = true;
     Record(rec, 3);
-    tSettings().Folders.ErpOn = -1;
-    tSettings().Folders.Erp.assign(dir.path().string());
     WriteBytes(dir.path() / "blocker", "x");
     sDataFile() = file("blocker/Noname_001.dat");
-    const DataSaveResult r = DataFileSave(rec.RecordedPoints(), {}, LocalStamp{2019, 7, 4, 10, 11, 12});
-    EXPECT_FALSE(r.dataWritten);
-    EXPECT_FALSE(r.erpWritten);  // no ERP line for a sample that was not saved
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "190704101112.csv"));
+    EXPECT_FALSE(DataFileSave(rec.RecordedPoints()));
     EXPECT_EQ(rec.RecordedPoints().size(), 3u);
 }
 
@@ -220,54 +212,42 @@ TEST(ErpLine, MatchesTheFixtureBytes) {
     EXPECT_EQ(MakeTimeStampName().size(), 12u);
 }
 
-TEST_F(RecordingTest, ErpLineCarriesTheSampleJustSaved) {
-    // An earlier sample in slot 0, with quite other values.
-    const std::string earlier = file("earlier.dat");
-    ASSERT_TRUE(WriteDataFile(earlier, InfoKgfMm(), ResultRecord{}, Curve({500, 600, 700})));
-    const int s0 = LoadedSamples().Add(earlier);
-    ASSERT_TRUE(ReadIntoSlot(earlier, s0));
-
-    rec.ADsaveOpen();
-    rec.bRecording = true;
-    Record(rec, 5);
-    rec.bRecording = false;
-    tResult().MaxIndex = 3;
-    tResult().Load[kResultMax] = 3;
-    ASSERT_TRUE(rec.ADsaveClose(dir.path(), tDataInfo(), tResult(), sDataFile()));
-
+TEST_F(RecordingTest, ErpLineCarriesTheValuesItIsGivenForTheSampleJustSaved) {
     const std::filesystem::path erp = dir.path() / "ERP";
     std::filesystem::create_directories(erp);
     tSettings().Folders.ErpOn = -1;
     tSettings().Folders.Erp.assign(erp.string());
+    tDataInfo().Value[0].assign("2019-07-04 10:11:12");
     sDataFile() = file("Noname_002.dat");
-    const std::vector<std::int16_t> items = {12, 13};  // maximum load (record), maximum displacement (curve)
+    const ErpValue values[] = {{978932.84, "#0.0"}, {3.14159, "#0.000"}};
     const LocalStamp t{2019, 7, 4, 10, 11, 12};
-    const DataSaveResult r = DataFileSave(rec.RecordedPoints(), items, t);
-    ASSERT_TRUE(r.dataWritten);
-    ASSERT_TRUE(r.erpWritten);
-    EXPECT_EQ(r.erpFile, (erp / "190704101112.csv").string());
-    const std::string expected = "2019-07-04 10:11:12,\"Noname_002\"," + FormatNumber(3, GetItemFormat(12)) + "," +
-                                 FormatNumber(rec.aLivePoints[3].Disp, GetItemFormat(13)) + "\r\n";
-    EXPECT_EQ(ReadText(r.erpFile), expected);
-    // The loaded set is as it was.
-    EXPECT_EQ(nSampleCount(), 1);
+    const ErpSaveResult r = SaveErpLine(values, t);
+    ASSERT_TRUE(r.wanted);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.file, (erp / "190704101112.csv").string());
+    const std::string expected = "2019-07-04 10:11:12,\"Noname_002\",978932.8,3.142\r\n";
+    EXPECT_EQ(ReadText(r.file), expected);
 
     // A second save within the same second keeps the first ERP file.
     sDataFile() = file("Noname_003.dat");
-    const DataSaveResult r2 = DataFileSave(rec.RecordedPoints(), items, t);
-    ASSERT_TRUE(r2.erpWritten);
-    EXPECT_EQ(r2.erpFile, (erp / "190704101112_2.csv").string());
-    EXPECT_EQ(ReadText(r.erpFile), expected);
-    EXPECT_NE(ReadText(r2.erpFile).find("\"Noname_003\""), std::string::npos);
+    const ErpSaveResult r2 = SaveErpLine(values, t);
+    ASSERT_TRUE(r2.written);
+    EXPECT_EQ(r2.file, (erp / "190704101112_2.csv").string());
+    EXPECT_EQ(ReadText(r.file), expected);
+    EXPECT_NE(ReadText(r2.file).find("\"Noname_003\""), std::string::npos);
 
-    // A missing ERP folder fails the line only; the data file is complete.
+    // A missing ERP folder fails the line.
     tSettings().Folders.Erp.assign((dir.path() / "no_such_folder").string());
-    sDataFile() = file("Noname_004.dat");
-    const DataSaveResult r3 = DataFileSave(rec.RecordedPoints(), items, t);
-    EXPECT_TRUE(r3.dataWritten);
-    EXPECT_TRUE(r3.erpWanted);
-    EXPECT_FALSE(r3.erpWritten);
-    EXPECT_EQ(FileSize(sDataFile()), 6000u + 5 * 40);
+    const ErpSaveResult r3 = SaveErpLine(values, t);
+    EXPECT_TRUE(r3.wanted);
+    EXPECT_FALSE(r3.written);
+
+    // Switched off: nothing is written.
+    tSettings().Folders.ErpOn = 0;
+    tSettings().Folders.Erp.assign(erp.string());
+    const ErpSaveResult off = SaveErpLine(values, LocalStamp{2019, 7, 4, 10, 11, 13});
+    EXPECT_FALSE(off.wanted);
+    EXPECT_FALSE(std::filesystem::exists(erp / "190704101113.csv"));
 }
 
 // The Graph Try box restarts the live time count; unticking it changes no time.

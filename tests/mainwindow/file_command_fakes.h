@@ -22,7 +22,6 @@ public:
     int busy = 0;  // hourglass depth
     int testState = 0;
     bool switchKind = false;  // SelectTestKind makes the kind current, as the window does
-    std::vector<std::int16_t> shownItems;
     std::vector<double> progress;  // what the progress bar showed
 
     int TestState() const override { return testState; }
@@ -59,7 +58,6 @@ public:
     void SetStatusMessage(std::string_view) override {}
     void SetElasticLabel(std::string_view) override {}
     void SaveGraphPicture() override { calls.push_back("SaveGraphPicture"); }
-    std::vector<std::int16_t> ShownItems() const override { return shownItems; }
 
     int Count(std::string_view call) const {
         int n = 0;

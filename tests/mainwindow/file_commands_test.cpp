@@ -352,6 +352,10 @@ TEST_F(FileCommandsTest, UsedUpLotSavesNothing) {
 TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     tSettings().AutoName.On = -1;
     tSettings().AutoName.Folder.assign((dir.path() / "gone").string());
+    const fs::path erp = dir.path() / "ERP";
+    fs::create_directories(erp);
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(erp.string());
     RecordTest(5);
     const std::string temp = sDataFile();
     // Yes to save; the automatic name cannot be written; the dialog then
@@ -365,6 +369,12 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndOffersTheDialog) {
     EXPECT_EQ(Loaded(), std::vector<std::string>{(dir.path() / "rescued.dat").string()});
     EXPECT_FALSE(fs::exists(dir.path() / "gone" / "Noname.lot"));
     EXPECT_EQ(sDataFile(), temp);
+    // One ERP line: the sample that was saved, none for the file that was not.
+    std::vector<std::string> lines;
+    for (const auto& e : fs::directory_iterator(erp)) lines.push_back(ReadBytes(e.path()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(",\"rescued\""), std::string::npos) << lines[0];
+    tSettings().Folders.ErpOn = 0;
 
     // Giving up in the dialog after a failure saves nothing.
     RecordTest(5);

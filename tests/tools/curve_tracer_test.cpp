@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/lot_results.h"
+#include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
 #include "core/sample_test_support.h"
@@ -157,6 +158,16 @@ protected:
         const Bytes b = BytesOf(path);
         EXPECT_TRUE(DecodeDataFile(b, info, result, points)) << path;
         return points;
+    }
+    // Loaded-sample `slot` as a fresh opening of its file gives it: read
+    // again and analysed.
+    static LoadedSample Reopened(int slot) {
+        LoadedSample fresh;
+        fresh.File = aSampleFile(slot);
+        fresh.Format = LoadedSamples()[slot].Format;
+        EXPECT_TRUE(ReadSampleFile(fresh.File, fresh, CurrentSampleReading(slot)));
+        AnalyzeSample(fresh, CurrentAnalysisConditions());
+        return fresh;
     }
     void StepTo(CurveTracer& t, std::int32_t point) {
         while (t.Scroll().CurPoint() < point) t.ScrollChanged(t.Scroll().Position() + 1);
@@ -321,6 +332,70 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     t.RequestCommit();
     EXPECT_EQ(t.CommitPointEdit(1, false, "2.5", window.readout[1]), "2.50");
     EXPECT_EQ(PointsOf(path)[6].Disp, 2.5);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(CurveTracerTest, AfterAPointEditTheSampleIsWhatAnOpeningOfItsFileGives) {
+    // A longer curve whose yield is found: elastic to point 40, hardening to
+    // its maximum at point 90, then a fall.
+    std::vector<CurvePoint> hardening;
+    for (int i = 0; i < 100; ++i) {
+        const double load = i <= 40 ? 5.0 * i : i <= 90 ? 200 + 2.0 * (i - 40) : 300 - 30.0 * (i - 90);
+        hardening.push_back({load, 0.1 * i, 0, 0, 0.5 * i});
+    }
+    struct Case {
+        const char* name;
+        std::vector<CurvePoint> points;
+        std::int32_t point;
+        int box;  // 0 load, 1 displacement
+        const char* typed;
+        std::int32_t maxIndex;  // where the maximum then is
+    };
+    // TenPoints: the maximum 60 at point 6, then 55 at point 7.
+    const Case cases[] = {
+        {"the maximum lowered below the next point", TenPoints(), 6, 0, "30", 7},
+        {"the maximum lowered to the next point's load: the first of the two", TenPoints(), 6, 0, "55", 6},
+        {"a point raised above the maximum", TenPoints(), 3, 0, "100", 3},
+        {"the maximum point moved along", TenPoints(), 6, 1, "0.95", 6},
+        {"the maximum of a yielding curve lowered", hardening, 90, 0, "150", 89},
+        // The yield search then finds no elastic band and keeps the window
+        // and yield the record holds: those of the file, as at an opening.
+        {"a spike far above the maximum of a yielding curve", hardening, 50, 0, "100000", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedSamples().Clear();
+        LoadDat("other.dat", Curve({0, 5, 12, 20, 26, 31, 30, 28, 20, 2}));
+        const int slot = LoadDat("a.dat", c.points);
+        CurveTracer t(window, prompts, graph, lot, dir.path());
+        t.Open();
+        t.ChooseSample(slot);
+        StepTo(t, c.point);
+        t.RequestCommit();
+        ASSERT_TRUE(t.CommitPointEdit(c.box, false, c.typed, window.readout[static_cast<std::size_t>(c.box)]));
+
+        const LoadedSample& s = LoadedSamples()[slot];
+        EXPECT_EQ(s.Result.MaxIndex, c.maxIndex);
+        EXPECT_EQ(s.Result.Load[kResultMax], GetSamplePoint(slot, c.maxIndex).Load);
+        const LoadedSample fresh = Reopened(slot);
+        EXPECT_EQ(s.Result, fresh.Result);
+        EXPECT_EQ(s.Curve.Max, fresh.Curve.Max);
+        EXPECT_EQ(s.Curve.Min, fresh.Curve.Min);
+        // The statistics of the lot over both samples follow.
+        EXPECT_EQ(lot.statistics.averages.mean[12], (aSampleResult(0).Load[kResultMax] + s.Result.Load[kResultMax]) / 2);
+    }
+
+    // A text sample, whose file never takes the edit, in memory alike.
+    LoadedSamples().Clear();
+    const int text = LoadCsv("export.csv");
+    CurveTracer t(window, prompts, graph, lot, dir.path());
+    t.Open();
+    StepTo(t, 3);
+    t.RequestCommit();
+    ASSERT_TRUE(t.CommitPointEdit(0, false, "100", window.readout[0]));
+    EXPECT_EQ(aSampleResult(text).MaxIndex, 3);
+    EXPECT_EQ(aSampleResult(text).Load[kResultMax], 100);
+    EXPECT_EQ(aSampleCurve(text).Max[0], 100);
     EXPECT_TRUE(prompts.shown.empty());
 }
 

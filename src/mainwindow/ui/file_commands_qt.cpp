@@ -164,9 +164,4 @@ void QtFileCommands::SaveGraphPicture() {
     if (hooks.saveGraphPicture) hooks.saveGraphPicture();
 }
 
-std::vector<std::int16_t> QtFileCommands::ShownItems() const {
-    const std::span<const std::int16_t> items = lot_.ShownItems();
-    return {items.begin(), items.end()};
-}
-
 }  // namespace qirel

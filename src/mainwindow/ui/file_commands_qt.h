@@ -88,7 +88,6 @@ private:
     void SetStatusMessage(std::string_view text) override;
     void SetElasticLabel(std::string_view text) override;
     void SaveGraphPicture() override;
-    std::vector<std::int16_t> ShownItems() const override;
 
     // False for a command whose part of the program is not built yet: it
     // stays disabled when samples are loaded.

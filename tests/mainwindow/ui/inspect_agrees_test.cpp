@@ -1,7 +1,8 @@
 // qirel-inspect analyze against the window: the same files opened in the
 // window and given to the tool with the window's program folder show the same
 // text for every item of the result grid, sample by sample, and the same
-// statistics.
+// statistics; also after a point edit in the curve tracer and after smoothing,
+// for the files as they were written.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -16,10 +18,15 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
+#include "core/calibration_records.h"
 #include "core/data_file.h"
+#include "core/loaded_samples.h"
+#include "core/numfmt.h"
 #include "core/settings.h"
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/when_shown.h"
+#include "tools/ui/dlg_data_search.h"
 
 namespace qirel {
 namespace {
@@ -51,6 +58,16 @@ void WriteSampleOfKind(const fs::path& path, std::int16_t kind, double top) {
     ASSERT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, points));
 }
 
+// Every result item in the grid, in item order.
+void ShowEveryItem() {
+    for (SpecTable& spec : tSettings().Spec) {
+        for (int item = 0; item < 35; ++item) {
+            spec.Show[static_cast<std::size_t>(item)] = 1;
+            spec.Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(item);
+        }
+    }
+}
+
 QJsonObject Analyze(const std::vector<fs::path>& files, const fs::path& home) {
     QStringList args{"analyze"};
     for (const fs::path& f : files) args << QString::fromStdString(f.string());
@@ -64,7 +81,44 @@ QJsonObject Analyze(const std::vector<fs::path>& files, const fs::path& home) {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-class InspectAgrees : public ProgramWindowTest {};
+class InspectAgrees : public ProgramWindowTest {
+protected:
+    // Every item of the result grid, sample by sample, and every statistic
+    // shows the text `tool` (the output of analyze) gives; the grid holds
+    // `count` samples.
+    void ExpectGridShows(const QJsonObject& tool, int count) {
+        const ResultGridModel& grid = w->ResultArea().ForTests().grdResult->Grid();
+        const auto shown = [&](int row, int col) {
+            return w->ResultArea().ForTests().grdResult->model()->data(w->ResultArea().ForTests().grdResult->IndexOf(row, col)).toString().toStdString();
+        };
+        const QJsonArray samples = tool["samples"].toArray();
+        ASSERT_EQ(samples.size(), count);
+        const LotResults& lot = *parts.lot;
+        ASSERT_EQ(lot.nShownItems, 35);
+        for (int c = 1; c <= lot.nShownItems; ++c) {
+            const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
+            SCOPED_TRACE(grid.Text(0, c));
+            for (int slot = 0; slot < count; ++slot) {
+                const QJsonObject value = samples[slot].toObject()["items"].toArray()[item].toObject();
+                EXPECT_EQ(value["text"].toString().toStdString(), shown(kGridFirstSampleRow + slot, c)) << "slot " << slot;
+            }
+            const QJsonObject stat = tool["statistics"].toObject()["items"].toArray()[item].toObject();
+            int statisticRows = 0;
+            for (int row = kGridFirstSampleRow + count; row < grid.Rows(); ++row) {
+                const std::string caption = grid.Text(row, 0);
+                if (caption == "Average" || caption == "KS Average") {
+                    EXPECT_EQ(tool["statistics"].toObject()["average"].toString().toStdString(), caption);
+                    EXPECT_EQ(stat["averageText"].toString().toStdString(), shown(row, c)) << caption;
+                    ++statisticRows;
+                } else if (caption == "Stand.Devi.") {
+                    EXPECT_EQ(stat["deviationText"].toString().toStdString(), shown(row, c)) << caption;
+                    ++statisticRows;
+                }
+            }
+            EXPECT_EQ(statisticRows, 2);
+        }
+    }
+};
 
 TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
     // Tension is current; the first file, a 3-point bending sample, switches
@@ -74,13 +128,7 @@ TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
     WriteTensionSample(files[1], 400, 1, 7);
     WriteSampleOfKind(files[2], 1, 300);
     ASSERT_EQ(tSettings().TestKind, 0);
-    // Every result item in the grid, in item order.
-    for (SpecTable& spec : tSettings().Spec) {
-        for (int item = 0; item < 35; ++item) {
-            spec.Show[static_cast<std::size_t>(item)] = 1;
-            spec.Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(item);
-        }
-    }
+    ShowEveryItem();
     ASSERT_TRUE(SaveSettings(folder.path()));
     const QJsonObject tool = Analyze(files, folder.path());
 
@@ -89,37 +137,87 @@ TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
     ASSERT_EQ(tSettings().TestKind, 3);
     EXPECT_EQ(tool["TestKind"].toInt(), 3);
 
-    const ResultGridModel& grid = w->ResultArea().ForTests().grdResult->Grid();
-    const auto shown = [&](int row, int col) {
-        return w->ResultArea().ForTests().grdResult->model()->data(w->ResultArea().ForTests().grdResult->IndexOf(row, col)).toString().toStdString();
-    };
-    const QJsonArray samples = tool["samples"].toArray();
-    ASSERT_EQ(samples.size(), 3);
-    const LotResults& lot = *parts.lot;
-    ASSERT_EQ(lot.nShownItems, 35);
-    for (int c = 1; c <= lot.nShownItems; ++c) {
-        const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
-        SCOPED_TRACE(grid.Text(0, c));
-        for (int slot = 0; slot < 3; ++slot) {
-            const QJsonObject value = samples[slot].toObject()["items"].toArray()[item].toObject();
-            EXPECT_EQ(value["text"].toString().toStdString(), shown(kGridFirstSampleRow + slot, c)) << "slot " << slot;
-        }
-        const QJsonObject stat = tool["statistics"].toObject()["items"].toArray()[item].toObject();
-        int statisticRows = 0;
-        for (int row = kGridFirstSampleRow + 3; row < grid.Rows(); ++row) {
-            const std::string caption = grid.Text(row, 0);
-            if (caption == "Average" || caption == "KS Average") {
-                EXPECT_EQ(tool["statistics"].toObject()["average"].toString().toStdString(), caption);
-                EXPECT_EQ(stat["averageText"].toString().toStdString(), shown(row, c)) << caption;
-                ++statisticRows;
-            } else if (caption == "Stand.Devi.") {
-                EXPECT_EQ(stat["deviationText"].toString().toStdString(), shown(row, c)) << caption;
-                ++statisticRows;
-            }
-        }
-        EXPECT_EQ(statisticRows, 2);
-    }
+    ExpectGridShows(tool, 3);
 }
+
+// The changes of a loaded sample's points after which the window computes
+// its results again.
+enum class PointChange { LowerTheMaximum, RaiseAPointAboveTheMaximum, Smoothing };
+
+class GridAfterAPointChange : public InspectAgrees, public ::testing::WithParamInterface<PointChange> {
+protected:
+    void AddDialogs(DialogTable& table) override { AddCurveTracer(table); }
+
+    // The load of point `index` of the first sample typed into the curve
+    // tracer's edit box, as the operator does it.
+    void EditLoad(std::int32_t index, const std::string& load) {
+        bool edited = false;
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            QApplication::setActiveWindow(d);
+            if (QTest::qWaitForWindowActive(d)) {
+                d->Tracer().ScrollChanged(index);
+                EXPECT_EQ(d->Tracer().Scroll().CurPoint(), index);
+                d->chkUpdate->click();
+                d->txtMonit[0]->setFocus();
+                QApplication::processEvents();
+                d->txtMonit[0]->setText(QString::fromStdString(load));
+                QTest::keyClick(d->txtMonit[0], Qt::Key_Return);
+                edited = true;
+            }
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+        EXPECT_TRUE(edited);
+    }
+};
+
+TEST_P(GridAfterAPointChange, ShowsWhatAnalyzeGivesForTheWrittenFiles) {
+    std::vector<fs::path> files{data / "a.dat", data / "b.dat"};
+    WriteTensionSample(files[0], 400, 1, 5);
+    WriteTensionSample(files[1], 400, 0.95, 6);
+    ShowEveryItem();
+    Open(files[0].string());
+    Open(files[1].string());
+    const std::int32_t top = aSampleResult(0).MaxIndex;
+    const double maximum = GetSamplePoint(0, top).Load;
+    ASSERT_GT(top, 100);
+
+    switch (GetParam()) {
+        case PointChange::LowerTheMaximum:
+            EditLoad(top, FormatNumber(maximum / 2, "0.0"));
+            EXPECT_NE(aSampleResult(0).MaxIndex, top);
+            EXPECT_LT(aSampleCurve(0).Max[0], maximum);
+            break;
+        case PointChange::RaiseAPointAboveTheMaximum:
+            EditLoad(top - 60, FormatNumber(maximum * 1.25, "0.0"));
+            EXPECT_EQ(aSampleResult(0).MaxIndex, top - 60);
+            break;
+        case PointChange::Smoothing:
+            tMachineSetup().SmoothLen[0] = 15;
+            tMachineSetup().SmoothLen[1] = 5;
+            w->RunCommand(Command::Smooth);
+            files = {data / "a_f.dat", data / "b_f.dat"};
+            ASSERT_EQ(aSampleFile(0), files[0].string());
+            ASSERT_EQ(aSampleFile(1), files[1].string());
+            break;
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(SaveSettings(folder.path()));
+    ExpectGridShows(Analyze(files, folder.path()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, GridAfterAPointChange,
+                         ::testing::Values(PointChange::LowerTheMaximum, PointChange::RaiseAPointAboveTheMaximum,
+                                           PointChange::Smoothing),
+                         [](const ::testing::TestParamInfo<PointChange>& info) {
+                             switch (info.param) {
+                                 case PointChange::LowerTheMaximum: return "LowerTheMaximum";
+                                 case PointChange::RaiseAPointAboveTheMaximum: return "RaiseAPointAboveTheMaximum";
+                                 case PointChange::Smoothing: return "Smoothing";
+                             }
+                             return "";
+                         });
 
 }  // namespace
 }  // namespace qirel

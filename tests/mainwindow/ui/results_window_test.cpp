@@ -212,48 +212,80 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
     EXPECT_EQ(GetResultCellText(rig.lot.grid, 1, 0), "GL");
 }
 
-TEST(ResultsWindow, TheErpLineOfASavedTestCarriesTheGridsItems) {
+TEST(ResultsWindow, TheErpLineOfASavedTestIsItsGridRowItemByItem) {
     ResultsRig rig;
-    // Two columns: the width and the test speed, in this order.
-    tSettings().Spec[0].Show.fill(0);
-    tSettings().Spec[0].Show[6] = 1;
-    tSettings().Spec[0].Order[6] = 0;
-    tSettings().Spec[0].Show[0] = 1;
-    tSettings().Spec[0].Order[0] = 1;
+    ShowEveryItem();
+    tSettings().TestKind = kTension;
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Length = 0;  // mm
+    tSettings().Units.Stress = 5;  // kgf/mm²
+    tSettings().Units.Area = 0;    // mm²
     BuildResultGrid(rig.lot);
+    ASSERT_EQ(rig.lot.nShownItems, kShownItemPlaces);
     const fs::path erp = rig.dir.path() / "ERP";
     fs::create_directories(erp);
     tSettings().Folders.ErpOn = -1;
     tSettings().Folders.Erp.assign(erp.string());
     tSettings().AutoName.On = -1;
 
+    tDataInfo() = sampletest::InfoKgfMm();
     tDataInfo().Signature.assign("VYX Config File V2.50");
     tDataInfo().Value[0].assign("2019-07-04 10:11:12");
-    tDataInfo().Width = 12.5;
     tDataInfo().Speed = 50;
+    tResult() = ResultRecord{};
+    // A tension test as the indicator reports it: elastic, yielding,
+    // hardening to the maximum and a fall to the break; the first reading is
+    // not zero.
     Recording rec;
     rec.ADsaveOpen();
     rec.bRecording = true;
-    for (int i = 0; i < 5; ++i) {
-        rec.aCurValue = {1.0 * i, 0.1 * i, 0};
-        rec.dCurTime = 0.5 * i;
+    const int n = 600;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        double load = t < 0.2 ? 1500 * t / 0.2 : 1500 + 400 * std::sin((t - 0.2) / 0.6 * 1.5707963267948966);
+        if (t > 0.85) load -= 9000 * (t - 0.85);
+        rec.aCurValue = {load - 4.7, 10.0 * t, 0};
+        rec.dCurTime = 0.05 * i;
         rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
     }
     rec.bRecording = false;
     ASSERT_TRUE(rec.ADsaveClose(rig.dir.path(), tDataInfo(), tResult(), sDataFile()));
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     ASSERT_EQ(rig.files.Commands().SaveTestedSample(rec.RecordedPoints()), TestSaveOutcome::Saved);
+    rec.ADsaveErase();
 
     std::vector<fs::path> lines;
     for (const auto& e : fs::directory_iterator(erp)) lines.push_back(e.path());
     ASSERT_EQ(lines.size(), 1u);
     const auto bytes = ReadWholeFile(lines[0]);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
-              "2019-07-04 10:11:12,\"Noname_001\"," + FormatNumber(50, GetItemFormat(6)) + "," +
-                  FormatNumber(12.5, GetItemFormat(0)) + "\r\n");
-    EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "Noname_001");
-    rec.ADsaveErase();
+    std::string line(bytes->begin(), bytes->end());
+    ASSERT_TRUE(line.ends_with("\r\n"));
+    line.resize(line.size() - 2);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = line.find(',', from);
+        fields.push_back(line.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    ASSERT_EQ(fields.size(), 2u + kShownItemPlaces);
+    EXPECT_EQ(fields[0], "2019-07-04 10:11:12");
+    EXPECT_EQ(fields[1], "\"Noname_001\"");
+
+    // Every item as the grid's row of the sample shows it.
+    ASSERT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "Noname_001");
+    for (int c = 1; c <= rig.lot.nShownItems; ++c) {
+        SCOPED_TRACE(GetResultCellText(rig.lot.grid, c, 0));
+        EXPECT_EQ(fields[static_cast<std::size_t>(c + 1)], GetResultCellText(rig.lot.grid, c, 4));
+    }
+    // The yield is the one the analysis found, not the first reading.
+    const std::int32_t yield = aSampleResult(0).YieldIndex;
+    EXPECT_GT(yield, 0);
+    EXPECT_EQ(fields[2 + 7], FormatNumber(GetSamplePoint(0, yield).Load, GetItemFormat(7)));
+    EXPECT_NE(fields[2 + 7], FormatNumber(-4.7, GetItemFormat(7)));
+    EXPECT_EQ(fields[2 + 6], FormatNumber(50, GetItemFormat(6)));
+    EXPECT_TRUE(rig.messages.shown.empty());
 }
 
 // Five tension samples of one lot: elastic to about 40 % of the test, then
