@@ -49,11 +49,14 @@ constexpr LanguageText kNoSpeedOutput{"속도 교정으로 시험속도의 출�
 constexpr LanguageText kPortLostAfter{" 통신포트 연결이 끊어졌습니다.", " Serial Port Lost."};
 constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe test was stopped."};
 constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
+constexpr LanguageText kNotConnectedAfter{" 인디케이터 연결 안 됨", " Indicator Not Connected"};
 constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
                                       "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
                                       "and a crash would lose it."};
 
 }  // namespace
+
+std::string IndicatorNotConnectedText(int language) { return ComName() + std::string(kNotConnectedAfter.In(language)); }
 
 TestRun::TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prompts, TestRunHost& host)
     : folder_(std::move(folder)), live_(live), rec_(live.recording), prompts_(prompts), host_(host) {}
@@ -72,6 +75,7 @@ bool TestRun::MayStart() {
     };
     switch (host_.Indicator()) {
         case IndicatorState::PortClosed:
+            host_.ShowStatusMessage(IndicatorNotConnectedText(language));
             return refuse(ComName() + in(kPortClosedAfter));
         case IndicatorState::Silent:
             return refuse(in(kSilentBefore) + ComName() + in(kSilentAfter));
@@ -291,6 +295,8 @@ void TestRun::TestStop() {
         rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
         host_.SaveTestedSample();
     }
+    // A recording file that could not be written is no news after the save.
+    host_.ShowStandingMessage({});
     rec_.ADsaveErase();
     host_.ShowTestRunning(false);
     host_.StartAnyWork(AnyWorkJob::AutoReturn, kAutoReturnDelayMs);
@@ -309,6 +315,7 @@ void TestRun::StartLoadCheck() {
     tSettings().DispOffset = cur[RecordedDispChannel(tSettings())];
     prev[0] = cur[0];
     cur[1] = cur[2] = 0;
+    live_.aUnfilteredValue[1] = live_.aUnfilteredValue[2] = 0;
     prev[1] = prev[2] = 0;
     rec_.dStartTime = host_.Stopwatch();
     rec_.dCurTime = 0;
@@ -321,8 +328,9 @@ void TestRun::RecordReading(double t) {
     rec_.dCurTime = t - rec_.dStartTime;
     host_.DrawLiveSegment();
     rec_.ADsaveWrite(tSettings(), tDataInfo(), tResult());
-    // The test goes on; the operator learns that a crash would now lose it.
-    if (rec_.TakeJournalFailure()) host_.ShowStatusMessage(kJournalFailed.In(tSettings().Language));
+    // The test goes on; the operator learns that a crash would now lose it,
+    // and reads it until the test ends.
+    if (rec_.TakeJournalFailure()) host_.ShowStandingMessage(kJournalFailed.In(tSettings().Language));
     TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.

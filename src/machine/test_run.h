@@ -55,6 +55,11 @@ inline constexpr std::string_view kHistoryTestKept =
 // found and no reading has come since).
 enum class IndicatorState { Answering, PortClosed, Silent };
 
+// What a jog or a Start says on the status bar while the indicator's port is
+// not open: the port's name, then "Indicator Not Connected" (Korean for
+// language 0, English for any other code), as the port's other states read.
+std::string IndicatorNotConnectedText(int language);
+
 // What the run does outside itself: the window provides every call (the
 // command queue and the motion slider are its bases).
 class TestRunHost : public CommandSink, public MotionSlider {
@@ -107,6 +112,10 @@ public:
     virtual void PressReturn() = 0;
     // A message on the window's status bar, where it interrupts nothing.
     virtual void ShowStatusMessage(std::string_view text) = 0;
+    // A message that stands on the status bar until an empty text takes it
+    // away: a message shown over it meanwhile (a limit's) gives way to it
+    // again when that one is emptied.
+    virtual void ShowStandingMessage(std::string_view text) = 0;
 };
 
 // The checks of every reading that the limits and the step sequencer bring:

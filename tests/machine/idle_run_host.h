@@ -32,6 +32,7 @@ public:
     bool AutoReturnTicked() const override { return false; }
     void PressReturn() override {}
     void ShowStatusMessage(std::string_view) override {}
+    void ShowStandingMessage(std::string_view) override {}
 };
 
 }  // namespace qirel::test

@@ -142,6 +142,8 @@ bool SerialLink::CommOpen() {
     }
     if (comIND_.isOpen()) comIND_.close();
     tComm().PortOpen = 0;
+    // No value may look live without a port, as after a lost one.
+    live_.ShowReadingsStopped();
     if (prompts_) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm().Port);
     return false;
 }
@@ -152,6 +154,8 @@ void SerialLink::CommClose() {
     if (comIND_.isOpen()) comIND_.close();
     comIND_.clearError();
 }
+
+bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
 

@@ -83,11 +83,14 @@ public:
     void CommPortScan();
 
     // Opens the indicator's port with tComm(): true when it opened, false after
-    // telling the operator. An open port is closed first.
+    // telling the operator; the live values then show that they are not live
+    // until a reading comes. An open port is closed first.
     bool CommOpen();
 
     // Closes the indicator's port when tComm() says it is open.
     void CommClose();
+    // Whether the indicator's port is open (tComm() says so and the port control is).
+    bool PortOpen() const;
 
     // Queues one command (see CommLink::SendOrder in machine/comm_link.h).
     void SendOrder(std::string_view Buffer);

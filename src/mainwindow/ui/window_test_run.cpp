@@ -30,6 +30,7 @@
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/status_bar_panel.h"
 
 namespace qirel {
 
@@ -141,6 +142,10 @@ void WindowTestRun::PressReturn() {
 
 void WindowTestRun::ShowStatusMessage(std::string_view text) {
     if (window_) window_->SetStatusPanel(2, Q(text));
+}
+
+void WindowTestRun::ShowStandingMessage(std::string_view text) {
+    if (window_) window_->StatusBar().SetStandingText(2, Q(text));
 }
 
 }  // namespace qirel

@@ -65,6 +65,7 @@ private:
     bool AutoReturnTicked() const override;
     void PressReturn() override;
     void ShowStatusMessage(std::string_view text) override;
+    void ShowStandingMessage(std::string_view text) override;
 
     QPointer<FrmMain> window_;
     QtFileCommands& files_;
