@@ -134,6 +134,9 @@ TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNo
     QTest::mouseRelease(c.cmdDown0, Qt::LeftButton);
     EXPECT_EQ(f.StatusPanel(2).toStdString(), "Com2 인디케이터 연결 안 됨");
     tSettings().Language = 1;
+    // The poll timer drops what was queued meanwhile: nothing of it reached the indicator.
+    ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
+    EXPECT_NE(sHistory().find("Not Sent: SL"), std::string::npos);
     EXPECT_EQ(w.Commands().size(), before);
     EXPECT_TRUE(NotLive(c.lblMonit[0]));
 
