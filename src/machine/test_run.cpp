@@ -49,14 +49,11 @@ constexpr LanguageText kNoSpeedOutput{"속도 교정으로 시험속도의 출�
 constexpr LanguageText kPortLostAfter{" 통신포트 연결이 끊어졌습니다.", " Serial Port Lost."};
 constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe test was stopped."};
 constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
-constexpr LanguageText kNotConnectedAfter{" 인디케이터 연결 안 됨", " Indicator Not Connected"};
 constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
                                       "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
                                       "and a crash would lose it."};
 
 }  // namespace
-
-std::string IndicatorNotConnectedText(int language) { return ComName() + std::string(kNotConnectedAfter.In(language)); }
 
 TestRun::TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prompts, TestRunHost& host)
     : folder_(std::move(folder)), live_(live), rec_(live.recording), prompts_(prompts), host_(host) {}
@@ -75,7 +72,7 @@ bool TestRun::MayStart() {
     };
     switch (host_.Indicator()) {
         case IndicatorState::PortClosed:
-            host_.ShowStatusMessage(IndicatorNotConnectedText(language));
+            host_.ShowNotConnected();
             return refuse(ComName() + in(kPortClosedAfter));
         case IndicatorState::Silent:
             return refuse(in(kSilentBefore) + ComName() + in(kSilentAfter));

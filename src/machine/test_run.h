@@ -55,17 +55,15 @@ inline constexpr std::string_view kHistoryTestKept =
 // found and no reading has come since).
 enum class IndicatorState { Answering, PortClosed, Silent };
 
-// What a jog or a Start says on the status bar while the indicator's port is
-// not open: the port's name, then "Indicator Not Connected" (Korean for
-// language 0, English for any other code), as the port's other states read.
-std::string IndicatorNotConnectedText(int language);
-
 // What the run does outside itself: the window provides every call (the
 // command queue and the motion slider are its bases).
 class TestRunHost : public CommandSink, public MotionSlider {
 public:
     // The indicator's port and readings.
     virtual IndicatorState Indicator() const = 0;
+    // A Start found the indicator's port not open: the status bar says that
+    // the indicator is not connected, until the port opens.
+    virtual void ShowNotConnected() = 0;
     // Seconds on the stopwatch.
     virtual double Stopwatch() = 0;
     // One line of the message history.

@@ -15,6 +15,7 @@ public:
     void SendOrder(std::string_view) override {}
     void ShowMotionSlider(int) override {}
     IndicatorState Indicator() const override { return IndicatorState::Answering; }
+    void ShowNotConnected() override {}
     double Stopwatch() override { return 0; }
     void History(std::string_view) override {}
     int SampleCount() const override { return 0; }

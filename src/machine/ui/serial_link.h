@@ -91,6 +91,9 @@ public:
     void CommClose();
     // Whether the indicator's port is open (tComm() says so and the port control is).
     bool PortOpen() const;
+    // A jog or a Start found the port not open: the status bar shows that
+    // the indicator is not connected, until the port opens.
+    void ShowNotConnected();
 
     // Queues one command (see CommLink::SendOrder in machine/comm_link.h).
     void SendOrder(std::string_view Buffer);
@@ -130,6 +133,7 @@ private:
     ReadingWatch watch_;
     bool started_ = false;  // the first tick has come
     bool lost_ = false;     // the device went away while the port was open
+    bool notConnectedShown_ = false;  // the status bar says the indicator is not connected
     std::string device_;    // the device of the port last opened
     QElapsedTimer lastWrite_;  // since the last command or poll went out
 };

@@ -45,15 +45,14 @@ WindowLimitsAndSteps::~WindowLimitsAndSteps() {
 bool WindowLimitsAndSteps::MayMove(int course, bool jog) {
     // Without a port the order reaches nobody (the queue drops it with its
     // history line): the operator reads why nothing moves.
-    const bool connected = !jog || link_.Link().PortOpen();
-    if (!connected) SetStatusMessage(IndicatorNotConnectedText(tSettings().Language));
+    if (jog && !link_.Link().PortOpen()) link_.Link().ShowNotConnected();
     // The crosshead is not moved blind: the silence is in the status bar.
     if (jog && link_.Link().Silent()) return false;
     // A Start makes a test, so the displacement limits count for it.
     const int check = limits_.HoldingCheck(course, !jog || run_.TestState() != 0);
     if (check < 0) return true;
     const std::string_view message = LimitMessage(check, tSettings().Language);
-    if (!message.empty() && connected) SetStatusMessage(message);
+    if (!message.empty()) SetStatusMessage(message);
     return false;
 }
 

@@ -65,6 +65,8 @@ IndicatorState WindowTestRun::Indicator() const {
     return link.Silent() ? IndicatorState::Silent : IndicatorState::Answering;
 }
 
+void WindowTestRun::ShowNotConnected() { link_.Link().ShowNotConnected(); }
+
 double WindowTestRun::Stopwatch() { return ReadStopwatch(1); }
 
 void WindowTestRun::History(std::string_view text) { WriteHistory(text); }

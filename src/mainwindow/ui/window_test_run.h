@@ -47,6 +47,7 @@ private:
     void SendOrder(std::string_view Buffer) override;
     void ShowMotionSlider(int value) override;
     IndicatorState Indicator() const override;
+    void ShowNotConnected() override;
     double Stopwatch() override;
     void History(std::string_view text) override;
     int SampleCount() const override;

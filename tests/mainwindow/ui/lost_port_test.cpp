@@ -119,20 +119,22 @@ TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNo
     EXPECT_TRUE(NotLive(c.lblMonit[1]));
     if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "port_not_open");
 
-    // A jog and a Start say why nothing moves; nothing reaches the indicator.
+    // A jog and a Start say why nothing moves, in the port's panel; nothing
+    // reaches the indicator.
+    EXPECT_TRUE(f.StatusPanel(1).isEmpty());
     const std::size_t before = w.Commands().size();
     QTest::mousePress(c.cmdUpFast, Qt::LeftButton);
     QTest::mouseRelease(c.cmdUpFast, Qt::LeftButton);
-    EXPECT_EQ(f.StatusPanel(2), "Com2 Indicator Not Connected");
-    f.SetStatusPanel(2, {});
+    EXPECT_EQ(f.StatusPanel(1), "Com2 Indicator Not Connected");
+    f.SetStatusPanel(1, {});
     QTest::mouseClick(c.cmdTestStart, Qt::LeftButton);
     EXPECT_EQ(w.Run().TestState(), kTestIdle);
-    EXPECT_EQ(f.StatusPanel(2), "Com2 Indicator Not Connected");
+    EXPECT_EQ(f.StatusPanel(1), "Com2 Indicator Not Connected");
     EXPECT_TRUE(Shown(w, "Com2 Serial Port is not open.\r\nNo test can start."));
     tSettings().Language = 0;
     QTest::mousePress(c.cmdDown0, Qt::LeftButton);
     QTest::mouseRelease(c.cmdDown0, Qt::LeftButton);
-    EXPECT_EQ(f.StatusPanel(2).toStdString(), "Com2 인디케이터 연결 안 됨");
+    EXPECT_EQ(f.StatusPanel(1).toStdString(), "Com2 인디케이터 연결 안 됨");
     tSettings().Language = 1;
     // The poll timer drops what was queued meanwhile: nothing of it reached the indicator.
     ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
@@ -141,7 +143,7 @@ TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNo
     EXPECT_TRUE(NotLive(c.lblMonit[0]));
 
     // Back to COM1: the indicator is given the stored load range first, as
-    // at start-up, and the values come live again.
+    // at start-up, the values come live again and the message goes.
     ASSERT_EQ(Count(w.Commands(), "LA"), 2);  // the start-up's
     ChoosePort(f, 1);
     EXPECT_EQ(tComm().PortOpen, -1);
@@ -150,6 +152,7 @@ TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNo
     ASSERT_GT(after.size(), before);
     EXPECT_EQ(after[before], "LA");
     EXPECT_TRUE(WaitFor([&] { return !NotLive(c.lblMonit[0]) && !NotLive(c.lblMonit[1]); }));
+    EXPECT_TRUE(f.StatusPanel(1).isEmpty());
 
     // Ok on the open port opens it again, and again the range goes out.
     ChoosePort(f, 1);
