@@ -292,7 +292,8 @@ void TestRun::TestStop() {
         rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
         host_.SaveTestedSample();
     }
-    // A recording file that could not be written is no news after the save.
+    // The test has ended: the message that its recording file could not be
+    // written goes.
     host_.ShowStandingMessage({});
     rec_.ADsaveErase();
     host_.ShowTestRunning(false);
