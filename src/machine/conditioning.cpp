@@ -163,8 +163,10 @@ bool Conditioner::TakePolled(const PolledReading& r, LiveLabels* labels) {
         const std::optional<double> sign = Sign(src_.setup->LoadSign);
         if (!sign) return false;
         const double c = LinearizeAD(kChannelLoad, *m) * *sign;
-        if (!std::isfinite(c)) return false;
+        const double u = LinearizeAD(kChannelLoad, x) * *sign;
+        if (!std::isfinite(c) || !std::isfinite(u)) return false;
         cur[0] = c;
+        Unfiltered(kChannelLoad, u);
         return true;
     };
     const auto displacement = [&]() -> bool {
@@ -178,8 +180,10 @@ bool Conditioner::TakePolled(const PolledReading& r, LiveLabels* labels) {
         const std::optional<double> sign = Sign(src_.setup->DispSign);
         if (!sign) return false;
         const double c = LinearizeAD(kChannelDisp, *m) * *sign - s.DispOffset;
-        if (!std::isfinite(c)) return false;
+        const double u = LinearizeAD(kChannelDisp, *d) * *sign - s.DispOffset;
+        if (!std::isfinite(c) || !std::isfinite(u)) return false;
         cur[1] = c;
+        Unfiltered(kChannelDisp, u);
         return true;
     };
     const auto extension = [&]() -> bool {
@@ -191,8 +195,10 @@ bool Conditioner::TakePolled(const PolledReading& r, LiveLabels* labels) {
         const std::optional<double> sign = Sign(src_.setup->ExtSign);
         if (!sign) return false;
         const double c = LinearizeAD(kChannelExt, *m) * *sign - s.DispOffset;
-        if (!std::isfinite(c)) return false;
+        const double u = LinearizeAD(kChannelExt, x) * *sign - s.DispOffset;
+        if (!std::isfinite(c) || !std::isfinite(u)) return false;
         cur[2] = c;
+        Unfiltered(kChannelExt, u);
         return true;
     };
 
@@ -244,10 +250,15 @@ bool Conditioner::TakeStreamed(const StreamedReading& r, LiveLabels* labels) {
 
     const std::optional<double> loadSign = Sign(src_.setup->LoadSign);
     if (!loadSign) return Ended();
-    const std::array<double, 3> c = {*m0 * *loadSign, *m1 * *Sign(src_.setup->DispSign) - s.DispOffset,
-                                     *m2 * *Sign(src_.setup->ExtSign)};
-    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) return Ended();
+    const double dispSign = *Sign(src_.setup->DispSign);
+    const double extSign = *Sign(src_.setup->ExtSign);
+    const std::array<double, 3> c = {*m0 * *loadSign, *m1 * dispSign - s.DispOffset, *m2 * extSign};
+    const std::array<double, 3> u = {load * *loadSign, *delayed * dispSign - s.DispOffset, ext * extSign};
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(c[static_cast<std::size_t>(i)]) || !std::isfinite(u[static_cast<std::size_t>(i)]))
+            return Ended();
     cur = c;
+    if (out_.unfiltered) *out_.unfiltered = u;
 
     for (int c = 0; c < 3; ++c)
         if (!Show(c, r.readings[static_cast<std::size_t>(c)].decimals, labels)) return Ended();

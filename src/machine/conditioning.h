@@ -10,7 +10,9 @@
 // The bracketed steps belong to polled frames only: a streamed frame gets no
 // A/D correction, and its extension no offset. `aRawValue` keeps each value
 // before the correction, sign and offset; `aCurValue` after them. The signs
-// are those of the current test kind.
+// are those of the current test kind. Each value also runs through its chain
+// without the moving average, into `aUnfilteredValue`: the limits check every
+// reading as it came, not the average catching up with it.
 //
 // Everything is read afresh at every reading (units, delay and window
 // lengths, filter switches, tables, signs, offset, decimals), so a change of
@@ -51,10 +53,13 @@ ConditionSources ProgramConditionSources();
 
 // Where the live values go: the latest readings per MeasureChannel (0 load,
 // 1 displacement, 2 extension) in display units, before the A/D correction,
-// sign and offset (`aRawValue`) and after them (`aCurValue`).
+// sign and offset (`aRawValue`) and after them (`aCurValue`); and, when
+// given, the same as `aCurValue` without the moving average
+// (`aUnfilteredValue`), stored together with `aCurValue`.
 struct LiveValueTargets {
-    std::array<double, 3>* raw;  // aRawValue
-    std::array<double, 3>* cur;  // aCurValue
+    std::array<double, 3>* raw;                   // aRawValue
+    std::array<double, 3>* cur;                   // aCurValue
+    std::array<double, 3>* unfiltered = nullptr;  // aUnfilteredValue
 };
 
 // Receives the caption of a live value label (`lblMonit`(channel)).
@@ -137,6 +142,9 @@ private:
         return false;
     }
     bool Show(int channel, int decimals, LiveLabels* labels);
+    void Unfiltered(int channel, double value) {
+        if (out_.unfiltered) (*out_.unfiltered)[static_cast<std::size_t>(channel)] = value;
+    }
     std::optional<double> Sign(const std::array<std::int16_t, kKindPlaces>& signs) const;
 
     ConditionSources src_;

@@ -11,7 +11,10 @@
 // inside is free.
 //
 // The readings are always the live load (channel 0) and the live stroke
-// displacement (channel 1) in display units, whatever channels a test records.
+// displacement (channel 1) in display units, whatever channels a test records,
+// each as it came, without the moving average that the shown and recorded
+// values go through (`aUnfilteredValue`): a limit does not wait for an
+// average to catch up.
 #pragma once
 
 #include <array>
@@ -70,7 +73,7 @@ struct LimitSources {
     const RangeOutputRecord* ranges;
     const std::array<double, 3>* values;
 };
-// tSettings(), tRangeOutput() and the live values `values` (aCurValue).
+// tSettings(), tRangeOutput() and the readings `values` (aUnfilteredValue).
 LimitSources ProgramLimitSources(const std::array<double, 3>& values);
 
 class LimitChecks {

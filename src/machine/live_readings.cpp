@@ -9,7 +9,7 @@ namespace qirel {
 LiveReadings::LiveReadings() : LiveReadings(ProgramConditionSources()) {}
 
 LiveReadings::LiveReadings(ConditionSources sources, LinkServices services)
-    : conditioner(sources, {&aRawValue, &recording.aCurValue}), link(std::move(services)) {}
+    : conditioner(sources, {&aRawValue, &recording.aCurValue, &aUnfilteredValue}), link(std::move(services)) {}
 
 void LiveReadings::ShowReadingsStopped() {
     if (labels_) labels_->ShowNotLive();

@@ -31,9 +31,13 @@ public:
     Recording recording;
     // The latest readings before the A/D correction, sign and offset.
     std::array<double, 3> aRawValue{};
+    // The latest readings as aCurValue holds them but without the moving
+    // average: what the limits check.
+    std::array<double, 3> aUnfilteredValue{};
     // The previous reading of each channel, kept by the test run; the tares clear it.
     std::array<double, 3> aPrevValue{};
-    // The chain every reading runs through (into aRawValue and aCurValue).
+    // The chain every reading runs through (into aRawValue, aCurValue and
+    // aUnfilteredValue).
     Conditioner conditioner;
     // The command queue, the reply collection and the poll.
     CommLink link;

@@ -1,5 +1,7 @@
 #include "machine/manual_motion.h"
 
+#include <cmath>
+
 #include "core/numfmt.h"
 #include "machine/conditioning.h"
 #include "machine/live_readings.h"
@@ -22,9 +24,11 @@ double JogPresetSpeed(int preset, const MachineSetupRecord& setup) {
     }
 }
 
-CustomSpeed ReadCustomSpeed(std::string_view text) {
+std::optional<CustomSpeed> ReadCustomSpeed(std::string_view text) {
+    const double v = ParseLeadingNumber(text);
+    if (v < 0) return std::nullopt;
     CustomSpeed c;
-    c.speed = ParseLeadingNumber(text);
+    c.speed = v + 0.0;  // "-0" is the speed 0
     c.text = FormatNumber(c.speed, "#0.0");
     return c;
 }
@@ -40,7 +44,7 @@ bool ManualMotion::MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse) {
     if (kind < 0 || kind >= kKindPlaces) return false;
     const int course = nCourse * r_.setup->CrossheadDir[static_cast<std::size_t>(kind)];
     if (nSpdLvl < 0 || nSpdLvl > 1) return false;
-    const double x = JogPresetSpeed(r_.setup->JogPreset[static_cast<std::size_t>(nSpdLvl)], *r_.setup);
+    const double x = std::fabs(JogPresetSpeed(r_.setup->JogPreset[static_cast<std::size_t>(nSpdLvl)], *r_.setup));
     host_.CancelPendingAutoReturn();
     const double v = x * course;
     bool sent = false;
@@ -75,12 +79,13 @@ void ManualMotion::SpeedOptionClick(int index) {
     host_.SaveCalibration();
 }
 
-std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text) {
-    const CustomSpeed c = ReadCustomSpeed(text);
-    if (index < 0 || index > 1) return c.text;
-    r_.setup->JogSpeed[static_cast<std::size_t>(index)] = c.speed;
+std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text, std::string_view oldText) {
+    const std::optional<CustomSpeed> c = ReadCustomSpeed(text);
+    if (!c) return std::string(oldText);
+    if (index < 0 || index > 1) return c->text;
+    r_.setup->JogSpeed[static_cast<std::size_t>(index)] = c->speed;
     host_.SaveCalibration();
-    return c.text;
+    return c->text;
 }
 
 void ManualMotion::LoadRangeClick(int index) {

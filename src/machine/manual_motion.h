@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,13 +47,14 @@ std::int16_t JogCourse(JogButton b);
 double JogPresetSpeed(int preset, const MachineSetupRecord& setup);
 
 // What a custom speed box shows and stores when it is left: the leading
-// number of its text (0 when it has none), and that number in "#0.0". No
-// range check: any number is stored.
+// number of its text (0 when it has none), and that number in "#0.0". A
+// speed is a magnitude (the jog button alone gives the direction): a
+// negative number is refused and gives nothing.
 struct CustomSpeed {
     double speed = 0.0;
     std::string text;
 };
-CustomSpeed ReadCustomSpeed(std::string_view text);
+std::optional<CustomSpeed> ReadCustomSpeed(std::string_view text);
 
 // What the controls need of the window, the command queue and the files.
 class ManualMotionHost : public CommandSink, public MotionSlider {
@@ -107,8 +109,10 @@ public:
     JogChecks checks;
 
     // `MotorControl`: a jog of speed group `nSpdLvl` in direction `nCourse`
-    // (1 up, -1 down, 0 stop) at the speed of the group's selected option; a
-    // speed of 0 (the stop, a custom speed of 0) sends the stop order. False,
+    // (1 up, -1 down, 0 stop) at the speed of the group's selected option,
+    // taken as a magnitude (a negative custom speed from an older file does
+    // not turn the way round); a speed of 0 (the stop, a custom speed of 0)
+    // sends the stop order. False,
     // and nothing sent, when the test kind lies outside 0..9, the group
     // outside 0..1, the speed calibration gives no count (the operator is
     // told through the checks), or the checks hold the move.
@@ -127,8 +131,10 @@ public:
     void SpeedOptionClick(int index);
     // A custom speed box (`txtMotor`(index), 0 fast, 1 slow) left with `text`:
     // its speed is stored and "Calibrat.cfg" rewritten; the text the box then
-    // shows comes back.
-    std::string CustomSpeedLeave(int index, std::string_view text);
+    // shows comes back. A negative number is refused: nothing is stored or
+    // written, and the box gets `oldText` (its text when it took the focus)
+    // back.
+    std::string CustomSpeedLeave(int index, std::string_view text, std::string_view oldText);
 
     // A load range option (`optLoad`(index)) selected: stored, its range
     // command queued, "Calibrat.cfg" rewritten, the crosshead label updated.

@@ -72,6 +72,7 @@ bool TestRun::MayStart() {
     };
     switch (host_.Indicator()) {
         case IndicatorState::PortClosed:
+            host_.ShowNotConnected();
             return refuse(ComName() + in(kPortClosedAfter));
         case IndicatorState::Silent:
             return refuse(in(kSilentBefore) + ComName() + in(kSilentAfter));
@@ -291,6 +292,9 @@ void TestRun::TestStop() {
         rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
         host_.SaveTestedSample();
     }
+    // The test has ended: the message that its recording file could not be
+    // written goes.
+    host_.ShowStandingMessage({});
     rec_.ADsaveErase();
     host_.ShowTestRunning(false);
     host_.StartAnyWork(AnyWorkJob::AutoReturn, kAutoReturnDelayMs);
@@ -309,6 +313,7 @@ void TestRun::StartLoadCheck() {
     tSettings().DispOffset = cur[RecordedDispChannel(tSettings())];
     prev[0] = cur[0];
     cur[1] = cur[2] = 0;
+    live_.aUnfilteredValue[1] = live_.aUnfilteredValue[2] = 0;
     prev[1] = prev[2] = 0;
     rec_.dStartTime = host_.Stopwatch();
     rec_.dCurTime = 0;
@@ -321,8 +326,9 @@ void TestRun::RecordReading(double t) {
     rec_.dCurTime = t - rec_.dStartTime;
     host_.DrawLiveSegment();
     rec_.ADsaveWrite(tSettings(), tDataInfo(), tResult());
-    // The test goes on; the operator learns that a crash would now lose it.
-    if (rec_.TakeJournalFailure()) host_.ShowStatusMessage(kJournalFailed.In(tSettings().Language));
+    // The test goes on; the operator learns that a crash would now lose it,
+    // and reads it until the test ends.
+    if (rec_.TakeJournalFailure()) host_.ShowStandingMessage(kJournalFailed.In(tSettings().Language));
     TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.

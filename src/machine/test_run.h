@@ -61,6 +61,9 @@ class TestRunHost : public CommandSink, public MotionSlider {
 public:
     // The indicator's port and readings.
     virtual IndicatorState Indicator() const = 0;
+    // A Start found the indicator's port not open: the status bar says that
+    // the indicator is not connected, until the port opens.
+    virtual void ShowNotConnected() = 0;
     // Seconds on the stopwatch.
     virtual double Stopwatch() = 0;
     // One line of the message history.
@@ -107,6 +110,10 @@ public:
     virtual void PressReturn() = 0;
     // A message on the window's status bar, where it interrupts nothing.
     virtual void ShowStatusMessage(std::string_view text) = 0;
+    // A message that stands on the status bar until an empty text takes it
+    // away: a message shown over it meanwhile (a limit's) gives way to it
+    // again when that one is emptied.
+    virtual void ShowStandingMessage(std::string_view text) = 0;
 };
 
 // The checks of every reading that the limits and the step sequencer bring:

@@ -46,8 +46,8 @@ struct ConditioningRig {
     MachineSetupRecord setup;
     RangeOutputRecord ranges;
     std::array<LinearisationTable, 3> tables;
-    std::array<double, 3> raw{}, cur{};
-    Conditioner c{{&settings, &setup, &ranges, &tables}, {&raw, &cur}};
+    std::array<double, 3> raw{}, cur{}, unfiltered{};
+    Conditioner c{{&settings, &setup, &ranges, &tables}, {&raw, &cur, &unfiltered}};
     RecordingLabels labels;
 };
 
@@ -386,6 +386,71 @@ TEST_F(ConditioningTest, StreamedFrameCarriesAllThreeThroughTheirChains) {
     EXPECT_DOUBLE_EQ(cur[2], 0.75);
 }
 
+// What the limits check is each reading through its channel's chain without
+// the moving average: units, delay, A/D correction, sign and offset as the
+// shown value has them. The shown value stays averaged.
+TEST(Conditioning, TheUnfilteredValuesAreTheChainsWithoutTheirAverage) {
+    struct Case {
+        const char* name;
+        std::function<void(ConditioningRig&)> setting;
+        std::vector<std::string> frames;
+        std::array<double, 3> cur, unfiltered;
+    };
+    const auto filtersOfTwo = [](ConditioningRig& r) {
+        r.setup.FilterOn.fill(-1);
+        r.setup.FilterLen.fill(2);
+    };
+    const std::array<double, 3> start{-9, -9, -9};
+    const Case cases[] = {
+        {"load, window of 4",
+         [](ConditioningRig& r) { r.setup.FilterOn[0] = -1, r.setup.FilterLen[0] = 4; },
+         {"L0 +0000080", "L0 +0000080"},
+         {4, -9, -9},
+         {8, -9, -9}},
+        {"load with the sign of compression",
+         [&](ConditioningRig& r) { filtersOfTwo(r), r.settings.TestKind = 1; },
+         {"L0 +0000080"},
+         {-4, -9, -9},
+         {-8, -9, -9}},
+        {"load in kgf",
+         [&](ConditioningRig& r) { filtersOfTwo(r), r.settings.Units.Load = 1; },
+         {"L0 +0980664"},
+         {9.8066 * 0.101972 / 2, -9, -9},
+         {9.8066 * 0.101972, -9, -9}},
+        {"load corrected",
+         [&](ConditioningRig& r) { filtersOfTwo(r), r.tables[0] = ThreePointTable(); },
+         {"L0 +0000150"},
+         {150, -9, -9},
+         {350, -9, -9}},
+        {"displacement delayed, less the offset",
+         [&](ConditioningRig& r) { filtersOfTwo(r), r.setup.DispDelay = 3, r.settings.DispOffset = 0.25; },
+         {"S0 +0000010", "S0 +0000020", "S0 +0000030"},
+         {-9, 0.25, -9},
+         {-9, 0.75, -9}},
+        {"extension less the offset",
+         [&](ConditioningRig& r) { filtersOfTwo(r), r.settings.DispOffset = 0.25; },
+         {"S1 +0000010"},
+         {-9, -9, 0.25},
+         {-9, -9, 0.75}},
+        {"streamed, the extension without offset",
+         [&](ConditioningRig& r) { filtersOfTwo(r), r.settings.DispOffset = 0.25; },
+         {"D0 +0000080 +0000040 -0000020"},
+         {4, 1.75, -1},
+         {8, 3.75, -2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ConditioningRig r;
+        k.setting(r);
+        r.cur = r.unfiltered = start;
+        for (const std::string& f : k.frames) ASSERT_TRUE(f[0] == 'D' ? r.Streamed(f) : r.Polled(f));
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            EXPECT_DOUBLE_EQ(r.cur[ch], k.cur[ch]) << ch;
+            EXPECT_DOUBLE_EQ(r.unfiltered[ch], k.unfiltered[ch]) << ch;
+        }
+    }
+}
+
 // Found by fuzzing: a value field read with an exponent ("9D306") is a
 // number, but beyond the range of a double once converted or averaged. The
 // handling of such a frame ends; the live values and labels keep what they
@@ -394,12 +459,13 @@ TEST_F(ConditioningTest, ValuesBeyondTheRangeOfADoubleEndTheFrame) {
     settings.IndUnits.Load = 4;  // kN from the indicator, N shown: times 1000
     ASSERT_TRUE(Polled("L0 +0012342"));
     ASSERT_TRUE(Streamed("D0 +0012342 +0005003 -0001251"));
-    const auto raw0 = raw, cur0 = cur;
+    const auto raw0 = raw, cur0 = cur, unfiltered0 = unfiltered;
     const std::size_t shown = labels.shown.size();
     EXPECT_FALSE(Polled("L0 9D306  0"));
     EXPECT_FALSE(Streamed("D0 9D306  0 +0005003 -0001251"));
     EXPECT_EQ(raw, raw0);
     EXPECT_EQ(cur, cur0);
+    EXPECT_EQ(unfiltered, unfiltered0);
     EXPECT_EQ(labels.shown.size(), shown);
 
     // Averaged: two values that fit, whose sum does not.

@@ -15,6 +15,7 @@ public:
     void SendOrder(std::string_view) override {}
     void ShowMotionSlider(int) override {}
     IndicatorState Indicator() const override { return IndicatorState::Answering; }
+    void ShowNotConnected() override {}
     double Stopwatch() override { return 0; }
     void History(std::string_view) override {}
     int SampleCount() const override { return 0; }
@@ -32,6 +33,7 @@ public:
     bool AutoReturnTicked() const override { return false; }
     void PressReturn() override {}
     void ShowStatusMessage(std::string_view) override {}
+    void ShowStandingMessage(std::string_view) override {}
 };
 
 }  // namespace qirel::test

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/numfmt.h"
 #include "machine/conditioning.h"
 #include "machine/manual_motion.h"
 
@@ -198,21 +199,46 @@ TEST_F(ManualMotionTest, SpeedOptionsAndCustomBoxes) {
         EXPECT_EQ(host.log, std::vector<std::string>{"save calibration"});
     }
 
+    // A speed is a magnitude: a negative number is refused as the test-speed
+    // box refuses it (the box's old text back, nothing stored or written).
     struct Box {
         int index;
         const char* text;
         double stored;
         const char* shown;
+        bool written;
     };
     const Box boxes[] = {
-        {1, "7.25", 7.25, "7.3"}, {0, "abc", 0, "0.0"}, {0, " 1 2.5mm", 12.5, "12.5"}, {1, "-3", -3, "-3.0"},
-        {0, "1e3", 1000, "1000.0"},
+        {1, "7.25", 7.25, "7.3", true},     {0, "abc", 0, "0.0", true},      {0, " 1 2.5mm", 12.5, "12.5", true},
+        {0, "1e3", 1000, "1000.0", true},   {1, "-0", 0, "0.0", true},       {1, "-3", 5, "5.0", false},
+        {0, " - 50", 100, "100.0", false},  {0, "-0.01", 100, "100.0", false},
     };
     for (const Box& b : boxes) {
+        SCOPED_TRACE(b.text);
+        setup.JogSpeed = {100, 5};
         host = {};
-        EXPECT_EQ(m.CustomSpeedLeave(b.index, b.text), b.shown);
-        EXPECT_EQ(setup.JogSpeed[static_cast<std::size_t>(b.index)], b.stored) << b.text;
-        EXPECT_EQ(host.log, std::vector<std::string>{"save calibration"});
+        const std::string old = FormatNumber(setup.JogSpeed[static_cast<std::size_t>(b.index)], "#0.0");
+        EXPECT_EQ(m.CustomSpeedLeave(b.index, b.text, old), b.shown);
+        EXPECT_EQ(setup.JogSpeed[static_cast<std::size_t>(b.index)], b.stored);
+        EXPECT_EQ(host.log, b.written ? std::vector<std::string>{"save calibration"} : std::vector<std::string>{});
+    }
+}
+
+// A negative custom speed that a file from before holds does not turn a jog
+// round: the button alone gives the direction.
+TEST_F(ManualMotionTest, ACustomSpeedIsAMagnitude) {
+    setup.JogPreset = {2, 5};
+    setup.JogSpeed = {-100, -50};
+    const std::vector<std::pair<JogButton, std::vector<std::string>>> cases = {
+        {JogButton::UpFast, {"<SH>", "<SC01000>"}},
+        {JogButton::DownFast, {"<SL>", "<SC01000>"}},
+        {JogButton::Up, {"<SH>", "<SC00500>"}},
+        {JogButton::Down, {"<SL>", "<SC00500>"}},
+    };
+    for (const auto& [button, sent] : cases) {
+        host = {};
+        m.JogPress(button);
+        EXPECT_EQ(host.sent, sent) << sent[0];
     }
 }
 

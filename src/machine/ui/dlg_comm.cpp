@@ -124,7 +124,7 @@ void dlgComm::cmdOk_Click() {
     tComm().Parity.assign(1, parity == 0 ? 'E' : parity == 1 ? 'N' : 'O');
     tComm().DataBits = static_cast<std::int16_t>(cboDataBit->currentData().toInt());
     tComm().StopBits = static_cast<std::int16_t>(cboStopBit->currentData().toInt());
-    link_.CommOpen();
+    if (link_.CommOpen() && PortOpened) PortOpened();
     SaveCommSettings(link_.Folder());
     accept();
 }

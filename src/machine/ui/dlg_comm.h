@@ -1,10 +1,13 @@
 // The serial port dialog: the indicator's port and line settings. OK asks
 // for confirmation, closes the port, takes the new settings, opens the port
-// again and writes "SetCom.cfg" (also when the port then fails to open). The
-// question goes through the dialog's prompts.
+// again (when it opens, PortOpened queues what every opening sends) and
+// writes "SetCom.cfg" (also when the port then fails to open). The question
+// goes through the dialog's prompts.
 #pragma once
 
 #include <QDialog>
+
+#include <functional>
 
 #include "core/prompts.h"
 
@@ -22,6 +25,9 @@ class dlgComm : public QDialog {
 
 public:
     dlgComm(SerialLink& link, Prompts& prompts, QWidget* parent = nullptr);
+
+    // Called when OK has opened the port (none: nothing more is sent).
+    std::function<void()> PortOpened;
 
     QComboBox* cboPort = nullptr;
     QComboBox* cboBaudRate = nullptr;

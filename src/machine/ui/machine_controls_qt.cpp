@@ -110,7 +110,8 @@ void MachineControlsQt::MotorBoxFocus(int index) {
 
 void MachineControlsQt::MotorBoxLeave(int index) {
     QLineEdit* box = w_.txtMotor[static_cast<std::size_t>(index)];
-    const std::string shown = motion_.CustomSpeedLeave(index, box->text().toStdString());
+    const std::string shown = motion_.CustomSpeedLeave(index, box->text().toStdString(),
+                                                       oldText_[static_cast<std::size_t>(index)].toStdString());
     box->setText(QString::fromStdString(shown));
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/language.h"
 #include "core/numfmt.h"
@@ -27,6 +28,7 @@ namespace {
 // The port's state on the status bar; the port's name goes before the text.
 constexpr LanguageText kPortLost{" 통신포트 연결이 끊어졌습니다", " Serial Port Lost"};
 constexpr LanguageText kNotAnswering{" 인디케이터 응답 없음", " Indicator Not Answering"};
+constexpr LanguageText kNotConnected{" 인디케이터 연결 안 됨", " Indicator Not Connected"};
 
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
@@ -137,11 +139,14 @@ bool SerialLink::CommOpen() {
             History("Port Open: " + PortName());
             if (ShowPortState) ShowPortState({});
         }
+        if (std::exchange(notConnectedShown_, false) && ShowPortState) ShowPortState({});
         WakePollTimer();
         return true;
     }
     if (comIND_.isOpen()) comIND_.close();
     tComm().PortOpen = 0;
+    // No value may look live without a port, as after a lost one.
+    live_.ShowReadingsStopped();
     if (prompts_) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm().Port);
     return false;
 }
@@ -151,6 +156,14 @@ void SerialLink::CommClose() {
     tComm().PortOpen = 0;
     if (comIND_.isOpen()) comIND_.close();
     comIND_.clearError();
+}
+
+bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
+
+void SerialLink::ShowNotConnected() {
+    const std::int16_t language = Language ? Language() : kLanguageEnglish;
+    notConnectedShown_ = true;
+    if (ShowPortState) ShowPortState("Com" + std::to_string(tComm().Port) + std::string(kNotConnected.In(language)));
 }
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }

@@ -83,11 +83,17 @@ public:
     void CommPortScan();
 
     // Opens the indicator's port with tComm(): true when it opened, false after
-    // telling the operator. An open port is closed first.
+    // telling the operator; the live values then show that they are not live
+    // until a reading comes. An open port is closed first.
     bool CommOpen();
 
     // Closes the indicator's port when tComm() says it is open.
     void CommClose();
+    // Whether the indicator's port is open (tComm() says so and the port control is).
+    bool PortOpen() const;
+    // A jog or a Start found the port not open: the status bar shows that
+    // the indicator is not connected, until the port opens.
+    void ShowNotConnected();
 
     // Queues one command (see CommLink::SendOrder in machine/comm_link.h).
     void SendOrder(std::string_view Buffer);
@@ -127,6 +133,7 @@ private:
     ReadingWatch watch_;
     bool started_ = false;  // the first tick has come
     bool lost_ = false;     // the device went away while the port was open
+    bool notConnectedShown_ = false;  // the status bar says the indicator is not connected
     std::string device_;    // the device of the port last opened
     QElapsedTimer lastWrite_;  // since the last command or poll went out
 };

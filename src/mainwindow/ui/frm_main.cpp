@@ -385,8 +385,7 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     link_->CommPortScan();
     // A crosshead that a program ended by force left moving stops first.
     if (link_->CommOpen()) link_->StopCrosshead();
-    machineControls_->Motion().SetMaxLoad();
-    if (tRangeOutput().ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
+    SetMaxRanges();
 
     // Window placement; the size change lays the window out.
     move(0, 0);
@@ -399,6 +398,11 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
 
     loaded_ = true;
     return true;
+}
+
+void FrmMain::SetMaxRanges() {
+    machineControls_->Motion().SetMaxLoad();
+    if (tRangeOutput().ExtSelect == 0) machineControls_->Motion().SetMaxDisp();
 }
 
 void FrmMain::Activate() {

@@ -116,6 +116,9 @@ public:
     void FormLanguage();
     void FormLanguage_Sub1();
     void ShowCrossheadRange();
+    // What every opening of the indicator's port queues: the range commands
+    // of the stored load range (and of the stroke range when it has one).
+    void SetMaxRanges();
     // The one-shot timer `tmrAnyWork`: starts it for a job of the test run
     // (after `ms` milliseconds), and the job it still has to do (None when
     // it is not running).

@@ -65,6 +65,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
         // The question stands over the dialog itself.
         QtPrompts prompts(&main);
         dlgComm dialog(*serial, prompts, &main);
+        // The indicator takes the stored ranges, as at start-up.
+        dialog.PortOpened = [&main] { main.SetMaxRanges(); };
         prompts.SetParent(&dialog);
         dialog.exec();
     });

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <algorithm>
+#include <utility>
 
 #include "core/ui/value_label.h"
 #include "mainwindow/accessible_names.h"
@@ -34,7 +35,14 @@ StatusBarPanel::StatusBarPanel(QWidget* parent, ControlRegistry& registry) : QOb
 }
 
 void StatusBarPanel::SetText(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 3) panels_[panel]->setText(text);
+    if (panel >= 1 && panel <= 3) panels_[panel]->setText(text.isEmpty() ? standing_[panel] : text);
+}
+
+void StatusBarPanel::SetStandingText(int panel, const QString& text) {
+    if (panel < 1 || panel > 3) return;
+    const QString was = std::exchange(standing_[panel], text);
+    if (!text.isEmpty()) panels_[panel]->setText(text);
+    else if (panels_[panel]->text() == was) panels_[panel]->setText({});
 }
 
 QString StatusBarPanel::Text(int panel) const {

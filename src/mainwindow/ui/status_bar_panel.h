@@ -22,8 +22,14 @@ class StatusBarPanel : public QObject {
 public:
     StatusBarPanel(QWidget* parent, ControlRegistry& registry);
 
-    // The text of panel 1..3 (other numbers: nothing, an empty text).
+    // The text of panel 1..3 (other numbers: nothing, an empty text). An
+    // empty text brings back the panel's standing text, when it has one.
     void SetText(int panel, const QString& text);
+    // A text that stands in panel 1..3 until it is taken away: shown now,
+    // and again whenever the panel is emptied while another text covered
+    // it. An empty text takes it away, and empties the panel when it still
+    // shows it.
+    void SetStandingText(int panel, const QString& text);
     QString Text(int panel) const;
     // Panel 3 shows the company text; it widens when the text, in `font`,
     // needs more than the panel's minimum width.
@@ -43,6 +49,7 @@ public:
 private:
     Widgets w_;
     QLabel* panels_[4] = {};
+    QString standing_[4];
     QProgressBar* progress_ = nullptr;
 };
 

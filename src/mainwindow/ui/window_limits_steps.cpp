@@ -24,7 +24,7 @@ WindowLimitsAndSteps::WindowLimitsAndSteps(FrmMain& window, CurveDisplay& curves
       curves_(curves),
       link_(link),
       run_(run),
-      limits_(ProgramLimitSources(run.Live().recording.aCurValue), *this),
+      limits_(ProgramLimitSources(run.Live().aUnfilteredValue), *this),
       steps_(run, *this) {
     run_.checks.CheckLimits = [this] { return limits_.CheckLimits(run_.TestState()); };
     run_.checks.ShowLimitAlarm = [this] { limits_.ShowLimitAlarm(); };
@@ -43,6 +43,9 @@ WindowLimitsAndSteps::~WindowLimitsAndSteps() {
 }
 
 bool WindowLimitsAndSteps::MayMove(int course, bool jog) {
+    // Without a port the order reaches nobody (the queue drops it with its
+    // history line): the operator reads why nothing moves.
+    if (jog && !link_.Link().PortOpen()) link_.Link().ShowNotConnected();
     // The crosshead is not moved blind: the silence is in the status bar.
     if (jog && link_.Link().Silent()) return false;
     // A Start makes a test, so the displacement limits count for it.

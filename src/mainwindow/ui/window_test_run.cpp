@@ -30,6 +30,7 @@
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "mainwindow/ui/serial_machine_link.h"
+#include "mainwindow/ui/status_bar_panel.h"
 
 namespace qirel {
 
@@ -63,6 +64,8 @@ IndicatorState WindowTestRun::Indicator() const {
     if (tComm().PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
     return link.Silent() ? IndicatorState::Silent : IndicatorState::Answering;
 }
+
+void WindowTestRun::ShowNotConnected() { link_.Link().ShowNotConnected(); }
 
 double WindowTestRun::Stopwatch() { return ReadStopwatch(1); }
 
@@ -141,6 +144,10 @@ void WindowTestRun::PressReturn() {
 
 void WindowTestRun::ShowStatusMessage(std::string_view text) {
     if (window_) window_->SetStatusPanel(2, Q(text));
+}
+
+void WindowTestRun::ShowStandingMessage(std::string_view text) {
+    if (window_) window_->StatusBar().SetStandingText(2, Q(text));
 }
 
 }  // namespace qirel

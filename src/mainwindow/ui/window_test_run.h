@@ -47,6 +47,7 @@ private:
     void SendOrder(std::string_view Buffer) override;
     void ShowMotionSlider(int value) override;
     IndicatorState Indicator() const override;
+    void ShowNotConnected() override;
     double Stopwatch() override;
     void History(std::string_view text) override;
     int SampleCount() const override;
@@ -65,6 +66,7 @@ private:
     bool AutoReturnTicked() const override;
     void PressReturn() override;
     void ShowStatusMessage(std::string_view text) override;
+    void ShowStandingMessage(std::string_view text) override;
 
     QPointer<FrmMain> window_;
     QtFileCommands& files_;

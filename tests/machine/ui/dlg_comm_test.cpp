@@ -170,6 +170,8 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
     tComm().Port = 1;
     tComm().Baud = 31337;  // shown as "4800 bps", and stored as shown
     dlgComm dlg(*link, questions);
+    int opened = 0;
+    dlg.PortOpened = [&] { ++opened; };
     dlg.show();
     dlg.cboPort->setCurrentIndex(1);  // COM2: nothing there
     dlg.cboParity->setCurrentIndex(0);
@@ -187,6 +189,7 @@ TEST_F(DlgCommTest, OkWritesTheSettingsEvenWhenThePortFailsToOpen) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(tComm().Port, 2);
     EXPECT_EQ(tComm().PortOpen, 0);
+    EXPECT_EQ(opened, 0);
 
     const auto file = ReadWholeFile(dir.path() / "SetCom.cfg");
     ASSERT_TRUE(file);
@@ -199,6 +202,12 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
     language = 0;
     tComm().Port = 2;
     dlgComm dlg(*link, questions);
+    // What every opening sends is queued once the port is open.
+    int opened = 0;
+    dlg.PortOpened = [&] {
+        EXPECT_TRUE(link->comIND().isOpen());
+        ++opened;
+    };
     dlg.show();
     dlg.cboPort->setCurrentIndex(0);
     dlg.cboBaudRate->setCurrentIndex(8);  // 115200
@@ -208,6 +217,7 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
     EXPECT_EQ(questions.asked[0].text, "통신 설정을 변경하시겠습니까?");
     EXPECT_EQ(tComm().PortOpen, -1);
     EXPECT_TRUE(link->comIND().isOpen());
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(link->comIND().baudRate(), 115200);
     EXPECT_EQ("/dev/" + link->comIND().portName().toStdString(), pty.Path());  // Qt leaves out "/dev/"
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "SetCom.cfg"));

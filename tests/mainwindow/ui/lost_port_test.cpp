@@ -1,20 +1,36 @@
 // The program's own parts with the simulated indicator on a pseudo-terminal:
 // when the device goes away, the main window's status bar and history say
-// the port was lost. With QIREL_SCREENSHOT_DIR set, the window is saved as
-// "port_lost.png" for looking at.
+// the port was lost; a port chosen in the port dialog that cannot be opened
+// leaves no value looking live, and a jog or Start says that the indicator is
+// not connected; every opening of the port sends the range command. With
+// QIREL_SCREENSHOT_DIR set, the window is saved as "port_lost.png" and
+// "port_not_open.png" for looking at.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/settings_record.h"
 #include "machine/comm_link.h"
 #include "machine/reading_dispatch.h"
+#include "machine/test_run.h"
+#include "machine/ui/dlg_comm.h"
+#include "machine/ui/live_labels_qt.h"
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/sim_window.h"
+#include "mainwindow/ui/test_column_panel.h"
+#include "support/screenshots.h"
+#include "support/when_shown.h"
 
 using namespace qirel;
 using test::SimProcess;
@@ -59,4 +75,86 @@ TEST(LostPort, StatusBarAndHistorySayThePortWasLost) {
         w.close();  // the exit asks, the fake answers Yes
     }
     ::unsetenv("QIREL_PORTS_MAP");
+}
+
+namespace {
+
+bool NotLive(QLabel* label) {
+    return label->text().toStdString() == QtLiveLabels::kNotLiveText && !label->isEnabled();
+}
+
+bool Shown(const test::SimWindow& w, const std::string& text) {
+    const auto& seen = w.answerer.Seen();
+    return std::any_of(seen.begin(), seen.end(), [&](const auto& b) { return b.text.toStdString() == text; });
+}
+
+// Options > Serial Port Setup: COM`port` chosen and Ok (its question answered
+// Yes, a port error box Ok).
+void ChoosePort(FrmMain& w, int port) {
+    WhenShown<dlgComm>([port](dlgComm* d) {
+        d->cboPort->setCurrentIndex(port - 1);
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    });
+    w.RunCommand(Command::Comm);
+}
+
+std::ptrdiff_t Count(const std::vector<std::string>& commands, const std::string& what) {
+    return std::count(commands.begin(), commands.end(), what);
+}
+
+}  // namespace
+
+TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNotConnected) {
+    test::SimWindow w({"--noise", "0"}, 0);  // COM1 the simulator; COM2 has no device
+    FrmMain& f = *w.window;
+    const auto& c = f.TestColumn().ForTests();
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    ASSERT_FALSE(NotLive(c.lblMonit[0]));
+
+    ChoosePort(f, 2);
+    ASSERT_EQ(tComm().Port, 2);
+    EXPECT_EQ(tComm().PortOpen, 0);
+    EXPECT_TRUE(Shown(w, "Com2 Serial Port Error     "));
+    EXPECT_TRUE(NotLive(c.lblMonit[0]));
+    EXPECT_TRUE(NotLive(c.lblMonit[1]));
+    if (!ScreenshotDir().isEmpty()) Save(&f, ScreenshotDir(), "port_not_open");
+
+    // A jog and a Start say why nothing moves, in the port's panel; nothing
+    // reaches the indicator.
+    EXPECT_TRUE(f.StatusPanel(1).isEmpty());
+    const std::size_t before = w.Commands().size();
+    QTest::mousePress(c.cmdUpFast, Qt::LeftButton);
+    QTest::mouseRelease(c.cmdUpFast, Qt::LeftButton);
+    EXPECT_EQ(f.StatusPanel(1), "Com2 Indicator Not Connected");
+    f.SetStatusPanel(1, {});
+    QTest::mouseClick(c.cmdTestStart, Qt::LeftButton);
+    EXPECT_EQ(w.Run().TestState(), kTestIdle);
+    EXPECT_EQ(f.StatusPanel(1), "Com2 Indicator Not Connected");
+    EXPECT_TRUE(Shown(w, "Com2 Serial Port is not open.\r\nNo test can start."));
+    tSettings().Language = 0;
+    QTest::mousePress(c.cmdDown0, Qt::LeftButton);
+    QTest::mouseRelease(c.cmdDown0, Qt::LeftButton);
+    EXPECT_EQ(f.StatusPanel(1).toStdString(), "Com2 인디케이터 연결 안 됨");
+    tSettings().Language = 1;
+    // The poll timer drops what was queued meanwhile: nothing of it reached the indicator.
+    ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
+    EXPECT_NE(sHistory().find("Not Sent: SL"), std::string::npos);
+    EXPECT_EQ(w.Commands().size(), before);
+    EXPECT_TRUE(NotLive(c.lblMonit[0]));
+
+    // Back to COM1: the indicator is given the stored load range first, as
+    // at start-up, the values come live again and the message goes.
+    ASSERT_EQ(Count(w.Commands(), "LA"), 2);  // the start-up's
+    ChoosePort(f, 1);
+    EXPECT_EQ(tComm().PortOpen, -1);
+    ASSERT_TRUE(WaitFor([&] { return Count(w.Commands(), "LA") == 3; }));
+    const auto after = w.Commands();
+    ASSERT_GT(after.size(), before);
+    EXPECT_EQ(after[before], "LA");
+    EXPECT_TRUE(WaitFor([&] { return !NotLive(c.lblMonit[0]) && !NotLive(c.lblMonit[1]); }));
+    EXPECT_TRUE(f.StatusPanel(1).isEmpty());
+
+    // Ok on the open port opens it again, and again the range goes out.
+    ChoosePort(f, 1);
+    EXPECT_TRUE(WaitFor([&] { return Count(w.Commands(), "LA") == 4; }));
 }

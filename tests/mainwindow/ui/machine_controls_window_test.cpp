@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/calibration_records.h"
@@ -27,6 +28,8 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/serial_machine_link.h"
 #include "mainwindow/ui/frm_main_panel.h"
+#include "mainwindow/ui/sim_window.h"
+#include "mainwindow/ui/test_column_panel.h"
 
 namespace qirel {
 namespace {
@@ -227,6 +230,54 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         if (c != "L0" && c != "S0") commands.push_back(c);
     EXPECT_EQ(commands, (std::vector<std::string>{"LA", "LA", "\\x02SH\\x03", "\\x02SC02000\\x03", "\\x02ST\\x03",
                                                   "\\x02SC00000\\x03", "LZ", "LC"}));
+}
+
+// A jog speed is a magnitude: -50 typed into the slow custom box is refused
+// as the test-speed box refuses it, and ▲ at that option still goes up at
+// the speed stored before.
+TEST(MachineControlsWindow, ANegativeJogSpeedIsRefusedAndUpStillGoesUp) {
+    test::SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    const auto& c = f.TestColumn().ForTests();
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    const std::size_t before = w.Commands().size();
+
+    QLineEdit* box = c.txtMotor[1];
+    ASSERT_EQ(box->text(), "5.0");
+    box->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return box->hasFocus(); }));
+    box->selectAll();
+    QTest::keyClicks(box, "-50");
+    // Choosing "at the set speed" takes the focus from the box.
+    c.optSpeedUnit[5]->setFocus();
+    c.optSpeedUnit[5]->setChecked(true);
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), "5.0");
+    EXPECT_EQ(tMachineSetup().JogSpeed[1], 5);
+
+    QTest::mousePress(c.cmdUp0, Qt::LeftButton);
+    QTest::mouseRelease(c.cmdUp0, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto all = w.Commands();
+        return std::count(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), "\\x02SC00000\\x03") >= 1;
+    }));
+    std::vector<std::string> orders;
+    const auto all = w.Commands();
+    for (auto it = all.begin() + static_cast<std::ptrdiff_t>(before); it != all.end(); ++it)
+        if (*it != "L0" && *it != "S0") orders.push_back(*it);
+    EXPECT_EQ(orders, (std::vector<std::string>{"\\x02SH\\x03", "\\x02SC00050\\x03", "\\x02ST\\x03",
+                                                "\\x02SC00000\\x03"}));
+
+    // The file keeps the speed it had.
+    MachineSetupRecord setup;
+    RangeOutputRecord ranges;
+    std::array<LinearisationTable, 3> tables;
+    TestControlRecord control;
+    const auto bytes = ReadWholeFile(w.dir.path() / kCalibrationFileName);
+    ASSERT_TRUE(bytes.has_value());
+    ParseCalibrationFile(*bytes, setup, ranges, tables, control);
+    EXPECT_EQ(setup.JogSpeed[1], 5);
+    EXPECT_EQ(setup.JogPreset[1], 5);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +149,63 @@ TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {
     EXPECT_TRUE(Received(w, again, kUp));
     QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_TRUE(Received(w, again, kStop));
+}
+
+// A limit does not wait for the load's moving average: a fast jog into the
+// load limit, with the default window of 30 readings on, stops on the fourth
+// reading counted from the first load reply at or beyond the limit (a
+// displacement reading between two load readings counts the load again),
+// while the load shown is still the average, below the limit.
+TEST(MachineStopsWindow, AFastJogIntoALoadLimitStopsOnTheReadingsNotOnTheirAverage) {
+    constexpr double kLimit = 300;
+    SimWindow w({"--noise", "0", "--slack", "0.2"}, 0, [] {
+        LimitSetup& l = tSettings().Limit[0];
+        l.Enable[kLoadMaxCheck] = 1;
+        l.LoadMax[0] = kLimit;
+    });
+    FrmMain& f = *w.window;
+    tMachineSetup().FilterOn[0] = -1;
+    ASSERT_EQ(tMachineSetup().FilterLen[0], 30);
+    // The load shown when the limit tripped.
+    TestRun& run = w.Run();
+    const auto check = run.checks.CheckLimits;
+    std::optional<double> shownAtTrip;
+    run.checks.CheckLimits = [&, check] {
+        const std::int16_t trip = check();
+        if (trip != 0 && !shownAtTrip) shownAtTrip = w.Live().recording.aCurValue[0];
+        return trip;
+    };
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    const std::size_t base = w.Commands().size();
+
+    // ▲▲ at 200 mm/min, held until the limit stops it.
+    QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, base, kStop));
+    QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(shownAtTrip.has_value());
+    EXPECT_LT(*shownAtTrip, kLimit);
+
+    // The replies the simulator sent between the jog's move and its stop.
+    const auto log = SimLog(w);
+    const auto up = std::find_if(log.begin(), log.end(), [](const SimLine& l) { return l.kind == "CMD" && l.text == kUp; });
+    ASSERT_NE(up, log.end());
+    const auto stop = std::find_if(up, log.end(), [](const SimLine& l) { return l.kind == "CMD" && l.text == kStop; });
+    ASSERT_NE(stop, log.end());
+    int sinceBeyond = -1;  // replies from the first load at or beyond the limit on
+    std::vector<double> loads;
+    for (auto it = up; it != stop; ++it) {
+        if (it->kind != "REPLY") continue;
+        if (it->text.rfind("L0 ", 0) == 0) {
+            const auto v = test::FrameValue(it->text, 3);
+            ASSERT_TRUE(v.has_value()) << it->text;
+            loads.push_back(*v);
+            if (*v >= kLimit && sinceBeyond < 0) sinceBeyond = 0;
+        }
+        if (sinceBeyond >= 0) ++sinceBeyond;
+    }
+    EXPECT_EQ(sinceBeyond, kLimitTripCount);
+    // The load rose all the way: no reading back inside put the count back.
+    EXPECT_TRUE(std::is_sorted(loads.begin(), loads.end()));
 }
 
 TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowMove) {

@@ -1,7 +1,8 @@
 // Tests run from the program's window against the simulated indicator on a
 // pseudo-terminal: a tension specimen to its break (live curve, data file,
-// lot line, loaded sample, automatic return), a compression specimen, and
-// the simulator killed in the middle of a test. With QIREL_SCREENSHOT_DIR set
+// lot line, loaded sample, automatic return), a compression specimen, the
+// simulator killed in the middle of a test, and a recording file that can no
+// longer be written. With QIREL_SCREENSHOT_DIR set
 // the window is pictured during and after the tension test.
 #include <gtest/gtest.h>
 
@@ -27,11 +28,14 @@
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/conditioning.h"
+#include "machine/limit_checks.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
 #include "machine/ui/modal_answerer.h"
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/status_bar_panel.h"
+#include "mainwindow/ui/window_limits_steps.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
@@ -274,6 +278,48 @@ TEST(TestRunWindow, ARecordingFileThatCannotBeWrittenIsToldAndTheTestGoesOn) {
     ASSERT_EQ(w.answerer.Seen().size(), 1u);  // the save question, and nothing before it
     EXPECT_TRUE(w.answerer.Seen()[0].text.startsWith("Do you want to SAVE this data?"))
         << w.answerer.Seen()[0].text.toStdString();
+}
+
+// The recording file's message stands while the test records on without the
+// file: the limits emptying the status bar (a count stepping down to 2) do
+// not take it away; the end of the test does, once the sample is saved.
+TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
+    SimWindow w({"--noise", "0", "--hold-at", "1"}, 0);
+    ASSERT_TRUE(w.Start());
+    const Recording& rec = w.Live().recording;
+    ASSERT_TRUE(WaitFor([&] { return rec.nLiveCount > 10; }));
+    const QString message =
+        "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only and a crash would lose it.";
+    {
+        FileSizeLimit full(static_cast<rlim_t>(fs::file_size(w.dir.path() / "ANALOG.$$$")));
+        ASSERT_TRUE(WaitFor([&] { return w.window->StatusBar().Text(2) == message; }));
+    }
+
+    // A load maximum below the load held, on for three readings (no trip)
+    // and then off again: its count climbs to 3 and comes back down.
+    const LimitChecks& limits = w.parts.limits->Limits();
+    TestRun& run = w.Run();
+    const auto check = run.checks.CheckLimits;
+    int beyond = 3;
+    bool downTo2 = false;
+    run.checks.CheckLimits = [&, check] {
+        LimitSetup& l = tSettings().Limit[0];
+        l.LoadMax[0] = 0;
+        l.Enable[kLoadMaxCheck] = beyond-- > 0 ? 1 : 0;
+        const std::int32_t was = limits.Counts()[kLoadMaxCheck];
+        const std::int16_t trip = check();
+        downTo2 = downTo2 || (was == 3 && limits.Counts()[kLoadMaxCheck] == 2);
+        return trip;
+    };
+    ASSERT_TRUE(WaitFor([&] { return downTo2 && limits.Counts()[kLoadMaxCheck] == 0; }));
+    run.checks.CheckLimits = check;
+    EXPECT_EQ(w.window->StatusBar().Text(2), message);
+    EXPECT_EQ(run.TestState(), kTestRunning);
+
+    QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
+    ASSERT_GE(w.WaitForTheEnd(), 0);
+    EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.dat"));
+    EXPECT_EQ(w.window->StatusBar().Text(2), "");
 }
 
 }  // namespace
