@@ -52,6 +52,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::SimProcess;
+
+// Built with AddressSanitizer, whose handler takes a crash signal after the
+// program's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 using test::WaitFor;
 
 constexpr const char* kChildFolderVariable = "QIREL_CHILD_PROGRAM_FOLDER";
@@ -762,8 +776,14 @@ TEST_F(KilledProgram, ACrashOrAnExitPastTheShutdownStopsAHeldJog) {
         ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
         if (c.signal) ASSERT_TRUE(child.End(c.signal));
         else ASSERT_TRUE(child.Process().waitForFinished(30000));
-        EXPECT_EQ(child.Process().exitStatus(), c.status);
-        EXPECT_EQ(child.Process().exitCode(), c.code);
+        if (kSanitized) {
+            // The sanitizer reports the crash (and what the exit leaves) and
+            // ends the program with its own status.
+            EXPECT_NE(child.Process().exitCode(), 0);
+        } else {
+            EXPECT_EQ(child.Process().exitStatus(), c.status);
+            EXPECT_EQ(child.Process().exitCode(), c.code);
+        }
         EXPECT_FALSE(child.Told("ENDED"));
         WaitFor([&] {
             const auto m = sim->Lines("MOTION");
