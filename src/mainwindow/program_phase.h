@@ -54,11 +54,11 @@ public:
     // The lock is held (from the start-up on until the end is done).
     bool HoldsLock() const;
     // The records were read: the end writes them back.
-    bool HasReadRecords() const { return start_ >= StartPhase::RecordsRead && start_ != StartPhase::Refused; }
+    bool HasReadRecords() const { return start_ >= StartPhase::RecordsRead; }
     // The start-up ran to its end (also once the end has begun).
     bool Loaded() const { return start_ == StartPhase::Running; }
     // Running, the end not begun: what closing the window asks first.
-    bool Running() const { return Loaded() && !Ending() && !Ended(); }
+    bool Running() const { return Loaded() && !begun_; }
     bool Ending() const { return begun_ && next_ != EndStep::Done; }
     bool Ended() const { return begun_ && next_ == EndStep::Done; }
 
