@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/fileio.h"
 #include "core/records.h"
+#include "machine/ui/last_stop.h"
 #include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_folder.h"
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
     qirel::ApplyProgramLook(app);
+    // A write past a file-size limit fails and is told; a crash or an exit
+    // that skips the window's end still stops a crosshead that may move.
+    qirel::IgnoreFileSizeSignal();
+    qirel::InstallLastStop();
 
     // The records of the run: made once here, in use until the program ends.
     auto records = std::make_unique<qirel::Records>();

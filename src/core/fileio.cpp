@@ -437,6 +437,8 @@ std::string FolderCreateError(const fs::path& folder) {
     return std::generic_category().message(error);
 }
 
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 namespace {
 
 // The process id in a temporary name, or 0 when the name is not one.

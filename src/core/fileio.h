@@ -128,6 +128,11 @@ FailedWrite FailedWriteOf(std::string_view file, int error);
 // file can be made, or when the folder's file system cannot tell this way.
 std::string FolderCreateError(const fs::path& folder);
 
+// A write past the process's file-size limit fails with EFBIG ("File too
+// large"), told as any failed write, instead of ending the program by
+// SIGXFSZ. The program sets this once at its start.
+void IgnoreFileSizeSignal();
+
 // Removes the temporary files that writes of this program left in `folder`
 // when they were killed before finishing (only those of processes no longer
 // running; nothing else is touched). Returns how many were removed.

@@ -5,19 +5,17 @@
 
 #include "core/history.h"
 #include "core/pc_time.h"
+#include "machine/indicator_commands.h"
 
 namespace qirel {
 
 namespace {
 
-constexpr char kStx = '\x02';
-constexpr char kEtx = '\x03';
-
 // The command as readable text for a history line: framing characters left out.
 std::string Readable(std::string_view command) {
     std::string s;
     for (char c : command)
-        if (c != kStx && c != kEtx) s.push_back(c);
+        if (c != kCommandStx && c != kCommandEtx) s.push_back(c);
     return s;
 }
 
@@ -56,19 +54,6 @@ void CommLink::ResetLinkState() {
     tCommBuf.RecvText.clear();
     tCommBuf.Collecting = 0;
     tCommBuf.RecvCount = 0;
-}
-
-bool IsStopOrder(std::string_view command) {
-    if (command.size() < 4 || command.front() != kStx || command.back() != kEtx) return false;
-    std::string_view body = command.substr(1, command.size() - 2);
-    if (body == "ST") return true;
-    // The zero speed that follows every stop: "SC" and zeros only.
-    if (body.size() > 2 && body.substr(0, 2) == "SC") {
-        for (char c : body.substr(2))
-            if (c != '0') return false;
-        return true;
-    }
-    return false;
 }
 
 std::string CommandHistoryText(std::string_view command) {
@@ -120,28 +105,24 @@ bool CommLink::TakeQueuedCommand(std::string& command) {
 
 void CommLink::PollTick(CommandPort& port) {
     std::string command;
-    if (!TakeQueuedCommand(command)) {
-        // Nothing waiting (the indexes are back at 0): a poll, when one is due.
-        if (bStreaming) return;
-        const double t = Now();
-        if (!bReplyReceived && t - dLastPollTime < kPollFallbackSeconds) return;
-        dLastPollTime = t;
-        bReplyReceived = false;
-        const std::int16_t commType = CommType();
-        if (commType == kIndicatorStreams) {
-            bStreaming = true;
-            return;
-        }
-        command = nPollChannel == 0 ? "L0" : "S0";
-        nPollChannel = static_cast<std::int16_t>((nPollChannel + 1) % 2);
-    } else {
-        // A command's history line tells whether it left the program.
-        const bool sent = port.IsOpen() && port.Write(command);
-        if (sent) NoteSent(command);
-        History(sent ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
+    if (TakeQueuedCommand(command)) {
+        SendWithHistory(port, command);
         return;
     }
-    if (port.IsOpen()) port.Write(command);
+    // Nothing waiting (the indexes are back at 0): a poll, when one is due.
+    if (bStreaming) return;
+    const double t = Now();
+    if (!bReplyReceived && t - dLastPollTime < kPollFallbackSeconds) return;
+    dLastPollTime = t;
+    bReplyReceived = false;
+    if (CommType() == kIndicatorStreams) {
+        bStreaming = true;
+        return;
+    }
+    const std::string_view poll = nPollChannel == 0 ? "L0" : "S0";
+    nPollChannel = static_cast<std::int16_t>((nPollChannel + 1) % 2);
+    // Polls leave no history line.
+    if (port.IsOpen()) port.Write(poll);
 }
 
 double CommLink::PollTickIdleSeconds() {
@@ -161,24 +142,28 @@ void CommLink::ResumePolling() {
 
 void CommLink::DrainCommandQueue(CommandPort& port) {
     std::string command;
-    while (TakeQueuedCommand(command))
-        if (port.IsOpen() && port.Write(command)) NoteSent(command);
+    while (TakeQueuedCommand(command)) Send(port, command);
 }
 
 void CommLink::StopAtExit(CommandPort& port, std::span<const std::string> stop) {
     if (!bCrossheadMayMove) return;
-    for (const std::string& command : stop) {
-        const bool sent = port.IsOpen() && port.Write(command);
-        if (sent) NoteSent(command);
-        History(sent ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
-    }
+    for (const std::string& command : stop) SendWithHistory(port, command);
 }
 
-void CommLink::NoteSent(std::string_view command) {
-    if (command.size() != 4 || command.front() != kStx || command.back() != kEtx) return;
-    const std::string_view body = command.substr(1, 2);
-    if (body == "SH" || body == "SL" || body == "SU") bCrossheadMayMove = true;
-    else if (body == "ST") bCrossheadMayMove = false;
+bool CommLink::Send(CommandPort& port, std::string_view command) {
+    if (!port.IsOpen() || !port.Write(command)) return false;
+    // What the indicator took says whether the crosshead may be moving now.
+    switch (EffectOnCrosshead(command)) {
+        case CrossheadEffect::MayMove: bCrossheadMayMove = true; break;
+        case CrossheadEffect::Stops: bCrossheadMayMove = false; break;
+        case CrossheadEffect::None: break;
+    }
+    return true;
+}
+
+void CommLink::SendWithHistory(CommandPort& port, std::string_view command) {
+    // A command's history line tells whether it left the program.
+    History(Send(port, command) ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
 }
 
 }  // namespace qirel

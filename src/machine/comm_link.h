@@ -42,9 +42,6 @@ public:
     virtual bool Write(std::string_view bytes) = 0;
 };
 
-// A stop order, or the zero speed that goes with it: these survive a full queue.
-bool IsStopOrder(std::string_view command);
-
 // The text a sent command leaves in the message history: the command less its
 // first and last character (for a framed command the text between the framing
 // characters; for a bare two-letter command an empty line).
@@ -117,8 +114,12 @@ public:
 
 private:
     void History(std::string_view line) const;
-    // What a command the indicator took says of the crosshead's motion.
-    void NoteSent(std::string_view command);
+    // Writes a command taken off the queue (or the exit's stop) to the port
+    // and leaves its history line: the command's text when it went out,
+    // "Not Sent: " and the text when it did not.
+    void SendWithHistory(CommandPort& port, std::string_view command);
+    // Writes a command without a history line; false when it did not go out.
+    bool Send(CommandPort& port, std::string_view command);
     double Now() const;
     std::int16_t CommType() const;
 };

@@ -20,6 +20,25 @@ std::string RangeCommand(char letter, int range) {
 
 }  // namespace
 
+std::optional<std::string_view> FramedText(std::string_view command) {
+    if (command.size() < 2 || command.front() != kCommandStx || command.back() != kCommandEtx) return std::nullopt;
+    return command.substr(1, command.size() - 2);
+}
+
+bool IsStopOrder(std::string_view command) {
+    const auto text = FramedText(command);
+    if (!text) return false;
+    if (*text == "ST") return true;
+    // The zero speed that follows every stop: "SC" and zeros only.
+    return text->size() > 2 && text->starts_with("SC") && text->find_first_not_of('0', 2) == std::string_view::npos;
+}
+
+CrossheadEffect EffectOnCrosshead(std::string_view command) {
+    if (command == kCmdUp || command == kCmdDown || command == kCmdReturn) return CrossheadEffect::MayMove;
+    if (command == kCmdStop) return CrossheadEffect::Stops;
+    return CrossheadEffect::None;
+}
+
 void QueueCommandSink::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
 CommandSources ProgramCommandSources() { return {&tSettings(), &tMachineSetup(), &tRangeOutput()}; }

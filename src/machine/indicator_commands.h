@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,20 @@ inline constexpr std::string_view kCmdStop = "\x02ST\x03";
 inline constexpr std::string_view kCmdReturn = "\x02SU\x03";
 inline constexpr std::string_view kCmdLoadTare = "LZ";
 inline constexpr std::string_view kCmdDispTare = "SZ";
+
+// The letters and digits of a framed command (what lies between STX and
+// ETX); none for a bare command or anything that is not a whole frame.
+std::optional<std::string_view> FramedText(std::string_view command);
+
+// A stop order ("ST"), or the zero speed that goes with it ("SC" and zeros
+// only): these survive a full queue.
+bool IsStopOrder(std::string_view command);
+
+// What a command the indicator took says of the crosshead: a motion order
+// ("SH", "SL") or the return ("SU") may leave it moving, the stop ("ST")
+// stops it, and every other command leaves it as it was.
+enum class CrossheadEffect { None, MayMove, Stops };
+CrossheadEffect EffectOnCrosshead(std::string_view command);
 
 // Where commands go: the program's command queue (SendOrder), or a test's list.
 class CommandSink {

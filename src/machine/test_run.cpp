@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
@@ -248,13 +249,18 @@ void TestRun::ShowIndicatorLoss() {
     prompts_.Show(text, *title, PromptIcon::Critical);
 }
 
-void TestRun::EndForExit() {
+void TestRun::StopForExit() {
     if (nTestState == kTestIdle) return;
     cmdTestStop_Click();
     // The program ends before the end of the test would come.
     host_.StopAnyWork();
     rec_.bRecording = false;
     bStepArmed = false;
+    stoppedForExit_ = true;
+}
+
+void TestRun::KeepForExit() {
+    if (!std::exchange(stoppedForExit_, false)) return;
     rec_.ADsaveKeepJournal(tDataInfo(), tResult());
     host_.History(kHistoryTestKept);
 }

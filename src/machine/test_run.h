@@ -178,9 +178,12 @@ public:
     // goes to the crosshead only then.
     bool MovingAtTestSpeed() const;
     // The program ends without questions while a test runs: the crosshead is
-    // stopped as Stop stops it, no end of the test follows, and the points
-    // recorded so far stay in the recording file for the next start.
-    void EndForExit();
+    // stopped as Stop stops it (the stop queued), the recording ends and no
+    // end of the test follows. Then, once the stop has gone out,
+    // KeepForExit: the points recorded so far stay in the recording file for
+    // the next start (nothing when no test was stopped for the end).
+    void StopForExit();
+    void KeepForExit();
 
     // The readings the run takes and records.
     LiveReadings& Live() { return live_; }
@@ -219,6 +222,7 @@ private:
     std::int16_t nStepState = 0;
     bool testMotion_ = false;  // the test's own motion at the test speed is in force
     bool jogMoving_ = false;   // a jog's motion is in force
+    bool stoppedForExit_ = false;  // StopForExit stopped the test; KeepForExit keeps it
     IndicatorLoss loss_ = IndicatorLoss::None;  // what ended the running test, told at its end
 };
 

@@ -42,8 +42,10 @@ public:
     virtual void SendOrder(std::string_view Buffer) = 0;
     // Where the live values are shown from now on (none: nowhere).
     virtual void AttachLiveLabels(LiveLabels* labels) = 0;
-    // At exit: sends every queued command back to back while the port is
-    // open, drops them when it is closed; no history lines.
+    // The first step of every end: sends every queued command back to back
+    // while the port is open (no history lines), drops them when it is
+    // closed; then the stop of a crosshead that may still move. The port
+    // stays open.
     virtual void FlushQueue() = 0;
     // Starts the poll timer `tmrGetValue` at the window's first activation:
     // its first tick after `firstIntervalMs`, then every 1 ms.
@@ -59,8 +61,11 @@ public:
     // is open, a crosshead that a program ended by force left moving stops.
     virtual void StopCrosshead() = 0;
     // The program ends without questions: a running test is stopped as Stop
-    // stops it, and its points stay in the recording file for the next start.
-    virtual void EndTestForExit() = 0;
+    // stops it (its stop queued, to go out with FlushQueue); then, after
+    // the flush, KeepTestForExit keeps its points in the recording file for
+    // the next start.
+    virtual void StopTestForExit() = 0;
+    virtual void KeepTestForExit() = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -161,7 +166,8 @@ public:
     std::int16_t TestState() const override { return 0; }
     bool MovingAtTestSpeed() const override { return false; }
     void StopCrosshead() override {}
-    void EndTestForExit() override {}
+    void StopTestForExit() override {}
+    void KeepTestForExit() override {}
 };
 
 class NullCurveDisplay : public CurveDisplay {

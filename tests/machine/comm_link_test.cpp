@@ -8,6 +8,7 @@
 
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
+#include "machine/indicator_commands.h"
 #include "machine/reading_dispatch.h"
 #include "machine/framing.h"
 
@@ -226,13 +227,7 @@ TEST_F(CommLinkTest, FullQueueNeverDropsAStopOrder) {
     EXPECT_EQ(stops, 1000);
 }
 
-TEST(CommandText, StopOrdersAndHistoryText) {
-    EXPECT_TRUE(IsStopOrder("\x02ST\x03"));
-    EXPECT_TRUE(IsStopOrder("\x02SC00000\x03"));
-    EXPECT_FALSE(IsStopOrder("\x02SC00100\x03"));
-    EXPECT_FALSE(IsStopOrder("ST"));
-    EXPECT_FALSE(IsStopOrder("\x02SH\x03"));
-    EXPECT_FALSE(IsStopOrder("SC"));  // bare: the displacement range command
+TEST(CommandText, HistoryText) {
     EXPECT_EQ(CommandHistoryText("\x02SC00100\x03"), "SC00100");
     EXPECT_EQ(CommandHistoryText("LA"), "");
     EXPECT_EQ(CommandHistoryText(""), "");

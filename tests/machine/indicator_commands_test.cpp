@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,44 @@ TEST(IndicatorCommands, SpeedCountDigits) {
     EXPECT_EQ(SpeedCommand(99999), "\x02SC99999\x03");
     EXPECT_EQ(SpeedCommand(123456), "\x02SC123456\x03");
     EXPECT_EQ(SpeedCommand(INT64_MIN), "\x02SC9223372036854775808\x03");
+}
+
+// What the link reads from a command: its framed text, whether it belongs
+// to a stop order (kept by a full queue), and what it does to the crosshead.
+TEST(IndicatorCommands, WhatACommandSays) {
+    using E = CrossheadEffect;
+    struct Case {
+        std::string command;
+        std::optional<std::string> framed;
+        bool stop;
+        E effect;
+    };
+    const std::string stx = "\x02", etx = "\x03";
+    const Case cases[] = {
+        {stx + "SH" + etx, "SH", false, E::MayMove},
+        {stx + "SL" + etx, "SL", false, E::MayMove},
+        {stx + "SU" + etx, "SU", false, E::MayMove},
+        {stx + "ST" + etx, "ST", true, E::Stops},
+        {stx + "SC00000" + etx, "SC00000", true, E::None},
+        {stx + "SC000000" + etx, "SC000000", true, E::None},  // a longer zero count is a zero speed too
+        {stx + "SC00100" + etx, "SC00100", false, E::None},
+        {stx + "SC" + etx, "SC", false, E::None},
+        {stx + etx, "", false, E::None},
+        {"ST", std::nullopt, false, E::None},  // bare: no order of the motion
+        {"SC", std::nullopt, false, E::None},  // bare: the displacement range command
+        {"LA", std::nullopt, false, E::None},
+        {stx + "SH", std::nullopt, false, E::None},
+        {"SH" + etx, std::nullopt, false, E::None},
+        {stx + "SHX" + etx, "SHX", false, E::None},
+        {"", std::nullopt, false, E::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.command));
+        const auto framed = FramedText(c.command);
+        EXPECT_EQ(framed ? std::optional<std::string>(*framed) : std::nullopt, c.framed);
+        EXPECT_EQ(IsStopOrder(c.command), c.stop);
+        EXPECT_EQ(EffectOnCrosshead(c.command), c.effect);
+    }
 }
 
 TEST_F(IndicatorCommandsTest, RangeCommandsAreBarePairs) {

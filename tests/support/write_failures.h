@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <initializer_list>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -11,32 +12,23 @@
 
 namespace qirel {
 
-// A folder that cannot be written into: its permissions read-only, and, for
-// a process running as root, the calling thread's right to override them
-// (CAP_DAC_OVERRIDE) suspended until the object goes.
-class ReadOnlyFolder {
+// For a process running as root: the calling thread's rights to override
+// file permissions (`capabilities`, e.g. CAP_DAC_OVERRIDE, all below 32)
+// suspended until the object goes, so that it meets the file system's
+// refusals as any user does.
+class SuspendedCapabilities {
 public:
-    explicit ReadOnlyFolder(std::filesystem::path path) : path_(std::move(path)) {
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                                std::filesystem::perms::others_read |
-                                                std::filesystem::perms::others_exec);
-        if (::geteuid() == 0 && Capabilities(saved_)) {
-            __user_cap_data_struct data[2] = {saved_[0], saved_[1]};
-            data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-            dropped_ = SetCapabilities(data);
-        }
+    explicit SuspendedCapabilities(std::initializer_list<int> capabilities) {
+        if (::geteuid() != 0 || !Capabilities(saved_)) return;
+        __user_cap_data_struct data[2] = {saved_[0], saved_[1]};
+        for (int c : capabilities) data[0].effective &= ~(1u << c);
+        dropped_ = SetCapabilities(data);
     }
-    ~ReadOnlyFolder() {
+    ~SuspendedCapabilities() {
         if (dropped_) SetCapabilities(saved_);
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
     }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    SuspendedCapabilities(const SuspendedCapabilities&) = delete;
+    SuspendedCapabilities& operator=(const SuspendedCapabilities&) = delete;
 
 private:
     static bool Capabilities(__user_cap_data_struct (&data)[2]) {
@@ -48,9 +40,37 @@ private:
         return ::syscall(SYS_capset, &header, data) == 0;
     }
 
-    std::filesystem::path path_;
     __user_cap_data_struct saved_[2]{};
     bool dropped_ = false;
+};
+
+// A folder that cannot be written into: its permissions read-only, and, for
+// a process running as root, the calling thread's right to override them
+// (CAP_DAC_OVERRIDE) suspended until the object goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path path)
+        : path_(std::move(path)), rights_{(MakeReadOnly(path_), CAP_DAC_OVERRIDE)} {}
+    ~ReadOnlyFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    static void MakeReadOnly(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                               std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    }
+
+    std::filesystem::path path_;
+    SuspendedCapabilities rights_;
 };
 
 // A full disk, as far as this process sees it: no file may grow beyond

@@ -1,17 +1,77 @@
 #include "machine/ui/jog_button_events.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 
 namespace qirel {
 
 namespace {
+
 bool MovesFocus(int key) { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
+
+// A menu, a combo box's list: a window that takes the mouse and the keys
+// while it shows (tool tips do not).
+bool IsPopup(QObject* o) {
+    const auto* w = qobject_cast<QWidget*>(o);
+    return w && w->isWindow() && w->windowType() == Qt::Popup;
+}
+
 }  // namespace
 
+// Watches the application's events while the button is held, for what
+// happens to the button's window or elsewhere that takes the release away.
+// (The button's own events go through JogButtonEvents::eventFilter.)
+class JogButtonEvents::HoldWatch : public QObject {
+public:
+    explicit HoldWatch(JogButtonEvents& owner) : QObject(&owner), owner_(owner) {}
+
+    void Watch(bool on) {
+        if (on == watching_) return;
+        watching_ = on;
+        if (on) qApp->installEventFilter(this);
+        else qApp->removeEventFilter(this);
+    }
+    ~HoldWatch() override { Watch(false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == owner_.button_ || !owner_.Held()) return false;
+        const QWidget* window = owner_.button_->window();
+        bool ends = false;
+        switch (event->type()) {
+            case QEvent::WindowBlocked:
+            case QEvent::WindowDeactivate:
+            case QEvent::Hide:
+                ends = watched == window;
+                break;
+            case QEvent::WindowStateChange:
+                ends = watched == window && window->isMinimized();
+                break;
+            case QEvent::Show:
+                ends = IsPopup(watched);
+                break;
+            default:
+                break;
+        }
+        if (ends) owner_.EndHold();
+        return false;
+    }
+
+private:
+    JogButtonEvents& owner_;
+    bool watching_ = false;
+};
+
 JogButtonEvents::JogButtonEvents(QAbstractButton* button, std::function<void()> press, std::function<void()> release)
-    : QObject(button), press_(std::move(press)), release_(std::move(release)) {
+    : QObject(button),
+      button_(button),
+      watch_(new HoldWatch(*this)),
+      press_(std::move(press)),
+      release_(std::move(release)) {
     keyRelease_.setSingleShot(true);
     keyRelease_.setInterval(kRepeatWaitMs);
     connect(&keyRelease_, &QTimer::timeout, this, [this] { KeyReleaseNow(); });
@@ -19,12 +79,16 @@ JogButtonEvents::JogButtonEvents(QAbstractButton* button, std::function<void()> 
 }
 
 void JogButtonEvents::Press() {
+    WatchHold();
     if (press_) press_();
 }
 
 void JogButtonEvents::Release() {
+    WatchHold();
     if (release_) release_();
 }
+
+void JogButtonEvents::WatchHold() { watch_->Watch(Held()); }
 
 void JogButtonEvents::KeyReleaseNow() {
     keyRelease_.stop();
@@ -33,16 +97,18 @@ void JogButtonEvents::KeyReleaseNow() {
     Release();
 }
 
+void JogButtonEvents::EndHold() {
+    keyRelease_.stop();
+    if (!Held()) return;
+    keyHeld_ = mouseHeld_ = false;
+    Release();
+}
+
 bool JogButtonEvents::eventFilter(QObject* watched, QEvent* event) {
-    const auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button) return false;
-    if (!button->isEnabled()) {
+    if (watched != button_) return false;
+    if (!button_->isEnabled()) {
         // Disabled while held: its release would never come.
-        if (event->type() == QEvent::EnabledChange && Held()) {
-            keyRelease_.stop();
-            keyHeld_ = mouseHeld_ = false;
-            Release();
-        }
+        if (event->type() == QEvent::EnabledChange) EndHold();
         return false;
     }
     switch (event->type()) {
@@ -77,8 +143,17 @@ bool JogButtonEvents::eventFilter(QObject* watched, QEvent* event) {
             keyRelease_.start();
             break;
         }
-        case QEvent::FocusOut:
-            KeyReleaseNow();
+        case QEvent::FocusOut: {
+            // The key's release goes where the focus went. The mouse's goes
+            // to the button still, unless a popup or another window took it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) EndHold();
+            else KeyReleaseNow();
+            break;
+        }
+        case QEvent::WindowBlocked:
+        case QEvent::Hide:
+            EndHold();
             break;
         default:
             break;

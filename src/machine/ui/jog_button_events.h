@@ -10,9 +10,19 @@
 // a release that is part of such a pair is dropped. So the crosshead does not
 // stop and start again at each repetition.
 //
-// A button that loses the focus while a key holds it is released, so that the
-// key's release going to another control cannot leave the crosshead running;
-// the same for a button disabled while it is held.
+// A held button is released, at once, when it can no longer see the
+// release that would end the hold:
+//   - it loses the focus while a key holds it (the key's release would go
+//     to another control);
+//   - it is disabled or hidden;
+//   - a modal box or dialog opens (the window is blocked: the mouse's
+//     release goes to the box), a menu or another popup opens (it takes the
+//     mouse and the keys), the window loses the activation (another window
+//     or program takes the keys or the pointer, as a screen locker does), or
+//     the window is hidden or minimized.
+// So no box, menu or other program can leave the crosshead running with
+// the key visibly up. A later release of the same key or mouse button is
+// a release as any other.
 #pragma once
 
 #include <QObject>
@@ -41,11 +51,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class HoldWatch;
+
     void Press();
     void Release();
+    // The hold ends now: released when it was held.
+    void EndHold();
+    // Starts or stops watching the rest of the program for what ends a hold.
+    void WatchHold();
     // The release of the key waiting to be confirmed, now.
     void KeyReleaseNow();
 
+    QAbstractButton* button_;
+    HoldWatch* watch_;  // the application's events, while the button is held
     std::function<void()> press_;
     std::function<void()> release_;
     bool keyHeld_ = false;

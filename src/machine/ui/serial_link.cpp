@@ -20,6 +20,7 @@
 #include "machine/frame_assembler.h"
 #include "machine/indicator_commands.h"
 #include "machine/port_error.h"
+#include "machine/ui/last_stop.h"
 
 namespace qirel {
 
@@ -88,6 +89,7 @@ SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject
 }
 
 SerialLink::~SerialLink() {
+    DisarmLastStop(lastStopPort_);
     live_.link.services.Wake = nullptr;
     tmrGetValue_.stop();
     tmrWatch_.stop();
@@ -123,6 +125,7 @@ void SerialLink::CommPortScan() {
 bool SerialLink::CommOpen() {
     bool ok = false;
     if (comIND_.isOpen()) comIND_.close();
+    KeepLastStop();
     comIND_.clearError();
     if (tComm().Port >= 1 && tComm().Port <= kPortCount) {
         const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm().Port - 1)];
@@ -141,6 +144,7 @@ bool SerialLink::CommOpen() {
         }
         if (std::exchange(notConnectedShown_, false) && ShowPortState) ShowPortState({});
         WakePollTimer();
+        KeepLastStop();
         return true;
     }
     if (comIND_.isOpen()) comIND_.close();
@@ -156,6 +160,7 @@ void SerialLink::CommClose() {
     tComm().PortOpen = 0;
     if (comIND_.isOpen()) comIND_.close();
     comIND_.clearError();
+    KeepLastStop();
 }
 
 bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
@@ -175,21 +180,51 @@ void SerialLink::StartPolling(int firstIntervalMs) {
 }
 
 void SerialLink::DrainQueue() {
+    SendQueuedCommands();
+    StopAMovingCrosshead();
+    WaitForTheLine();
+    KeepLastStop();
+}
+
+void SerialLink::SendQueuedCommands() {
     QtCommandPort port(comIND_, lastWrite_);
     live_.link.DrainCommandQueue(port);
+}
+
+void SerialLink::StopAMovingCrosshead() {
+    QtCommandPort port(comIND_, lastWrite_);
+    live_.link.StopAtExit(port, StopCommands());
+}
+
+void SerialLink::WaitForTheLine() {
+    if (!comIND_.isOpen()) return;
+    // First the port's own buffer, then the device's: a second at most each.
+    for (int i = 0; i < 20 && comIND_.bytesToWrite() > 0; ++i) comIND_.waitForBytesWritten(50);
+    for (int i = 0; i < 100 && BytesInDevice() > 0; ++i) ::usleep(10'000);
+}
+
+int SerialLink::BytesInDevice() const {
+    int pending = 0;
+    const int fd = comIND_.handle();
+    if (fd < 0 || ::ioctl(fd, TIOCOUTQ, &pending) != 0) return -1;
+    return pending;
+}
+
+std::vector<std::string> SerialLink::StopCommands() {
     CollectedCommands stop;
     StopOrder(ProgramCommandSources(), stop, nullptr);
-    live_.link.StopAtExit(port, stop.commands);
-    if (comIND_.isOpen()) {
-        // Give the line time to take the bytes before the port is closed:
-        // first the port's own buffer, then the device's (a second at most).
-        for (int i = 0; i < 20 && comIND_.bytesToWrite() > 0; ++i) comIND_.waitForBytesWritten(50);
-        int pending = 0;
-        for (int i = 0; i < 100 && comIND_.handle() >= 0 && ::ioctl(comIND_.handle(), TIOCOUTQ, &pending) == 0 &&
-                        pending > 0;
-             ++i)
-            ::usleep(10'000);
-    }
+    return std::move(stop.commands);
+}
+
+void SerialLink::KeepLastStop() {
+    const int port = comIND_.isOpen() && live_.link.bCrossheadMayMove ? static_cast<int>(comIND_.handle()) : -1;
+    if (port == lastStopPort_) return;
+    DisarmLastStop(lastStopPort_);
+    lastStopPort_ = port;
+    if (port < 0) return;
+    std::string bytes;
+    for (const std::string& command : StopCommands()) bytes += command;
+    ArmLastStop(port, bytes);
 }
 
 void SerialLink::WakePollTimer() {
@@ -208,6 +243,7 @@ void SerialLink::tmrGetValue_Timer() {
         QtCommandPort port(comIND_, lastWrite_);
         const double lastPoll = live_.link.dLastPollTime;
         live_.link.PollTick(port);
+        KeepLastStop();
         if (live_.link.dLastPollTime != lastPoll && !live_.link.bStreaming && comIND_.isOpen())
             watch_.Polled(live_.link.dLastPollTime);
     } catch (...) {
@@ -247,6 +283,7 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     // The port dialog's OK opens it again.
     if (error != QSerialPort::ResourceError || !comIND_.isOpen()) return;
     comIND_.close();
+    KeepLastStop();
     tComm().PortOpen = 0;
     lost_ = true;
     History("Port Lost: " + PortName());

@@ -2,7 +2,10 @@
 // second control `comPortChk` used only by the start-up scan, and the poll
 // timer `tmrGetValue`. The main window owns one of these and calls, at
 // start-up, CommPortScan then CommOpen (then queues the load range command),
-// at its first activation StartPolling, and at exit DrainQueue then CommClose.
+// at its first activation StartPolling, and at the end of the program
+// DrainQueue first and CommClose after the file work. While the port is open
+// and the crosshead may move, the link keeps the last stop armed
+// (machine/ui/last_stop.h).
 //
 // The poll timer ticks every 1 ms while a tick has something to do. While it
 // has not (waiting for a reply, or streaming with nothing queued) it sleeps
@@ -28,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/prompts.h"
 #include "machine/live_readings.h"
@@ -102,10 +106,11 @@ public:
     // 1 ms; and the watch on the readings.
     void StartPolling(int firstIntervalMs = 1000);
 
-    // At exit, before CommClose: every queued command goes out while the port
-    // is open; then, when the crosshead may still move (a jog held, a return
-    // under way), the stop the Stop button sends, with its history lines; and
-    // the port is given a moment to put the bytes on the line.
+    // At the end of the program, before anything else: every queued command
+    // goes out while the port is open; then, when the crosshead may still
+    // move (a jog held, a return under way), the stop the Stop button sends,
+    // with its history lines; and the port is given a moment to put the
+    // bytes on the line. The port stays open.
     void DrainQueue();
 
     QSerialPort& comIND() { return comIND_; }
@@ -113,6 +118,17 @@ public:
     QTimer& tmrGetValue() { return tmrGetValue_; }
 
 private:
+    // The steps of DrainQueue.
+    void SendQueuedCommands();
+    void StopAMovingCrosshead();
+    void WaitForTheLine();
+    // Bytes the device has not yet put on the line; -1 when it cannot say.
+    int BytesInDevice() const;
+    // The commands of the stop the Stop button sends.
+    static std::vector<std::string> StopCommands();
+    // Arms the last stop (machine/ui/last_stop.h) while the port is open
+    // and the crosshead may move, and disarms it otherwise.
+    void KeepLastStop();
     void WakePollTimer();
     void tmrGetValue_Timer();
     void comIND_OnComm();
@@ -136,6 +152,7 @@ private:
     bool notConnectedShown_ = false;  // the status bar says the indicator is not connected
     std::string device_;    // the device of the port last opened
     QElapsedTimer lastWrite_;  // since the last command or poll went out
+    int lastStopPort_ = -1;    // the port the last stop is armed for
 };
 
 // Applies a settings text ("9600,N,8,1") to a port control; false when the

@@ -1,10 +1,11 @@
 // SIGTERM, SIGHUP and SIGINT (a desktop logout, the end of the session,
 // `kill`, Ctrl+C in the terminal) end the program as File > Exit does, but
-// without questions: a running test stops as Stop stops it and keeps its
-// points for the next start, the settings are written, the queued commands go
-// out, a crosshead that may still move gets the stop, and the port is closed.
-// The program catches them from the moment it holds its lock, so that a
-// signal during the start-up (its port message showing) ends it as cleanly.
+// without questions: a running test stops as Stop stops it, the queued
+// commands go out and a crosshead that may still move gets the stop; then
+// the test's points are kept for the next start, the settings are written and
+// the port is closed. The program catches them from the moment it holds its
+// lock, so that a signal during the start-up (its port message showing) or
+// during the end's own question ends it as cleanly.
 //
 // The signal only wakes the event loop; the work runs there. When the signal
 // comes while the operator has a dialog or a message box open, the program

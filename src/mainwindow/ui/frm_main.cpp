@@ -20,10 +20,14 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
+#include <signal.h>
+
+#include <cerrno>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -93,6 +97,35 @@ std::string FolderNotWritableText(const fs::path& folder, const std::string& rea
     std::string text = std::string(kFolderNotWritable) + "\r\n" + folder.string();
     if (!reason.empty()) text += "\r\n" + reason;
     return text;
+}
+
+// A lock file left by a copy that no longer runs, which cannot be removed.
+constexpr char kStaleLockStays[] =
+    "이전에 실행된 프로그램이 남긴 잠금 파일을 지울 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+    "The program cannot start: the lock file left by a copy that no longer runs cannot be removed.";
+
+std::string StaleLockText(const fs::path& lock, const std::string& reason) {
+    return std::string(kStaleLockStays) + "\r\n" + lock.string() + "\r\n" + reason;
+}
+
+// Whether the copy that wrote a lock file runs: a process of its number on
+// this machine. A copy on another machine (a shared folder) cannot be
+// asked and counts as running, and so does a lock file that cannot be read.
+bool LockHolderRuns(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!lock.getLockInfo(&pid, &host, &app)) return true;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes a lock file left by a copy that no longer runs: empty when it
+// went, else the system's reason.
+std::string RemoveStaleLock(const fs::path& lock) {
+    std::error_code ec;
+    if (fs::remove(lock, ec) || !ec) return {};
+    return ec.message();
 }
 
 constexpr LanguageMessage kExitQuestion{{"작업을 종료하겠습니까?", "Do you want to EXIT this program?"},
@@ -276,19 +309,44 @@ QObject* FrmMain::Control(std::string_view name, int index) const { return contr
 // ---------------------------------------------------------------------------
 // Start-up
 
-bool FrmMain::Load(const std::function<void()>& lockTaken) {
+bool FrmMain::TakeLock() {
+    // The program folder, made when missing: when it cannot be made, that
+    // is why the lock cannot be taken.
+    std::error_code made;
+    fs::create_directories(folder_, made);
     // One running copy per program folder: the lock file of a live copy
     // refuses this one; a lock left by a copy that no longer runs is taken over.
-    lock_ = std::make_unique<QLockFile>(QString::fromStdString((folder_ / kLockFileName).string()));
+    const fs::path lockPath = folder_ / kLockFileName;
+    lock_ = std::make_unique<QLockFile>(QString::fromStdString(lockPath.string()));
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
-        refused_ = true;
-        lock_.reset();
-        if (heldByAnother) prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
-        else prompts_->Show(FolderNotWritableText(folder_, FolderCreateError(folder_)), kOnlyOneTitle, PromptIcon::Critical);
-        return false;
+    bool locked = lock_->tryLock(0);
+    std::string staleReason;
+    if (!locked && lock_->error() == QLockFile::LockFailedError && !LockHolderRuns(*lock_)) {
+        // Left by a copy that no longer runs, and the lock could not remove
+        // it: the system's reason, by removing it here.
+        staleReason = RemoveStaleLock(lockPath);
+        if (staleReason.empty()) locked = lock_->tryLock(0);
     }
+    if (locked) {
+        phase_.LockTaken();
+        return true;
+    }
+    const QLockFile::LockError error = lock_->error();
+    phase_.Refuse();
+    lock_.reset();
+    if (!staleReason.empty()) {
+        prompts_->Show(StaleLockText(lockPath, staleReason), kOnlyOneTitle, PromptIcon::Critical);
+    } else if (error == QLockFile::LockFailedError) {
+        prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
+    } else {
+        const std::string reason = made ? made.message() : FolderCreateError(folder_);
+        prompts_->Show(FolderNotWritableText(folder_, reason), kOnlyOneTitle, PromptIcon::Critical);
+    }
+    return false;
+}
+
+bool FrmMain::Load(const std::function<void()>& lockTaken) {
+    if (!TakeLock()) return false;
     if (lockTaken) lockTaken();
 
     // Start-up writes the settings from several steps: one box per file.
@@ -316,7 +374,7 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     ShowCompanyText(Q(CompanyPanelText()));
     SetInfoDefaults();
     LoadDataInfo(folder_);
-    recordsRead_ = true;
+    phase_.RecordsRead();
     SetCommDefaults(live_->link.tCommBuf);
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *prompts_);
@@ -396,7 +454,7 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     FormLanguage();
     FormLanguage_Sub1();
 
-    loaded_ = true;
+    phase_.StartedUp();
     return true;
 }
 
@@ -406,7 +464,7 @@ void FrmMain::SetMaxRanges() {
 }
 
 void FrmMain::Activate() {
-    if (activated_ || !loaded_) return;
+    if (activated_ || !phase_.Running()) return;
     activated_ = true;
     move(x(), TwipsToPixels(100));
     testColumn_->ShowThisMachine();
@@ -423,7 +481,7 @@ void FrmMain::Activate() {
 
 void FrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!activated_ && loaded_) QTimer::singleShot(0, this, [this] { Activate(); });
+    if (!activated_ && phase_.Running()) QTimer::singleShot(0, this, [this] { Activate(); });
 }
 
 void FrmMain::changeEvent(QEvent* event) {
@@ -440,7 +498,8 @@ bool FrmMain::AskExit() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
-    if (refused_ || shutDown_ || !loaded_) {
+    // Refused, still starting, or ending: the window goes without questions.
+    if (!phase_.Running()) {
         event->accept();
         return;
     }
@@ -458,50 +517,80 @@ void FrmMain::ExitFromMenu() {
     close();
 }
 
-void FrmMain::EndWithoutQuestions() {
-    if (refused_ || shutDown_ || !lock_) return;
-    SkipFailure([&] { link_->EndTestForExit(); });
-    Shutdown(false);
-}
+void FrmMain::EndWithoutQuestions() { Shutdown(false); }
 
 void FrmMain::Shutdown(bool ask) {
-    if (refused_ || shutDown_ || !lock_) return;
-    shutDown_ = true;
+    if (!phase_.BeginEnd()) return;
     // Without questions nothing is shown: failures reach the history.
     if (!ask && WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     WriteFailureBatch batch;
-    SkipFailure([&] {
-        if (files_->SampleCount() > 0) {
-            if (ask) files_->ReleaseAtExit();
-            else files_->ReleaseWithoutQuestions();
-            curves_->RestoreAxisRanges();
-        }
-    });
-    // Ended during the start-up before the records were read, the files
-    // stay as they are.
-    if (recordsRead_) {
-        SkipFailure([&] { SaveSettingsReported(folder_); });
-        SkipFailure([&] { SaveDataInfoReported(folder_); });
+    for (EndStep step = phase_.Next(); step != EndStep::Done; step = phase_.Next()) {
+        RunEndStep(step, ask);
+        phase_.Finished(step);
     }
-    SkipFailure([&] {
-        // A recording that was neither saved nor declined (this run's, or one
-        // left before and not yet answered) stays for the next start;
-        // anything else of that name left behind goes.
-        if (live_->recording.RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
-        std::error_code ec;
-        const fs::path analog = folder_ / "ANALOG.$$$";
-        if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
-    });
-    SkipFailure([&] { link_->FlushQueue(); });
-    SkipFailure([&] { link_->CommClose(); });
-    if (recordsRead_) SkipFailure([&] { RemoveEmptyDataFolders(); });
-    SkipFailure([&] {
-        WriteHistory("Program End");
-        WriteHistory("");
-    });
-    tmrAnyWork_->stop();
-    if (activated_) SetHistorySink({});
-    lock_.reset();
+}
+
+void FrmMain::RunEndStep(EndStep step, bool ask) {
+    switch (step) {
+        case EndStep::StopTest:
+            // Exit and closing the window are refused while a test runs.
+            if (!ask) SkipFailure([&] { link_->StopTestForExit(); });
+            return;
+        case EndStep::Stop:
+            // Nothing of the test run's timer comes after the stop (a pending
+            // automatic return would move the crosshead again).
+            tmrAnyWork_->stop();
+            SkipFailure([&] { link_->FlushQueue(); });
+            return;
+        case EndStep::KeepTest:
+            if (!ask) SkipFailure([&] { link_->KeepTestForExit(); });
+            return;
+        case EndStep::Release:
+            SkipFailure([&] {
+                if (files_->SampleCount() == 0) return;
+                if (ask) files_->ReleaseAtExit();
+                else files_->ReleaseWithoutQuestions();
+                // A signal during the question has ended the program from here on.
+                if (phase_.Next() != EndStep::Release) return;
+                curves_->RestoreAxisRanges();
+            });
+            return;
+        case EndStep::Records:
+            // Ended during the start-up before the records were read, the
+            // files stay as they are.
+            if (!phase_.HasReadRecords()) return;
+            SkipFailure([&] { SaveSettingsReported(folder_); });
+            SkipFailure([&] { SaveDataInfoReported(folder_); });
+            return;
+        case EndStep::Leftovers:
+            SkipFailure([&] {
+                // A recording that was neither saved nor declined (this run's,
+                // or one left before and not yet answered) stays for the next
+                // start; anything else of that name left behind goes.
+                if (live_->recording.RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
+                std::error_code ec;
+                const fs::path analog = folder_ / "ANALOG.$$$";
+                if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
+            });
+            return;
+        case EndStep::ClosePort:
+            SkipFailure([&] { link_->CommClose(); });
+            return;
+        case EndStep::Folders:
+            if (phase_.HasReadRecords()) SkipFailure([&] { RemoveEmptyDataFolders(); });
+            return;
+        case EndStep::History:
+            SkipFailure([&] {
+                WriteHistory("Program End");
+                WriteHistory("");
+            });
+            tmrAnyWork_->stop();
+            if (activated_) SetHistorySink({});
+            lock_.reset();
+            return;
+        case EndStep::Done:
+            return;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "mainwindow/captions.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/program_phase.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/ui/control_registry.h"
 #include "mainwindow/ui/graph_panel.h"
@@ -94,8 +95,8 @@ public:
     // this copy holds the lock, before anything is read (the program catches
     // the system's end signals from there on).
     bool Load(const std::function<void()>& lockTaken = {});
-    // The start-up has run to its end.
-    bool Loaded() const { return loaded_; }
+    // The start-up has run to its end (also once the end has begun).
+    bool Loaded() const { return phase_.Loaded(); }
 
     // The first-activation work (runs once; later calls return at once),
     // ending with the offer of what a killed program left behind.
@@ -105,7 +106,9 @@ public:
     // it and keeps its points for the next start. The caller then closes the
     // window and ends the program. During the start-up (a message box of it
     // showing) the same, for what the start-up has done so far: the record
-    // files are written only once they have been read.
+    // files are written only once they have been read. During the end's own
+    // question (the edited test information) the end goes on from there,
+    // without questions.
     void EndWithoutQuestions();
     bool IsActivated() const { return activated_; }
 
@@ -231,9 +234,15 @@ private:
     void ApplyCommandState(Command command);
     void OpenDialog(Command command);
     void ExitFromMenu();
+    // The end, from its step under way on (see mainwindow/program_phase.h).
     // `ask`: the edited test information is offered to the loaded files and
-    // failed writes are shown; without, neither.
+    // failed writes are shown; without, neither, and a running test is
+    // stopped and kept for the next start.
     void Shutdown(bool ask);
+    void RunEndStep(EndStep step, bool ask);
+    // The start-up's lock: true when this copy holds it; otherwise the
+    // operator has been told why not.
+    bool TakeLock();
     bool AskExit();
 
     std::filesystem::path folder_;
@@ -260,12 +269,9 @@ private:
     std::unique_ptr<LiveReadings> ownLive_;
     LiveReadings* live_ = nullptr;
 
-    std::unique_ptr<QLockFile> lock_;
-    bool refused_ = false;   // another copy was running at start
-    bool loaded_ = false;
-    bool recordsRead_ = false;  // the start-up has read the settings and the test information
+    std::unique_ptr<QLockFile> lock_;  // held while phase_ says so
+    ProgramPhase phase_;
     bool activated_ = false;
-    bool shutDown_ = false;
     bool testRunning_ = false;
     MainLayout layout_;
     ControlRegistry controls_;

@@ -1,7 +1,6 @@
 #include "mainwindow/ui/program_folder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStandardPaths>
 
 #include "core/password.h"
@@ -9,9 +8,7 @@
 namespace qirel {
 
 std::filesystem::path ProgramFolder() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return std::filesystem::path(dir.toStdString());
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
 }
 
 std::filesystem::path InstallationSettingsFile() {

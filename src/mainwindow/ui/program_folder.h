@@ -7,7 +7,8 @@
 
 namespace qirel {
 
-// Creates the folder when missing and returns it.
+// The folder. The start-up makes it when missing, and tells why when it
+// cannot (FrmMain::Load).
 std::filesystem::path ProgramFolder();
 
 // The installation settings file ("Installation.cfg") beside the program's

@@ -20,8 +20,12 @@ void SerialMachineLink::StopCrosshead() {
     if (run_) run_->Moving_Stop();
 }
 
-void SerialMachineLink::EndTestForExit() {
-    if (run_) run_->EndForExit();
+void SerialMachineLink::StopTestForExit() {
+    if (run_) run_->StopForExit();
+}
+
+void SerialMachineLink::KeepTestForExit() {
+    if (run_) run_->KeepForExit();
 }
 
 }  // namespace qirel

@@ -34,7 +34,8 @@ public:
     std::int16_t TestState() const override;
     bool MovingAtTestSpeed() const override;
     void StopCrosshead() override;
-    void EndTestForExit() override;
+    void StopTestForExit() override;
+    void KeepTestForExit() override;
 
     SerialLink& Link() { return link_; }
     // The test run that Start, Stop and the one-shot timer drive (none: no test runs).

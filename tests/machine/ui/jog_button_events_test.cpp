@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <string>
 
 #include "machine/ui/jog_button_events.h"
@@ -18,7 +20,7 @@ namespace {
 
 class JogButtonTest : public ::testing::Test {
 protected:
-    JogButtonTest() : events(&button, [this] { log += 'P'; }, [this] { log += 'R'; }) {}
+    JogButtonTest() : button(&window), events(&button, [this] { log += 'P'; }, [this] { log += 'R'; }) {}
 
     void Mouse(QEvent::Type type, Qt::MouseButton b) {
         const QPointF at(5, 5);
@@ -39,6 +41,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    QWidget window;
     QPushButton button;
     std::string log;
     JogButtonEvents events;
@@ -118,6 +121,59 @@ TEST_F(JogButtonTest, LosingTheFocusOrBeingDisabledWhileHeldReleases) {
     EXPECT_EQ(log, "PRPR");
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton);  // a disabled button does not jog
     EXPECT_EQ(log, "PRPR");
+}
+
+// A hold ends, with its release, when the release can no longer reach the
+// button; a tool tip or the focus moved on by Tab takes nothing away.
+TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
+    QMenu menu;
+    menu.addAction("Item");
+    QWidget tip(nullptr, Qt::ToolTip);
+    struct Case {
+        const char* name;
+        std::function<void()> take;
+        std::function<void()> undo;
+        bool released;
+    };
+    const auto send = [](QObject* to, QEvent::Type type) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(to, &e);
+    };
+    const auto focusOut = [this](Qt::FocusReason reason) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(&button, &out);
+    };
+    const Case cases[] = {
+        {"a modal box blocks the window", [&] { send(&button, QEvent::WindowBlocked); }, [] {}, true},
+        {"the button is hidden", [&] { send(&button, QEvent::Hide); }, [] {}, true},
+        {"the window is hidden", [&] { send(&window, QEvent::Hide); }, [] {}, true},
+        {"the window is deactivated", [&] { send(&window, QEvent::WindowDeactivate); }, [] {}, true},
+        {"the window is minimized", [&] { window.setWindowState(Qt::WindowMinimized); },
+         [&] { window.setWindowState(Qt::WindowNoState); }, true},
+        {"a menu opens", [&] { menu.popup(QPoint(0, 0)); }, [&] { menu.close(); }, true},
+        {"the focus goes to a popup", [&] { focusOut(Qt::PopupFocusReason); }, [] {}, true},
+        {"the focus goes to another window", [&] { focusOut(Qt::ActiveWindowFocusReason); }, [] {}, true},
+        {"a tool tip shows", [&] { tip.show(); }, [&] { tip.hide(); }, false},
+        {"Tab moves the focus on", [&] { focusOut(Qt::TabFocusReason); }, [] {}, false},
+        {"another window is deactivated", [&] { send(&tip, QEvent::WindowDeactivate); }, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        c.take();
+        EXPECT_EQ(log, c.released ? "PR" : "P");
+        EXPECT_EQ(events.Held(), !c.released);
+        c.undo();
+        if (!c.released) Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    }
+    // A key's hold too.
+    log.clear();
+    Key(QEvent::KeyPress, Qt::Key_Up);
+    send(&button, QEvent::WindowBlocked);
+    EXPECT_EQ(log, "PR");
+    Settle();
+    EXPECT_EQ(log, "PR");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QtWidgets>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,19 +60,24 @@ public:
         log_.Add("SendOrder(" + t + ")");
     }
     void AttachLiveLabels(LiveLabels* l) override { labels = l; }
-    void FlushQueue() override { log_.Add("FlushQueue"); }
+    void FlushQueue() override {
+        log_.Add("FlushQueue");
+        if (onFlush) onFlush();
+    }
     void StartPolling(int ms) override { log_.Add("StartPolling(" + std::to_string(ms) + ")"); }
     void AnyWorkTick(AnyWorkJob job) override { log_.Add("AnyWorkTick(" + std::to_string(static_cast<int>(job)) + ")"); }
     std::int16_t TestState() const override { return testState; }
     // A running test moves at the test speed unless a test says otherwise.
     bool MovingAtTestSpeed() const override { return testState == 1 && atTestSpeed; }
     void StopCrosshead() override { log_.Add("StopCrosshead"); }
-    void EndTestForExit() override { log_.Add("EndTestForExit"); }
+    void StopTestForExit() override { log_.Add("StopTestForExit"); }
+    void KeepTestForExit() override { log_.Add("KeepTestForExit"); }
     bool built = true;
     bool opens = false;  // whether the port opens
     std::int16_t testState = 0;
     bool atTestSpeed = true;
     LiveLabels* labels = nullptr;
+    std::function<void()> onFlush;  // what a test looks at when the stop goes out
 
 private:
     CallLog& log_;
@@ -130,10 +136,14 @@ public:
     void ChooseAutoFileName() override { log_.Add("ChooseAutoFileName"); }
     int SampleCount() const override { return samples; }
     void RebuildDisplayCurve(int slot) override { log_.Add("RebuildDisplayCurve(" + std::to_string(slot) + ")"); }
-    void ReleaseAtExit() override { log_.Add("ReleaseAtExit"); }
+    void ReleaseAtExit() override {
+        log_.Add("ReleaseAtExit");
+        if (onReleaseAtExit) onReleaseAtExit();
+    }
     void ReleaseWithoutQuestions() override { log_.Add("ReleaseWithoutQuestions"); }
     void OfferLeftSamples() override { log_.Add("OfferLeftSamples"); }
     int samples = 0;
+    std::function<void()> onReleaseAtExit;  // the edited information's question, as it shows
 
 private:
     CallLog& log_;

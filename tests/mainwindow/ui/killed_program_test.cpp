@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "core/calibration_records.h"
 #include "core/data_file.h"
@@ -36,9 +37,11 @@
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
+#include "machine/ui/last_stop.h"
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "support/temp_dir.h"
@@ -49,6 +52,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::SimProcess;
+
+// Built with AddressSanitizer, whose handler takes a crash signal after the
+// program's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 using test::WaitFor;
 
 constexpr const char* kChildFolderVariable = "QIREL_CHILD_PROGRAM_FOLDER";
@@ -119,13 +136,109 @@ struct Program {
 // default) starts a test; "jog" holds the fast up jog; "return" jogs up to
 // where the simulator halts the crosshead, lets go and sends it back to the
 // stroke zero; "idle" moves nothing; "port-error" starts with its port
-// missing and stays in the start-up's port message.
+// missing and stays in the start-up's port message. With the screen's own
+// message boxes: "close-no" holds the fast up jog with the mouse and is
+// asked to close, as a window manager asks, and answers No; "exit-save"
+// loads a sample, edits its information, starts a return and chooses File >
+// Exit, Yes, and stays in the question whether to save the edits. Ends that
+// skip the window's end: "jog-crash" holds the jog, for a crash signal;
+// "jog-exit" holds the jog and calls exit(1) as Qt does when the display
+// goes away. "file-limit" runs a test into a file-size limit, then saves it.
 constexpr const char* kChildModeVariable = "QIREL_CHILD_PROGRAM_MODE";
+
+// The sample the "exit-save" child loads, in the program's data folder.
+constexpr const char* kLoadedSampleName = "Loaded.dat";
 
 // Prints a line for the parent at once.
 void Tell(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
+}
+
+// The "close-no" and "exit-save" children, with the screen's own boxes.
+void RunWithScreenBoxes(const fs::path& folder, const QByteArray& mode) {
+    Program program(folder, nullptr, true);
+    ASSERT_TRUE(program.loaded);
+    program.Start();
+    const LiveReadings& live = *program.parts.live;
+    ASSERT_TRUE(WaitFor([&live] { return live.tFrameHandover.Count > 5; }));
+    const auto sent = [&live] { return live.link.tCommBuf.QueueCount == 0; };
+    FrmMain& window = *program.window;
+    if (mode == "close-no") {
+        QTest::mousePress(window.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(sent));
+        WhenShown<QMessageBox>([&live](QMessageBox* box) {
+            Tell(("BOX " + box->text().toStdString()).c_str());
+            // The box has taken the jog's release: the stop goes out while it shows.
+            if (WaitFor([&live] { return !live.link.bCrossheadMayMove && live.link.tCommBuf.QueueCount == 0; }))
+                Tell("STOPPED WHILE ASKED");
+            box->button(QMessageBox::No)->click();
+        });
+        // What the window manager's close button does.
+        QTimer::singleShot(0, &window, [&window] {
+            window.close();
+            Tell("READY");
+        });
+    } else {
+        const std::string sample = (folder / "Data" / kLoadedSampleName).string();
+        DataInfoRecord info = tDataInfo();
+        info.Title[1].assign("Operator");
+        ASSERT_TRUE(WriteDataFile(sample, info, ResultRecord{}, std::vector<CurvePoint>(3)));
+        ASSERT_TRUE(program.parts.files->Commands().LoadDataFile(sample));
+        tDataInfo().Title[1].assign("Inspector");
+        aInfoChanged().fill(false);
+        aInfoChanged()[1] = true;
+        window.Motion().ReturnClick();
+        ASSERT_TRUE(WaitFor(sent));
+        // Whatever the end writes is written again from here on.
+        fs::remove(folder / "SetCh.cfg");
+        fs::remove(folder / "Datainfo.cfg");
+        WhenShown<QMessageBox>([](QMessageBox* exit) {
+            Tell(("BOX " + exit->text().toStdString()).c_str());
+            WhenShown<QMessageBox>([](QMessageBox* save) { Tell(("BOX " + save->text().toStdString()).c_str()); });
+            exit->button(QMessageBox::Yes)->click();
+        });
+        QTimer::singleShot(0, &window, [&window] { window.menuItems["mnuExit"]->trigger(); });
+    }
+    QApplication::exec();
+    Tell("ENDED");
+}
+
+// The "file-limit" child, its test started: once its recording file has
+// points, no file may grow; the child tells what the status bar says
+// ("STATUS <text>") and how many points were recorded then ("LIMITED
+// <n>"), lifts the limit once ten more points came, stops the test and
+// tells how many points the test recorded ("SAVED <n>"); it answers the
+// save question Yes.
+void RunIntoAFileSizeLimit(Program& program) {
+    const LiveReadings& live = *program.parts.live;
+    const TestRun& run = program.parts.testRun->Run();
+    const fs::path journal = program.window->Folder() / "ANALOG.$$$";
+    ASSERT_TRUE(WaitFor([&] { return live.recording.nLiveCount > 10; }));
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(fs::file_size(journal));
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    ASSERT_TRUE(WaitFor([&] { return program.window->StatusBar().Text(2).contains("cannot be written"); }));
+    const std::int32_t told = live.recording.nLiveCount;
+    Tell(("STATUS " + program.window->StatusBar().Text(2).toStdString()).c_str());
+    Tell(("LIMITED " + std::to_string(told)).c_str());
+    ASSERT_TRUE(WaitFor([&] { return live.recording.nLiveCount > told + 10; }));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(run.TestState(), kTestRunning);
+    // The end of the test asks whether to save it: Yes.
+    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    program.window->TestColumn().ForTests().cmdTestStop->click();
+    std::int32_t recorded = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (run.TestState() != kTestIdle) recorded = live.recording.nLiveCount;
+        return run.TestState() == kTestIdle;
+    }));
+    Tell(("SAVED " + std::to_string(recorded)).c_str());
+    Tell("READY");
+    QApplication::exec();
+    Tell("ENDED");
 }
 
 // The child: the program on the folder it is given, doing what its mode says,
@@ -136,6 +249,13 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     const QByteArray folder = qgetenv(kChildFolderVariable);
     if (folder.isEmpty()) GTEST_SKIP() << "the program of the KilledProgram tests, which run it as a child process";
     const QByteArray mode = qgetenv(kChildModeVariable);
+    // As main() does.
+    IgnoreFileSizeSignal();
+    InstallLastStop();
+    if (mode == "close-no" || mode == "exit-save") {
+        RunWithScreenBoxes(fs::path(folder.toStdString()), mode);
+        return;
+    }
     if (mode == "port-error") {
         // The screen's own boxes: the signal comes while the port message shows.
         WhenShown<QMessageBox>([](QMessageBox* box) { Tell(("BOX " + box->windowTitle().toStdString()).c_str()); });
@@ -150,12 +270,17 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     const LiveReadings& live = *program.parts.live;
     ASSERT_TRUE(WaitFor([&live] { return live.tFrameHandover.Count > 5; }));
     const auto sent = [&live] { return live.link.tCommBuf.QueueCount == 0; };
-    if (mode != "" && mode != "test") {
+    if (mode != "" && mode != "test" && mode != "file-limit") {
         const TestColumnPanel::Widgets& column = program.window->TestColumn().ForTests();
-        if (mode == "jog" || mode == "return") {
+        if (mode == "jog" || mode == "return" || mode == "jog-crash" || mode == "jog-exit") {
             QTest::mousePress(column.cmdUpFast, Qt::LeftButton);
             ASSERT_TRUE(WaitFor(sent));
         }
+        if (mode == "jog-crash") {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+        }
+        if (mode == "jog-exit") QTimer::singleShot(0, [] { std::exit(1); });
         if (mode == "return") {
             // The simulator halts the crosshead at 1 mm; from there the return
             // stays under way until the end.
@@ -170,6 +295,10 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         return;
     }
     program.window->TestColumn().ForTests().cmdTestStart->click();
+    if (mode == "file-limit") {
+        RunIntoAFileSizeLimit(program);
+        return;
+    }
     std::int32_t printed = 0;
     QTimer print;
     QObject::connect(&print, &QTimer::timeout, [&] {
@@ -224,6 +353,11 @@ public:
                               std::strtod(time.c_str(), nullptr)});
         }
         return points;
+    }
+    // What the child has printed so far.
+    const std::string& Output() {
+        out_ += proc_.readAllStandardOutput().toStdString();
+        return out_;
     }
     // Whether the child has printed the line `line`.
     bool Told(const std::string& line) {
@@ -366,10 +500,9 @@ protected:
         return begin == std::string::npos ? h : h.substr(begin);
     }
 
-    // After the last command `motion` the simulator received: the stop, "ST"
-    // with the speed 0; and the program's history shows both as sent
-    // commands after the motion and before its end.
-    void ExpectStoppedAfter(const std::string& motion) {
+    // After the last command `motion` the simulator received, besides the
+    // polls: the stop, "ST" with the speed 0, and nothing else.
+    void ExpectStopsAfterIt(const std::string& motion) {
         const auto orders = [&] {
             const auto commands = Commands();
             const auto last = std::find(commands.rbegin(), commands.rend(), motion);
@@ -383,6 +516,11 @@ protected:
         // The bytes the program wrote before it ended may still be on their way.
         WaitFor([&] { return orders().size() >= 2; });
         EXPECT_EQ(orders(), (std::vector<std::string>{"ST", "SC00000"}));
+    }
+    // The same, and the program's history shows both as sent commands after
+    // the motion and before its end.
+    void ExpectStoppedAfter(const std::string& motion) {
+        ExpectStopsAfterIt(motion);
         const std::string history = LastRunsHistory();
         const std::size_t moved = history.rfind("  " + motion + "\r\n");
         const std::size_t stop = history.find("  ST\r\n", moved);
@@ -550,6 +688,137 @@ TEST_F(KilledProgram, AnEndSignalDuringTheStartUpsPortMessageEndsCleanly) {
     EXPECT_EQ(fs::file_size(folder / "Datainfo.cfg"), DataInfoRecord::kFileSize);
     const std::string history = LastRunsHistory();
     EXPECT_NE(history.find("Program End"), std::string::npos) << history;
+}
+
+// A jog held with the mouse when the window is asked to close (a window
+// manager's close button, a logout): the exit question takes the mouse, so
+// the jog ends with the stop while the question shows; No keeps the program
+// running with the crosshead stopped, and its end sends nothing more.
+TEST_F(KilledProgram, AJogHeldWithTheMouseStopsWhenTheCloseQuestionShows) {
+    ChildProgram child(folder, "close-no");
+    ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+    EXPECT_TRUE(child.Told("BOX Do you want to EXIT this program?"));
+    EXPECT_TRUE(child.Told("STOPPED WHILE ASKED"));
+    ExpectStopsAfterIt("SH");
+    ASSERT_TRUE(child.End(SIGTERM));
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+    // The crosshead stood already: the end sent no stop of its own. The
+    // history has the start-up's stop and the jog's, no third.
+    ExpectStopsAfterIt("SH");
+    const std::string history = LastRunsHistory();
+    std::size_t stops = 0;
+    for (std::size_t at = 0; (at = history.find("  ST\r\n", at)) != std::string::npos; ++at) ++stops;
+    EXPECT_EQ(stops, 2u) << history;
+}
+
+// A signal while the end's own question shows (File > Exit, Yes, then
+// whether to save the edited information of the loaded sample), a return
+// under way: the stop went out before the question, no file was written
+// before it either; the signal ends the program as it does elsewhere, the
+// edits unsaved, the settings written, "Program End" in the history and the
+// lock removed.
+TEST_F(KilledProgram, ASignalDuringTheEndsQuestionEndsAsASignalDoes) {
+    ChildProgram child(folder, "exit-save");
+    ASSERT_TRUE(WaitFor([&] { return child.Told("BOX Do you want to SAVE this data?"); })) << child.Errors();
+    EXPECT_TRUE(child.Told("BOX Do you want to EXIT this program?"));
+    // Before the question: the return's stop, and no file work.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto c = Commands();
+        return std::find(std::find(c.begin(), c.end(), "SU"), c.end(), "SC00000") != c.end();
+    }));
+    ExpectStopsAfterIt("SU");
+    EXPECT_FALSE(fs::exists(folder / "SetCh.cfg"));
+    EXPECT_FALSE(fs::exists(folder / "Datainfo.cfg"));
+    EXPECT_EQ(LastRunsHistory().find("Program End"), std::string::npos);
+
+    ASSERT_TRUE(child.End(SIGTERM));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+    EXPECT_FALSE(child.Told("ENDED"));
+    EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
+    EXPECT_EQ(fs::file_size(folder / "SetCh.cfg"), kSettingsFileBytes);
+    EXPECT_EQ(fs::file_size(folder / "Datainfo.cfg"), DataInfoRecord::kFileSize);
+    const std::string history = LastRunsHistory();
+    EXPECT_NE(history.find("Program End"), std::string::npos) << history;
+    // The edits were not written into the loaded file.
+    DataInfoRecord info;
+    ResultRecord result;
+    std::vector<CurvePoint> points;
+    const auto bytes = ReadWholeFile(folder / "Data" / kLoadedSampleName);
+    ASSERT_TRUE(bytes && DecodeDataFile(*bytes, info, result, points));
+    EXPECT_EQ(info.Title[1].clean(), "Operator");
+    // Nothing more went to the indicator than the stop.
+    ExpectStopsAfterIt("SU");
+}
+
+// Ends that skip the window's end while a jog is held: a crash (SIGSEGV)
+// and an exit() past the shutdown, as Qt ends the program whose display went
+// away. The last stop goes to the port either way.
+//
+// The display's loss is the exit(1) Qt calls when its connection to the
+// display breaks (xkill, a dropped remote session); the child calls it from
+// its event loop as Qt does, since the tests run offscreen, without a
+// display to lose.
+TEST_F(KilledProgram, ACrashOrAnExitPastTheShutdownStopsAHeldJog) {
+    struct Case {
+        const char* mode;
+        int signal;  // sent once the jog's orders went out (0: none)
+        QProcess::ExitStatus status;
+        int code;
+    };
+    const Case cases[] = {
+        {"jog-crash", SIGSEGV, QProcess::CrashExit, SIGSEGV},
+        {"jog-exit", 0, QProcess::NormalExit, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ChildProgram child(folder, c.mode);
+        ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+        if (c.signal) ASSERT_TRUE(child.End(c.signal));
+        else ASSERT_TRUE(child.Process().waitForFinished(30000));
+        if (kSanitized) {
+            // The sanitizer reports the crash (and what the exit leaves) and
+            // ends the program with its own status.
+            EXPECT_NE(child.Process().exitCode(), 0);
+        } else {
+            EXPECT_EQ(child.Process().exitStatus(), c.status);
+            EXPECT_EQ(child.Process().exitCode(), c.code);
+        }
+        EXPECT_FALSE(child.Told("ENDED"));
+        WaitFor([&] {
+            const auto m = sim->Lines("MOTION");
+            return !m.empty() && m.back() == "0.0 mm/min";
+        });
+        ExpectStopsAfterIt("SH");
+        // The lock of a program that did not end stays; the next start takes it over.
+        fs::remove(folder / "qirel.lock");
+    }
+}
+
+// A file-size limit during a test: the program lives, the status bar says
+// that the recording file cannot be written, the test goes on and its
+// sample is saved whole once the limit is gone.
+TEST_F(KilledProgram, AFileSizeLimitDuringATestIsToldAndTheTestGoesOn) {
+    ChildProgram child(folder, "file-limit");
+    ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Output() << child.Errors();
+    EXPECT_TRUE(child.Told("STATUS The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
+                           "and a crash would lose it."));
+    const std::string out = child.Output();
+    const std::size_t limited = out.find("LIMITED "), saved = out.find("SAVED ");
+    ASSERT_NE(limited, std::string::npos);
+    ASSERT_NE(saved, std::string::npos);
+    const long told = std::stol(out.substr(limited + 8));
+    const long recorded = std::stol(out.substr(saved + 6));
+    EXPECT_GT(recorded, told + 10);
+    DataInfoRecord info;
+    ResultRecord result;
+    std::vector<CurvePoint> points;
+    const auto bytes = ReadWholeFile(folder / "Data" / "Noname_001.dat");
+    ASSERT_TRUE(bytes && DecodeDataFile(*bytes, info, result, points));
+    EXPECT_EQ(static_cast<long>(points.size()), recorded);
+    ASSERT_TRUE(child.End(SIGTERM));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
 }
 
 }  // namespace

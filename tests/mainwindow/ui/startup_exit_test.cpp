@@ -6,7 +6,11 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QSysInfo>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <unistd.h>
 
 #include "core/calibration_records.h"
 #include "core/data_file.h"
@@ -169,6 +173,104 @@ TEST(StartUp, AProgramFolderThatCannotBeWrittenIsToldWithItsReason) {
     EXPECT_TRUE(fs::is_empty(f));
 }
 
+// Each start-up that cannot take the lock tells its true reason: "Only One
+// Program" only when a running copy holds the lock; a program folder whose
+// parent cannot be written says why it cannot be made; a lock left by a copy
+// that no longer runs and that cannot be removed says so, and why.
+TEST(StartUp, ALockThatCannotBeTakenIsToldWithItsTrueReason) {
+    constexpr char kFolderText[] =
+        "프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+        "The program cannot start: its folder cannot be written.\r\n";
+    constexpr char kStaleText[] =
+        "이전에 실행된 프로그램이 남긴 잠금 파일을 지울 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+        "The program cannot start: the lock file left by a copy that no longer runs cannot be removed.\r\n";
+    // A process number above the system's limit never runs.
+    const std::string staleLock = "4194305\nqirel\n" + QSysInfo::machineHostName().toStdString() + "\n";
+    struct Case {
+        const char* name;
+        // Prepares the program folder (inside `dir`) and returns it, with
+        // whatever keeps it so until the start-up is over.
+        std::function<fs::path(const fs::path& dir, std::vector<std::shared_ptr<void>>& keep)> prepare;
+        std::function<std::string(const fs::path& folder)> text;
+        PromptIcon icon;
+    };
+    const auto lockIn = [](const fs::path& folder) { return (folder / "qirel.lock").string(); };
+    const Case cases[] = {
+        {"a running copy holds the lock",
+         [&](const fs::path& dir, auto& keep) {
+             auto running = std::make_shared<QLockFile>(QString::fromStdString(lockIn(dir)));
+             EXPECT_TRUE(running->tryLock(0));
+             keep.push_back(running);
+             return dir;
+         },
+         [](const fs::path&) { return std::string("Run Error (Only One Program )     "); }, PromptIcon::Warning},
+        {"a running copy holds the lock of a folder that cannot be written",
+         [&](const fs::path& dir, auto& keep) {
+             auto running = std::make_shared<QLockFile>(QString::fromStdString(lockIn(dir)));
+             EXPECT_TRUE(running->tryLock(0));
+             keep.push_back(running);
+             keep.push_back(std::make_shared<ReadOnlyFolder>(dir));
+             return dir;
+         },
+         [](const fs::path&) { return std::string("Run Error (Only One Program )     "); }, PromptIcon::Warning},
+        {"the folder's parent cannot be written",
+         [&](const fs::path& dir, auto& keep) {
+             keep.push_back(std::make_shared<ReadOnlyFolder>(dir / "parent"));
+             return dir / "parent" / "Qirel";
+         },
+         [&](const fs::path& folder) { return kFolderText + folder.string() + "\r\nPermission denied"; },
+         PromptIcon::Critical},
+        {"a stale lock in a folder that cannot be written",
+         [&](const fs::path& dir, auto& keep) {
+             std::ofstream(lockIn(dir)) << staleLock;
+             keep.push_back(std::make_shared<ReadOnlyFolder>(dir));
+             return dir;
+         },
+         [&](const fs::path& folder) { return kStaleText + lockIn(folder) + "\r\nPermission denied"; },
+         PromptIcon::Critical},
+        {"another user's stale lock in a shared sticky folder",
+         [&](const fs::path& dir, auto& keep) {
+             const fs::path shared = dir / "shared";
+             fs::create_directories(shared);
+             std::ofstream(lockIn(shared)) << staleLock;
+             // Both belong to another user; the folder is open to all, with
+             // the sticky bit: only a file's owner may remove it.
+             if (::chown(lockIn(shared).c_str(), 65534, 65534) != 0 || ::chown(shared.c_str(), 65534, 65534) != 0)
+                 return fs::path();
+             fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+             keep.push_back(std::make_shared<SuspendedCapabilities>(std::initializer_list<int>{CAP_FOWNER}));
+             return shared;
+         },
+         [&](const fs::path& folder) { return kStaleText + lockIn(folder) + "\r\nOperation not permitted"; },
+         PromptIcon::Critical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WindowOperator messages;
+        const std::string historyBefore = sHistory();
+        std::vector<std::shared_ptr<void>> keep;
+        const fs::path folder = c.prepare(dir.path(), keep);
+        if (folder.empty()) {
+            std::printf("[ SKIPPED  ] %s: files cannot be given to another user here\n", c.name);
+            continue;
+        }
+        MainWindowServices s;
+        s.folder = folder;
+        s.prompts = &messages;
+        FrmMain w(s);
+        EXPECT_FALSE(w.Load());
+        while (!keep.empty()) keep.pop_back();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, c.text(folder));
+        EXPECT_EQ(messages.shown[0].title, "EXIT");
+        EXPECT_EQ(messages.shown[0].icon, c.icon);
+        EXPECT_EQ(sHistory(), historyBefore);
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(messages.asked.empty());
+    }
+}
+
 TEST(StartUp, LockLeftByACopyThatNoLongerRunsDoesNotBlock) {
     WindowRig rig;
     {
@@ -236,7 +338,7 @@ TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"FlushQueue", "CommClose"}));
 }
 
-TEST(Exit, LoadedFilesAreReleasedBeforeTheFilesAreWritten) {
+TEST(Exit, TheStopGoesOutThenTheLoadedFilesAreReleasedThenTheFilesAreWritten) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
@@ -244,7 +346,7 @@ TEST(Exit, LoadedFilesAreReleasedBeforeTheFilesAreWritten) {
     rig.log.calls.clear();
     EXPECT_TRUE(w->close());
     EXPECT_EQ(rig.log.calls,
-              (std::vector<std::string>{"ReleaseAtExit", "RestoreAxisRanges", "FlushQueue", "CommClose"}));
+              (std::vector<std::string>{"FlushQueue", "ReleaseAtExit", "RestoreAxisRanges", "CommClose"}));
 }
 
 // The end the system asks for (SIGTERM, a logout): nothing is asked, the
@@ -268,12 +370,88 @@ TEST(Exit, TheEndTheSystemAsksForAsksNothingAndKeepsTheRecording) {
     w->EndWithoutQuestions();
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(rig.messages.asked.empty());
-    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"EndTestForExit", "ReleaseWithoutQuestions",
-                                                        "RestoreAxisRanges", "FlushQueue", "CommClose"}));
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"StopTestForExit", "FlushQueue", "KeepTestForExit",
+                                                        "ReleaseWithoutQuestions", "RestoreAxisRanges", "CommClose"}));
     EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
     EXPECT_EQ(fs::file_size(f / "ANALOG.$$$"), 6000u + 3 * 40);
     EXPECT_NE(ReadText(HistoryFilePath(f, LocalNow())).find("Program End"), std::string::npos);
     w->Live().recording.ADsaveErase();
+}
+
+// Every end sends what is queued and the stop first (FlushQueue): no file
+// has been written then, no question asked, and the loaded files are not
+// yet released.
+TEST(Exit, TheStopGoesOutBeforeAnyFileIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(FrmMain&)> end;
+        std::vector<std::string> before;  // the calls before the stop
+    };
+    const Case cases[] = {
+        {"File > Exit", [](FrmMain& w) { w.menuItems["mnuExit"]->trigger(); }, {}},
+        {"closing the window", [](FrmMain& w) { w.close(); }, {}},
+        {"a signal",
+         [](FrmMain& w) {
+             w.EndWithoutQuestions();
+             w.close();
+         },
+         {"StopTestForExit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRig rig;
+        const fs::path& f = rig.dir.path();
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        rig.files.samples = 2;
+        fs::remove(f / "SetCh.cfg");
+        fs::remove(f / "Datainfo.cfg");
+        { std::ofstream(f / "ANALOG.$$$") << "temp"; }
+        rig.messages.answers = {ScriptedPrompts::Yes};
+        rig.log.calls.clear();
+        bool looked = false;
+        rig.link.onFlush = [&] {
+            looked = true;
+            EXPECT_TRUE(rig.messages.asked.size() <= 1u);  // the exit question only
+            EXPECT_FALSE(fs::exists(f / "SetCh.cfg"));
+            EXPECT_FALSE(fs::exists(f / "Datainfo.cfg"));
+            EXPECT_TRUE(fs::exists(f / "ANALOG.$$$"));
+            EXPECT_EQ(ReadText(HistoryFilePath(f, LocalNow())).find("Program End"), std::string::npos);
+            std::vector<std::string> before = rig.log.calls;
+            before.pop_back();
+            EXPECT_EQ(before, c.before);
+        };
+        c.end(*w);
+        EXPECT_TRUE(looked);
+        rig.link.onFlush = nullptr;
+        EXPECT_TRUE(fs::exists(f / "SetCh.cfg"));
+        EXPECT_TRUE(fs::exists(f / "Datainfo.cfg"));
+        EXPECT_FALSE(fs::exists(f / "qirel.lock"));
+    }
+}
+
+// A signal while the end's own question shows (the edited test information
+// of the loaded files): the end goes on without questions from there, as a
+// signal's end does, and the program ends with its settings written, "Program
+// End" in the history and its lock removed.
+TEST(Exit, ASignalDuringTheEndsQuestionEndsTheProgramAsASignalDoes) {
+    WindowRig rig;
+    const fs::path& f = rig.dir.path();
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    rig.files.samples = 2;
+    fs::remove(f / "SetCh.cfg");
+    rig.messages.answers = {ScriptedPrompts::Yes};
+    rig.log.calls.clear();
+    rig.files.onReleaseAtExit = [&] { w->EndWithoutQuestions(); };
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"FlushQueue", "ReleaseAtExit", "ReleaseWithoutQuestions",
+                                                        "RestoreAxisRanges", "CommClose"}));
+    EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
+    const std::string history = ReadText(HistoryFilePath(f, LocalNow()));
+    EXPECT_NE(history.find("Program End"), std::string::npos);
+    EXPECT_EQ(history.find("Program End"), history.rfind("Program End"));
+    EXPECT_FALSE(fs::exists(f / "qirel.lock"));
 }
 
 // A test left by a killed program and not yet answered (the end came while
