@@ -75,9 +75,13 @@ void ManualMotion::SpeedOptionClick(int index) {
     host_.SaveCalibration();
 }
 
-std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text) {
+std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text, std::string_view shownText) {
     const CustomSpeed c = ReadCustomSpeed(text);
     if (index < 0 || index > 1) return c.text;
+    if (text == shownText) {
+        host_.SaveCalibration();
+        return std::string(shownText);
+    }
     r_.setup->JogSpeed[static_cast<std::size_t>(index)] = c.speed;
     host_.SaveCalibration();
     return c.text;

@@ -127,8 +127,9 @@ public:
     void SpeedOptionClick(int index);
     // A custom speed box (`txtMotor`(index), 0 fast, 1 slow) left with `text`:
     // its speed is stored and "Calibrat.cfg" rewritten; the text the box then
-    // shows comes back.
-    std::string CustomSpeedLeave(int index, std::string_view text);
+    // shows comes back. A text equal to `shownText` (the program's text of
+    // the box) stores nothing: the speed keeps its precision.
+    std::string CustomSpeedLeave(int index, std::string_view text, std::string_view shownText);
 
     // A load range option (`optLoad`(index)) selected: stored, its range
     // command queued, "Calibrat.cfg" rewritten, the crosshead label updated.

@@ -210,10 +210,16 @@ TEST_F(ManualMotionTest, SpeedOptionsAndCustomBoxes) {
     };
     for (const Box& b : boxes) {
         host = {};
-        EXPECT_EQ(m.CustomSpeedLeave(b.index, b.text), b.shown);
+        EXPECT_EQ(m.CustomSpeedLeave(b.index, b.text, "0.0"), b.shown);
         EXPECT_EQ(setup.JogSpeed[static_cast<std::size_t>(b.index)], b.stored) << b.text;
         EXPECT_EQ(host.log, std::vector<std::string>{"save calibration"});
     }
+    // Left as the program showed it: the speed keeps its precision.
+    host = {};
+    setup.JogSpeed[1] = 7.25;
+    EXPECT_EQ(m.CustomSpeedLeave(1, "7.3", "7.3"), "7.3");
+    EXPECT_EQ(setup.JogSpeed[1], 7.25);
+    EXPECT_EQ(host.log, std::vector<std::string>{"save calibration"});
 }
 
 TEST_F(ManualMotionTest, RangeOptions) {
