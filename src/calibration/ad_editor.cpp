@@ -68,6 +68,7 @@ bool AdEditor::SlopeUsable(int segment) const {
 
 std::string AdEditor::CommitBox(int box, std::string_view text) {
     if (box < 0 || box >= kAdBoxes) return std::string(text);
+    if (text == boxes_[U(box)]) return boxes_[U(box)];
     const int k = box / 2;
     aPointValue_[U(k)][U(box % 2)] = ParseLeadingNumber(text);
     boxes_[U(box)] = TwoDecimals(aPointValue_[U(k)][U(box % 2)]);

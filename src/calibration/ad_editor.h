@@ -55,7 +55,8 @@ public:
 
     // A box left (or Enter): its leading number becomes the point's value and
     // the box shows it with two decimals; Adapt is enabled. The kept text
-    // comes back.
+    // comes back. A box still showing the editor's text stores nothing (the
+    // value keeps its precision).
     std::string CommitBox(int box, std::string_view text);
     // The capture button of a point: the reading becomes its input value at
     // full precision; Adapt is enabled.

@@ -35,6 +35,8 @@ MachineSettingsForm ReadMachineSettingsForm(const CalibrationRecords& r) {
     f.txtDA[7] = FormatNumber(m.DispDelay, "#0");
     f.unit = cal.Unit.clean();
     for (int i = 0; i < 4; ++i) f.txtBuff[Place(i)] = CommitMaxLoadBox(FormatNumber(r.ranges->MaxLoad[Place(i)], "#0.00"));
+    for (std::size_t b = 0; b < f.txtDA.size(); ++b) f.txtDAShown[b] = f.txtDA[b];
+    for (std::size_t b = 0; b < f.txtBuff.size(); ++b) f.txtBuffShown[b] = f.txtBuff[b];
     f.loadRange = std::clamp<int>(r.ranges->LoadRange, 0, 3);
     for (int k = 0; k < kDirectionRows; ++k) {
         f.crosshead[Place(k)] = SignItem(m.CrossheadDir[Place(k)]);
@@ -83,27 +85,41 @@ SpeedPoints CheckSpeedPoints(const MachineSettingsForm& f) {
 MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool loadRangeChanged,
                                          const CalibrationRecords& r, MachineSettingsHost& host) {
     MachineAdaptOutcome out;
-    out.points = CheckSpeedPoints(f);
+    // A box still showing the dialog's text stands for the stored value.
+    const auto edited = [](const std::string& text, const std::optional<std::string>& shown) {
+        return !shown || text != *shown;
+    };
+    const auto speedEdited = [&](int box) { return edited(f.txtDA[Place(box)], f.txtDAShown[Place(box)]); };
+    const auto speedValue = [&](int box, double stored) { return speedEdited(box) ? Number(f.txtDA[Place(box)]) : stored; };
+    SpeedOutputCal& cal = r.ranges->SpeedOut[0];
+    const double o0 = speedValue(kZeroOutputBox, cal.ZeroOutput);
+    const double v0 = speedValue(kZeroValueBox, cal.ZeroValue);
+    const double o1 = speedValue(kSpanOutputBox, cal.SpanOutput);
+    const double v1 = speedValue(kSpanValueBox, cal.SpanValue);
+    const bool lineEdited = speedEdited(kZeroOutputBox) || speedEdited(kZeroValueBox) ||
+                            speedEdited(kSpanOutputBox) || speedEdited(kSpanValueBox);
+    if (lineEdited) {
+        if (o1 == o0) out.points = SpeedPoints::EqualOutputs;
+        else if (v1 == v0) out.points = SpeedPoints::EqualValues;
+    }
     if (out.points != SpeedPoints::Valid) return out;
 
-    const double o0 = Number(f.txtDA[kZeroOutputBox]);
-    const double v0 = Number(f.txtDA[kZeroValueBox]);
-    const double o1 = Number(f.txtDA[kSpanOutputBox]);
-    const double v1 = Number(f.txtDA[kSpanValueBox]);
-    SpeedOutputCal& cal = r.ranges->SpeedOut[0];
-    cal.ZeroOutput = o0;
-    cal.ZeroValue = v0;
-    cal.SpanOutput = o1;
-    cal.SpanValue = v1;
-    cal.Coefficient = (v1 - v0) / (o1 - o0);
-    cal.Offset = v1 - o1 * cal.Coefficient;
-    cal.MaxValue = v1;
+    if (lineEdited) {
+        cal.ZeroOutput = o0;
+        cal.ZeroValue = v0;
+        cal.SpanOutput = o1;
+        cal.SpanValue = v1;
+        cal.Coefficient = (v1 - v0) / (o1 - o0);
+        cal.Offset = v1 - o1 * cal.Coefficient;
+        cal.MaxValue = v1;
+    }
 
     if (loadRangeChanged) {
         r.ranges->LoadRange = static_cast<std::int16_t>(std::clamp(f.loadRange, 0, 3));
         host.SelectLoadRange(r.ranges->LoadRange);
     }
-    for (int i = 0; i < 4; ++i) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)]);
+    for (int i = 0; i < 4; ++i)
+        if (edited(f.txtBuff[Place(i)], f.txtBuffShown[Place(i)])) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)]);
 
     MachineSetupRecord& m = *r.setup;
     for (int k = 0; k < kDirectionRows; ++k) {
@@ -112,13 +128,14 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
         m.DispSign[Place(k)] = SignOfItem(f.dispSign[Place(k)]);
         m.ExtSign[Place(k)] = SignOfItem(f.extSign[Place(k)]);
     }
-    m.ReturnMaxSpeed = Number(f.txtDA[4]);
-    m.ReturnMinSpeed = Number(f.txtDA[5]);
-    m.CylinderInterval = Number(f.txtDA[kIntervalBox]);
+    m.ReturnMaxSpeed = speedValue(4, m.ReturnMaxSpeed);
+    m.ReturnMinSpeed = speedValue(5, m.ReturnMinSpeed);
+    m.CylinderInterval = speedValue(kIntervalBox, m.CylinderInterval);
     // The box keeps 1..20 already; a text it never committed is held to the
     // same range, the one the calibration file keeps.
-    m.DispDelay = static_cast<std::int16_t>(
-        std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox])), kDispDelayMin, kDispDelayMax));
+    if (speedEdited(kDispDelayBox))
+        m.DispDelay = static_cast<std::int16_t>(
+            std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox])), kDispDelayMin, kDispDelayMax));
     m.CommType = static_cast<std::int16_t>(f.commType == 1 ? 1 : 0);
 
     out.calibrationWritten = host.SaveCalibration();

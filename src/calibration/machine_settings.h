@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ inline constexpr int kDispUnitItems = 5;
 struct MachineSettingsForm {
     std::array<std::string, kSpeedBoxes> txtDA;
     std::array<std::string, 4> txtBuff;  // maximum loads
+    // The texts the dialog last put in those boxes for the stored values
+    // (none: the box counts as typed). Adapt keeps the stored value of a box
+    // still showing its text, unrounded.
+    std::array<std::optional<std::string>, kSpeedBoxes> txtDAShown;
+    std::array<std::optional<std::string>, 4> txtBuffShown;
     std::string unit;                    // `lblUnit`(0..2): the speed unit
     int loadRange = 0;                   // selected `optLoad`
     // Item 0 ("Up" / "+") or 1 ("Down" / "-") by test kind.
@@ -100,8 +106,10 @@ struct MachineAdaptOutcome {
 };
 
 // Adapt: refused (nothing stored, no file written) when the speed points are
-// not valid; otherwise every control goes back into its record, in this
-// order: the speed output's coefficient and offset from the two points, the
+// not valid; otherwise every control goes back into its record, a box still
+// showing its text keeping its stored value (and the speed output, when none
+// of its four boxes changed, its coefficient and offset), in this order: the
+// speed output's coefficient and offset from the two points, the
 // load range (only when `loadRangeChanged`), the maximum loads, directions and
 // signs, speeds, interval and delay, the communication type; "Calibrat.cfg";
 // polling resumes when the type is 0 (the host's ResumePolling); the indicator's

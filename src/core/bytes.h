@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -24,12 +25,16 @@ public:
     void u16(std::uint16_t v) { putLe(v, 2); }
     void i32(std::int32_t v) { putLe(static_cast<std::uint32_t>(v), 4); }
     void u32(std::uint32_t v) { putLe(v, 4); }
+    // A number that is not finite is written as 0: the readers refuse such
+    // values, and every file the program writes opens again.
     void f32(float v) {
+        if (!std::isfinite(v)) v = 0;
         std::uint32_t u;
         std::memcpy(&u, &v, 4);
         putLe(u, 4);
     }
     void f64(double v) {
+        if (!std::isfinite(v)) v = 0;
         std::uint64_t u;
         std::memcpy(&u, &v, 8);
         putLe(u, 8);

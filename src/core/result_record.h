@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <span>
@@ -181,7 +182,9 @@ inline double LoadLeDouble(const std::uint8_t* p) {
     std::memcpy(&u, p, 8);
     return std::bit_cast<double>(SwapToLittle(u));
 }
+// A value that is not finite is stored as 0 (the readers refuse such values).
 inline void StoreLeDouble(double v, std::uint8_t* p) {
+    if (!std::isfinite(v)) v = 0;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(p, &v, 8);
         return;

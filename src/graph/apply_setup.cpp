@@ -1,5 +1,7 @@
 #include "graph/apply_setup.h"
 
+#include <cmath>
+
 #include "core/numfmt.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
@@ -65,15 +67,30 @@ bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
 }
 
 // The ranges of the boxes, converted by the quantity of their row and ordered.
+// A box still showing the dialog's text stands for the stored value (so that
+// a change of units converts it unrounded); a pair whose width is beyond the
+// range of numbers is refused and the stored pair kept.
 void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
+    const auto boxValue = [&](int box, double stored) {
+        const auto b = static_cast<std::size_t>(box);
+        const bool kept = f.rangeShown[b] && f.range[b] == *f.rangeShown[b];
+        return kept ? stored : ParseLeadingNumber(f.range[b]);
+    };
     for (int row = 0; row < kSetGraphQuantities; ++row) {
         const int entry = RangeEntryOfRow(row);
-        double lo = ConvertRangeValue(entry, ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row)]), from, to, perLength);
-        double hi =
-            ConvertRangeValue(entry, ParseLeadingNumber(f.range[static_cast<std::size_t>(2 * row + 1)]), from, to, perLength);
+        double& min = g.AxisRange[2 * static_cast<std::size_t>(entry)];
+        double& max = g.AxisRange[2 * static_cast<std::size_t>(entry) + 1];
+        double lo = boxValue(2 * row, min);
+        double hi = boxValue(2 * row + 1, max);
+        if (!std::isfinite(hi - lo)) {
+            lo = min;
+            hi = max;
+        }
+        lo = ConvertRangeValue(entry, lo, from, to, perLength);
+        hi = ConvertRangeValue(entry, hi, from, to, perLength);
         OrderRange(lo, hi, 1);
-        g.AxisRange[2 * static_cast<std::size_t>(entry)] = lo;
-        g.AxisRange[2 * static_cast<std::size_t>(entry) + 1] = hi;
+        min = lo;
+        max = hi;
     }
 }
 
@@ -205,7 +222,7 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
 }
 
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
-                                          GraphSetupHost& host, std::array<double, 12>& keptRanges) {
+                                          GraphSetupHost& host, KeptAxisRanges& keptRanges) {
     const Units from = tSettings().Units;
     const Units to = NewUnits(form, from);
     const bool perLength = PerLength(tSettings(), LoadedSamples());

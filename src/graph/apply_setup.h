@@ -15,6 +15,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "graph/graph_screen.h"
 #include "graph/set_graph.h"
 
 namespace qirel {
@@ -48,10 +49,12 @@ struct GraphApplyResult {
 // - the axis quantities, the second Y axis, grid-division counts and fixes,
 //   inserted lines and their style, the decimals (a list or option group
 //   showing no entry leaves its field as it was);
-// - the ranges from the range boxes, converted from the old to the new units
-//   (load, displacement, strength, time; elongation never) and ordered: a
-//   minimum above its maximum is swapped with it, equal ends become a range
-//   of one unit in the new units;
+// - the ranges from the range boxes (a box still showing the dialog's text
+//   keeps the stored value, unrounded; a pair whose width is beyond the range
+//   of numbers keeps the stored pair), converted from the old to the new
+//   units (load, displacement, strength, time; elongation never) and
+//   ordered: a minimum above its maximum is swapped with it, equal ends
+//   become a range of one unit in the new units;
 // - the current test information and its backup (the backup only while
 //   samples are loaded): speed, sizes, area, after-break values and step
 //   programme copies, all kept in display units; the unit fields of the one
@@ -95,6 +98,6 @@ public:
 // graph, the result grid, the results and the curves redrawn; the unit
 // captions. `keptRanges`: the screen graph's ranges kept at file open.
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
-                                          GraphSetupHost& host, std::array<double, 12>& keptRanges);
+                                          GraphSetupHost& host, KeptAxisRanges& keptRanges);
 
 }  // namespace qirel

@@ -14,6 +14,14 @@
 namespace qirel {
 
 class CurveOverlay;
+
+// The twelve axis range values of one test kind's graph setup, kept around
+// the loading of files.
+struct KeptAxisRanges {
+    int kind = -1;  // the test kind they were kept for (-1: none kept)
+    std::array<double, 12> ranges{};
+};
+
 class TickLabelPanel;
 class ManualYield;
 
@@ -24,7 +32,7 @@ struct GraphScreen {
     ManualYield* manualYield = nullptr;  // nullptr: the manual yield choice cannot be armed
     FontMeasurer* printer = nullptr;   // nullptr: no printer installed
     TickLabelState tickLabels;         // what the labels show after the last layout (pages copy it)
-    std::array<double, 12> keptRanges{};  // the axis ranges kept around the loading of files
+    KeptAxisRanges keptRanges;         // the axis ranges kept around the loading of files
 
     DrawTarget Target() const { return ScreenTarget(surface); }
     // A page surface of kind `kind` with this graph's printer for its fonts.

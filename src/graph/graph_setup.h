@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/result_record.h"
+#include "graph/graph_screen.h"
 #include "graph/mapping.h"
 
 namespace qirel {
@@ -49,14 +50,14 @@ int AxisRangeEntry(int quantity, bool xAxis);
 // peel.
 bool StrengthPerLength();
 
-// Keeps the twelve range values of the current setup in `kept` / puts them
-// back (only when rescaling at file open is on).
-void KeepAxisRanges(std::array<double, 12>& kept);
-void RestoreAxisRanges(const std::array<double, 12>& kept);
+// Keeps the twelve range values of the current setup, with its test kind, in
+// `kept` / puts them back into that kind's setup, whichever kind is current
+// now (only when rescaling at file open is on, and only once some were kept).
+void KeepAxisRanges(KeptAxisRanges& kept);
+void RestoreAxisRanges(const KeptAxisRanges& kept);
 // Converts each kept value by its range entry (0 load, 1 displacement,
 // 2 strength, 3 elongation, 4 unused, 5 time), as the display units change:
 // a restore then puts back ranges in the units shown.
-void ConvertKeptAxisRanges(std::array<double, 12>& kept,
-                           const std::function<double(int entry, double value)>& convert);
+void ConvertKeptAxisRanges(KeptAxisRanges& kept, const std::function<double(int entry, double value)>& convert);
 
 }  // namespace qirel

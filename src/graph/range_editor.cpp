@@ -1,5 +1,8 @@
 #include "graph/range_editor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
@@ -22,6 +25,7 @@ void AxisRangeEditor::Open(std::int32_t quantity, bool xAxis, const TickLabelCli
     }
     view_.SetFieldText(0, FormatNumber(max, GraphDecimalsFormat(g, decimals)));
     view_.SetFieldText(1, FormatNumber(min, GraphDecimalsFormat(g, decimals)));
+    opened_ = {view_.FieldText(0), view_.FieldText(1)};
     view_.ShowEditor(label.axisCaption, label.color, left, top);
 }
 
@@ -68,14 +72,28 @@ void AxisRangeEditor::EnterPressed(int field) {
     FieldLeft(field);
     FieldFocused(field);
     if (!changed_) return;
-    double max = ParseLeadingNumber(view_.FieldText(0));
-    double min = ParseLeadingNumber(view_.FieldText(1));
-    OrderRange(min, max, 1);
     const int entry = AxisRangeEntry(quantity_, true);
+    GraphSetup& g = CurrentGraph();
+    const std::size_t lo = 2 * static_cast<std::size_t>(std::max(entry, 0));
+    // A field still showing its text of the opening stands for the stored
+    // value, unrounded.
+    const auto value = [&](int f, double stored) {
+        const std::string text = view_.FieldText(f);
+        return entry >= 0 && text == opened_[static_cast<std::size_t>(f)] ? stored : ParseLeadingNumber(text);
+    };
+    double max = value(0, g.AxisRange[lo + 1]);
+    double min = value(1, g.AxisRange[lo]);
+    OrderRange(min, max, 1);
+    if (!std::isfinite(max - min)) {
+        view_.SetFieldText(0, opened_[0]);
+        view_.SetFieldText(1, opened_[1]);
+        FieldFocused(field);
+        changed_ = false;
+        return;
+    }
     if (entry >= 0) {
-        GraphSetup& g = CurrentGraph();
-        g.AxisRange[static_cast<std::size_t>(2 * entry)] = min;
-        g.AxisRange[static_cast<std::size_t>(2 * entry + 1)] = max;
+        g.AxisRange[lo] = min;
+        g.AxisRange[lo + 1] = max;
     }
     RedrawAxes(screen_);
     DrawAllCurves(screen_);

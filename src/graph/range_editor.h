@@ -1,12 +1,16 @@
 // The axis range editor `fraMaster`: a right click on a tick label opens it
 // beside the label with the maximum and minimum of that axis's range; Enter
 // stores a changed pair (in order) into the current test kind's graph setup
-// and redraws the graph; Esc undoes the typing or closes the editor; a left
-// click on a tick label or on the graph panel closes it.
+// and redraws the graph, a field still showing its text of the opening
+// keeping the stored value unrounded; a pair whose width is beyond the range
+// of numbers is refused (the fields show the range in force again); Esc
+// undoes the typing or closes the editor; a left click on a tick label or on
+// the graph panel closes it.
 //
 // Positions are window twips in the graph panel's coordinates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -73,6 +77,7 @@ private:
     std::int16_t quantity_ = 0;
     bool changed_ = false;
     std::string oldText_;  // the text a field had when it got the focus
+    std::array<std::string, 2> opened_;  // the fields' texts at the opening
 };
 
 }  // namespace qirel

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ struct GraphSetupForm {
     int insertLineStyle = 2;                       // the optLine that is on
     std::array<std::string, kSetGraphDecimalBoxes> decimals;  // txtPoint
     std::array<std::string, kSetGraphRangeBoxes> range;       // txtBuff: minimum, maximum per row
+    // The texts the dialog last put in the range boxes for the stored ranges
+    // (none: every box counts as typed). A box still showing its text keeps
+    // the stored value, unrounded.
+    std::array<std::optional<std::string>, kSetGraphRangeBoxes> rangeShown;
     std::array<bool, 2> autoScale{};               // chkGAutoSize: during a test, at file open
     bool breakPointView = false;                   // chkBrkView
     // The unit lists: load, length, stress, area and time (Temp is not shown).

@@ -94,15 +94,18 @@ void DrawPageSegment(const DrawTarget& t, std::int16_t axis, double x1, double y
     DrawPageSegmentWith(*page, t.plot, XSpan(), YSpan(axis), x1, y1, x2, y2, color);
 }
 
-void KeepAxisRanges(std::array<double, 12>& kept) { kept = CurrentGraph().AxisRange; }
-
-void RestoreAxisRanges(const std::array<double, 12>& kept) {
-    if (tSettings().View.AutoScale[1] == -1) CurrentGraph().AxisRange = kept;
+void KeepAxisRanges(KeptAxisRanges& kept) {
+    kept.kind = CurrentTestKind();
+    kept.ranges = CurrentGraph().AxisRange;
 }
 
-void ConvertKeptAxisRanges(std::array<double, 12>& kept,
-                           const std::function<double(int entry, double value)>& convert) {
-    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = convert(static_cast<int>(i / 2), kept[i]);
+void RestoreAxisRanges(const KeptAxisRanges& kept) {
+    if (tSettings().View.AutoScale[1] != -1 || !IsValidTestKind(kept.kind)) return;
+    tSettings().Graph[static_cast<std::size_t>(kept.kind)].AxisRange = kept.ranges;
+}
+
+void ConvertKeptAxisRanges(KeptAxisRanges& kept, const std::function<double(int entry, double value)>& convert) {
+    for (std::size_t i = 0; i < kept.ranges.size(); ++i) kept.ranges[i] = convert(static_cast<int>(i / 2), kept.ranges[i]);
 }
 
 double MatchFontSize(const DrawTarget& t, double size) {

@@ -38,16 +38,19 @@ std::string BreakBoxText(const SettingsRecord& s, int kind, int box, std::string
     return FormatNumber(ParseLeadingNumber(text), BreakBoxFormat(s, kind, box));
 }
 
-void BreakDialogCommit(SettingsRecord& s, int kind, const std::array<std::string, kBreakBoxes>& boxes, bool loadOn,
-                       bool dispOn) {
+void BreakDialogCommit(SettingsRecord& s, int kind, const BreakDialogValues& shown,
+                       const std::array<std::string, kBreakBoxes>& boxes, bool loadOn, bool dispOn) {
     const std::size_t k = KindPlace(kind);
     auto& b = s.Break;
-    b.LoadDrop[k] = ParseLeadingNumber(boxes[kBoxLoadDrop]);
-    b.DropRatio[k] = ParseLeadingNumber(boxes[kBoxDropRatio]) / 100;
-    b.ArmLoad[k] = ParseLeadingNumber(boxes[kBoxArmLoad]);
-    b.DispJump[k] = ParseLeadingNumber(boxes[kBoxDispJump]);
-    b.LoadOn[k] = loadOn ? 1 : 0;
-    b.DispOn[k] = dispOn ? 1 : 0;
+    const auto edited = [&](int box) {
+        return boxes[static_cast<std::size_t>(box)] != shown.boxes[static_cast<std::size_t>(box)];
+    };
+    if (edited(kBoxLoadDrop)) b.LoadDrop[k] = ParseLeadingNumber(boxes[kBoxLoadDrop]);
+    if (edited(kBoxDropRatio)) b.DropRatio[k] = ParseLeadingNumber(boxes[kBoxDropRatio]) / 100;
+    if (edited(kBoxArmLoad)) b.ArmLoad[k] = ParseLeadingNumber(boxes[kBoxArmLoad]);
+    if (edited(kBoxDispJump)) b.DispJump[k] = ParseLeadingNumber(boxes[kBoxDispJump]);
+    if (loadOn != shown.loadOn) b.LoadOn[k] = loadOn ? 1 : 0;
+    if (dispOn != shown.dispOn) b.DispOn[k] = dispOn ? 1 : 0;
 }
 
 std::optional<BreakDialogCaptions> BreakDialogCaptionsFor(int language, std::string_view kindName) {

@@ -35,16 +35,21 @@ std::string LimitBoxText(const SettingsRecord& s, int kind, int box, std::string
     return FormatNumber(ParseLeadingNumber(text), LimitBoxFormat(s, kind, box));
 }
 
-void LimitDialogCommit(SettingsRecord& s, int kind, int range, const std::array<std::string, kLimitBoxes>& boxes,
-                       const std::array<bool, kLimitBoxes>& checked) {
+void LimitDialogCommit(SettingsRecord& s, int kind, int range, const LimitDialogValues& shown,
+                       const std::array<std::string, kLimitBoxes>& boxes, const std::array<bool, kLimitBoxes>& checked) {
     LimitSetup& l = s.Limit[KindPlace(kind)];
+    const auto store = [&](int box, double& field) {
+        const auto b = static_cast<std::size_t>(box);
+        if (boxes[b] != shown.boxes[b]) field = ParseLeadingNumber(boxes[b]);
+    };
     if (RangeKnown(range)) {
-        l.LoadMax[static_cast<std::size_t>(range)] = ParseLeadingNumber(boxes[0]);
-        l.LoadMin[static_cast<std::size_t>(range)] = ParseLeadingNumber(boxes[1]);
+        store(0, l.LoadMax[static_cast<std::size_t>(range)]);
+        store(1, l.LoadMin[static_cast<std::size_t>(range)]);
     }
-    l.DispMax = ParseLeadingNumber(boxes[2]);
-    l.DispMin = ParseLeadingNumber(boxes[3]);
-    for (std::size_t i = 0; i < kLimitBoxes; ++i) l.Enable[i] = checked[i] ? 1 : 0;
+    store(2, l.DispMax);
+    store(3, l.DispMin);
+    for (std::size_t i = 0; i < kLimitBoxes; ++i)
+        if (checked[i] != shown.checked[i]) l.Enable[i] = checked[i] ? 1 : 0;
 }
 
 std::optional<LimitDialogCaptions> LimitDialogCaptionsFor(int language, std::string_view kindName) {

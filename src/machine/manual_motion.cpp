@@ -79,10 +79,14 @@ void ManualMotion::SpeedOptionClick(int index) {
     host_.SaveCalibration();
 }
 
-std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text, std::string_view oldText) {
+std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text, std::string_view shownText) {
     const std::optional<CustomSpeed> c = ReadCustomSpeed(text);
-    if (!c) return std::string(oldText);
+    if (!c) return std::string(shownText);
     if (index < 0 || index > 1) return c->text;
+    if (text == shownText) {
+        host_.SaveCalibration();
+        return std::string(shownText);
+    }
     r_.setup->JogSpeed[static_cast<std::size_t>(index)] = c->speed;
     host_.SaveCalibration();
     return c->text;

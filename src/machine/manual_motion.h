@@ -132,9 +132,10 @@ public:
     // A custom speed box (`txtMotor`(index), 0 fast, 1 slow) left with `text`:
     // its speed is stored and "Calibrat.cfg" rewritten; the text the box then
     // shows comes back. A negative number is refused: nothing is stored or
-    // written, and the box gets `oldText` (its text when it took the focus)
-    // back.
-    std::string CustomSpeedLeave(int index, std::string_view text, std::string_view oldText);
+    // written, and the box gets `shownText` (the program's text of the box)
+    // back. A text equal to `shownText` stores nothing: the speed keeps its
+    // precision.
+    std::string CustomSpeedLeave(int index, std::string_view text, std::string_view shownText);
 
     // A load range option (`optLoad`(index)) selected: stored, its range
     // command queued, "Calibrat.cfg" rewritten, the crosshead label updated.

@@ -111,9 +111,14 @@ std::string FilterBoxText(int i) {
     return f ? FormatNumber(*f, "#0") : std::string();
 }
 
-std::string CommitFilterBox(int i, std::string_view text, const std::filesystem::path& folder) {
+std::string CommitFilterBox(int i, std::string_view text, std::string_view shownText,
+                            const std::filesystem::path& folder) {
     std::int32_t* f = FilterField(i);
     if (!f) return std::string(text);
+    if (text == shownText) {
+        SaveCalibrationReported(folder);
+        return std::string(shownText);
+    }
     *f = FilterWindowFromText(text);
     SaveCalibrationReported(folder);
     return FormatNumber(*f, "#0");
@@ -170,11 +175,12 @@ std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
     return level;
 }
 
-TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view oldText, bool movingAtTestSpeed,
+TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view shownText, bool movingAtTestSpeed,
                                  CommandSink& commands,
                                  const std::filesystem::path& folder) {
     double* field = TestCondField(i);
     if (!field) return {std::string(text), {}};
+    if (text == shownText) return {std::string(shownText), {}};
     TestCondCommit out;
     double v = 0;
     if (i == kTestSpeedBox) {
@@ -187,7 +193,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view 
             if (take) level = *typed == 0 ? std::optional<std::int32_t>(0) : SpeedOutputOfDisplaySpeed(*typed);
             take = take && level.has_value();
         }
-        if (!take) return {std::string(oldText), {}};
+        if (!take) return {std::string(shownText), {}};
         v = *typed;
         *field = v;
         if (level) {
@@ -202,7 +208,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view 
         *field = v;
     }
     out.shown = TestCondFormat(i, v);
-    if (out.shown != oldText) {
+    if (out.shown != shownText) {
         SaveSettingsReported(folder);
         SaveCalibrationReported(folder);
     }
@@ -216,13 +222,14 @@ std::string AnalysisBoxText(int i) {
     return f ? AnalysisFormat(i, *f) : std::string();
 }
 
-std::string CommitAnalysisBox(int i, std::string_view text, std::string_view oldText, const std::filesystem::path& folder,
-                              ResultAnalysis& results, CurveDisplay& curves) {
+std::string CommitAnalysisBox(int i, std::string_view text, std::string_view shownText,
+                              const std::filesystem::path& folder, ResultAnalysis& results, CurveDisplay& curves) {
     double* f = AnalysisField(i);
     if (!f) return std::string(text);
+    if (text == shownText) return std::string(shownText);
     *f = BoxNumber(text);
     std::string shown = AnalysisFormat(i, *f);
-    if (shown != oldText) {
+    if (shown != shownText) {
         if (i <= 4) {
             results.BuildResultGrid();
             results.RecalcAllResults();

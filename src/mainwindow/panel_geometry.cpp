@@ -1,6 +1,9 @@
 #include "mainwindow/panel_geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -14,16 +17,35 @@ namespace {
 
 bool IsShape(int shape) { return shape >= kShapeRectangle && shape <= kShapeOther; }
 
-double Number(const SizeTexts& t, int c) { return BoxNumber(t[static_cast<std::size_t>(c)]); }
+using Sizes = std::array<double, kSizeColumns>;
+
+// The sizes of a table row: the stored value of a box the operator did not
+// change (not its rounded text), the number typed into one he did.
+Sizes SizesOf(const SizeBoxes& boxes, const Sizes& stored) {
+    Sizes v = stored;
+    for (int c = 0; c < kSizeColumns; ++c)
+        if (boxes.Edited(c)) v[static_cast<std::size_t>(c)] = BoxNumber(boxes.text[static_cast<std::size_t>(c)]);
+    return v;
+}
+
+Sizes StoredSizes(const DataInfoRecord& d) { return {d.Width, d.Thickness, d.Diameter, d.Wall, d.Area, d.GaugeLength}; }
+Sizes StoredSizes(const LotGeometryRow& r) { return {r.Width, r.Thickness, r.Diameter, r.Wall, r.Area, r.GaugeLength}; }
 
 // The area a committed size gives: width × thickness for the width and
 // thickness boxes; the rod area for the diameter and wall boxes when the
 // table's shape is the rod, else the tube area.
-double AreaForSize(int column, int shape, const SizeTexts& t) {
-    if (column == kSizeWidth || column == kSizeThickness) return Number(t, kSizeWidth) * Number(t, kSizeThickness);
-    if (shape == kShapeRod) return RodArea(Number(t, kSizeDiameter));
-    return TubeArea(Number(t, kSizeDiameter), Number(t, kSizeWall));
+double AreaForSize(int column, int shape, const Sizes& v) {
+    if (column == kSizeWidth || column == kSizeThickness) return v[kSizeWidth] * v[kSizeThickness];
+    if (shape == kShapeRod) return RodArea(v[kSizeDiameter]);
+    return TubeArea(v[kSizeDiameter], v[kSizeWall]);
 }
+
+std::optional<double> ShapeAreaOf(int shape, const Sizes& v) {
+    return ShapeArea(shape, v[kSizeWidth], v[kSizeThickness], v[kSizeDiameter], v[kSizeWall]);
+}
+
+// Whether a lot table's single holds the value as a number.
+bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 std::string SizeFormat(double v, int column) { return FormatQuantity(v, column == kSizeArea ? kQtyArea : kQtyDisp); }
 
@@ -83,42 +105,48 @@ SizeTexts SizeBoxTexts() {
     return t;
 }
 
-std::optional<std::string> SelectSampleShape(int shape, const SizeTexts& boxes) {
+std::optional<std::string> SelectSampleShape(int shape, const SizeBoxes& boxes) {
     if (!IsShape(shape)) return std::nullopt;
     tDataInfo().Shape = static_cast<std::int16_t>(shape);
     if (nSampleCount() != 0 && shape != aSampleInfo(0).Shape) {
         aInfoChanged()[kInfoShape] = true;
         aInfoChanged()[kInfoArea] = true;
     }
-    const auto area = ShapeArea(shape, Number(boxes, kSizeWidth), Number(boxes, kSizeThickness),
-                                Number(boxes, kSizeDiameter), Number(boxes, kSizeWall));
+    const auto area = ShapeAreaOf(shape, SizesOf(boxes, StoredSizes(tDataInfo())));
     if (!area) return std::nullopt;
-    return FormatQuantity(AreaInDisplayUnit(*area), kQtyArea);
+    const double shown = AreaInDisplayUnit(*area);
+    if (!std::isfinite(shown)) return std::nullopt;
+    return FormatQuantity(shown, kQtyArea);
 }
 
-SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, std::string_view oldText, const std::filesystem::path& folder) {
+SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::path& folder) {
     if (i < 0 || i >= kSizeColumns) return {};
-    SizeTexts t = boxes;
-    const double v = Number(t, i);
+    const auto column = static_cast<std::size_t>(i);
     SizeCommit out;
-    out.shown = SizeFormat(v, i);
-    t[static_cast<std::size_t>(i)] = out.shown;
-    double area = 0;
-    if (i <= kSizeWall) {
-        area = AreaInDisplayUnit(AreaForSize(i, tDataInfo().Shape, t));
-        out.areaShown = FormatQuantity(area, kQtyArea);
+    out.shown = boxes.shown[column];
+    if (!boxes.Edited(i)) {
+        SaveDataInfoReported(folder);
+        return out;
     }
     DataInfoRecord& d = tDataInfo();
+    const Sizes v = SizesOf(boxes, StoredSizes(d));
+    double area = 0;
+    if (i <= kSizeWall) {
+        area = AreaInDisplayUnit(AreaForSize(i, d.Shape, v));
+        if (!std::isfinite(area)) return out;
+        out.areaShown = FormatQuantity(area, kQtyArea);
+    }
+    const std::string previous = std::exchange(out.shown, SizeFormat(v[column], i));
     switch (i) {
-        case kSizeWidth: d.Width = v; break;
-        case kSizeThickness: d.Thickness = v; break;
-        case kSizeDiameter: d.Diameter = v; break;
-        case kSizeWall: d.Wall = v; break;
-        case kSizeArea: d.Area = v; break;
-        case kSizeGauge: d.GaugeLength = v; break;
+        case kSizeWidth: d.Width = v[column]; break;
+        case kSizeThickness: d.Thickness = v[column]; break;
+        case kSizeDiameter: d.Diameter = v[column]; break;
+        case kSizeWall: d.Wall = v[column]; break;
+        case kSizeArea: d.Area = v[column]; break;
+        case kSizeGauge: d.GaugeLength = v[column]; break;
     }
     if (i <= kSizeWall) d.Area = area;
-    if (out.shown != oldText) {
+    if (out.shown != previous) {
         static constexpr int kFlag[kSizeColumns] = {kInfoWidth, kInfoThickness, kInfoDiameter,
                                                     kInfoWall,  kInfoArea,      kInfoGaugeLength};
         aInfoChanged()[static_cast<std::size_t>(kFlag[i])] = true;
@@ -142,33 +170,44 @@ SizeTexts LotRowTexts(int row) {
 bool LotRowShown(int row) { return row >= 0 && row < kLotRows && row <= tSettings().AutoName.MaxIndex; }
 
 std::array<std::optional<std::string>, kLotRows> SelectLotShape(int shape,
-                                                              const std::array<SizeTexts, kLotRows>& rows) {
+                                                              const std::array<SizeBoxes, kLotRows>& rows) {
     std::array<std::optional<std::string>, kLotRows> shown{};
     if (!IsShape(shape)) return shown;
     tSettings().LotGeometry.Shape = static_cast<std::int16_t>(shape);
     for (int r = 0; r < kLotRows; ++r) {
-        const SizeTexts& t = rows[static_cast<std::size_t>(r)];
-        const auto area = ShapeArea(shape, Number(t, kSizeWidth), Number(t, kSizeThickness),
-                                    Number(t, kSizeDiameter), Number(t, kSizeWall));
+        LotGeometryRow& g = tSettings().LotGeometry.Row[static_cast<std::size_t>(r)];
+        const auto area = ShapeAreaOf(shape, SizesOf(rows[static_cast<std::size_t>(r)], StoredSizes(g)));
         if (!area) continue;
-        const float stored = static_cast<float>(AreaInDisplayUnit(*area));
-        tSettings().LotGeometry.Row[static_cast<std::size_t>(r)].Area = stored;
-        shown[static_cast<std::size_t>(r)] = FormatQuantity(stored, kQtyArea);
+        const double inUnit = AreaInDisplayUnit(*area);
+        if (!FitsSingle(inUnit)) continue;
+        g.Area = static_cast<float>(inUnit);
+        shown[static_cast<std::size_t>(r)] = FormatQuantity(g.Area, kQtyArea);
     }
     return shown;
 }
 
-SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path& folder) {
+SizeCommit CommitLotBox(int k, const SizeBoxes& row, const std::filesystem::path& folder) {
     if (k < 0 || k >= kLotRows * kSizeColumns) return {};
     const int r = k / kSizeColumns;
     const int c = k % kSizeColumns;
-    SizeTexts t = row;
-    const double v = Number(t, c);
+    const auto column = static_cast<std::size_t>(c);
     SizeCommit out;
-    out.shown = SizeFormat(v, c);
-    t[static_cast<std::size_t>(c)] = out.shown;
+    out.shown = row.shown[column];
+    if (!row.Edited(c)) {
+        SaveSettingsReported(folder);
+        return out;
+    }
     LotGeometryRow& g = tSettings().LotGeometry.Row[static_cast<std::size_t>(r)];
-    const auto value = static_cast<float>(v);
+    const Sizes v = SizesOf(row, StoredSizes(g));
+    if (!FitsSingle(v[column])) return out;
+    double area = 0;
+    if (c <= kSizeWall) {
+        area = AreaInDisplayUnit(AreaForSize(c, tSettings().LotGeometry.Shape, v));
+        if (!FitsSingle(area)) return out;
+        out.areaShown = FormatQuantity(area, kQtyArea);
+    }
+    out.shown = SizeFormat(v[column], c);
+    const auto value = static_cast<float>(v[column]);
     switch (c) {
         case kSizeWidth: g.Width = value; break;
         case kSizeThickness: g.Thickness = value; break;
@@ -177,11 +216,7 @@ SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path
         case kSizeArea: g.Area = value; break;
         case kSizeGauge: g.GaugeLength = value; break;
     }
-    if (c <= kSizeWall) {
-        const double area = AreaInDisplayUnit(AreaForSize(c, tSettings().LotGeometry.Shape, t));
-        g.Area = static_cast<float>(area);
-        out.areaShown = FormatQuantity(area, kQtyArea);
-    }
+    if (c <= kSizeWall) g.Area = static_cast<float>(area);
     SaveSettingsReported(folder);
     return out;
 }

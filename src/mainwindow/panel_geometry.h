@@ -40,6 +40,18 @@ double AreaInDisplayUnit(double areaInLengthSquared);
 // The six texts of a size table row (single boxes, or one lot row).
 using SizeTexts = std::array<std::string, kSizeColumns>;
 
+// The six boxes of a size table row: what they show now, and the texts the
+// program last put in them. A box still showing the program's text stands for
+// its stored value, unrounded; a box the operator changed for the number
+// typed. The area rule reads the sizes so.
+struct SizeBoxes {
+    SizeTexts text;
+    SizeTexts shown;
+    bool Edited(int column) const {
+        return text[static_cast<std::size_t>(column)] != shown[static_cast<std::size_t>(column)];
+    }
+};
+
 // The state of size column c for a shape: the sizes the shape uses enabled
 // with the window colour, the others disabled and grey; the area read-only
 // and light yellow except for shape 3 (typed); the gauge length always
@@ -57,21 +69,24 @@ SizeTexts SizeBoxTexts();
 // The choice of shape i (0..3): tDataInfo().Shape = i; with samples loaded and
 // a shape other than the first loaded sample's, the shape and area change
 // flags are set. For shapes 0..2 the area of the boxes' sizes in the area
-// format, for the area box to show (the record's area is not changed). No
-// file is written.
-std::optional<std::string> SelectSampleShape(int shape, const SizeTexts& boxes);
+// format, for the area box to show (the record's area is not changed; no
+// value for an area beyond the range of numbers). No file is written.
+std::optional<std::string> SelectSampleShape(int shape, const SizeBoxes& boxes);
 
 struct SizeCommit {
     std::string shown;                     // the committed box's text
     std::optional<std::string> areaShown;  // the area box's new text (sizes 0..3)
 };
-// Commit of box i (0..5), `boxes` holding the six texts as they stand: the
-// number is stored unrounded, the box shows it in its format, a size also
-// gives the area (from the boxes' texts) stored and shown; the change flags
-// of the box (and the area) are set when the text differs from `oldText` (the
-// box's text when it took the focus);
-// "Datainfo.cfg" is written on every commit.
-SizeCommit CommitSizeBox(int i, const SizeTexts& boxes, std::string_view oldText, const std::filesystem::path& folder);
+// Commit of box i (0..5), `boxes` holding the six boxes as they stand. A box
+// the operator did not change stores nothing: its value keeps its precision
+// and the box shows the program's text again. A changed box: the number is
+// stored unrounded, the box shows it in its format, a size also gives the
+// area (from the sizes of the boxes) stored and shown; the change flags of
+// the box (and the area) are set when its new text differs from the
+// program's. A size whose area is beyond the range of numbers is refused: the
+// box gets the program's text back and nothing is stored or written.
+// Otherwise "Datainfo.cfg" is written on every commit.
+SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::path& folder);
 
 // ---- Lot table (tSettings().LotGeometry, "SetCh.cfg") ------------------------
 
@@ -81,16 +96,18 @@ SizeTexts LotRowTexts(int row);
 bool LotRowShown(int row);
 
 // The lot shape i: stored; for shapes 0..2 every one of the ten rows' area
-// is computed from its boxes' texts, stored (as a single) and returned in the
-// area format for its area box; for shape 3 (or a code outside 0..3) the
-// stored areas stay and nothing is returned. No file is written.
+// is computed from the sizes of its boxes, stored (as a single) and returned
+// in the area format for its area box; for shape 3 (or a code outside 0..3),
+// and for a row whose area a single cannot hold, the stored area stays and
+// nothing is returned. No file is written.
 std::array<std::optional<std::string>, kLotRows> SelectLotShape(int shape,
-                                                              const std::array<SizeTexts, kLotRows>& rows);
+                                                              const std::array<SizeBoxes, kLotRows>& rows);
 
-// Commit of lot box k (0..59) with the six texts of its row as they stand;
-// the row's values are stored as singles and "SetCh.cfg" is written on every
-// commit. No change flags.
-SizeCommit CommitLotBox(int k, const SizeTexts& row, const std::filesystem::path& folder);
+// Commit of lot box k (0..59) with the six boxes of its row as they stand: as
+// CommitSizeBox, the values stored as singles (a value or area a single
+// cannot hold is refused) and "SetCh.cfg" written on every commit but a
+// refused one. No change flags.
+SizeCommit CommitLotBox(int k, const SizeBoxes& row, const std::filesystem::path& folder);
 
 // Geometry mode i (0 single table, 1 lot table) and current lot row i:
 // stored, "SetCh.cfg" written. An index outside the group changes nothing.

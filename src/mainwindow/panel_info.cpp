@@ -47,8 +47,13 @@ std::string InfoBoxText(int i) {
     return {};
 }
 
-std::string CommitInfoBox(int i, std::string_view boxText, std::string_view oldText, const std::filesystem::path& folder) {
+std::string CommitInfoBox(int i, std::string_view boxText, std::string_view shownText,
+                          const std::filesystem::path& folder) {
     if (i < 0 || i > kRemarkBox) return std::string(boxText);
+    if (boxText == shownText) {
+        if (nSampleCount() == 0) SaveDataInfoReported(folder);
+        return std::string(shownText);
+    }
     const std::string trimmed = TrimBlanks(boxText);
     if (i == kRemarkBox) {
         std::string record = CutToBytes(RemarkToRecord(trimmed), kRemarkStoredBytes);
@@ -59,7 +64,7 @@ std::string CommitInfoBox(int i, std::string_view boxText, std::string_view oldT
         tDataInfo().Value[static_cast<std::size_t>(i)].assign(CutToBytes(trimmed, kValueStoredBytes));
     }
     std::string shown = InfoBoxText(i);
-    if (shown != oldText) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
+    if (shown != shownText) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
     if (nSampleCount() == 0) SaveDataInfoReported(folder);
     return shown;
 }

@@ -31,13 +31,15 @@ int RemarkInputLength(std::string_view boxText);
 // The text box i (0..10) shows for the current test information.
 std::string InfoBoxText(int i);
 
-// Commit of box i (leaving it, or Enter): the text without surrounding
-// blanks, cut to the stored byte limit, goes into tDataInfo().Value(i) (the
-// remark for 10); when the text shown afterwards differs from `oldText` (the
-// box's text when it took the focus) the
-// field's change flag is set; with no sample loaded "Datainfo.cfg" is
-// written (every time). Returns the text the box shows afterwards; a box
-// index outside 0..10 changes nothing and returns the text as given.
-std::string CommitInfoBox(int i, std::string_view boxText, std::string_view oldText, const std::filesystem::path& folder);
+// Commit of box i (leaving it, or Enter): a text equal to `shownText` (what
+// the program last put in the box) stores nothing. Otherwise the text without
+// surrounding blanks, cut to the stored byte limit, goes into
+// tDataInfo().Value(i) (the remark for 10); when the text shown afterwards
+// differs from `shownText` the field's change flag is set. With no sample
+// loaded "Datainfo.cfg" is written (every time). Returns the text the box
+// shows afterwards; a box index outside 0..10 changes nothing and returns the
+// text as given.
+std::string CommitInfoBox(int i, std::string_view boxText, std::string_view shownText,
+                          const std::filesystem::path& folder);
 
 }  // namespace qirel

@@ -41,7 +41,11 @@ std::int32_t PassCountFromText(std::string_view text) {
     return static_cast<std::int32_t>(r);
 }
 
-std::string CommitPassCount(std::string_view text, const std::filesystem::path& folder) {
+std::string CommitPassCount(std::string_view text, std::string_view shownText, const std::filesystem::path& folder) {
+    if (text == shownText) {
+        SaveCalibrationReported(folder);
+        return std::string(shownText);
+    }
     tTestControl().Passes = PassCountFromText(text);
     SaveCalibrationReported(folder);
     return FormatNumber(tTestControl().Passes, "#0");
@@ -70,9 +74,14 @@ std::string StepBoxText(int k) {
     return f ? StepFormat(k % kStepColumns, *f) : std::string();
 }
 
-std::string CommitStepBox(int k, std::string_view text, const std::filesystem::path& folder) {
+std::string CommitStepBox(int k, std::string_view text, std::string_view shownText,
+                          const std::filesystem::path& folder) {
     double* f = StepField(k);
     if (!f) return std::string(text);
+    if (text == shownText) {
+        SaveCalibrationReported(folder);
+        return std::string(shownText);
+    }
     *f = BoxNumber(text);
     SaveCalibrationReported(folder);
     return StepFormat(k % kStepColumns, *f);

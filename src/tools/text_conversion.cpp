@@ -19,10 +19,12 @@ std::int16_t StepFromText(std::string_view text) {
 }
 
 void StoreTextOptions(const TextOptionEntries& e, TextExportOptions& o) {
+    const auto edited = [&](std::size_t box, const std::string& text) { return !e.shown[box] || text != *e.shown[box]; };
     o.Sampling = e.byTime ? 0 : 1;
-    o.Interval = ParseLeadingNumber(e.interval);
-    o.Step = StepFromText(e.step);
-    for (std::size_t k = 0; k < o.Range.size(); ++k) o.Range[k] = ParseLeadingNumber(e.range[k]);
+    if (edited(0, e.interval)) o.Interval = ParseLeadingNumber(e.interval);
+    if (edited(1, e.step)) o.Step = StepFromText(e.step);
+    for (std::size_t k = 0; k < o.Range.size(); ++k)
+        if (edited(k + 2, e.range[k])) o.Range[k] = ParseLeadingNumber(e.range[k]);
     for (std::size_t k = 0; k < e.columns.size(); ++k) o.Column[k] = e.columns[k] ? 1 : 0;
     if (e.rangeChannel >= 0) o.RangeChannel = static_cast<std::int16_t>(e.rangeChannel);
     o.RangeOn = e.rangeOn ? -1 : 0;

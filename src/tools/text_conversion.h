@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,12 +48,16 @@ struct TextOptionEntries {
     std::array<bool, kTextColumnCount> columns{};  // chkItem(0..5)
     int rangeChannel = -1;              // the first selected optItem; -1 none
     bool rangeOn = false;               // chkLimit
+    // The texts the dialog last put in the twelve boxes for the stored
+    // options (none: the box counts as typed).
+    std::array<std::optional<std::string>, 12> shown;
 };
 
 // Copies the entries into the options as Apply and Save store them: the
 // number at the start of each box, the step as StepFromText, the first
 // selected range channel (the stored one when none is selected); the columns
-// 6..9 stay as they are.
+// 6..9 stay as they are. A box still showing its text of `entries.shown`
+// keeps the stored value, unrounded.
 void StoreTextOptions(const TextOptionEntries& entries, TextExportOptions& options);
 
 // The point step a text gives: the number at its start rounded to a whole

@@ -13,6 +13,7 @@
 #include "core/result_items.h"
 #include "core/units.h"
 #include "curves.h"
+#include "support/raw_numbers.h"
 #include "support/temp_dir.h"
 
 namespace qirel {
@@ -187,7 +188,7 @@ TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
         badPoints[200].Disp = -inf;
         for (const auto& [i, p] : {std::pair{badInfo, points}, std::pair{info, badPoints}}) {
             const std::string path = (dir_.path() / "damaged.dat").string();
-            ASSERT_TRUE(WriteDataFile(path, i, ResultRecord{}, p));
+            ASSERT_TRUE(test::WriteRawDataFile(path, i, ResultRecord{}, p));
             const int slot = LoadedSamples().Add(path);
             EXPECT_FALSE(LoadCurveFile(path, slot));
             EXPECT_EQ(aSampleCurve(slot).Count, 0);
@@ -207,7 +208,7 @@ TEST_F(DataFileAnalysis, ValuesThatAreNoNumbersInAFileReachNoGridValue) {
     result.StrengthAtElong.fill(nan);
     result.YieldMode = kYieldElasticKept;
     const std::string path = (dir_.path() / "damaged.dat").string();
-    ASSERT_TRUE(WriteDataFile(path, info, result, points));
+    ASSERT_TRUE(test::WriteRawDataFile(path, info, result, points));
     for (int copy = 0; copy < 2; ++copy) {
         const int slot = LoadedSamples().Add(path);
         ASSERT_TRUE(LoadCurveFile(path, slot));

@@ -104,19 +104,22 @@ TEST(AdEditor, EvenDistributionFromTheShownNumbers) {
     EXPECT_EQ(e.BoxText(2), "0.30");
 }
 
-TEST(AdEditor, CaptureKeepsFullPrecisionUntilTheBoxIsLeft) {
-    for (const bool leftFirst : {false, true}) {
+TEST(AdEditor, CaptureKeepsFullPrecisionUnlessTheBoxIsChanged) {
+    struct Case {
+        const char* left;  // the text the box is left with; nullptr: not left
+        double stored;
+    } cases[] = {{nullptr, 1.23456}, {"1.23", 1.23456}, {"1.2", 1.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left ? c.left : "not left");
         AdEditorRig rig;
         AdEditor e(rig.tables);
         e.Capture(1, 1.23456);
         EXPECT_EQ(e.BoxText(2), "1.23");
         EXPECT_EQ(e.PointValue(1, 0), 1.23456);
         EXPECT_TRUE(e.AdaptEnabled());
-        if (leftFirst) {
-            EXPECT_EQ(e.CommitBox(2, e.BoxText(2)), "1.23");
-        }
+        if (c.left) e.CommitBox(2, c.left);
         ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
-        EXPECT_EQ(rig.tables[0].InputValue[1], leftFirst ? 1.23 : 1.23456);
+        EXPECT_EQ(rig.tables[0].InputValue[1], c.stored);
         EXPECT_DOUBLE_EQ(rig.tables[0].Slope[0], 200 / rig.tables[0].InputValue[1]);
         EXPECT_EQ(rig.saves, 1);
         EXPECT_FALSE(e.AdaptEnabled());

@@ -166,6 +166,33 @@ TEST(MachineSettingsAdapt, PairsThatFixNoLineStoreNothing) {
     }
 }
 
+// Boxes left as the dialog showed them keep what their texts round: the
+// speed output's line (and so every speed sent), the maximum loads and the
+// return speeds.
+TEST(MachineSettingsAdapt, BoxesLeftAsShownKeepTheirValues) {
+    MachineSettingsRig rig;
+    SpeedOutputCal& cal = rig.ranges.SpeedOut[0];
+    cal.ZeroValue = 0.04;
+    cal.SpanOutput = 49999.6;
+    cal.SpanValue = 500.04;
+    cal.Coefficient = (cal.SpanValue - cal.ZeroValue) / (cal.SpanOutput - cal.ZeroOutput);
+    cal.Offset = cal.SpanValue - cal.SpanOutput * cal.Coefficient;
+    const SpeedOutputCal before = cal;
+    rig.ranges.MaxLoad[1] = 500.004;
+    rig.setup.ReturnMaxSpeed = 12.345;
+    MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
+    ASSERT_EQ(f.txtDA[kZeroValueBox], "0.0");
+    f.commType = 1;  // the change that enabled Adapt
+    f.txtDA[5] = "3";
+    const MachineAdaptOutcome o = AdaptMachineSettings(f, false, rig.Records(), rig);
+    EXPECT_EQ(o.points, SpeedPoints::Valid) << "the line of the stored points";
+    EXPECT_EQ(cal, before);
+    EXPECT_EQ(rig.ranges.MaxLoad[1], 500.004);
+    EXPECT_EQ(rig.setup.ReturnMaxSpeed, 12.345);
+    EXPECT_EQ(rig.setup.ReturnMinSpeed, 3) << "the changed box as typed";
+    EXPECT_EQ(rig.setup.CommType, 1);
+}
+
 TEST(MachineSettingsAdapt, LoadRangeOnlyWhenItsOptionWasClicked) {
     for (const bool clicked : {false, true}) {
         MachineSettingsRig rig;

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/data_file.h"
+#include "core/settings.h"
 #include "sample_test_support.h"
+#include "support/raw_numbers.h"
 
 using namespace qirel;
 using namespace qirel::sampletest;
@@ -103,6 +106,42 @@ TEST_F(DataFileTest, WrittenFileReadsBackToTheSamePointsResultsAndHeader) {
     EXPECT_EQ(c.Min[kQuantityLoad], 0);
     EXPECT_EQ(c.Max[kQuantityTime], 2.5);
     EXPECT_EQ(c.Max[kQuantityStrength], 1.0);
+}
+
+// A number that is not finite (an overflow on some way to the record) is
+// written as 0: the sample file, "Datainfo.cfg" and "SetCh.cfg" the program
+// wrote read again.
+TEST_F(DataFileTest, NumbersBeyondTheRangeOfNumbersAreWrittenAsZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    DataInfoRecord info = InfoKgfMm();
+    info.Area = inf;
+    info.Width = std::nan("");
+    ResultRecord result = SomeResults();
+    result.Modulus = -inf;
+    auto points = Curve({0, 5, 10});
+    points[1].Load = inf;
+    FillSegmentIndex(info, 3);
+    const std::string path = file("overflow.dat");
+    ASSERT_TRUE(WriteDataFile(path, info, result, points));
+    const int slot = LoadedSamples().Add(path);
+    ASSERT_TRUE(ReadIntoSlot(path, slot));
+    EXPECT_EQ(aSampleInfo(slot).Area, 0);
+    EXPECT_EQ(aSampleInfo(slot).Width, 0);
+    EXPECT_EQ(aSampleInfo(slot).Thickness, info.Thickness) << "the finite numbers as they were";
+    EXPECT_EQ(aSampleResult(slot).Modulus, 0);
+    EXPECT_EQ(aSampleCurve(slot).StoredPoints()[1].Load, 0);
+    EXPECT_EQ(aSampleCurve(slot).StoredPoints()[2].Load, 10);
+
+    tDataInfo() = info;
+    ASSERT_TRUE(SaveDataInfo(dir.path()));
+    tDataInfo() = DataInfoRecord{};
+    ASSERT_TRUE(LoadDataInfo(dir.path()));
+    EXPECT_EQ(tDataInfo().Area, 0);
+    CurrentGraph().AxisRange[1] = inf;
+    ASSERT_TRUE(SaveSettings(dir.path()));
+    CurrentGraph().AxisRange[1] = 5;
+    ASSERT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
+    EXPECT_EQ(CurrentGraph().AxisRange[1], 0);
 }
 
 TEST_F(DataFileTest, ReaderConvertsStoredUnitsToTheDisplayUnits) {
@@ -283,7 +322,7 @@ TEST_F(DataFileTest, ForeignAndDamagedFilesAreReadSafelyAndNeverWritten) {
     pts[1].Load = std::nan("");
     pts[2].Disp = INFINITY;
     const std::string nanPath = file("nan.dat");
-    ASSERT_TRUE(WriteDataFile(nanPath, odd, ResultRecord{}, pts));
+    ASSERT_TRUE(test::WriteRawDataFile(nanPath, odd, ResultRecord{}, pts));
 
     // This noise happens to read as numbers throughout (huge ones too); the
     // point of no number is refused as unreadable.

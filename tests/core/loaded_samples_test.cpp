@@ -10,6 +10,7 @@
 #include "core/codepage.h"
 #include "core/data_file.h"
 #include "sample_test_support.h"
+#include "support/raw_numbers.h"
 
 using namespace qirel;
 using namespace qirel::sampletest;
@@ -289,7 +290,7 @@ TEST_F(LoadedSamplesTest, ASampleHoldingNoNumberIsRefused) {
         std::vector<CurvePoint> pts = Curve({1, 2, 3});
         c.spoil(info, pts);
         const std::string path = file("x.dat");
-        ASSERT_TRUE(WriteDataFile(path, info, ResultRecord{}, pts));
+        ASSERT_TRUE(test::WriteRawDataFile(path, info, ResultRecord{}, pts));
         const int slot = LoadedSamples().Add(path);
         EXPECT_EQ(ReadIntoSlot(path, slot), c.read);
         if (!c.read) {

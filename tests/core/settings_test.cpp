@@ -14,6 +14,7 @@
 #include "core/password.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "support/raw_numbers.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -179,11 +180,13 @@ TEST_F(SettingsFile, NoFileKeepsDefaultsAndFirstSaveWritesWholeFile) {
 }
 
 TEST_F(SettingsFile, NonDefaultFileLoadsAndSavesBackByteForByte) {
-    // Every byte differs from the defaults (random numbers, NaNs included),
-    // then texts never assigned, Hangul texts and a stored password.
+    // Every byte differs from the defaults (random numbers, each a number:
+    // the program writes none that is not), then texts never assigned,
+    // Hangul texts and a stored password.
     Bytes image(kSettingsFileBytes);
     std::mt19937 rng(7);
     for (auto& x : image) x = static_cast<std::uint8_t>(rng());
+    test::MakeNumbersFinite<SettingsRecord>(image);
     PutF64(image, 6816, 1.75);  // preview zoom inside its range
     PutBytes(image, 7124, Bytes(50, 0));  // company text never assigned
     PutBytes(image, 6826, TextBytes("인장 시험 성적서", 100));

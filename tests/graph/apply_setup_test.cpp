@@ -309,6 +309,45 @@ TEST_F(ApplySetup, RangesAreOrderedInTheNewUnits) {
     }
 }
 
+// A range box still showing the dialog's text stands for the stored value: a
+// change of units converts it unrounded, so round trips do not drift; a
+// typed box is taken as typed beside it.
+TEST_F(ApplySetup, RangesNotTypedConvertUnroundedThroughUnitRoundTrips) {
+    s.Units.Length = LengthUnit::mm;
+    s.Graph[0].AxisRange[3] = 100;  // displacement
+    s.Graph[0].AxisRange[1] = 409600.0175;  // load
+    double expected = 100;
+    for (const std::int16_t unit : {LengthUnit::in, LengthUnit::mm, LengthUnit::in, LengthUnit::mm}) {
+        SCOPED_TRACE(unit);
+        GraphSetupForm f = Form();
+        f.lengthUnit = unit;
+        expected = ChangeLengthUnit(expected, s.Units.Length, unit);
+        ApplyGraphSetup(f, Records());
+        EXPECT_EQ(s.Graph[0].AxisRange[3], expected);
+    }
+    EXPECT_NEAR(expected, 100, 1e-5);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], 409600.0175);
+
+    GraphSetupForm f = Form();
+    f.range[0] = "5";
+    ApplyGraphSetup(f, Records());
+    EXPECT_EQ(s.Graph[0].AxisRange[0], 5);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], 409600.0175);
+}
+
+TEST_F(ApplySetup, ARangeWhoseWidthIsBeyondNumbersKeepsTheStoredPair) {
+    const auto before = s.Graph[0].AxisRange;
+    GraphSetupForm f = Form();
+    f.range[0] = "-1e308";
+    f.range[1] = "1e308";
+    f.range[3] = "50";  // another row is taken
+    const GraphApplyResult r = ApplyGraphSetup(f, Records());
+    EXPECT_EQ(s.Graph[0].AxisRange[0], before[0]);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], before[1]);
+    EXPECT_EQ(r.range[1], Form().range[1]) << "the box shows the stored maximum again";
+    EXPECT_EQ(s.Graph[0].AxisRange[3], 50);
+}
+
 // ---------------------------------------------------------------------------
 // What the form stores
 
@@ -602,7 +641,7 @@ TEST(ApplySetupOnTheProgram, ARestartReadsWhatApplyLeft) {
     f.lengthUnit = LengthUnit::cm;
     f.secondYAxis = false;
     RecordingHost host;
-    std::array<double, 12> kept{};
+    KeptAxisRanges kept;
     ASSERT_TRUE(ApplyGraphSetupToProgram(f, dir.path(), host, kept).applied);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"result points", "panel", "Y1 caption hidden", "axes", "grid",
                                                      "results", "curves", "unit captions"}));
@@ -635,7 +674,7 @@ TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewU
     tSettings().Units.Load = ForceUnit::kgf;
     tSettings().View.AutoScale[1] = -1;
     CurrentGraph().AxisRange = {0, 100, 0, 50, 0, 40, 0, 30, 0, 100, 0, 60};
-    std::array<double, 12> kept{};
+    KeptAxisRanges kept;
     KeepAxisRanges(kept);
     CurrentGraph().AxisRange[1] = 7;  // as fitted to the loaded samples
     GraphSetupForm f = LoadGraphSetupForm(tSettings(), 0);
@@ -658,7 +697,7 @@ TEST(ApplySetupOnTheProgram, WithoutAUnitChangeOnlyTheSettingsAreWritten) {
     f.xQuantity = 0;
     f.secondYAxis = true;
     RecordingHost host;
-    std::array<double, 12> kept{};
+    KeptAxisRanges kept;
     ApplyGraphSetupToProgram(f, dir.path(), host, kept);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / kSettingsFileName));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / kCalibrationFileName));

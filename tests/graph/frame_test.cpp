@@ -181,6 +181,23 @@ TEST_F(Frame, KeptRangesComeBackOnlyWithRescaleAtOpen) {
     EXPECT_EQ(graph().AxisRange[11], 120);
 }
 
+TEST_F(Frame, KeptRangesGoBackIntoTheKindTheyWereKeptFor) {
+    tSettings().View.AutoScale[1] = -1;
+    const auto tensionBefore = tSettings().Graph[0].AxisRange;
+    const auto bendingBefore = tSettings().Graph[3].AxisRange;
+    RestoreAxisRanges(gs.keptRanges);  // none kept yet: nothing changes
+    EXPECT_EQ(tSettings().Graph[0].AxisRange, tensionBefore);
+
+    tSettings().TestKind = 0;  // tension
+    SetRange(0, 0, 409600.0175);
+    KeepAxisRanges(gs.keptRanges);
+    SetRange(0, 0, 7);  // fitted to the loaded samples
+    tSettings().TestKind = 3;  // then the operator chose bending
+    RestoreAxisRanges(gs.keptRanges);
+    EXPECT_EQ(tSettings().Graph[0].AxisRange[1], 409600.0175);
+    EXPECT_EQ(tSettings().Graph[3].AxisRange, bendingBefore) << "another kind's setup is left alone";
+}
+
 TEST_F(Frame, RedrawAxesOnTheDefaultSetup) {
     tSettings().Section.On = -1;
     tSettings().Section.From = 20;

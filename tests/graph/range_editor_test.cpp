@@ -126,6 +126,36 @@ TEST_F(RangeEditor, EnterStoresThePairInOrder) {
     }
 }
 
+TEST_F(RangeEditor, AFieldNotTypedKeepsItsStoredValue) {
+    CurrentGraph().AxisRange[1] = 409600.0175;
+    OpenOnLoad();
+    EXPECT_EQ(frame.text[0], "409600.0");
+    frame.Type(1, "5");
+    editor.EnterPressed(1);
+    EXPECT_FALSE(frame.shown);
+    EXPECT_EQ(Min(0), 5);
+    EXPECT_EQ(Max(0), 409600.0175) << "not its rounded text";
+}
+
+TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {
+    OpenOnLoad();
+    frame.Type(0, "1e308");
+    frame.Type(1, "-1e308");
+    editor.EnterPressed(1);
+    EXPECT_TRUE(frame.shown) << "the editor stays open";
+    EXPECT_EQ(frame.text[0], "250.0") << "showing the range in force";
+    EXPECT_EQ(frame.text[1], "0.0");
+    EXPECT_EQ(frame.selected, 1);
+    EXPECT_EQ(Min(0), 0);
+    EXPECT_EQ(Max(0), 250);
+    // A range of finite width from the same extremes is taken.
+    frame.Type(1, "1e307");
+    editor.EnterPressed(1);
+    EXPECT_FALSE(frame.shown);
+    EXPECT_EQ(Min(0), 250);
+    EXPECT_EQ(Max(0), 1e307);
+}
+
 TEST_F(RangeEditor, EnterWithoutAChangeStoresNothingAndStaysOpen) {
     OpenOnLoad();
     frame.FocusField(0);

@@ -80,7 +80,11 @@ TEST(InspectDataFile, DumpShowsTheWritersFileAndWritingTheDumpBackGivesTheSameBy
     EXPECT_EQ(dump.json["kind"].toString(), "dat");
     EXPECT_EQ(dump.json["pointCount"].toInt(), 1000);
     EXPECT_EQ(dump.json["header"], ToJson(s.info));
-    EXPECT_EQ(dump.json["result"], ToJson(s.result));
+    // What is no number the writer put as 0.
+    ResultRecord written = s.result;
+    written.Load[3] = 0;
+    written.ElasticSlope = 0;
+    EXPECT_EQ(dump.json["result"], ToJson(written));
     EXPECT_EQ(dump.json["points"], ExpectedPointsJson(s.points, 1000));
 
     // The dump, written back by the program's writer, is the same file.

@@ -157,7 +157,7 @@ TEST(InspectDump, ShowsWhatTheProgramsWritersPutInTheFiles) {
     const ToolRun cal = RunTool({"dump", Arg(dir.path() / "Calibrat.cfg")});
     ASSERT_EQ(cal.code, 0) << cal.err;
     const QJsonArray maxLoad = cal.json["tRangeOutput"].toObject()["MaxLoad"].toArray();
-    EXPECT_EQ(maxLoad, (QJsonArray{1000, "NaN", "Infinity", -0.1}));
+    EXPECT_EQ(maxLoad, (QJsonArray{1000, 0, 0, -0.1})) << "what is no number the writer put as 0";
 }
 
 TEST(InspectDump, BadInputEndsWithAMessageAndANonZeroExit) {

@@ -222,6 +222,12 @@ TEST_F(ManualMotionTest, SpeedOptionsAndCustomBoxes) {
         EXPECT_EQ(setup.JogSpeed[static_cast<std::size_t>(b.index)], b.stored);
         EXPECT_EQ(host.log, b.written ? std::vector<std::string>{"save calibration"} : std::vector<std::string>{});
     }
+    // Left as the program showed it: the speed keeps its precision.
+    host = {};
+    setup.JogSpeed[1] = 7.25;
+    EXPECT_EQ(m.CustomSpeedLeave(1, "7.3", "7.3"), "7.3");
+    EXPECT_EQ(setup.JogSpeed[1], 7.25);
+    EXPECT_EQ(host.log, std::vector<std::string>{"save calibration"});
 }
 
 // A negative custom speed that a file from before holds does not turn a jog

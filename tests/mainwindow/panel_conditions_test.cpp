@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/units.h"
 #include "mainwindow/panel_conditions.h"
@@ -48,12 +49,13 @@ TEST(PanelFilterWindow, RoundedToEvenThenWithinOneToHundred) {
 
 TEST_F(PanelFilters, EveryCommitAndSwitchWritesTheCalibration) {
     const std::string unchanged = FilterBoxText(0);
-    oldText = unchanged;
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, unchanged, folder()), unchanged); }),
+    shownText = unchanged;
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, unchanged, shownText, folder()), unchanged); }),
               Files{kCalibrationFileName});
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, "7.5", folder()), "8"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, "7.5", FilterBoxText(4), folder()), "8"); }),
+              Files{kCalibrationFileName});
     EXPECT_EQ(tMachineSetup().SmoothLen[1], 8);
-    CommitFilterBox(3, "12", folder());
+    CommitFilterBox(3, "12", FilterBoxText(3), folder());
     EXPECT_EQ(tMachineSetup().SmoothLen[0], 12);
     EXPECT_EQ(Writes([&] { SetFilterSwitch(1, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(tMachineSetup().FilterOn[1], -1);
@@ -68,15 +70,15 @@ using PanelTestCond = PanelRecords;
 TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
     CurrentGraph().Decimals[kQtyLoad] = 1;
     CurrentGraph().Decimals[kQtyDisp] = 2;
-    oldText = "0.00";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", oldText, false, queue, folder()).shown, "12.50"); }),
+    shownText = "0.00";
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", shownText, false, queue, folder()).shown, "12.50"); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
-    EXPECT_EQ(CommitTestCondBox(4, "12.5", oldText, false, queue, folder()).shown, "12.5");
-    EXPECT_EQ(CommitTestCondBox(3, "3", oldText, false, queue, folder()).shown, "3.0");
-    EXPECT_EQ(CommitTestCondBox(0, "-4", oldText, false, queue, folder()).shown, "-4.0") << "no range on the targets";
-    oldText = "12.50";
-    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", oldText, false, queue, folder()); }), Files{});
+    EXPECT_EQ(CommitTestCondBox(4, "12.5", shownText, false, queue, folder()).shown, "12.5");
+    EXPECT_EQ(CommitTestCondBox(3, "3", shownText, false, queue, folder()).shown, "3.0");
+    EXPECT_EQ(CommitTestCondBox(0, "-4", shownText, false, queue, folder()).shown, "-4.0") << "no range on the targets";
+    shownText = "12.50";
+    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", shownText, false, queue, folder()); }), Files{});
 }
 
 TEST_F(PanelTestCond, SwitchesWriteTheSettingsAndMaintainLoadStoresOne) {
@@ -103,14 +105,14 @@ TEST(PanelSpeedCommands, DirectionFromLevelAndCrossheadThenFiveDigits) {
 TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     ASSERT_EQ(tMachineSetup().TestSpeed, 10);
     // Not running: stored, nothing sent.
-    oldText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", oldText, false, queue, folder()).shown, "10.00");
+    shownText = "10.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", shownText, false, queue, folder()).shown, "10.00");
     EXPECT_TRUE(Queued().empty());
 
     // Running, tension (crosshead up): 20 mm/min is 200 counts of the default calibration.
-    oldText = "10.00";
+    shownText = "10.00";
     TestCondCommit c;
-    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", oldText, true, queue, folder()); }),
+    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", shownText, true, queue, folder()); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(c.shown, "20.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 20);
@@ -118,26 +120,26 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
 
     // Compression runs down; a 0 stops the crosshead.
     tSettings().TestKind = 1;
-    oldText = "20.00";
-    CommitTestCondBox(kTestSpeedBox, "10", oldText, true, queue, folder());
+    shownText = "20.00";
+    CommitTestCondBox(kTestSpeedBox, "10", shownText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SL"), Framed("SC00100")}));
-    oldText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", oldText, true, queue, folder());
+    shownText = "10.00";
+    CommitTestCondBox(kTestSpeedBox, "0", shownText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
 
     // The 0 is the stop also where the calibration reads the count 0 as
     // 0.5 mm/min.
     tRangeOutput().SpeedOut[0].Offset = 0.5;
     tMachineSetup().TestSpeed = 10;
-    oldText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", oldText, true, queue, folder());
+    shownText = "10.00";
+    CommitTestCondBox(kTestSpeedBox, "0", shownText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
     tRangeOutput().SpeedOut[0] = SpeedOutputCal::Defaults(0);
 
     // Not moving at the test speed (holding at a target, stopping, a step
     // programme, jogged): kept for the next move, nothing sent.
-    oldText = "0.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", oldText, false, queue, folder()).shown, "25.00");
+    shownText = "0.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", shownText, false, queue, folder()).shown, "25.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 25);
     EXPECT_TRUE(Queued().empty());
 }
@@ -153,9 +155,9 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
     };
     for (const Case& c : cases) {
         tMachineSetup().TestSpeed = 10;
-        oldText = "10.00";
+        shownText = "10.00";
         TestCondCommit r;
-        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, oldText, c.running, queue, folder()); }), Files{})
+        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, shownText, c.running, queue, folder()); }), Files{})
             << c.typed;
         EXPECT_EQ(r.shown, "10.00") << c.typed;
         EXPECT_EQ(tMachineSetup().TestSpeed, 10) << c.typed;
@@ -166,15 +168,15 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
 TEST_F(PanelTestCond, SpeedGoesToTheCalibrationInMillimetresPerMinute) {
     tSettings().Units.Length = LengthUnit::cm;
     tMachineSetup().TestSpeed = 5;
-    oldText = "5.00";
-    CommitTestCondBox(kTestSpeedBox, "10", oldText, true, queue, folder());
+    shownText = "5.00";
+    CommitTestCondBox(kTestSpeedBox, "10", shownText, true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC01000")}));
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(1), 100);  // 1 cm/min = 10 mm/min
 
     // A calibration that gives no count keeps the old speed and sends nothing.
     tRangeOutput().SpeedOut[0].Coefficient = 0;
-    oldText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", oldText, true, queue, folder()).shown, "10.00");
+    shownText = "10.00";
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", shownText, true, queue, folder()).shown, "10.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 10);
     EXPECT_TRUE(Queued().empty());
 
@@ -196,26 +198,26 @@ TEST_F(PanelAnalysis, ChangedPointsRecomputeAndWriteThreeFiles) {
     std::vector<std::string> log;
     LoggingResults results(log);
     LoggingCurves curves(log);
-    oldText = AnalysisBoxText(0);
-    ASSERT_EQ(oldText, "100.0");
-    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, "100", oldText, folder(), results, curves); }), Files{});
+    shownText = AnalysisBoxText(0);
+    ASSERT_EQ(shownText, "100.0");
+    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, "100", shownText, folder(), results, curves); }), Files{});
     EXPECT_TRUE(log.empty());
 
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", oldText, folder(), results, curves), "150.0"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", shownText, folder(), results, curves), "150.0"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().ElongPoint[0], 150);
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults", "DrawAllCurves(0)"}));
 
     // The X range keeps two decimals whatever the kind; a start above the end is kept.
     CurrentGraph().Decimals[kQtyDisp] = 4;
-    oldText = "0.00";
-    EXPECT_EQ(CommitAnalysisBox(3, "7.5", oldText, folder(), results, curves), "7.50");
+    shownText = "0.00";
+    EXPECT_EQ(CommitAnalysisBox(3, "7.5", shownText, folder(), results, curves), "7.50");
     EXPECT_EQ(tSettings().Section.From, 7.5);
 
     // The after-break values change no result by themselves.
     log.clear();
-    oldText = "0.0000";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", oldText, folder(), results, curves), "8.0000"); }),
+    shownText = "0.0000";
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", shownText, folder(), results, curves), "8.0000"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tDataInfo().DiameterAfter, 8);
     EXPECT_TRUE(log.empty());
@@ -235,6 +237,53 @@ TEST_F(PanelAnalysis, CalculationGivesEveryLoadedSampleTheValue) {
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults"}));
 }
 
+// ---- Boxes left as the program showed them ----------------------------------------
+
+using PanelUnchanged = PanelRecords;
+
+// A box left with the text the program put in it stores nothing: the value
+// keeps what its rounded text does not show, and nothing is sent.
+TEST_F(PanelUnchanged, BoxesLeftAsShownKeepTheirValues) {
+    NullResultAnalysis results;
+    NullCurveDisplay curves;
+    struct Case {
+        const char* what;
+        double& field;
+        std::function<std::string()> shown;
+        std::function<std::string(const std::string& text)> commit;
+    } cases[] = {
+        {"test speed", tMachineSetup().TestSpeed, [] { return TestCondBoxText(kTestSpeedBox); },
+         [&](const std::string& t) { return CommitTestCondBox(kTestSpeedBox, t, t, true, queue, folder()).shown; }},
+        {"target load", tSettings().TestCond.LoadTarget, [] { return TestCondBoxText(4); },
+         [&](const std::string& t) { return CommitTestCondBox(4, t, t, false, queue, folder()).shown; }},
+        {"elongation point", tSettings().ElongPoint[1], [] { return AnalysisBoxText(1); },
+         [&](const std::string& t) { return CommitAnalysisBox(1, t, t, folder(), results, curves); }},
+        {"diameter after the break", tDataInfo().DiameterAfter, [] { return AnalysisBoxText(5); },
+         [&](const std::string& t) { return CommitAnalysisBox(5, t, t, folder(), results, curves); }},
+        {"step speed", tTestControl().StepSpeed[2], [] { return StepBoxText(8); },
+         [&](const std::string& t) { return CommitStepBox(8, t, t, folder()); }},
+        {"step load target", tTestControl().StepLoadTarget[2], [] { return StepBoxText(10); },
+         [&](const std::string& t) { return CommitStepBox(10, t, t, folder()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.field = 12.3456789;
+        const std::string text = c.shown();
+        ASSERT_NE(text, "12.3456789");
+        EXPECT_EQ(c.commit(text), text);
+        EXPECT_EQ(c.field, 12.3456789);
+    }
+    EXPECT_TRUE(Queued().empty()) << "the unchanged speed of a running test is not sent again";
+
+    // Whole numbers a foreign file gave beyond their boxes' ranges stay too.
+    tMachineSetup().FilterLen[0] = 150;
+    EXPECT_EQ(CommitFilterBox(0, "150", "150", folder()), "150");
+    EXPECT_EQ(tMachineSetup().FilterLen[0], 150);
+    tTestControl().Passes = 12;
+    EXPECT_EQ(CommitPassCount("12", "12", folder()), "12");
+    EXPECT_EQ(tTestControl().Passes, 12);
+}
+
 // ---- Step programme ---------------------------------------------------------------
 
 using PanelSteps = PanelRecords;
@@ -248,11 +297,12 @@ TEST(PanelPassCount, RoundedToEvenThenWithinOneToTen) {
 }
 
 TEST_F(PanelSteps, EveryEditWritesTheCalibration) {
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount("3.5", folder()), "4"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount("3.5", "1", folder()), "4"); }), Files{kCalibrationFileName});
     EXPECT_EQ(tTestControl().Passes, 4);
-    oldText = StepBoxText(6);
-    EXPECT_EQ(Writes([&] { CommitStepBox(6, oldText, folder()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, "-12.5", folder()), "-12.5"); }), Files{kCalibrationFileName});
+    shownText = StepBoxText(6);
+    EXPECT_EQ(Writes([&] { CommitStepBox(6, shownText, shownText, folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, "-12.5", shownText, folder()), "-12.5"); }),
+              Files{kCalibrationFileName});
     EXPECT_EQ(tTestControl().StepLoadTarget[1], -12.5) << "no range: stored as typed";
     EXPECT_EQ(Writes([&] { SetStepOn(9, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(Writes([&] { SetStepRepeat(9, true, folder()); }), Files{kCalibrationFileName});

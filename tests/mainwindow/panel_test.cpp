@@ -103,45 +103,45 @@ using PanelInfo = PanelRecords;
 
 TEST_F(PanelInfo, ValuesAndRemarkKeepOneByteLessThanTheirFields) {
     const std::string latin49(49, 'a');
-    EXPECT_EQ(CommitInfoBox(1, latin49, oldText, folder()), latin49);
-    EXPECT_EQ(CommitInfoBox(1, latin49 + "b", oldText, folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, latin49, shownText, folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, latin49 + "b", shownText, folder()), latin49);
 
     std::string hangul30;
     for (int i = 0; i < 30; ++i) hangul30 += "가";
     std::string hangul24;
     for (int i = 0; i < 24; ++i) hangul24 += "가";
-    EXPECT_EQ(CommitInfoBox(2, hangul30, oldText, folder()), hangul24);
+    EXPECT_EQ(CommitInfoBox(2, hangul30, shownText, folder()), hangul24);
     EXPECT_EQ(GetByteLength(tDataInfo().Value[2].clean()), 48);
 
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), oldText, folder()), std::string(499, 'r'));
-    EXPECT_EQ(CommitInfoBox(3, "   ", oldText, folder()), "");
-    EXPECT_EQ(CommitInfoBox(3, "  x y  ", oldText, folder()), "x y");
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), shownText, folder()), std::string(499, 'r'));
+    EXPECT_EQ(CommitInfoBox(3, "   ", shownText, folder()), "");
+    EXPECT_EQ(CommitInfoBox(3, "  x y  ", shownText, folder()), "x y");
 }
 
 TEST_F(PanelInfo, RemarkKeepsLineBreaksAsCrLfAndNeverHalfOfOne) {
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", oldText, folder()), "line 1\nline 2\n");
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", shownText, folder()), "line 1\nline 2\n");
     EXPECT_EQ(tDataInfo().Remark.clean(), "line 1\r\nline 2\r\n");
     // 498 letters and a line break: the cut falls between CR and LF.
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", oldText, folder()), std::string(498, 'r'));
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", shownText, folder()), std::string(498, 'r'));
     EXPECT_EQ(RemarkInputLength("ab\n가"), 5);
 }
 
 TEST_F(PanelInfo, ChangeFlagsAndTheFileDependOnTheLoadedSet) {
     // Nothing loaded: every leave writes "Datainfo.cfg", changed or not.
-    oldText = InfoBoxText(4);
-    EXPECT_EQ(Writes([&] { CommitInfoBox(4, oldText, oldText, folder()); }), Files{kDataInfoFileName});
-    EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", oldText, folder()); }), Files{kDataInfoFileName});
+    shownText = InfoBoxText(4);
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, shownText, shownText, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", shownText, folder()); }), Files{kDataInfoFileName});
 
     // A sample loaded: the flag of the field, and no file.
     aInfoChanged().fill(false);
     LoadOneSample();
-    oldText = "Lot A";
-    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", oldText, folder()); }), Files{});
+    shownText = "Lot A";
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", shownText, folder()); }), Files{});
     EXPECT_FALSE(aInfoChanged()[kInfoValueFirst + 5]) << "blanks at the ends are no change";
-    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", oldText, folder()); }), Files{});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", shownText, folder()); }), Files{});
     EXPECT_TRUE(aInfoChanged()[kInfoValueFirst + 5]) << "case counts";
-    oldText = "";
-    CommitInfoBox(kRemarkBox, "remark", oldText, folder());
+    shownText = "";
+    CommitInfoBox(kRemarkBox, "remark", shownText, folder());
     EXPECT_TRUE(aInfoChanged()[kInfoRemark]);
     EXPECT_TRUE(IsInfoChanged());
 }
@@ -192,38 +192,79 @@ TEST(PanelGeometryStates, BoxesByShape) {
     EXPECT_EQ(LotBoxState(1, 12, 4, kSizeDiameter).color, BoxColor::Window);
 }
 
-TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheShownSizes) {
+TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheSizesAsStored) {
     tDataInfo().Shape = kShapeRectangle;
-    SizeTexts boxes = {"10.004", "2.00", "0.00", "0.00", "0", "50.00"};
-    oldText = "0.00";
+    tDataInfo().Thickness = 2.004;  // shown as 2.00
+    const SizeTexts shown = {"0.00", "2.00", "0.00", "0.00", "0", "50.00"};
+    SizeBoxes boxes{shown, shown};
+    boxes.text[kSizeWidth] = "10.004";
     SizeCommit c;
-    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, oldText, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.shown, "10.00");
     EXPECT_EQ(tDataInfo().Width, 10.004);
-    // The area comes from the boxes as shown (10.00 × 2.00 mm²) in cm², area decimals 0.
-    EXPECT_DOUBLE_EQ(tDataInfo().Area, 0.2);
+    // The area of the sizes as typed and stored (not as the boxes round
+    // them), in cm², shown with area decimals 0.
+    EXPECT_DOUBLE_EQ(tDataInfo().Area, 10.004 * 2.004 / 100);
     EXPECT_EQ(c.areaShown, "0");
     EXPECT_TRUE(aInfoChanged()[kInfoWidth]);
     EXPECT_TRUE(aInfoChanged()[kInfoArea]);
 
-    // Unchanged: no flag, the file all the same.
+    // Left as the program showed them, the gauge length and the area store
+    // nothing and set no flag; the file is written all the same.
     aInfoChanged().fill(false);
-    oldText = "50.00";
-    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeGauge, boxes, oldText, folder()); }), Files{kDataInfoFileName});
-    EXPECT_EQ(c.areaShown, std::nullopt);
+    tDataInfo().GaugeLength = 50.004;
+    const double area = tDataInfo().Area;
+    for (const int box : {kSizeGauge, kSizeArea}) {
+        EXPECT_EQ(Writes([&] { c = CommitSizeBox(box, SizeBoxes{shown, shown}, folder()); }), Files{kDataInfoFileName});
+        EXPECT_EQ(c.shown, shown[static_cast<std::size_t>(box)]);
+        EXPECT_EQ(c.areaShown, std::nullopt);
+    }
+    EXPECT_EQ(tDataInfo().GaugeLength, 50.004);
+    EXPECT_EQ(tDataInfo().Area, area);
     EXPECT_FALSE(IsInfoChanged());
 
     // Diameter and wall of a shape other than the rod use the tube rule.
     tDataInfo().Shape = kShapeTube;
     tSettings().Units.Area = 0;
-    boxes = {"0", "0", "10", "0", "0", "0"};
-    CommitSizeBox(kSizeWall, boxes, oldText, folder());
+    CommitSizeBox(kSizeWall, SizeBoxes{{"0", "0", "10", "0", "0", "0"}, {}}, folder());
     EXPECT_DOUBLE_EQ(tDataInfo().Area, 3.14159265358979 * 25);
+}
+
+TEST_F(PanelGeometry, SizesWhoseAreaOverflowsAreRefused) {
+    tDataInfo().Shape = kShapeRectangle;
+    tDataInfo().Width = 1e308;
+    tDataInfo().Thickness = 3;
+    tDataInfo().Area = 3e306;
+    const SizeTexts shown = {"1E+308", "3.00", "0.00", "0.00", "3E+306", "0.00"};
+    SizeBoxes boxes{shown, shown};
+    boxes.text[kSizeThickness] = "1e308";
+    SizeCommit c;
+    EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeThickness, boxes, folder()); }), Files{});
+    EXPECT_EQ(c.shown, "3.00") << "the box gets its text back";
+    EXPECT_EQ(c.areaShown, std::nullopt);
+    EXPECT_EQ(tDataInfo().Thickness, 3);
+    EXPECT_EQ(tDataInfo().Area, 3e306);
+    EXPECT_FALSE(IsInfoChanged());
+
+    // The lot table keeps singles: a size or an area a single cannot hold is
+    // refused as well.
+    tSettings().LotGeometry.Shape = kShapeRectangle;
+    tSettings().LotGeometry.Row[0] = {};
+    tSettings().LotGeometry.Row[0].Width = 1e30f;
+    const SizeTexts lotShown = {"1E+30", "0.00", "0.00", "0.00", "0", "0.00"};
+    for (const char* typed : {"1e39", "1e20"}) {  // a thickness beyond a single; an area beyond one
+        SizeBoxes row{lotShown, lotShown};
+        row.text[kSizeThickness] = typed;
+        EXPECT_EQ(Writes([&] { c = CommitLotBox(kSizeThickness, row, folder()); }), Files{}) << typed;
+        EXPECT_EQ(c.shown, "0.00") << typed;
+        EXPECT_EQ(tSettings().LotGeometry.Row[0].Thickness, 0) << typed;
+        EXPECT_EQ(tSettings().LotGeometry.Row[0].Area, 0) << typed;
+    }
 }
 
 TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
     tDataInfo().Area = 7;
-    const SizeTexts boxes = {"10", "2", "0", "0", "7", "0"};
+    const SizeBoxes boxes{{"10", "2", "0", "0", "7", "0"}, {}};
     EXPECT_EQ(Writes([&] { EXPECT_EQ(SelectSampleShape(kShapeRectangle, boxes), "0"); }), Files{});
     EXPECT_EQ(tDataInfo().Area, 7);
     EXPECT_EQ(SelectSampleShape(kShapeOther, boxes), std::nullopt);
@@ -244,10 +285,10 @@ TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
 TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     tSettings().Units.Length = 0;
     tSettings().Units.Area = 1;
-    std::array<SizeTexts, kLotRows> rows;
-    for (auto& r : rows) r = {"0", "0", "0", "0", "3", "0"};
-    rows[0] = {"10.00", "2.00", "0", "0", "9", "0"};
-    rows[7] = {"0", "0", "10", "1", "9", "0"};  // a hidden row is computed too
+    std::array<SizeBoxes, kLotRows> rows;
+    for (auto& r : rows) r.text = {"0", "0", "0", "0", "3", "0"};
+    rows[0].text = {"10.00", "2.00", "0", "0", "9", "0"};
+    rows[7].text = {"0", "0", "10", "1", "9", "0"};  // a hidden row is computed too
     std::array<std::optional<std::string>, kLotRows> shown;
     EXPECT_EQ(Writes([&] { shown = SelectLotShape(kShapeRectangle, rows); }), Files{});
     EXPECT_EQ(std::bit_cast<std::uint32_t>(tSettings().LotGeometry.Row[0].Area), 0x3E4CCCCDu);  // 0.2f
@@ -261,22 +302,35 @@ TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     shown = SelectLotShape(kShapeOther, rows);
     EXPECT_EQ(shown[3], std::nullopt);
     EXPECT_EQ(tSettings().LotGeometry.Row[3].Area, 4.5f);
+
+    // A row whose boxes still show the program's texts gives the area of its
+    // stored sizes, not of their rounded texts (10.13 × 2.00).
+    tSettings().LotGeometry.Row[2].Width = 10.125f;
+    tSettings().LotGeometry.Row[2].Thickness = 2;
+    rows[2].text = rows[2].shown = {"10.13", "2.00", "0.00", "0.00", "0", "0.00"};
+    shown = SelectLotShape(kShapeRectangle, rows);
+    EXPECT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(10.125 * 2 / 100));
+    EXPECT_EQ(shown[2], "0.20");
 }
 
 TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
     tSettings().Units.Area = 0;
     tSettings().LotGeometry.Shape = kShapeTube;
     tDataInfo().Shape = kShapeRod;
-    const SizeTexts row = {"0", "0", "10", "0", "0", "25"};
+    const SizeBoxes row{{"0", "0", "10", "0", "0", "25"}, {}};
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeWall, row, folder()); }), Files{kSettingsFileName});
     EXPECT_FLOAT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
     EXPECT_EQ(c.areaShown, "79");
     EXPECT_FALSE(IsInfoChanged()) << "the lot table sets no change flags";
-    oldText = "25.00";
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, row, folder()); }), Files{kSettingsFileName});
     EXPECT_EQ(c.shown, "25.00");
     EXPECT_EQ(Writes([&] { CommitLotBox(60, row, folder()); }), Files{});
+    // Left as the program showed it: nothing stored, the file all the same.
+    tSettings().LotGeometry.Row[2].GaugeLength = 25.004f;
+    const SizeBoxes asShown{{"0", "0", "10", "0", "79", "25.00"}, {"0", "0", "10", "0", "79", "25.00"}};
+    EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, asShown, folder()); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings().LotGeometry.Row[2].GaugeLength, 25.004f);
 }
 
 TEST_F(PanelGeometry, LotModeTakesRowsUpToTheTenth) {

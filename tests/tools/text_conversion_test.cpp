@@ -214,4 +214,17 @@ TEST(TextOptions, EntriesAreStoredAsApplyStoresThem) {
     EXPECT_EQ(o.Sampling, 1);
     EXPECT_EQ(o.RangeChannel, 2);
     EXPECT_EQ(o.RangeOn, 0);
+
+    // Boxes still showing the dialog's texts keep the stored values, which
+    // those texts round.
+    o.Interval = 0.005;
+    o.Range[3] = 12.3456;
+    e.interval = "0.01";
+    e.range[3] = "12.35";
+    e.shown[0] = e.interval;
+    e.shown[5] = e.range[3];
+    StoreTextOptions(e, o);
+    EXPECT_EQ(o.Interval, 0.005);
+    EXPECT_EQ(o.Range[3], 12.3456);
+    EXPECT_EQ(o.Range[4], 4) << "a box without a text of the dialog is taken as typed";
 }

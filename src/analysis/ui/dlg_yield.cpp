@@ -154,7 +154,10 @@ DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphS
     // A basis other than 0 or 1 selects neither option.
     if (y.OffsetBasis == 0 || y.OffsetBasis == 1) optYield[static_cast<std::size_t>(y.OffsetBasis)]->setChecked(true);
     const double fractions[4] = {y.MaxRatio, y.UpperRatio, y.LowerRatio, y.Offset};
-    for (std::size_t i = 0; i < 4; ++i) txtBuff[i]->setText(Q(PercentText(fractions[i])));
+    for (std::size_t i = 0; i < 4; ++i) {
+        txtBuff[i]->setText(Q(PercentText(fractions[i])));
+        shown_[i] = txtBuff[i]->text().toStdString();  // as the box holds it
+    }
     cmdReYield->setEnabled(nSampleCount() > 0);
     FormLanguage();
     cmdAdapt->setEnabled(false);
@@ -196,10 +199,13 @@ bool DlgYield::Store(const std::filesystem::path& folder) {
     auto& y = tSettings().Yield;
     y.ShowLines = chkYieldLine->isChecked() ? -1 : 0;
     y.OffsetBasis = optYield[0]->isChecked() ? 0 : 1;
-    y.MaxRatio = FractionOf(txtBuff[0]);
-    y.UpperRatio = FractionOf(txtBuff[1]);
-    y.LowerRatio = FractionOf(txtBuff[2]);
-    y.Offset = FractionOf(txtBuff[3]);
+    double* const fractions[4] = {&y.MaxRatio, &y.UpperRatio, &y.LowerRatio, &y.Offset};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string text = txtBuff[i]->text().toStdString();
+        if (text == shown_[i]) continue;
+        *fractions[i] = FractionOf(txtBuff[i]);
+        shown_[i] = text;
+    }
     const bool saved = SaveSettings(folder);
     // The lines appear or disappear at once; the new band and offset take
     // effect at the next detection.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <filesystem>
 
 #include "analysis/ui/setup_dialogs.h"
@@ -64,6 +65,9 @@ private:
     GraphScreen& screen_;
     LotResults& lot_;
     bool reYielding_ = false;  // Adapt as the first step of the re-yield: no redraw
+    // The boxes' texts for the stored fractions (at opening, at each Adapt):
+    // a box still showing its text keeps the stored fraction unrounded.
+    std::array<std::string, 4> shown_;
 };
 
 }  // namespace qirel

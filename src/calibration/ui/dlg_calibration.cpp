@@ -303,6 +303,7 @@ void DlgCalibration::ShowRecords() {
     for (int i = 0; i < kSpeedBoxes; ++i) txtDA[U(i)]->setText(Q(f.txtDA[U(i)]));
     for (int i = 0; i < 3; ++i) lblUnit[U(i)]->setText(Q(f.unit));
     for (int i = 0; i < 4; ++i) txtBuff[U(i)]->setText(Q(f.txtBuff[U(i)]));
+    KeepShownTexts();
     // The records shown are no change of the operator's (the option turned
     // off on the way acts on nothing).
     {
@@ -354,11 +355,20 @@ void DlgCalibration::CommitBox(int box) {
     if (kept != boxes_->OldText()) cmdAdapt->setEnabled(true);
 }
 
+void DlgCalibration::KeepShownTexts() {
+    for (int i = 0; i < kSpeedBoxes; ++i) speedShown_[U(i)] = txtDA[U(i)]->text().toStdString();
+    for (int i = 0; i < 4; ++i) maxLoadShown_[U(i)] = txtBuff[U(i)]->text().toStdString();
+}
+
 MachineSettingsForm DlgCalibration::FormFromControls() const {
     MachineSettingsForm f;
-    for (int i = 0; i < kSpeedBoxes; ++i) f.txtDA[U(i)] = txtDA[U(i)]->text().toStdString();
+    for (int i = 0; i < kSpeedBoxes; ++i) {
+        f.txtDA[U(i)] = txtDA[U(i)]->text().toStdString();
+        f.txtDAShown[U(i)] = speedShown_[U(i)];
+    }
     for (int i = 0; i < 4; ++i) {
         f.txtBuff[U(i)] = txtBuff[U(i)]->text().toStdString();
+        f.txtBuffShown[U(i)] = maxLoadShown_[U(i)];
         if (optLoad[U(i)]->isChecked()) f.loadRange = i;
     }
     for (int k = 0; k < kDirectionRows; ++k) {
@@ -385,6 +395,7 @@ bool DlgCalibration::Adapt() {
     if (!o.settingsWritten) ShowNotSaved(prompts_, folder_ / kSettingsFileName);
     cmdAdapt->setEnabled(false);
     bLoadRangeChanged = false;
+    KeepShownTexts();
     return true;
 }
 

@@ -78,6 +78,8 @@ private:
     void ShowDelay(bool shown);
     void CommitBox(int box);
     MachineSettingsForm FormFromControls() const;
+    // The boxes' texts as they stand become the texts of the stored values.
+    void KeepShownTexts();
 
     std::filesystem::path folder_;
     Prompts& prompts_;
@@ -88,6 +90,10 @@ private:
     PasswordBox* password_ = nullptr;
     PasswordChecks checks_;
     bool bLoadRangeChanged = false;
+    // The texts of the stored values in the boxes (at opening, at each
+    // Adapt): Adapt keeps the stored value of a box still showing its text.
+    std::array<std::string, kSpeedBoxes> speedShown_;
+    std::array<std::string, 4> maxLoadShown_;
 };
 
 }  // namespace qirel

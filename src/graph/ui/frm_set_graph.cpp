@@ -100,7 +100,7 @@ void SetOption(QButtonGroup* group, const std::array<QRadioButton*, 5>& options,
 }  // namespace
 
 FrmSetGraph::FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host,
-                         std::array<double, 12>& keptRanges, QWidget* parent)
+                         KeptAxisRanges& keptRanges, QWidget* parent)
     : QDialog(parent), folder_(folder), host_(host), keptRanges_(keptRanges) {
     setObjectName("frmSetGraph");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -417,7 +417,10 @@ void FrmSetGraph::Form_Load() {
     Select(cboLineY, f.insertLinesY);
     SetOption(lineGroup_, optLine, f.insertLineStyle);
 
-    for (std::size_t b = 0; b < txtBuff.size(); ++b) txtBuff[b]->setText(Q(f.range[b]));
+    for (std::size_t b = 0; b < txtBuff.size(); ++b) {
+        txtBuff[b]->setText(Q(f.range[b]));
+        rangeShown_[b] = S(txtBuff[b]->text());  // as the box holds it
+    }
     for (std::size_t d = 0; d < txtPoint.size(); ++d) txtPoint[d]->setText(Q(f.decimals[d]));
 
     Select(cboLoadUnit, f.loadUnit);
@@ -512,7 +515,10 @@ GraphSetupForm FrmSetGraph::Form() const {
     f.insertLinesY = cboLineY->currentIndex();
     f.insertLineStyle = lineGroup_->checkedId();
     for (std::size_t d = 0; d < txtPoint.size(); ++d) f.decimals[d] = S(txtPoint[d]->text());
-    for (std::size_t b = 0; b < txtBuff.size(); ++b) f.range[b] = S(txtBuff[b]->text());
+    for (std::size_t b = 0; b < txtBuff.size(); ++b) {
+        f.range[b] = S(txtBuff[b]->text());
+        f.rangeShown[b] = rangeShown_[b];
+    }
     f.autoScale = {chkGAutoSize[0]->isChecked(), chkGAutoSize[1]->isChecked()};
     f.breakPointView = chkBrkView->isChecked();
     f.loadUnit = static_cast<std::int16_t>(cboLoadUnit->currentIndex());
@@ -531,7 +537,10 @@ void FrmSetGraph::cmdAdapt_Click() {
     cmdAdapt->setEnabled(false);
     const GraphApplyResult r = ApplyGraphSetupToProgram(Form(), folder_, host_, keptRanges_);
     if (!r.applied) return;
-    for (std::size_t b = 0; b < txtBuff.size(); ++b) txtBuff[b]->setText(Q(r.range[b]));
+    for (std::size_t b = 0; b < txtBuff.size(); ++b) {
+        txtBuff[b]->setText(Q(r.range[b]));
+        rangeShown_[b] = S(txtBuff[b]->text());
+    }
 }
 
 void FrmSetGraph::cmdOk_Click() {

@@ -33,7 +33,7 @@ public:
     // `folder`: the program folder the settings files are in; `host`: the
     // main window's part of Apply; `keptRanges`: the screen graph's ranges
     // kept at file open, converted with the units.
-    FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host, std::array<double, 12>& keptRanges,
+    FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host, KeptAxisRanges& keptRanges,
                 QWidget* parent = nullptr);
 
     // The Click of cmdAdapt: Apply (nothing while it is disabled).
@@ -112,10 +112,13 @@ private:
 
     std::filesystem::path folder_;
     GraphSetupHost& host_;
-    std::array<double, 12>& keptRanges_;
+    KeptAxisRanges& keptRanges_;
     int nGraphKind = 0;
     std::int32_t nXChoice = 1;
     std::array<std::int32_t, 2> aYChoice{0, 1};
+    // The range boxes' texts for the stored ranges (at opening and at each
+    // Apply): Apply keeps the stored value of a box still showing its text.
+    std::array<std::string, kSetGraphRangeBoxes> rangeShown_;
     GraphInputBoxes* boxes_ = nullptr;
     QButtonGroup* xGroup_ = nullptr;
     QButtonGroup* yGroup_ = nullptr;

@@ -256,12 +256,18 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
 
 void dlgBreak::Form_Load() {
     kind_ = CurrentTestKind();
-    const BreakDialogValues v = BreakDialogLoad(tSettings(), kind_);
+    shown_ = BreakDialogLoad(tSettings(), kind_);
+    const BreakDialogValues& v = shown_;
     lblUnit[0]->setText(Q(v.forceUnit));
     lblUnit[1]->setText(QStringLiteral("%"));
     lblUnit[2]->setText(Q(v.forceUnit));
     lblUnit[3]->setText(Q(v.lengthUnit));
-    for (int i = 0; i < kBreakBoxes; ++i) txtBrk[static_cast<std::size_t>(i)]->setText(Q(v.boxes[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < kBreakBoxes; ++i) {
+        txtBrk[i]->setText(Q(v.boxes[i]));
+        // As the box holds it (its length limit may cut it): Ok compares the
+        // box with it.
+        shown_.boxes[i] = txtBrk[i]->text().toStdString();
+    }
     {
         // The enabling rule runs for both boxes below, whatever they held.
         const QSignalBlocker b0(chkBrk[0]);
@@ -312,7 +318,7 @@ void dlgBreak::BoxLeave(int index) {
 void dlgBreak::cmdOk_Click() {
     std::array<std::string, kBreakBoxes> boxes;
     for (int i = 0; i < kBreakBoxes; ++i) boxes[static_cast<std::size_t>(i)] = txtBrk[static_cast<std::size_t>(i)]->text().toStdString();
-    BreakDialogCommit(tSettings(), kind_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
+    BreakDialogCommit(tSettings(), kind_, shown_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
     SaveSettingsReported(folder_);
     accept();
 }

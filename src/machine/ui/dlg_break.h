@@ -10,6 +10,8 @@
 #include <array>
 #include <filesystem>
 
+#include "machine/break_setup.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -60,6 +62,7 @@ private:
     void cmdOk_Click();
 
     std::filesystem::path folder_;
+    BreakDialogValues shown_;   // what the dialog showed at opening
     int kind_ = 0;              // the test kind being set up
 };
 

@@ -94,12 +94,15 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
 void dlgLimit::Form_Load() {
     kind_ = CurrentTestKind();
     range_ = tRangeOutput().LoadRange;
-    const LimitDialogValues v = LimitDialogLoad(tSettings(), kind_, range_);
+    shown_ = LimitDialogLoad(tSettings(), kind_, range_);
+    const LimitDialogValues& v = shown_;
     for (QLabel* l : lblLoadUnit) l->setText(Q(v.forceUnit));
     for (QLabel* l : lblDispUnit) l->setText(Q(v.lengthUnit));
     for (std::size_t i = 0; i < kLimitBoxes; ++i) {
         txtLimit[i]->setText(Q(v.boxes[i]));
         chkLimit[i]->setChecked(v.checked[i]);
+        // As the box holds it: Ok compares the box with it.
+        shown_.boxes[i] = txtLimit[i]->text().toStdString();
     }
     FormLanguage();
 }
@@ -128,7 +131,7 @@ void dlgLimit::cmdOk_Click() {
         boxes[i] = txtLimit[i]->text().toStdString();
         checked[i] = chkLimit[i]->isChecked();
     }
-    LimitDialogCommit(tSettings(), kind_, range_, boxes, checked);
+    LimitDialogCommit(tSettings(), kind_, range_, shown_, boxes, checked);
     SaveSettingsReported(folder_);
     accept();
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <filesystem>
 
+#include "machine/limit_setup.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -39,6 +41,7 @@ private:
     void cmdOk_Click();
 
     std::filesystem::path folder_;
+    LimitDialogValues shown_;  // what the dialog showed at opening
     int kind_ = 0;   // the test kind being set up
     int range_ = 0;  // the load range whose load limits are edited
 };

@@ -110,6 +110,8 @@ void MachineControlsQt::MotorBoxFocus(int index) {
 
 void MachineControlsQt::MotorBoxLeave(int index) {
     QLineEdit* box = w_.txtMotor[static_cast<std::size_t>(index)];
+    // The box's text at the focus is the program's: it sets the box only at
+    // start-up and here, before the focus is taken again.
     const std::string shown = motion_.CustomSpeedLeave(index, box->text().toStdString(),
                                                        oldText_[static_cast<std::size_t>(index)].toStdString());
     box->setText(QString::fromStdString(shown));

@@ -557,6 +557,27 @@ void ConditionPanel::SetText(BoxGroup group, int index, const std::string& text)
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(b)) {
         if (p->toPlainText() != Q(text)) p->setPlainText(Q(text));
     }
+    // As the box holds it (a box's length limit may have cut it).
+    if (b) shown_[b] = Text(group, index);
+}
+
+std::string ConditionPanel::Shown(BoxGroup group, int index) const {
+    const auto it = shown_.find(Box(group, index));
+    return it != shown_.end() ? it->second : std::string();
+}
+
+SizeBoxes ConditionPanel::SizeRow(BoxGroup group, int first) const {
+    SizeBoxes row;
+    for (int c = 0; c < kSizeColumns; ++c) {
+        row.text[static_cast<std::size_t>(c)] = Text(group, first + c);
+        row.shown[static_cast<std::size_t>(c)] = Shown(group, first + c);
+    }
+    return row;
+}
+
+std::string ConditionPanel::OldText() const {
+    const auto it = shown_.find(focusBox_.data());
+    return it != shown_.end() ? it->second : std::string();
 }
 
 bool ConditionPanel::Usable(BoxGroup group, int index) const {
@@ -607,17 +628,15 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void ConditionPanel::TakeFocus(QWidget* box, BoxRef ref, bool fromMouse) {
+void ConditionPanel::TakeFocus(QWidget* box, BoxRef, bool fromMouse) {
     focusBox_ = box;
     if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
         p->moveCursor(QTextCursor::End);
-        focusText_ = S(p->toPlainText());
         return;
     }
     auto* e = qobject_cast<QLineEdit*>(box);
     if (!e) return;
     e->selectAll();
-    focusText_ = S(e->text());
     // A click places the caret after the focus arrived: select again then.
     if (fromMouse) {
         QPointer<QLineEdit> guard(e);
@@ -630,48 +649,47 @@ void ConditionPanel::TakeFocus(QWidget* box, BoxRef ref, bool fromMouse) {
 void ConditionPanel::Commit(BoxRef ref) {
     const std::filesystem::path& folder = s_.folder;
     const int i = ref.index;
+    // Each commit compares the box with the text the program last put in it:
+    // a box the operator left as it was stores nothing.
+    const std::string text = Text(ref.group, i);
+    const std::string shown = Shown(ref.group, i);
     switch (ref.group) {
         case BoxGroup::DataBuff:
-            SetText(ref.group, i, CommitInfoBox(i, Text(ref.group, i), focusText_, folder));
+            SetText(ref.group, i, CommitInfoBox(i, text, shown, folder));
             return;
         case BoxGroup::Value: {
-            SizeTexts t;
-            for (int c = 0; c < kSizeColumns; ++c) t[static_cast<std::size_t>(c)] = Text(BoxGroup::Value, c);
-            const SizeCommit r = CommitSizeBox(i, t, focusText_, folder);
+            const SizeCommit r = CommitSizeBox(i, SizeRow(BoxGroup::Value, 0), folder);
             SetText(ref.group, i, r.shown);
             if (r.areaShown) SetText(ref.group, kSizeArea, *r.areaShown);
             return;
         }
         case BoxGroup::ValLot: {
-            const int row = i / kSizeColumns;
-            SizeTexts t;
-            for (int c = 0; c < kSizeColumns; ++c)
-                t[static_cast<std::size_t>(c)] = Text(BoxGroup::ValLot, row * kSizeColumns + c);
-            const SizeCommit r = CommitLotBox(i, t, folder);
+            const int first = i / kSizeColumns * kSizeColumns;
+            const SizeCommit r = CommitLotBox(i, SizeRow(BoxGroup::ValLot, first), folder);
             SetText(ref.group, i, r.shown);
-            if (r.areaShown) SetText(ref.group, row * kSizeColumns + kSizeArea, *r.areaShown);
+            if (r.areaShown) SetText(ref.group, first + kSizeArea, *r.areaShown);
             return;
         }
         case BoxGroup::Filter:
-            SetText(ref.group, i, CommitFilterBox(i, Text(ref.group, i), folder));
+            SetText(ref.group, i, CommitFilterBox(i, text, shown, folder));
             return;
         case BoxGroup::Buff: {
             const bool moving = s_.link && s_.link->MovingAtTestSpeed();
             QueueCommandSink queue(commands_);
-            SetText(ref.group, i, CommitTestCondBox(i, Text(ref.group, i), focusText_, moving, queue, folder).shown);
+            SetText(ref.group, i, CommitTestCondBox(i, text, shown, moving, queue, folder).shown);
             return;
         }
         case BoxGroup::CntBuff:
-            SetText(ref.group, i, CommitPassCount(Text(ref.group, i), folder));
+            SetText(ref.group, i, CommitPassCount(text, shown, folder));
             return;
         case BoxGroup::Hold0:
-            SetText(ref.group, i, CommitStepBox(i, Text(ref.group, i), folder));
+            SetText(ref.group, i, CommitStepBox(i, text, shown, folder));
             return;
         case BoxGroup::AnaBuff: {
             NullResultAnalysis noResults;
             NullCurveDisplay noCurves;
             SetText(ref.group, i,
-                    CommitAnalysisBox(i, Text(ref.group, i), focusText_, folder, s_.results ? *s_.results : noResults,
+                    CommitAnalysisBox(i, text, shown, folder, s_.results ? *s_.results : noResults,
                                       s_.curves ? *s_.curves : noCurves));
             return;
         }
@@ -686,7 +704,7 @@ bool ConditionPanel::KeyPress(QWidget* box, BoxRef ref, int key) {
             TakeFocus(box, ref, false);
             return false;  // a one-line box ignores it; the remark adds a line break
         case Qt::Key_Escape:
-            SetText(ref.group, ref.index, focusText_);
+            SetText(ref.group, ref.index, Shown(ref.group, ref.index));
             TakeFocus(box, ref, false);
             return true;
         default:
@@ -793,15 +811,13 @@ void ConditionPanel::ShowStepCounter() {
 // Switches and options
 
 void ConditionPanel::SampleShapeClick(int shape) {
-    SizeTexts t;
-    for (int c = 0; c < kSizeColumns; ++c) t[static_cast<std::size_t>(c)] = Text(BoxGroup::Value, c);
-    const auto area = SelectSampleShape(shape, t);
+    const auto area = SelectSampleShape(shape, SizeRow(BoxGroup::Value, 0));
     PaintSizeBoxes(shape);
     if (area) SetText(BoxGroup::Value, kSizeArea, *area);
 }
 
 void ConditionPanel::LotShapeClick(int shape) {
-    const auto areas = SelectLotShape(shape, LotTexts());
+    const auto areas = SelectLotShape(shape, LotBoxes());
     for (int r = 0; r < kLotRows; ++r) {
         const auto& a = areas[static_cast<std::size_t>(r)];
         if (a) SetText(BoxGroup::ValLot, r * kSizeColumns + kSizeArea, *a);
@@ -809,11 +825,9 @@ void ConditionPanel::LotShapeClick(int shape) {
     PaintLotBoxes();
 }
 
-std::array<SizeTexts, kLotRows> ConditionPanel::LotTexts() const {
-    std::array<SizeTexts, kLotRows> rows;
-    for (int r = 0; r < kLotRows; ++r)
-        for (int c = 0; c < kSizeColumns; ++c)
-            rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = Text(BoxGroup::ValLot, r * kSizeColumns + c);
+std::array<SizeBoxes, kLotRows> ConditionPanel::LotBoxes() const {
+    std::array<SizeBoxes, kLotRows> rows;
+    for (int r = 0; r < kLotRows; ++r) rows[static_cast<std::size_t>(r)] = SizeRow(BoxGroup::ValLot, r * kSizeColumns);
     return rows;
 }
 
@@ -1059,9 +1073,9 @@ void ConditionPanel::ShowStepCounters(const QString& passesDone, const QString& 
 }
 
 void ConditionPanel::ShowStartFields(const QString& testDate, const QString& diameterAfter, const QString& gaugeAfter) {
-    c_.txtDataBuff[0]->setText(testDate);
-    c_.txtAnaBuff[5]->setText(diameterAfter);
-    c_.txtAnaBuff[6]->setText(gaugeAfter);
+    SetText(BoxGroup::DataBuff, 0, S(testDate));
+    SetText(BoxGroup::AnaBuff, 5, S(diameterAfter));
+    SetText(BoxGroup::AnaBuff, 6, S(gaugeAfter));
 }
 
 void ConditionPanel::ShowCurrentLotRow(int row) { c_.optDataCur[static_cast<std::size_t>(row)]->setChecked(true); }

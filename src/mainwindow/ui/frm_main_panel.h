@@ -160,9 +160,10 @@ public:
         std::array<QPushButton*, 2> cmdElon{};
     };
     const Widgets& ForTests() const { return c_; }
-    // The text the focused box had when it took the focus (or when Enter or
-    // Esc last re-selected it): what its commit compares with, what Esc puts back.
-    const std::string& OldText() const { return focusText_; }
+    // The text the program last put in the focused box (at a refresh, or
+    // when a commit showed the stored value): what its commit compares with,
+    // what Esc puts back.
+    std::string OldText() const;
 
 signals:
     // The file label of the refresh: its title and the file's name (shown in
@@ -181,7 +182,11 @@ private:
     void Register(QWidget* box, BoxGroup group, int index);
     QWidget* Box(BoxGroup group, int index) const;
     std::string Text(BoxGroup group, int index) const;
+    // Puts `text` in a box as the program's text of it.
     void SetText(BoxGroup group, int index, const std::string& text);
+    // The text the program last put in a box.
+    std::string Shown(BoxGroup group, int index) const;
+    SizeBoxes SizeRow(BoxGroup group, int first) const;
     bool Usable(BoxGroup group, int index) const;
 
     // The input-box convention.
@@ -208,7 +213,7 @@ private:
     // Refresh steps.
     void ShowFileLabel();
     void ShowUnitCaptions();
-    std::array<SizeTexts, kLotRows> LotTexts() const;
+    std::array<SizeBoxes, kLotRows> LotBoxes() const;
 
     QWidget& window_;
     CommLink& commands_;
@@ -218,9 +223,11 @@ private:
     // The remark's viewport, compared by address: while the window takes its
     // controls down, events still arrive after the remark box itself is gone.
     const QObject* remarkViewport_ = nullptr;
-    // The box that last took the focus and the text it had then.
+    // The box that last took the focus.
     QPointer<QWidget> focusBox_;
-    std::string focusText_;
+    // The text the program last put in each box: a box still showing it was
+    // not changed by the operator, and its commit stores nothing.
+    std::map<const QWidget*, std::string> shown_;
 };
 
 }  // namespace qirel

@@ -291,6 +291,7 @@ void dlgTextview::Form_Load() {
     txtBuff[1]->setText(Q(FormatFixed(o.Step, 0)));
     for (int k = 0; k < 10; ++k)
         txtBuff[static_cast<std::size_t>(k + 2)]->setText(Q(FormatFixed(o.Range[static_cast<std::size_t>(k)], RangeDecimals(k + 2))));
+    for (std::size_t b = 0; b < shown_.size(); ++b) shown_[b] = S(txtBuff[b]->text());
     if (o.FileKind == 0 || o.FileKind == 1) {
         // The stored choice shown: nothing to store again.
         const QSignalBlocker quiet(extGroup_);
@@ -456,7 +457,9 @@ void dlgTextview::SaveTextOptions() {
     for (int k = 0; k < 6; ++k) e.columns[static_cast<std::size_t>(k)] = chkItem[static_cast<std::size_t>(k)]->isChecked();
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
+    for (std::size_t b = 0; b < shown_.size(); ++b) e.shown[b] = shown_[b];
     StoreTextOptions(e, tSettings().TextExport);
+    for (std::size_t b = 0; b < shown_.size(); ++b) shown_[b] = S(txtBuff[b]->text());
     SaveSettingsReported(folder_, &prompts_);
 }
 

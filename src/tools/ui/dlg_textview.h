@@ -96,6 +96,9 @@ private:
     QButtonGroup* itemGroup_ = nullptr;
     int focusBox_ = -1;    // the box that took the focus last
     std::string oldText_;  // its text when it took the focus
+    // The boxes' texts of the stored options (at opening, at each store): a
+    // box still showing its text keeps the stored value.
+    std::array<std::string, 12> shown_;
 };
 
 }  // namespace qirel

@@ -88,7 +88,7 @@ protected:
 
     TempDir dir;
     RecordingHost host;
-    std::array<double, 12> keptRanges{};
+    KeptAxisRanges keptRanges;
 };
 
 TEST_F(SetGraphDialog, OpeningAndOkWritesNothing) {

@@ -63,7 +63,7 @@ TEST(GraphDialogs, TakenDownWhileShownWithTheFocusInABox) {
     SetInfoDefaults();
     SetLanguageUnitNames();
     QuietHost host;
-    std::array<double, 12> keptRanges{};
+    KeptAxisRanges keptRanges;
     TypeThenTakeDown<FrmSetGraph>([&] { return std::make_unique<FrmSetGraph>(dir.path(), host, keptRanges); });
     TypeThenTakeDown<dlgSetLineColor>([&] { return std::make_unique<dlgSetLineColor>(dir.path(), [] {}); });
 }

@@ -115,7 +115,7 @@ TEST_F(DlgLimitTest, OkStoresOnlyTheRangeInForceAndWritesTheSettingsFile) {
     EXPECT_EQ(l.LoadMin, (std::array<double, 4>{-1, -2, 9, -4}));
     EXPECT_EQ(l.DispMax, 0);
     EXPECT_EQ(l.DispMin, -0.25);
-    EXPECT_EQ(l.Enable, (std::array<std::int16_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(l.Enable, (std::array<std::int16_t, 4>{0, 1, 0, 5})) << "a box left as it was keeps its flag";
     // The other kinds keep theirs.
     EXPECT_EQ(tSettings().Limit[0].Enable, (std::array<std::int16_t, 4>{}));
 }

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "analysis/lot_results.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -23,6 +25,7 @@ namespace {
 using test::ReadSample;
 using test::SimWindow;
 using test::WaitFor;
+namespace fs = std::filesystem;
 
 // Types `text` into a box of the panel and leaves it with Enter, as the
 // operator commits it.
@@ -106,6 +109,37 @@ TEST(GeometryWindow, TheFileItsResultsAndTheGridTakeTheSizesTheTestRanWith) {
         // other table's).
         EXPECT_NEAR(r.Strength[kResultMax], r.Load[kResultMax] / (ran.width * ran.thickness), 1e-9);
     }
+}
+
+// Sizes whose area a number cannot hold: the thickness is refused as any bad
+// number, the test runs with finite sizes, and the file it saved opens again.
+TEST(GeometryWindow, OverflowingSizesAreRefusedAndTheSavedSampleOpensAgain) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    const auto& p = f.Conditions().ForTests();
+    p.sstInfo->setCurrentIndex(4);
+    p.optGeometry[0]->click();
+    p.optSample[0]->click();
+    TypeAndCommit(p.txtValue[0], "1e308");
+    TypeAndCommit(p.txtValue[1], "1e308");
+    EXPECT_EQ(p.txtValue[1]->text(), "0.00");
+    EXPECT_EQ(tDataInfo().Thickness, 0);
+    EXPECT_TRUE(std::isfinite(tDataInfo().Area));
+
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30 && w.Live().recording.aCurValue[0] > 500; }, 15000));
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Run().TestState() == kTestIdle; }, 15000));
+
+    const fs::path saved = w.Data() / "Noname_001.dat";
+    const auto stored = ReadSample(saved);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->info.Width, 1e308);
+    EXPECT_TRUE(std::isfinite(stored->info.Area));
+    f.RunCommand(Command::Clear);
+    ASSERT_EQ(nSampleCount(), 0);
+    EXPECT_TRUE(w.parts.files->Commands().LoadDataFile(saved.string()));
+    EXPECT_EQ(nSampleCount(), 1);
 }
 
 }  // namespace

@@ -165,6 +165,34 @@ TEST_F(GraphUnderMouse, TheRangeEditorOpensOnATickLabelAndStoresOnEnter) {
     EXPECT_EQ(Max(1), 100);
 }
 
+// Max 1e308 and min -1e308 give a range no number spans: it is refused as a
+// bad range, and the editor shows the range in force again.
+TEST_F(GraphUnderMouse, TheRangeEditorRefusesARangeBeyondNumbers) {
+    qirel::RedrawAxes(w->Screen());
+    QLabel* tick = w->GraphArea().ForTests().lblY[2];
+    auto* fraMaster = qobject_cast<QGroupBox*>(w->Control("fraMaster"));
+    auto* max = qobject_cast<QLineEdit*>(w->Control("txtMaster", 0));
+    auto* min = qobject_cast<QLineEdit*>(w->Control("txtMaster", 1));
+    ASSERT_TRUE(fraMaster && max && min);
+    const auto before = CurrentGraph().AxisRange;
+    const QString tickText = tick->text();
+
+    QTest::mouseClick(tick, Qt::RightButton);
+    max->setFocus();
+    QApplication::processEvents();
+    max->selectAll();
+    QTest::keyClicks(max, "1e308");
+    QTest::keyClick(max, Qt::Key_Down);
+    min->selectAll();
+    QTest::keyClicks(min, "-1e308");
+    QTest::keyClick(min, Qt::Key_Return);
+    EXPECT_TRUE(fraMaster->isVisible());
+    EXPECT_EQ(max->text(), "100.0");
+    EXPECT_EQ(min->text(), "0.0");
+    EXPECT_EQ(CurrentGraph().AxisRange, before);
+    EXPECT_EQ(tick->text(), tickText) << "the axis keeps its labels";
+}
+
 TEST_F(GraphUnderMouse, ManualYieldNeedsExactlyOneSample) {
     AnyYield yield;
     w->Screen().manualYield = &yield;

@@ -107,8 +107,9 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     ASSERT_TRUE(bytes.has_value());
     ParseCalibrationFile(*bytes, setup, ranges, tables, control);
     EXPECT_EQ(setup.JogPreset[1], 5);
-    // Enter stored 12.34; leaving the box for the jog button stored what it shows.
-    EXPECT_EQ(setup.JogSpeed[1], 12.3);
+    // Enter stored 12.34; leaving the box as it shows it (for the jog
+    // button) stores nothing more.
+    EXPECT_EQ(setup.JogSpeed[1], 12.34);
 }
 
 TEST(MachineControlsWindow, AJogDropsAPendingAutomaticReturnButNeverThePendingEndOfATest) {

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <set>
 
 #include "core/calibration_records.h"
 #include "core/data_info.h"
+#include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "mainwindow/panel.h"
+#include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
@@ -247,6 +251,164 @@ TEST(PanelWindow, LeftAndRightInsideTheLotAndStepTables) {
     EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtHold0[4]);
     t.Key(Qt::Key_Left);
     EXPECT_EQ(t.Focused(), t.w->Conditions().ForTests().txtHold0[7]);
+}
+
+// ---- Boxes left as the program showed them -------------------------------------------
+
+namespace {
+
+// The record as "Datainfo.cfg" holds it.
+DataInfoRecord InfoFile(const fs::path& folder) {
+    DataInfoRecord d;
+    const auto bytes = ReadWholeFile(folder / kDataInfoFileName);
+    EXPECT_TRUE(bytes && d.fromBytes(*bytes));
+    return d;
+}
+
+}  // namespace
+
+// Sizes typed, then Tab through the yellow area box: the area keeps the
+// value of the sizes, not the rounded text the box shows (area decimals 0,
+// cm²).
+TEST(PanelWindow, TabThroughTheAreaBoxKeepsTheAreaOfTheTypedSizes) {
+    struct Case {
+        const char *width, *thickness, *areaShown;
+        double area;
+    } cases[] = {{"2", "3", "0", 0.06}, {"10", "5", "1", 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areaShown);
+        PanelRig t;
+        const auto& p = t.w->Conditions().ForTests();
+        t.Page(kGeometry);
+        p.optGeometry[0]->click();  // "Test with these sizes"
+        p.optSample[0]->click();
+        t.Focus(p.txtValue[0]);
+        t.Type(c.width);
+        t.Key(Qt::Key_Tab);
+        ASSERT_EQ(t.Focused(), p.txtValue[1]);
+        t.Type(c.thickness);
+        t.Key(Qt::Key_Tab);
+        ASSERT_EQ(t.Focused(), p.txtValue[4]) << "the focus lands on the area box";
+        EXPECT_EQ(Str(p.txtValue[4]->text()), c.areaShown);
+        t.Key(Qt::Key_Tab);
+        ASSERT_NE(t.Focused(), p.txtValue[4]);
+        EXPECT_EQ(Str(p.txtValue[4]->text()), c.areaShown);
+        EXPECT_DOUBLE_EQ(tDataInfo().Area, c.area);
+        EXPECT_DOUBLE_EQ(InfoFile(t.folder()).Area, c.area);
+    }
+}
+
+// Every kind of box of the panel, left with the text the program put in it,
+// keeps the value that text rounds; an unchanged speed during a test sends
+// nothing.
+TEST(PanelWindow, BoxesLeftAsShownKeepTheirUnroundedValues) {
+    PanelRig t;
+    const auto& p = t.w->Conditions().ForTests();
+    struct Case {
+        const char* what;
+        int kind;  // the step test shows the step page, the others the test speed
+        int page;  // of the condition tabs; -1: the analysis conditions
+        QLineEdit* box;
+        std::function<void(double)> set;
+        std::function<double()> get;
+    };
+    const Case cases[] = {
+        {"test speed", 0, kMethod, p.txtBuff[1], [](double v) { tMachineSetup().TestSpeed = v; },
+         [] { return tMachineSetup().TestSpeed; }},
+        {"target load", 0, kMethod, p.txtBuff[4], [](double v) { tSettings().TestCond.LoadTarget = v; },
+         [] { return tSettings().TestCond.LoadTarget; }},
+        {"step speed", 6, kStep, p.txtHold0[4], [](double v) { tTestControl().StepSpeed[1] = v; },
+         [] { return tTestControl().StepSpeed[1]; }},
+        {"gauge length", 0, kGeometry, p.txtValue[5], [](double v) { tDataInfo().GaugeLength = v; },
+         [] { return tDataInfo().GaugeLength; }},
+        {"lot gauge length", 0, kLot, p.txtValLot[5],
+         [](double v) { tSettings().LotGeometry.Row[0].GaugeLength = static_cast<float>(v); },
+         [] { return static_cast<double>(tSettings().LotGeometry.Row[0].GaugeLength); }},
+        {"lot area", 0, kLot, p.txtValLot[4], [](double v) { tSettings().LotGeometry.Row[0].Area = static_cast<float>(v); },
+         [] { return static_cast<double>(tSettings().LotGeometry.Row[0].Area); }},
+        {"elongation point", 6, -1, p.txtAnaBuff[1], [](double v) { tSettings().ElongPoint[1] = v; },
+         [] { return tSettings().ElongPoint[1]; }},
+        {"interval start", 6, -1, p.txtAnaBuff[3], [](double v) { tSettings().Section.From = v; },
+         [] { return tSettings().Section.From; }},
+    };
+    tSettings().LotGeometry.Shape = kShapeOther;  // the lot area is typed
+    t.rig.link.testState = 1;                     // a test runs at the test speed
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double value = static_cast<double>(static_cast<float>(12.3456789));
+        c.set(value);
+        t.w->TestColumn().ForTests().cboSetKind->setCurrentIndex(c.kind);
+        t.w->SampleInfoView();
+        if (c.page >= 0) t.Page(c.page);
+        else t.w->ResultArea().ForTests().sstResult->setCurrentIndex(1);
+        const QString shown = c.box->text();
+        ASSERT_NE(shown, "12.3456789");
+        t.Focus(c.box);
+        t.Key(Qt::Key_Tab);
+        ASSERT_NE(t.Focused(), c.box);
+        EXPECT_EQ(c.get(), value);
+        EXPECT_EQ(c.box->text(), shown);
+    }
+    EXPECT_TRUE(Queued(t.w->Live().link).empty());
+    t.rig.link.testState = 0;
+}
+
+// The text a box is compared with is the program's latest: a refresh while
+// the box keeps the focus (another sample opened) does not leave it the
+// text of before, so typing that text again is a change.
+TEST(PanelWindow, ARefreshUnderTheFocusGivesTheBoxItsNewText) {
+    PanelRig t;
+    const auto& p = t.w->Conditions().ForTests();
+    t.Page(kGeometry);
+    p.optSample[0]->click();
+    t.Focus(p.txtValue[0]);
+    t.Type("12.5");
+    t.Key(Qt::Key_Return);
+    ASSERT_EQ(tDataInfo().Width, 12.5);
+
+    // Another sample's information comes in under the focus.
+    const int slot = LoadedSamples().Add("/data/Noname_002.dat");
+    ASSERT_EQ(slot, 0);
+    tDataInfo().Width = 10.1;
+    aSampleInfo(0) = tDataInfo();
+    aInfoChanged().fill(false);
+    t.w->SampleInfoView();
+    ASSERT_EQ(t.Focused(), p.txtValue[0]);
+    EXPECT_EQ(Str(p.txtValue[0]->text()), "10.10");
+    EXPECT_EQ(t.w->Conditions().OldText(), "10.10");
+
+    t.Type("12.5");
+    t.Key(Qt::Key_Return);
+    EXPECT_EQ(tDataInfo().Width, 12.5);
+    EXPECT_TRUE(aInfoChanged()[kInfoWidth]) << "the edit reaches the loaded file at the next save";
+    // Esc puts back the program's text, not one of before.
+    t.Type("7");
+    t.Key(Qt::Key_Escape);
+    EXPECT_EQ(Str(p.txtValue[0]->text()), "12.50");
+}
+
+// A size whose area a number cannot hold is refused as any bad number: the
+// box gets its text back and nothing beyond the range of numbers is stored
+// or written.
+TEST(PanelWindow, SizesWhoseAreaOverflowsAreRefused) {
+    PanelRig t;
+    const auto& p = t.w->Conditions().ForTests();
+    t.Page(kGeometry);
+    p.optSample[0]->click();
+    t.Enter(p.txtValue[0], "1e308");
+    EXPECT_EQ(tDataInfo().Width, 1e308);
+    t.Enter(p.txtValue[1], "1e308");
+    EXPECT_EQ(Str(p.txtValue[1]->text()), "0.00");
+    EXPECT_EQ(tDataInfo().Thickness, 0);
+    EXPECT_TRUE(std::isfinite(tDataInfo().Area));
+    EXPECT_TRUE(std::isfinite(InfoFile(t.folder()).Area));
+
+    // The lot table: a size a single cannot hold.
+    t.Page(kLot);
+    p.optSampleLot[0]->click();
+    t.Enter(p.txtValLot[0], "1e39");
+    EXPECT_EQ(Str(p.txtValLot[0]->text()), "0.00");
+    EXPECT_EQ(tSettings().LotGeometry.Row[0].Width, 0);
 }
 
 // ---- Sample information -------------------------------------------------------------
