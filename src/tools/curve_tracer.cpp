@@ -234,6 +234,9 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     RederiveSample(selSlot_);
     RecalcAllResults(lot_);
     Redraw();
+    // The read-out shows the edited point whole: its strength and elongation
+    // follow the new load and displacement.
+    ShowTracePoint(selSlot_, static_cast<std::int32_t>(p));
     return shown;
 }
 

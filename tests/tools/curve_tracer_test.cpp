@@ -13,6 +13,7 @@
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
 #include "core/data_file.h"
+#include "core/numfmt.h"
 #include "core/sample_test_support.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
@@ -327,6 +328,9 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     EXPECT_EQ(GetSamplePoint(slot, 6), shown);
     EXPECT_DOUBLE_EQ(shown.Strength, inFile.Load / 20);  // kgf/mm² over 20 mm²
     EXPECT_EQ(aSampleResult(slot).Load[kResultMax], shown.Load);
+    // The read-out follows the edited point: its strength too.
+    EXPECT_EQ(window.readout[0], "1234.6");
+    EXPECT_EQ(window.readout[2], FormatNumber(shown.Strength, GraphDecimalsFormat(CurrentGraph(), 2)));
 
     // The displacement box the same way.
     t.RequestCommit();
