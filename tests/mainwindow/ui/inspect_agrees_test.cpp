@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/every_item.h"
 #include "support/when_shown.h"
 #include "tools/ui/dlg_data_search.h"
 
@@ -32,6 +33,7 @@ namespace qirel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShowEveryItem;
 
 // A sample of test kind `kind` in kgf and mm, 10 × 2 with a gauge length (or
 // span) of 40: loads rising to `top` at 3 mm and falling to a break at 5 mm.
@@ -56,16 +58,6 @@ void WriteSampleOfKind(const fs::path& path, std::int16_t kind, double top) {
     points.push_back({2, 5.05, 0, 0, 3.03});
     FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
     ASSERT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, points));
-}
-
-// Every result item in the grid, in item order.
-void ShowEveryItem() {
-    for (SpecTable& spec : tSettings().Spec) {
-        for (int item = 0; item < 35; ++item) {
-            spec.Show[static_cast<std::size_t>(item)] = 1;
-            spec.Order[static_cast<std::size_t>(item)] = static_cast<std::int16_t>(item);
-        }
-    }
 }
 
 QJsonObject Analyze(const std::vector<fs::path>& files, const fs::path& home) {

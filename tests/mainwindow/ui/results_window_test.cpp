@@ -40,6 +40,7 @@
 #include "support/screenshots.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "support/every_item.h"
 #include "support/when_shown.h"
 
 using namespace qirel;
@@ -47,6 +48,7 @@ using namespace qirel;
 namespace {
 
 namespace fs = std::filesystem;
+using test::ShowEveryItem;
 
 // The window with the program's file commands, analysis and item dialogs.
 struct ResultsRig {
@@ -102,16 +104,6 @@ std::string BendingFile(const fs::path& path, int kind) {
     FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
     EXPECT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
     return path.string();
-}
-
-void ShowEveryItem() {
-    for (auto& spec : tSettings().Spec) {
-        spec.Show.fill(0);
-        for (int i = 0; i < kShownItemPlaces; ++i) {
-            spec.Show[static_cast<std::size_t>(i)] = 1;
-            spec.Order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
-        }
-    }
 }
 
 std::vector<std::string> Row(const ResultGridModel& grid, int row) {
