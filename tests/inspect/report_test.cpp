@@ -108,6 +108,14 @@ protected:
         a << "--pdf" << Arg(pdf) << "--home" << Arg(home);
         return a;
     }
+    // The tool writes the report of the files into pdf, which is kept for
+    // looking at under keepAs.
+    void WriteReport(const fs::path& pdf, const std::string& keepAs) {
+        const ToolRun run = RunTool(Args(pdf));
+        ASSERT_TRUE(run.exited);
+        ASSERT_EQ(run.code, 0) << run.err;
+        KeepForLooking(pdf, keepAs);
+    }
     TempDir dir;
     fs::path home;
     std::vector<fs::path> files;
@@ -126,10 +134,7 @@ TEST_F(InspectReport, AFiveSampleLotGivesATwoPagePdfWithTheGridInItsText) {
         SCOPED_TRACE(c.name);
         WriteHome(c.language, c.landscape);
         const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
-        const ToolRun run = RunTool(Args(pdf));
-        ASSERT_TRUE(run.exited);
-        ASSERT_EQ(run.code, 0) << run.err;
-        KeepForLooking(pdf, c.name);
+        ASSERT_NO_FATAL_FAILURE(WriteReport(pdf, c.name));
         const Pdf read = ReadPdf(pdf);
         ASSERT_TRUE(read.ok) << "pdftotext and pdfinfo (poppler-utils) are needed";
         EXPECT_EQ(read.pages, 2);
@@ -194,10 +199,7 @@ TEST_F(InspectReport, TheTitleStandsBesideAWideLogo) {
         if (c.ownTitle) tSettings().Print.OwnTitle.assign(c.ownTitle);
         ASSERT_TRUE(SaveSettings(home));
         const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
-        const ToolRun run = RunTool(Args(pdf));
-        ASSERT_TRUE(run.exited);
-        ASSERT_EQ(run.code, 0) << run.err;
-        KeepForLooking(pdf, c.name);
+        ASSERT_NO_FATAL_FAILURE(WriteReport(pdf, c.name));
 
         // The logo's place on page 1, in points (the picture at 144 dots an
         // inch: two pixels a point).
@@ -255,10 +257,7 @@ TEST_F(InspectReport, TheTickTextsOfTheDivisionPageStandApart) {
     g.AxisRange[2] = 0, g.AxisRange[3] = 15;   // displacement, mm
     ASSERT_TRUE(SaveSettings(home));
     const fs::path pdf = dir.path() / "ten-samples.pdf";
-    const ToolRun run = RunTool(Args(pdf));
-    ASSERT_TRUE(run.exited);
-    ASSERT_EQ(run.code, 0) << run.err;
-    KeepForLooking(pdf, "report-ten-samples");
+    ASSERT_NO_FATAL_FAILURE(WriteReport(pdf, "report-ten-samples"));
     const auto pages = ReadPdfWords(pdf);
     ASSERT_GE(pages.size(), 2u) << "pdftotext (poppler-utils) is needed";
     // The division page last, the page with the graph of all samples before it.
@@ -373,10 +372,7 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
         }
         ASSERT_TRUE(SaveSettings(home));
         const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
-        const ToolRun run = RunTool(Args(pdf));
-        ASSERT_TRUE(run.exited);
-        ASSERT_EQ(run.code, 0) << run.err;
-        KeepForLooking(pdf, c.name);
+        ASSERT_NO_FATAL_FAILURE(WriteReport(pdf, c.name));
         auto pages = ReadPdfWords(pdf);
         ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed";
         for (auto& page : pages)
