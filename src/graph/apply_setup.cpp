@@ -68,8 +68,9 @@ bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
 
 // The ranges of the boxes, converted by the quantity of their row and ordered.
 // A box still showing the dialog's text stands for the stored value (so that
-// a change of units converts it unrounded); a pair whose width is beyond the
-// range of numbers is refused and the stored pair kept.
+// a change of units converts it unrounded); a pair whose width in the new
+// units is beyond the range of numbers is refused and the stored pair kept
+// (converted, or as it stands when even that is beyond).
 void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
     const auto boxValue = [&](int box, double stored) {
         const auto b = static_cast<std::size_t>(box);
@@ -80,14 +81,17 @@ void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, cons
         const int entry = RangeEntryOfRow(row);
         double& min = g.AxisRange[2 * static_cast<std::size_t>(entry)];
         double& max = g.AxisRange[2 * static_cast<std::size_t>(entry) + 1];
-        double lo = boxValue(2 * row, min);
-        double hi = boxValue(2 * row + 1, max);
+        const auto convert = [&](double v) { return ConvertRangeValue(entry, v, from, to, perLength); };
+        double lo = convert(boxValue(2 * row, min));
+        double hi = convert(boxValue(2 * row + 1, max));
+        if (!std::isfinite(hi - lo)) {
+            lo = convert(min);
+            hi = convert(max);
+        }
         if (!std::isfinite(hi - lo)) {
             lo = min;
             hi = max;
         }
-        lo = ConvertRangeValue(entry, lo, from, to, perLength);
-        hi = ConvertRangeValue(entry, hi, from, to, perLength);
         OrderRange(lo, hi, 1);
         min = lo;
         max = hi;

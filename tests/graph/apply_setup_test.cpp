@@ -336,16 +336,29 @@ TEST_F(ApplySetup, RangesNotTypedConvertUnroundedThroughUnitRoundTrips) {
 }
 
 TEST_F(ApplySetup, ARangeWhoseWidthIsBeyondNumbersKeepsTheStoredPair) {
-    const auto before = s.Graph[0].AxisRange;
-    GraphSetupForm f = Form();
-    f.range[0] = "-1e308";
-    f.range[1] = "1e308";
-    f.range[3] = "50";  // another row is taken
-    const GraphApplyResult r = ApplyGraphSetup(f, Records());
-    EXPECT_EQ(s.Graph[0].AxisRange[0], before[0]);
-    EXPECT_EQ(s.Graph[0].AxisRange[1], before[1]);
-    EXPECT_EQ(r.range[1], Form().range[1]) << "the box shows the stored maximum again";
-    EXPECT_EQ(s.Graph[0].AxisRange[3], 50);
+    // Beyond as typed, and beyond only once kgf become N.
+    const struct {
+        const char* name;
+        const char* min;
+        const char* max;
+        bool toN;
+    } cases[] = {{"as typed", "-1e308", "1e308", false}, {"in the new unit", "-1e307", "1e307", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const auto before = s.Graph[0].AxisRange;
+        GraphSetupForm f = Form();
+        if (c.toN) f.loadUnit = ForceUnit::N;
+        f.range[0] = c.min;
+        f.range[1] = c.max;
+        f.range[3] = "50";  // another row is taken
+        const GraphApplyResult r = ApplyGraphSetup(f, Records());
+        const double scale = c.toN ? kKgfToN : 1;
+        EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[0], before[0] * scale);
+        EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[1], before[1] * scale);
+        if (!c.toN) EXPECT_EQ(r.range[1], Form().range[1]) << "the box shows the stored maximum again";
+        EXPECT_EQ(s.Graph[0].AxisRange[3], 50);
+    }
 }
 
 // ---------------------------------------------------------------------------
