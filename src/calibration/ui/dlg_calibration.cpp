@@ -350,6 +350,11 @@ void DlgCalibration::ShowDelay(bool shown) {
 void DlgCalibration::CommitBox(int box) {
     QLineEdit* e = boxes_->Box(box);
     const std::string typed = e->text().toStdString();
+    // A box still showing the text of its stored value keeps that text: the
+    // value may lie outside what the box's rule gives (an output below 0 in
+    // the file), and only a typed text is re-formatted.
+    const std::string& shown = box < kFirstLoadBox ? speedShown_[U(box)] : maxLoadShown_[U(box - kFirstLoadBox)];
+    if (typed == shown) return;
     const std::string kept = box < kFirstLoadBox ? CommitSpeedBox(box, typed) : CommitMaxLoadBox(typed);
     if (kept != typed) e->setText(Q(kept));
     if (kept != boxes_->OldText()) cmdAdapt->setEnabled(true);

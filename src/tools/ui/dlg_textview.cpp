@@ -371,6 +371,9 @@ void dlgTextview::ApplyRangeRule() {
 void dlgTextview::Reformat(int k) {
     QLineEdit* box = txtBuff[static_cast<std::size_t>(k)];
     const std::string text = S(box->text());
+    // The text of the stored option stays as it is: a stored step below 1
+    // would become 1, a change the operator never made.
+    if (text == shown_[static_cast<std::size_t>(k)]) return;
     std::string shown;
     if (k == 0) shown = FormatFixed(ParseLeadingNumber(text), 2);
     else if (k == 1) shown = FormatFixed(StepFromText(text), 0);

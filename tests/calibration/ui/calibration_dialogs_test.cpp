@@ -1,8 +1,9 @@
 // The calibration dialogs offscreen: locked they accept no edit; the password
 // box unlocks both (the service password the machine settings only, with its
-// delay box); the machine settings' boxes, Adapt, refused pairs and OK
-// without a change; the A/D editor's capture, refused inputs, tab switch and
-// even distribution; the password change; pictures of all three.
+// delay box); the machine settings' boxes, Adapt, refused pairs, OK without
+// a change and the stored values a pass through the boxes leaves alone; the
+// A/D editor's capture, refused inputs, tab switch and even distribution;
+// the password change; pictures of all three.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -395,6 +396,44 @@ TEST_F(CalibrationDialogs, MachineSettingsBoxesAdaptAndRefusedPairs) {
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(tRangeOutput().SpeedOut[0].ZeroOutput, 1000);
     }
+}
+
+// Stored outputs outside the boxes' 0..50000 (the file may hold them) are
+// shown as they are; passing through every box leaves them shown and stored
+// as they are, and an Adapt of another change keeps them.
+TEST_F(CalibrationDialogs, MachineSettingsTabThroughKeepsStoredValuesBeyondTheBoxRules) {
+    lock.unlocked = true;
+    Host host(dir.path());
+    tRangeOutput().SpeedOut[0].ZeroOutput = -10;
+    tRangeOutput().SpeedOut[0].SpanOutput = 60000;
+    const SpeedOutputCal stored = tRangeOutput().SpeedOut[0];
+    DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
+    Show(&d);
+    EXPECT_EQ(d.txtDA[kZeroOutputBox]->text(), "-10");
+    EXPECT_EQ(d.txtDA[kSpanOutputBox]->text(), "60000");
+    for (QLineEdit* box : d.txtDA) {
+        if (!box->isVisibleTo(&d) || !box->isEnabled()) continue;
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    for (QLineEdit* box : d.txtBuff) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    d.cboLoadUnit->setFocus();
+    EXPECT_EQ(d.txtDA[kZeroOutputBox]->text(), "-10");
+    EXPECT_EQ(d.txtDA[kSpanOutputBox]->text(), "60000");
+    EXPECT_FALSE(d.cmdAdapt->isEnabled());
+
+    Type(d.txtDA[4], "450");
+    QTest::mouseClick(d.cmdAdapt, Qt::LeftButton);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(tMachineSetup().ReturnMaxSpeed, 450);
+    EXPECT_EQ(tRangeOutput().SpeedOut[0], stored);
+    EXPECT_EQ(d.txtDA[kZeroOutputBox]->text(), "-10");
+    EXPECT_EQ(d.txtDA[kSpanOutputBox]->text(), "60000");
 }
 
 TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {

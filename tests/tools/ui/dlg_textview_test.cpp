@@ -284,6 +284,35 @@ TEST_F(DlgTextviewTest, InputBoxes) {
     EXPECT_TRUE(d->txtBuff[5]->hasFocus());
 }
 
+// A stored step below 1 (the settings file may hold one) is shown as it is;
+// Enter in its box or leaving it does not make it 1, and Apply keeps it.
+TEST_F(DlgTextviewTest, AStoredStepBelowOneStaysWhenItsBoxIsPassed) {
+    AddSample("S1.dat", 12);
+    for (const std::int16_t stored : {std::int16_t{0}, std::int16_t{-3}}) {
+        SCOPED_TRACE(stored);
+        tSettings().TextExport.Sampling = 1;
+        tSettings().TextExport.Step = stored;
+        auto d = Open();
+        QLineEdit* step = d->txtBuff[1];
+        const std::string text = std::to_string(stored);
+        EXPECT_EQ(S(step->text()), text);
+        step->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(step->hasFocus());
+        QTest::keyClick(step, Qt::Key_Return);
+        EXPECT_EQ(S(step->text()), text);
+        QTest::keyClick(step, Qt::Key_Tab);
+        EXPECT_FALSE(step->hasFocus());
+        EXPECT_EQ(S(step->text()), text);
+        d->cmdOk->click();
+        EXPECT_EQ(tSettings().TextExport.Step, stored);
+        EXPECT_EQ(d->Rows().rowCount(), 11);  // every usable point, as a step of 1 keeps
+        tSettings().TextExport = {};
+        LoadSettings(dir.path());
+        EXPECT_EQ(tSettings().TextExport.Step, stored);
+    }
+}
+
 TEST_F(DlgTextviewTest, FileKindIsWrittenAtOnceOtherOptionsOnlyByApply) {
     auto d = Open();
     d->optTxtCsv[1]->click();
