@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/box_edited.h"
 #include "core/language.h"
 #include "core/numfmt.h"
 #include "machine/comm_link.h"
@@ -86,10 +87,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
                                          const CalibrationRecords& r, MachineSettingsHost& host) {
     MachineAdaptOutcome out;
     // A box still showing the dialog's text stands for the stored value.
-    const auto edited = [](const std::string& text, const std::optional<std::string>& shown) {
-        return !shown || text != *shown;
-    };
-    const auto speedEdited = [&](int box) { return edited(f.txtDA[Place(box)], f.txtDAShown[Place(box)]); };
+    const auto speedEdited = [&](int box) { return BoxEdited(f.txtDA[Place(box)], f.txtDAShown[Place(box)]); };
     const auto speedValue = [&](int box, double stored) { return speedEdited(box) ? Number(f.txtDA[Place(box)]) : stored; };
     SpeedOutputCal& cal = r.ranges->SpeedOut[0];
     const double o0 = speedValue(kZeroOutputBox, cal.ZeroOutput);
@@ -119,7 +117,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
         host.SelectLoadRange(r.ranges->LoadRange);
     }
     for (int i = 0; i < 4; ++i)
-        if (edited(f.txtBuff[Place(i)], f.txtBuffShown[Place(i)])) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)]);
+        if (BoxEdited(f.txtBuff[Place(i)], f.txtBuffShown[Place(i)])) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)]);
 
     MachineSetupRecord& m = *r.setup;
     for (int k = 0; k < kDirectionRows; ++k) {

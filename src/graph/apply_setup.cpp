@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/box_edited.h"
 #include "core/numfmt.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
@@ -74,7 +75,7 @@ bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
 void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
     const auto boxValue = [&](int box, double stored) {
         const auto b = static_cast<std::size_t>(box);
-        const bool kept = f.rangeShown[b] && f.range[b] == *f.rangeShown[b];
+        const bool kept = !BoxEdited(f.range[b], f.rangeShown[b]);
         return kept ? stored : ParseLeadingNumber(f.range[b]);
     };
     for (int row = 0; row < kSetGraphQuantities; ++row) {

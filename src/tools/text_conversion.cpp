@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/box_edited.h"
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -19,7 +20,7 @@ std::int16_t StepFromText(std::string_view text) {
 }
 
 void StoreTextOptions(const TextOptionEntries& e, TextExportOptions& o) {
-    const auto edited = [&](std::size_t box, const std::string& text) { return !e.shown[box] || text != *e.shown[box]; };
+    const auto edited = [&](std::size_t box, const std::string& text) { return BoxEdited(text, e.shown[box]); };
     o.Sampling = e.byTime ? 0 : 1;
     if (edited(0, e.interval)) o.Interval = ParseLeadingNumber(e.interval);
     if (edited(1, e.step)) o.Step = StepFromText(e.step);
