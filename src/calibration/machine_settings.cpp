@@ -16,6 +16,14 @@ std::size_t Place(int i) { return static_cast<std::size_t>(i); }
 
 double Number(const std::string& text) { return ParseLeadingNumber(text); }
 
+// The points (output o0, value v0) and (o1, v1) fix a line unless their
+// outputs or their values are equal.
+SpeedPoints CheckSpeedPoints(double o0, double v0, double o1, double v1) {
+    if (o1 == o0) return SpeedPoints::EqualOutputs;
+    if (v1 == v0) return SpeedPoints::EqualValues;
+    return SpeedPoints::Valid;
+}
+
 }  // namespace
 
 int SignItem(std::int16_t value) { return value == 1 ? 0 : 1; }
@@ -77,12 +85,6 @@ std::string CommitMaxLoadBox(std::string_view text) {
     return FormatNumber(v, "#0.00");
 }
 
-SpeedPoints CheckSpeedPoints(const MachineSettingsForm& f) {
-    if (Number(f.txtDA[kSpanOutputBox]) == Number(f.txtDA[kZeroOutputBox])) return SpeedPoints::EqualOutputs;
-    if (Number(f.txtDA[kSpanValueBox]) == Number(f.txtDA[kZeroValueBox])) return SpeedPoints::EqualValues;
-    return SpeedPoints::Valid;
-}
-
 MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool loadRangeChanged,
                                          const CalibrationRecords& r, MachineSettingsHost& host) {
     MachineAdaptOutcome out;
@@ -96,10 +98,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
     const double v1 = speedValue(kSpanValueBox, cal.SpanValue);
     const bool lineEdited = speedEdited(kZeroOutputBox) || speedEdited(kZeroValueBox) ||
                             speedEdited(kSpanOutputBox) || speedEdited(kSpanValueBox);
-    if (lineEdited) {
-        if (o1 == o0) out.points = SpeedPoints::EqualOutputs;
-        else if (v1 == v0) out.points = SpeedPoints::EqualValues;
-    }
+    if (lineEdited) out.points = CheckSpeedPoints(o0, v0, o1, v1);
     if (out.points != SpeedPoints::Valid) return out;
 
     if (lineEdited) {

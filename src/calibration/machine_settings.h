@@ -80,7 +80,6 @@ std::int16_t SignOfItem(int item);
 
 // The two points of the speed output are refused when they do not fix a line.
 enum class SpeedPoints { Valid, EqualOutputs, EqualValues };
-SpeedPoints CheckSpeedPoints(const MachineSettingsForm& form);
 
 // What Adapt needs of the main window and the files.
 class MachineSettingsHost {
