@@ -73,6 +73,17 @@ void ReportWriteFailure(Prompts& prompts, const FailedWrite& failed) { Report(&p
 
 void RecordWriteFailure(const FailedWrite& failed) { Report(nullptr, failed, false); }
 
+void ReportWriteFailures(Prompts& prompts, const std::vector<FailedWrite>& failed, std::string_view heading,
+                         std::string_view title) {
+    if (failed.empty()) return;
+    std::string text(heading);
+    for (const FailedWrite& f : failed) {
+        text += "\r\n" + FailedWriteLine(f);
+        RecordWriteFailure(f);
+    }
+    prompts.Show(text, title, PromptIcon::Warning);
+}
+
 void ReportWriteFailure(const fs::path& file) { Report(WriteFailures().prompts(), file, true); }
 
 void ReportWriteFailure(Prompts& prompts, const fs::path& file) { Report(&prompts, file, true); }

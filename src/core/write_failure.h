@@ -15,7 +15,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/fileio.h"
 #include "core/prompts.h"
@@ -78,6 +80,11 @@ void RecordWriteFailure(const FailedWrite& failed);
 // A failure as one line of a list and of the history: "<file> (<reason>)",
 // the file alone when the reason is not known.
 std::string FailedWriteLine(const FailedWrite& failed);
+// Several failures in one box to `prompts`: `heading`, then each failure's
+// line on a line of its own; a history line each. Nothing when `failed` is
+// empty.
+void ReportWriteFailures(Prompts& prompts, const std::vector<FailedWrite>& failed, std::string_view heading,
+                         std::string_view title);
 
 // The record files as the controls and dialogs save them: true when written,
 // else the failure is reported as above (through `prompts` when given).

@@ -17,17 +17,11 @@ void LoadedSetCommands::RebuildDisplayCurve(int slot) { RebuildShownSample(slot)
 void LoadedSetCommands::ReleaseAtExit() {
     if (IsInfoChanged()) {
         const CompSaveResult r = DataCompSave(prompts_);
-        if (!r.notWritten.empty()) {
-            static constexpr LanguageMessage kNotSaved{
-                {"수정된 데이터를 저장하지 못한 파일:", "The edited data could not be saved in:"},
-                {"파일저장 확인창", "FILE SAVE"}};
-            std::string text(kNotSaved.text.In(tSettings().Language));
-            for (const FailedWrite& f : r.notWritten) {
-                text += "\r\n" + FailedWriteLine(f);
-                RecordWriteFailure(f);
-            }
-            prompts_.Show(text, kNotSaved.title.In(tSettings().Language), PromptIcon::Warning);
-        }
+        static constexpr LanguageMessage kNotSaved{
+            {"수정된 데이터를 저장하지 못한 파일:", "The edited data could not be saved in:"},
+            {"파일저장 확인창", "FILE SAVE"}};
+        ReportWriteFailures(prompts_, r.notWritten, kNotSaved.text.In(tSettings().Language),
+                            kNotSaved.title.In(tSettings().Language));
     }
     tDataInfo() = tDataInfoBackup();
     LoadedSamples().Clear();

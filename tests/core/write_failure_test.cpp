@@ -1,6 +1,7 @@
 // The one route of failed writes: the box in both languages with the
-// system's reason, the history line, the record files saved through it, and
-// a failure repeated within one step reported once.
+// system's reason, the history line, the record files saved through it,
+// several failures in one box, and a failure repeated within one step
+// reported once.
 #include <gtest/gtest.h>
 
 #include "core/calibration_records.h"
@@ -98,6 +99,25 @@ TEST_F(WriteFailureRoute, ADialogsOwnPromptsTakeTheBoxAndWithoutAnyTheHistoryAlo
     // Written files report nothing.
     EXPECT_TRUE(SaveSettingsReported(dir.path()));
     EXPECT_EQ(lines.size(), 2u);
+}
+
+// Several failed files in one box under a heading, each with its reason when
+// known; a history line each; nothing for no failure.
+TEST_F(WriteFailureRoute, SeveralFailuresShareOneBoxAndHaveAHistoryLineEach) {
+    ScriptedPrompts dialog;
+    ReportWriteFailures(dialog, {}, "Not saved:", "FILE SAVE");
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_TRUE(lines.empty());
+
+    const std::vector<FailedWrite> failed{{"/data/A.dat", "Permission denied"}, {"/data/B.dat", ""}};
+    ReportWriteFailures(dialog, failed, "Not saved:", "FILE SAVE");
+    EXPECT_TRUE(program.shown.empty());
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].text, "Not saved:\r\n/data/A.dat (Permission denied)\r\n/data/B.dat");
+    EXPECT_EQ(dialog.shown[0].title, "FILE SAVE");
+    EXPECT_EQ(dialog.shown[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cannot save the file: /data/A.dat (Permission denied)",
+                                               "Cannot save the file: /data/B.dat"}));
 }
 
 // Within a batch (a step of the operator that writes the same file twice, the

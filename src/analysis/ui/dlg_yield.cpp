@@ -231,14 +231,9 @@ void DlgYield::ReYield() {
     }
     RedrawScreenGraph(screen_);
 
-    if (notUpdated.empty()) return;
     // One box for all of them, each file with its reason; a history line each.
-    std::string text(kNotUpdated.In(tSettings().Language));
-    for (const FailedWrite& failed : notUpdated) {
-        text += "\r\n" + FailedWriteLine(failed);
-        RecordWriteFailure(failed);
-    }
-    prompts_.Show(text, kFileSave.In(tSettings().Language), PromptIcon::Warning);
+    const int language = tSettings().Language;
+    ReportWriteFailures(prompts_, notUpdated, kNotUpdated.In(language), kFileSave.In(language));
 }
 
 }  // namespace qirel
