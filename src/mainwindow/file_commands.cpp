@@ -238,11 +238,7 @@ bool DataFileCommands::LoadDataFile(const std::string& path, std::vector<NotLoad
         if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::Missing});
         return false;
     }
-    if (!notLoaded) return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false);
-    BusyScope busy(host_);
-    if (AddAndShow(path, LoadedSamples().FormatOfPath(path), false)) return true;
-    notLoaded->push_back({path, NotLoadedFile::Why::Unreadable});
-    return false;
+    return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false, notLoaded);
 }
 
 void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded) {
@@ -267,12 +263,14 @@ bool DataFileCommands::LoadTestedFile() {
     return AddLoadedSample(sDataFile(), kFormatBinary, true);
 }
 
-bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest) {
+bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest,
+                                       std::vector<NotLoadedFile>* notLoaded) {
     {
         BusyScope busy(host_);
         if (AddAndShow(path, format, fromTest)) return true;
     }
-    ReportUnreadable(path);
+    if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::Unreadable});
+    else ReportUnreadable(path);
     return false;
 }
 

@@ -137,7 +137,9 @@ public:
     std::int16_t FilterIndex(int dialog) const { return filterIndex_[static_cast<std::size_t>(dialog)]; }
 
 private:
-    bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest);
+    // A file that cannot be read is reported, or joins `notLoaded` when given.
+    bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest,
+                         std::vector<NotLoadedFile>* notLoaded = nullptr);
     bool AddAndShow(const std::string& path, std::int16_t format, bool fromTest);
     void EmptySet();
     void ResetAfterClear();
