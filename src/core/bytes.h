@@ -4,13 +4,14 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/finite.h"
 
 namespace qirel {
 
@@ -28,13 +29,13 @@ public:
     // A number that is not finite is written as 0: the readers refuse such
     // values, and every file the program writes opens again.
     void f32(float v) {
-        if (!std::isfinite(v)) v = 0;
+        v = FiniteLanes(v);
         std::uint32_t u;
         std::memcpy(&u, &v, 4);
         putLe(u, 4);
     }
     void f64(double v) {
-        if (!std::isfinite(v)) v = 0;
+        v = FiniteLanes(v);
         std::uint64_t u;
         std::memcpy(&u, &v, 8);
         putLe(u, 8);

@@ -6,12 +6,12 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <span>
 
 #include "core/bytes.h"
+#include "core/finite.h"
 #include "core/fixed_text.h"
 #include "core/field_list.h"
 
@@ -184,7 +184,7 @@ inline double LoadLeDouble(const std::uint8_t* p) {
 }
 // A value that is not finite is stored as 0 (the readers refuse such values).
 inline void StoreLeDouble(double v, std::uint8_t* p) {
-    if (!std::isfinite(v)) v = 0;
+    v = FiniteLanes(v);
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(p, &v, 8);
         return;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <limits>
+
 #include "core/record_bytes.h"
 #include "core/result_record.h"
 
@@ -126,4 +130,27 @@ TEST(CurvePointLayout, FiveDoublesInOrder) {
     EXPECT_EQ(p.value(kQuantityTime), 1e-3);
     EXPECT_EQ(p.value(5), 0);
     EXPECT_EQ(p.value(-1), 0);
+}
+
+// A value that is not a finite number is written as 0 (bytes of +0), by the
+// field writer and the point encoder alike; -0 and every finite value keep
+// their bytes.
+TEST(CurvePointLayout, NonFiniteValuesAreWrittenAsZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const CurvePoint p{nan, -inf, -0.0, inf, std::numeric_limits<double>::denorm_min()};
+    ByteWriter w;
+    WriteCurvePoint(w, p);
+    std::uint8_t raw[40];
+    EncodeCurvePoint(p, raw);
+    EXPECT_EQ(Bytes(raw, raw + 40), w.bytes());
+    const std::array<std::uint64_t, 5> bits{0, 0, 0x8000000000000000u, 0, 1};
+    for (std::size_t k = 0; k < bits.size(); ++k)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(F64At(w.bytes(), 8 * k)), bits[k]) << k;
+
+    ByteWriter f;
+    f.f32(std::numeric_limits<float>::quiet_NaN());
+    f.f32(-0.0f);
+    f.f32(-1.5f);
+    EXPECT_EQ(f.bytes(), (Bytes{0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0xC0, 0xBF}));
 }
