@@ -979,8 +979,7 @@ std::string_view FileStemView(std::string_view path) {
     std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && name.size() - dot == 4) {
-        std::string ext;
-        for (char c : name.substr(dot + 1)) ext += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const std::string ext = LowerTail(name, 3);
         if (ext == "dat" || ext == "lot" || ext == "mtd") name = name.substr(0, dot);
     }
     return name;
