@@ -63,11 +63,11 @@ struct ResultTableBand {
     // Its column edges: the table's left end, the label column's right edge,
     // then the right edge of each item column (none beyond the right end).
     std::vector<std::int32_t> edges;
+    std::int32_t widestValue = 0;  // of its values, page units at the layout's bodyPoints
 };
 struct ResultTableLayout {
     double bodyPoints = 8;   // the values and the row labels
     double headPoints = 8;   // the heading texts
-    std::int32_t widestValue = 0;  // page units, at bodyPoints
     // The title of each grid column on one line, or split in two.
     std::vector<std::vector<std::string>> titleLines;
     bool wrappedTitles = false;

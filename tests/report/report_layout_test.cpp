@@ -639,6 +639,39 @@ TEST_F(Report, AWideResultTableGoesOnInBandsWithEveryValueWholeInOneSize) {
     EXPECT_EQ(titleSizes.size(), 1u);
 }
 
+// Every value keeps its room from the rules of its column in every band,
+// also in a band of narrower columns than the one that holds the widest
+// value (11 items: six in the first band, five wider ones in the second).
+TEST_F(Report, EveryValueKeepsItsRoomFromTheRulesOfItsColumnInEveryBand) {
+    constexpr double kRoom = 10;  // what a text keeps from its column's rules
+    EmptyGrid(12);
+    SampleRows(2);
+    const std::string wide(60, '9');  // fits a column of the second band only
+    lot.grid.SetText(4, 9, wide);
+    DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
+    const ResultTableLayout layout = LayOutResultTable(canvas, 150, 2250);
+    ASSERT_EQ(layout.bands.size(), 2u);
+    ASSERT_EQ(layout.bands[0].count, 6);
+    ASSERT_EQ(layout.bands[1].count, 5);
+    const int rows = ResultTableHeadRows(canvas.parts) + ResultTableBodyRows(canvas.parts);
+    const std::int32_t bandHeight = rows * 60 + kTableBandGap;
+    int values = 0;
+    for (const P& t : page.Drawn(K::Text)) {
+        if (t.text != "12.5" && t.text != "avg" && t.text != wide) continue;
+        ++values;
+        const auto band = static_cast<std::size_t>((t.y0 - 500) / bandHeight);
+        ASSERT_LT(band, layout.bands.size()) << t.text;
+        const auto& edges = layout.bands[band].edges;
+        const TextBox covered = Covered(t);
+        const double middle = (covered.left + covered.right) / 2;
+        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<std::int32_t>(middle));
+        ASSERT_TRUE(right != edges.begin() + 1 && right != edges.end()) << t.text << " " << Show(covered);
+        EXPECT_GE(*right - covered.right, kRoom - 1e-3) << "band " << band << " " << t.text << " " << Show(covered);
+        EXPECT_GE(covered.left - *(right - 1), kRoom - 1e-3) << "band " << band << " " << t.text << " " << Show(covered);
+    }
+    EXPECT_EQ(values, 11 * 3);  // two samples and the average in every item column
+}
+
 // The bands of a table with many rows follow one another down the pages,
 // each piece under its heading rows, every row once in every band, inside
 // the page box; the graph below the last piece or on a page of its own.
