@@ -81,14 +81,12 @@ void AutoSaveGraphPicture(GraphPictureHost& host) {
 
 namespace {
 
-// The font size of the page surface for `points` (matched to the printer's
-// letters on the page pictures).
-double PageFontSize(const DrawTarget& t, double points) { return t.IsPrinter() ? points : MatchFontSize(t, points); }
-
+// The page surface's font at `points` (matched to the printer's letters on
+// the page pictures).
 void PageFont(const DrawTarget& t, double points) {
     OutputSurface* s = t.Surface();
     if (!s) return;
-    s->SetFontSize(PageFontSize(t, points));
+    s->SetFontSize(MatchFontSize(t, points));
 }
 
 // The texts of a graph box are made no smaller than this to fit their room
@@ -128,7 +126,7 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     const double plotLeft = std::min(plot.left, plot.right), plotRight = std::max(plot.left, plot.right);
     const double plotTop = std::min(plot.top, plot.bottom), plotBottom = std::max(plot.top, plot.bottom);
     const bool second = g.YAxisShown[1] == -1;
-    const double least = PageFontSize(t, kLeastGraphTextPoints);
+    const double least = MatchFontSize(t, kLeastGraphTextPoints);
     const std::string xTitle = GetAxisCaption(g.XQuantity, 0);
 
     // Below the box the X tick texts, and under them the X title. Where

@@ -69,7 +69,7 @@ TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const C
                                 std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kGap));
     const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top), static_cast<double>(cell.right),
                          static_cast<double>(cell.bottom)};
-    const double least = c.target.IsPrinter() ? 6 : MatchFontSize(c.target, 6);
+    const double least = MatchFontSize(c.target, 6);
     return PlaceAnchored(c.target, 1, cell.right - 30, top, text, TextFit{inCell, least});
 }
 

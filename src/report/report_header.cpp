@@ -97,10 +97,6 @@ constexpr double kTitleClear = 20;
 constexpr double kLeastTitlePoints = 10;
 constexpr int kTitleLines = 3;
 
-double ReportFontSize(const ReportCanvas& c, double points) {
-    return c.target.IsPrinter() ? points : MatchFontSize(c.target, points);
-}
-
 // The title centred between `left` and `right` and in the band's height,
 // kept between `roomLeft` and `roomRight` and clear of the band's lines.
 TextPlace PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32_t left, std::int32_t right,
@@ -108,7 +104,7 @@ TextPlace PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32
     const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
     const TextBox room{roomLeft, top + kLineClear, roomRight, top + hh - kLineClear};
     return PlaceCentered(c.target, left, right, y, title,
-                         TextFit{room, ReportFontSize(c, kLeastTitlePoints), kTitleLines});
+                         TextFit{room, MatchFontSize(c.target, kLeastTitlePoints), kTitleLines});
 }
 
 // The side letters of the approval box, centred in its side column: their
@@ -169,7 +165,7 @@ std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure
 void ReportFont(const ReportCanvas& c, double points) {
     OutputSurface* s = c.target.Surface();
     if (!s) return;
-    s->SetFontSize(c.target.IsPrinter() ? points : MatchFontSize(c.target, points));
+    s->SetFontSize(MatchFontSize(c.target, points));
 }
 
 std::int32_t ReportHeaderHeight() { return ApprovalOn() ? 200 : 150; }
