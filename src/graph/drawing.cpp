@@ -145,6 +145,10 @@ bool BoxesOverlap(const TextBox& a, const TextBox& b, double slack) {
     return across > slack && down > slack;
 }
 
+bool ClearOf(const TextBox& box, std::span<const TextBox> others) {
+    return std::none_of(others.begin(), others.end(), [&](const TextBox& o) { return BoxesOverlap(box, o); });
+}
+
 namespace {
 
 // The text less its last character (a whole UTF-8 sequence).

@@ -92,10 +92,9 @@ void PageFont(const DrawTarget& t, double points) {
 // The texts of a graph box are made no smaller than this to fit their room
 // (points): they move instead.
 constexpr double kLeastGraphTextPoints = 6;
-// The room a title keeps from the texts beside it, and the texts from the
-// lines round their area, in page units.
+// The room a title keeps from the texts beside it, in page units (the texts
+// keep kLineClear from the lines round their area).
 constexpr double kTitleGap = 20;
-constexpr double kLineClear = 4;
 
 // The height of a text in the surface's font size `size`.
 double HeightAt(const DrawTarget& t, double size, std::string_view text) {
@@ -106,10 +105,6 @@ double HeightAt(const DrawTarget& t, double size, std::string_view text) {
     const double h = s->TextHeight(text);
     s->SetFontSize(before);
     return h;
-}
-
-bool ClearOf(const TextBox& box, std::span<const TextBox> keepClear) {
-    return std::none_of(keepClear.begin(), keepClear.end(), [&](const TextBox& k) { return BoxesOverlap(box, k); });
 }
 
 void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_t nY, std::int32_t nX,

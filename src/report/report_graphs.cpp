@@ -59,14 +59,13 @@ namespace {
 // with four or more samples, in the 9 of the graph's labels with fewer, no
 // smaller than 6 to fit.
 TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot) {
-    constexpr double kGap = 4;
     ReportFont(c, 8);
     const double tick = MeasureTextHeight(c.target, "1");
     ReportFont(c, samples >= 4 ? 8 : 9);
     const std::string text = GetSampleLabel(slot);
     const double height = MeasureTextHeight(c.target, text);
-    const double top = std::max(static_cast<double>(cell.top) + kGap,
-                                std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kGap));
+    const double top = std::max(static_cast<double>(cell.top) + kLineClear,
+                                std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kLineClear));
     const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top), static_cast<double>(cell.right),
                          static_cast<double>(cell.bottom)};
     const double least = MatchFontSize(c.target, 6);

@@ -88,9 +88,8 @@ void PaintLogo(const ReportCanvas& c, const LogoPlace& logo) {
                             tSettings().Print.MarkBlack != 0);
 }
 
-// Texts of the header keep this room from its lines (page units), the
-// title more from the lines beside it.
-constexpr double kLineClear = 4;
+// Texts of the header keep kLineClear from its lines, the title this much
+// from the lines beside it (page units).
 constexpr double kTitleClear = 20;
 // The title is made no smaller than this to fit (points); where it does not
 // fit on one line then, it wraps into more.
