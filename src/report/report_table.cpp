@@ -7,6 +7,7 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
+#include "core/codepage.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -98,16 +99,13 @@ struct Split {
     std::size_t end = 0, next = 0;
 };
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // At blanks (which are dropped), after a slash, a full stop or a hyphen, and
 // between two letters of a script that writes no blanks between its syllables
 // (any letter beyond ASCII).
 std::vector<Split> SplitPoints(const std::string& text) {
     std::vector<Split> out;
     std::size_t prevStart = std::string::npos;  // the character before `i`
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsContinuation(text[i])) continue;
+    for (std::size_t i = 0; i < text.size(); i += Utf8CharLength(text, i)) {
         if (prevStart != std::string::npos) {
             const char prev = text[prevStart], here = text[i];
             if (here == ' ') {
