@@ -257,11 +257,13 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         // is made smaller, keeping its shape.
         const std::int32_t limit = ApprovalOn() ? left + 120 : left;
         const double roomLeft = limit + kTitleClear, roomRight = titleRight - kTitleClear;
-        ReportFont(c, kLeastTitlePoints);
-        const double need = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh).box.Width();
-        ReportFont(c, tSettings().Print.TitleSize[0]);
+        const double size = tSettings().Print.TitleSize[0];
+        ReportFont(c, size);
         placed = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh);
         if (logo && !title.empty() && placed->box.left < logo->Right() + kLogoMargin) {
+            ReportFont(c, kLeastTitlePoints);
+            const double need = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh).box.Width();
+            ReportFont(c, size);
             logo = LogoEndingBy(*logo, std::floor(titleRight - kLogoMargin - need - kLogoMargin));
             if (logo) {
                 const std::int32_t besideLeft =
