@@ -69,10 +69,13 @@ std::int16_t SetupPage(ReportCanvas& c, PageBox& box) {
         if (printer) return -1;
         SetPage(c.page, 0, 0, kReportPageWidth, kReportPageHeight);
     }
-    const PageFrame& p = c.page;
-    box = {p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
-           p.height - kReportPageMargin};
+    box = PageBoxOf(c.page);
     return 0;
+}
+
+PageBox PageBoxOf(const PageFrame& p) {
+    return {p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
+            p.height - kReportPageMargin};
 }
 
 ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
@@ -157,10 +160,7 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
 }
 
 int ReportPageCount(const ReportCanvas& c) {
-    const PageFrame& p = c.page;
-    const PageBox box{p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
-                      p.height - kReportPageMargin};
-    return static_cast<int>(ComputeReportLayout(c, box).pages.size());
+    return static_cast<int>(ComputeReportLayout(c, PageBoxOf(c.page)).pages.size());
 }
 
 void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts,

@@ -36,6 +36,8 @@ ReportCanvas MakeReportCanvas(const ReportParts& parts, OutputSurface* page, std
 // surfaces a missing or failing surface gives the default page (left and top
 // 0, width 2400, height 3300). 0 otherwise.
 std::int16_t SetupPage(ReportCanvas& c, PageBox& box);
+// The page box of a page as SetupPage read it: kReportPageMargin inside it.
+PageBox PageBoxOf(const PageFrame& page);
 
 // What a page of the report holds.
 enum class ReportPageKind {
