@@ -134,7 +134,7 @@ LogoMeasure QtLogoPainter::Measure(const std::string& path) {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return refuse(LogoFault::Unreadable, std::strerror(EIO));
+        return refuse(LogoFault::Unreadable, file.errorString().toStdString());
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) return refuse(LogoFault::Unreadable, std::strerror(errno));
