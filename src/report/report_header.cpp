@@ -137,14 +137,23 @@ void DrawSideLetters(const ReportCanvas& c, const std::vector<const char*>& lett
     if (s->FontSize() != size) s->SetFontSize(size);
 }
 
+// Why a logo too large is refused, naming the limits.
+std::string TooLargeReason(int language) {
+    static_assert(kMaxLogoBytes % (1024 * 1024) == 0 && kMaxLogoPixels % 1'000'000 == 0,
+                  "the limits are named in whole megabytes and millions of pixels");
+    const std::string megabytes = std::to_string(kMaxLogoBytes / (1024 * 1024)) + " MB";
+    if (language == kLanguageKorean)
+        return "너무 큽니다 (" + megabytes + " 또는 " + std::to_string(kMaxLogoPixels / 10'000) + "만 화소 초과)";
+    return "it is too large (above " + megabytes + " or " + std::to_string(kMaxLogoPixels / 1'000'000) +
+           " million pixels)";
+}
+
 }  // namespace
 
 std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure) {
     static constexpr LanguageText kFolder{"폴더입니다", "it is a folder"};
     static constexpr LanguageText kNotRegular{"일반 파일이 아닙니다", "it is not a regular file"};
     static constexpr LanguageText kLoop{"심볼릭 링크가 순환합니다", "its symbolic links form a loop"};
-    static constexpr LanguageText kTooLarge{"너무 큽니다 (128 MB 또는 2500만 화소 초과)",
-                                            "it is too large (above 128 MB or 25 million pixels)"};
     static constexpr LanguageText kNotPicture{"읽을 수 있는 그림이 아닙니다", "it is not a picture that can be read"};
     const int language = tSettings().Language;
     std::string why;
@@ -154,7 +163,7 @@ std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure
         case LogoFault::Folder: why = kFolder.In(language); break;
         case LogoFault::NotRegular: why = kNotRegular.In(language); break;
         case LogoFault::LinkLoop: why = kLoop.In(language); break;
-        case LogoFault::TooLarge: why = kTooLarge.In(language); break;
+        case LogoFault::TooLarge: why = TooLargeReason(language); break;
         case LogoFault::NotPicture: why = kNotPicture.In(language); break;
         case LogoFault::Unreadable: why = measure.systemReason; break;
     }

@@ -290,6 +290,29 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
+// The reasons a logo is refused for, by language; a picture too large names
+// the limits it is beyond.
+TEST_F(Report, AnUnusableLogoIsToldWithItsReasonInTheLanguage) {
+    const struct {
+        LogoFault fault;
+        int language;
+        std::string why;  // empty: nothing is told
+    } cases[] = {
+        {LogoFault::TooLarge, 1, "it is too large (above 128 MB or 25 million pixels)"},
+        {LogoFault::TooLarge, 0, "너무 큽니다 (128 MB 또는 2500만 화소 초과)"},
+        {LogoFault::NotPicture, 1, "it is not a picture that can be read"},
+        {LogoFault::Folder, 0, "폴더입니다"},
+        {LogoFault::Missing, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        tSettings().Language = c.language;
+        const std::string told = LogoFaultMessage("/logos/a.bmp", {c.fault, 0, 0, {}});
+        const std::string head = c.language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ";
+        EXPECT_EQ(told, c.why.empty() ? std::string() : head + "/logos/a.bmp (" + c.why + ")");
+    }
+}
+
 TEST_F(Report, TheTitleAndCompanyText) {
     tSettings().CompanyText.assign("Serial VYX");
     tSettings().TestKind = 0;
