@@ -227,11 +227,13 @@ void ReportFailure(Prompts* prompts, const std::string& description) {
     if (prompts) prompts->Show(description, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
-void ShowPrinterError(Prompts* prompts) {
-    const auto text = kPrinterError.Exactly(tSettings().Language);
-    if (!text) return;
-    WriteHistory(*text);
-    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
+void ShowPrinterError(Prompts* prompts, std::string_view reason) {
+    const auto error = kPrinterError.Exactly(tSettings().Language);
+    if (!error) return;
+    std::string text(*error);
+    if (!reason.empty()) text += " (" + std::string(reason) + ")";
+    WriteHistory(text);
+    if (prompts) prompts->Show(text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -133,8 +133,9 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
 // (nullptr: nowhere), and writes it to the message history.
 void ReportFailure(Prompts* prompts, const std::string& description);
 // The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language,
-// in the message history and through `prompts` (nullptr: nowhere).
-void ShowPrinterError(Prompts* prompts);
+// followed by " (<reason>)" where the printer gave a reason, in the message
+// history and through `prompts` (nullptr: nowhere).
+void ShowPrinterError(Prompts* prompts, std::string_view reason = {});
 
 // The file proposed for the report where the printer is a PDF file: beside
 // the first loaded sample, its extension (whatever its length) ".pdf"; with

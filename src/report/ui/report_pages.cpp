@@ -50,7 +50,12 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, 
     PrinterSurface surface(printer);
     try {
         const std::optional<ReportLayout> layout = ReportLayoutOn(parts, surface, kPrinterSurface);
-        if (!layout) throw SurfaceError("the printer cannot be set up");
+        if (!layout) {
+            // The page cannot be set up on the printer, for no reason known here.
+            surface.EndDocument();
+            ShowPrinterError(prompts);
+            return false;
+        }
         const int pages = static_cast<int>(layout->pages.size());
         if (pageCount) *pageCount = pages;
         for (int i = 0; i < pages; ++i) {
@@ -58,9 +63,9 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, 
             MakeReportPage(parts, surface, kPrinterSurface, i, prompts, &*layout);
         }
         surface.EndDocument();
-    } catch (const SurfaceError&) {
+    } catch (const SurfaceError& e) {
         surface.EndDocument();
-        ShowPrinterError(prompts);
+        ShowPrinterError(prompts, e.what());
         return false;
     }
     return true;
