@@ -2,11 +2,13 @@
 
 namespace qirel {
 
-std::string TrimBlanks(std::string_view s) {
+std::string_view TrimBlanksView(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+
+std::string TrimBlanks(std::string_view s) { return std::string(TrimBlanksView(s)); }
 
 }  // namespace qirel

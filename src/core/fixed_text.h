@@ -14,7 +14,8 @@
 
 namespace qirel {
 
-// Trims blanks (and nothing else) from both ends.
+// Trims blanks (and nothing else) from both ends: a view into `s`, or a copy.
+std::string_view TrimBlanksView(std::string_view s);
 std::string TrimBlanks(std::string_view s);
 
 template <std::size_t N>

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "core/codepage.h"
+#include "core/fixed_text.h"
 #include "core/numfmt.h"
 #include "graph/ticks.h"
 
@@ -145,6 +147,10 @@ bool BoxesOverlap(const TextBox& a, const TextBox& b, double slack) {
     return across > slack && down > slack;
 }
 
+bool ClearOf(const TextBox& box, std::span<const TextBox> others) {
+    return std::none_of(others.begin(), others.end(), [&](const TextBox& o) { return BoxesOverlap(box, o); });
+}
+
 namespace {
 
 // The text less its last character (a whole UTF-8 sequence).
@@ -156,21 +162,14 @@ void DropLastCharacter(std::string& text) {
     }
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // The pieces a text may be broken between: its words (each with the blanks
 // before it), or its letters where it has no blank between words.
 std::vector<std::string> BreakPieces(std::string_view text) {
     std::vector<std::string> pieces;
-    const bool words = TrimSpaces(text).find(' ') != std::string_view::npos;
+    const bool words = TrimBlanksView(text).find(' ') != std::string_view::npos;
     std::string piece;
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = std::min<std::size_t>(c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1, text.size() - i);
+        const std::size_t length = Utf8CharLength(text, i);
         const std::string_view letter = text.substr(i, length);
         i += length;
         if (!words) {
@@ -194,18 +193,18 @@ std::vector<std::string> FillLines(OutputSurface& s, const std::vector<std::stri
     std::string line;
     for (const std::string& piece : pieces) {
         if (line.empty()) {
-            line = TrimSpaces(piece);
+            line = TrimBlanksView(piece);
             continue;
         }
         std::string longer = line + piece;
-        if (s.TextWidth(TrimSpaces(longer)) <= limit) {
+        if (s.TextWidth(TrimBlanksView(longer)) <= limit) {
             line = std::move(longer);
         } else {
-            lines.emplace_back(TrimSpaces(line));
-            line = TrimSpaces(piece);
+            lines.emplace_back(TrimBlanksView(line));
+            line = TrimBlanksView(piece);
         }
     }
-    if (!TrimSpaces(line).empty()) lines.emplace_back(TrimSpaces(line));
+    if (!TrimBlanksView(line).empty()) lines.emplace_back(TrimBlanksView(line));
     return lines;
 }
 
@@ -215,7 +214,7 @@ std::vector<std::string> WrapLines(OutputSurface& s, std::string_view text, int 
     const std::vector<std::string> pieces = BreakPieces(text);
     if (count <= 1 || pieces.size() <= 1) return {std::string(text)};
     double low = 0, high = s.TextWidth(text);
-    for (const std::string& piece : pieces) low = std::max(low, s.TextWidth(TrimSpaces(piece)));
+    for (const std::string& piece : pieces) low = std::max(low, s.TextWidth(TrimBlanksView(piece)));
     if (FillLines(s, pieces, low).size() <= static_cast<std::size_t>(count)) high = low;
     for (int i = 0; i < 30 && high - low > 1e-4 * high; ++i) {
         const double middle = (low + high) / 2;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ struct TextBox {
 };
 // Whether two boxes share more than `slack` units both across and down.
 bool BoxesOverlap(const TextBox& a, const TextBox& b, double slack = 0);
+// Whether `box` overlaps none of `others`.
+bool ClearOf(const TextBox& box, std::span<const TextBox> others);
+
+// The room a text on a page keeps from the lines round it and from the texts
+// it must not touch (page units).
+inline constexpr double kLineClear = 4;
 
 // The least share of its size a text is shrunk to before it is cut.
 inline constexpr double kLeastTextScale = 0.4;

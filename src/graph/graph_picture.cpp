@@ -81,23 +81,20 @@ void AutoSaveGraphPicture(GraphPictureHost& host) {
 
 namespace {
 
-// The font size of the page surface for `points` (matched to the printer's
-// letters on the page pictures).
-double PageFontSize(const DrawTarget& t, double points) { return t.IsPrinter() ? points : MatchFontSize(t, points); }
-
+// The page surface's font at `points` (matched to the printer's letters on
+// the page pictures).
 void PageFont(const DrawTarget& t, double points) {
     OutputSurface* s = t.Surface();
     if (!s) return;
-    s->SetFontSize(PageFontSize(t, points));
+    s->SetFontSize(MatchFontSize(t, points));
 }
 
 // The texts of a graph box are made no smaller than this to fit their room
 // (points): they move instead.
 constexpr double kLeastGraphTextPoints = 6;
-// The room a title keeps from the texts beside it, and the texts from the
-// lines round their area, in page units.
+// The room a title keeps from the texts beside it, in page units (the texts
+// keep kLineClear from the lines round their area).
 constexpr double kTitleGap = 20;
-constexpr double kLineClear = 4;
 
 // The height of a text in the surface's font size `size`.
 double HeightAt(const DrawTarget& t, double size, std::string_view text) {
@@ -108,10 +105,6 @@ double HeightAt(const DrawTarget& t, double size, std::string_view text) {
     const double h = s->TextHeight(text);
     s->SetFontSize(before);
     return h;
-}
-
-bool ClearOf(const TextBox& box, std::span<const TextBox> keepClear) {
-    return std::none_of(keepClear.begin(), keepClear.end(), [&](const TextBox& k) { return BoxesOverlap(box, k); });
 }
 
 void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_t nY, std::int32_t nX,
@@ -128,7 +121,7 @@ void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_
     const double plotLeft = std::min(plot.left, plot.right), plotRight = std::max(plot.left, plot.right);
     const double plotTop = std::min(plot.top, plot.bottom), plotBottom = std::max(plot.top, plot.bottom);
     const bool second = g.YAxisShown[1] == -1;
-    const double least = PageFontSize(t, kLeastGraphTextPoints);
+    const double least = MatchFontSize(t, kLeastGraphTextPoints);
     const std::string xTitle = GetAxisCaption(g.XQuantity, 0);
 
     // Below the box the X tick texts, and under them the X title. Where

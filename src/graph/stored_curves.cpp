@@ -200,10 +200,7 @@ TextPlace PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_t
     const TextFit fit{area, s->FontSize(), 1, false};
     const TextPlace first = PlaceAnchored(target, 0, x, y, label, fit);
     if (!first.fits) return {};
-    auto free = [&](const TextPlace& p) {
-        return !placed ||
-               std::none_of(placed->begin(), placed->end(), [&](const TextBox& b) { return BoxesOverlap(p.box, b); });
-    };
+    auto free = [&](const TextPlace& p) { return !placed || ClearOf(p.box, *placed); };
     if (free(first)) return first;
     const double line = first.lineHeight;
     if (!(line > 0)) return {};
@@ -342,7 +339,6 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<Te
         // On a page it stands by the last point of the curve inside the plot
         // area (on Y axis 0), and inside the area itself.
         // (A few units clear of the frame's lines.)
-        constexpr double kLineClear = 4;
         const PlotArea& plot = target.plot;
         const double left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
         const double top = std::min(plot.top, plot.bottom), bottom = std::max(plot.top, plot.bottom);

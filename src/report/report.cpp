@@ -69,10 +69,13 @@ std::int16_t SetupPage(ReportCanvas& c, PageBox& box) {
         if (printer) return -1;
         SetPage(c.page, 0, 0, kReportPageWidth, kReportPageHeight);
     }
-    const PageFrame& p = c.page;
-    box = {p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
-           p.height - kReportPageMargin};
+    box = PageBoxOf(c.page);
     return 0;
+}
+
+PageBox PageBoxOf(const PageFrame& p) {
+    return {p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
+            p.height - kReportPageMargin};
 }
 
 ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
@@ -157,10 +160,7 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
 }
 
 int ReportPageCount(const ReportCanvas& c) {
-    const PageFrame& p = c.page;
-    const PageBox box{p.left + kReportPageMargin, p.top + kReportPageMargin, p.width - kReportPageMargin,
-                      p.height - kReportPageMargin};
-    return static_cast<int>(ComputeReportLayout(c, box).pages.size());
+    return static_cast<int>(ComputeReportLayout(c, PageBoxOf(c.page)).pages.size());
 }
 
 void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Prompts* prompts,
@@ -227,11 +227,13 @@ void ReportFailure(Prompts* prompts, const std::string& description) {
     if (prompts) prompts->Show(description, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
-void ShowPrinterError(Prompts* prompts) {
-    const auto text = kPrinterError.Exactly(tSettings().Language);
-    if (!text) return;
-    WriteHistory(*text);
-    if (prompts) prompts->Show(*text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
+void ShowPrinterError(Prompts* prompts, std::string_view reason) {
+    const auto error = kPrinterError.Exactly(tSettings().Language);
+    if (!error) return;
+    std::string text(*error);
+    if (!reason.empty()) text += " (" + std::string(reason) + ")";
+    WriteHistory(text);
+    if (prompts) prompts->Show(text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -36,6 +36,8 @@ ReportCanvas MakeReportCanvas(const ReportParts& parts, OutputSurface* page, std
 // surfaces a missing or failing surface gives the default page (left and top
 // 0, width 2400, height 3300). 0 otherwise.
 std::int16_t SetupPage(ReportCanvas& c, PageBox& box);
+// The page box of a page as SetupPage read it: kReportPageMargin inside it.
+PageBox PageBoxOf(const PageFrame& page);
 
 // What a page of the report holds.
 enum class ReportPageKind {
@@ -63,11 +65,11 @@ struct ResultTableBand {
     // Its column edges: the table's left end, the label column's right edge,
     // then the right edge of each item column (none beyond the right end).
     std::vector<std::int32_t> edges;
+    std::int32_t widestValue = 0;  // of its values, page units at the layout's bodyPoints
 };
 struct ResultTableLayout {
     double bodyPoints = 8;   // the values and the row labels
     double headPoints = 8;   // the heading texts
-    std::int32_t widestValue = 0;  // page units, at bodyPoints
     // The title of each grid column on one line, or split in two.
     std::vector<std::vector<std::string>> titleLines;
     bool wrappedTitles = false;
@@ -131,8 +133,9 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
 // (nullptr: nowhere), and writes it to the message history.
 void ReportFailure(Prompts* prompts, const std::string& description);
 // The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language,
-// in the message history and through `prompts` (nullptr: nowhere).
-void ShowPrinterError(Prompts* prompts);
+// followed by " (<reason>)" where the printer gave a reason, in the message
+// history and through `prompts` (nullptr: nowhere).
+void ShowPrinterError(Prompts* prompts, std::string_view reason = {});
 
 // The file proposed for the report where the printer is a PDF file: beside
 // the first loaded sample, its extension (whatever its length) ".pdf"; with

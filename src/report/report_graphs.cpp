@@ -57,19 +57,17 @@ namespace {
 // higher where it would reach down to the tick texts at the top of the
 // graph box (a landscape cell has little room above the box); in 8 points
 // with four or more samples, in the 9 of the graph's labels with fewer, no
-// smaller than 6 to fit.
-TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot) {
-    constexpr double kGap = 4;
-    ReportFont(c, 8);
-    const double tick = MeasureTextHeight(c.target, "1");
+// smaller than `least` (6 points as the surface has them) to fit. `tick`: the
+// height of the tick texts (8 points).
+TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot,
+                           double tick, double least) {
     ReportFont(c, samples >= 4 ? 8 : 9);
     const std::string text = GetSampleLabel(slot);
     const double height = MeasureTextHeight(c.target, text);
-    const double top = std::max(static_cast<double>(cell.top) + kGap,
-                                std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kGap));
+    const double top = std::max(static_cast<double>(cell.top) + kLineClear,
+                                std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kLineClear));
     const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top), static_cast<double>(cell.right),
                          static_cast<double>(cell.bottom)};
-    const double least = c.target.IsPrinter() ? 6 : MatchFontSize(c.target, 6);
     return PlaceAnchored(c.target, 1, cell.right - 30, top, text, TextFit{inCell, least});
 }
 
@@ -85,6 +83,11 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
     const int n = std::min(loaded, kDivisionGraphCells);
     if (n >= 2) {
         const DivisionLayout layout = DivisionLayoutFor(n);
+        // What every cell's label is placed by: the tick texts' height and
+        // the least size of the label.
+        ReportFont(c, 8);
+        const double tick = MeasureTextHeight(c.target, "1");
+        const double least = MatchFontSize(c.target, 6);
         for (int k = 0; k < n; ++k) {
             const CellBox cell = DivisionCell(layout, k, left, top, right, bottom);
             // The label goes into the cell's corner, not to the curve's end.
@@ -97,10 +100,9 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 ReportCanvas graph = c;
                 graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
                                      cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
-                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target.plot);
+                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target.plot, tick, least);
                 DrawReportGraph(graph, inCell, std::span<const TextBox>(&label.box, 1));
                 DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
-                ReportFont(c, n >= 4 ? 8 : 9);
                 PrintPlaced(c.target, label);
             } catch (...) {
                 tSettings().Print.CurveLabels = labels;

@@ -88,18 +88,13 @@ void PaintLogo(const ReportCanvas& c, const LogoPlace& logo) {
                             tSettings().Print.MarkBlack != 0);
 }
 
-// Texts of the header keep this room from its lines (page units), the
-// title more from the lines beside it.
-constexpr double kLineClear = 4;
+// Texts of the header keep kLineClear from its lines, the title this much
+// from the lines beside it (page units).
 constexpr double kTitleClear = 20;
 // The title is made no smaller than this to fit (points); where it does not
 // fit on one line then, it wraps into more.
 constexpr double kLeastTitlePoints = 10;
 constexpr int kTitleLines = 3;
-
-double ReportFontSize(const ReportCanvas& c, double points) {
-    return c.target.IsPrinter() ? points : MatchFontSize(c.target, points);
-}
 
 // The title centred between `left` and `right` and in the band's height,
 // kept between `roomLeft` and `roomRight` and clear of the band's lines.
@@ -108,7 +103,7 @@ TextPlace PlaceTitle(const ReportCanvas& c, const std::string& title, std::int32
     const std::int32_t y = RoundHalfEven32(top + (hh - MeasureTextHeight(c.target, title)) / 2.0);
     const TextBox room{roomLeft, top + kLineClear, roomRight, top + hh - kLineClear};
     return PlaceCentered(c.target, left, right, y, title,
-                         TextFit{room, ReportFontSize(c, kLeastTitlePoints), kTitleLines});
+                         TextFit{room, MatchFontSize(c.target, kLeastTitlePoints), kTitleLines});
 }
 
 // The side letters of the approval box, centred in its side column: their
@@ -142,14 +137,23 @@ void DrawSideLetters(const ReportCanvas& c, const std::vector<const char*>& lett
     if (s->FontSize() != size) s->SetFontSize(size);
 }
 
+// Why a logo too large is refused, naming the limits.
+std::string TooLargeReason(int language) {
+    static_assert(kMaxLogoBytes % (1024 * 1024) == 0 && kMaxLogoPixels % 1'000'000 == 0,
+                  "the limits are named in whole megabytes and millions of pixels");
+    const std::string megabytes = std::to_string(kMaxLogoBytes / (1024 * 1024)) + " MB";
+    if (language == kLanguageKorean)
+        return "너무 큽니다 (" + megabytes + " 또는 " + std::to_string(kMaxLogoPixels / 10'000) + "만 화소 초과)";
+    return "it is too large (above " + megabytes + " or " + std::to_string(kMaxLogoPixels / 1'000'000) +
+           " million pixels)";
+}
+
 }  // namespace
 
 std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure) {
     static constexpr LanguageText kFolder{"폴더입니다", "it is a folder"};
     static constexpr LanguageText kNotRegular{"일반 파일이 아닙니다", "it is not a regular file"};
     static constexpr LanguageText kLoop{"심볼릭 링크가 순환합니다", "its symbolic links form a loop"};
-    static constexpr LanguageText kTooLarge{"너무 큽니다 (128 MB 또는 2500만 화소 초과)",
-                                            "it is too large (above 128 MB or 25 million pixels)"};
     static constexpr LanguageText kNotPicture{"읽을 수 있는 그림이 아닙니다", "it is not a picture that can be read"};
     const int language = tSettings().Language;
     std::string why;
@@ -159,7 +163,7 @@ std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure
         case LogoFault::Folder: why = kFolder.In(language); break;
         case LogoFault::NotRegular: why = kNotRegular.In(language); break;
         case LogoFault::LinkLoop: why = kLoop.In(language); break;
-        case LogoFault::TooLarge: why = kTooLarge.In(language); break;
+        case LogoFault::TooLarge: why = TooLargeReason(language); break;
         case LogoFault::NotPicture: why = kNotPicture.In(language); break;
         case LogoFault::Unreadable: why = measure.systemReason; break;
     }
@@ -169,7 +173,7 @@ std::string LogoFaultMessage(const std::string& path, const LogoMeasure& measure
 void ReportFont(const ReportCanvas& c, double points) {
     OutputSurface* s = c.target.Surface();
     if (!s) return;
-    s->SetFontSize(c.target.IsPrinter() ? points : MatchFontSize(c.target, points));
+    s->SetFontSize(MatchFontSize(c.target, points));
 }
 
 std::int32_t ReportHeaderHeight() { return ApprovalOn() ? 200 : 150; }
@@ -262,11 +266,13 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
         // is made smaller, keeping its shape.
         const std::int32_t limit = ApprovalOn() ? left + 120 : left;
         const double roomLeft = limit + kTitleClear, roomRight = titleRight - kTitleClear;
-        ReportFont(c, kLeastTitlePoints);
-        const double need = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh).box.Width();
-        ReportFont(c, tSettings().Print.TitleSize[0]);
+        const double size = tSettings().Print.TitleSize[0];
+        ReportFont(c, size);
         placed = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh);
         if (logo && !title.empty() && placed->box.left < logo->Right() + kLogoMargin) {
+            ReportFont(c, kLeastTitlePoints);
+            const double need = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh).box.Width();
+            ReportFont(c, size);
             logo = LogoEndingBy(*logo, std::floor(titleRight - kLogoMargin - need - kLogoMargin));
             if (logo) {
                 const std::int32_t besideLeft =

@@ -7,6 +7,7 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
+#include "core/codepage.h"
 #include "core/fixed_text.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -98,16 +99,13 @@ struct Split {
     std::size_t end = 0, next = 0;
 };
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // At blanks (which are dropped), after a slash, a full stop or a hyphen, and
 // between two letters of a script that writes no blanks between its syllables
 // (any letter beyond ASCII).
 std::vector<Split> SplitPoints(const std::string& text) {
     std::vector<Split> out;
     std::size_t prevStart = std::string::npos;  // the character before `i`
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsContinuation(text[i])) continue;
+    for (std::size_t i = 0; i < text.size(); i += Utf8CharLength(text, i)) {
         if (prevStart != std::string::npos) {
             const char prev = text[prevStart], here = text[i];
             if (here == ' ') {
@@ -355,7 +353,10 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
 
     SkipFailure([&] {
         const Measures& body = at(layout.bodyPoints);
-        for (double v : body.value) layout.widestValue = std::max(layout.widestValue, RoundHalfEven32(v));
+        for (ResultTableBand& band : layout.bands)
+            for (int i = 0; i < band.count; ++i)
+                band.widestValue =
+                    std::max(band.widestValue, RoundHalfEven32(body.value[static_cast<std::size_t>(band.first + i)]));
         const Measures& head = at(layout.headPoints);
         layout.titleLines.resize(texts.titles.size());
         layout.titleLines[0] = {texts.titles[0]};
@@ -449,13 +450,13 @@ std::int32_t DrawResultTableBand(const ReportCanvas& canvas, const ResultTableLa
     });
 
     // The body rows in the values' size: the label centred in its colour,
-    // every value right-aligned so that the widest stands in the middle of
-    // its column. A value is never cut or shrunk.
+    // every value right-aligned so that the band's widest stands in the
+    // middle of its column. A value is never cut or shrunk.
     SkipFailure([&] {
         ReportFont(canvas, layout.bodyPoints);
         const std::int32_t v = RoundHalfEven32((kRowHeight - MeasureTextHeight(t, "0")) / 2.0);
         const std::int32_t w = band.count > 0 ? ColumnWidth(band, 0) : 0;
-        const std::int32_t inset = std::max(0, RoundHalfEven32((w - layout.widestValue) / 2.0));
+        const std::int32_t inset = std::max(0, RoundHalfEven32((w - band.widestValue) / 2.0));
         for (int b = firstRow; b < firstRow + rowCount; ++b) {
             const int g = kGridFirstSampleRow + b;
             const int r = rows.head + b - firstRow;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "core/bytes.h"
@@ -71,6 +72,24 @@ TEST(FixedText, CleanReplacesNulAndTrims) {
     FixedText<8> t;
     t.bytes = {' ', 'a', 0, 'b', 0, 0, ' ', 0};
     EXPECT_EQ(t.clean(), "a b");
+}
+
+// Blanks go from both ends, and nothing else; the view stays in the text.
+TEST(TrimBlanks, OnlyBlanksFromBothEnds) {
+    const struct {
+        std::string_view text, trimmed;
+    } cases[] = {
+        {"  a b  ", "a b"}, {"\ta\t", "\ta\t"}, {"   ", ""}, {"", ""}, {" 가나 ", "가나"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view view = TrimBlanksView(c.text);
+        EXPECT_EQ(view, c.trimmed);
+        EXPECT_EQ(TrimBlanks(c.text), c.trimmed);
+        if (!view.empty()) {
+            EXPECT_EQ(view.data(), c.text.data() + c.text.find(c.trimmed));
+        }
+    }
 }
 
 TEST(Bytes, LittleEndianFieldsPacked) {

@@ -356,7 +356,9 @@ TEST_F(ApplySetup, ARangeWhoseWidthIsBeyondNumbersKeepsTheStoredPair) {
         const double scale = c.toN ? kKgfToN : 1;
         EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[0], before[0] * scale);
         EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[1], before[1] * scale);
-        if (!c.toN) EXPECT_EQ(r.range[1], Form().range[1]) << "the box shows the stored maximum again";
+        if (!c.toN) {
+            EXPECT_EQ(r.range[1], Form().range[1]) << "the box shows the stored maximum again";
+        }
         EXPECT_EQ(s.Graph[0].AxisRange[3], 50);
     }
 }

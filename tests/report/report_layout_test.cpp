@@ -290,6 +290,29 @@ TEST_F(Report, TheLogoTakesSevenTenthsOfTheBandAndAnUnreadableOneIsReportedOnce)
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
+// The reasons a logo is refused for, by language; a picture too large names
+// the limits it is beyond.
+TEST_F(Report, AnUnusableLogoIsToldWithItsReasonInTheLanguage) {
+    const struct {
+        LogoFault fault;
+        int language;
+        std::string why;  // empty: nothing is told
+    } cases[] = {
+        {LogoFault::TooLarge, 1, "it is too large (above 128 MB or 25 million pixels)"},
+        {LogoFault::TooLarge, 0, "너무 큽니다 (128 MB 또는 2500만 화소 초과)"},
+        {LogoFault::NotPicture, 1, "it is not a picture that can be read"},
+        {LogoFault::Folder, 0, "폴더입니다"},
+        {LogoFault::Missing, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        tSettings().Language = c.language;
+        const std::string told = LogoFaultMessage("/logos/a.bmp", {c.fault, 0, 0, {}});
+        const std::string head = c.language == 0 ? "회사 로고를 읽을 수 없습니다: " : "Cannot read the logo picture: ";
+        EXPECT_EQ(told, c.why.empty() ? std::string() : head + "/logos/a.bmp (" + c.why + ")");
+    }
+}
+
 TEST_F(Report, TheTitleAndCompanyText) {
     tSettings().CompanyText.assign("Serial VYX");
     tSettings().TestKind = 0;
@@ -637,6 +660,39 @@ TEST_F(Report, AWideResultTableGoesOnInBandsWithEveryValueWholeInOneSize) {
     EXPECT_EQ(count["Average"], static_cast<int>(layout.bands.size()));
     EXPECT_EQ(valueSizes.size(), 1u);
     EXPECT_EQ(titleSizes.size(), 1u);
+}
+
+// Every value keeps its room from the rules of its column in every band,
+// also in a band of narrower columns than the one that holds the widest
+// value (11 items: six in the first band, five wider ones in the second).
+TEST_F(Report, EveryValueKeepsItsRoomFromTheRulesOfItsColumnInEveryBand) {
+    constexpr double kRoom = 10;  // what a text keeps from its column's rules
+    EmptyGrid(12);
+    SampleRows(2);
+    const std::string wide(60, '9');  // fits a column of the second band only
+    lot.grid.SetText(4, 9, wide);
+    DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
+    const ResultTableLayout layout = LayOutResultTable(canvas, 150, 2250);
+    ASSERT_EQ(layout.bands.size(), 2u);
+    ASSERT_EQ(layout.bands[0].count, 6);
+    ASSERT_EQ(layout.bands[1].count, 5);
+    const int rows = ResultTableHeadRows(canvas.parts) + ResultTableBodyRows(canvas.parts);
+    const std::int32_t bandHeight = rows * 60 + kTableBandGap;
+    int values = 0;
+    for (const P& t : page.Drawn(K::Text)) {
+        if (t.text != "12.5" && t.text != "avg" && t.text != wide) continue;
+        ++values;
+        const auto band = static_cast<std::size_t>((t.y0 - 500) / bandHeight);
+        ASSERT_LT(band, layout.bands.size()) << t.text;
+        const auto& edges = layout.bands[band].edges;
+        const TextBox covered = Covered(t);
+        const double middle = (covered.left + covered.right) / 2;
+        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<std::int32_t>(middle));
+        ASSERT_TRUE(right != edges.begin() + 1 && right != edges.end()) << t.text << " " << Show(covered);
+        EXPECT_GE(*right - covered.right, kRoom - 1e-3) << "band " << band << " " << t.text << " " << Show(covered);
+        EXPECT_GE(covered.left - *(right - 1), kRoom - 1e-3) << "band " << band << " " << t.text << " " << Show(covered);
+    }
+    EXPECT_EQ(values, 11 * 3);  // two samples and the average in every item column
 }
 
 // The bands of a table with many rows follow one another down the pages,
@@ -994,6 +1050,13 @@ TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
     EXPECT_EQ(prompts.shown[0].title, "PRINT");
     EXPECT_EQ(prompts.shown[1].text, "프린터 오류입니다.");
     EXPECT_EQ(prompts.shown[1].title, "인쇄오류");
+
+    // The reason the printer gave, where there is one, after it.
+    tSettings().Language = 1;
+    ShowPrinterError(&prompts, "the printer cannot start a new page");
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[2].text, "PRINT ERROR !!! (the printer cannot start a new page)");
+    EXPECT_NE(sHistory().find("PRINT ERROR !!! (the printer cannot start a new page)"), std::string::npos);
 }
 
 }  // namespace

@@ -50,7 +50,12 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, 
     PrinterSurface surface(printer);
     try {
         const std::optional<ReportLayout> layout = ReportLayoutOn(parts, surface, kPrinterSurface);
-        if (!layout) throw SurfaceError("the printer cannot be set up");
+        if (!layout) {
+            // The page cannot be set up on the printer, for no reason known here.
+            surface.EndDocument();
+            ShowPrinterError(prompts);
+            return false;
+        }
         const int pages = static_cast<int>(layout->pages.size());
         if (pageCount) *pageCount = pages;
         for (int i = 0; i < pages; ++i) {
@@ -58,9 +63,9 @@ bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, 
             MakeReportPage(parts, surface, kPrinterSurface, i, prompts, &*layout);
         }
         surface.EndDocument();
-    } catch (const SurfaceError&) {
+    } catch (const SurfaceError& e) {
         surface.EndDocument();
-        ShowPrinterError(prompts);
+        ShowPrinterError(prompts, e.what());
         return false;
     }
     return true;
@@ -111,10 +116,10 @@ void ReportPrinting::Print(QWidget* parent) {
 
 LogoMeasure QtLogoPainter::Measure(const std::string& path) {
     LogoMeasure m;
-    auto refuse = [&](LogoFault fault, int error = 0) {
-        kept_.erase(path);
+    auto refuse = [&](LogoFault fault, std::string reason = {}) {
+        kept_.reset();
         m.fault = fault;
-        if (error != 0) m.systemReason = std::strerror(error);
+        m.systemReason = std::move(reason);
         return m;
     };
     // Opened without waiting (a pipe would wait for its writer), then read
@@ -128,47 +133,54 @@ LogoMeasure QtLogoPainter::Measure(const std::string& path) {
             case ENOTDIR: return refuse(LogoFault::Missing);
             case ELOOP: return refuse(LogoFault::LinkLoop);
             case EISDIR: return refuse(LogoFault::Folder);
-            default: return refuse(LogoFault::Unreadable, e);
+            default: return refuse(LogoFault::Unreadable, std::strerror(e));
         }
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return refuse(LogoFault::Unreadable, EIO);
+        return refuse(LogoFault::Unreadable, file.errorString().toStdString());
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return refuse(LogoFault::Unreadable, errno);
+    if (::fstat(fd, &st) != 0) return refuse(LogoFault::Unreadable, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return refuse(LogoFault::Folder);
     if (!S_ISREG(st.st_mode)) return refuse(LogoFault::NotRegular);
     if (st.st_size > kMaxLogoBytes) return refuse(LogoFault::TooLarge);
-    // The same file as last time, unchanged: the picture already read.
+    // The same file as last time, unchanged: what it gave then.
     const FileStamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    if (auto it = kept_.find(path); it != kept_.end() && it->second.stamp == stamp) return it->second.measure;
+    if (kept_ && kept_->path == path && kept_->stamp == stamp) return kept_->measure;
+    // What the reader makes of it is kept, a failure too: a file that
+    // cannot be decoded is not decoded again for every page drawn.
+    auto keep = [&](LogoFault fault, QImage image = {}) {
+        m.fault = fault;
+        if (fault == LogoFault::None) {
+            m.width = image.width();
+            m.height = image.height();
+        }
+        kept_ = Kept{path, stamp, std::move(image), m};
+        return m;
+    };
 
     QImageReader reader(&file);
     reader.setAutoTransform(true);
-    if (!reader.canRead()) return refuse(LogoFault::NotPicture);
+    if (!reader.canRead()) return keep(LogoFault::NotPicture);
     // The size the picture claims, before a pixel is decoded.
     const QSize claimed = reader.size();
     auto tooMany = [](QSize size) {
         return static_cast<std::int64_t>(size.width()) * static_cast<std::int64_t>(size.height()) > kMaxLogoPixels;
     };
-    if (claimed.isValid() && tooMany(claimed)) return refuse(LogoFault::TooLarge);
+    if (claimed.isValid() && tooMany(claimed)) return keep(LogoFault::TooLarge);
     QImage image = reader.read();
-    if (image.isNull()) return refuse(LogoFault::NotPicture);
-    if (tooMany(image.size())) return refuse(LogoFault::TooLarge);
-    m.width = image.width();
-    m.height = image.height();
-    kept_[path] = Kept{stamp, std::move(image), m};
-    return m;
+    if (image.isNull()) return keep(LogoFault::NotPicture);
+    if (tooMany(image.size())) return keep(LogoFault::TooLarge);
+    return keep(LogoFault::None, std::move(image));
 }
 
 void QtLogoPainter::Paint(OutputSurface& page, const std::string& path, double x, double y, double width,
                           double height, bool blackAndWhite) {
-    const auto it = kept_.find(path);
     auto* surface = dynamic_cast<PainterSurface*>(&page);
-    if (it == kept_.end() || it->second.image.isNull() || !surface) return;
-    const QImage& image = it->second.image;
+    if (!kept_ || kept_->path != path || kept_->image.isNull() || !surface) return;
+    const QImage& image = kept_->image;
     const QImage shown = blackAndWhite ? image.convertToFormat(QImage::Format_Grayscale8) : image;
     surface->Picture(shown, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
                      static_cast<float>(y + height));

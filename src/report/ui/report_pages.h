@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -36,7 +35,8 @@ std::optional<ReportLayout> ReportLayoutOn(const ReportParts& parts, PainterSurf
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
-// False, after the printer error was shown, when the printer cannot be used.
+// False, after the printer error was shown (with the reason the printer
+// gave, where it gave one), when the printer cannot be used.
 // `pages` (when given) is set to the number of pages drawn.
 bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, int* pages = nullptr);
 
@@ -72,12 +72,14 @@ private:
 
 // The header's logo read with Qt's picture readers straight from its file
 // (a regular file of at most kMaxLogoBytes, whose picture claims at most
-// kMaxLogoPixels) and painted on a painter surface. A file is read again
-// only when it changed (another file, size or time) since it was last read.
+// kMaxLogoPixels) and painted on a painter surface. The picture of the last
+// file measured is kept, or why it gave none: that file is read again only
+// when it changed (another file, size or time) since.
 class QtLogoPainter : public LogoPainter {
 public:
     LogoMeasure Measure(const std::string& path) override;
-    // Paints the picture the last Measure of `path` read (none: nothing).
+    // Paints the picture the last Measure read, where that was of `path`
+    // and gave one (otherwise nothing).
     void Paint(OutputSurface& surface, const std::string& path, double x, double y, double width, double height,
                bool blackAndWhite) override;
 
@@ -88,12 +90,15 @@ private:
         std::int64_t size = 0, seconds = 0, nanoseconds = 0;
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };
+    // The file last measured: its picture (none where it gave none) and
+    // what Measure found.
     struct Kept {
+        std::string path;
         FileStamp stamp;
         QImage image;
         LogoMeasure measure;
     };
-    std::map<std::string, Kept> kept_;
+    std::optional<Kept> kept_;
 };
 
 }  // namespace qirel

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +260,48 @@ TEST_F(ReportPages, TheLogoIsMeasuredFromThePictureOrRefusedWithItsReason) {
     page.Clear();
     logo.Paint(page, good.string(), 200, 200, 600, 200, false);
     EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::white));
+}
+
+// What a file that is no picture gave is kept like a picture: while the file
+// stays as it was (the same file, size and time) it is not decoded again,
+// and it paints nothing; once it changes it is read again.
+TEST_F(ReportPages, ALogoThatIsNoPictureIsNotDecodedAgainWhileUnchanged) {
+    QImage image(120, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    QByteArray spoilt = png;
+    spoilt.replace(0, 4, "XXXX");  // the PNG signature gone, the size the same
+    const fs::path path = dir.path() / "Company.png";
+    auto write = [&](const QByteArray& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);  // the same file, rewritten
+        out.write(bytes.constData(), bytes.size());
+    };
+    write(spoilt);
+    QtLogoPainter logo;
+    ASSERT_EQ(logo.Measure(path.string()).fault, LogoFault::NotPicture);
+    const fs::file_time_type written = fs::last_write_time(path);
+
+    // The picture put in with the size and the time it had: what it gave
+    // before still stands, and nothing is painted.
+    write(png);
+    fs::last_write_time(path, written);
+    EXPECT_EQ(logo.Measure(path.string()).fault, LogoFault::NotPicture);
+    ImagePageSurface page(QSize(480, 660));
+    page.SetScale(0, 0, 2400, 3300);
+    page.Clear();
+    logo.Paint(page, path.string(), 200, 200, 600, 200, false);
+    EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::white));
+
+    // A new time: read again.
+    fs::last_write_time(path, written + std::chrono::seconds(1));
+    const LogoMeasure m = logo.Measure(path.string());
+    EXPECT_EQ(m.fault, LogoFault::None);
+    EXPECT_EQ(m.width, 120);
+    logo.Paint(page, path.string(), 200, 200, 600, 200, false);
+    EXPECT_EQ(page.Image().pixelColor(80, 60), QColor(Qt::red));
 }
 
 }  // namespace
