@@ -230,10 +230,10 @@ void ReportFailure(Prompts* prompts, const std::string& description) {
 void ShowPrinterError(Prompts* prompts, std::string_view reason) {
     const auto error = kPrinterError.Exactly(tSettings().Language);
     if (!error) return;
-    std::string text(*error);
-    if (!reason.empty()) text += " (" + std::string(reason) + ")";
-    WriteHistory(text);
-    if (prompts) prompts->Show(text, kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
+    std::string line(*error);
+    if (!reason.empty()) line += " (" + std::string(reason) + ")";
+    WriteHistory(line);
+    if (prompts) prompts->Show(std::string(*error), kPrintTitle.In(tSettings().Language), PromptIcon::Critical);
 }
 
 std::string ReportPdfName(int sampleCount, std::string_view firstSamplePath, const std::filesystem::path& programFolder) {

@@ -133,8 +133,8 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
 // (nullptr: nowhere), and writes it to the message history.
 void ReportFailure(Prompts* prompts, const std::string& description);
 // The printer error: "PRINT ERROR !!!" / "프린터 오류입니다." by the language,
-// followed by " (<reason>)" where the printer gave a reason, in the message
-// history and through `prompts` (nullptr: nowhere).
+// through `prompts` (nullptr: nowhere), and in the message history followed
+// by " (<reason>)" where the printer gave a reason.
 void ShowPrinterError(Prompts* prompts, std::string_view reason = {});
 
 // The file proposed for the report where the printer is a PDF file: beside

@@ -1051,11 +1051,12 @@ TEST_F(Report, NoPrinterShowsThePrinterErrorByLanguage) {
     EXPECT_EQ(prompts.shown[1].text, "프린터 오류입니다.");
     EXPECT_EQ(prompts.shown[1].title, "인쇄오류");
 
-    // The reason the printer gave, where there is one, after it.
+    // The reason the printer gave, where there is one, after it in the
+    // history; the box says the printer error as it stands.
     tSettings().Language = 1;
     ShowPrinterError(&prompts, "the printer cannot start a new page");
     ASSERT_EQ(prompts.shown.size(), 3u);
-    EXPECT_EQ(prompts.shown[2].text, "PRINT ERROR !!! (the printer cannot start a new page)");
+    EXPECT_EQ(prompts.shown[2].text, "PRINT ERROR !!!");
     EXPECT_NE(sHistory().find("PRINT ERROR !!! (the printer cannot start a new page)"), std::string::npos);
 }
 

@@ -35,8 +35,8 @@ std::optional<ReportLayout> ReportLayoutOn(const ReportParts& parts, PainterSurf
 
 // Draws every page of the report on `printer` as one document (one print
 // job, a new sheet for each page), in the orientation of the print settings.
-// False, after the printer error was shown (with the reason the printer
-// gave, where it gave one), when the printer cannot be used.
+// False, after the printer error was shown (its history line with the
+// reason the printer gave, where it gave one), when the printer cannot be used.
 // `pages` (when given) is set to the number of pages drawn.
 bool PrintReport(const ReportParts& parts, QPrinter& printer, Prompts* prompts, int* pages = nullptr);
 

@@ -104,17 +104,15 @@ TEST(ProgramParts, PrintAsksAndPrintsTheReportOrShowsThePrinterError) {
     EXPECT_EQ(offeredFile, proposed);
     EXPECT_GT(QFileInfo(proposed).size(), 0);
 
-    // Neither a queue nor a PDF file that can be written: the printer error,
-    // with the reason the printer gave.
+    // Neither a queue nor a PDF file that can be written: the printer error.
     chosen = QString::fromStdString((dir.path() / "no" / "such" / "r.pdf").string());
-    const std::string reason = " (the drawing surface cannot be painted on)";
     boxes.clear();
     w.RunCommand(Command::Print);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Do you want to PRINT this data?", "PRINT ERROR !!!" + reason}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Do you want to PRINT this data?", "PRINT ERROR !!!"}));
     tSettings().Language = 0;
     boxes.clear();
     w.RunCommand(Command::Print);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"인쇄를 하겠습니까?", "프린터 오류입니다." + reason}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"인쇄를 하겠습니까?", "프린터 오류입니다."}));
     tSettings().Language = 1;
 
     const QString pdf = QString::fromStdString((dir.path() / "printed.pdf").string());
