@@ -25,9 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
-#include <signal.h>
 
-#include <cerrno>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -117,7 +115,7 @@ bool LockHolderRuns(const QLockFile& lock) {
     QString app;
     if (!lock.getLockInfo(&pid, &host, &app)) return true;
     if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    return ProcessRuns(static_cast<pid_t>(pid));
 }
 
 // Removes a lock file left by a copy that no longer runs: empty when it
