@@ -582,7 +582,6 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 WriteHistory("Program End");
                 WriteHistory("");
             });
-            tmrAnyWork_->stop();
             if (activated_) SetHistorySink({});
             lock_.reset();
             return;
