@@ -89,11 +89,10 @@ SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject
 }
 
 SerialLink::~SerialLink() {
-    DisarmLastStop(lastStopPort_);
     live_.link.services.Wake = nullptr;
     tmrGetValue_.stop();
     tmrWatch_.stop();
-    if (comIND_.isOpen()) comIND_.close();
+    ClosePort();
     if (comPortChk_.isOpen()) comPortChk_.close();
 }
 
@@ -124,8 +123,7 @@ void SerialLink::CommPortScan() {
 
 bool SerialLink::CommOpen() {
     bool ok = false;
-    if (comIND_.isOpen()) comIND_.close();
-    KeepLastStop();
+    ClosePort();
     comIND_.clearError();
     if (tComm().Port >= 1 && tComm().Port <= kPortCount) {
         const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm().Port - 1)];
@@ -147,7 +145,7 @@ bool SerialLink::CommOpen() {
         KeepLastStop();
         return true;
     }
-    if (comIND_.isOpen()) comIND_.close();
+    ClosePort();
     tComm().PortOpen = 0;
     // No value may look live without a port, as after a lost one.
     live_.ShowReadingsStopped();
@@ -158,9 +156,8 @@ bool SerialLink::CommOpen() {
 void SerialLink::CommClose() {
     if (tComm().PortOpen != -1) return;
     tComm().PortOpen = 0;
-    if (comIND_.isOpen()) comIND_.close();
+    ClosePort();
     comIND_.clearError();
-    KeepLastStop();
 }
 
 bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
@@ -214,6 +211,14 @@ std::vector<std::string> SerialLink::StopCommands() {
     CollectedCommands stop;
     StopOrder(ProgramCommandSources(), stop, nullptr);
     return std::move(stop.commands);
+}
+
+void SerialLink::ClosePort() {
+    // The last stop goes first: once closed, the port's number may be given
+    // to the next file the program opens, which the stop must never reach.
+    DisarmLastStop(lastStopPort_);
+    lastStopPort_ = -1;
+    if (comIND_.isOpen()) comIND_.close();
 }
 
 void SerialLink::KeepLastStop() {
@@ -282,8 +287,7 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     // its notifier does not spin, and the history and the status bar say so.
     // The port dialog's OK opens it again.
     if (error != QSerialPort::ResourceError || !comIND_.isOpen()) return;
-    comIND_.close();
-    KeepLastStop();
+    ClosePort();
     tComm().PortOpen = 0;
     lost_ = true;
     History("Port Lost: " + PortName());

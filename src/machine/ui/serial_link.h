@@ -126,6 +126,8 @@ private:
     int BytesInDevice() const;
     // The commands of the stop the Stop button sends.
     static std::vector<std::string> StopCommands();
+    // Closes the indicator's port, the last stop disarmed first.
+    void ClosePort();
     // Arms the last stop (machine/ui/last_stop.h) while the port is open
     // and the crosshead may move, and disarms it otherwise.
     void KeepLastStop();
