@@ -9,8 +9,10 @@
 // bytes and then lets the signal take the action it had before (by default
 // the end of the program with a core file); a handler of exit() writes them
 // at the exit. The serial link keeps the stop armed exactly while its port
-// is open and the last order the indicator took may have left the crosshead
-// moving (CommLink::bCrossheadMayMove), and makes the bytes when it arms it,
+// is open and either the last order the indicator took may have left the
+// crosshead moving (CommLink::bCrossheadMayMove) or the port control still
+// holds bytes it has not given to the device (a stop among them would die
+// with the program), and makes the bytes when it arms it,
 // on the event thread, so that the handlers do nothing but write(2). The
 // bytes go out at most once.
 //

@@ -222,7 +222,10 @@ void SerialLink::ClosePort() {
 }
 
 void SerialLink::KeepLastStop() {
-    const int port = comIND_.isOpen() && live_.link.bCrossheadMayMove ? static_cast<int>(comIND_.handle()) : -1;
+    // A command the port control still holds has not reached the device,
+    // though the link counts it as sent: a stop there stops nothing yet.
+    const bool mayMove = live_.link.bCrossheadMayMove || comIND_.bytesToWrite() > 0;
+    const int port = comIND_.isOpen() && mayMove ? static_cast<int>(comIND_.handle()) : -1;
     if (port == lastStopPort_) return;
     DisarmLastStop(lastStopPort_);
     lastStopPort_ = port;

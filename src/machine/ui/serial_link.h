@@ -4,8 +4,9 @@
 // start-up, CommPortScan then CommOpen (then queues the load range command),
 // at its first activation StartPolling, and at the end of the program
 // DrainQueue first and CommClose after the file work. While the port is open
-// and the crosshead may move, the link keeps the last stop armed
-// (machine/ui/last_stop.h).
+// and the crosshead may move, or bytes still wait in the port control's own
+// buffer, the link keeps the last stop armed (machine/ui/last_stop.h); the
+// poll timer looks again at each tick.
 //
 // The poll timer ticks every 1 ms while a tick has something to do. While it
 // has not (waiting for a reply, or streaming with nothing queued) it sleeps
@@ -129,7 +130,8 @@ private:
     // Closes the indicator's port, the last stop disarmed first.
     void ClosePort();
     // Arms the last stop (machine/ui/last_stop.h) while the port is open
-    // and the crosshead may move, and disarms it otherwise.
+    // and the crosshead may move or the port control holds bytes not yet
+    // given to the device, and disarms it otherwise.
     void KeepLastStop();
     void WakePollTimer();
     void tmrGetValue_Timer();
