@@ -135,11 +135,21 @@ bool SerialLink::CommOpen() {
     if (ok) {
         tComm().PortOpen = -1;
         live_.link.bReplyReceived = true;
+        // The indicator runs its last order while the port is away (lost, or
+        // closed to be opened again): a crosshead that may have kept moving
+        // gets the stop before anything else, and before the history is
+        // written.
+        std::vector<std::string> stopLines;
+        if (live_.link.bCrossheadMayMove) {
+            QtCommandPort port(comIND_, lastWrite_);
+            stopLines = live_.link.SendAtOnce(port, StopCommands());
+        }
         if (lost_) {
             lost_ = false;
             History("Port Open: " + PortName());
             if (ShowPortState) ShowPortState({});
         }
+        for (const std::string& line : stopLines) History(line);
         if (std::exchange(notConnectedShown_, false) && ShowPortState) ShowPortState({});
         WakePollTimer();
         KeepLastStop();

@@ -89,7 +89,10 @@ public:
 
     // Opens the indicator's port with tComm(): true when it opened, false after
     // telling the operator; the live values then show that they are not live
-    // until a reading comes. An open port is closed first.
+    // until a reading comes. An open port is closed first. When the crosshead
+    // may still move (the port was lost or closed while it may have moved),
+    // the stop the Stop button sends goes out at once, before any other
+    // command, with its history lines.
     bool CommOpen();
 
     // Closes the indicator's port when tComm() says it is open.
