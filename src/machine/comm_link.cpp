@@ -150,6 +150,12 @@ void CommLink::StopAtExit(CommandPort& port, std::span<const std::string> stop) 
     for (const std::string& line : SendAtOnce(port, stop)) History(line);
 }
 
+void CommLink::SendQueueAtOnce(CommandPort& port) {
+    std::vector<std::string> queued;
+    for (std::string command; TakeQueuedCommand(command);) queued.push_back(std::move(command));
+    for (const std::string& line : SendAtOnce(port, queued)) History(line);
+}
+
 std::vector<std::string> CommLink::SendAtOnce(CommandPort& port, std::span<const std::string> commands) {
     std::vector<std::string> lines;
     lines.reserve(commands.size());

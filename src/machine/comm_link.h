@@ -114,6 +114,11 @@ public:
     // moving.
     void StopAtExit(CommandPort& port, std::span<const std::string> stop);
 
+    // Every queued command goes to the port now, back to back, as the ticks
+    // would send them one by one (dropped while the port is closed); then
+    // each leaves the history line a tick's command leaves.
+    void SendQueueAtOnce(CommandPort& port);
+
     // Writes `commands` to the port back to back, with nothing in between
     // (no history line, no file). Returns the history line each leaves, as a
     // tick's command leaves it, for the caller to write once all are out.

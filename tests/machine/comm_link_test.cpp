@@ -363,5 +363,44 @@ TEST_F(CommLinkTest, ExitStopGoesOutWholeBeforeItsHistoryLines) {
     port.failing = false;
 }
 
+// The start-up's queue sent at once: the same bytes in the same order as
+// ticks would send them, every one before the first history line, and the
+// same history lines; a stop among them counts as the stop. With the port
+// closed nothing goes and each command is told as not sent.
+TEST_F(CommLinkTest, TheQueueSentAtOnceGoesOutWholeBeforeItsHistoryLines) {
+    const std::vector<std::string> queue{"q:LA", "q:<ST>", "q:<SC00000>"};
+    Run(queue);
+    Run({"t", "t", "t"});
+    const std::vector<std::string> tickWrites = port.writes;
+    const std::vector<std::string> tickHistory = history;
+
+    SetUp();
+    port.writes.clear();
+    link.bCrossheadMayMove = true;
+    Run(queue);
+    std::vector<std::size_t> writesAtLine;
+    link.services.History = [&](std::string_view s) {
+        history.emplace_back(s);
+        writesAtLine.push_back(port.writes.size());
+    };
+    link.SendQueueAtOnce(port);
+    EXPECT_EQ(port.writes, tickWrites);
+    EXPECT_EQ(history, tickHistory);
+    EXPECT_EQ(history, (std::vector<std::string>{"", "ST", "SC00000"}));
+    EXPECT_EQ(writesAtLine, (std::vector<std::size_t>{3, 3, 3}));
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
+    EXPECT_FALSE(link.bCrossheadMayMove);
+
+    SetUp();
+    port.writes.clear();
+    link.bCrossheadMayMove = true;
+    Run({"closed", "q:<ST>", "q:<SC00000>"});
+    link.SendQueueAtOnce(port);
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(history, (std::vector<std::string>{"Not Sent: ST", "Not Sent: SC00000"}));
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
+    EXPECT_TRUE(link.bCrossheadMayMove);
+}
+
 }  // namespace
 }  // namespace qirel

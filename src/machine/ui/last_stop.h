@@ -20,8 +20,9 @@
 // that the handlers do nothing but write(2). The bytes go out at most once.
 //
 // Nothing can be written when the process is killed outright (kill -9) or
-// the power goes: the next start stops the crosshead as soon as its port is
-// open.
+// the power goes: the next start sends the stop right after it has opened
+// its port, the last stop armed from the opening until the stop has gone
+// out (SerialLink::AssumeCrossheadMoving).
 #pragma once
 
 #include <string_view>

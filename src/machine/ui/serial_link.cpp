@@ -180,6 +180,17 @@ void SerialLink::ShowNotConnected() {
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
 
+void SerialLink::AssumeCrossheadMoving() {
+    live_.link.bCrossheadMayMove = true;
+    KeepLastStop();
+}
+
+void SerialLink::SendQueueNow() {
+    QtCommandPort port(comIND_, lastWrite_);
+    live_.link.SendQueueAtOnce(port);
+    KeepLastStop();
+}
+
 void SerialLink::StartPolling(int firstIntervalMs) {
     started_ = false;
     tmrGetValue_.start(firstIntervalMs);

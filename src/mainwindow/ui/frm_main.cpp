@@ -472,8 +472,9 @@ void FrmMain::Activate() {
     SetHistorySink([this](const std::string& history) {
         resultPanel_->ShowHistory(QString::fromStdString(history));
     });
-    // What a program killed during a test or a save left behind, now that
-    // the poll timer sends the stop queued at start-up.
+    // What a program killed during a test or a save left behind; the stop
+    // of a crosshead it may have left moving went out when the start-up
+    // opened the port.
     files_->OfferLeftSamples();
 }
 

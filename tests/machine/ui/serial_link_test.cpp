@@ -429,6 +429,33 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
     link.tmrGetValue().stop();
 }
 
+// At start-up a crosshead is taken for moving once the port is open: the
+// last stop is armed from then on until the stop has gone out, which the
+// queue sent at once does before any tick.
+TEST_F(SerialLinkQtTest, ACrossheadTakenForMovingKeepsTheLastStopArmedUntilTheStopGoesOut) {
+    SimProcess sim(dir.path(), {"--baud", "0"});
+    ASSERT_FALSE(sim.Path().empty());
+    WritePortMap(dir.path(), sim.Path());
+    SerialLink link(dir.path(), live);
+    link.SendOrder("LA");
+    ASSERT_TRUE(link.CommOpen());
+    const int port = static_cast<int>(link.comIND().handle());
+    EXPECT_EQ(LastStopPort(), -1);
+    link.AssumeCrossheadMoving();
+    EXPECT_TRUE(live.link.bCrossheadMayMove);
+    EXPECT_EQ(LastStopPort(), port);
+
+    link.SendOrder("\x02ST\x03");
+    link.SendOrder("\x02SC00000\x03");
+    link.SendQueueNow();
+    EXPECT_EQ(live.link.tCommBuf.QueueCount, 0);
+    EXPECT_FALSE(live.link.bCrossheadMayMove);
+    EXPECT_EQ(LastStopPort(), -1);
+    EXPECT_EQ(history, (std::vector<std::string>{"", "ST", "SC00000"}));
+    ASSERT_TRUE(WaitFor([&sim] { return sim.Lines("CMD").size() >= 3; }));
+    EXPECT_EQ(sim.Lines("CMD"), (std::vector<std::string>{"LA", "\\x02ST\\x03", "\\x02SC00000\\x03"}));
+}
+
 // The device goes away while the port is open (simulator killed): the
 // program knows the port is closed, the history and the status bar say it
 // was lost, a stop order queued afterwards is logged as not sent, and the
