@@ -463,12 +463,14 @@ pid_t TemporaryNameOwner(std::string_view name) {
 
 }  // namespace
 
+bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
 bool IsTemporaryFileName(std::string_view name) { return TemporaryNameOwner(name) != 0; }
 
 bool IsTemporaryFileOfEndedWrite(std::string_view name) {
     const pid_t owner = TemporaryNameOwner(name);
     if (owner == 0 || owner == ::getpid()) return false;
-    return ::kill(owner, 0) != 0 && errno == ESRCH;
+    return !ProcessRuns(owner);
 }
 
 int SweepTemporaryFiles(const fs::path& folder) {
@@ -479,7 +481,7 @@ int SweepTemporaryFiles(const fs::path& folder) {
         const pid_t owner = TemporaryNameOwner(name);
         if (owner == 0 || owner == ::getpid()) continue;
         // A writer still running keeps its file.
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (ProcessRuns(owner)) continue;
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;

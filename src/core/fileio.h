@@ -1,6 +1,8 @@
 // Whole-file reading and crash-safe replacement of files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -132,6 +134,11 @@ std::string FolderCreateError(const fs::path& folder);
 // large"), told as any failed write, instead of ending the program by
 // SIGXFSZ. The program sets this once at its start.
 void IgnoreFileSizeSignal();
+
+// Whether the process `pid` runs on this machine. Only "no such process"
+// counts as not running: a process of another user (which may not be sent
+// signals) runs. No process has a number of 0 or less.
+bool ProcessRuns(pid_t pid);
 
 // Removes the temporary files that writes of this program left in `folder`
 // when they were killed before finishing (only those of processes no longer

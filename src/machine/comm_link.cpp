@@ -147,7 +147,20 @@ void CommLink::DrainCommandQueue(CommandPort& port) {
 
 void CommLink::StopAtExit(CommandPort& port, std::span<const std::string> stop) {
     if (!bCrossheadMayMove) return;
-    for (const std::string& command : stop) SendWithHistory(port, command);
+    for (const std::string& line : SendAtOnce(port, stop)) History(line);
+}
+
+void CommLink::SendQueueAtOnce(CommandPort& port) {
+    std::vector<std::string> queued;
+    for (std::string command; TakeQueuedCommand(command);) queued.push_back(std::move(command));
+    for (const std::string& line : SendAtOnce(port, queued)) History(line);
+}
+
+std::vector<std::string> CommLink::SendAtOnce(CommandPort& port, std::span<const std::string> commands) {
+    std::vector<std::string> lines;
+    lines.reserve(commands.size());
+    for (const std::string& command : commands) lines.push_back(SendForHistory(port, command));
+    return lines;
 }
 
 bool CommLink::Send(CommandPort& port, std::string_view command) {
@@ -162,8 +175,12 @@ bool CommLink::Send(CommandPort& port, std::string_view command) {
 }
 
 void CommLink::SendWithHistory(CommandPort& port, std::string_view command) {
+    History(SendForHistory(port, command));
+}
+
+std::string CommLink::SendForHistory(CommandPort& port, std::string_view command) {
     // A command's history line tells whether it left the program.
-    History(Send(port, command) ? CommandHistoryText(command) : "Not Sent: " + Readable(command));
+    return Send(port, command) ? CommandHistoryText(command) : "Not Sent: " + Readable(command);
 }
 
 }  // namespace qirel

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
@@ -108,16 +109,30 @@ public:
     void DrainCommandQueue(CommandPort& port);
     // At exit, after the drain: while the crosshead may move
     // (bCrossheadMayMove), the commands of `stop` (the stop order's bytes)
-    // go to the open port, each with its history line as a tick's command
-    // has it. Nothing goes out when nothing can be moving.
+    // go to the open port back to back; then each leaves its history line
+    // as a tick's command has it. Nothing goes out when nothing can be
+    // moving.
     void StopAtExit(CommandPort& port, std::span<const std::string> stop);
+
+    // Every queued command goes to the port now, back to back, as the ticks
+    // would send them one by one (dropped while the port is closed); then
+    // each leaves the history line a tick's command leaves.
+    void SendQueueAtOnce(CommandPort& port);
+
+    // Writes `commands` to the port back to back, with nothing in between
+    // (no history line, no file). Returns the history line each leaves, as a
+    // tick's command leaves it, for the caller to write once all are out.
+    std::vector<std::string> SendAtOnce(CommandPort& port, std::span<const std::string> commands);
 
 private:
     void History(std::string_view line) const;
-    // Writes a command taken off the queue (or the exit's stop) to the port
-    // and leaves its history line: the command's text when it went out,
-    // "Not Sent: " and the text when it did not.
+    // Writes a command taken off the queue to the port and leaves its
+    // history line (see SendForHistory).
     void SendWithHistory(CommandPort& port, std::string_view command);
+    // Writes a command to the port and returns its history line: the
+    // command's text when it went out, "Not Sent: " and the text when it
+    // did not.
+    std::string SendForHistory(CommandPort& port, std::string_view command);
     // Writes a command without a history line; false when it did not go out.
     bool Send(CommandPort& port, std::string_view command);
     double Now() const;

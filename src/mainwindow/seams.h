@@ -57,8 +57,10 @@ public:
     // Whether a running test moves the crosshead at the test speed now (a
     // change of the test speed then goes to the crosshead).
     virtual bool MovingAtTestSpeed() const = 0;
-    // Queues the stop that the Stop button sends: at start-up, once the port
-    // is open, a crosshead that a program ended by force left moving stops.
+    // At start-up, once the port is open: the stop that the Stop button
+    // sends goes out at once, after the commands queued before it, so that a
+    // crosshead a program ended by force left moving stops before any file
+    // work; until it has gone out the last stop is armed.
     virtual void StopCrosshead() = 0;
     // The program ends without questions: a running test is stopped as Stop
     // stops it (its stop queued, to go out with FlushQueue); then, after

@@ -277,6 +277,18 @@ TEST(FileIoSweep, RemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
     EXPECT_EQ(SweepTemporaryFiles(dir.path() / "missing"), 0);
 }
 
+// A process runs until it is gone: this one, the first process of the
+// system (another user's unless the tests run as root), not one that ended
+// and was reaped, and no number of 0 or less (which kill() would take for a
+// process group).
+TEST(ProcessRuns, OnlyAProcessThatIsGoneDoesNotRun) {
+    EXPECT_TRUE(ProcessRuns(::getpid()));
+    EXPECT_TRUE(ProcessRuns(1));
+    EXPECT_FALSE(ProcessRuns(DeadProcessId()));
+    EXPECT_FALSE(ProcessRuns(0));
+    EXPECT_FALSE(ProcessRuns(-1));
+}
+
 TEST(FileIo, PiecewiseWriterPutsTheFileInPlaceOnlyOnCommit) {
     TempDir dir;
     auto p = dir.path() / "a.txt";

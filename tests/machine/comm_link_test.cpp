@@ -331,5 +331,76 @@ TEST_F(CommLinkTest, ExitStopsACrossheadThatMayStillMove) {
     EXPECT_EQ(history, (std::vector<std::string>{"Not Sent: ST", "Not Sent: SC00000"}));
 }
 
+// The exit's stop goes out whole before its history lines are written (a
+// history line is a file's work, and the stop comes before any): both
+// commands have reached the port when the first line is written. A port
+// that refuses the bytes leaves the same lines, telling that they did not
+// go.
+TEST_F(CommLinkTest, ExitStopGoesOutWholeBeforeItsHistoryLines) {
+    const std::vector<std::string> stop{Framed("ST"), Framed("SC00000")};
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        SetUp();
+        port.writes.clear();
+        port.failing = false;
+        Run({"q:<SH>", "t"});
+        port.failing = refused;
+        history.clear();
+        std::vector<std::size_t> writesAtLine;
+        link.services.History = [&](std::string_view s) {
+            history.emplace_back(s);
+            writesAtLine.push_back(port.writes.size());
+        };
+        link.StopAtExit(port, stop);
+        if (refused) {
+            EXPECT_EQ(history, (std::vector<std::string>{"Not Sent: ST", "Not Sent: SC00000"}));
+            EXPECT_EQ(port.writes.size(), 1u);
+        } else {
+            EXPECT_EQ(history, (std::vector<std::string>{"ST", "SC00000"}));
+            EXPECT_EQ(writesAtLine, (std::vector<std::size_t>{3, 3}));
+        }
+    }
+    port.failing = false;
+}
+
+// The start-up's queue sent at once: the same bytes in the same order as
+// ticks would send them, every one before the first history line, and the
+// same history lines; a stop among them counts as the stop. With the port
+// closed nothing goes and each command is told as not sent.
+TEST_F(CommLinkTest, TheQueueSentAtOnceGoesOutWholeBeforeItsHistoryLines) {
+    const std::vector<std::string> queue{"q:LA", "q:<ST>", "q:<SC00000>"};
+    Run(queue);
+    Run({"t", "t", "t"});
+    const std::vector<std::string> tickWrites = port.writes;
+    const std::vector<std::string> tickHistory = history;
+
+    SetUp();
+    port.writes.clear();
+    link.bCrossheadMayMove = true;
+    Run(queue);
+    std::vector<std::size_t> writesAtLine;
+    link.services.History = [&](std::string_view s) {
+        history.emplace_back(s);
+        writesAtLine.push_back(port.writes.size());
+    };
+    link.SendQueueAtOnce(port);
+    EXPECT_EQ(port.writes, tickWrites);
+    EXPECT_EQ(history, tickHistory);
+    EXPECT_EQ(history, (std::vector<std::string>{"", "ST", "SC00000"}));
+    EXPECT_EQ(writesAtLine, (std::vector<std::size_t>{3, 3, 3}));
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
+    EXPECT_FALSE(link.bCrossheadMayMove);
+
+    SetUp();
+    port.writes.clear();
+    link.bCrossheadMayMove = true;
+    Run({"closed", "q:<ST>", "q:<SC00000>"});
+    link.SendQueueAtOnce(port);
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(history, (std::vector<std::string>{"Not Sent: ST", "Not Sent: SC00000"}));
+    EXPECT_EQ(link.tCommBuf.QueueCount, 0);
+    EXPECT_TRUE(link.bCrossheadMayMove);
+}
+
 }  // namespace
 }  // namespace qirel

@@ -14,7 +14,9 @@ namespace qirel {
 
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the program with a core file, but
+// SIGXFSZ, which the program ignores (IgnoreFileSizeSignal in core/fileio.h).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS, SIGXCPU, SIGTRAP};
 constexpr std::size_t kStopCapacity = 64;
 // How long a handler waits for a port that takes no bytes at the moment.
 constexpr int kPortWaitMs = 100;
@@ -34,14 +36,31 @@ struct sigaction gEarlier[std::size(kCrashSignals)];
 alignas(16) char gHandlerStack[64 * 1024];
 bool gInstalled = false;
 
+// Whether the signal is a fault of the running code, which happens again
+// when the faulting instruction runs again. Every other signal comes once:
+// sent (kill, raise, abort), or from the kernel for the terminal's quit key,
+// a CPU time limit, a breakpoint or a refused system call, after which the
+// program would go on.
+bool FaultRecurs(int sig, const siginfo_t* info) {
+    if (!info || info->si_code <= 0) return false;
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
+// Whether an ignored signal still ends the program: abort() ends it
+// whatever SIGABRT does, and the kernel takes a fault's signal by its
+// default action when it is ignored.
+bool EndsEvenIgnored(int sig) {
+    return sig == SIGABRT || sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
 extern "C" void OnCrash(int sig, siginfo_t* info, void*) {
     WriteLastStop();
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         if (kCrashSignals[i] == sig) ::sigaction(sig, &gEarlier[i], nullptr);
-    // A signal sent (kill, raise, abort) is raised again and taken, once
-    // this handler returns, by the earlier action; a fault happens again
-    // when the instruction runs again, and the earlier action takes it then.
-    if (!info || info->si_code <= 0) ::raise(sig);
+    // A fault is taken by the earlier action when it happens again, with
+    // its own details; any other signal is raised again and taken by the
+    // earlier action once this handler returns.
+    if (!FaultRecurs(sig, info)) ::raise(sig);
 }
 
 void AtExit() { WriteLastStop(); }
@@ -102,7 +121,17 @@ void InstallLastStop() {
     sa.sa_sigaction = OnCrash;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &sa, &gEarlier[i]);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+        const int sig = kCrashSignals[i];
+        if (::sigaction(sig, nullptr, &gEarlier[i]) != 0) continue;
+        // A signal the program was started with ignored (SIGQUIT for a job
+        // a script put in the background) stays ignored: the program goes
+        // on after it, and a stop written then would stop the crosshead
+        // behind its back.
+        const bool ignored = !(gEarlier[i].sa_flags & SA_SIGINFO) && gEarlier[i].sa_handler == SIG_IGN;
+        if (ignored && !EndsEvenIgnored(sig)) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
     std::atexit(AtExit);
 }
 

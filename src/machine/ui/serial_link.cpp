@@ -89,11 +89,10 @@ SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject
 }
 
 SerialLink::~SerialLink() {
-    DisarmLastStop(lastStopPort_);
     live_.link.services.Wake = nullptr;
     tmrGetValue_.stop();
     tmrWatch_.stop();
-    if (comIND_.isOpen()) comIND_.close();
+    ClosePort();
     if (comPortChk_.isOpen()) comPortChk_.close();
 }
 
@@ -124,8 +123,7 @@ void SerialLink::CommPortScan() {
 
 bool SerialLink::CommOpen() {
     bool ok = false;
-    if (comIND_.isOpen()) comIND_.close();
-    KeepLastStop();
+    ClosePort();
     comIND_.clearError();
     if (tComm().Port >= 1 && tComm().Port <= kPortCount) {
         const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm().Port - 1)];
@@ -137,17 +135,27 @@ bool SerialLink::CommOpen() {
     if (ok) {
         tComm().PortOpen = -1;
         live_.link.bReplyReceived = true;
+        // The indicator runs its last order while the port is away (lost, or
+        // closed to be opened again): a crosshead that may have kept moving
+        // gets the stop before anything else, and before the history is
+        // written.
+        std::vector<std::string> stopLines;
+        if (live_.link.bCrossheadMayMove) {
+            QtCommandPort port(comIND_, lastWrite_);
+            stopLines = live_.link.SendAtOnce(port, StopCommands());
+        }
         if (lost_) {
             lost_ = false;
             History("Port Open: " + PortName());
             if (ShowPortState) ShowPortState({});
         }
+        for (const std::string& line : stopLines) History(line);
         if (std::exchange(notConnectedShown_, false) && ShowPortState) ShowPortState({});
         WakePollTimer();
         KeepLastStop();
         return true;
     }
-    if (comIND_.isOpen()) comIND_.close();
+    ClosePort();
     tComm().PortOpen = 0;
     // No value may look live without a port, as after a lost one.
     live_.ShowReadingsStopped();
@@ -158,9 +166,8 @@ bool SerialLink::CommOpen() {
 void SerialLink::CommClose() {
     if (tComm().PortOpen != -1) return;
     tComm().PortOpen = 0;
-    if (comIND_.isOpen()) comIND_.close();
+    ClosePort();
     comIND_.clearError();
-    KeepLastStop();
 }
 
 bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
@@ -172,6 +179,17 @@ void SerialLink::ShowNotConnected() {
 }
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
+
+void SerialLink::AssumeCrossheadMoving() {
+    live_.link.bCrossheadMayMove = true;
+    KeepLastStop();
+}
+
+void SerialLink::SendQueueNow() {
+    QtCommandPort port(comIND_, lastWrite_);
+    live_.link.SendQueueAtOnce(port);
+    KeepLastStop();
+}
 
 void SerialLink::StartPolling(int firstIntervalMs) {
     started_ = false;
@@ -216,8 +234,19 @@ std::vector<std::string> SerialLink::StopCommands() {
     return std::move(stop.commands);
 }
 
+void SerialLink::ClosePort() {
+    // The last stop goes first: once closed, the port's number may be given
+    // to the next file the program opens, which the stop must never reach.
+    DisarmLastStop(lastStopPort_);
+    lastStopPort_ = -1;
+    if (comIND_.isOpen()) comIND_.close();
+}
+
 void SerialLink::KeepLastStop() {
-    const int port = comIND_.isOpen() && live_.link.bCrossheadMayMove ? static_cast<int>(comIND_.handle()) : -1;
+    // A command the port control still holds has not reached the device,
+    // though the link counts it as sent: a stop there stops nothing yet.
+    const bool mayMove = live_.link.bCrossheadMayMove || comIND_.bytesToWrite() > 0;
+    const int port = comIND_.isOpen() && mayMove ? static_cast<int>(comIND_.handle()) : -1;
     if (port == lastStopPort_) return;
     DisarmLastStop(lastStopPort_);
     lastStopPort_ = port;
@@ -282,8 +311,7 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     // its notifier does not spin, and the history and the status bar say so.
     // The port dialog's OK opens it again.
     if (error != QSerialPort::ResourceError || !comIND_.isOpen()) return;
-    comIND_.close();
-    KeepLastStop();
+    ClosePort();
     tComm().PortOpen = 0;
     lost_ = true;
     History("Port Lost: " + PortName());

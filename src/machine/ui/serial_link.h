@@ -1,11 +1,13 @@
 // The indicator's serial port, wired to Qt: the port control `comIND`, the
 // second control `comPortChk` used only by the start-up scan, and the poll
 // timer `tmrGetValue`. The main window owns one of these and calls, at
-// start-up, CommPortScan then CommOpen (then queues the load range command),
-// at its first activation StartPolling, and at the end of the program
-// DrainQueue first and CommClose after the file work. While the port is open
-// and the crosshead may move, the link keeps the last stop armed
-// (machine/ui/last_stop.h).
+// start-up, CommPortScan then CommOpen, and when the port opened
+// AssumeCrossheadMoving, queues the stop and sends the queue at once (then
+// queues the load range command); at its first activation StartPolling;
+// and at the end of the program DrainQueue first and CommClose after the
+// file work. While the port is open and the crosshead may move, or bytes
+// still wait in the port control's own buffer, the link keeps the last stop
+// armed (machine/ui/last_stop.h); the poll timer looks again at each tick.
 //
 // The poll timer ticks every 1 ms while a tick has something to do. While it
 // has not (waiting for a reply, or streaming with nothing queued) it sleeps
@@ -88,7 +90,10 @@ public:
 
     // Opens the indicator's port with tComm(): true when it opened, false after
     // telling the operator; the live values then show that they are not live
-    // until a reading comes. An open port is closed first.
+    // until a reading comes. An open port is closed first. When the crosshead
+    // may still move (the port was lost or closed while it may have moved),
+    // the stop the Stop button sends goes out at once, before any other
+    // command, with its history lines.
     bool CommOpen();
 
     // Closes the indicator's port when tComm() says it is open.
@@ -101,6 +106,14 @@ public:
 
     // Queues one command (see CommLink::SendOrder in machine/comm_link.h).
     void SendOrder(std::string_view Buffer);
+
+    // At start-up, once the port is open: a program killed while the
+    // crosshead moved may have left it moving. The link counts it as moving
+    // (and so keeps the last stop armed) until a stop has gone out.
+    void AssumeCrossheadMoving();
+    // Every queued command goes out now, without waiting for the poll
+    // timer, then their history lines (CommLink::SendQueueAtOnce).
+    void SendQueueNow();
 
     // Starts the poll timer: first tick after `firstIntervalMs`, then every
     // 1 ms; and the watch on the readings.
@@ -126,8 +139,11 @@ private:
     int BytesInDevice() const;
     // The commands of the stop the Stop button sends.
     static std::vector<std::string> StopCommands();
+    // Closes the indicator's port, the last stop disarmed first.
+    void ClosePort();
     // Arms the last stop (machine/ui/last_stop.h) while the port is open
-    // and the crosshead may move, and disarms it otherwise.
+    // and the crosshead may move or the port control holds bytes not yet
+    // given to the device, and disarms it otherwise.
     void KeepLastStop();
     void WakePollTimer();
     void tmrGetValue_Timer();

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
+#include "core/history.h"
 #include "mainwindow/ui/frm_main.h"
 
 namespace qirel {
@@ -34,7 +38,14 @@ extern "C" void OnEndSignal(int sig) {
 }  // namespace
 
 EndSignals::EndSignals(FrmMain& window) : window_(window) {
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Without the pipe the handlers could not reach the event loop: the
+        // signals keep their default action. The history is told once the
+        // event loop runs, when the start-up has begun it in its folder.
+        const std::string line = std::string("End Signals Not Caught: ") + std::strerror(errno);
+        QTimer::singleShot(0, this, [line] { WriteHistory(line); });
+        return;
+    }
     gWriteFd = fds_[1];
     notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Arrived(); });

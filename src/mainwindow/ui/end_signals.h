@@ -9,7 +9,9 @@
 //
 // The signal only wakes the event loop; the work runs there. When the signal
 // comes while the operator has a dialog or a message box open, the program
-// ends right after that work, without going back into the dialog.
+// ends right after that work, without going back into the dialog. When the
+// pipe that wakes the event loop cannot be made, the signals keep their
+// default action and the history says why.
 #pragma once
 
 #include <QObject>

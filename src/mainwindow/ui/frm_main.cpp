@@ -25,9 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
-#include <signal.h>
 
-#include <cerrno>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -117,7 +115,7 @@ bool LockHolderRuns(const QLockFile& lock) {
     QString app;
     if (!lock.getLockInfo(&pid, &host, &app)) return true;
     if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    return ProcessRuns(static_cast<pid_t>(pid));
 }
 
 // Removes a lock file left by a copy that no longer runs: empty when it
@@ -474,8 +472,9 @@ void FrmMain::Activate() {
     SetHistorySink([this](const std::string& history) {
         resultPanel_->ShowHistory(QString::fromStdString(history));
     });
-    // What a program killed during a test or a save left behind, now that
-    // the poll timer sends the stop queued at start-up.
+    // What a program killed during a test or a save left behind; the stop
+    // of a crosshead it may have left moving went out when the start-up
+    // opened the port.
     files_->OfferLeftSamples();
 }
 
@@ -584,7 +583,6 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 WriteHistory("Program End");
                 WriteHistory("");
             });
-            tmrAnyWork_->stop();
             if (activated_) SetHistorySink({});
             lock_.reset();
             return;

@@ -17,7 +17,12 @@ std::int16_t SerialMachineLink::TestState() const { return run_ ? run_->TestStat
 
 bool SerialMachineLink::MovingAtTestSpeed() const { return run_ && run_->MovingAtTestSpeed(); }
 void SerialMachineLink::StopCrosshead() {
+    link_.AssumeCrossheadMoving();
     if (run_) run_->Moving_Stop();
+    // The stop goes out now, behind whatever the start-up queued before it,
+    // rather than at the poll timer's first tick: the start-up has file
+    // work to do before then (the offer of a killed test's points).
+    link_.SendQueueNow();
 }
 
 void SerialMachineLink::StopTestForExit() {

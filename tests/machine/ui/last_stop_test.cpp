@@ -1,9 +1,14 @@
 // The last stop's bytes go to the port it is armed for, once, and only while
-// it is armed. (The ends that write it, a crash and an exit past the
-// window's end, run in the program's child-process tests.)
+// it is armed; a child process shows which signals write it and that the
+// signal then ends the program as it would have. (The program's own ends
+// that write it, a crash and an exit past the window's end, run in its
+// child-process tests.)
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -57,6 +62,105 @@ TEST(LastStop, WritesTheArmedBytesOnceToTheArmedPort) {
         WriteLastStop();
         EXPECT_EQ(port.Read(), "");
     }
+}
+
+// How a child process ended, and what reached the port its last stop was
+// armed for.
+struct ChildEnd {
+    int status = 0;
+    std::string written;
+    // The signal that ended it, or 0.
+    int Signal() const { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
+    // Its exit status, or -1 when a signal ended it.
+    int ExitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+};
+
+// A child with the last stop installed and armed for a pipe (after
+// `before`, before the installation) does `act`, then exits with 0 while
+// the stop is still armed, with 1 when it is not.
+ChildEnd RunChild(void (*before)(), void (*act)()) {
+    int fds[2] = {-1, -1};
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (before) before();
+        InstallLastStop();
+        ArmLastStop(fds[1], kStop);
+        act();
+        ::_exit(LastStopPort() == fds[1] ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ChildEnd end;
+    ::waitpid(child, &end.status, 0);
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) end.written.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    return end;
+}
+
+template <int Sig>
+void Send() {
+    ::kill(::getpid(), Sig);
+}
+
+template <int Sig>
+void Ignore() {
+    ::signal(Sig, SIG_IGN);
+}
+
+// Every signal whose default ends the program with a core file writes the
+// stop, and the program then ends by that signal.
+TEST(LastStop, EveryCrashSignalWritesTheStopAndEndsTheProgram) {
+    const struct {
+        int sig;
+        void (*send)();
+    } cases[] = {
+        {SIGSEGV, Send<SIGSEGV>}, {SIGBUS, Send<SIGBUS>},   {SIGFPE, Send<SIGFPE>},
+        {SIGILL, Send<SIGILL>},   {SIGABRT, [] { ::abort(); }}, {SIGQUIT, Send<SIGQUIT>},
+        {SIGSYS, Send<SIGSYS>},   {SIGXCPU, Send<SIGXCPU>}, {SIGTRAP, Send<SIGTRAP>},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sig);
+        const ChildEnd end = RunChild(nullptr, c.send);
+        EXPECT_EQ(end.Signal(), c.sig) << end.status;
+        EXPECT_EQ(end.written, kStop);
+    }
+}
+
+// A signal the kernel sends once, not by a fault that comes again (here a
+// breakpoint instruction, as the terminal's quit key or a CPU limit comes):
+// the handler raises it again, so that the program ends as it would have
+// instead of going on with the stop already written.
+TEST(LastStop, ASignalFromTheKernelThatDoesNotComeAgainStillEndsTheProgram) {
+#if defined(__x86_64__) || defined(__i386__)
+    const ChildEnd end = RunChild(nullptr, [] { asm volatile("int3"); });
+    EXPECT_EQ(end.Signal(), SIGTRAP) << end.status;
+    EXPECT_EQ(end.written, kStop);
+#else
+    GTEST_SKIP() << "a breakpoint instruction that the processor steps over is known here for x86 only";
+#endif
+}
+
+// A signal the program was started with ignored does not end it: nothing is
+// written, and the stop stays armed. An ignored SIGABRT does not keep
+// abort() from ending the program, so its stop is written.
+TEST(LastStop, AnIgnoredSignalWritesNothing) {
+    const struct {
+        int sig;
+        void (*ignore)();
+        void (*send)();
+    } cases[] = {{SIGQUIT, Ignore<SIGQUIT>, Send<SIGQUIT>}, {SIGXCPU, Ignore<SIGXCPU>, Send<SIGXCPU>}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sig);
+        const ChildEnd end = RunChild(c.ignore, c.send);
+        EXPECT_EQ(end.ExitCode(), 0) << end.status;
+        EXPECT_EQ(end.written, "");
+    }
+    const ChildEnd aborted = RunChild(Ignore<SIGABRT>, [] { ::abort(); });
+    EXPECT_EQ(aborted.Signal(), SIGABRT) << aborted.status;
+    EXPECT_EQ(aborted.written, kStop);
 }
 
 }  // namespace

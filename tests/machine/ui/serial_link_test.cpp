@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
 #include "machine/ui/dlg_comm.h"
+#include "machine/ui/last_stop.h"
 #include "machine/ui/serial_link.h"
 #include "modal_answerer.h"
 #include "sim_process.h"
@@ -388,6 +390,70 @@ TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain)
     }
     EXPECT_GE(sum / static_cast<double>(times.size() - 1), 0.45);
     EXPECT_TRUE(history.empty());
+}
+
+// The last stop stays armed while the crosshead may move, and after the
+// stop has left the link for as long as it waits in the port control's
+// buffer: the terminal's output is held (as a device that takes no bytes),
+// so the stop cannot reach the device until it is let go.
+TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl) {
+    SimProcess sim(dir.path(), {"--baud", "0"});
+    ASSERT_FALSE(sim.Path().empty());
+    WritePortMap(dir.path(), sim.Path());
+    SerialLink link(dir.path(), live);
+    ASSERT_TRUE(link.CommOpen());
+    const int port = static_cast<int>(link.comIND().handle());
+    link.StartPolling(1);
+    link.SendOrder("\x02SH\x03");
+    ASSERT_TRUE(WaitFor([this] { return live.link.bCrossheadMayMove; }));
+    EXPECT_EQ(LastStopPort(), port);
+
+    ASSERT_EQ(::tcflow(port, TCOOFF), 0);
+    link.SendOrder("\x02ST\x03");
+    link.SendOrder("\x02SC00000\x03");
+    ASSERT_TRUE(WaitFor([this] { return live.link.tCommBuf.QueueCount == 0; }));
+    EXPECT_FALSE(live.link.bCrossheadMayMove);
+    EXPECT_GT(link.comIND().bytesToWrite(), 0);
+    EXPECT_EQ(LastStopPort(), port);
+
+    ASSERT_EQ(::tcflow(port, TCOON), 0);
+    const auto commands = [&sim] {
+        std::vector<std::string> c = sim.Lines("CMD");
+        std::erase_if(c, [](const std::string& x) { return x == "L0" || x == "S0"; });
+        return c;
+    };
+    ASSERT_TRUE(WaitFor([&] { return commands().size() >= 3; }));
+    EXPECT_EQ(commands(), (std::vector<std::string>{"\\x02SH\\x03", "\\x02ST\\x03", "\\x02SC00000\\x03"}));
+    ASSERT_TRUE(WaitFor([] { return LastStopPort() == -1; }));
+    EXPECT_EQ(link.comIND().bytesToWrite(), 0);
+    link.tmrGetValue().stop();
+}
+
+// At start-up a crosshead is taken for moving once the port is open: the
+// last stop is armed from then on until the stop has gone out, which the
+// queue sent at once does before any tick.
+TEST_F(SerialLinkQtTest, ACrossheadTakenForMovingKeepsTheLastStopArmedUntilTheStopGoesOut) {
+    SimProcess sim(dir.path(), {"--baud", "0"});
+    ASSERT_FALSE(sim.Path().empty());
+    WritePortMap(dir.path(), sim.Path());
+    SerialLink link(dir.path(), live);
+    link.SendOrder("LA");
+    ASSERT_TRUE(link.CommOpen());
+    const int port = static_cast<int>(link.comIND().handle());
+    EXPECT_EQ(LastStopPort(), -1);
+    link.AssumeCrossheadMoving();
+    EXPECT_TRUE(live.link.bCrossheadMayMove);
+    EXPECT_EQ(LastStopPort(), port);
+
+    link.SendOrder("\x02ST\x03");
+    link.SendOrder("\x02SC00000\x03");
+    link.SendQueueNow();
+    EXPECT_EQ(live.link.tCommBuf.QueueCount, 0);
+    EXPECT_FALSE(live.link.bCrossheadMayMove);
+    EXPECT_EQ(LastStopPort(), -1);
+    EXPECT_EQ(history, (std::vector<std::string>{"", "ST", "SC00000"}));
+    ASSERT_TRUE(WaitFor([&sim] { return sim.Lines("CMD").size() >= 3; }));
+    EXPECT_EQ(sim.Lines("CMD"), (std::vector<std::string>{"LA", "\\x02ST\\x03", "\\x02SC00000\\x03"}));
 }
 
 // The device goes away while the port is open (simulator killed): the

@@ -2,7 +2,8 @@
 // when the device goes away, the main window's status bar and history say
 // the port was lost; a port chosen in the port dialog that cannot be opened
 // leaves no value looking live, and a jog or Start says that the indicator is
-// not connected; every opening of the port sends the range command. With
+// not connected; every opening of the port sends the range command, and
+// one after a loss during a jog sends the stop before it. With
 // QIREL_SCREENSHOT_DIR set, the window is saved as "port_lost.png" and
 // "port_not_open.png" for looking at.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
 #include "machine/ui/dlg_comm.h"
+#include "machine/ui/last_stop.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/fakes.h"
@@ -157,4 +159,56 @@ TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNo
     // Ok on the open port opens it again, and again the range goes out.
     ChoosePort(f, 1);
     EXPECT_TRUE(WaitFor([&] { return Count(w.Commands(), "LA") == 4; }));
+}
+
+// The device goes away while a jog holds the crosshead moving, and the
+// jog's release finds no port: the indicator may still run the jog. When
+// the port dialog opens the port again, the indicator's first commands are
+// the stop the Stop button sends, before the range command of the opening.
+TEST(LostPort, APortOpenedAgainAfterItWasLostDuringAJogStopsTheCrossheadFirst) {
+    test::SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    const auto& c = f.TestColumn().ForTests();
+    LiveReadings& live = w.Live();
+    ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count > 5; }));
+    QTest::mousePress(c.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return live.link.bCrossheadMayMove && live.link.tCommBuf.QueueCount == 0; }));
+    const std::vector<std::string> jog = w.Commands();
+    ASSERT_NE(std::find(jog.begin(), jog.end(), "\\x02SH\\x03"), jog.end());
+
+    w.sim->Process().kill();
+    w.sim->Process().waitForFinished(test::kPatienceMs);
+    ASSERT_TRUE(WaitFor([] { return tComm().PortOpen == 0; }));
+    QTest::mouseRelease(c.cmdUpFast, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return live.link.tCommBuf.QueueCount == 0; }));
+    EXPECT_NE(sHistory().find("Not Sent: ST"), std::string::npos);
+    EXPECT_TRUE(live.link.bCrossheadMayMove);
+
+    // The device is back (another terminal).
+    const std::filesystem::path second = w.dir.path() / "second";
+    std::filesystem::create_directories(second);
+    w.sim = std::make_unique<SimProcess>(second, QStringList{"--noise", "0"});
+    ASSERT_FALSE(w.sim->Path().empty());
+    std::string map = "COM1=" + w.sim->Path() + "\n";
+    for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (w.dir.path() / "absent").string() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(w.dir.path() / "ports.map", map));
+    const std::size_t historyBefore = sHistory().size();
+    ChoosePort(f, 1);
+    ASSERT_EQ(tComm().PortOpen, -1);
+    ASSERT_TRUE(WaitFor([&] { return Count(w.Commands(), "LA") == 1; }));
+    const std::vector<std::string> after = w.Commands();
+    ASSERT_GE(after.size(), 3u);
+    EXPECT_EQ(after[0], "\\x02ST\\x03");
+    EXPECT_EQ(after[1], "\\x02SC00000\\x03");
+    EXPECT_EQ(after[2], "LA");
+    EXPECT_FALSE(live.link.bCrossheadMayMove);
+    EXPECT_EQ(LastStopPort(), -1);
+    // The history: the port open, then the stop as sent commands.
+    const std::string history = sHistory().substr(historyBefore);
+    const std::size_t open = history.find("Port Open: Com1 (" + w.sim->Path() + ")");
+    const std::size_t stop = history.find("  ST\r\n", open);
+    const std::size_t zero = history.find("  SC00000\r\n", stop);
+    ASSERT_NE(open, std::string::npos) << history;
+    EXPECT_NE(stop, std::string::npos) << history;
+    EXPECT_NE(zero, std::string::npos) << history;
 }

@@ -35,6 +35,7 @@
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"
 #include "machine/test_run.h"
+#include "machine/ui/last_stop.h"
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
@@ -103,6 +104,37 @@ bool NotLive(QLabel* label) {
 bool Shown(const SimWindow& w, const std::string& text) {
     const auto& seen = w.answerer.Seen();
     return std::any_of(seen.begin(), seen.end(), [&](const auto& b) { return b.text.toStdString() == text; });
+}
+
+// A start whose port opens stops a crosshead a killed program may have left
+// moving before its window shows, and so before any left test is offered:
+// the indicator gets the stop before the poll timer runs, behind the range
+// command queued before the opening, while the range command queued after
+// it waits for the timer. The last stop is no longer armed, and the history
+// has the stop's lines.
+TEST(MachineStopsWindow, AStartWithAnOpenPortSendsTheStopBeforeItsWindowShows) {
+    std::vector<std::string> received;
+    int queued = -1;
+    bool mayMove = true;
+    int lastStop = 0;
+    const SimWindow w({"--noise", "0"}, 0, {}, [&](SimWindow& started) {
+        const LiveReadings& live = started.Live();
+        queued = live.link.tCommBuf.QueueCount;
+        mayMove = live.link.bCrossheadMayMove;
+        lastStop = LastStopPort();
+        EXPECT_FALSE(started.parts.link->Link().tmrGetValue().isActive());
+        WaitFor([&] { return started.Commands().size() >= 3; });
+        received = started.Commands();
+    });
+    EXPECT_EQ(received, (std::vector<std::string>{"LA", kStop, kZeroSpeed}));
+    EXPECT_EQ(queued, 1);
+    EXPECT_FALSE(mayMove);
+    EXPECT_EQ(lastStop, -1);
+    const std::string& history = sHistory();
+    const std::size_t begin = history.find("Program Begin");
+    const std::size_t stop = history.find("  ST\r\n", begin);
+    ASSERT_NE(stop, std::string::npos) << history;
+    EXPECT_NE(history.find("  SC00000\r\n", stop), std::string::npos) << history;
 }
 
 TEST(MachineStopsWindow, ATrippedLoadLimitHoldsJogsTowardsItAndLetsOneAwayGo) {

@@ -68,10 +68,13 @@ inline int CurvePixels(GraphCanvas* graph) {
     return n;
 }
 
-// The program's window and parts on a fresh folder, with the simulator as COM1.
+// The program's window and parts on a fresh folder, with the simulator as
+// COM1. `adjust` changes the settings before they are stored; `loaded` looks
+// at the program once its start-up has run, before the window shows.
 class SimWindow {
 public:
-    SimWindow(const QStringList& simArgs, int testKind, const std::function<void()>& adjust = {}) {
+    SimWindow(const QStringList& simArgs, int testKind, const std::function<void()>& adjust = {},
+              const std::function<void(SimWindow&)>& loaded = {}) {
         ::unsetenv("QIREL_PORTS_MAP");
         sim = std::make_unique<SimProcess>(dir.path(), simArgs);
         std::string map = "COM1=" + sim->Path() + "\n";
@@ -115,6 +118,7 @@ public:
         window = std::make_unique<FrmMain>(parts.Services(dir.path()));
         parts.AttachTo(*window);
         EXPECT_TRUE(window->Load());
+        if (loaded) loaded(*this);
         window->show();
         QApplication::setActiveWindow(window.get());
         window->Activate();

@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/calibration_records.h"
@@ -19,11 +23,14 @@
 #include "core/fileio.h"
 #include "core/recording.h"
 #include "core/history.h"
+#include "core/pc_time.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "machine/live_readings.h"
+#include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
+#include "support/wait_for.h"
 #include "support/write_failures.h"
 
 using namespace qirel;
@@ -498,6 +505,38 @@ TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
     EXPECT_EQ(rig.messages.asked[0].title, "종료 확인창");
     EXPECT_TRUE(fs::exists(rig.dir.path() / "Datainfo.cfg"));
     EXPECT_NE(ReadText(HistoryFilePath(rig.dir.path(), LocalNow())).find("Program End"), std::string::npos);
+}
+
+// No file can be opened when the end signals are to be caught (the
+// process's open files at their limit): the signals keep their default
+// action, and the history tells why, after the start-up's first line.
+TEST(StartUp, EndSignalsThatCannotBeCaughtAreToldInTheHistory) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
+    auto ends = std::make_unique<EndSignals>(*w);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, before.sa_handler);
+    const std::string line = std::string("End Signals Not Caught: ") + std::strerror(EMFILE);
+    ASSERT_TRUE(test::WaitFor([&] { return sHistory().find(line) != std::string::npos; })) << sHistory();
+    EXPECT_LT(sHistory().find("Program Begin"), sHistory().find(line));
+    const auto file = ReadWholeFile(HistoryFilePath(rig.dir.path(), LocalNow()));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_NE(std::string(file->begin(), file->end()).find(line), std::string::npos);
+    ends.reset();
 }
 
 TEST(StartUp, WithoutASerialLinkThePortIsReportedAsAbsent) {
