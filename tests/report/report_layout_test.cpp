@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -157,6 +158,23 @@ protected:
         for (char c : t.text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         return {t.x0, t.y0, t.x0 + static_cast<double>(chars) * charWidth_ * t.fontSize,
                 t.y0 + lineHeight_ * t.fontSize};
+    }
+    // Where a text of a result table drawn from y 500 stands: its band (of
+    // `bandHeight` units each) and the column rules left and right of its
+    // middle; nothing when it stands in no band or outside the columns.
+    struct TableCell {
+        std::size_t band;
+        std::int32_t left, right;
+    };
+    std::optional<TableCell> CellOf(const P& t, const ResultTableLayout& layout, std::int32_t bandHeight) const {
+        const auto band = static_cast<std::size_t>((t.y0 - 500) / bandHeight);
+        if (band >= layout.bands.size()) return std::nullopt;
+        const auto& edges = layout.bands[band].edges;
+        const TextBox covered = Covered(t);
+        const double middle = (covered.left + covered.right) / 2;
+        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<std::int32_t>(middle));
+        if (right == edges.begin() || right == edges.end()) return std::nullopt;
+        return TableCell{band, *(right - 1), *right};
     }
     static bool Inside(const TextBox& inner, const TextBox& outer) {
         constexpr double e = 1e-3;
@@ -637,17 +655,13 @@ TEST_F(Report, AWideResultTableGoesOnInBandsWithEveryValueWholeInOneSize) {
         ++count[t.text];
         EXPECT_EQ(t.text.find("\xE2\x80\xA6"), std::string::npos) << t.text;
         // Its band, column and row (the titles and codes share rows 0 and 1).
-        const auto band = static_cast<std::size_t>((t.y0 - 500) / bandHeight);
-        ASSERT_LT(band, layout.bands.size()) << t.text;
-        const auto& edges = layout.bands[band].edges;
         const TextBox covered = Covered(t);
-        const double middle = (covered.left + covered.right) / 2;
-        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<std::int32_t>(middle));
-        ASSERT_TRUE(right != edges.begin() && right != edges.end()) << t.text << " " << Show(covered);
-        const double top = 500.0 + static_cast<double>(band) * bandHeight;
+        const std::optional<TableCell> cell = CellOf(t, layout, bandHeight);
+        ASSERT_TRUE(cell) << t.text << " " << Show(covered);
+        const double top = 500.0 + static_cast<double>(cell->band) * bandHeight;
         const int row = static_cast<int>((t.y0 - top) / 60);
         const double rowTop = row < 2 ? top : top + 60 * row, rowBottom = row < 2 ? top + 120 : rowTop + 60;
-        EXPECT_TRUE(Inside(covered, {double(*(right - 1)), rowTop, double(*right), rowBottom})) << t.text << " " << Show(covered);
+        EXPECT_TRUE(Inside(covered, {double(cell->left), rowTop, double(cell->right), rowBottom})) << t.text << " " << Show(covered);
         if (t.text == "12.5" || t.text == "123456789.123456" || t.text == "S1" || t.text == "S2") valueSizes.insert(t.fontSize);
         if (t.text == "Tensile" || t.text == "Strength") titleSizes.insert(t.fontSize);
     }
@@ -682,15 +696,12 @@ TEST_F(Report, EveryValueKeepsItsRoomFromTheRulesOfItsColumnInEveryBand) {
     for (const P& t : page.Drawn(K::Text)) {
         if (t.text != "12.5" && t.text != "avg" && t.text != wide) continue;
         ++values;
-        const auto band = static_cast<std::size_t>((t.y0 - 500) / bandHeight);
-        ASSERT_LT(band, layout.bands.size()) << t.text;
-        const auto& edges = layout.bands[band].edges;
         const TextBox covered = Covered(t);
-        const double middle = (covered.left + covered.right) / 2;
-        const auto right = std::upper_bound(edges.begin(), edges.end(), static_cast<std::int32_t>(middle));
-        ASSERT_TRUE(right != edges.begin() + 1 && right != edges.end()) << t.text << " " << Show(covered);
-        EXPECT_GE(*right - covered.right, kRoom - 1e-3) << "band " << band << " " << t.text << " " << Show(covered);
-        EXPECT_GE(covered.left - *(right - 1), kRoom - 1e-3) << "band " << band << " " << t.text << " " << Show(covered);
+        const std::optional<TableCell> cell = CellOf(t, layout, bandHeight);
+        ASSERT_TRUE(cell) << t.text << " " << Show(covered);
+        ASSERT_NE(cell->left, layout.bands[cell->band].edges.front()) << "a value in the label column: " << t.text;
+        EXPECT_GE(cell->right - covered.right, kRoom - 1e-3) << "band " << cell->band << " " << t.text << " " << Show(covered);
+        EXPECT_GE(covered.left - cell->left, kRoom - 1e-3) << "band " << cell->band << " " << t.text << " " << Show(covered);
     }
     EXPECT_EQ(values, 11 * 3);  // two samples and the average in every item column
 }
