@@ -38,7 +38,8 @@ extern "C" void OnEndSignal(int sig) {
 }  // namespace
 
 EndSignals::EndSignals(FrmMain& window) : window_(window) {
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         // Without the pipe the handlers could not reach the event loop: the
         // signals keep their default action. The history is told once the
         // event loop runs, when the start-up has begun it in its folder.
@@ -46,6 +47,8 @@ EndSignals::EndSignals(FrmMain& window) : window_(window) {
         QTimer::singleShot(0, this, [line] { WriteHistory(line); });
         return;
     }
+    fds_[0] = fds[0];
+    fds_[1] = fds[1];
     gWriteFd = fds_[1];
     notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Arrived(); });

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "machine/ui/last_stop.h"
+#include "support/sanitized.h"
 
 namespace qirel {
 namespace {
@@ -124,7 +125,10 @@ TEST(LastStop, EveryCrashSignalWritesTheStopAndEndsTheProgram) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sig);
         const ChildEnd end = RunChild(nullptr, c.send);
-        EXPECT_EQ(end.Signal(), c.sig) << end.status;
+        if (test::kSanitized && (c.sig == SIGSEGV || c.sig == SIGBUS || c.sig == SIGFPE))
+            EXPECT_GT(end.ExitCode(), 0) << end.status;  // the sanitizer's report ends it
+        else
+            EXPECT_EQ(end.Signal(), c.sig) << end.status;
         EXPECT_EQ(end.written, kStop);
     }
 }

@@ -44,6 +44,7 @@
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/test_column_panel.h"
+#include "support/sanitized.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
 
@@ -53,19 +54,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::SimProcess;
 
-// Built with AddressSanitizer, whose handler takes a crash signal after the
-// program's own.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using test::kSanitized;
 using test::WaitFor;
 
 constexpr const char* kChildFolderVariable = "QIREL_CHILD_PROGRAM_FOLDER";
