@@ -485,6 +485,14 @@ std::vector<std::string> ComboBoxFaults(const std::vector<ShownControl>& control
     return out;
 }
 
+// No two controls share a name, none is named by the value it shows, and
+// every combo box reads as its chosen item with its purpose beside it.
+void ExpectToldApart(const std::vector<ShownControl>& controls, const std::string& where) {
+    EXPECT_TRUE(SharedNames(controls).empty()) << where << ": " << ::testing::PrintToString(SharedNames(controls));
+    EXPECT_TRUE(NamedByValue(controls).empty()) << where << ": " << ::testing::PrintToString(NamedByValue(controls));
+    EXPECT_TRUE(ComboBoxFaults(controls).empty()) << where << ": " << ::testing::PrintToString(ComboBoxFaults(controls));
+}
+
 // The number of showing combo boxes among the controls.
 int ComboBoxCount(const std::vector<ShownControl>& controls) {
     return static_cast<int>(std::count_if(controls.begin(), controls.end(),
@@ -501,13 +509,8 @@ TEST(Accessibility, TheMainWindowsControlsAreToldApartByName) {
         // Shown, so that the toolbar lays out (and shows) its keys.
         w->show();
         const auto controls = ShownControls(w.get(), MainWindowPurposes(*w));
-        EXPECT_TRUE(SharedNames(controls).empty())
-            << "language " << language << ": " << ::testing::PrintToString(SharedNames(controls));
-        EXPECT_TRUE(NamedByValue(controls).empty())
-            << "language " << language << ": " << ::testing::PrintToString(NamedByValue(controls));
+        ExpectToldApart(controls, "language " + std::to_string(language));
         EXPECT_EQ(ComboBoxCount(controls), 3) << "language " << language;
-        EXPECT_TRUE(ComboBoxFaults(controls).empty())
-            << "language " << language << ": " << ::testing::PrintToString(ComboBoxFaults(controls));
 
         // The walk reaches the menus' items, and the two controls named
         // "Clear" (the toolbar's key and the button under the graph) run one
@@ -536,12 +539,7 @@ TEST(Accessibility, TheDialogsControlsAreToldApartByName) {
         for (const auto& [name, dialog] : dialogs.All()) {
             dialog->show();
             const auto controls = ShownControls(dialog, {});
-            EXPECT_TRUE(SharedNames(controls).empty())
-                << name << ", language " << language << ": " << ::testing::PrintToString(SharedNames(controls));
-            EXPECT_TRUE(NamedByValue(controls).empty())
-                << name << ", language " << language << ": " << ::testing::PrintToString(NamedByValue(controls));
-            EXPECT_TRUE(ComboBoxFaults(controls).empty())
-                << name << ", language " << language << ": " << ::testing::PrintToString(ComboBoxFaults(controls));
+            ExpectToldApart(controls, std::string(name) + ", language " + std::to_string(language));
             if (ComboBoxCount(controls) > 0) withLists.insert(name);
         }
         // The walk reaches the lists of every dialog that has some.
