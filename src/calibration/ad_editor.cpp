@@ -66,11 +66,13 @@ bool AdEditor::SlopeUsable(int segment) const {
     return segment > 0 && segment < kAdSegments && on_[U(segment)];
 }
 
-std::string AdEditor::CommitBox(int box, std::string_view text) {
-    if (box < 0 || box >= kAdBoxes) return std::string(text);
-    if (text == boxes_[U(box)]) return boxes_[U(box)];
+std::string AdEditor::CommitBox(int box, const BoxEntry& entry) {
+    if (box < 0 || box >= kAdBoxes) return entry.text;
+    if (!entry.edited) return boxes_[U(box)];
+    const auto typed = KeptLeadingNumber(entry.text);
+    if (!typed) return boxes_[U(box)];
     const int k = box / 2;
-    aPointValue_[U(k)][U(box % 2)] = ParseLeadingNumber(text);
+    aPointValue_[U(k)][U(box % 2)] = *typed;
     boxes_[U(box)] = TwoDecimals(aPointValue_[U(k)][U(box % 2)]);
     adapt_ = true;
     return boxes_[U(box)];

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "calibration/calibration_lock.h"
+#include "core/box_entry.h"
 #include "core/calibration_records.h"
 
 namespace qirel {
@@ -55,9 +56,9 @@ public:
 
     // A box left (or Enter): its leading number becomes the point's value and
     // the box shows it with two decimals; Adapt is enabled. The kept text
-    // comes back. A box still showing the editor's text stores nothing (the
-    // value keeps its precision).
-    std::string CommitBox(int box, std::string_view text);
+    // comes back. A box the operator did not edit stores nothing (the value
+    // keeps its precision), nor does a number beyond the range of numbers.
+    std::string CommitBox(int box, const BoxEntry& entry);
     // The capture button of a point: the reading becomes its input value at
     // full precision; Adapt is enabled.
     void Capture(int point, double reading);

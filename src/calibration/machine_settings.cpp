@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/box_edited.h"
 #include "core/language.h"
 #include "core/numfmt.h"
 #include "machine/comm_link.h"
@@ -14,7 +13,9 @@ namespace {
 
 std::size_t Place(int i) { return static_cast<std::size_t>(i); }
 
-double Number(const std::string& text) { return ParseLeadingNumber(text); }
+// A box's number; one beyond the range of numbers (which the box refuses when
+// it is left) leaves the stored value.
+double Number(const std::string& text, double stored) { return KeptLeadingNumber(text).value_or(stored); }
 
 // The points (output o0, value v0) and (o1, v1) fix a line unless their
 // outputs or their values are equal.
@@ -44,8 +45,8 @@ MachineSettingsForm ReadMachineSettingsForm(const CalibrationRecords& r) {
     f.txtDA[7] = FormatNumber(m.DispDelay, "#0");
     f.unit = cal.Unit.clean();
     for (int i = 0; i < 4; ++i) f.txtBuff[Place(i)] = CommitMaxLoadBox(FormatNumber(r.ranges->MaxLoad[Place(i)], "#0.00"));
-    for (std::size_t b = 0; b < f.txtDA.size(); ++b) f.txtDAShown[b] = f.txtDA[b];
-    for (std::size_t b = 0; b < f.txtBuff.size(); ++b) f.txtBuffShown[b] = f.txtBuff[b];
+    f.txtDAEdited.fill(false);
+    f.txtBuffEdited.fill(false);
     f.loadRange = std::clamp<int>(r.ranges->LoadRange, 0, 3);
     for (int k = 0; k < kDirectionRows; ++k) {
         f.crosshead[Place(k)] = SignItem(m.CrossheadDir[Place(k)]);
@@ -88,9 +89,11 @@ std::string CommitMaxLoadBox(std::string_view text) {
 MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool loadRangeChanged,
                                          const CalibrationRecords& r, MachineSettingsHost& host) {
     MachineAdaptOutcome out;
-    // A box still showing the dialog's text stands for the stored value.
-    const auto speedEdited = [&](int box) { return BoxEdited(f.txtDA[Place(box)], f.txtDAShown[Place(box)]); };
-    const auto speedValue = [&](int box, double stored) { return speedEdited(box) ? Number(f.txtDA[Place(box)]) : stored; };
+    // A box the operator did not edit stands for the stored value.
+    const auto speedEdited = [&](int box) { return f.txtDAEdited[Place(box)]; };
+    const auto speedValue = [&](int box, double stored) {
+        return speedEdited(box) ? Number(f.txtDA[Place(box)], stored) : stored;
+    };
     SpeedOutputCal& cal = r.ranges->SpeedOut[0];
     const double o0 = speedValue(kZeroOutputBox, cal.ZeroOutput);
     const double v0 = speedValue(kZeroValueBox, cal.ZeroValue);
@@ -116,7 +119,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
         host.SelectLoadRange(r.ranges->LoadRange);
     }
     for (int i = 0; i < 4; ++i)
-        if (BoxEdited(f.txtBuff[Place(i)], f.txtBuffShown[Place(i)])) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)]);
+        if (f.txtBuffEdited[Place(i)]) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)], r.ranges->MaxLoad[Place(i)]);
 
     MachineSetupRecord& m = *r.setup;
     for (int k = 0; k < kDirectionRows; ++k) {
@@ -132,7 +135,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
     // same range, the one the calibration file keeps.
     if (speedEdited(kDispDelayBox))
         m.DispDelay = static_cast<std::int16_t>(
-            std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox])), kDispDelayMin, kDispDelayMax));
+            std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox], m.DispDelay)), kDispDelayMin, kDispDelayMax));
     m.CommType = static_cast<std::int16_t>(f.commType == 1 ? 1 : 0);
 
     out.calibrationWritten = host.SaveCalibration();

@@ -44,11 +44,11 @@ inline constexpr int kDispUnitItems = 5;
 struct MachineSettingsForm {
     std::array<std::string, kSpeedBoxes> txtDA;
     std::array<std::string, 4> txtBuff;  // maximum loads
-    // The texts the dialog last put in those boxes for the stored values
-    // (none: the box counts as typed). Adapt keeps the stored value of a box
-    // still showing its text, unrounded.
-    std::array<std::optional<std::string>, kSpeedBoxes> txtDAShown;
-    std::array<std::optional<std::string>, 4> txtBuffShown;
+    // Whether the operator edited each box since the dialog showed the
+    // stored value (a form made in code counts every box as typed): Adapt
+    // keeps the stored value of a box he did not edit, unrounded.
+    std::array<bool, kSpeedBoxes> txtDAEdited = {true, true, true, true, true, true, true, true};
+    std::array<bool, 4> txtBuffEdited = {true, true, true, true};
     std::string unit;                    // `lblUnit`(0..2): the speed unit
     int loadRange = 0;                   // selected `optLoad`
     // Item 0 ("Up" / "+") or 1 ("Down" / "-") by test kind.
@@ -105,9 +105,9 @@ struct MachineAdaptOutcome {
 };
 
 // Adapt: refused (nothing stored, no file written) when the speed points are
-// not valid; otherwise every control goes back into its record, a box still
-// showing its text keeping its stored value (and the speed output, when none
-// of its four boxes changed, its coefficient and offset), in this order: the
+// not valid; otherwise every control goes back into its record, a box the
+// operator did not edit keeping its stored value (and the speed output, when
+// none of its four boxes was edited, its coefficient and offset), in this order: the
 // speed output's coefficient and offset from the two points, the
 // load range (only when `loadRangeChanged`), the maximum loads, directions and
 // signs, speeds, interval and delay, the communication type; "Calibrat.cfg";

@@ -246,8 +246,9 @@ std::string DecimalsPattern(int decimals) {
     return p;
 }
 
-double ParseLeadingNumber(std::string_view text) {
+LeadingNumber ScanLeadingNumber(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    LeadingNumber out;
     std::string clean;
     std::size_t i = 0;
     auto skipBlanks = [&] {
@@ -260,6 +261,10 @@ double ParseLeadingNumber(std::string_view text) {
     }
     bool point = false;
     int mantissaDigits = 0;
+    // The decimal place of the first digit that is not 0: its power of ten
+    // is about `magnitude` plus the exponent.
+    long long magnitude = 0;
+    bool significant = false;
     for (;; ++i) {
         skipBlanks();
         if (i >= text.size()) break;
@@ -267,6 +272,9 @@ double ParseLeadingNumber(std::string_view text) {
         if (c >= '0' && c <= '9') {
             clean.push_back(c);
             ++mantissaDigits;
+            if (c != '0') significant = true;
+            if (!point && significant) ++magnitude;
+            if (point && !significant) --magnitude;
         } else if (c == '.' && !point) {
             point = true;
             clean.push_back('.');
@@ -274,14 +282,18 @@ double ParseLeadingNumber(std::string_view text) {
             break;
         }
     }
-    if (mantissaDigits == 0) return 0.0;
+    if (mantissaDigits == 0) return out;
+    out.digits = true;
+    long long exponent = 0;
     skipBlanks();
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t save = i;
         ++i;
         skipBlanks();
         std::string expo = "e";
+        bool negative = false;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negative = text[i] == '-';
             expo.push_back(text[i]);
             ++i;
         }
@@ -291,14 +303,32 @@ double ParseLeadingNumber(std::string_view text) {
             if (i >= text.size() || text[i] < '0' || text[i] > '9') break;
             expo.push_back(text[i]);
             ++expDigits;
+            // Saturated: far beyond any double either way.
+            if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
         }
+        if (negative) exponent = -exponent;
         if (expDigits > 0) clean += expo;
         else i = save;
     }
     double v = 0.0;
     auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
-    if (res.ec != std::errc{} || !std::isfinite(v)) return 0.0;
-    return v;
+    if (res.ec == std::errc::result_out_of_range || (res.ec == std::errc{} && !std::isfinite(v))) {
+        out.outOfRange = true;
+        // Beyond the largest double, or so close to 0 that it reads 0.
+        out.tooLarge = significant && magnitude + exponent > 0;
+        return out;
+    }
+    if (res.ec != std::errc{}) return out;
+    out.value = v;
+    return out;
+}
+
+double ParseLeadingNumber(std::string_view text) { return ScanLeadingNumber(text).value; }
+
+std::optional<double> KeptLeadingNumber(std::string_view text) {
+    const LeadingNumber n = ScanLeadingNumber(text);
+    if (n.tooLarge) return std::nullopt;
+    return n.value;
 }
 
 std::int64_t RoundHalfEven(double value) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,20 @@ std::string DecimalsPattern(int decimals);
 // and an optional exponent (E or D) are read; reading stops at the first other
 // character; a text without a number reads 0.
 double ParseLeadingNumber(std::string_view text);
+
+// What that reading finds at the start of a text.
+struct LeadingNumber {
+    double value = 0;         // the number (0 when none, or out of range)
+    bool digits = false;      // the text starts with a number
+    bool outOfRange = false;  // the number is beyond what a double holds, either way
+    bool tooLarge = false;    // ... because it is too large (not too close to 0)
+};
+LeadingNumber ScanLeadingNumber(std::string_view text);
+
+// The number at the start of a text as ParseLeadingNumber reads it, or no
+// value when that number is too large for a double (1e400): a box refuses
+// it rather than keep 0. A number too close to 0 for a double reads 0.
+std::optional<double> KeptLeadingNumber(std::string_view text);
 
 // Rounds to a whole number, halves to even (2.5 → 2, 3.5 → 4). Values outside
 // the 64-bit range or not finite give 0.

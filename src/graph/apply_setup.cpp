@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/box_edited.h"
 #include "core/numfmt.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
@@ -68,15 +67,15 @@ bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
 }
 
 // The ranges of the boxes, converted by the quantity of their row and ordered.
-// A box still showing the dialog's text stands for the stored value (so that
-// a change of units converts it unrounded); a pair whose width in the new
+// A box the operator did not edit stands for the stored value (so that a
+// change of units converts it unrounded); a pair whose width in the new
 // units is beyond the range of numbers is refused and the stored pair kept
 // (converted, or as it stands when even that is beyond).
 void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
     const auto boxValue = [&](int box, double stored) {
         const auto b = static_cast<std::size_t>(box);
-        const bool kept = !BoxEdited(f.range[b], f.rangeShown[b]);
-        return kept ? stored : ParseLeadingNumber(f.range[b]);
+        if (!f.rangeEdited[b]) return stored;
+        return KeptLeadingNumber(f.range[b]).value_or(stored);
     };
     for (int row = 0; row < kSetGraphQuantities; ++row) {
         const int entry = RangeEntryOfRow(row);

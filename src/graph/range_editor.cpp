@@ -58,14 +58,22 @@ void AxisRangeEditor::PanelReleased(int button) {
 void AxisRangeEditor::FieldFocused(int field) {
     view_.SelectField(field);
     oldText_ = view_.FieldText(field);
+    oldEdited_ = view_.FieldEdited(field);
 }
 
 void AxisRangeEditor::FieldLeft(int field) {
+    // A field the operator did not edit keeps the text of the range in force.
+    if (!view_.FieldEdited(field)) return;
+    const std::string typed = view_.FieldText(field);
+    const auto v = KeptLeadingNumber(typed);
+    if (!v) {
+        view_.SetFieldText(field, opened_[static_cast<std::size_t>(field)]);
+        view_.TellTooLarge(typed);
+        return;
+    }
     const int d = quantity_ >= 1 && quantity_ <= 4 ? quantity_ : 0;
-    const std::string text =
-        FormatNumber(ParseLeadingNumber(view_.FieldText(field)), GraphDecimalsFormat(CurrentGraph(), d));
-    view_.SetFieldText(field, text);
-    if (text != oldText_) changed_ = true;
+    view_.ReformatField(field, FormatNumber(*v, GraphDecimalsFormat(CurrentGraph(), d)));
+    changed_ = true;
 }
 
 void AxisRangeEditor::EnterPressed(int field) {
@@ -75,11 +83,11 @@ void AxisRangeEditor::EnterPressed(int field) {
     const int entry = AxisRangeEntry(quantity_, true);
     GraphSetup& g = CurrentGraph();
     const std::size_t lo = 2 * static_cast<std::size_t>(std::max(entry, 0));
-    // A field still showing its text of the opening stands for the stored
-    // value, unrounded.
+    // A field the operator did not edit stands for the stored value,
+    // unrounded.
     const auto value = [&](int f, double stored) {
-        const std::string text = view_.FieldText(f);
-        return entry >= 0 && text == opened_[static_cast<std::size_t>(f)] ? stored : ParseLeadingNumber(text);
+        if (entry < 0 || !view_.FieldEdited(f)) return stored;
+        return KeptLeadingNumber(view_.FieldText(f)).value_or(stored);
     };
     double max = value(0, g.AxisRange[lo + 1]);
     double min = value(1, g.AxisRange[lo]);
@@ -101,11 +109,12 @@ void AxisRangeEditor::EnterPressed(int field) {
 }
 
 void AxisRangeEditor::EscPressed(int field) {
-    if (view_.FieldText(field) == oldText_) {
+    if (view_.FieldText(field) == oldText_ && view_.FieldEdited(field) == oldEdited_) {
         view_.HideEditor();
         return;
     }
-    view_.SetFieldText(field, oldText_);
+    if (oldEdited_) view_.ReformatField(field, oldText_);
+    else view_.SetFieldText(field, oldText_);
     FieldFocused(field);
 }
 

@@ -1,10 +1,10 @@
 // The axis range editor `fraMaster`: a right click on a tick label opens it
 // beside the label with the maximum and minimum of that axis's range; Enter
 // stores a changed pair (in order) into the current test kind's graph setup
-// and redraws the graph, a field still showing its text of the opening
-// keeping the stored value unrounded; a pair whose width is beyond the range
-// of numbers is refused (the fields show the range in force again); Esc
-// undoes the typing or closes the editor; a left click on a tick label or on
+// and redraws the graph, a field the operator did not edit keeping the stored
+// value unrounded; a number too large to keep, or a pair whose width is
+// beyond the range of numbers, is refused (the fields show the range in force
+// again); Esc undoes the typing or closes the editor; a left click on a tick label or on
 // the graph panel closes it.
 //
 // Positions are window twips in the graph panel's coordinates.
@@ -28,7 +28,16 @@ public:
     virtual void HideEditor() = 0;
     virtual bool EditorShown() const = 0;
     virtual std::string FieldText(int field) const = 0;
+    // The program puts a text in a field: the field stands for the range in
+    // force until the operator edits it.
     virtual void SetFieldText(int field, const std::string& text) = 0;
+    // Whether the operator edited the field since the program last set it
+    // (typing the text it shows is an edit too).
+    virtual bool FieldEdited(int field) const = 0;
+    // A field's edit shown in the axis's format: it stays the operator's.
+    virtual void ReformatField(int field, const std::string& text) = 0;
+    // Tells the operator that the number he typed is too large to keep.
+    virtual void TellTooLarge(const std::string& typed) = 0;
     // Selects the whole text of a field.
     virtual void SelectField(int field) = 0;
     // Moves the focus into a field (which then reports FieldFocused, and the
@@ -76,7 +85,8 @@ private:
     GraphScreen& screen_;
     std::int16_t quantity_ = 0;
     bool changed_ = false;
-    std::string oldText_;  // the text a field had when it got the focus
+    std::string oldText_;     // the text a field had when it got the focus
+    bool oldEdited_ = false;  // and whether it was the operator's
     std::array<std::string, 2> opened_;  // the fields' texts at the opening
 };
 

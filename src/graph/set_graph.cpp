@@ -38,7 +38,7 @@ GraphSetupForm LoadGraphSetupForm(const SettingsRecord& s, int kind) {
         f.range[static_cast<std::size_t>(2 * row)] = RangeText(g.AxisRange[2 * entry], g, row);
         f.range[static_cast<std::size_t>(2 * row + 1)] = RangeText(g.AxisRange[2 * entry + 1], g, row);
     }
-    for (std::size_t b = 0; b < f.range.size(); ++b) f.rangeShown[b] = f.range[b];
+    f.rangeEdited.fill(false);
     for (std::size_t i = 0; i < f.decimals.size(); ++i) f.decimals[i] = WholeText(g.Decimals[i]);
     f.autoScale = {s.View.AutoScale[0] != 0, s.View.AutoScale[1] != 0};
     f.breakPointView = s.TailCut == 0;

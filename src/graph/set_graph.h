@@ -44,10 +44,14 @@ struct GraphSetupForm {
     int insertLineStyle = 2;                       // the optLine that is on
     std::array<std::string, kSetGraphDecimalBoxes> decimals;  // txtPoint
     std::array<std::string, kSetGraphRangeBoxes> range;       // txtBuff: minimum, maximum per row
-    // The texts the dialog last put in the range boxes for the stored ranges
-    // (none: every box counts as typed). A box still showing its text keeps
-    // the stored value, unrounded.
-    std::array<std::optional<std::string>, kSetGraphRangeBoxes> rangeShown;
+    // Whether the operator edited each range box since the dialog showed the
+    // stored ranges (a form made in code counts every box as typed). A box he
+    // did not edit keeps the stored value, unrounded.
+    std::array<bool, kSetGraphRangeBoxes> rangeEdited = [] {
+        std::array<bool, kSetGraphRangeBoxes> all{};
+        all.fill(true);
+        return all;
+    }();
     std::array<bool, 2> autoScale{};               // chkGAutoSize: during a test, at file open
     bool breakPointView = false;                   // chkBrkView
     // The unit lists: load, length, stress, area and time (Temp is not shown).

@@ -39,16 +39,20 @@ std::string BreakBoxText(const SettingsRecord& s, int kind, int box, std::string
 }
 
 void BreakDialogCommit(SettingsRecord& s, int kind, const BreakDialogValues& shown,
-                       const std::array<std::string, kBreakBoxes>& boxes, bool loadOn, bool dispOn) {
+                       const std::array<BoxEntry, kBreakBoxes>& boxes, bool loadOn, bool dispOn) {
     const std::size_t k = KindPlace(kind);
     auto& b = s.Break;
-    const auto edited = [&](int box) {
-        return boxes[static_cast<std::size_t>(box)] != shown.boxes[static_cast<std::size_t>(box)];
+    // The number typed into a box the operator edited (none beyond the range
+    // of numbers).
+    const auto typed = [&](int box) -> std::optional<double> {
+        const BoxEntry& e = boxes[static_cast<std::size_t>(box)];
+        if (!e.edited) return std::nullopt;
+        return KeptLeadingNumber(e.text);
     };
-    if (edited(kBoxLoadDrop)) b.LoadDrop[k] = ParseLeadingNumber(boxes[kBoxLoadDrop]);
-    if (edited(kBoxDropRatio)) b.DropRatio[k] = ParseLeadingNumber(boxes[kBoxDropRatio]) / 100;
-    if (edited(kBoxArmLoad)) b.ArmLoad[k] = ParseLeadingNumber(boxes[kBoxArmLoad]);
-    if (edited(kBoxDispJump)) b.DispJump[k] = ParseLeadingNumber(boxes[kBoxDispJump]);
+    if (const auto v = typed(kBoxLoadDrop)) b.LoadDrop[k] = *v;
+    if (const auto v = typed(kBoxDropRatio)) b.DropRatio[k] = *v / 100;
+    if (const auto v = typed(kBoxArmLoad)) b.ArmLoad[k] = *v;
+    if (const auto v = typed(kBoxDispJump)) b.DispJump[k] = *v;
     if (loadOn != shown.loadOn) b.LoadOn[k] = loadOn ? 1 : 0;
     if (dispOn != shown.dispOn) b.DispOn[k] = dispOn ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/box_entry.h"
 #include "core/settings_record.h"
 
 namespace qirel {
@@ -37,11 +38,12 @@ std::string BreakBoxText(const SettingsRecord& s, int kind, int box, std::string
 
 // OK: the leading numbers of the boxes (the ratio divided by 100) and the
 // two boxes' states (1 ticked, 0 not) become the break settings of the kind;
-// no range is checked. Only what the operator changed is stored: a box still
-// showing the text `shown` gave it (BreakDialogLoad's), and a check box as it
-// was, keep their stored values unrounded. The settings file is the caller's.
+// no range is checked. Only what the operator changed is stored: a box he
+// did not edit, and a check box as `shown` gave it (BreakDialogLoad's), keep
+// their stored values unrounded; a number beyond the range of numbers is not
+// taken. The settings file is the caller's.
 void BreakDialogCommit(SettingsRecord& s, int kind, const BreakDialogValues& shown,
-                       const std::array<std::string, kBreakBoxes>& boxes, bool loadOn, bool dispOn);
+                       const std::array<BoxEntry, kBreakBoxes>& boxes, bool loadOn, bool dispOn);
 
 struct BreakDialogCaptions {
     std::string title;

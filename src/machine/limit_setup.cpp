@@ -36,11 +36,12 @@ std::string LimitBoxText(const SettingsRecord& s, int kind, int box, std::string
 }
 
 void LimitDialogCommit(SettingsRecord& s, int kind, int range, const LimitDialogValues& shown,
-                       const std::array<std::string, kLimitBoxes>& boxes, const std::array<bool, kLimitBoxes>& checked) {
+                       const std::array<BoxEntry, kLimitBoxes>& boxes, const std::array<bool, kLimitBoxes>& checked) {
     LimitSetup& l = s.Limit[KindPlace(kind)];
     const auto store = [&](int box, double& field) {
-        const auto b = static_cast<std::size_t>(box);
-        if (boxes[b] != shown.boxes[b]) field = ParseLeadingNumber(boxes[b]);
+        const BoxEntry& b = boxes[static_cast<std::size_t>(box)];
+        if (!b.edited) return;
+        if (const auto v = KeptLeadingNumber(b.text)) field = *v;
     };
     if (RangeKnown(range)) {
         store(0, l.LoadMax[static_cast<std::size_t>(range)]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/box_entry.h"
 #include "core/settings_record.h"
 
 namespace qirel {
@@ -33,13 +34,14 @@ std::string LimitBoxText(const SettingsRecord& s, int kind, int box, std::string
 
 // OK: the leading numbers of the boxes become the load limits of `range` and
 // the displacement limits of the kind, the check boxes its flags (1 ticked,
-// 0 not). Only what the operator changed is stored: a box still showing the
-// text `shown` gave it (LimitDialogLoad's), and a check box as it was, keep
-// their stored values unrounded. No range test: a minimum above the maximum,
-// 0 and negative values are stored as typed. A load range outside 0..3
-// stores no load limit. The settings file is the caller's.
+// 0 not). Only what the operator changed is stored: a box he did not edit,
+// and a check box as `shown` gave it (LimitDialogLoad's), keep their stored
+// values unrounded; a number beyond the range of numbers is not taken. No
+// range test: a minimum above the maximum, 0 and negative values are stored
+// as typed. A load range outside 0..3 stores no load limit. The settings file
+// is the caller's.
 void LimitDialogCommit(SettingsRecord& s, int kind, int range, const LimitDialogValues& shown,
-                       const std::array<std::string, kLimitBoxes>& boxes, const std::array<bool, kLimitBoxes>& checked);
+                       const std::array<BoxEntry, kLimitBoxes>& boxes, const std::array<bool, kLimitBoxes>& checked);
 
 struct LimitDialogCaptions {
     std::string title;

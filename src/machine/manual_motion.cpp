@@ -25,10 +25,10 @@ double JogPresetSpeed(int preset, const MachineSetupRecord& setup) {
 }
 
 std::optional<CustomSpeed> ReadCustomSpeed(std::string_view text) {
-    const double v = ParseLeadingNumber(text);
-    if (v < 0) return std::nullopt;
+    const auto v = KeptLeadingNumber(text);
+    if (!v || *v < 0) return std::nullopt;
     CustomSpeed c;
-    c.speed = v + 0.0;  // "-0" is the speed 0
+    c.speed = *v + 0.0;  // "-0" is the speed 0
     c.text = FormatNumber(c.speed, "#0.0");
     return c;
 }
@@ -79,15 +79,16 @@ void ManualMotion::SpeedOptionClick(int index) {
     host_.SaveCalibration();
 }
 
-std::string ManualMotion::CustomSpeedLeave(int index, std::string_view text, std::string_view shownText) {
-    const std::optional<CustomSpeed> c = ReadCustomSpeed(text);
-    if (!c) return std::string(shownText);
-    if (index < 0 || index > 1) return c->text;
-    if (text == shownText) {
+std::string ManualMotion::CustomSpeedLeave(int index, const BoxEntry& box) {
+    if (index < 0 || index > 1) return box.text;
+    if (!box.edited) {
         host_.SaveCalibration();
-        return std::string(shownText);
+        return box.text;
     }
-    r_.setup->JogSpeed[static_cast<std::size_t>(index)] = c->speed;
+    double& speed = r_.setup->JogSpeed[static_cast<std::size_t>(index)];
+    const std::optional<CustomSpeed> c = ReadCustomSpeed(box.text);
+    if (!c) return FormatNumber(speed, "#0.0");
+    speed = c->speed;
     host_.SaveCalibration();
     return c->text;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/box_entry.h"
 #include "core/calibration_records.h"
 #include "core/language.h"
 #include "core/settings_record.h"
@@ -129,13 +130,13 @@ public:
     // A speed option chosen (`optSpeedUnit`(index), 0..5): it becomes the
     // group's selected option; "Calibrat.cfg" is rewritten.
     void SpeedOptionClick(int index);
-    // A custom speed box (`txtMotor`(index), 0 fast, 1 slow) left with `text`:
-    // its speed is stored and "Calibrat.cfg" rewritten; the text the box then
-    // shows comes back. A negative number is refused: nothing is stored or
-    // written, and the box gets `shownText` (the program's text of the box)
-    // back. A text equal to `shownText` stores nothing: the speed keeps its
-    // precision.
-    std::string CustomSpeedLeave(int index, std::string_view text, std::string_view shownText);
+    // A custom speed box (`txtMotor`(index), 0 fast, 1 slow) left: the speed
+    // typed is stored and "Calibrat.cfg" rewritten; the text the box then
+    // shows comes back. A negative number (or one beyond the range of
+    // numbers) is refused: nothing is stored or written, and the box shows
+    // the stored speed again. A box the operator did not edit stores nothing:
+    // the speed keeps its precision.
+    std::string CustomSpeedLeave(int index, const BoxEntry& box);
 
     // A load range option (`optLoad`(index)) selected: stored, its range
     // command queued, "Calibrat.cfg" rewritten, the crosshead label updated.

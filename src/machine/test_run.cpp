@@ -101,6 +101,7 @@ bool TestRun::MayStart() {
 }
 
 void TestRun::cmdTestStart_Click() {
+    host_.CommitTypedEdits();
     if (!MayStart()) return;
     // With automatic naming the next name is worked out first; a lot whose
     // names are used up starts no test.
@@ -292,6 +293,9 @@ void TestRun::TestStop() {
         rec_.dPrevTime = 0;
         tSettings().DispOffset = 0;
         testMotion_ = false;
+        // What the operator typed while the test ran (a remark, the next
+        // sizes) is the sample's: committed before anything else is shown.
+        host_.CommitTypedEdits();
         // A test ended by the indicator says so before its points are offered.
         ShowIndicatorLoss();
         if (tSettings().LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();

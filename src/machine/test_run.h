@@ -69,6 +69,10 @@ public:
     // One line of the message history.
     virtual void History(std::string_view text) = 0;
 
+    // What the operator typed into the window's boxes and has not committed
+    // yet is committed, as if each box were left: before a test reads its
+    // conditions and before it saves its sample.
+    virtual void CommitTypedEdits() = 0;
     // The number of loaded samples.
     virtual int SampleCount() const = 0;
     // Presses Clear before a test; `keepInfo` (samples were loaded) makes it

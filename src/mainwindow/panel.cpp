@@ -36,56 +36,11 @@ std::string FormatQuantity(double value, int q) { return FormatDecimals(value, P
 double BoxNumber(std::string_view text) { return ParseLeadingNumber(text); }
 
 std::optional<double> ReadBoxNumber(std::string_view text) {
-    // The same reading as ParseLeadingNumber (blanks are skipped wherever they
-    // stand), but a text without digits, or a number too large or too small
-    // for a double, gives no value rather than 0.
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::string clean;
-    std::size_t i = 0;
-    auto skip = [&] {
-        while (i < text.size() && blank(text[i])) ++i;
-    };
-    skip();
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') clean.push_back('-');
-        ++i;
-    }
-    bool point = false;
-    int digits = 0;
-    for (;; ++i) {
-        skip();
-        if (i >= text.size()) break;
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            clean.push_back(c);
-            ++digits;
-        } else if (c == '.' && !point) {
-            point = true;
-            clean.push_back('.');
-        } else {
-            break;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    skip();
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        ++i;
-        skip();
-        std::string expo = "e";
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) expo.push_back(text[i++]);
-        int expDigits = 0;
-        for (;; ++i) {
-            skip();
-            if (i >= text.size() || text[i] < '0' || text[i] > '9') break;
-            expo.push_back(text[i]);
-            ++expDigits;
-        }
-        if (expDigits > 0) clean += expo;
-    }
-    double v = 0;
-    const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
-    if (res.ec != std::errc{} || !std::isfinite(v)) return std::nullopt;
-    return v;
+    // A text without digits, or a number too large or too small for a
+    // double, gives no value rather than 0.
+    const LeadingNumber n = ScanLeadingNumber(text);
+    if (!n.digits || n.outOfRange) return std::nullopt;
+    return n.value;
 }
 
 // ---- Colours -------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The test-condition panel of the main window, without the window: number
 // formats of the current test kind, the reading of a box's number, the
 // colours and display states of the boxes and the arrow-key movement inside
-// each group of boxes. The groups' commits (each given the text the program
-// last put in the box) are in panel_info.h, panel_geometry.h,
+// each group of boxes. The groups' commits (each given the box's text and
+// whether the operator edited it) are in panel_info.h, panel_geometry.h,
 // panel_conditions.h and panel_steps.h; the Qt side is
 // mainwindow/ui/frm_main_panel.h.
 #pragma once
@@ -78,6 +78,7 @@ struct BoxState {
 
 // The groups of input boxes.
 enum class BoxGroup { DataBuff, Value, ValLot, Filter, Buff, CntBuff, Hold0, AnaBuff };
+inline constexpr int kBoxGroups = 8;
 
 // How a group is laid out for the arrow keys.
 struct BoxGrid {

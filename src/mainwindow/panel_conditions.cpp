@@ -111,15 +111,14 @@ std::string FilterBoxText(int i) {
     return f ? FormatNumber(*f, "#0") : std::string();
 }
 
-std::string CommitFilterBox(int i, std::string_view text, std::string_view shownText,
-                            const std::filesystem::path& folder) {
+std::string CommitFilterBox(int i, const BoxEntry& box, const std::filesystem::path& folder) {
     std::int32_t* f = FilterField(i);
-    if (!f) return std::string(text);
-    if (text == shownText) {
+    if (!f) return box.text;
+    if (!box.edited) {
         SaveCalibrationReported(folder);
-        return std::string(shownText);
+        return box.text;
     }
-    *f = FilterWindowFromText(text);
+    *f = FilterWindowFromText(box.text);
     SaveCalibrationReported(folder);
     return FormatNumber(*f, "#0");
 }
@@ -175,16 +174,17 @@ std::optional<std::int32_t> SpeedOutputOfDisplaySpeed(double speed) {
     return level;
 }
 
-TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view shownText, bool movingAtTestSpeed,
-                                 CommandSink& commands,
+TestCondCommit CommitTestCondBox(int i, const BoxEntry& box, bool movingAtTestSpeed, CommandSink& commands,
                                  const std::filesystem::path& folder) {
     double* field = TestCondField(i);
-    if (!field) return {std::string(text), {}};
-    if (text == shownText) return {std::string(shownText), {}};
+    if (!field) return {box.text, {}};
+    if (!box.edited) return {box.text, {}};
+    const double before = *field;
+    const std::string stored = TestCondFormat(i, before);
     TestCondCommit out;
     double v = 0;
     if (i == kTestSpeedBox) {
-        const auto typed = ReadBoxNumber(text);
+        const auto typed = ReadBoxNumber(box.text);
         std::optional<std::int32_t> level;
         bool take = typed && *typed >= 0;
         if (take && movingAtTestSpeed) {
@@ -193,7 +193,7 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view 
             if (take) level = *typed == 0 ? std::optional<std::int32_t>(0) : SpeedOutputOfDisplaySpeed(*typed);
             take = take && level.has_value();
         }
-        if (!take) return {std::string(shownText), {}};
+        if (!take) return {stored, {}};
         v = *typed;
         *field = v;
         if (level) {
@@ -204,11 +204,13 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view 
             }
         }
     } else {
-        v = BoxNumber(text);
+        const auto typed = KeptLeadingNumber(box.text);
+        if (!typed) return {stored, {}};
+        v = *typed;
         *field = v;
     }
     out.shown = TestCondFormat(i, v);
-    if (out.shown != shownText) {
+    if (v != before) {
         SaveSettingsReported(folder);
         SaveCalibrationReported(folder);
     }
@@ -222,14 +224,17 @@ std::string AnalysisBoxText(int i) {
     return f ? AnalysisFormat(i, *f) : std::string();
 }
 
-std::string CommitAnalysisBox(int i, std::string_view text, std::string_view shownText,
-                              const std::filesystem::path& folder, ResultAnalysis& results, CurveDisplay& curves) {
+std::string CommitAnalysisBox(int i, const BoxEntry& box, const std::filesystem::path& folder,
+                              ResultAnalysis& results, CurveDisplay& curves) {
     double* f = AnalysisField(i);
-    if (!f) return std::string(text);
-    if (text == shownText) return std::string(shownText);
-    *f = BoxNumber(text);
+    if (!f) return box.text;
+    if (!box.edited) return box.text;
+    const auto typed = KeptLeadingNumber(box.text);
+    if (!typed) return AnalysisFormat(i, *f);
+    const double before = *f;
+    *f = *typed;
     std::string shown = AnalysisFormat(i, *f);
-    if (shown != shownText) {
+    if (*f != before) {
         if (i <= 4) {
             results.BuildResultGrid();
             results.RecalcAllResults();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/box_entry.h"
 #include "mainwindow/panel.h"
 #include "machine/indicator_commands.h"
 #include "mainwindow/seams.h"
@@ -28,10 +29,8 @@ std::int32_t FilterWindowFromText(std::string_view text);
 // The text of box i (0..4) from the record.
 std::string FilterBoxText(int i);
 // Commit of box i: stored, shown in "#0", "Calibrat.cfg" written every time.
-// A text equal to `shownText` (what the program last put in the box) stores
-// nothing and the box keeps it.
-std::string CommitFilterBox(int i, std::string_view text, std::string_view shownText,
-                            const std::filesystem::path& folder);
+// A box the operator did not edit stores nothing and keeps its text.
+std::string CommitFilterBox(int i, const BoxEntry& box, const std::filesystem::path& folder);
 // Switch i (0..2) ticked or not: stored (-1 / 0), "Calibrat.cfg" written.
 void SetFilterSwitch(int i, bool ticked, const std::filesystem::path& folder);
 
@@ -69,20 +68,19 @@ struct TestCondCommit {
     std::string shown;                  // the box's text afterwards
     std::vector<std::string> commands;  // what was queued for the machine
 };
-// Commit of box i (0..5): a text equal to `shownText` (what the program last
-// put in the box) stores, writes and sends nothing, so the value keeps its
-// precision. Otherwise the number goes into its field and the box shows it in
-// its format; when the text then differs from `shownText` "SetCh.cfg" and
-// "Calibrat.cfg" are written. The test speed (box 1) takes only a finite
-// number of at least 0. While a running test moves the crosshead at the test
-// speed (`movingAtTestSpeed`) the new speed is sent at once to `commands`
-// when it differs from the current speed and the speed output gives a count
-// (a speed of 0 sends the stop); in every other case the box gets `shownText`
-// back and nothing is stored or sent. At any other time (no test, a test
+// Commit of box i (0..5): a box the operator did not edit stores, writes and
+// sends nothing, so the value keeps its precision. Otherwise the number goes
+// into its field and the box shows it in its format; when the value changed
+// "SetCh.cfg" and "Calibrat.cfg" are written. A number beyond the range of
+// numbers is not taken. The test speed (box 1) takes only a finite number of
+// at least 0. While a running test moves the crosshead at the test speed
+// (`movingAtTestSpeed`) the new speed is sent at once to `commands` when it
+// differs from the current speed and the speed output gives a count (a speed
+// of 0 sends the stop); in every other case the box shows the stored speed
+// again and nothing is stored or sent. At any other time (no test, a test
 // holding at its target, stopping, running a step programme, or jogged) the
 // speed is kept for the next test and nothing is sent.
-TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view shownText, bool movingAtTestSpeed,
-                                 CommandSink& commands,
+TestCondCommit CommitTestCondBox(int i, const BoxEntry& box, bool movingAtTestSpeed, CommandSink& commands,
                                  const std::filesystem::path& folder);
 
 // ---- Analysis conditions -------------------------------------------------------
@@ -90,14 +88,14 @@ TestCondCommit CommitTestCondBox(int i, std::string_view text, std::string_view 
 inline constexpr int kAnalysisBoxes = 7;  // txtAnaBuff(0..6)
 
 std::string AnalysisBoxText(int i);
-// Commit of box i: a text equal to `shownText` (what the program last put in
-// the box) does nothing. Otherwise the number is stored and shown in its
-// format; when the text then differs from `shownText`, the elongation points
-// and the X range (0..4) rebuild the grid, recompute every loaded sample and
-// redraw the curves, and every box writes "Datainfo.cfg", "Calibrat.cfg" and
-// "SetCh.cfg" in that order.
-std::string CommitAnalysisBox(int i, std::string_view text, std::string_view shownText,
-                              const std::filesystem::path& folder, ResultAnalysis& results, CurveDisplay& curves);
+// Commit of box i: a box the operator did not edit does nothing. Otherwise
+// the number is stored and shown in its format; when the value changed, the
+// elongation points and the X range (0..4) rebuild the grid, recompute every
+// loaded sample and redraw the curves, and every box writes "Datainfo.cfg",
+// "Calibrat.cfg" and "SetCh.cfg" in that order. A number beyond the range of
+// numbers is not taken.
+std::string CommitAnalysisBox(int i, const BoxEntry& box, const std::filesystem::path& folder,
+                              ResultAnalysis& results, CurveDisplay& curves);
 // The "Calculation" button j (0 diameter, 1 gauge length after the break):
 // sets the change flag, rebuilds the grid, gives every loaded sample the
 // value of the current test information and recomputes. No file is written.

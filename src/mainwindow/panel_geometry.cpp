@@ -7,6 +7,7 @@
 
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
+#include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/units.h"
 #include "core/write_failure.h"
@@ -20,12 +21,21 @@ bool IsShape(int shape) { return shape >= kShapeRectangle && shape <= kShapeOthe
 using Sizes = std::array<double, kSizeColumns>;
 
 // The sizes of a table row: the stored value of a box the operator did not
-// change (not its rounded text), the number typed into one he did.
+// edit (not its rounded text), the number typed into one he did (unless it
+// is beyond the range of numbers: that box is refused at its own commit).
 Sizes SizesOf(const SizeBoxes& boxes, const Sizes& stored) {
     Sizes v = stored;
-    for (int c = 0; c < kSizeColumns; ++c)
-        if (boxes.Edited(c)) v[static_cast<std::size_t>(c)] = BoxNumber(boxes.text[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < kSizeColumns; ++c) {
+        if (!boxes.Edited(c)) continue;
+        if (const auto typed = KeptLeadingNumber(boxes.text[static_cast<std::size_t>(c)]))
+            v[static_cast<std::size_t>(c)] = *typed;
+    }
     return v;
+}
+
+// Whether the number typed into an edited box can be kept.
+bool Keepable(const SizeBoxes& boxes, int column) {
+    return KeptLeadingNumber(boxes.text[static_cast<std::size_t>(column)]).has_value();
 }
 
 Sizes StoredSizes(const DataInfoRecord& d) { return {d.Width, d.Thickness, d.Diameter, d.Wall, d.Area, d.GaugeLength}; }
@@ -123,20 +133,28 @@ SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::p
     if (i < 0 || i >= kSizeColumns) return {};
     const auto column = static_cast<std::size_t>(i);
     SizeCommit out;
-    out.shown = boxes.shown[column];
+    out.shown = boxes.text[column];
     if (!boxes.Edited(i)) {
         SaveDataInfoReported(folder);
         return out;
     }
     DataInfoRecord& d = tDataInfo();
-    const Sizes v = SizesOf(boxes, StoredSizes(d));
+    const Sizes stored = StoredSizes(d);
+    const Sizes v = SizesOf(boxes, stored);
+    const auto refuse = [&] {
+        out.shown = SizeFormat(stored[column], i);
+        out.refused = true;
+        return out;
+    };
+    if (!Keepable(boxes, i)) return refuse();
     double area = 0;
     if (i <= kSizeWall) {
         area = AreaInDisplayUnit(AreaForSize(i, d.Shape, v));
-        if (!std::isfinite(area)) return out;
+        if (!std::isfinite(area)) return refuse();
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
-    const std::string previous = std::exchange(out.shown, SizeFormat(v[column], i));
+    out.shown = SizeFormat(v[column], i);
+    const bool changed = v[column] != stored[column] || (i <= kSizeWall && area != d.Area);
     switch (i) {
         case kSizeWidth: d.Width = v[column]; break;
         case kSizeThickness: d.Thickness = v[column]; break;
@@ -146,7 +164,7 @@ SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::p
         case kSizeGauge: d.GaugeLength = v[column]; break;
     }
     if (i <= kSizeWall) d.Area = area;
-    if (out.shown != previous) {
+    if (changed) {
         static constexpr int kFlag[kSizeColumns] = {kInfoWidth, kInfoThickness, kInfoDiameter,
                                                     kInfoWall,  kInfoArea,      kInfoGaugeLength};
         aInfoChanged()[static_cast<std::size_t>(kFlag[i])] = true;
@@ -192,18 +210,24 @@ SizeCommit CommitLotBox(int k, const SizeBoxes& row, const std::filesystem::path
     const int c = k % kSizeColumns;
     const auto column = static_cast<std::size_t>(c);
     SizeCommit out;
-    out.shown = row.shown[column];
+    out.shown = row.text[column];
     if (!row.Edited(c)) {
         SaveSettingsReported(folder);
         return out;
     }
     LotGeometryRow& g = tSettings().LotGeometry.Row[static_cast<std::size_t>(r)];
-    const Sizes v = SizesOf(row, StoredSizes(g));
-    if (!FitsSingle(v[column])) return out;
+    const Sizes stored = StoredSizes(g);
+    const Sizes v = SizesOf(row, stored);
+    const auto refuse = [&] {
+        out.shown = SizeFormat(stored[column], c);
+        out.refused = true;
+        return out;
+    };
+    if (!Keepable(row, c) || !FitsSingle(v[column])) return refuse();
     double area = 0;
     if (c <= kSizeWall) {
         area = AreaInDisplayUnit(AreaForSize(c, tSettings().LotGeometry.Shape, v));
-        if (!FitsSingle(area)) return out;
+        if (!FitsSingle(area)) return refuse();
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
     out.shown = SizeFormat(v[column], c);

@@ -40,16 +40,14 @@ double AreaInDisplayUnit(double areaInLengthSquared);
 // The six texts of a size table row (single boxes, or one lot row).
 using SizeTexts = std::array<std::string, kSizeColumns>;
 
-// The six boxes of a size table row: what they show now, and the texts the
-// program last put in them. A box still showing the program's text stands for
-// its stored value, unrounded; a box the operator changed for the number
-// typed. The area rule reads the sizes so.
+// The six boxes of a size table row: what they show now, and whether the
+// operator edited each since the program last set it. A box he did not edit
+// stands for its stored value, unrounded; one he edited for the number typed.
+// The area rule reads the sizes so.
 struct SizeBoxes {
     SizeTexts text;
-    SizeTexts shown;
-    bool Edited(int column) const {
-        return text[static_cast<std::size_t>(column)] != shown[static_cast<std::size_t>(column)];
-    }
+    std::array<bool, kSizeColumns> edited{};
+    bool Edited(int column) const { return edited[static_cast<std::size_t>(column)]; }
 };
 
 // The state of size column c for a shape: the sizes the shape uses enabled
@@ -76,16 +74,17 @@ std::optional<std::string> SelectSampleShape(int shape, const SizeBoxes& boxes);
 struct SizeCommit {
     std::string shown;                     // the committed box's text
     std::optional<std::string> areaShown;  // the area box's new text (sizes 0..3)
+    bool refused = false;                  // the number typed cannot be kept
 };
 // Commit of box i (0..5), `boxes` holding the six boxes as they stand. A box
-// the operator did not change stores nothing: its value keeps its precision
-// and the box shows the program's text again. A changed box: the number is
-// stored unrounded, the box shows it in its format, a size also gives the
-// area (from the sizes of the boxes) stored and shown; the change flags of
-// the box (and the area) are set when its new text differs from the
-// program's. A size whose area is beyond the range of numbers is refused: the
-// box gets the program's text back and nothing is stored or written.
-// Otherwise "Datainfo.cfg" is written on every commit.
+// the operator did not edit stores nothing: its value keeps its precision
+// and the box keeps its text. An edited box: the number is stored unrounded,
+// the box shows it in its format, a size also gives the area (from the sizes
+// of the boxes) stored and shown; the change flags of the box (and the area)
+// are set when its value changed. A number beyond the range of numbers, or a
+// size whose area is, is refused: the box gets the stored value's text back,
+// nothing is stored or written, and `refused` says so. Otherwise
+// "Datainfo.cfg" is written on every commit.
 SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::path& folder);
 
 // ---- Lot table (tSettings().LotGeometry, "SetCh.cfg") ------------------------

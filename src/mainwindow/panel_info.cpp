@@ -30,31 +30,20 @@ std::string RemarkToBox(std::string_view recordText) {
     return out;
 }
 
-int RemarkInputLength(std::string_view boxText) {
-    // Characters, not bytes: a UTF-8 lead byte starts one; LF stands for CR LF.
-    int n = 0;
-    for (char c : boxText) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u & 0xC0) == 0x80) continue;
-        n += c == '\n' ? 2 : 1;
-    }
-    return n;
-}
-
 std::string InfoBoxText(int i) {
     if (i >= 0 && i < kInfoValueBoxes) return tDataInfo().Value[static_cast<std::size_t>(i)].clean();
     if (i == kRemarkBox) return RemarkToBox(tDataInfo().Remark.clean());
     return {};
 }
 
-std::string CommitInfoBox(int i, std::string_view boxText, std::string_view shownText,
-                          const std::filesystem::path& folder) {
-    if (i < 0 || i > kRemarkBox) return std::string(boxText);
-    if (boxText == shownText) {
+std::string CommitInfoBox(int i, const BoxEntry& box, const std::filesystem::path& folder) {
+    if (i < 0 || i > kRemarkBox) return box.text;
+    if (!box.edited) {
         if (nSampleCount() == 0) SaveDataInfoReported(folder);
-        return std::string(shownText);
+        return box.text;
     }
-    const std::string trimmed = TrimBlanks(boxText);
+    const std::string before = InfoBoxText(i);
+    const std::string trimmed = TrimBlanks(box.text);
     if (i == kRemarkBox) {
         std::string record = CutToBytes(RemarkToRecord(trimmed), kRemarkStoredBytes);
         // A cut between CR and LF would leave half a line break.
@@ -64,7 +53,7 @@ std::string CommitInfoBox(int i, std::string_view boxText, std::string_view show
         tDataInfo().Value[static_cast<std::size_t>(i)].assign(CutToBytes(trimmed, kValueStoredBytes));
     }
     std::string shown = InfoBoxText(i);
-    if (shown != shownText) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
+    if (shown != before) aInfoChanged()[static_cast<std::size_t>(i == kRemarkBox ? kInfoRemark : kInfoValueFirst + i)] = true;
     if (nSampleCount() == 0) SaveDataInfoReported(folder);
     return shown;
 }

@@ -41,12 +41,12 @@ std::int32_t PassCountFromText(std::string_view text) {
     return static_cast<std::int32_t>(r);
 }
 
-std::string CommitPassCount(std::string_view text, std::string_view shownText, const std::filesystem::path& folder) {
-    if (text == shownText) {
+std::string CommitPassCount(const BoxEntry& box, const std::filesystem::path& folder) {
+    if (!box.edited) {
         SaveCalibrationReported(folder);
-        return std::string(shownText);
+        return box.text;
     }
-    tTestControl().Passes = PassCountFromText(text);
+    tTestControl().Passes = PassCountFromText(box.text);
     SaveCalibrationReported(folder);
     return FormatNumber(tTestControl().Passes, "#0");
 }
@@ -74,15 +74,16 @@ std::string StepBoxText(int k) {
     return f ? StepFormat(k % kStepColumns, *f) : std::string();
 }
 
-std::string CommitStepBox(int k, std::string_view text, std::string_view shownText,
-                          const std::filesystem::path& folder) {
+std::string CommitStepBox(int k, const BoxEntry& box, const std::filesystem::path& folder) {
     double* f = StepField(k);
-    if (!f) return std::string(text);
-    if (text == shownText) {
+    if (!f) return box.text;
+    if (!box.edited) {
         SaveCalibrationReported(folder);
-        return std::string(shownText);
+        return box.text;
     }
-    *f = BoxNumber(text);
+    const auto typed = KeptLeadingNumber(box.text);
+    if (!typed) return StepFormat(k % kStepColumns, *f);
+    *f = *typed;
     SaveCalibrationReported(folder);
     return StepFormat(k % kStepColumns, *f);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/box_entry.h"
+
 #include "core/calibration_records.h"
 #include "core/settings_record.h"
 #include "core/unit_change.h"
@@ -26,9 +28,9 @@ inline constexpr int kMaxPasses = 10;
 // to even), then kept within 1..10 however large or small.
 std::int32_t PassCountFromText(std::string_view text);
 // Commit of the pass-count box: stored, shown in "#0", "Calibrat.cfg" written.
-// A text equal to `shownText` (what the program last put in the box) stores
-// nothing and the box keeps it; the file is written all the same.
-std::string CommitPassCount(std::string_view text, std::string_view shownText, const std::filesystem::path& folder);
+// A box the operator did not edit stores nothing and keeps its text; the file
+// is written all the same.
+std::string CommitPassCount(const BoxEntry& box, const std::filesystem::path& folder);
 
 // The step switch, end criterion option k (step k div 2; even k the
 // displacement target, odd k the load target) and repeat switch: stored,
@@ -39,12 +41,11 @@ void SetStepRepeat(int step, bool ticked, const std::filesystem::path& folder);
 
 // The text of step box k (0..39) from the programme.
 std::string StepBoxText(int k);
-// Commit of step box k: stored as typed (no range), shown in its column's
-// format, "Calibrat.cfg" written every time. A text equal to `shownText` (what
-// the program last put in the box) stores nothing: the value keeps its
-// precision.
-std::string CommitStepBox(int k, std::string_view text, std::string_view shownText,
-                          const std::filesystem::path& folder);
+// Commit of step box k: stored as typed (no range; a number beyond the range
+// of numbers is not taken), shown in its column's format, "Calibrat.cfg"
+// written every time. A box the operator did not edit stores nothing: the
+// value keeps its precision.
+std::string CommitStepBox(int k, const BoxEntry& box, const std::filesystem::path& folder);
 
 // The colour of step box k: the window colour for a value the step uses
 // (speed and hold time while it is on; the target of its end criterion while

@@ -197,14 +197,18 @@ bool CurveTracer::ToggleCheckPoint(int k) {
 
 // ---- Point edit ----
 
-std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, const std::string& text,
-                                                        const std::string& oldText) {
+std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, const BoxEntry& box) {
     if (locked || !editPending_) return std::nullopt;
     editPending_ = false;
     if (k < 0 || k > 1) return std::nullopt;  // only load and displacement are edited
-    const double v = ParseLeadingNumber(text);
-    const std::string shown = FormatNumber(v, GraphDecimalsFormat(CurrentGraph(), k));
-    if (shown == oldText) return shown;
+    // A box the operator did not edit keeps the point as it is.
+    if (!box.edited) return std::nullopt;
+    const std::string& format = GraphDecimalsFormat(CurrentGraph(), k);
+    const std::string oldText = FormatNumber(Field(curPoint_, k), format);
+    const auto typed = KeptLeadingNumber(box.text);
+    if (!typed) return oldText;
+    const double v = *typed;
+    const std::string shown = FormatNumber(v, format);
 
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     const std::int64_t p = static_cast<std::int64_t>(scroll_.CurPoint()) + ZeroIndexOf(selSlot_);

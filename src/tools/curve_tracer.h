@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/box_entry.h"
 #include "core/prompts.h"
 #include "core/result_record.h"
 #include "graph/graph_screen.h"
@@ -111,13 +112,12 @@ public:
     void RequestCommit() { editPending_ = true; }
     void DropCommit() { editPending_ = false; }
     bool CommitPending() const { return editPending_; }
-    // The commit of read-out box k (0 load, 1 displacement) whose text is
-    // `text` and was `oldText` when it took the focus: acts only while a
-    // commit is requested and the box is not locked. Gives the text the box
-    // is to show then (the value in the box's decimals, or `oldText` again
-    // when the data file could not be written), none when it keeps its text.
-    std::optional<std::string> CommitPointEdit(int k, bool locked, const std::string& text,
-                                               const std::string& oldText);
+    // The commit of read-out box k (0 load, 1 displacement): acts only while
+    // a commit is requested, the box is not locked and the operator edited
+    // it. Gives the text the box is to show then (the value typed in the
+    // box's decimals, or the point's own value again when the data file could
+    // not be written), none when it keeps its text.
+    std::optional<std::string> CommitPointEdit(int k, bool locked, const BoxEntry& box);
 
     // The cut buttons: begin and end marks at the current point, cancel, and
     // accept with the channels to shift to zero (load, displacement, time).

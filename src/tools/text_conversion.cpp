@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/box_edited.h"
 #include "core/numfmt.h"
 
 namespace qirel {
@@ -20,12 +19,16 @@ std::int16_t StepFromText(std::string_view text) {
 }
 
 void StoreTextOptions(const TextOptionEntries& e, TextExportOptions& o) {
-    const auto edited = [&](std::size_t box, const std::string& text) { return BoxEdited(text, e.shown[box]); };
+    // The number typed into a box the operator edited.
+    const auto typed = [&](std::size_t box, const std::string& text) -> std::optional<double> {
+        if (!e.edited[box]) return std::nullopt;
+        return KeptLeadingNumber(text);
+    };
     o.Sampling = e.byTime ? 0 : 1;
-    if (edited(0, e.interval)) o.Interval = ParseLeadingNumber(e.interval);
-    if (edited(1, e.step)) o.Step = StepFromText(e.step);
+    if (const auto v = typed(0, e.interval)) o.Interval = *v;
+    if (typed(1, e.step)) o.Step = StepFromText(e.step);
     for (std::size_t k = 0; k < o.Range.size(); ++k)
-        if (edited(k + 2, e.range[k])) o.Range[k] = ParseLeadingNumber(e.range[k]);
+        if (const auto v = typed(k + 2, e.range[k])) o.Range[k] = *v;
     for (std::size_t k = 0; k < e.columns.size(); ++k) o.Column[k] = e.columns[k] ? 1 : 0;
     if (e.rangeChannel >= 0) o.RangeChannel = static_cast<std::int16_t>(e.rangeChannel);
     o.RangeOn = e.rangeOn ? -1 : 0;

@@ -48,16 +48,17 @@ struct TextOptionEntries {
     std::array<bool, kTextColumnCount> columns{};  // chkItem(0..5)
     int rangeChannel = -1;              // the first selected optItem; -1 none
     bool rangeOn = false;               // chkLimit
-    // The texts the dialog last put in the twelve boxes for the stored
-    // options (none: the box counts as typed).
-    std::array<std::optional<std::string>, 12> shown;
+    // Whether the operator edited each of the twelve boxes since the dialog
+    // showed the stored options (entries made in code count every box as
+    // typed).
+    std::array<bool, 12> edited = {true, true, true, true, true, true, true, true, true, true, true, true};
 };
 
 // Copies the entries into the options as Apply and Save store them: the
 // number at the start of each box, the step as StepFromText, the first
 // selected range channel (the stored one when none is selected); the columns
-// 6..9 stay as they are. A box still showing its text of `entries.shown`
-// keeps the stored value, unrounded.
+// 6..9 stay as they are. A box the operator did not edit keeps the stored
+// value, unrounded; a number beyond the range of numbers is not taken.
 void StoreTextOptions(const TextOptionEntries& entries, TextExportOptions& options);
 
 // The point step a text gives: the number at its start rounded to a whole

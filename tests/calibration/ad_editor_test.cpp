@@ -59,6 +59,9 @@ TEST(AdEditor, PointsOfSegmentsThatAreOffCannotBeEdited) {
     EXPECT_TRUE(e.SegmentOn(0));
 }
 
+// What the operator typed into a box.
+BoxEntry Typed(const char* text) { return {text, true}; }
+
 TEST(AdEditor, EvenDistribution) {
     const struct {
         const char *x0, *x10, *t0, *t10;
@@ -73,10 +76,10 @@ TEST(AdEditor, EvenDistribution) {
     for (const auto& c : cases) {
         AdEditorRig rig;
         AdEditor e(rig.tables);
-        e.CommitBox(0, c.x0);
-        e.CommitBox(20, c.x10);
-        e.CommitBox(1, c.t0);
-        e.CommitBox(21, c.t10);
+        e.CommitBox(0, Typed(c.x0));
+        e.CommitBox(20, Typed(c.x10));
+        e.CommitBox(1, Typed(c.t0));
+        e.CommitBox(21, Typed(c.t10));
         const std::string before = Boxes(e);
         const bool changed = e.EvenDistribution();
         if (std::string(c.expected) == "-") {
@@ -97,27 +100,29 @@ TEST(AdEditor, EvenDistributionFromTheShownNumbers) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
     e.Capture(0, 0.004);  // shows 0.00
-    e.CommitBox(20, "3");
+    e.CommitBox(20, Typed("3"));
     e.EvenDistribution();
     EXPECT_EQ(e.PointValue(0, 0), 0.004);
     EXPECT_DOUBLE_EQ(e.PointValue(1, 0), 0.3);
     EXPECT_EQ(e.BoxText(2), "0.30");
 }
 
-TEST(AdEditor, CaptureKeepsFullPrecisionUnlessTheBoxIsChanged) {
+TEST(AdEditor, CaptureKeepsFullPrecisionUnlessTheBoxIsEdited) {
     struct Case {
         const char* left;  // the text the box is left with; nullptr: not left
+        bool edited;       // the operator typed it
         double stored;
-    } cases[] = {{nullptr, 1.23456}, {"1.23", 1.23456}, {"1.2", 1.2}};
+    } cases[] = {{nullptr, false, 1.23456}, {"1.23", false, 1.23456}, {"1.23", true, 1.23}, {"1.2", true, 1.2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left ? c.left : "not left");
+        SCOPED_TRACE(c.edited);
         AdEditorRig rig;
         AdEditor e(rig.tables);
         e.Capture(1, 1.23456);
         EXPECT_EQ(e.BoxText(2), "1.23");
         EXPECT_EQ(e.PointValue(1, 0), 1.23456);
         EXPECT_TRUE(e.AdaptEnabled());
-        if (c.left) e.CommitBox(2, c.left);
+        if (c.left) e.CommitBox(2, BoxEntry{c.left, c.edited});
         ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
         EXPECT_EQ(rig.tables[0].InputValue[1], c.stored);
         EXPECT_DOUBLE_EQ(rig.tables[0].Slope[0], 200 / rig.tables[0].InputValue[1]);
@@ -149,8 +154,8 @@ TEST(AdEditor, InputsThatDoNotRiseAreRefused) {
         e.SwitchCorrection(true);
         e.SwitchSegment(1, true);
         if (c.segment2On) e.SwitchSegment(2, true);
-        e.CommitBox(4, c.x2);
-        e.CommitBox(5, "300");
+        e.CommitBox(4, Typed(c.x2));
+        e.CommitBox(5, Typed("300"));
         EXPECT_EQ(e.Adapt(rig.Save()), c.result) << c.name;
         if (c.result == AdEditor::Adapted::Refused) {
             EXPECT_EQ(rig.tables, before) << c.name;
@@ -173,7 +178,7 @@ TEST(AdEditor, AdaptStoresTheLinesOfTheSegmentsThatAreOn) {
     e.SwitchSegment(1, true);
     e.SwitchSegment(2, true);
     const char* texts[] = {"0", "0", "10", "200", "20", "500", "40", "700"};
-    for (int b = 0; b < 8; ++b) e.CommitBox(b, texts[b]);
+    for (int b = 0; b < 8; ++b) e.CommitBox(b, Typed(texts[b]));
     ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
 
     const LinearisationTable& t = rig.tables[0];
@@ -208,11 +213,11 @@ TEST(AdEditor, AdaptStoresTheLinesOfTheSegmentsThatAreOn) {
 TEST(AdEditor, ChoosingAnotherTabDropsUnappliedEdits) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
-    e.CommitBox(3, "250");
+    e.CommitBox(3, Typed("250"));
     e.SwitchSegment(1, true);
     e.SwitchCorrection(true);
     e.LoadChannel(1);
-    e.CommitBox(2, "5");
+    e.CommitBox(2, Typed("5"));
     e.LoadChannel(0);
     EXPECT_EQ(e.BoxText(3), "200.00");
     EXPECT_FALSE(e.SegmentOn(1));
@@ -230,7 +235,7 @@ TEST(AdEditor, DisplacementTabStoresTheDisplacementTable) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
     e.LoadChannel(1);
-    e.CommitBox(3, "50");
+    e.CommitBox(3, Typed("50"));
     ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
     EXPECT_EQ(rig.tables[1].Slope[0], 5);
     EXPECT_EQ(rig.tables[0], LinearisationTable::Defaults());

@@ -16,6 +16,16 @@
 namespace qirel {
 namespace {
 
+// The operator types `text` into a speed box or a maximum-load box.
+void TypeSpeed(MachineSettingsForm& f, int box, const std::string& text) {
+    f.txtDA[static_cast<std::size_t>(box)] = text;
+    f.txtDAEdited[static_cast<std::size_t>(box)] = true;
+}
+void TypeMaxLoad(MachineSettingsForm& f, int box, const std::string& text) {
+    f.txtBuff[static_cast<std::size_t>(box)] = text;
+    f.txtBuffEdited[static_cast<std::size_t>(box)] = true;
+}
+
 // The records of one test, and a host that writes them into a folder and
 // logs what it was asked to do.
 struct MachineSettingsRig : MachineSettingsHost {
@@ -101,10 +111,10 @@ TEST(MachineSettingsForm, BoxesKeepTheirTextWhenLeft) {
 TEST(MachineSettingsAdapt, SpeedOutputLineFromTheTwoPoints) {
     MachineSettingsRig rig;
     MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
-    f.txtDA[kZeroOutputBox] = "1000";
-    f.txtDA[kZeroValueBox] = "25.0";
-    f.txtDA[kSpanOutputBox] = "5000";
-    f.txtDA[kSpanValueBox] = "525.0";
+    TypeSpeed(f, kZeroOutputBox, "1000");
+    TypeSpeed(f, kZeroValueBox, "25.0");
+    TypeSpeed(f, kSpanOutputBox, "5000");
+    TypeSpeed(f, kSpanValueBox, "525.0");
     const MachineAdaptOutcome o = AdaptMachineSettings(f, false, rig.Records(), rig);
     EXPECT_EQ(o.points, SpeedPoints::Valid);
     EXPECT_TRUE(o.calibrationWritten);
@@ -148,7 +158,8 @@ TEST(MachineSettingsAdapt, PairsThatFixNoLineStoreNothing) {
 
         MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
         f.txtDA = {c.o0, c.v0, c.o1, c.v1, "99.0", "9.0", "0.20", "7"};
-        f.txtBuff[1] = "100.00";
+        f.txtDAEdited.fill(true);
+        TypeMaxLoad(f, 1, "100.00");
         f.loadRange = 2;
         f.crosshead[0] = 1;
         f.loadUnit = 1;
@@ -183,7 +194,7 @@ TEST(MachineSettingsAdapt, BoxesLeftAsShownKeepTheirValues) {
     MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
     ASSERT_EQ(f.txtDA[kZeroValueBox], "0.0");
     f.commType = 1;  // the change that enabled Adapt
-    f.txtDA[5] = "3";
+    TypeSpeed(f, 5, "3");
     const MachineAdaptOutcome o = AdaptMachineSettings(f, false, rig.Records(), rig);
     EXPECT_EQ(o.points, SpeedPoints::Valid) << "the line of the stored points";
     EXPECT_EQ(cal, before);
@@ -191,6 +202,15 @@ TEST(MachineSettingsAdapt, BoxesLeftAsShownKeepTheirValues) {
     EXPECT_EQ(rig.setup.ReturnMaxSpeed, 12.345);
     EXPECT_EQ(rig.setup.ReturnMinSpeed, 3) << "the changed box as typed";
     EXPECT_EQ(rig.setup.CommType, 1);
+
+    // The texts the boxes show, typed: the values they show; a number too
+    // large to keep leaves the stored one.
+    f = ReadMachineSettingsForm(rig.Records());
+    TypeMaxLoad(f, 1, f.txtBuff[1]);
+    TypeSpeed(f, 4, "1e400");
+    AdaptMachineSettings(f, false, rig.Records(), rig);
+    EXPECT_EQ(rig.ranges.MaxLoad[1], 500.0);
+    EXPECT_EQ(rig.setup.ReturnMaxSpeed, 12.345);
 }
 
 TEST(MachineSettingsAdapt, LoadRangeOnlyWhenItsOptionWasClicked) {
@@ -199,6 +219,7 @@ TEST(MachineSettingsAdapt, LoadRangeOnlyWhenItsOptionWasClicked) {
         MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
         f.loadRange = 3;
         f.txtBuff = {"", "200.00", "", ""};
+        f.txtBuffEdited.fill(true);
         AdaptMachineSettings(f, clicked, rig.Records(), rig);
         EXPECT_EQ(rig.ranges.LoadRange, clicked ? 3 : 0);
         const std::vector<std::string> expected =
@@ -217,7 +238,7 @@ TEST(MachineSettingsAdapt, SignsDelayUnitsAndCommunication) {
     MachineSettingsForm f = ReadMachineSettingsForm(rig.Records());
     f.crosshead[0] = 1;
     f.dispSign[6] = 1;
-    f.txtDA[kDispDelayBox] = "35";  // a text no box kept: held to 1..20 as well
+    TypeSpeed(f, kDispDelayBox, "35");  // a text no box kept: held to 1..20 as well
     f.loadUnit = 4;
     AdaptMachineSettings(f, false, rig.Records(), rig);
     const MachineSetupRecord d = MachineSetupRecord::Defaults();

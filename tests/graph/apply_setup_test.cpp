@@ -25,6 +25,12 @@ using namespace qirel;
 
 namespace {
 
+// The operator types `text` into range box `box` of the dialog.
+void TypeRange(GraphSetupForm& f, int box, const std::string& text) {
+    f.range[static_cast<std::size_t>(box)] = text;
+    f.rangeEdited[static_cast<std::size_t>(box)] = true;
+}
+
 constexpr double kKgfToN = 9.806614;
 
 class ApplySetup : public ::testing::Test {
@@ -298,8 +304,8 @@ TEST_F(ApplySetup, RangesAreOrderedInTheNewUnits) {
         SCOPED_TRACE(std::string(c.min) + " / " + c.max);
         SetUp();
         GraphSetupForm f = Form();
-        f.range[0] = c.min;
-        f.range[1] = c.max;
+        TypeRange(f, 0, c.min);
+        TypeRange(f, 1, c.max);
         if (c.toN) f.loadUnit = ForceUnit::N;
         const GraphApplyResult r = ApplyGraphSetup(f, Records());
         EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[0], c.storedMin);
@@ -329,7 +335,7 @@ TEST_F(ApplySetup, RangesNotTypedConvertUnroundedThroughUnitRoundTrips) {
     EXPECT_EQ(s.Graph[0].AxisRange[1], 409600.0175);
 
     GraphSetupForm f = Form();
-    f.range[0] = "5";
+    TypeRange(f, 0, "5");
     ApplyGraphSetup(f, Records());
     EXPECT_EQ(s.Graph[0].AxisRange[0], 5);
     EXPECT_EQ(s.Graph[0].AxisRange[1], 409600.0175);
@@ -349,9 +355,9 @@ TEST_F(ApplySetup, ARangeWhoseWidthIsBeyondNumbersKeepsTheStoredPair) {
         const auto before = s.Graph[0].AxisRange;
         GraphSetupForm f = Form();
         if (c.toN) f.loadUnit = ForceUnit::N;
-        f.range[0] = c.min;
-        f.range[1] = c.max;
-        f.range[3] = "50";  // another row is taken
+        TypeRange(f, 0, c.min);
+        TypeRange(f, 1, c.max);
+        TypeRange(f, 3, "50");  // another row is taken
         const GraphApplyResult r = ApplyGraphSetup(f, Records());
         const double scale = c.toN ? kKgfToN : 1;
         EXPECT_DOUBLE_EQ(s.Graph[0].AxisRange[0], before[0] * scale);
@@ -379,8 +385,8 @@ TEST_F(ApplySetup, TheFormGoesIntoTheEditedKindAndTheViewSettings) {
     f.insertLinesY = -1;     // the list shows no entry: the stored count stays
     f.insertLineStyle = -1;  // no option on: the stored style stays
     f.decimals = {"3", "0", "2", "1", "4", "2"};
-    f.range[8] = "0";
-    f.range[9] = "120";
+    TypeRange(f, 8, "0");
+    TypeRange(f, 9, "120");
     f.autoScale = {true, false};
     f.breakPointView = true;
     ApplyGraphSetup(f, Records());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
@@ -27,7 +28,13 @@ public:
     void HideEditor() override { shown = false; }
     bool EditorShown() const override { return shown; }
     std::string FieldText(int f) const override { return text[f]; }
-    void SetFieldText(int f, const std::string& t) override { text[f] = t; }
+    void SetFieldText(int f, const std::string& t) override {
+        text[f] = t;
+        edited[f] = false;
+    }
+    bool FieldEdited(int f) const override { return edited[f]; }
+    void ReformatField(int f, const std::string& t) override { text[f] = t; }
+    void TellTooLarge(const std::string& typed) override { told.push_back(typed); }
     void SelectField(int f) override { selected = f; }
     void FocusField(int f) override {
         if (focus >= 0) editor_->FieldLeft(focus);
@@ -39,6 +46,7 @@ public:
     void Type(int f, const std::string& t) {
         FocusField(f);
         text[f] = t;
+        edited[f] = true;
     }
 
     bool shown = false;
@@ -46,6 +54,8 @@ public:
     std::uint32_t color = 0;
     double left = 0, top = 0;
     std::string text[2] = {"0.0", "0.0"};
+    bool edited[2] = {false, false};
+    std::vector<std::string> told;  // the numbers refused as too large
     int selected = -1;
     int focus = -1;
 
@@ -135,6 +145,27 @@ TEST_F(RangeEditor, AFieldNotTypedKeepsItsStoredValue) {
     EXPECT_FALSE(frame.shown);
     EXPECT_EQ(Min(0), 5);
     EXPECT_EQ(Max(0), 409600.0175) << "not its rounded text";
+}
+
+TEST_F(RangeEditor, TheTextAFieldShowsTypedIsStored) {
+    CurrentGraph().AxisRange[1] = 409600.0175;
+    OpenOnLoad();
+    frame.Type(0, "409600.0");
+    editor.EnterPressed(0);
+    EXPECT_FALSE(frame.shown);
+    EXPECT_EQ(Max(0), 409600.0);
+}
+
+TEST_F(RangeEditor, ANumberTooLargeToKeepIsRefusedAndTold) {
+    OpenOnLoad();
+    frame.Type(0, "1e400");
+    frame.FocusField(1);
+    EXPECT_EQ(frame.text[0], "250.0");
+    EXPECT_EQ(frame.told, std::vector<std::string>{"1e400"});
+    frame.Type(1, "5");
+    editor.EnterPressed(1);
+    EXPECT_EQ(Max(0), 250) << "not 0";
+    EXPECT_EQ(Min(0), 5);
 }
 
 TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {

@@ -18,6 +18,7 @@ public:
     void ShowNotConnected() override {}
     double Stopwatch() override { return 0; }
     void History(std::string_view) override {}
+    void CommitTypedEdits() override {}
     int SampleCount() const override { return 0; }
     void PressClear(bool) override {}
     void ShowTestRunning(bool) override {}

@@ -211,23 +211,25 @@ TEST_F(ManualMotionTest, SpeedOptionsAndCustomBoxes) {
     const Box boxes[] = {
         {1, "7.25", 7.25, "7.3", true},     {0, "abc", 0, "0.0", true},      {0, " 1 2.5mm", 12.5, "12.5", true},
         {0, "1e3", 1000, "1000.0", true},   {1, "-0", 0, "0.0", true},       {1, "-3", 5, "5.0", false},
-        {0, " - 50", 100, "100.0", false},  {0, "-0.01", 100, "100.0", false},
+        {0, " - 50", 100, "100.0", false},  {0, "-0.01", 100, "100.0", false}, {0, "1e400", 100, "100.0", false},
     };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.text);
         setup.JogSpeed = {100, 5};
         host = {};
-        const std::string old = FormatNumber(setup.JogSpeed[static_cast<std::size_t>(b.index)], "#0.0");
-        EXPECT_EQ(m.CustomSpeedLeave(b.index, b.text, old), b.shown);
+        EXPECT_EQ(m.CustomSpeedLeave(b.index, BoxEntry{b.text, true}), b.shown);
         EXPECT_EQ(setup.JogSpeed[static_cast<std::size_t>(b.index)], b.stored);
         EXPECT_EQ(host.log, b.written ? std::vector<std::string>{"save calibration"} : std::vector<std::string>{});
     }
     // Left as the program showed it: the speed keeps its precision.
     host = {};
     setup.JogSpeed[1] = 7.25;
-    EXPECT_EQ(m.CustomSpeedLeave(1, "7.3", "7.3"), "7.3");
+    EXPECT_EQ(m.CustomSpeedLeave(1, BoxEntry{"7.3", false}), "7.3");
     EXPECT_EQ(setup.JogSpeed[1], 7.25);
     EXPECT_EQ(host.log, std::vector<std::string>{"save calibration"});
+    // The text it shows, typed: the speed becomes what was typed.
+    EXPECT_EQ(m.CustomSpeedLeave(1, BoxEntry{"7.3", true}), "7.3");
+    EXPECT_EQ(setup.JogSpeed[1], 7.3);
 }
 
 // A negative custom speed that a file from before holds does not turn a jog

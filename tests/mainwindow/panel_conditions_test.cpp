@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/numfmt.h"
 #include "core/units.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_steps.h"
@@ -16,6 +17,10 @@ using namespace qirel;
 namespace {
 
 std::string Framed(const std::string& body) { return "\x02" + body + "\x03"; }
+
+// A box the operator typed into, and one he left as the program showed it.
+BoxEntry Typed(const std::string& text) { return {text, true}; }
+BoxEntry Left(const std::string& text) { return {text, false}; }
 
 struct LoggingResults : ResultAnalysis {
     std::vector<std::string>& log;
@@ -49,13 +54,12 @@ TEST(PanelFilterWindow, RoundedToEvenThenWithinOneToHundred) {
 
 TEST_F(PanelFilters, EveryCommitAndSwitchWritesTheCalibration) {
     const std::string unchanged = FilterBoxText(0);
-    shownText = unchanged;
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, unchanged, shownText, folder()), unchanged); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(0, Left(unchanged), folder()), unchanged); }),
               Files{kCalibrationFileName});
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, "7.5", FilterBoxText(4), folder()), "8"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitFilterBox(4, Typed("7.5"), folder()), "8"); }),
               Files{kCalibrationFileName});
     EXPECT_EQ(tMachineSetup().SmoothLen[1], 8);
-    CommitFilterBox(3, "12", FilterBoxText(3), folder());
+    CommitFilterBox(3, Typed("12"), folder());
     EXPECT_EQ(tMachineSetup().SmoothLen[0], 12);
     EXPECT_EQ(Writes([&] { SetFilterSwitch(1, true, folder()); }), Files{kCalibrationFileName});
     EXPECT_EQ(tMachineSetup().FilterOn[1], -1);
@@ -67,18 +71,24 @@ TEST_F(PanelFilters, EveryCommitAndSwitchWritesTheCalibration) {
 
 using PanelTestCond = PanelRecords;
 
-TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheTextChanged) {
+TEST_F(PanelTestCond, FormatsPerBoxAndFilesOnlyWhenTheValueChanged) {
     CurrentGraph().Decimals[kQtyLoad] = 1;
     CurrentGraph().Decimals[kQtyDisp] = 2;
-    shownText = "0.00";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, "12.5", shownText, false, queue, folder()).shown, "12.50"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitTestCondBox(2, Typed("12.5"), false, queue, folder()).shown, "12.50"); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
-    EXPECT_EQ(CommitTestCondBox(4, "12.5", shownText, false, queue, folder()).shown, "12.5");
-    EXPECT_EQ(CommitTestCondBox(3, "3", shownText, false, queue, folder()).shown, "3.0");
-    EXPECT_EQ(CommitTestCondBox(0, "-4", shownText, false, queue, folder()).shown, "-4.0") << "no range on the targets";
-    shownText = "12.50";
-    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, "12.5", shownText, false, queue, folder()); }), Files{});
+    EXPECT_EQ(CommitTestCondBox(4, Typed("12.5"), false, queue, folder()).shown, "12.5");
+    EXPECT_EQ(CommitTestCondBox(3, Typed("3"), false, queue, folder()).shown, "3.0");
+    EXPECT_EQ(CommitTestCondBox(0, Typed("-4"), false, queue, folder()).shown, "-4.0") << "no range on the targets";
+    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, Typed("12.5"), false, queue, folder()); }), Files{});
+    // The text the box shows, typed over a value it rounds: the value typed.
+    tSettings().TestCond.DispTarget = 12.504;
+    EXPECT_EQ(Writes([&] { CommitTestCondBox(2, Typed("12.50"), false, queue, folder()); }),
+              (Files{kSettingsFileName, kCalibrationFileName}));
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
+    // A number too large to keep is refused: the stored value is shown again.
+    EXPECT_EQ(CommitTestCondBox(2, Typed("1e400"), false, queue, folder()).shown, "12.50");
+    EXPECT_EQ(tSettings().TestCond.DispTarget, 12.5);
 }
 
 TEST_F(PanelTestCond, SwitchesWriteTheSettingsAndMaintainLoadStoresOne) {
@@ -105,14 +115,12 @@ TEST(PanelSpeedCommands, DirectionFromLevelAndCrossheadThenFiveDigits) {
 TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
     ASSERT_EQ(tMachineSetup().TestSpeed, 10);
     // Not running: stored, nothing sent.
-    shownText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "10", shownText, false, queue, folder()).shown, "10.00");
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, Typed("10"), false, queue, folder()).shown, "10.00");
     EXPECT_TRUE(Queued().empty());
 
     // Running, tension (crosshead up): 20 mm/min is 200 counts of the default calibration.
-    shownText = "10.00";
     TestCondCommit c;
-    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, "20", shownText, true, queue, folder()); }),
+    EXPECT_EQ(Writes([&] { c = CommitTestCondBox(kTestSpeedBox, Typed("20"), true, queue, folder()); }),
               (Files{kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(c.shown, "20.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 20);
@@ -120,26 +128,22 @@ TEST_F(PanelTestCond, SpeedDuringATestIsSentOnceStoredAndBothFilesWritten) {
 
     // Compression runs down; a 0 stops the crosshead.
     tSettings().TestKind = 1;
-    shownText = "20.00";
-    CommitTestCondBox(kTestSpeedBox, "10", shownText, true, queue, folder());
+    CommitTestCondBox(kTestSpeedBox, Typed("10"), true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SL"), Framed("SC00100")}));
-    shownText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", shownText, true, queue, folder());
+    CommitTestCondBox(kTestSpeedBox, Typed("0"), true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
 
     // The 0 is the stop also where the calibration reads the count 0 as
     // 0.5 mm/min.
     tRangeOutput().SpeedOut[0].Offset = 0.5;
     tMachineSetup().TestSpeed = 10;
-    shownText = "10.00";
-    CommitTestCondBox(kTestSpeedBox, "0", shownText, true, queue, folder());
+    CommitTestCondBox(kTestSpeedBox, Typed("0"), true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("ST"), Framed("SC00000")}));
     tRangeOutput().SpeedOut[0] = SpeedOutputCal::Defaults(0);
 
     // Not moving at the test speed (holding at a target, stopping, a step
     // programme, jogged): kept for the next move, nothing sent.
-    shownText = "0.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "25", shownText, false, queue, folder()).shown, "25.00");
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, Typed("25"), false, queue, folder()).shown, "25.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 25);
     EXPECT_TRUE(Queued().empty());
 }
@@ -155,9 +159,8 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
     };
     for (const Case& c : cases) {
         tMachineSetup().TestSpeed = 10;
-        shownText = "10.00";
         TestCondCommit r;
-        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, c.typed, shownText, c.running, queue, folder()); }), Files{})
+        EXPECT_EQ(Writes([&] { r = CommitTestCondBox(kTestSpeedBox, Typed(c.typed), c.running, queue, folder()); }), Files{})
             << c.typed;
         EXPECT_EQ(r.shown, "10.00") << c.typed;
         EXPECT_EQ(tMachineSetup().TestSpeed, 10) << c.typed;
@@ -168,15 +171,13 @@ TEST_F(PanelTestCond, RefusedSpeedsPutTheOldTextBackAndSendNothing) {
 TEST_F(PanelTestCond, SpeedGoesToTheCalibrationInMillimetresPerMinute) {
     tSettings().Units.Length = LengthUnit::cm;
     tMachineSetup().TestSpeed = 5;
-    shownText = "5.00";
-    CommitTestCondBox(kTestSpeedBox, "10", shownText, true, queue, folder());
+    CommitTestCondBox(kTestSpeedBox, Typed("10"), true, queue, folder());
     EXPECT_EQ(Queued(), (std::vector<std::string>{Framed("SH"), Framed("SC01000")}));
     EXPECT_EQ(SpeedOutputOfDisplaySpeed(1), 100);  // 1 cm/min = 10 mm/min
 
     // A calibration that gives no count keeps the old speed and sends nothing.
     tRangeOutput().SpeedOut[0].Coefficient = 0;
-    shownText = "10.00";
-    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, "12", shownText, true, queue, folder()).shown, "10.00");
+    EXPECT_EQ(CommitTestCondBox(kTestSpeedBox, Typed("12"), true, queue, folder()).shown, "10.00");
     EXPECT_EQ(tMachineSetup().TestSpeed, 10);
     EXPECT_TRUE(Queued().empty());
 
@@ -198,26 +199,23 @@ TEST_F(PanelAnalysis, ChangedPointsRecomputeAndWriteThreeFiles) {
     std::vector<std::string> log;
     LoggingResults results(log);
     LoggingCurves curves(log);
-    shownText = AnalysisBoxText(0);
-    ASSERT_EQ(shownText, "100.0");
-    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, "100", shownText, folder(), results, curves); }), Files{});
-    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(AnalysisBoxText(0), "100.0");
+    EXPECT_EQ(Writes([&] { CommitAnalysisBox(0, Typed("100"), folder(), results, curves); }), Files{});
+    EXPECT_TRUE(log.empty()) << "the value it had";
 
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, "150", shownText, folder(), results, curves), "150.0"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(0, Typed("150"), folder(), results, curves), "150.0"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tSettings().ElongPoint[0], 150);
     EXPECT_EQ(log, (std::vector<std::string>{"BuildResultGrid", "RecalcAllResults", "DrawAllCurves(0)"}));
 
     // The X range keeps two decimals whatever the kind; a start above the end is kept.
     CurrentGraph().Decimals[kQtyDisp] = 4;
-    shownText = "0.00";
-    EXPECT_EQ(CommitAnalysisBox(3, "7.5", shownText, folder(), results, curves), "7.50");
+    EXPECT_EQ(CommitAnalysisBox(3, Typed("7.5"), folder(), results, curves), "7.50");
     EXPECT_EQ(tSettings().Section.From, 7.5);
 
     // The after-break values change no result by themselves.
     log.clear();
-    shownText = "0.0000";
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, "8", shownText, folder(), results, curves), "8.0000"); }),
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitAnalysisBox(5, Typed("8"), folder(), results, curves), "8.0000"); }),
               (Files{kDataInfoFileName, kSettingsFileName, kCalibrationFileName}));
     EXPECT_EQ(tDataInfo().DiameterAfter, 8);
     EXPECT_TRUE(log.empty());
@@ -250,37 +248,46 @@ TEST_F(PanelUnchanged, BoxesLeftAsShownKeepTheirValues) {
         const char* what;
         double& field;
         std::function<std::string()> shown;
-        std::function<std::string(const std::string& text)> commit;
+        std::function<std::string(const BoxEntry& box)> commit;
     } cases[] = {
         {"test speed", tMachineSetup().TestSpeed, [] { return TestCondBoxText(kTestSpeedBox); },
-         [&](const std::string& t) { return CommitTestCondBox(kTestSpeedBox, t, t, true, queue, folder()).shown; }},
+         [&](const BoxEntry& b) { return CommitTestCondBox(kTestSpeedBox, b, true, queue, folder()).shown; }},
         {"target load", tSettings().TestCond.LoadTarget, [] { return TestCondBoxText(4); },
-         [&](const std::string& t) { return CommitTestCondBox(4, t, t, false, queue, folder()).shown; }},
+         [&](const BoxEntry& b) { return CommitTestCondBox(4, b, false, queue, folder()).shown; }},
         {"elongation point", tSettings().ElongPoint[1], [] { return AnalysisBoxText(1); },
-         [&](const std::string& t) { return CommitAnalysisBox(1, t, t, folder(), results, curves); }},
+         [&](const BoxEntry& b) { return CommitAnalysisBox(1, b, folder(), results, curves); }},
         {"diameter after the break", tDataInfo().DiameterAfter, [] { return AnalysisBoxText(5); },
-         [&](const std::string& t) { return CommitAnalysisBox(5, t, t, folder(), results, curves); }},
+         [&](const BoxEntry& b) { return CommitAnalysisBox(5, b, folder(), results, curves); }},
         {"step speed", tTestControl().StepSpeed[2], [] { return StepBoxText(8); },
-         [&](const std::string& t) { return CommitStepBox(8, t, t, folder()); }},
+         [&](const BoxEntry& b) { return CommitStepBox(8, b, folder()); }},
         {"step load target", tTestControl().StepLoadTarget[2], [] { return StepBoxText(10); },
-         [&](const std::string& t) { return CommitStepBox(10, t, t, folder()); }},
+         [&](const BoxEntry& b) { return CommitStepBox(10, b, folder()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.field = 12.3456789;
         const std::string text = c.shown();
         ASSERT_NE(text, "12.3456789");
-        EXPECT_EQ(c.commit(text), text);
+        EXPECT_EQ(c.commit(Left(text)), text);
         EXPECT_EQ(c.field, 12.3456789);
     }
     EXPECT_TRUE(Queued().empty()) << "the unchanged speed of a running test is not sent again";
 
+    // The same texts typed: each value becomes what its box shows.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.field = 12.3456789;
+        const std::string text = c.shown();
+        EXPECT_EQ(c.commit(Typed(text)), text);
+        EXPECT_EQ(c.field, ParseLeadingNumber(text));
+    }
+
     // Whole numbers a foreign file gave beyond their boxes' ranges stay too.
     tMachineSetup().FilterLen[0] = 150;
-    EXPECT_EQ(CommitFilterBox(0, "150", "150", folder()), "150");
+    EXPECT_EQ(CommitFilterBox(0, Left("150"), folder()), "150");
     EXPECT_EQ(tMachineSetup().FilterLen[0], 150);
     tTestControl().Passes = 12;
-    EXPECT_EQ(CommitPassCount("12", "12", folder()), "12");
+    EXPECT_EQ(CommitPassCount(Left("12"), folder()), "12");
     EXPECT_EQ(tTestControl().Passes, 12);
 }
 
@@ -297,11 +304,10 @@ TEST(PanelPassCount, RoundedToEvenThenWithinOneToTen) {
 }
 
 TEST_F(PanelSteps, EveryEditWritesTheCalibration) {
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount("3.5", "1", folder()), "4"); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitPassCount(Typed("3.5"), folder()), "4"); }), Files{kCalibrationFileName});
     EXPECT_EQ(tTestControl().Passes, 4);
-    shownText = StepBoxText(6);
-    EXPECT_EQ(Writes([&] { CommitStepBox(6, shownText, shownText, folder()); }), Files{kCalibrationFileName});
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, "-12.5", shownText, folder()), "-12.5"); }),
+    EXPECT_EQ(Writes([&] { CommitStepBox(6, Left(StepBoxText(6)), folder()); }), Files{kCalibrationFileName});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(CommitStepBox(6, Typed("-12.5"), folder()), "-12.5"); }),
               Files{kCalibrationFileName});
     EXPECT_EQ(tTestControl().StepLoadTarget[1], -12.5) << "no range: stored as typed";
     EXPECT_EQ(Writes([&] { SetStepOn(9, true, folder()); }), Files{kCalibrationFileName});

@@ -36,9 +36,6 @@ protected:
 
     const std::filesystem::path& folder() const { return dir.path(); }
 
-    // The text the program last put in the committed box.
-    std::string shownText;
-
     // The record files that `work` writes: "Datainfo.cfg", "SetCh.cfg",
     // "Calibrat.cfg" (removed first, so that only a new write brings one back).
     template <typename F>

@@ -12,6 +12,16 @@
 
 using namespace qirel;
 
+namespace {
+
+// A box the operator typed into, one he left as the program showed it, and a
+// size row he typed all of.
+BoxEntry Typed(const std::string& text) { return {text, true}; }
+BoxEntry Left(const std::string& text) { return {text, false}; }
+constexpr std::array<bool, kSizeColumns> kAllTyped = {true, true, true, true, true, true};
+
+}  // namespace
+
 // ---- Numbers ------------------------------------------------------------------
 
 TEST(PanelNumbers, FormatsByDecimalsAndGeneralFormWithout) {
@@ -103,45 +113,42 @@ using PanelInfo = PanelRecords;
 
 TEST_F(PanelInfo, ValuesAndRemarkKeepOneByteLessThanTheirFields) {
     const std::string latin49(49, 'a');
-    EXPECT_EQ(CommitInfoBox(1, latin49, shownText, folder()), latin49);
-    EXPECT_EQ(CommitInfoBox(1, latin49 + "b", shownText, folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, Typed(latin49), folder()), latin49);
+    EXPECT_EQ(CommitInfoBox(1, Typed(latin49 + "b"), folder()), latin49);
 
     std::string hangul30;
     for (int i = 0; i < 30; ++i) hangul30 += "가";
     std::string hangul24;
     for (int i = 0; i < 24; ++i) hangul24 += "가";
-    EXPECT_EQ(CommitInfoBox(2, hangul30, shownText, folder()), hangul24);
+    EXPECT_EQ(CommitInfoBox(2, Typed(hangul30), folder()), hangul24);
     EXPECT_EQ(GetByteLength(tDataInfo().Value[2].clean()), 48);
 
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(500, 'r'), shownText, folder()), std::string(499, 'r'));
-    EXPECT_EQ(CommitInfoBox(3, "   ", shownText, folder()), "");
-    EXPECT_EQ(CommitInfoBox(3, "  x y  ", shownText, folder()), "x y");
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, Typed(std::string(500, 'r')), folder()), std::string(499, 'r'));
+    EXPECT_EQ(CommitInfoBox(3, Typed("   "), folder()), "");
+    EXPECT_EQ(CommitInfoBox(3, Typed("  x y  "), folder()), "x y");
 }
 
 TEST_F(PanelInfo, RemarkKeepsLineBreaksAsCrLfAndNeverHalfOfOne) {
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, " line 1\nline 2\n", shownText, folder()), "line 1\nline 2\n");
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, Typed(" line 1\nline 2\n"), folder()), "line 1\nline 2\n");
     EXPECT_EQ(tDataInfo().Remark.clean(), "line 1\r\nline 2\r\n");
     // 498 letters and a line break: the cut falls between CR and LF.
-    EXPECT_EQ(CommitInfoBox(kRemarkBox, std::string(498, 'r') + "\nz", shownText, folder()), std::string(498, 'r'));
-    EXPECT_EQ(RemarkInputLength("ab\n가"), 5);
+    EXPECT_EQ(CommitInfoBox(kRemarkBox, Typed(std::string(498, 'r') + "\nz"), folder()), std::string(498, 'r'));
 }
 
 TEST_F(PanelInfo, ChangeFlagsAndTheFileDependOnTheLoadedSet) {
     // Nothing loaded: every leave writes "Datainfo.cfg", changed or not.
-    shownText = InfoBoxText(4);
-    EXPECT_EQ(Writes([&] { CommitInfoBox(4, shownText, shownText, folder()); }), Files{kDataInfoFileName});
-    EXPECT_EQ(Writes([&] { CommitInfoBox(4, "new", shownText, folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, Left(InfoBoxText(4)), folder()); }), Files{kDataInfoFileName});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(4, Typed("new"), folder()); }), Files{kDataInfoFileName});
 
     // A sample loaded: the flag of the field, and no file.
     aInfoChanged().fill(false);
     LoadOneSample();
-    shownText = "Lot A";
-    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "  Lot A ", shownText, folder()); }), Files{});
+    tDataInfo().Value[5].assign("Lot A");
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, Typed("  Lot A "), folder()); }), Files{});
     EXPECT_FALSE(aInfoChanged()[kInfoValueFirst + 5]) << "blanks at the ends are no change";
-    EXPECT_EQ(Writes([&] { CommitInfoBox(5, "lot A", shownText, folder()); }), Files{});
+    EXPECT_EQ(Writes([&] { CommitInfoBox(5, Typed("lot A"), folder()); }), Files{});
     EXPECT_TRUE(aInfoChanged()[kInfoValueFirst + 5]) << "case counts";
-    shownText = "";
-    CommitInfoBox(kRemarkBox, "remark", shownText, folder());
+    CommitInfoBox(kRemarkBox, Typed("remark"), folder());
     EXPECT_TRUE(aInfoChanged()[kInfoRemark]);
     EXPECT_TRUE(IsInfoChanged());
 }
@@ -196,8 +203,9 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheSizesAsStore
     tDataInfo().Shape = kShapeRectangle;
     tDataInfo().Thickness = 2.004;  // shown as 2.00
     const SizeTexts shown = {"0.00", "2.00", "0.00", "0.00", "0", "50.00"};
-    SizeBoxes boxes{shown, shown};
+    SizeBoxes boxes{shown, {}};
     boxes.text[kSizeWidth] = "10.004";
+    boxes.edited[kSizeWidth] = true;
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeWidth, boxes, folder()); }), Files{kDataInfoFileName});
     EXPECT_EQ(c.shown, "10.00");
@@ -215,7 +223,7 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheSizesAsStore
     tDataInfo().GaugeLength = 50.004;
     const double area = tDataInfo().Area;
     for (const int box : {kSizeGauge, kSizeArea}) {
-        EXPECT_EQ(Writes([&] { c = CommitSizeBox(box, SizeBoxes{shown, shown}, folder()); }), Files{kDataInfoFileName});
+        EXPECT_EQ(Writes([&] { c = CommitSizeBox(box, SizeBoxes{shown, {}}, folder()); }), Files{kDataInfoFileName});
         EXPECT_EQ(c.shown, shown[static_cast<std::size_t>(box)]);
         EXPECT_EQ(c.areaShown, std::nullopt);
     }
@@ -226,7 +234,7 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheSizesAsStore
     // Diameter and wall of a shape other than the rod use the tube rule.
     tDataInfo().Shape = kShapeTube;
     tSettings().Units.Area = 0;
-    CommitSizeBox(kSizeWall, SizeBoxes{{"0", "0", "10", "0", "0", "0"}, {}}, folder());
+    CommitSizeBox(kSizeWall, SizeBoxes{{"0", "0", "10", "0", "0", "0"}, kAllTyped}, folder());
     EXPECT_DOUBLE_EQ(tDataInfo().Area, 3.14159265358979 * 25);
 }
 
@@ -236,11 +244,13 @@ TEST_F(PanelGeometry, SizesWhoseAreaOverflowsAreRefused) {
     tDataInfo().Thickness = 3;
     tDataInfo().Area = 3e306;
     const SizeTexts shown = {"1E+308", "3.00", "0.00", "0.00", "3E+306", "0.00"};
-    SizeBoxes boxes{shown, shown};
+    SizeBoxes boxes{shown, {}};
     boxes.text[kSizeThickness] = "1e308";
+    boxes.edited[kSizeThickness] = true;
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitSizeBox(kSizeThickness, boxes, folder()); }), Files{});
     EXPECT_EQ(c.shown, "3.00") << "the box gets its text back";
+    EXPECT_TRUE(c.refused);
     EXPECT_EQ(c.areaShown, std::nullopt);
     EXPECT_EQ(tDataInfo().Thickness, 3);
     EXPECT_EQ(tDataInfo().Area, 3e306);
@@ -253,8 +263,9 @@ TEST_F(PanelGeometry, SizesWhoseAreaOverflowsAreRefused) {
     tSettings().LotGeometry.Row[0].Width = 1e30f;
     const SizeTexts lotShown = {"1E+30", "0.00", "0.00", "0.00", "0", "0.00"};
     for (const char* typed : {"1e39", "1e20"}) {  // a thickness beyond a single; an area beyond one
-        SizeBoxes row{lotShown, lotShown};
+        SizeBoxes row{lotShown, {}};
         row.text[kSizeThickness] = typed;
+        row.edited[kSizeThickness] = true;
         EXPECT_EQ(Writes([&] { c = CommitLotBox(kSizeThickness, row, folder()); }), Files{}) << typed;
         EXPECT_EQ(c.shown, "0.00") << typed;
         EXPECT_EQ(tSettings().LotGeometry.Row[0].Thickness, 0) << typed;
@@ -264,7 +275,7 @@ TEST_F(PanelGeometry, SizesWhoseAreaOverflowsAreRefused) {
 
 TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
     tDataInfo().Area = 7;
-    const SizeBoxes boxes{{"10", "2", "0", "0", "7", "0"}, {}};
+    const SizeBoxes boxes{{"10", "2", "0", "0", "7", "0"}, kAllTyped};
     EXPECT_EQ(Writes([&] { EXPECT_EQ(SelectSampleShape(kShapeRectangle, boxes), "0"); }), Files{});
     EXPECT_EQ(tDataInfo().Area, 7);
     EXPECT_EQ(SelectSampleShape(kShapeOther, boxes), std::nullopt);
@@ -286,7 +297,10 @@ TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     tSettings().Units.Length = 0;
     tSettings().Units.Area = 1;
     std::array<SizeBoxes, kLotRows> rows;
-    for (auto& r : rows) r.text = {"0", "0", "0", "0", "3", "0"};
+    for (auto& r : rows) {
+        r.text = {"0", "0", "0", "0", "3", "0"};
+        r.edited = kAllTyped;
+    }
     rows[0].text = {"10.00", "2.00", "0", "0", "9", "0"};
     rows[7].text = {"0", "0", "10", "1", "9", "0"};  // a hidden row is computed too
     std::array<std::optional<std::string>, kLotRows> shown;
@@ -303,11 +317,12 @@ TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     EXPECT_EQ(shown[3], std::nullopt);
     EXPECT_EQ(tSettings().LotGeometry.Row[3].Area, 4.5f);
 
-    // A row whose boxes still show the program's texts gives the area of its
+    // A row whose boxes the operator did not edit gives the area of its
     // stored sizes, not of their rounded texts (10.13 × 2.00).
     tSettings().LotGeometry.Row[2].Width = 10.125f;
     tSettings().LotGeometry.Row[2].Thickness = 2;
-    rows[2].text = rows[2].shown = {"10.13", "2.00", "0.00", "0.00", "0", "0.00"};
+    rows[2].text = {"10.13", "2.00", "0.00", "0.00", "0", "0.00"};
+    rows[2].edited = {};
     shown = SelectLotShape(kShapeRectangle, rows);
     EXPECT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(10.125 * 2 / 100));
     EXPECT_EQ(shown[2], "0.20");
@@ -317,7 +332,7 @@ TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
     tSettings().Units.Area = 0;
     tSettings().LotGeometry.Shape = kShapeTube;
     tDataInfo().Shape = kShapeRod;
-    const SizeBoxes row{{"0", "0", "10", "0", "0", "25"}, {}};
+    const SizeBoxes row{{"0", "0", "10", "0", "0", "25"}, kAllTyped};
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeWall, row, folder()); }), Files{kSettingsFileName});
     EXPECT_FLOAT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
@@ -328,7 +343,7 @@ TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
     EXPECT_EQ(Writes([&] { CommitLotBox(60, row, folder()); }), Files{});
     // Left as the program showed it: nothing stored, the file all the same.
     tSettings().LotGeometry.Row[2].GaugeLength = 25.004f;
-    const SizeBoxes asShown{{"0", "0", "10", "0", "79", "25.00"}, {"0", "0", "10", "0", "79", "25.00"}};
+    const SizeBoxes asShown{{"0", "0", "10", "0", "79", "25.00"}, {}};
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, asShown, folder()); }), Files{kSettingsFileName});
     EXPECT_EQ(tSettings().LotGeometry.Row[2].GaugeLength, 25.004f);
 }

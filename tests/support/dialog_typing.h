@@ -23,6 +23,13 @@ inline void Focus(QDialog& d, QLineEdit* box) {
     QApplication::processEvents();
 }
 
+// Types over the whole text of a box, as the operator's keys do (the box
+// then counts as edited; a text set by code does not).
+inline void TypeOver(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    box->insert(text);
+}
+
 // Types into a box (replacing its text) and leaves it by the Tab key.
 inline void TypeAndLeave(QDialog& d, QLineEdit* box, const QString& text) {
     Focus(d, box);

@@ -29,6 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the operator typed into a read-out box.
+BoxEntry Typed(const std::string& text) { return {text, true}; }
+
 // ---- The scroll mapping ----
 
 struct ScrollStep {
@@ -294,18 +297,18 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     const std::string old = window.readout[0];
 
     // Typing and leaving the box commits nothing; a locked box never does.
-    EXPECT_FALSE(t.CommitPointEdit(0, false, "999", old));
+    EXPECT_FALSE(t.CommitPointEdit(0, false, Typed("999")));
     t.RequestCommit();
-    EXPECT_FALSE(t.CommitPointEdit(0, true, "999", old));
-    // Enter with a number that shows as before writes nothing.
+    EXPECT_FALSE(t.CommitPointEdit(0, true, Typed("999")));
+    // Enter on a box the operator did not edit writes nothing.
     t.RequestCommit();
-    EXPECT_EQ(t.CommitPointEdit(0, false, old + "0001", old), old);
+    EXPECT_FALSE(t.CommitPointEdit(0, false, BoxEntry{old, false}));
     EXPECT_EQ(BytesOf(path), original);
 
     // Enter with 1234.5678: the box shows it in one decimal, the point keeps
     // the value as typed.
     t.RequestCommit();
-    EXPECT_EQ(t.CommitPointEdit(0, false, "1234.5678abc", old), "1234.6");
+    EXPECT_EQ(t.CommitPointEdit(0, false, Typed("1234.5678abc")), "1234.6");
     EXPECT_FALSE(t.CommitPending());
     const auto changed = Differences(original, BytesOf(path));
     ASSERT_FALSE(changed.empty());
@@ -334,7 +337,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
 
     // The displacement box the same way.
     t.RequestCommit();
-    EXPECT_EQ(t.CommitPointEdit(1, false, "2.5", window.readout[1]), "2.50");
+    EXPECT_EQ(t.CommitPointEdit(1, false, Typed("2.5")), "2.50");
     EXPECT_EQ(PointsOf(path)[6].Disp, 2.5);
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -376,7 +379,7 @@ TEST_F(CurveTracerTest, AfterAPointEditTheSampleIsWhatAnOpeningOfItsFileGives) {
         t.ChooseSample(slot);
         StepTo(t, c.point);
         t.RequestCommit();
-        ASSERT_TRUE(t.CommitPointEdit(c.box, false, c.typed, window.readout[static_cast<std::size_t>(c.box)]));
+        ASSERT_TRUE(t.CommitPointEdit(c.box, false, Typed(c.typed)));
 
         const LoadedSample& s = LoadedSamples()[slot];
         EXPECT_EQ(s.Result.MaxIndex, c.maxIndex);
@@ -396,7 +399,7 @@ TEST_F(CurveTracerTest, AfterAPointEditTheSampleIsWhatAnOpeningOfItsFileGives) {
     t.Open();
     StepTo(t, 3);
     t.RequestCommit();
-    ASSERT_TRUE(t.CommitPointEdit(0, false, "100", window.readout[0]));
+    ASSERT_TRUE(t.CommitPointEdit(0, false, Typed("100")));
     EXPECT_EQ(aSampleResult(text).MaxIndex, 3);
     EXPECT_EQ(aSampleResult(text).Load[kResultMax], 100);
     EXPECT_EQ(aSampleCurve(text).Max[0], 100);
@@ -411,7 +414,8 @@ TEST_F(CurveTracerTest, APointEditThatCannotBeWrittenIsReportedAndMemoryStays) {
     fs::remove(aSampleFile(slot));
     const CurvePoint before = GetSamplePoint(slot, 2);
     t.RequestCommit();
-    EXPECT_EQ(t.CommitPointEdit(0, false, "77", window.readout[0]), window.readout[0]);
+    const std::string shownBefore = window.readout[0];
+    EXPECT_EQ(t.CommitPointEdit(0, false, Typed("77")), shownBefore);
     EXPECT_EQ(GetSamplePoint(slot, 2), before);
     EXPECT_EQ(aSampleCurve(slot).StoredPoint(2).Load, 20);
     EXPECT_EQ(prompts.shown.size(), 1u);
@@ -541,7 +545,7 @@ TEST_F(CurveTracerTest, ATextExportKeepsItsFileThroughEveryTool) {
     ASSERT_TRUE(t.ToggleCheckPoint(0));
     EXPECT_EQ(aSampleResult(slot).CheckOn[0], -1);
     t.RequestCommit();
-    EXPECT_EQ(t.CommitPointEdit(0, false, "33", window.readout[0]), "33.0");
+    EXPECT_EQ(t.CommitPointEdit(0, false, Typed("33")), "33.0");
     EXPECT_EQ(GetSamplePoint(slot, 3).Load, 33);
     EXPECT_EQ(aSampleResult(slot).CheckAvgLoad, 33);
     EXPECT_EQ(BytesOf(path), original);

@@ -215,16 +215,22 @@ TEST(TextOptions, EntriesAreStoredAsApplyStoresThem) {
     EXPECT_EQ(o.RangeChannel, 2);
     EXPECT_EQ(o.RangeOn, 0);
 
-    // Boxes still showing the dialog's texts keep the stored values, which
-    // those texts round.
+    // Boxes the operator did not edit keep the stored values, which their
+    // texts round; the same texts typed are taken; a number too large to
+    // keep is not.
     o.Interval = 0.005;
     o.Range[3] = 12.3456;
     e.interval = "0.01";
     e.range[3] = "12.35";
-    e.shown[0] = e.interval;
-    e.shown[5] = e.range[3];
+    e.range[6] = "1e400";
+    e.edited[0] = false;
+    e.edited[5] = false;
     StoreTextOptions(e, o);
     EXPECT_EQ(o.Interval, 0.005);
     EXPECT_EQ(o.Range[3], 12.3456);
-    EXPECT_EQ(o.Range[4], 4) << "a box without a text of the dialog is taken as typed";
+    EXPECT_EQ(o.Range[4], 4) << "entries made in code count as typed";
+    EXPECT_EQ(o.Range[6], 6);
+    e.edited[0] = true;
+    StoreTextOptions(e, o);
+    EXPECT_EQ(o.Interval, 0.01);
 }

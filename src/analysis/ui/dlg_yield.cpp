@@ -1,5 +1,7 @@
 #include "analysis/ui/dlg_yield.h"
 
+#include "core/ui/input_boxes.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -140,7 +142,7 @@ DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphS
     buttons->addWidget(cmdOk, 1, 0);
     buttons->addWidget(cmdCancel, 1, 1);
     v->addLayout(buttons);
-    WatchBoxes({txtBuff.begin(), txtBuff.end()});
+    WatchBoxes({txtBuff.begin(), txtBuff.end()}, true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening: the place, the settings in the controls, Re-Yield only with
@@ -154,10 +156,7 @@ DlgYield::DlgYield(const std::filesystem::path& folder, Prompts& prompts, GraphS
     // A basis other than 0 or 1 selects neither option.
     if (y.OffsetBasis == 0 || y.OffsetBasis == 1) optYield[static_cast<std::size_t>(y.OffsetBasis)]->setChecked(true);
     const double fractions[4] = {y.MaxRatio, y.UpperRatio, y.LowerRatio, y.Offset};
-    for (std::size_t i = 0; i < 4; ++i) {
-        txtBuff[i]->setText(Q(PercentText(fractions[i])));
-        shown_[i] = txtBuff[i]->text().toStdString();  // as the box holds it
-    }
+    for (int i = 0; i < 4; ++i) Boxes().Set(i, PercentText(fractions[i]));
     cmdReYield->setEnabled(nSampleCount() > 0);
     FormLanguage();
     cmdAdapt->setEnabled(false);
@@ -201,10 +200,11 @@ bool DlgYield::Store(const std::filesystem::path& folder) {
     y.OffsetBasis = optYield[0]->isChecked() ? 0 : 1;
     double* const fractions[4] = {&y.MaxRatio, &y.UpperRatio, &y.LowerRatio, &y.Offset};
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::string text = txtBuff[i]->text().toStdString();
-        if (text == shown_[i]) continue;
+        // A box the operator did not edit keeps its value unrounded.
+        const int box = static_cast<int>(i);
+        if (!Boxes().Edited(box)) continue;
         *fractions[i] = FractionOf(txtBuff[i]);
-        shown_[i] = text;
+        Boxes().Set(box, Boxes().Text(box));
     }
     const bool saved = SaveSettings(folder);
     // The lines appear or disappear at once; the new band and offset take

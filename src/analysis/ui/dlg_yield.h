@@ -65,9 +65,6 @@ private:
     GraphScreen& screen_;
     LotResults& lot_;
     bool reYielding_ = false;  // Adapt as the first step of the re-yield: no redraw
-    // The boxes' texts for the stored fractions (at opening, at each Adapt):
-    // a box still showing its text keeps the stored fraction unrounded.
-    std::array<std::string, 4> shown_;
 };
 
 }  // namespace qirel

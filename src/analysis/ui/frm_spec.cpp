@@ -90,7 +90,7 @@ FrmSpec::FrmSpec(const std::filesystem::path& folder, Prompts& prompts, LotResul
     g->addWidget(lblMsg, row, 0, 1, 5);
 
     AddButtons(v);
-    WatchBoxes({txtBuff.begin(), txtBuff.end()});
+    WatchBoxes({txtBuff.begin(), txtBuff.end()}, false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening: the lists, the rows of the current kind, the captions; what

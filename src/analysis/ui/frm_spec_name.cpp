@@ -75,7 +75,7 @@ FrmSpecName::FrmSpecName(const std::filesystem::path& folder, Prompts& prompts, 
     frames->addWidget(items);
 
     AddButtons(v);
-    WatchBoxes({txtBuff.begin(), txtBuff.end()});
+    WatchBoxes({txtBuff.begin(), txtBuff.end()}, false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening: the working copy (made by aEditNames_), the kind in use, the

@@ -1,11 +1,11 @@
 #include "analysis/ui/setup_dialogs.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/settings.h"
+#include "core/ui/input_boxes.h"
 #include "core/write_failure.h"
 
 namespace qirel {
@@ -43,70 +43,30 @@ void SetupDialog::MakeButtons() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void SetupDialog::WatchBoxes(std::vector<QLineEdit*> boxes) {
-    boxes_ = std::move(boxes);
-    for (QLineEdit* b : boxes_) b->installEventFilter(this);
+void SetupDialog::WatchBoxes(std::vector<QLineEdit*> boxes, bool numbers) {
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { LeaveBox(box); };
+    rules.move = [this](int box, int key) { return BoxForKey(box, key); };
+    rules.enterKeepsText = true;
+    rules.numbers = numbers;
+    rules.prompts = &prompts_;
+    boxes_ = new InputBoxes(boxes, std::move(rules), this);
 }
 
 void SetupDialog::Adapt() {
-    for (int b = 0; b < static_cast<int>(boxes_.size()); ++b)
-        if (boxes_[static_cast<std::size_t>(b)]->hasFocus()) LeaveBox(b);
+    if (boxes_) boxes_->CommitEdits();
     if (!cmdAdapt->isEnabled()) return;
     cmdAdapt->setEnabled(false);
     if (Store(folder_)) return;
     ReportWriteFailure(prompts_, folder_ / kSettingsFileName);
 }
 
-int SetupDialog::BoxOf(QObject* o) const {
-    for (std::size_t b = 0; b < boxes_.size(); ++b)
-        if (boxes_[b] == o) return static_cast<int>(b);
-    return -1;
-}
-
-void SetupDialog::FocusBox(int box) {
-    QLineEdit* e = boxes_[static_cast<std::size_t>(box)];
-    e->selectAll();
-    oldText_ = e->text().toStdString();
-}
-
 void SetupDialog::LeaveBox(int box) {
-    QLineEdit* e = boxes_[static_cast<std::size_t>(box)];
-    const std::string kept = CommitBox(box, e->text().toStdString());
-    if (e->text().toStdString() != kept) e->setText(Q(kept));
-    if (kept != oldText_) cmdAdapt->setEnabled(true);
-}
-
-bool SetupDialog::eventFilter(QObject* watched, QEvent* event) {
-    const int box = BoxOf(watched);
-    if (box < 0) return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            FocusBox(box);
-            return false;
-        case QEvent::FocusOut:
-            LeaveBox(box);
-            return false;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                LeaveBox(box);
-                FocusBox(box);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                QLineEdit* e = boxes_[static_cast<std::size_t>(box)];
-                e->setText(Q(oldText_));
-                e->selectAll();
-                return true;
-            }
-            const int next = BoxForKey(box, key);
-            if (next < 0) return false;
-            boxes_[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        default:
-            return false;
-    }
+    // Only a new edit is re-formatted: a box the operator did not edit keeps
+    // the stored value's text.
+    if (!boxes_->NewEdit()) return;
+    boxes_->Reformat(box, CommitBox(box, boxes_->Text(box)));
+    cmdAdapt->setEnabled(true);
 }
 
 }  // namespace qirel

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace qirel {
 
+class InputBoxes;
+
 // Rows of items: 270 twips apart, with a gap of 90 twips between groups.
 inline constexpr int kSetupRowHeight = 20;
 inline constexpr int kSetupGroupGap = 6;
@@ -31,10 +33,10 @@ inline QSpacerItem* GroupGap() { return new QSpacerItem(0, kSetupGroupGap, QSize
 // Adapt then stores, writes the settings file and disables itself; OK is
 // Adapt and close; Cancel and the close box only close.
 //
-// Its text boxes select their text when they take the focus and keep it;
-// leaving a box (or Enter, which then selects the text again) commits it and
-// enables Adapt when the committed text differs from the kept one; Esc puts
-// the kept text back; the arrow keys move between the boxes.
+// Its text boxes follow the input-box rules (core/ui/input_boxes.h): leaving
+// a box the operator edited (or Enter, which then selects the text again)
+// commits it and enables Adapt; Esc puts the text back that the box had when
+// it took the focus; the arrow keys move between the boxes.
 class SetupDialog : public QDialog {
     Q_OBJECT
 
@@ -54,8 +56,10 @@ protected:
     // The three buttons and their clicks, for a dialog that lays them out
     // itself.
     void MakeButtons();
-    // The text boxes, by their number (box i is boxes[i]).
-    void WatchBoxes(std::vector<QLineEdit*> boxes);
+    // The text boxes, by their number (box i is boxes[i]); `numbers`: they
+    // take numbers (one beyond the range of numbers is refused).
+    void WatchBoxes(std::vector<QLineEdit*> boxes, bool numbers);
+    InputBoxes& Boxes() const { return *boxes_; }
     // Commits box `box` and returns the text it keeps.
     virtual std::string CommitBox(int box, const std::string& text) = 0;
     // The box an arrow key (Qt::Key_Up ...) moves to, or -1 when it does not move.
@@ -64,17 +68,12 @@ protected:
     // refreshes the result grid; false when the file could not be written.
     virtual bool Store(const std::filesystem::path& folder) = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void FocusBox(int box);
     void LeaveBox(int box);
-    int BoxOf(QObject* o) const;
 
     std::filesystem::path folder_;
     Prompts& prompts_;
-    std::vector<QLineEdit*> boxes_;
-    std::string oldText_;  // the text of the focused box when it took the focus
+    InputBoxes* boxes_ = nullptr;
 };
 
 }  // namespace qirel

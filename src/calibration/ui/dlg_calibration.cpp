@@ -248,17 +248,18 @@ void DlgCalibration::Build() {
 
     std::vector<QLineEdit*> boxes(txtDA.begin(), txtDA.end());
     boxes.insert(boxes.end(), txtBuff.begin(), txtBuff.end());
-    boxes_ = new InputBoxes(
-        boxes, [this](int box) { CommitBox(box); },
-        [this](int box, int key) {
-            if (box < kFirstLoadBox)
-                return NextBox(box, key, kSpeedBoxes, [this](int b) {
-                    return txtDA[U(b)]->isEnabled() && txtDA[U(b)]->isVisibleTo(this);
-                });
-            const int next = NextBox(box - kFirstLoadBox, key, 4, {});
-            return next < 0 ? -1 : next + kFirstLoadBox;
-        },
-        this);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { CommitBox(box); };
+    rules.move = [this](int box, int key) {
+        if (box < kFirstLoadBox)
+            return NextBox(box, key, kSpeedBoxes,
+                           [this](int b) { return txtDA[U(b)]->isEnabled() && txtDA[U(b)]->isVisibleTo(this); });
+        const int next = NextBox(box - kFirstLoadBox, key, 4, {});
+        return next < 0 ? -1 : next + kFirstLoadBox;
+    };
+    rules.numbers = true;
+    rules.prompts = &prompts_;
+    boxes_ = new InputBoxes(boxes, std::move(rules), this);
 
     password_ = new PasswordBox(
         {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::MachineSettings, prompts_, lock_, checks_,
@@ -300,10 +301,9 @@ void DlgCalibration::FormLanguage() {
 
 void DlgCalibration::ShowRecords() {
     const MachineSettingsForm f = ReadMachineSettingsForm(records_);
-    for (int i = 0; i < kSpeedBoxes; ++i) txtDA[U(i)]->setText(Q(f.txtDA[U(i)]));
+    for (int i = 0; i < kSpeedBoxes; ++i) boxes_->Set(i, f.txtDA[U(i)]);
     for (int i = 0; i < 3; ++i) lblUnit[U(i)]->setText(Q(f.unit));
-    for (int i = 0; i < 4; ++i) txtBuff[U(i)]->setText(Q(f.txtBuff[U(i)]));
-    KeepShownTexts();
+    for (int i = 0; i < 4; ++i) boxes_->Set(kFirstLoadBox + i, f.txtBuff[U(i)]);
     // The records shown are no change of the operator's (the option turned
     // off on the way acts on nothing).
     {
@@ -348,32 +348,28 @@ void DlgCalibration::ShowDelay(bool shown) {
 }
 
 void DlgCalibration::CommitBox(int box) {
-    QLineEdit* e = boxes_->Box(box);
-    const std::string typed = e->text().toStdString();
-    // A box still showing the text of its stored value keeps that text: the
-    // value may lie outside what the box's rule gives (an output below 0 in
-    // the file), and only a typed text is re-formatted.
-    const std::string& shown = box < kFirstLoadBox ? speedShown_[U(box)] : maxLoadShown_[U(box - kFirstLoadBox)];
-    if (typed == shown) return;
-    const std::string kept = box < kFirstLoadBox ? CommitSpeedBox(box, typed) : CommitMaxLoadBox(typed);
-    if (kept != typed) e->setText(Q(kept));
-    if (kept != boxes_->OldText()) cmdAdapt->setEnabled(true);
+    // A box the operator did not edit keeps the text of its stored value:
+    // the value may lie outside what the box's rule gives (an output below 0
+    // in the file), and only a typed text is re-formatted.
+    if (!boxes_->NewEdit()) return;
+    const std::string typed = boxes_->Text(box);
+    boxes_->Reformat(box, box < kFirstLoadBox ? CommitSpeedBox(box, typed) : CommitMaxLoadBox(typed));
+    cmdAdapt->setEnabled(true);
 }
 
 void DlgCalibration::KeepShownTexts() {
-    for (int i = 0; i < kSpeedBoxes; ++i) speedShown_[U(i)] = txtDA[U(i)]->text().toStdString();
-    for (int i = 0; i < 4; ++i) maxLoadShown_[U(i)] = txtBuff[U(i)]->text().toStdString();
+    for (int b = 0; b < boxes_->Count(); ++b) boxes_->Set(b, boxes_->Text(b));
 }
 
 MachineSettingsForm DlgCalibration::FormFromControls() const {
     MachineSettingsForm f;
     for (int i = 0; i < kSpeedBoxes; ++i) {
-        f.txtDA[U(i)] = txtDA[U(i)]->text().toStdString();
-        f.txtDAShown[U(i)] = speedShown_[U(i)];
+        f.txtDA[U(i)] = boxes_->Text(i);
+        f.txtDAEdited[U(i)] = boxes_->Edited(i);
     }
     for (int i = 0; i < 4; ++i) {
-        f.txtBuff[U(i)] = txtBuff[U(i)]->text().toStdString();
-        f.txtBuffShown[U(i)] = maxLoadShown_[U(i)];
+        f.txtBuff[U(i)] = boxes_->Text(kFirstLoadBox + i);
+        f.txtBuffEdited[U(i)] = boxes_->Edited(kFirstLoadBox + i);
         if (optLoad[U(i)]->isChecked()) f.loadRange = i;
     }
     for (int k = 0; k < kDirectionRows; ++k) {
@@ -389,7 +385,7 @@ MachineSettingsForm DlgCalibration::FormFromControls() const {
 }
 
 bool DlgCalibration::Adapt() {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     if (!cmdAdapt->isEnabled() || !lock_.unlocked) return true;
     const MachineAdaptOutcome o = AdaptMachineSettings(FormFromControls(), bLoadRangeChanged, records_, host_);
     if (o.points != SpeedPoints::Valid) {

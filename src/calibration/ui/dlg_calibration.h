@@ -78,7 +78,7 @@ private:
     void ShowDelay(bool shown);
     void CommitBox(int box);
     MachineSettingsForm FormFromControls() const;
-    // The boxes' texts as they stand become the texts of the stored values.
+    // The boxes as they stand show the stored values (after Adapt).
     void KeepShownTexts();
 
     std::filesystem::path folder_;
@@ -90,10 +90,6 @@ private:
     PasswordBox* password_ = nullptr;
     PasswordChecks checks_;
     bool bLoadRangeChanged = false;
-    // The texts of the stored values in the boxes (at opening, at each
-    // Adapt): Adapt keeps the stored value of a box still showing its text.
-    std::array<std::string, kSpeedBoxes> speedShown_;
-    std::array<std::string, 4> maxLoadShown_;
 };
 
 }  // namespace qirel

@@ -93,6 +93,8 @@ void DlgCalibrationAD::Build() {
             grid->addWidget(box, k + 1, c + 2);
         }
         connect(cmdGetVolt[U(k)], &QPushButton::clicked, this, [this, k] {
+            // A value typed into the point's box gives way to the reading.
+            boxes_->CommitEdits();
             editor_.Capture(k, rawValues_[U(editor_.Channel())]);
             ShowEditor();
         });
@@ -149,18 +151,24 @@ void DlgCalibrationAD::Build() {
     root->addLayout(buttons);
     ConnectAdaptButtons(this, cmdOk, cmdCancel, cmdAdapt, [this] { return Adapt(); });
 
-    connect(sstADch, &QTabBar::currentChanged, this, [this](int tab) { LoadChannel(tab); });
+    connect(sstADch, &QTabBar::currentChanged, this, [this](int tab) {
+        // What was typed belongs to the channel it was typed for.
+        boxes_->CommitEdits();
+        LoadChannel(tab);
+    });
     connect(cmdEven, &QPushButton::clicked, this, [this] {
-        boxes_->CommitFocused();
+        boxes_->CommitEdits();
         editor_.EvenDistribution();
         ShowEditor();
     });
-    boxes_ = new InputBoxes(
-        std::vector<QLineEdit*>(txtAD.begin(), txtAD.end()), [this](int box) { CommitBox(box); },
-        [this](int box, int key) {
-            return NextBox(box, key, kAdBoxes, [this](int b) { return txtAD[U(b)]->isEnabled(); });
-        },
-        this);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { CommitBox(box); };
+    rules.move = [this](int box, int key) {
+        return NextBox(box, key, kAdBoxes, [this](int b) { return txtAD[U(b)]->isEnabled(); });
+    };
+    rules.numbers = true;
+    rules.prompts = &prompts_;
+    boxes_ = new InputBoxes(std::vector<QLineEdit*>(txtAD.begin(), txtAD.end()), std::move(rules), this);
 
     password_ = new PasswordBox(
         {cmdPassword, lblPassword, txtPassword, cmdCancel}, CalibrationDialog::Linearisation, prompts_, lock_, checks_,
@@ -205,8 +213,7 @@ void DlgCalibrationAD::ShowEditor() {
         }
         lblVector[U(i)]->setText(Q(editor_.SlopeText(i)));
     }
-    for (int b = 0; b < kAdBoxes; ++b)
-        if (txtAD[U(b)]->text().toStdString() != editor_.BoxText(b)) txtAD[U(b)]->setText(Q(editor_.BoxText(b)));
+    for (int b = 0; b < kAdBoxes; ++b) boxes_->Set(b, editor_.BoxText(b));
     EnableControls();
 }
 
@@ -238,12 +245,12 @@ void DlgCalibrationAD::ShowLockState() {
 
 void DlgCalibrationAD::CommitBox(int box) {
     if (!lock_.unlocked || !txtAD[U(box)]->isEnabled()) return;
-    editor_.CommitBox(box, txtAD[U(box)]->text().toStdString());
+    editor_.CommitBox(box, boxes_->Entry(box));
     ShowEditor();
 }
 
 bool DlgCalibrationAD::Adapt() {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     if (!lock_.unlocked) return true;
     switch (editor_.Adapt([this] { return SaveCalibration(folder_); })) {
         case AdEditor::Adapted::NotEnabled:

@@ -68,9 +68,10 @@ DlgPasswordSet::DlgPasswordSet(const std::filesystem::path& folder, Prompts& pro
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
-    boxes_ = new InputBoxes(
-        std::vector<QLineEdit*>(txtBuff.begin(), txtBuff.end()), [this](int box) { CommitBox(box); },
-        [](int box, int key) { return NextBox(box, key, 3, {}); }, this);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { CommitBox(box); };
+    rules.move = [](int box, int key) { return NextBox(box, key, 3, {}); };
+    boxes_ = new InputBoxes(std::vector<QLineEdit*>(txtBuff.begin(), txtBuff.end()), std::move(rules), this);
     FixAndCentre(this);
 }
 
@@ -86,7 +87,7 @@ void DlgPasswordSet::CommitBox(int box) {
 }
 
 void DlgPasswordSet::cmdOk_Click() {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     std::array<std::string, 3> entry;
     for (int i = 0; i < 3; ++i) {
         entry[U(i)] = txtBuff[U(i)]->text().toStdString();

@@ -11,6 +11,7 @@
 
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "graph/output_surface.h"
@@ -122,12 +123,16 @@ void dlgSetLineColor::BuildControls() {
         Place(e, 1680, 240 + 360 * i, 735, 300);
     }
     // Either arrow moves to the other box, when it can take the focus.
-    boxes_ = new GraphInputBoxes(this, {[this](QLineEdit* box) { WidthLeft(box); },
-                                   [this](QLineEdit* box, bool) {
-                                       QLineEdit* other = box == txtLineW[0] ? txtLineW[1] : txtLineW[0];
-                                       if (other->isEnabled() && other->isVisible()) other->setFocus(Qt::OtherFocusReason);
-                                   }});
-    for (QLineEdit* e : txtLineW) boxes_->Watch(e);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { WidthLeft(box); };
+    rules.move = [this](int box, int key) {
+        if (key != Qt::Key_Up && key != Qt::Key_Down) return -1;
+        const QLineEdit* other = txtLineW[static_cast<std::size_t>(1 - box)];
+        return other->isEnabled() && other->isVisible() ? 1 - box : -1;
+    };
+    rules.enterKeepsText = true;
+    rules.numbers = true;
+    boxes_ = new InputBoxes({txtLineW.begin(), txtLineW.end()}, std::move(rules), this);
 
     cmdOk = new QPushButton(QString::fromUtf8("확인"), this);
     cmdCancel = new QPushButton(QString::fromUtf8("취소"), this);
@@ -145,7 +150,7 @@ void dlgSetLineColor::Form_Load() {
     const LineColorForm f = LoadLineColorForm(tSettings());
     for (std::size_t i = 0; i < lblFile.size(); ++i) SetTextColor(lblFile[i], f.label[i]);
     for (std::size_t i = 0; i < 2; ++i) SetTextColor(lblYield[i], f.yield[i]);
-    for (std::size_t i = 0; i < 2; ++i) txtLineW[i]->setText(Q(f.width[i]));
+    for (int i = 0; i < 2; ++i) boxes_->Set(i, f.width[static_cast<std::size_t>(i)]);
     FormLanguage();
 }
 
@@ -185,6 +190,7 @@ void dlgSetLineColor::PickColor(bool yield, int index) {
 }
 
 void dlgSetLineColor::cmdOk_Click() {
+    boxes_->CommitEdits();
     StoreLineColorForm(Form(), tSettings());
     if (recolorGraphLabels_) recolorGraphLabels_();
     SaveSettingsReported(folder_);
@@ -194,8 +200,9 @@ void dlgSetLineColor::cmdOk_Click() {
 // ---------------------------------------------------------------------------
 // The width boxes
 
-void dlgSetLineColor::WidthLeft(QLineEdit* box) {
-    box->setText(Q(LineWidthText(box->text().toStdString(), box == txtLineW[0] ? 0 : 1)));
+void dlgSetLineColor::WidthLeft(int box) {
+    if (!boxes_->NewEdit()) return;
+    boxes_->Reformat(box, LineWidthText(boxes_->Text(box), box));
 }
 
 bool dlgSetLineColor::eventFilter(QObject* watched, QEvent* event) {

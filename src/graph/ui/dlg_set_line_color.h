@@ -14,7 +14,6 @@
 #include <string>
 
 #include "graph/line_colors.h"
-#include "graph/ui/graph_input_boxes.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qirel {
+
+class InputBoxes;
 
 class dlgSetLineColor : public QDialog {
     Q_OBJECT
@@ -57,11 +58,11 @@ private:
     void Form_Load();
     void FormLanguage();
     void cmdOk_Click();
-    void WidthLeft(QLineEdit* box);
+    void WidthLeft(int box);
 
     std::filesystem::path folder_;
     std::function<void()> recolorGraphLabels_;
-    GraphInputBoxes* boxes_ = nullptr;
+    InputBoxes* boxes_ = nullptr;
 };
 
 }  // namespace qirel

@@ -15,6 +15,7 @@
 
 #include "core/test_kinds.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "graph/graph_setup.h"
@@ -25,6 +26,11 @@
 namespace qirel {
 
 namespace {
+
+// The first box of each array in the dialog's set of boxes.
+constexpr int kLineBox = 0;
+constexpr int kRangeBox = 2;
+constexpr int kPointBox = kRangeBox + kSetGraphRangeBoxes;
 
 std::string S(const QString& s) { return s.toStdString(); }
 
@@ -332,11 +338,15 @@ void FrmSetGraph::BuildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    boxes_ = new GraphInputBoxes(this, {[this](QLineEdit* box) { BoxLeft(box); },
-                                   [this](QLineEdit* box, bool up) { MoveFocus(box, up); }});
-    for (QLineEdit* b : txtLine) boxes_->Watch(b);
-    for (QLineEdit* b : txtBuff) boxes_->Watch(b);
-    for (QLineEdit* b : txtPoint) boxes_->Watch(b);
+    std::vector<QLineEdit*> boxes(txtLine.begin(), txtLine.end());
+    boxes.insert(boxes.end(), txtBuff.begin(), txtBuff.end());
+    boxes.insert(boxes.end(), txtPoint.begin(), txtPoint.end());
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { BoxLeft(box); };
+    rules.move = [this](int box, int key) { return MoveFocus(box, key); };
+    rules.enterKeepsText = true;
+    rules.numbers = true;
+    boxes_ = new InputBoxes(boxes, std::move(rules), this);
 }
 
 void FrmSetGraph::Connect() {
@@ -411,17 +421,14 @@ void FrmSetGraph::Form_Load() {
     chkYLineHold->setChecked(f.yLinesFixed);
     LineHoldClicked(0);
     LineHoldClicked(1);
-    for (std::size_t a = 0; a < 2; ++a) txtLine[a]->setText(Q(f.lines[a]));
+    for (std::size_t a = 0; a < 2; ++a) boxes_->Set(kLineBox + static_cast<int>(a), f.lines[a]);
 
     Select(cboLineX, f.insertLinesX);
     Select(cboLineY, f.insertLinesY);
     SetOption(lineGroup_, optLine, f.insertLineStyle);
 
-    for (std::size_t b = 0; b < txtBuff.size(); ++b) {
-        txtBuff[b]->setText(Q(f.range[b]));
-        rangeShown_[b] = S(txtBuff[b]->text());  // as the box holds it
-    }
-    for (std::size_t d = 0; d < txtPoint.size(); ++d) txtPoint[d]->setText(Q(f.decimals[d]));
+    for (std::size_t b = 0; b < txtBuff.size(); ++b) boxes_->Set(kRangeBox + static_cast<int>(b), f.range[b]);
+    for (std::size_t d = 0; d < txtPoint.size(); ++d) boxes_->Set(kPointBox + static_cast<int>(d), f.decimals[d]);
 
     Select(cboLoadUnit, f.loadUnit);
     Select(cboDispUnit, f.lengthUnit);
@@ -517,7 +524,7 @@ GraphSetupForm FrmSetGraph::Form() const {
     for (std::size_t d = 0; d < txtPoint.size(); ++d) f.decimals[d] = S(txtPoint[d]->text());
     for (std::size_t b = 0; b < txtBuff.size(); ++b) {
         f.range[b] = S(txtBuff[b]->text());
-        f.rangeShown[b] = rangeShown_[b];
+        f.rangeEdited[b] = boxes_->Edited(kRangeBox + static_cast<int>(b));
     }
     f.autoScale = {chkGAutoSize[0]->isChecked(), chkGAutoSize[1]->isChecked()};
     f.breakPointView = chkBrkView->isChecked();
@@ -533,14 +540,15 @@ GraphSetupForm FrmSetGraph::Form() const {
 // Apply, Ok
 
 void FrmSetGraph::cmdAdapt_Click() {
+    boxes_->CommitEdits();
     if (!cmdAdapt->isEnabled()) return;
     cmdAdapt->setEnabled(false);
     const GraphApplyResult r = ApplyGraphSetupToProgram(Form(), folder_, host_, keptRanges_);
     if (!r.applied) return;
-    for (std::size_t b = 0; b < txtBuff.size(); ++b) {
-        txtBuff[b]->setText(Q(r.range[b]));
-        rangeShown_[b] = S(txtBuff[b]->text());
-    }
+    for (std::size_t b = 0; b < txtBuff.size(); ++b) boxes_->Set(kRangeBox + static_cast<int>(b), r.range[b]);
+    // The counts and decimals as typed are the stored ones now.
+    for (int b = 0; b < kRangeBox; ++b) boxes_->Set(b, boxes_->Text(b));
+    for (int b = kPointBox; b < boxes_->Count(); ++b) boxes_->Set(b, boxes_->Text(b));
 }
 
 void FrmSetGraph::cmdOk_Click() {
@@ -551,62 +559,30 @@ void FrmSetGraph::cmdOk_Click() {
 // ---------------------------------------------------------------------------
 // The boxes
 
-int FrmSetGraph::BoxCount(BoxArray array) const {
-    switch (array) {
-        case BoxArray::Line: return 2;
-        case BoxArray::Buff: return kSetGraphRangeBoxes;
-        case BoxArray::Point: return kSetGraphDecimalBoxes;
-    }
-    return 0;
-}
-
-QLineEdit* FrmSetGraph::Box(BoxArray array, int index) const {
-    if (index < 0 || index >= BoxCount(array)) return nullptr;
-    const auto i = static_cast<std::size_t>(index);
-    switch (array) {
-        case BoxArray::Line: return txtLine[i];
-        case BoxArray::Buff: return txtBuff[i];
-        case BoxArray::Point: return txtPoint[i];
-    }
-    return nullptr;
-}
-
-bool FrmSetGraph::BoxOf(QObject* o, BoxRef& ref) const {
-    for (BoxArray a : {BoxArray::Line, BoxArray::Buff, BoxArray::Point})
-        for (int i = 0; i < BoxCount(a); ++i)
-            if (Box(a, i) == o) {
-                ref = {a, i};
-                return true;
-            }
-    return false;
-}
-
-void FrmSetGraph::BoxLeft(QLineEdit* box) {
-    BoxRef ref{};
-    if (!BoxOf(box, ref)) return;
-    const std::string text = S(box->text());
+void FrmSetGraph::BoxLeft(int box) {
+    // Only a new edit is re-formatted: a box the operator did not edit keeps
+    // the stored value's text.
+    if (!boxes_->NewEdit()) return;
+    const std::string text = boxes_->Text(box);
     std::string shown;
-    switch (ref.array) {
-        case BoxArray::Line: shown = LineCountText(text); break;
-        case BoxArray::Point: shown = DecimalsCountText(text); break;
-        case BoxArray::Buff: shown = RangeBoxText(text, Stored(), ref.index); break;
-    }
-    box->setText(Q(shown));
-    EnableApplyWhen(shown != boxes_->OldText());
+    if (box < kRangeBox) shown = LineCountText(text);
+    else if (box < kPointBox) shown = RangeBoxText(text, Stored(), box - kRangeBox);
+    else shown = DecimalsCountText(text);
+    boxes_->Reformat(box, shown);
+    EnableApplyWhen(true);
 }
 
-void FrmSetGraph::MoveFocus(QLineEdit* box, bool up) {
-    BoxRef ref{};
-    if (!BoxOf(box, ref)) return;
-    const int n = BoxCount(ref.array);
+int FrmSetGraph::MoveFocus(int box, int key) const {
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return -1;
+    const bool up = key == Qt::Key_Up;
+    const int first = box < kRangeBox ? kLineBox : box < kPointBox ? kRangeBox : kPointBox;
+    const int n = box < kRangeBox ? 2 : box < kPointBox ? kSetGraphRangeBoxes : kSetGraphDecimalBoxes;
     for (int step = 1; step < n; ++step) {
-        const int i = ((ref.index + (up ? -step : step)) % n + n) % n;
-        QLineEdit* next = Box(ref.array, i);
-        if (next && next->isEnabled() && !next->isHidden()) {
-            next->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+        const int i = first + ((box - first + (up ? -step : step)) % n + n) % n;
+        const QWidget* next = boxes_->Widget(i);
+        if (next->isEnabled() && !next->isHidden()) return i;
     }
+    return -1;
 }
 
 }  // namespace qirel

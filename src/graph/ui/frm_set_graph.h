@@ -12,7 +12,6 @@
 
 #include "graph/apply_setup.h"
 #include "graph/set_graph.h"
-#include "graph/ui/graph_input_boxes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,6 +24,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace qirel {
+
+class InputBoxes;
 
 class FrmSetGraph : public QDialog {
     Q_OBJECT
@@ -86,12 +87,6 @@ public:
     QPushButton* cmdAdapt = nullptr;
 
 private:
-    enum class BoxArray { Line, Buff, Point };
-    struct BoxRef {
-        BoxArray array;
-        int index;
-    };
-
     void BuildControls();
     void Form_Load();
     void FillUnitLists();
@@ -104,11 +99,10 @@ private:
 
     const GraphSetup& Stored() const;
     void EnableApplyWhen(bool changed);
-    bool BoxOf(QObject* o, BoxRef& ref) const;
-    QLineEdit* Box(BoxArray array, int index) const;
-    int BoxCount(BoxArray array) const;
-    void BoxLeft(QLineEdit* box);
-    void MoveFocus(QLineEdit* box, bool up);
+    // The boxes in one set: the two line counts, the ten ranges, the six
+    // decimals, each array its own group for the arrow keys.
+    void BoxLeft(int box);
+    int MoveFocus(int box, int key) const;
 
     std::filesystem::path folder_;
     GraphSetupHost& host_;
@@ -116,10 +110,7 @@ private:
     int nGraphKind = 0;
     std::int32_t nXChoice = 1;
     std::array<std::int32_t, 2> aYChoice{0, 1};
-    // The range boxes' texts for the stored ranges (at opening and at each
-    // Apply): Apply keeps the stored value of a box still showing its text.
-    std::array<std::string, kSetGraphRangeBoxes> rangeShown_;
-    GraphInputBoxes* boxes_ = nullptr;
+    InputBoxes* boxes_ = nullptr;
     QButtonGroup* xGroup_ = nullptr;
     QButtonGroup* yGroup_ = nullptr;
     QButtonGroup* y1Group_ = nullptr;

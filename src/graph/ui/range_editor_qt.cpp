@@ -6,6 +6,10 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "core/box_entry.h"
+#include "core/prompts.h"
+#include "core/settings_record.h"
+#include "core/write_failure.h"
 #include "graph/tick_layout.h"
 #include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/painter_surface.h"
@@ -153,7 +157,23 @@ std::string RangeEditorFrame::FieldText(int field) const {
 }
 
 void RangeEditorFrame::SetFieldText(int field, const std::string& text) {
+    // Setting a text clears the field's mark of the operator's edit.
     txtMaster[static_cast<std::size_t>(field)]->setText(QString::fromStdString(text));
+}
+
+bool RangeEditorFrame::FieldEdited(int field) const { return txtMaster[static_cast<std::size_t>(field)]->isModified(); }
+
+void RangeEditorFrame::ReformatField(int field, const std::string& text) {
+    QLineEdit* t = txtMaster[static_cast<std::size_t>(field)];
+    t->setText(QString::fromStdString(text));
+    t->setModified(true);
+}
+
+void RangeEditorFrame::TellTooLarge(const std::string& typed) {
+    if (Prompts* prompts = WriteFailurePrompts()) {
+        const int language = tSettings().Language;
+        prompts->Show(NumberTooLargeText(typed, language), NumberTooLargeTitle(language), PromptIcon::Warning);
+    }
 }
 
 void RangeEditorFrame::SelectField(int field) { txtMaster[static_cast<std::size_t>(field)]->selectAll(); }

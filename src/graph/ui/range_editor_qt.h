@@ -39,6 +39,9 @@ private:
     bool EditorShown() const override;
     std::string FieldText(int field) const override;
     void SetFieldText(int field, const std::string& text) override;
+    bool FieldEdited(int field) const override;
+    void ReformatField(int field, const std::string& text) override;
+    void TellTooLarge(const std::string& typed) override;
     void SelectField(int field) override;
     void FocusField(int field) override;
 

@@ -232,16 +232,17 @@ dlgBreak::dlgBreak(std::filesystem::path folder, QWidget* parent) : QDialog(pare
     lblUnit[3]->setText(QStringLiteral("mm"));
 
     // Up and Down go round the boxes that are on and shown.
-    auto* boxes = new InputBoxes(
-        {txtBrk.begin(), txtBrk.end()}, [this](int box) { BoxLeave(box); },
-        [this](int box, int key) {
-            return NextBox(box, key, kBreakBoxes, [this](int b) {
-                const QLineEdit* e = txtBrk[static_cast<std::size_t>(b)];
-                return e->isEnabled() && e->isVisible();
-            });
-        },
-        this);
-    boxes->SetEnterKeepsText(true);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { BoxLeave(box); };
+    rules.move = [this](int box, int key) {
+        return NextBox(box, key, kBreakBoxes, [this](int b) {
+            const QLineEdit* e = txtBrk[static_cast<std::size_t>(b)];
+            return e->isEnabled() && e->isVisible();
+        });
+    };
+    rules.enterKeepsText = true;
+    rules.numbers = true;
+    boxes_ = new InputBoxes({txtBrk.begin(), txtBrk.end()}, std::move(rules), this);
 
     MakeOkCancel(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &dlgBreak::cmdOk_Click);
@@ -262,12 +263,7 @@ void dlgBreak::Form_Load() {
     lblUnit[1]->setText(QStringLiteral("%"));
     lblUnit[2]->setText(Q(v.forceUnit));
     lblUnit[3]->setText(Q(v.lengthUnit));
-    for (std::size_t i = 0; i < kBreakBoxes; ++i) {
-        txtBrk[i]->setText(Q(v.boxes[i]));
-        // As the box holds it (its length limit may cut it): Ok compares the
-        // box with it.
-        shown_.boxes[i] = txtBrk[i]->text().toStdString();
-    }
+    for (std::size_t i = 0; i < kBreakBoxes; ++i) boxes_->Set(static_cast<int>(i), v.boxes[i]);
     {
         // The enabling rule runs for both boxes below, whatever they held.
         const QSignalBlocker b0(chkBrk[0]);
@@ -311,13 +307,16 @@ void dlgBreak::chkBrk_Click(int index) {
 }
 
 void dlgBreak::BoxLeave(int index) {
-    QLineEdit* box = txtBrk[static_cast<std::size_t>(index)];
-    box->setText(Q(BreakBoxText(tSettings(), kind_, index, box->text().toStdString())));
+    // Only a new edit is re-formatted: a box the operator did not edit keeps
+    // the stored value's text.
+    if (!boxes_->NewEdit()) return;
+    boxes_->Reformat(index, BreakBoxText(tSettings(), kind_, index, boxes_->Text(index)));
 }
 
 void dlgBreak::cmdOk_Click() {
-    std::array<std::string, kBreakBoxes> boxes;
-    for (int i = 0; i < kBreakBoxes; ++i) boxes[static_cast<std::size_t>(i)] = txtBrk[static_cast<std::size_t>(i)]->text().toStdString();
+    boxes_->CommitEdits();
+    std::array<BoxEntry, kBreakBoxes> boxes;
+    for (int i = 0; i < kBreakBoxes; ++i) boxes[static_cast<std::size_t>(i)] = boxes_->Entry(i);
     BreakDialogCommit(tSettings(), kind_, shown_, boxes, chkBrk[0]->isChecked(), chkBrk[1]->isChecked());
     SaveSettingsReported(folder_);
     accept();

@@ -19,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace qirel {
+class InputBoxes;
+}
+
+namespace qirel {
 
 // One explanatory sketch: the load tests or the displacement test, with
 // Korean or English labels.
@@ -63,6 +67,7 @@ private:
 
     std::filesystem::path folder_;
     BreakDialogValues shown_;   // what the dialog showed at opening
+    InputBoxes* boxes_ = nullptr;
     int kind_ = 0;              // the test kind being set up
 };
 

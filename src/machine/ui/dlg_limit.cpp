@@ -74,14 +74,14 @@ dlgLimit::dlgLimit(std::filesystem::path folder, QWidget* parent) : QDialog(pare
     }
 
     // Up and Down go round the enabled boxes.
-    auto* boxes = new InputBoxes(
-        {txtLimit.begin(), txtLimit.end()}, [this](int box) { BoxLeave(box); },
-        [this](int box, int key) {
-            return NextBox(box, key, kLimitBoxes,
-                           [this](int b) { return txtLimit[static_cast<std::size_t>(b)]->isEnabled(); });
-        },
-        this);
-    boxes->SetEnterKeepsText(true);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { BoxLeave(box); };
+    rules.move = [this](int box, int key) {
+        return NextBox(box, key, kLimitBoxes, [this](int b) { return txtLimit[static_cast<std::size_t>(b)]->isEnabled(); });
+    };
+    rules.enterKeepsText = true;
+    rules.numbers = true;
+    boxes_ = new InputBoxes({txtLimit.begin(), txtLimit.end()}, std::move(rules), this);
 
     MakeOkCancel(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &dlgLimit::cmdOk_Click);
@@ -99,10 +99,8 @@ void dlgLimit::Form_Load() {
     for (QLabel* l : lblLoadUnit) l->setText(Q(v.forceUnit));
     for (QLabel* l : lblDispUnit) l->setText(Q(v.lengthUnit));
     for (std::size_t i = 0; i < kLimitBoxes; ++i) {
-        txtLimit[i]->setText(Q(v.boxes[i]));
+        boxes_->Set(static_cast<int>(i), v.boxes[i]);
         chkLimit[i]->setChecked(v.checked[i]);
-        // As the box holds it: Ok compares the box with it.
-        shown_.boxes[i] = txtLimit[i]->text().toStdString();
     }
     FormLanguage();
 }
@@ -116,8 +114,10 @@ void dlgLimit::FormLanguage() {
 }
 
 void dlgLimit::BoxLeave(int index) {
-    QLineEdit* box = txtLimit[static_cast<std::size_t>(index)];
-    box->setText(Q(LimitBoxText(tSettings(), kind_, index, box->text().toStdString())));
+    // Only a new edit is re-formatted: a box the operator did not edit keeps
+    // the stored value's text.
+    if (!boxes_->NewEdit()) return;
+    boxes_->Reformat(index, LimitBoxText(tSettings(), kind_, index, boxes_->Text(index)));
 }
 
 void dlgLimit::cmdOk_Click() {
@@ -125,10 +125,11 @@ void dlgLimit::cmdOk_Click() {
     // those it opened with.
     kind_ = CurrentTestKind();
     range_ = tRangeOutput().LoadRange;
-    std::array<std::string, kLimitBoxes> boxes;
+    boxes_->CommitEdits();
+    std::array<BoxEntry, kLimitBoxes> boxes;
     std::array<bool, kLimitBoxes> checked{};
     for (std::size_t i = 0; i < kLimitBoxes; ++i) {
-        boxes[i] = txtLimit[i]->text().toStdString();
+        boxes[i] = boxes_->Entry(static_cast<int>(i));
         checked[i] = chkLimit[i]->isChecked();
     }
     LimitDialogCommit(tSettings(), kind_, range_, shown_, boxes, checked);

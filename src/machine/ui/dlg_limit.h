@@ -18,6 +18,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace qirel {
+class InputBoxes;
+}
+
+namespace qirel {
 
 class dlgLimit : public QDialog {
     Q_OBJECT
@@ -42,6 +46,7 @@ private:
 
     std::filesystem::path folder_;
     LimitDialogValues shown_;  // what the dialog showed at opening
+    InputBoxes* boxes_ = nullptr;
     int kind_ = 0;   // the test kind being set up
     int range_ = 0;  // the load range whose load limits are edited
 };

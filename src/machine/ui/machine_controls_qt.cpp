@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "core/ui/input_boxes.h"
 #include "machine/ui/jog_button_events.h"
 
 namespace qirel {
@@ -40,8 +41,15 @@ MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineContr
     }
     for (int i = 0; i < 6; ++i)
         OnSelected(w_.optSpeedUnit[static_cast<std::size_t>(i)], this, [this, i] { motion_.SpeedOptionClick(i); });
-    for (QLineEdit* box : w_.txtMotor)
-        if (box) box->installEventFilter(this);
+    if (w_.txtMotor[0] && w_.txtMotor[1]) {
+        InputBoxes::Rules rules;
+        rules.commit = [this](int i) { MotorBoxLeave(i); };
+        // Up and Down go to the other box.
+        rules.move = [](int i, int key) { return key == Qt::Key_Up || key == Qt::Key_Down ? 1 - i : -1; };
+        rules.enterKeepsText = true;
+        rules.numbers = true;
+        motorBoxes_ = new InputBoxes({w_.txtMotor[0], w_.txtMotor[1]}, std::move(rules), this);
+    }
     for (int i = 0; i < 4; ++i)
         OnSelected(w_.optLoad[static_cast<std::size_t>(i)], this, [this, i] { motion_.LoadRangeClick(i); });
     for (int i = 0; i < 2; ++i) {
@@ -59,8 +67,7 @@ MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineContr
 MachineControlsQt::~MachineControlsQt() {
     // The controls may outlive this object (the window deletes its children
     // later): nothing of theirs may call in here any more.
-    for (QLineEdit* box : w_.txtMotor)
-        if (box) box->removeEventFilter(this);
+    delete motorBoxes_;
     for (auto& e : jogEvents_) delete e.data();
 }
 
@@ -92,65 +99,12 @@ void MachineControlsQt::ShowCrossheadRange() {
     if (s_.showCrossheadRange) s_.showCrossheadRange();
 }
 
-int MachineControlsQt::MotorBox(QObject* watched) const {
-    for (int i = 0; i < 2; ++i)
-        if (watched == w_.txtMotor[static_cast<std::size_t>(i)]) return i;
-    return -1;
-}
-
-void MachineControlsQt::MotorBoxFocus(int index) {
-    QLineEdit* box = w_.txtMotor[static_cast<std::size_t>(index)];
-    oldText_[static_cast<std::size_t>(index)] = box->text();
-    // After the click that gave the focus has placed the cursor.
-    QTimer::singleShot(0, box, [box] {
-        if (box->hasFocus()) box->selectAll();
-    });
-    box->selectAll();
-}
-
 void MachineControlsQt::MotorBoxLeave(int index) {
-    QLineEdit* box = w_.txtMotor[static_cast<std::size_t>(index)];
-    // The box's text at the focus is the program's: it sets the box only at
-    // start-up and here, before the focus is taken again.
-    const std::string shown = motion_.CustomSpeedLeave(index, box->text().toStdString(),
-                                                       oldText_[static_cast<std::size_t>(index)].toStdString());
-    box->setText(QString::fromStdString(shown));
+    motorBoxes_->Set(index, motion_.CustomSpeedLeave(index, motorBoxes_->Entry(index)));
 }
 
-bool MachineControlsQt::eventFilter(QObject* watched, QEvent* event) {
-    const int index = MotorBox(watched);
-    if (index < 0) return false;
-    QLineEdit* box = w_.txtMotor[static_cast<std::size_t>(index)];
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            MotorBoxFocus(index);
-            break;
-        case QEvent::FocusOut:
-            MotorBoxLeave(index);
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                MotorBoxLeave(index);
-                MotorBoxFocus(index);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                box->setText(oldText_[static_cast<std::size_t>(index)]);
-                MotorBoxFocus(index);
-                return true;
-            }
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                if (QLineEdit* other = w_.txtMotor[static_cast<std::size_t>(1 - index)])
-                    other->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return false;
+void MachineControlsQt::CommitEdits() {
+    if (motorBoxes_) motorBoxes_->CommitEdits();
 }
 
 }  // namespace qirel

@@ -27,6 +27,7 @@ class QSlider;
 
 namespace qirel {
 
+class InputBoxes;
 class JogButtonEvents;
 
 struct MachineControlWidgets {
@@ -62,6 +63,8 @@ public:
     ~MachineControlsQt() override;
 
     ManualMotion& Motion() { return motion_; }
+    // Commits a custom speed box that holds an edit not committed yet.
+    void CommitEdits();
 
 
 private:
@@ -74,16 +77,13 @@ private:
     void SaveSettings() override;
     void ShowCrossheadRange() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    int MotorBox(QObject* watched) const;
-    void MotorBoxFocus(int index);
     void MotorBoxLeave(int index);
 
     MachineControlWidgets w_;
     MachineControlServices s_;
     std::array<QPointer<JogButtonEvents>, 4> jogEvents_;
     ManualMotion motion_;
-    std::array<QString, 2> oldText_;  // the custom box's text when it took the focus
+    InputBoxes* motorBoxes_ = nullptr;  // the two custom speed boxes
 };
 
 }  // namespace qirel

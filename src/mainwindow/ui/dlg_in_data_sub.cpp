@@ -13,6 +13,7 @@
 
 #include "core/data_info.h"
 #include "core/settings_record.h"
+#include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "mainwindow/captions.h"
@@ -47,6 +48,14 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
         txtBuff[i]->installEventFilter(this);
         txtBuff[i]->setMouseTracking(true);
     }
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { CommitBox(box); };
+    rules.move = [](int box, int key) {
+        if (key != Qt::Key_Up && key != Qt::Key_Down) return -1;
+        return NextTitleBox(box, key == Qt::Key_Up ? -1 : 1);
+    };
+    rules.enterKeepsText = true;
+    boxes_ = new InputBoxes({txtBuff.begin(), txtBuff.end()}, std::move(rules), this);
     for (int i = 0; i < 10; ++i) {
         chkLot[i] = new QCheckBox(this);
         chkLot[i]->setObjectName(QString("chkLot(%1)").arg(i));
@@ -97,67 +106,26 @@ DlgInDataSub::DlgInDataSub(FrmMain& main) : QDialog(&main), main_(main) {
     cmdCancel->setText(english ? "Cancel" : "취소");
 }
 
-int DlgInDataSub::BoxOf(QObject* o) const {
-    for (int i = 0; i < kTitleBoxes; ++i)
-        if (txtBuff[i] == o) return i;
-    return -1;
-}
-
-void DlgInDataSub::FocusBox(int box) {
-    txtBuff[box]->selectAll();
-    oldText_ = txtBuff[box]->text().toStdString();
-}
-
 void DlgInDataSub::CommitBox(int box) {
     if (closing_) return;
     const std::string kept = CommitTitleBox(box, txtBuff[box]->text().toStdString());
-    if (txtBuff[box]->text().toStdString() != kept) txtBuff[box]->setText(Q(kept));
-    if (TitleBoxMarksChange(box, kept, oldText_)) aInfoChanged()[static_cast<std::size_t>(box)] = true;
+    if (txtBuff[box]->text().toStdString() != kept) boxes_->Reformat(box, kept);
+    if (TitleBoxMarksChange(box, kept, boxes_->OldText())) aInfoChanged()[static_cast<std::size_t>(box)] = true;
 }
 
 bool DlgInDataSub::eventFilter(QObject* watched, QEvent* event) {
-    const int box = BoxOf(watched);
-    if (box < 0) return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            QDialog::eventFilter(watched, event);
-            FocusBox(box);
-            return false;
-        case QEvent::FocusOut:
-            CommitBox(box);
-            return false;
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                CommitBox(box);
-                FocusBox(box);
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                txtBuff[box]->setText(Q(oldText_));
-                FocusBox(box);
-                return true;
-            }
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                txtBuff[NextTitleBox(box, key->key() == Qt::Key_Up ? -1 : 1)]->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            return false;
-        }
-        case QEvent::MouseMove: {
-            QLineEdit* e = txtBuff[box];
+    // A title too wide for its box shows whole in a tip.
+    if (event->type() != QEvent::MouseMove) return QDialog::eventFilter(watched, event);
+    for (QLineEdit* e : txtBuff)
+        if (e == watched) {
             const int textWidth = QFontMetrics(e->font()).horizontalAdvance(e->text());
             e->setToolTip(textWidth > e->width() ? e->text() : QString());
-            return false;
         }
-        default:
-            return false;
-    }
+    return false;
 }
 
 void DlgInDataSub::Ok() {
-    for (int i = 0; i < kTitleBoxes; ++i)
-        if (txtBuff[i]->hasFocus()) CommitBox(i);
+    boxes_->CommitEdits();
     for (int i = 0; i < 10; ++i) tSettings().InfoInList[static_cast<std::size_t>(i)] = chkLot[i]->isChecked() ? -1 : 0;
     for (int i = 0; i <= kRemarkTitleBox; ++i) {
         const std::string text = CommitTitleBox(i, txtBuff[i]->text().toStdString());

@@ -19,6 +19,7 @@ class QPushButton;
 namespace qirel {
 
 class FrmMain;
+class InputBoxes;
 
 class DlgInDataSub : public QDialog {
     Q_OBJECT
@@ -37,13 +38,11 @@ protected:
     void reject() override;
 
 private:
-    void FocusBox(int box);
     void CommitBox(int box);
     void Ok();
-    int BoxOf(QObject* o) const;
 
     FrmMain& main_;
-    std::string oldText_;  // the text of the focused box when it took the focus
+    InputBoxes* boxes_ = nullptr;
     std::array<bool, kRemarkTitleBox + 1> flagsAtOpen_{};
     bool accepted_ = false;
     bool closing_ = false;

@@ -235,6 +235,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
     });
     connect(testColumn_, &TestColumnPanel::LotFilesChosen, this, [this](int index) {
         if (index < 0) return;
+        CommitTypedEdits();
         tSettings().AutoName.MaxIndex = static_cast<std::int16_t>(index == 20 ? 998 : index);
         SaveSettingsReported(folder_);
         SampleInfoView();
@@ -545,6 +546,9 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
             if (!ask) SkipFailure([&] { link_->KeepTestForExit(); });
             return;
         case EndStep::Release:
+            // What the operator typed and did not commit is kept, after the
+            // stop and before the loaded samples and the records take it.
+            SkipFailure([&] { CommitTypedEdits(); });
             SkipFailure([&] {
                 if (files_->SampleCount() == 0) return;
                 if (ask) files_->ReleaseAtExit();
@@ -735,6 +739,8 @@ void FrmMain::ShowCompanyText(const QString& text) { status_->ShowCompanyText(te
 // Test kind
 
 void FrmMain::cboSetKind_Click() {
+    // What was typed is stored under the kind it was typed for.
+    CommitTypedEdits();
     ShowCrossheadRange();
     const int index = testColumn_->ChosenTestKind();
     if (index < 0 || index >= kTestKindCount || index == tSettings().TestKind) return;
@@ -847,7 +853,14 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
     if (c != Command::None) RunCommand(c);
 }
 
+void FrmMain::CommitTypedEdits() {
+    if (panel_) panel_->CommitEdits();
+    if (machineControls_) machineControls_->CommitEdits();
+}
+
 void FrmMain::RunCommand(Command command) {
+    // The stop goes out before Exit's own commit.
+    if (command != Command::Exit) CommitTypedEdits();
     switch (command) {
         case Command::None:
             throw std::logic_error("Command::None does not run");

@@ -174,8 +174,13 @@ public:
     ResultPanel& ResultArea() { return *resultPanel_; }
     ConditionPanel& Conditions() { return *panel_; }
 
-    // Runs a command as its menu item, toolbar button or button does.
+    // Runs a command as its menu item, toolbar button or button does. What
+    // the operator typed into a box and has not committed yet is committed
+    // first (Exit commits it after the stop).
     void RunCommand(Command command);
+    // Commits every box of the window that holds an edit not committed yet
+    // (the panel's and the custom jog speeds), as if it were left.
+    void CommitTypedEdits();
     // The toolbar's ButtonClick: the command of the key, if any.
     void ToolbarButtonClick(const QString& key);
 

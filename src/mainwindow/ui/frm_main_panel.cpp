@@ -30,6 +30,9 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
+#include "core/box_entry.h"
+#include "core/prompts.h"
+#include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "machine/indicator_commands.h"
@@ -498,30 +501,40 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
 
 void ConditionPanel::Wire() {
     for (int i = 0; i < kInfoValueBoxes; ++i) {
-        Register(c_.txtDataBuff[static_cast<std::size_t>(i)], BoxGroup::DataBuff, i);
-        c_.txtDataBuff[static_cast<std::size_t>(i)]->setMaxLength(kValueInputLimit);
-        c_.txtDataBuff[static_cast<std::size_t>(i)]->setMouseTracking(true);
+        QLineEdit* e = c_.txtDataBuff[static_cast<std::size_t>(i)];
+        e->setMaxLength(kValueInputLimit);
+        e->setMouseTracking(true);
+        e->installEventFilter(this);
+        infoBoxes_[e] = i;
     }
-    Register(c_.txtRemark, BoxGroup::DataBuff, kRemarkBox);
     c_.txtRemark->setLineWrapMode(QPlainTextEdit::NoWrap);
     c_.txtRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     remarkViewport_ = c_.txtRemark->viewport();
     c_.txtRemark->viewport()->installEventFilter(this);
     c_.txtRemark->viewport()->setMouseTracking(true);
-    for (int i = 0; i < kSizeColumns; ++i) Register(c_.txtValue[static_cast<std::size_t>(i)], BoxGroup::Value, i);
-    for (int k = 0; k < kLotRows * kSizeColumns; ++k) Register(c_.txtValLot[static_cast<std::size_t>(k)], BoxGroup::ValLot, k);
-    for (int i = 0; i < kFilterBoxes; ++i) Register(c_.txtFilter[static_cast<std::size_t>(i)], BoxGroup::Filter, i);
-    for (int i = 0; i < kTestCondBoxes; ++i) Register(c_.txtBuff[static_cast<std::size_t>(i)], BoxGroup::Buff, i);
-    Register(c_.txtCntBuff0, BoxGroup::CntBuff, 0);
-    for (int k = 0; k < kStepBoxes; ++k) Register(c_.txtHold0[static_cast<std::size_t>(k)], BoxGroup::Hold0, k);
-    for (int i = 0; i < kAnalysisBoxes; ++i) Register(c_.txtAnaBuff[static_cast<std::size_t>(i)], BoxGroup::AnaBuff, i);
+    for (int g = 0; g < kBoxGroups; ++g) MakeBoxes(static_cast<BoxGroup>(g));
     Connect();
 }
 
-void ConditionPanel::Register(QWidget* box, BoxGroup group, int index) {
-    if (!box) return;
-    boxes_[box] = {group, index};
-    box->installEventFilter(this);
+void ConditionPanel::MakeBoxes(BoxGroup group) {
+    const int count = group == BoxGroup::DataBuff ? kRemarkBox + 1 : group == BoxGroup::CntBuff ? 1 : GridOf(group).count;
+    std::vector<QWidget*> boxes;
+    for (int i = 0; i < count; ++i) boxes.push_back(Box(group, i));
+    InputBoxes::Rules rules;
+    rules.commit = [this, group](int i) { Commit({group, i}); };
+    rules.move = [this, group](int i, int key) { return ArrowMove({group, i}, key); };
+    // A one-line box ignores Enter; the remark takes it as a line break.
+    rules.enterReachesBox = true;
+    rules.enterKeepsText = true;
+    rules.numbers = group != BoxGroup::DataBuff;
+    auto* set = new InputBoxes(std::move(boxes), std::move(rules), this);
+    if (group == BoxGroup::DataBuff) {
+        // Each box takes what its field keeps in the file's code page.
+        for (int i = 0; i < kInfoValueBoxes; ++i) set->LimitBytes(i, kValueStoredBytes);
+        set->LimitBytes(kRemarkBox, kRemarkStoredBytes, [](std::string_view t) { return RemarkToRecord(t); });
+        set->KeepsArrows(kRemarkBox);
+    }
+    groups_[static_cast<std::size_t>(group)] = set;
 }
 
 QWidget* ConditionPanel::Box(BoxGroup group, int index) const {
@@ -543,41 +556,32 @@ QWidget* ConditionPanel::Box(BoxGroup group, int index) const {
     return nullptr;
 }
 
-std::string ConditionPanel::Text(BoxGroup group, int index) const {
-    QWidget* b = Box(group, index);
-    if (auto* e = qobject_cast<QLineEdit*>(b)) return S(e->text());
-    if (auto* p = qobject_cast<QPlainTextEdit*>(b)) return S(p->toPlainText());
-    return {};
-}
+InputBoxes& ConditionPanel::Boxes(BoxGroup group) const { return *groups_[static_cast<std::size_t>(group)]; }
 
-void ConditionPanel::SetText(BoxGroup group, int index, const std::string& text) {
-    QWidget* b = Box(group, index);
-    if (auto* e = qobject_cast<QLineEdit*>(b)) {
-        if (e->text() != Q(text)) e->setText(Q(text));
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(b)) {
-        if (p->toPlainText() != Q(text)) p->setPlainText(Q(text));
-    }
-    // As the box holds it (a box's length limit may have cut it).
-    if (b) shown_[b] = Text(group, index);
-}
+std::string ConditionPanel::Text(BoxGroup group, int index) const { return Boxes(group).Text(index); }
 
-std::string ConditionPanel::Shown(BoxGroup group, int index) const {
-    const auto it = shown_.find(Box(group, index));
-    return it != shown_.end() ? it->second : std::string();
-}
+void ConditionPanel::SetText(BoxGroup group, int index, const std::string& text) { Boxes(group).Set(index, text); }
 
 SizeBoxes ConditionPanel::SizeRow(BoxGroup group, int first) const {
     SizeBoxes row;
     for (int c = 0; c < kSizeColumns; ++c) {
         row.text[static_cast<std::size_t>(c)] = Text(group, first + c);
-        row.shown[static_cast<std::size_t>(c)] = Shown(group, first + c);
+        row.edited[static_cast<std::size_t>(c)] = Boxes(group).Edited(first + c);
     }
     return row;
 }
 
 std::string ConditionPanel::OldText() const {
-    const auto it = shown_.find(focusBox_.data());
-    return it != shown_.end() ? it->second : std::string();
+    for (InputBoxes* g : groups_) {
+        const int b = g ? g->FocusBox() : -1;
+        if (b >= 0 && g->Widget(b)->hasFocus()) return g->OldText();
+    }
+    return {};
+}
+
+void ConditionPanel::CommitEdits() {
+    for (InputBoxes* g : groups_)
+        if (g) g->CommitEdits();
 }
 
 bool ConditionPanel::Usable(BoxGroup group, int index) const {
@@ -587,80 +591,41 @@ bool ConditionPanel::Usable(BoxGroup group, int index) const {
 }
 
 // ---------------------------------------------------------------------------
-// The input-box convention
+// The input boxes
 
 bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
-    // The remark's mouse moves arrive at its viewport.
+    if (event->type() != QEvent::MouseMove) return false;
+    // The remark's mouse moves arrive at its viewport, which a mouse move
+    // reaches only while the remark box lives.
     if (watched == remarkViewport_) {
-        // A mouse move reaches the viewport only while the remark box lives.
-        if (event->type() == QEvent::MouseMove) ShowWideTextTip(c_.txtRemark);
+        ShowWideTextTip(c_.txtRemark);
         return false;
     }
-    // A box being destroyed is no longer a line or text edit.
-    auto* box = qobject_cast<QLineEdit*>(watched) ? static_cast<QWidget*>(watched)
-                                                   : qobject_cast<QPlainTextEdit*>(watched);
-    if (!box) return false;
-    const auto it = boxes_.find(watched);
-    if (it == boxes_.end()) return false;
-    const BoxRef ref = it->second;
-    switch (event->type()) {
-        case QEvent::FocusIn: {
-            // Coming back from another window or a menu to the box that had
-            // the focus is not taking the focus: its remembered text stays.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-            if (!back || box != focusBox_) TakeFocus(box, ref, reason == Qt::MouseFocusReason);
-            break;
-        }
-        case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Commit(ref);
-            break;
-        }
-        case QEvent::KeyPress:
-            return KeyPress(box, ref, static_cast<QKeyEvent*>(event)->key());
-        case QEvent::MouseMove:
-            if (ref.group == BoxGroup::DataBuff) ShowWideTextTip(box);
-            break;
-        default:
-            break;
-    }
+    // A box being destroyed is no longer a line edit.
+    if (auto* e = qobject_cast<QLineEdit*>(watched); e && infoBoxes_.count(watched)) ShowWideTextTip(e);
     return false;
-}
-
-void ConditionPanel::TakeFocus(QWidget* box, BoxRef, bool fromMouse) {
-    focusBox_ = box;
-    if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
-        p->moveCursor(QTextCursor::End);
-        return;
-    }
-    auto* e = qobject_cast<QLineEdit*>(box);
-    if (!e) return;
-    e->selectAll();
-    // A click places the caret after the focus arrived: select again then.
-    if (fromMouse) {
-        QPointer<QLineEdit> guard(e);
-        QTimer::singleShot(0, e, [guard] {
-            if (guard && guard->hasFocus()) guard->selectAll();
-        });
-    }
 }
 
 void ConditionPanel::Commit(BoxRef ref) {
     const std::filesystem::path& folder = s_.folder;
     const int i = ref.index;
-    // Each commit compares the box with the text the program last put in it:
-    // a box the operator left as it was stores nothing.
-    const std::string text = Text(ref.group, i);
-    const std::string shown = Shown(ref.group, i);
+    // A box the operator did not edit since the program set it stores
+    // nothing; one he edited stores what he typed, whatever the text.
+    const BoxEntry box = Boxes(ref.group).Entry(i);
+    const auto tell = [](const std::string& typed) {
+        Prompts* prompts = WriteFailurePrompts();
+        const int language = tSettings().Language;
+        if (prompts) prompts->Show(NumberTooLargeText(typed, language), NumberTooLargeTitle(language), PromptIcon::Warning);
+    };
     switch (ref.group) {
         case BoxGroup::DataBuff:
-            SetText(ref.group, i, CommitInfoBox(i, text, shown, folder));
+            SetText(ref.group, i, CommitInfoBox(i, box, folder));
             return;
         case BoxGroup::Value: {
             const SizeCommit r = CommitSizeBox(i, SizeRow(BoxGroup::Value, 0), folder);
             SetText(ref.group, i, r.shown);
             if (r.areaShown) SetText(ref.group, kSizeArea, *r.areaShown);
+            if (r.refused) tell(box.text);
             return;
         }
         case BoxGroup::ValLot: {
@@ -668,61 +633,45 @@ void ConditionPanel::Commit(BoxRef ref) {
             const SizeCommit r = CommitLotBox(i, SizeRow(BoxGroup::ValLot, first), folder);
             SetText(ref.group, i, r.shown);
             if (r.areaShown) SetText(ref.group, first + kSizeArea, *r.areaShown);
+            if (r.refused) tell(box.text);
             return;
         }
         case BoxGroup::Filter:
-            SetText(ref.group, i, CommitFilterBox(i, text, shown, folder));
+            SetText(ref.group, i, CommitFilterBox(i, box, folder));
             return;
         case BoxGroup::Buff: {
             const bool moving = s_.link && s_.link->MovingAtTestSpeed();
             QueueCommandSink queue(commands_);
-            SetText(ref.group, i, CommitTestCondBox(i, text, shown, moving, queue, folder).shown);
+            SetText(ref.group, i, CommitTestCondBox(i, box, moving, queue, folder).shown);
             return;
         }
         case BoxGroup::CntBuff:
-            SetText(ref.group, i, CommitPassCount(text, shown, folder));
+            SetText(ref.group, i, CommitPassCount(box, folder));
             return;
         case BoxGroup::Hold0:
-            SetText(ref.group, i, CommitStepBox(i, text, shown, folder));
+            SetText(ref.group, i, CommitStepBox(i, box, folder));
             return;
         case BoxGroup::AnaBuff: {
             NullResultAnalysis noResults;
             NullCurveDisplay noCurves;
             SetText(ref.group, i,
-                    CommitAnalysisBox(i, text, shown, folder, s_.results ? *s_.results : noResults,
+                    CommitAnalysisBox(i, box, folder, s_.results ? *s_.results : noResults,
                                       s_.curves ? *s_.curves : noCurves));
             return;
         }
     }
 }
 
-bool ConditionPanel::KeyPress(QWidget* box, BoxRef ref, int key) {
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Commit(ref);
-            TakeFocus(box, ref, false);
-            return false;  // a one-line box ignores it; the remark adds a line break
-        case Qt::Key_Escape:
-            SetText(ref.group, ref.index, Shown(ref.group, ref.index));
-            TakeFocus(box, ref, false);
-            return true;
-        default:
-            break;
-    }
-    if (ref.group == BoxGroup::DataBuff && ref.index == kRemarkBox) return false;  // arrows move its caret
+int ConditionPanel::ArrowMove(BoxRef ref, int key) const {
     const BoxGrid grid = GridOf(ref.group);
     std::optional<ArrowKey> arrow;
     if (key == Qt::Key_Up) arrow = ArrowKey::Up;
     if (key == Qt::Key_Down) arrow = ArrowKey::Down;
     if (grid.leftRight && key == Qt::Key_Left) arrow = ArrowKey::Left;
     if (grid.leftRight && key == Qt::Key_Right) arrow = ArrowKey::Right;
-    if (!arrow || !grid.arrows) return false;
+    if (!arrow || !grid.arrows) return -1;
     const auto target = ArrowTarget(grid, ref.index, *arrow, [&](int k) { return Usable(ref.group, k); });
-    if (target) {
-        if (QWidget* next = Box(ref.group, *target)) next->setFocus(Qt::OtherFocusReason);
-    }
-    return true;
+    return target ? *target : -1;
 }
 
 void ConditionPanel::ShowWideTextTip(QWidget* box) {
@@ -884,20 +833,6 @@ void ConditionPanel::Connect() {
             SetStepEndMethod(k, folder);
             PaintStep(k / 2);
         });
-    // The remark box takes at most 500 characters (a line break counting
-    // two): what goes beyond is what was just typed or pasted before the caret.
-    connect(c_.txtRemark, &QPlainTextEdit::textChanged, this, [this] {
-        QPlainTextEdit* p = c_.txtRemark;
-        if (RemarkInputLength(S(p->toPlainText())) <= kRemarkInputLimit) return;
-        const QSignalBlocker block(p);
-        QTextCursor c = p->textCursor();
-        while (RemarkInputLength(S(p->toPlainText())) > kRemarkInputLimit && c.position() > 0) c.deletePreviousChar();
-        while (RemarkInputLength(S(p->toPlainText())) > kRemarkInputLimit) {
-            c.movePosition(QTextCursor::End);
-            c.deletePreviousChar();
-        }
-        p->setTextCursor(c);
-    });
 }
 
 // ---------------------------------------------------------------------------

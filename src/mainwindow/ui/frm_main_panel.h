@@ -35,6 +35,7 @@ namespace qirel {
 
 class CommLink;
 class ControlRegistry;
+class InputBoxes;
 struct MachineControlWidgets;
 struct MainLayout;
 struct TickLabelControls;
@@ -160,10 +161,15 @@ public:
         std::array<QPushButton*, 2> cmdElon{};
     };
     const Widgets& ForTests() const { return c_; }
-    // The text the program last put in the focused box (at a refresh, or
-    // when a commit showed the stored value): what its commit compares with,
-    // what Esc puts back.
+    // The text Esc puts back into the focused box: what it had when it took
+    // the focus, or what the program put in it since.
     std::string OldText() const;
+
+    // Commits every box that holds an edit not committed yet, as if it were
+    // left: the program runs it before it reads or rewrites what the boxes
+    // feed (a test's start and end, every menu command, a change of test
+    // kind or lot size).
+    void CommitEdits();
 
 signals:
     // The file label of the refresh: its title and the file's name (shown in
@@ -179,20 +185,18 @@ private:
         int index;
     };
 
-    void Register(QWidget* box, BoxGroup group, int index);
     QWidget* Box(BoxGroup group, int index) const;
+    InputBoxes& Boxes(BoxGroup group) const;
     std::string Text(BoxGroup group, int index) const;
     // Puts `text` in a box as the program's text of it.
     void SetText(BoxGroup group, int index, const std::string& text);
-    // The text the program last put in a box.
-    std::string Shown(BoxGroup group, int index) const;
     SizeBoxes SizeRow(BoxGroup group, int first) const;
     bool Usable(BoxGroup group, int index) const;
 
-    // The input-box convention.
-    void TakeFocus(QWidget* box, BoxRef ref, bool fromMouse);
+    // The input boxes of each group, and what their commits store.
+    void MakeBoxes(BoxGroup group);
     void Commit(BoxRef ref);
-    bool KeyPress(QWidget* box, BoxRef ref, int key);
+    int ArrowMove(BoxRef ref, int key) const;
     void ShowWideTextTip(QWidget* box);
 
     // Display states.
@@ -219,15 +223,13 @@ private:
     CommLink& commands_;
     Widgets c_;
     PanelServices s_;
-    std::map<const QObject*, BoxRef> boxes_;
+    // One set of input boxes a group (BoxGroup's order).
+    std::array<InputBoxes*, kBoxGroups> groups_{};
+    // The information boxes and the remark, for their wide-text tips.
+    std::map<const QObject*, int> infoBoxes_;
     // The remark's viewport, compared by address: while the window takes its
     // controls down, events still arrive after the remark box itself is gone.
     const QObject* remarkViewport_ = nullptr;
-    // The box that last took the focus.
-    QPointer<QWidget> focusBox_;
-    // The text the program last put in each box: a box still showing it was
-    // not changed by the operator, and its commit stores nothing.
-    std::map<const QWidget*, std::string> shown_;
 };
 
 }  // namespace qirel

@@ -71,6 +71,10 @@ double WindowTestRun::Stopwatch() { return ReadStopwatch(1); }
 
 void WindowTestRun::History(std::string_view text) { WriteHistory(text); }
 
+void WindowTestRun::CommitTypedEdits() {
+    if (window_) window_->CommitTypedEdits();
+}
+
 int WindowTestRun::SampleCount() const { return nSampleCount(); }
 
 void WindowTestRun::PressClear(bool keepInfo) {

@@ -50,6 +50,7 @@ private:
     void ShowNotConnected() override;
     double Stopwatch() override;
     void History(std::string_view text) override;
+    void CommitTypedEdits() override;
     int SampleCount() const override;
     void PressClear(bool keepInfo) override;
     void ShowTestRunning(bool running) override;

@@ -150,12 +150,12 @@ void DlgPrnUser::Build() {
     connect(chkKS_Aver, &QCheckBox::toggled, this, [this](bool on) {
         if (on) chkRstAver->setChecked(false);
     });
-    boxes_ = new InputBoxes(
-        {txtBuff.begin(), txtBuff.end()}, [this](int box) { CommitBox(box); },
-        [this](int box, int key) {
-            return NextBox(box, key, 7, [this](int b) { return txtBuff[Ui(b)]->isEnabled(); });
-        },
-        this);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { CommitBox(box); };
+    rules.move = [this](int box, int key) {
+        return NextBox(box, key, 7, [this](int b) { return txtBuff[Ui(b)]->isEnabled(); });
+    };
+    boxes_ = new InputBoxes({txtBuff.begin(), txtBuff.end()}, std::move(rules), this);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -234,7 +234,7 @@ PrintSettingsForm DlgPrnUser::Form() const {
 }
 
 void DlgPrnUser::cmdOk_Click() {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     StorePrintSettings(Form(), tSettings());
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     accept();

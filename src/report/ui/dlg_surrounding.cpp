@@ -117,10 +117,11 @@ void DlgSurrounding::Build() {
     layout->addLayout(bottom);
 
     std::vector<QLineEdit*> boxes(txtBuff.begin(), txtBuff.end());
-    boxes_ = new InputBoxes(
-        boxes, [this](int box) { CommitBox(box); },
-        [](int box, int key) { return NextBox(box, key, kFolderBoxes, nullptr); }, this);
-    boxes_->SetEnterKeepsText(true);
+    InputBoxes::Rules rules;
+    rules.commit = [this](int box) { CommitBox(box); };
+    rules.move = [](int box, int key) { return NextBox(box, key, kFolderBoxes, nullptr); };
+    rules.enterKeepsText = true;
+    boxes_ = new InputBoxes(boxes, std::move(rules), this);
     for (int i = 0; i < 8; ++i) connect(cmdGetFolder[Ui(i)], &QPushButton::clicked, this, [this, i] { cmdGetFolder_Click(i); });
     connect(cmdGetLogo, &QPushButton::clicked, this, [this] { cmdGetLogo_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
@@ -154,7 +155,7 @@ FolderSettingsForm DlgSurrounding::Form() const {
 }
 
 void DlgSurrounding::cmdGetFolder_Click(int row) {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     const int language = tSettings().Language;
     const std::string start = PrepareFolderButton(row, txtBuff[Ui(row)]->text().toStdString(), tSettings(), prompts_, language);
     txtBuff[Ui(row)]->setText(Q(start));
@@ -163,12 +164,12 @@ void DlgSurrounding::cmdGetFolder_Click(int row) {
 }
 
 void DlgSurrounding::cmdGetLogo_Click() {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     txtBuff[kLogoBox]->setText(Q(ChooseLogoFile(txtBuff[kLogoBox]->text().toStdString(), tSettings(), prompts_)));
 }
 
 void DlgSurrounding::cmdOk_Click() {
-    boxes_->CommitFocused();
+    boxes_->CommitEdits();
     ApplyFolderSettings(Form(), tSettings(), prompts_, tSettings().Language);
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     accept();

@@ -21,6 +21,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 
@@ -171,7 +172,6 @@ void dlgDataSearch::Build() {
         txtMonit[i]->setFont(bold);
         txtMonit[i]->setReadOnly(true);
         ColourBox(txtMonit[i], true);
-        txtMonit[i]->installEventFilter(this);
         lblUnit[i] = new QLabel(this);
         lblUnit[i]->setObjectName(QStringLiteral("lblUnit(%1)").arg(q));
         MarkValueLabel(lblUnit[i], QString::fromLatin1(kUnitNames[q]));
@@ -180,6 +180,23 @@ void dlgDataSearch::Build() {
         grid->addWidget(txtMonit[i], 3 + q, 1);
         grid->addWidget(lblUnit[i], 3 + q, 2);
     }
+    // The read-outs commit on Enter only; Up and Down go between the load
+    // and the displacement.
+    InputBoxes::Rules rules;
+    rules.commit = [this](int k) {
+        // A locked box leaves no request behind.
+        if (!txtMonit[static_cast<std::size_t>(k)]->isReadOnly()) tracer_.RequestCommit();
+        Commit(k);
+    };
+    rules.move = [](int k, int key) {
+        if (key == Qt::Key_Up) return k == 0 ? 1 : k - 1;
+        if (key == Qt::Key_Down) return (k + 1) % 2;
+        return -1;
+    };
+    rules.enterKeepsText = true;
+    rules.leaveCommits = false;
+    rules.numbers = true;
+    boxes_ = new InputBoxes({txtMonit.begin(), txtMonit.end()}, std::move(rules), this);
     chkUpdate = new QCheckBox(this);
     chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
     grid->addWidget(chkUpdate, 8, 1);
@@ -332,16 +349,10 @@ void dlgDataSearch::EditModeClicked() {
     tracer_.DropCommit();
 }
 
-void dlgDataSearch::BoxGotFocus(int k) {
-    QLineEdit* box = txtMonit[static_cast<std::size_t>(k)];
-    box->selectAll();
-    oldText_ = box->text().toStdString();
-}
-
 void dlgDataSearch::Commit(int k) {
     QLineEdit* box = txtMonit[static_cast<std::size_t>(k)];
-    const auto shown = tracer_.CommitPointEdit(k, box->isReadOnly(), box->text().toStdString(), oldText_);
-    if (shown) box->setText(Q(*shown));
+    const auto shown = tracer_.CommitPointEdit(k, box->isReadOnly(), boxes_->Entry(k));
+    if (shown) boxes_->Set(k, *shown);
 }
 
 bool dlgDataSearch::eventFilter(QObject* watched, QEvent* event) {
@@ -362,47 +373,6 @@ bool dlgDataSearch::eventFilter(QObject* watched, QEvent* event) {
             hsbCnt->triggerAction(action);
             return true;
         }
-    }
-    int k = -1;
-    for (int i = 0; i < 5; ++i)
-        if (watched == txtMonit[static_cast<std::size_t>(i)]) k = i;
-    if (k < 0) return QDialog::eventFilter(watched, event);
-    QLineEdit* box = txtMonit[static_cast<std::size_t>(k)];
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            // After Qt has placed the cursor for the focus change.
-            QMetaObject::invokeMethod(this, [this, k] { BoxGotFocus(k); }, Qt::QueuedConnection);
-            break;
-        case QEvent::FocusOut:
-            Commit(k);
-            break;
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            switch (key->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    // A locked box leaves no request behind.
-                    if (!box->isReadOnly()) tracer_.RequestCommit();
-                    Commit(k);
-                    BoxGotFocus(k);
-                    return true;
-                case Qt::Key_Escape:
-                    box->setText(Q(oldText_));
-                    BoxGotFocus(k);
-                    return true;
-                case Qt::Key_Up:
-                    txtMonit[static_cast<std::size_t>(k == 0 ? 1 : k - 1)]->setFocus(Qt::OtherFocusReason);
-                    return true;
-                case Qt::Key_Down:
-                    txtMonit[static_cast<std::size_t>((k + 1) % 2)]->setFocus(Qt::OtherFocusReason);
-                    return true;
-                default:
-                    break;
-            }
-            break;
-        }
-        default:
-            break;
     }
     return QDialog::eventFilter(watched, event);
 }

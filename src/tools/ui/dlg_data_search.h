@@ -28,6 +28,8 @@ class QScrollBar;
 
 namespace qirel {
 
+class InputBoxes;
+
 class dlgDataSearch : public QDialog, private TracerWindow {
     Q_OBJECT
 
@@ -81,7 +83,6 @@ private:
     void Build();
     void PlaceBesideGraph();
     void EditModeClicked();
-    void BoxGotFocus(int k);
     void Commit(int k);
     void HideCrossLines();
 
@@ -89,7 +90,7 @@ private:
     QPointer<GraphCanvas> graMain_;
     std::function<void()> sampleInfoView_;
     std::optional<QPointF> cross_;
-    std::string oldText_;  // the focused box's text when it took the focus
+    InputBoxes* boxes_ = nullptr;  // the read-outs txtMonit(0..4)
 };
 
 }  // namespace qirel

@@ -26,6 +26,7 @@
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/ui/captions_qt.h"
+#include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -96,7 +97,6 @@ void dlgTextview::BuildControls() {
     for (int i = 0; i < 12; ++i) {
         txtBuff[static_cast<std::size_t>(i)] = new QLineEdit(this);
         named(txtBuff[static_cast<std::size_t>(i)], qPrintable(QStringLiteral("txtBuff(%1)").arg(i)));
-        txtBuff[static_cast<std::size_t>(i)]->installEventFilter(this);
         txtBuff[static_cast<std::size_t>(i)]->setAlignment(Qt::AlignRight);
         if (i >= 2) txtBuff[static_cast<std::size_t>(i)]->setMaxLength(10);
         if (i >= 8) txtBuff[static_cast<std::size_t>(i)]->hide();
@@ -105,6 +105,18 @@ void dlgTextview::BuildControls() {
                                               "Load from", "Load to", "Elong from", "Elong to", "Strength from",
                                               "Strength to"};
     for (int i = 0; i < 12; ++i) txtBuff[static_cast<std::size_t>(i)]->setAccessibleName(QString::fromLatin1(kBoxNames[i]));
+    InputBoxes::Rules rules;
+    rules.commit = [this](int k) { Reformat(k); };
+    // Up and Down go round the boxes that are enabled and shown.
+    rules.move = [this](int k, int key) {
+        return NextBox(k, key, 12, [this](int b) {
+            const QLineEdit* box = txtBuff[static_cast<std::size_t>(b)];
+            return box->isEnabled() && box->isVisibleTo(this);
+        });
+    };
+    rules.numbers = true;
+    rules.prompts = &prompts_;
+    boxes_ = new InputBoxes({txtBuff.begin(), txtBuff.end()}, std::move(rules), this);
     for (int i = 0; i < 4; ++i) {
         lblUnit[static_cast<std::size_t>(i)] = new QLabel(this);
         named(lblUnit[static_cast<std::size_t>(i)], qPrintable(QStringLiteral("lblUnit(%1)").arg(i)));
@@ -287,11 +299,9 @@ void dlgTextview::Form_Load() {
 
     if (o.Sampling == 0 || o.Sampling == 1) optKind[static_cast<std::size_t>(o.Sampling)]->setChecked(true);
     ApplySamplingRule();
-    txtBuff[0]->setText(Q(FormatFixed(o.Interval, 2)));
-    txtBuff[1]->setText(Q(FormatFixed(o.Step, 0)));
-    for (int k = 0; k < 10; ++k)
-        txtBuff[static_cast<std::size_t>(k + 2)]->setText(Q(FormatFixed(o.Range[static_cast<std::size_t>(k)], RangeDecimals(k + 2))));
-    for (std::size_t b = 0; b < shown_.size(); ++b) shown_[b] = S(txtBuff[b]->text());
+    boxes_->Set(0, FormatFixed(o.Interval, 2));
+    boxes_->Set(1, FormatFixed(o.Step, 0));
+    for (int k = 0; k < 10; ++k) boxes_->Set(k + 2, FormatFixed(o.Range[static_cast<std::size_t>(k)], RangeDecimals(k + 2)));
     if (o.FileKind == 0 || o.FileKind == 1) {
         // The stored choice shown: nothing to store again.
         const QSignalBlocker quiet(extGroup_);
@@ -369,74 +379,15 @@ void dlgTextview::ApplyRangeRule() {
 }
 
 void dlgTextview::Reformat(int k) {
-    QLineEdit* box = txtBuff[static_cast<std::size_t>(k)];
-    const std::string text = S(box->text());
-    // The text of the stored option stays as it is: a stored step below 1
-    // would become 1, a change the operator never made.
-    if (text == shown_[static_cast<std::size_t>(k)]) return;
+    // A box the operator did not edit keeps the text of the stored option: a
+    // stored step below 1 would become 1, a change he never made.
+    if (!boxes_->NewEdit()) return;
+    const std::string text = boxes_->Text(k);
     std::string shown;
     if (k == 0) shown = FormatFixed(ParseLeadingNumber(text), 2);
     else if (k == 1) shown = FormatFixed(StepFromText(text), 0);
     else shown = FormatFixed(ParseLeadingNumber(text), RangeDecimals(k));
-    box->setText(Q(shown));
-}
-
-void dlgTextview::MoveFocus(int from, int step) {
-    for (int n = 1; n <= 12; ++n) {
-        const int k = ((from + step * n) % 12 + 12) % 12;
-        QLineEdit* box = txtBuff[static_cast<std::size_t>(k)];
-        if (box->isEnabled() && box->isVisibleTo(this)) {
-            box->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
-bool dlgTextview::eventFilter(QObject* watched, QEvent* event) {
-    int k = -1;
-    for (int i = 0; i < 12; ++i)
-        if (watched == txtBuff[static_cast<std::size_t>(i)]) k = i;
-    if (k < 0) return QDialog::eventFilter(watched, event);
-    QLineEdit* box = txtBuff[static_cast<std::size_t>(k)];
-    switch (event->type()) {
-        case QEvent::FocusIn: {
-            // Coming back from another window or a menu to the box that had
-            // the focus is not taking the focus: its remembered text stays.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && k == focusBox_) break;
-            focusBox_ = k;
-            oldText_ = S(box->text());
-            box->selectAll();
-            // A click places the caret after the focus arrived: select again then.
-            if (reason == Qt::MouseFocusReason) QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-            break;
-        }
-        case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Reformat(k);
-            break;
-        }
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Reformat(k);
-                box->selectAll();
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                box->setText(Q(oldText_));
-                box->selectAll();
-                return true;
-            }
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                MoveFocus(k, key == Qt::Key_Up ? -1 : 1);
-                return true;
-            }
-            break;
-        }
-        default: break;
-    }
-    return QDialog::eventFilter(watched, event);
+    boxes_->Reformat(k, shown);
 }
 
 void dlgTextview::showEvent(QShowEvent* event) {
@@ -452,6 +403,7 @@ void dlgTextview::changeEvent(QEvent* event) {
 // ---- What the conversion's logic asks of the window ----
 
 void dlgTextview::SaveTextOptions() {
+    boxes_->CommitEdits();
     TextOptionEntries e;
     e.byTime = optKind[0]->isChecked();
     e.interval = S(txtBuff[0]->text());
@@ -460,9 +412,10 @@ void dlgTextview::SaveTextOptions() {
     for (int k = 0; k < 6; ++k) e.columns[static_cast<std::size_t>(k)] = chkItem[static_cast<std::size_t>(k)]->isChecked();
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();
-    for (std::size_t b = 0; b < shown_.size(); ++b) e.shown[b] = shown_[b];
+    for (int b = 0; b < boxes_->Count(); ++b) e.edited[static_cast<std::size_t>(b)] = boxes_->Edited(b);
     StoreTextOptions(e, tSettings().TextExport);
-    for (std::size_t b = 0; b < shown_.size(); ++b) shown_[b] = S(txtBuff[b]->text());
+    // The boxes as they stand show the stored options now.
+    for (int b = 0; b < boxes_->Count(); ++b) boxes_->Set(b, boxes_->Text(b));
     SaveSettingsReported(folder_, &prompts_);
 }
 

@@ -27,6 +27,8 @@ class QTableView;
 
 namespace qirel {
 
+class InputBoxes;
+
 class TextRowsModel;
 
 class dlgTextview : public QDialog, private TextViewWindow {
@@ -64,7 +66,6 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -84,7 +85,6 @@ private:
     void ApplyRangeRule();
     // Re-formats box k by its rule (interval, step, range of its channel).
     void Reformat(int k);
-    void MoveFocus(int from, int step);
     void PaintBox(QLineEdit* box);
 
     std::filesystem::path folder_;
@@ -94,11 +94,7 @@ private:
     QButtonGroup* kindGroup_ = nullptr;
     QButtonGroup* extGroup_ = nullptr;
     QButtonGroup* itemGroup_ = nullptr;
-    int focusBox_ = -1;    // the box that took the focus last
-    std::string oldText_;  // its text when it took the focus
-    // The boxes' texts of the stored options (at opening, at each store): a
-    // box still showing its text keeps the stored value.
-    std::array<std::string, 12> shown_;
+    InputBoxes* boxes_ = nullptr;  // txtBuff(0..11)
 };
 
 }  // namespace qirel

@@ -121,7 +121,10 @@ TEST_F(SetGraphDialog, ApplyIsEnabledByAChangeAndStaysSo) {
         {"another inserted line count", [](FrmSetGraph& d) { d.cboLineY->setCurrentIndex(2); }, true},
         {"the stored line style", [](FrmSetGraph& d) { d.optLine[2]->click(); }, false},
         {"another line style", [](FrmSetGraph& d) { d.optLine[4]->click(); }, true},
-        {"a range box re-typed the same", [](FrmSetGraph& d) { Enter(d, d.txtBuff[1], "100.00"); }, false},
+        // The text a box shows, typed: the value typed, which the stored one
+        // may only round to.
+        {"a range box re-typed the same", [](FrmSetGraph& d) { Enter(d, d.txtBuff[1], "100.00"); }, true},
+        {"a range box passed by the focus", [](FrmSetGraph& d) { Enter(d, d.txtBuff[1], QString()); }, false},
         {"a range box changed", [](FrmSetGraph& d) { Enter(d, d.txtBuff[1], "250"); }, true},
         {"a decimals box changed", [](FrmSetGraph& d) { Enter(d, d.txtPoint[0], "3"); }, true},
     };

@@ -98,30 +98,43 @@ TEST_F(MachineControlsTest, CustomSpeedBoxes) {
     QLineEdit* slow = widgets.txtMotor[1];
     fast->setText("100.0");
     slow->setText("5.0");
+    // The operator types over the whole text.
+    const auto type = [](QLineEdit* box, const QString& text) {
+        box->selectAll();
+        box->insert(text);
+    };
 
     // Leaving stores the number read and shows it with one decimal.
     Focus(slow);
     EXPECT_EQ(slow->selectedText(), "5.0");
-    slow->setText("7.25");
+    type(slow, "7.25");
     Focus(other);
     EXPECT_EQ(slow->text(), "7.3");
     EXPECT_EQ(setup.JogSpeed[1], 7.25);
     EXPECT_EQ(log, std::vector<std::string>{"save calibration"});
+    // Passing through keeps the speed; the text it shows, typed, is stored.
+    Focus(slow);
+    Focus(other);
+    EXPECT_EQ(setup.JogSpeed[1], 7.25);
+    Focus(slow);
+    type(slow, "7.3");
+    Focus(other);
+    EXPECT_EQ(setup.JogSpeed[1], 7.3);
 
     // Enter commits and selects the new text; Esc brings back the text the box had.
     Focus(fast);
-    fast->setText("abc");
+    type(fast, "abc");
     QTest::keyClick(fast, Qt::Key_Return);
     EXPECT_EQ(fast->text(), "0.0");
     EXPECT_EQ(fast->selectedText(), "0.0");
     EXPECT_EQ(setup.JogSpeed[0], 0.0);
-    fast->setText("250");
+    type(fast, "250");
     QTest::keyClick(fast, Qt::Key_Escape);
     EXPECT_EQ(fast->text(), "0.0");
     EXPECT_EQ(setup.JogSpeed[0], 0.0);
 
     // The arrows move to the other box (leaving this one).
-    fast->setText("300");
+    type(fast, "300");
     QTest::keyClick(fast, Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_TRUE(slow->hasFocus());

@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/dialog_typing.h"
 #include "support/every_item.h"
 #include "support/when_shown.h"
 #include "tools/ui/dlg_data_search.h"
@@ -152,7 +153,7 @@ protected:
                 d->chkUpdate->click();
                 d->txtMonit[0]->setFocus();
                 QApplication::processEvents();
-                d->txtMonit[0]->setText(QString::fromStdString(load));
+                TypeOver(d->txtMonit[0], QString::fromStdString(load));
                 QTest::keyClick(d->txtMonit[0], Qt::Key_Return);
                 edited = true;
             }

@@ -4,6 +4,8 @@
 // indicator on a pseudo-terminal (live labels, jog, tare, load range).
 #include <gtest/gtest.h>
 
+#include "support/dialog_typing.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +95,7 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     r.rig.log.calls.clear();
     w.TestColumn().ForTests().optSpeedUnit[5]->setChecked(true);
     w.TestColumn().ForTests().txtMotor[1]->setFocus();
-    w.TestColumn().ForTests().txtMotor[1]->setText("12.34");
+    TypeOver(w.TestColumn().ForTests().txtMotor[1], "12.34");
     QTest::keyClick(w.TestColumn().ForTests().txtMotor[1], Qt::Key_Return);
     EXPECT_EQ(w.TestColumn().ForTests().txtMotor[1]->text(), "12.3");
     QTest::mousePress(w.TestColumn().ForTests().cmdUp0, Qt::LeftButton);

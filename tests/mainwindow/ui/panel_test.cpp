@@ -14,10 +14,12 @@
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
 #include "core/settings.h"
+#include "core/support_func.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "mainwindow/panel.h"
 #include "mainwindow/panel_geometry.h"
+#include "mainwindow/panel_info.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
@@ -427,14 +429,25 @@ TEST(PanelWindow, InformationKeepsItsByteLimits) {
     t.Enter(t.w->Conditions().ForTests().txtDataBuff[2], QString(60, 'v'));
     EXPECT_EQ(tDataInfo().Value[2].clean(), std::string(49, 'v'));
 
-    // The remark takes 500 characters as typed and keeps 499 bytes.
+    // The remark takes as much as its field keeps, 499 bytes (a line break
+    // is CR LF there, a Hangul syllable two bytes), and keeps all of it.
     t.Page(kRemark);
-    t.Focus(t.w->Conditions().ForTests().txtRemark);
+    QPlainTextEdit* remark = t.w->Conditions().ForTests().txtRemark;
+    t.Focus(remark);
     t.TypeKeys(QString(510, 'r'));
-    EXPECT_EQ(t.w->Conditions().ForTests().txtRemark->toPlainText().size(), 500);
+    EXPECT_EQ(remark->toPlainText(), QString(499, 'r'));
     t.Leave();
-    EXPECT_EQ(t.w->Conditions().ForTests().txtRemark->toPlainText(), QString(499, 'r'));
+    EXPECT_EQ(remark->toPlainText(), QString(499, 'r'));
     EXPECT_EQ(tDataInfo().Remark.clean(), std::string(499, 'r'));
+    t.Focus(remark);
+    remark->selectAll();
+    QString lines;
+    for (int i = 0; i < 300; ++i) lines += i % 10 == 9 ? QString("\n") : QString::fromUtf8("가");
+    t.TypeKeys(lines);
+    t.Leave();
+    const std::string kept = tDataInfo().Remark.clean();
+    EXPECT_EQ(GetByteLength(kept), 498) << "225 syllables and 24 line breaks: one more would pass 499";
+    EXPECT_EQ(RemarkToBox(kept), Str(remark->toPlainText())) << "the box holds what the file keeps";
 }
 
 TEST(PanelWindow, RemarkEnterStoresAndStartsANewLineAtTheEnd) {

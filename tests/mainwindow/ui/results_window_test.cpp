@@ -37,6 +37,7 @@
 #include "mainwindow/ui/program_parts.h"
 #include "report/ui/dlg_prn_user.h"
 #include "core/sample_test_support.h"
+#include "support/dialog_typing.h"
 #include "support/screenshots.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -196,7 +197,7 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
     EXPECT_TRUE(rig.window->GraphArea().ForTests().cmdClear->hasFocus() || !rig.window->isActiveWindow());
 
     WhenShown<FrmSpecName>([](FrmSpecName* d) {
-        d->txtBuff[5]->setText("GL");
+        TypeOver(d->txtBuff[5], "GL");
         QTest::keyClick(d->txtBuff[5], Qt::Key_Return);  // Enter keeps the name
         d->cmdOk->click();
     });

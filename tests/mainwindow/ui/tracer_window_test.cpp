@@ -31,6 +31,7 @@
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/dialog_typing.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
@@ -160,13 +161,13 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
         d->txtMonit[0]->setFocus();
         QApplication::processEvents();
         const Bytes beforeEdit = *ReadWholeFile(path);
-        d->txtMonit[0]->setText("500");
+        TypeOver(d->txtMonit[0], "500");
         QTest::keyClick(d->txtMonit[0], Qt::Key_Down);  // the focus moves on: nothing committed
         EXPECT_EQ(QApplication::focusWidget(), d->txtMonit[1]);
         EXPECT_EQ(*ReadWholeFile(path), beforeEdit);
         QTest::keyClick(d->txtMonit[1], Qt::Key_Up);
         QApplication::processEvents();
-        d->txtMonit[0]->setText("321.25");
+        TypeOver(d->txtMonit[0], "321.25");
         QTest::keyClick(d->txtMonit[0], Qt::Key_Return);
         EXPECT_EQ(d->txtMonit[0]->text(), "321.3");
         EXPECT_EQ(aSampleCurve(0).StoredPoint(42).Load, 321.25);

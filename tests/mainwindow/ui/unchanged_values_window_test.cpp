@@ -27,6 +27,7 @@
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
+#include "support/dialog_typing.h"
 #include "support/when_shown.h"
 
 namespace qirel {
@@ -139,7 +140,7 @@ TEST_F(UnchangedValues, SetupDialogsOkStoresOnlyWhatWasChanged) {
         {"limits in inches, the load maximum edited", Command::Limit, [] {},
          [](QDialog* d) {
              auto* l = static_cast<dlgLimit*>(d);
-             l->txtLimit[0]->setText("500");
+             TypeOver(l->txtLimit[0], "500");
              QTest::mouseClick(l->cmdOk, Qt::LeftButton);
          },
          [] {

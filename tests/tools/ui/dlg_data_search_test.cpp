@@ -29,6 +29,12 @@
 namespace qirel {
 namespace {
 
+// The operator types over the whole text of a box.
+void TypeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    box->insert(text);
+}
+
 class DlgDataSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,7 +149,7 @@ TEST_F(DlgDataSearchTest, TheKeysOfTheReadoutBoxes) {
     // Esc gives the box its text back; the dialog stays open.
     d->txtMonit[0]->setFocus();
     QApplication::processEvents();
-    d->txtMonit[0]->setText("12");
+    TypeInto(d->txtMonit[0], "12");
     QTest::keyClick(d->txtMonit[0], Qt::Key_Escape);
     EXPECT_EQ(d->txtMonit[0]->text(), "40.0");
     EXPECT_TRUE(d->isVisible());
@@ -156,7 +162,7 @@ TEST_F(DlgDataSearchTest, TheKeysOfTheReadoutBoxes) {
     EXPECT_FALSE(d->Tracer().CommitPending());
     d->txtMonit[0]->setFocus();
     QApplication::processEvents();
-    d->txtMonit[0]->setText("12");
+    TypeInto(d->txtMonit[0], "12");
     d->txtMonit[1]->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(GetSamplePoint(0, 4).Load, 40);
@@ -165,7 +171,7 @@ TEST_F(DlgDataSearchTest, TheKeysOfTheReadoutBoxes) {
     // Enter commits; a text sample changes in memory only.
     d->txtMonit[0]->setFocus();
     QApplication::processEvents();
-    d->txtMonit[0]->setText("12");
+    TypeInto(d->txtMonit[0], "12");
     QTest::keyClick(d->txtMonit[0], Qt::Key_Return);
     EXPECT_EQ(GetSamplePoint(0, 4).Load, 12);
     EXPECT_EQ(d->txtMonit[0]->text(), "12.0");

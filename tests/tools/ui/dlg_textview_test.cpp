@@ -32,6 +32,12 @@
 namespace qirel {
 namespace {
 
+// The operator types over the whole text of a box.
+void TypeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    box->insert(text);
+}
+
 namespace fs = std::filesystem;
 
 std::string S(const QString& s) { return s.toStdString(); }
@@ -186,11 +192,11 @@ TEST_F(DlgTextviewTest, ApplyConvertsWithTheKeepRulesAndStoresTheOptions) {
     auto d = Open();
     // Every tenth point whose load lies within 20 .. 60.
     d->optKind[1]->click();
-    d->txtBuff[1]->setText("10");
+    TypeInto(d->txtBuff[1], "10");
     d->chkLimit->click();
     d->optItem[2]->click();
-    d->txtBuff[6]->setText("20");
-    d->txtBuff[7]->setText("60");
+    TypeInto(d->txtBuff[6], "20");
+    TypeInto(d->txtBuff[7], "60");
     d->cmdOk->click();
     EXPECT_EQ(Loads(*d), (std::vector<std::string>{"20.0", "30.0", "40.0", "50.0", "60.0"}));
     EXPECT_EQ(S(d->Rows().CellText(1, 0)), "2");  // numbered by row
@@ -200,7 +206,7 @@ TEST_F(DlgTextviewTest, ApplyConvertsWithTheKeepRulesAndStoresTheOptions) {
 
     // By time: a row every 0.05 s from the origin on; the range off.
     d->optKind[0]->click();
-    d->txtBuff[0]->setText("0.05");
+    TypeInto(d->txtBuff[0], "0.05");
     d->chkLimit->click();
     d->cmdOk->click();
     EXPECT_EQ(Loads(*d).size(), 19u);  // points 5, 10, … 95
@@ -232,7 +238,7 @@ TEST_F(DlgTextviewTest, WithNoColumnTheGridKeepsItsHeaderAndShowsNoText) {
     d->cmdOk->click();
     ASSERT_EQ(d->Rows().columnCount(), 6);
     for (QCheckBox* c : d->chkItem) c->setChecked(false);
-    d->txtBuff[1]->setText("2");
+    TypeInto(d->txtBuff[1], "2");
     d->cmdOk->click();
     EXPECT_EQ(d->Rows().columnCount(), 6);
     EXPECT_EQ(S(d->Rows().headerData(5, Qt::Horizontal).toString()), "Strength\nkgf/mm^2");
@@ -316,7 +322,7 @@ TEST_F(DlgTextviewTest, AStoredStepBelowOneStaysWhenItsBoxIsPassed) {
 TEST_F(DlgTextviewTest, FileKindIsWrittenAtOnceOtherOptionsOnlyByApply) {
     auto d = Open();
     d->optTxtCsv[1]->click();
-    d->txtBuff[1]->setText("7");
+    TypeInto(d->txtBuff[1], "7");
     d->reject();
     tSettings().TextExport = {};
     LoadSettings(dir.path());
@@ -379,7 +385,7 @@ TEST(Screenshots, TextViewInEnglishAndKorean) {
         dlgTextview d(prompts, dir.path());
         d.show();
         QApplication::setActiveWindow(&d);
-        d.txtBuff[1]->setText("10");
+        TypeInto(d.txtBuff[1], "10");
         d.cmdOk->click();
         QApplication::processEvents();
         QTest::qWait(200);

@@ -1,0 +1,21 @@
+#include "core/box_entry.h"
+
+#include "core/language.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr LanguageText kTooLarge{"은(는) 다룰 수 있는 수의 범위를 벗어납니다. 값은 그대로입니다.",
+                                 " is beyond the numbers the program can keep. The value stays as it was."};
+constexpr LanguageText kTitle{"입력 오류", "Input Error"};
+
+}  // namespace
+
+std::string NumberTooLargeText(std::string_view typed, int language) {
+    return "\"" + std::string(typed) + "\"" + std::string(kTooLarge.In(language));
+}
+
+std::string NumberTooLargeTitle(int language) { return std::string(kTitle.In(language)); }
+
+}  // namespace qirel

@@ -1,0 +1,25 @@
+// What an input box holds when its commit reads it: its text, and whether the
+// operator edited it since the program last set it. A box the operator did
+// not touch stands for the value the program put in it, unrounded, whatever
+// its text shows; a box he edited stands for what he typed, even when that is
+// the text it showed (typing "0.13" over a stored 0.125 shown as "0.13" sets
+// 0.13).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qirel {
+
+struct BoxEntry {
+    std::string text;
+    bool edited = false;
+};
+
+// The box that refuses a number too large for the program to keep (its
+// leading number beyond the range of a double, "1e400"): the text says what
+// was typed and that the value stays as it was.
+std::string NumberTooLargeText(std::string_view typed, int language);
+std::string NumberTooLargeTitle(int language);
+
+}  // namespace qirel
