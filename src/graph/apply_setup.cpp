@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/field_finite.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
@@ -225,11 +227,68 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
     return out;
 }
 
+namespace {
+
+// The numbers of every record a change of units converts.
+FiniteFields NumbersOf(const DisplayUnitRecords& r) {
+    FiniteFields f;
+    f("Settings", r.settings);
+    f("Info", r.info);
+    f("Info", r.infoBackup);
+    f("Machine", r.machine);
+    f("Steps", r.steps);
+    f("Tables", r.tables);
+    for (const LoadedSample& sample : r.samples) {
+        f("Info", sample.Info);
+        f("Result", sample.Result);
+    }
+    return f;
+}
+
+}  // namespace
+
+std::string UnitChangeLoses(const GraphSetupForm& form, const DisplayUnitRecords& r) {
+    if (form.kind < 0 || form.kind >= kTestKindPlaces || SameUnits(r.settings.Units, NewUnits(form, r.settings.Units)))
+        return {};
+    // The conversion made on copies: the records with their numbers, the
+    // loaded samples with their information and results (their curves are
+    // rebuilt from their stored points, whatever the units).
+    SettingsRecord settings = r.settings;
+    DataInfoRecord info = r.info;
+    DataInfoRecord infoBackup = r.infoBackup;
+    MachineSetupRecord machine = r.machine;
+    TestControlRecord steps = r.steps;
+    std::array<LinearisationTable, 3> tables = r.tables;
+    LoadedSampleSet samples;
+    for (const LoadedSample& sample : r.samples) {
+        const int slot = samples.Add(sample.File, sample.Format);
+        if (slot < 0) break;
+        samples[slot].Info = sample.Info;
+        samples[slot].Result = sample.Result;
+    }
+    const DisplayUnitRecords copies{settings, info, infoBackup, machine, steps, tables, samples};
+    const FiniteFields before = NumbersOf(copies);
+    ApplyGraphSetup(form, copies);
+    return std::string(FirstLostNumber(before, NumbersOf(copies)));
+}
+
+std::string UnitChangeRefusedText(std::string_view field, int language) {
+    static constexpr LanguageText kBefore{"단위를 바꾸지 않았습니다: 새 단위로는 ", "The units were not changed: in the new units "};
+    static constexpr LanguageText kAfter{" 값이 다룰 수 있는 수의 범위를 벗어납니다.",
+                                         " would be beyond the numbers the program can keep."};
+    return std::string(kBefore.In(language)) + std::string(field) + std::string(kAfter.In(language));
+}
+
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
                                           GraphSetupHost& host, KeptAxisRanges& keptRanges) {
     const Units from = tSettings().Units;
     const Units to = NewUnits(form, from);
     const bool perLength = PerLength(tSettings(), LoadedSamples());
+    if (std::string lost = UnitChangeLoses(form, ProgramRecords()); !lost.empty()) {
+        GraphApplyResult refused;
+        refused.refused = std::move(lost);
+        return refused;
+    }
     const GraphApplyResult out = ApplyGraphSetup(form, ProgramRecords());
     if (!out.applied) return out;
     ConvertKeptAxisRanges(keptRanges,

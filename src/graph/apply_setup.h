@@ -34,7 +34,10 @@ struct DisplayUnitRecords {
 DisplayUnitRecords ProgramRecords();
 
 struct GraphApplyResult {
-    bool applied = false;  // false: the form named no test kind, nothing changed
+    bool applied = false;  // false: the form named no test kind, or was refused; nothing changed
+    // The field that the new units would take beyond the range of numbers
+    // (the change is refused then); empty otherwise.
+    std::string refused;
     // The range boxes as they show the stored ranges afterwards (in the
     // format of the decimals just stored).
     std::array<std::string, kSetGraphRangeBoxes> range;
@@ -69,6 +72,13 @@ struct GraphApplyResult {
 // With unchanged units the values stay as they are.
 GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRecords& r);
 
+// The first value of the records that the form's units would take beyond the
+// range of numbers (its field's name), tried on copies of the records; empty
+// when the units convert every value.
+std::string UnitChangeLoses(const GraphSetupForm& form, const DisplayUnitRecords& r);
+// What the operator is told when the units were not changed for `field`.
+std::string UnitChangeRefusedText(std::string_view field, int language);
+
 // What Apply asks of the main window once the records are converted.
 class GraphSetupHost {
 public:
@@ -96,7 +106,9 @@ public:
 // when the units changed while no sample is loaded (the current test
 // information is then the next test's); the second Y axis caption; the
 // graph, the result grid, the results and the curves redrawn; the unit
-// captions. `keptRanges`: the screen graph's ranges kept at file open.
+// captions. `keptRanges`: the screen graph's ranges kept at file open. New
+// units that would take a value beyond the range of numbers are refused:
+// nothing changes, and `refused` names the value.
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,
                                           GraphSetupHost& host, KeptAxisRanges& keptRanges);
 

@@ -13,11 +13,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/box_entry.h"
+#include "core/prompts.h"
+#include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "core/ui/captions_qt.h"
 #include "core/ui/input_boxes.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
+#include "core/write_failure.h"
 #include "graph/graph_setup.h"
 #include "graph/tick_layout.h"
 #include "graph/ui/frame_titles.h"
@@ -539,21 +543,30 @@ GraphSetupForm FrmSetGraph::Form() const {
 // ---------------------------------------------------------------------------
 // Apply, Ok
 
-void FrmSetGraph::cmdAdapt_Click() {
+bool FrmSetGraph::cmdAdapt_Click() {
     boxes_->CommitEdits();
-    if (!cmdAdapt->isEnabled()) return;
+    if (!cmdAdapt->isEnabled()) return true;
     cmdAdapt->setEnabled(false);
     const GraphApplyResult r = ApplyGraphSetupToProgram(Form(), folder_, host_, keptRanges_);
-    if (!r.applied) return;
+    if (!r.refused.empty()) {
+        // Nothing changed: the dialog stays as the operator left it.
+        cmdAdapt->setEnabled(true);
+        if (Prompts* prompts = WriteFailurePrompts()) {
+            const int language = tSettings().Language;
+            prompts->Show(UnitChangeRefusedText(r.refused, language), NumberTooLargeTitle(language), PromptIcon::Warning);
+        }
+        return false;
+    }
+    if (!r.applied) return true;
     for (std::size_t b = 0; b < txtBuff.size(); ++b) boxes_->Set(kRangeBox + static_cast<int>(b), r.range[b]);
     // The counts and decimals as typed are the stored ones now.
     for (int b = 0; b < kRangeBox; ++b) boxes_->Set(b, boxes_->Text(b));
     for (int b = kPointBox; b < boxes_->Count(); ++b) boxes_->Set(b, boxes_->Text(b));
+    return true;
 }
 
 void FrmSetGraph::cmdOk_Click() {
-    cmdAdapt_Click();
-    accept();
+    if (cmdAdapt_Click()) accept();
 }
 
 // ---------------------------------------------------------------------------

@@ -37,8 +37,9 @@ public:
     FrmSetGraph(const std::filesystem::path& folder, GraphSetupHost& host, KeptAxisRanges& keptRanges,
                 QWidget* parent = nullptr);
 
-    // The Click of cmdAdapt: Apply (nothing while it is disabled).
-    void cmdAdapt_Click();
+    // The Click of cmdAdapt: Apply (nothing while it is disabled). False
+    // when the new units were refused: the operator is told, nothing changed.
+    bool cmdAdapt_Click();
     // What the dialog shows, as Apply reads it.
     GraphSetupForm Form() const;
 

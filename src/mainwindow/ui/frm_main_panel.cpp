@@ -875,6 +875,9 @@ void ConditionPanel::ShowUnitCaptions() {
 }
 
 void ConditionPanel::SampleInfoView() {
+    // An edit the operator has not committed is taken first, so that what
+    // the refresh shows includes it.
+    CommitEdits();
     // The file-name label.
     ShowFileLabel();
 

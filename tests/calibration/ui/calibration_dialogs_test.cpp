@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/box_entry.h"
 #include "calibration/calibration_lock.h"
 #include "calibration/fast_passwords.h"
 #include "calibration/ui/dlg_calibration.h"
@@ -434,6 +435,29 @@ TEST_F(CalibrationDialogs, MachineSettingsTabThroughKeepsStoredValuesBeyondTheBo
     EXPECT_EQ(tRangeOutput().SpeedOut[0], stored);
     EXPECT_EQ(d.txtDA[kZeroOutputBox]->text(), "-10");
     EXPECT_EQ(d.txtDA[kSpanOutputBox]->text(), "60000");
+}
+
+// The text a box shows, typed, is the value typed, though the box writes it
+// again in its own format: a return speed of 100.04 (shown "100.0") takes a
+// typed 100; a number too large to keep is refused and told.
+TEST_F(CalibrationDialogs, MachineSettingsTakeTheShownTextTyped) {
+    lock.unlocked = true;
+    Host host(dir.path());
+    tMachineSetup().ReturnMaxSpeed = 100.04;
+    tMachineSetup().ReturnMinSpeed = 5.04;
+    DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
+    Show(&d);
+    ASSERT_EQ(d.txtDA[4]->text(), "100.0");
+    Type(d.txtDA[4], "100");
+    EXPECT_EQ(d.txtDA[4]->text(), "100.0");
+    EXPECT_TRUE(d.cmdAdapt->isEnabled());
+    Type(d.txtDA[5], "1e400");
+    EXPECT_EQ(d.txtDA[5]->text(), "5.0");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, NumberTooLargeText("1e400", tSettings().Language));
+    QTest::mouseClick(d.cmdAdapt, Qt::LeftButton);
+    EXPECT_EQ(tMachineSetup().ReturnMaxSpeed, 100);
+    EXPECT_EQ(tMachineSetup().ReturnMinSpeed, 5.04);
 }
 
 TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {

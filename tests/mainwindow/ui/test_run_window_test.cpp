@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
+#include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
@@ -320,6 +322,50 @@ TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     ASSERT_GE(w.WaitForTheEnd(), 0);
     EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.dat"));
     EXPECT_EQ(w.window->StatusBar().Text(2), "");
+}
+
+// What the operator types while a test runs is the sample's, though he never
+// leaves the box: the test's end (by the break, with nobody at the window)
+// commits it before the sample is saved. Here a gauge length typed before
+// the window was left for another one, and a remark typed after.
+TEST(TestRunWindow, WhatIsTypedWhileATestRunsIsTheSavedSamples) {
+    SimWindow w({"--noise", "0", "--hold-at", "1"}, 0);
+    FrmMain& f = *w.window;
+    const auto& p = f.Conditions().ForTests();
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(w.WaitForHold(1));
+
+    p.sstInfo->setCurrentIndex(4);
+    QLineEdit* gauge = p.txtValue[kSizeGauge];
+    gauge->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    gauge->selectAll();
+    QTest::keyClicks(gauge, "62.5");
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    p.sstInfo->setCurrentIndex(3);
+    p.txtRemark->setFocus(Qt::MouseFocusReason);
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), p.txtRemark);
+    QTest::keyClicks(p.txtRemark, "typed during the test");
+    EXPECT_EQ(tDataInfo().Remark.clean(), "") << "not committed yet";
+
+    w.sim->GoOn();
+    ASSERT_GE(w.WaitForTheEnd(), 0);
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->info.Remark.clean(), "typed during the test");
+    EXPECT_EQ(stored->info.GaugeLength, 62.5);
+    DataInfoRecord current;
+    const auto bytes = ReadWholeFile(w.dir.path() / kDataInfoFileName);
+    ASSERT_TRUE(bytes && current.fromBytes(*bytes));
+    EXPECT_EQ(current.Remark.clean(), "typed during the test");
+    EXPECT_EQ(current.GaugeLength, 62.5);
+    EXPECT_EQ(p.txtRemark->toPlainText(), "typed during the test");
+    EXPECT_EQ(gauge->text(), "62.50");
 }
 
 }  // namespace

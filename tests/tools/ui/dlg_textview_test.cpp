@@ -319,6 +319,27 @@ TEST_F(DlgTextviewTest, AStoredStepBelowOneStaysWhenItsBoxIsPassed) {
     }
 }
 
+// The text a box shows, typed in any spelling of it, is the value typed:
+// an interval stored as 0.005 (shown as "0.01") becomes 0.01.
+TEST_F(DlgTextviewTest, TheShownTextTypedIsTheValueTyped) {
+    AddSample("S1.dat", 12);
+    for (const char* typed : {"0.01", "0.010", ".01"}) {
+        SCOPED_TRACE(typed);
+        tSettings().TextExport.Sampling = 0;
+        tSettings().TextExport.Interval = 0.005;
+        auto d = Open();
+        QLineEdit* interval = d->txtBuff[0];
+        ASSERT_EQ(S(interval->text()), "0.01");
+        interval->setFocus();
+        QApplication::processEvents();
+        TypeInto(interval, typed);
+        QTest::keyClick(interval, Qt::Key_Tab);
+        EXPECT_EQ(S(interval->text()), "0.01");
+        d->cmdOk->click();
+        EXPECT_EQ(tSettings().TextExport.Interval, 0.01);
+    }
+}
+
 TEST_F(DlgTextviewTest, FileKindIsWrittenAtOnceOtherOptionsOnlyByApply) {
     auto d = Open();
     d->optTxtCsv[1]->click();
