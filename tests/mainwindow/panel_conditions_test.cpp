@@ -18,10 +18,6 @@ namespace {
 
 std::string Framed(const std::string& body) { return "\x02" + body + "\x03"; }
 
-// A box the operator typed into, and one he left as the program showed it.
-BoxEntry Typed(const std::string& text) { return {text, true}; }
-BoxEntry Left(const std::string& text) { return {text, false}; }
-
 struct LoggingResults : ResultAnalysis {
     std::vector<std::string>& log;
     explicit LoggingResults(std::vector<std::string>& l) : log(l) {}

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/box_entry.h"
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -20,6 +21,10 @@
 #include "support/temp_dir.h"
 
 namespace qirel {
+
+// A box the operator typed into, and one he left as the program showed it.
+inline BoxEntry Typed(const std::string& text) { return {text, true}; }
+inline BoxEntry Left(const std::string& text) { return {text, false}; }
 
 class PanelRecords : public ::testing::Test {
 protected:

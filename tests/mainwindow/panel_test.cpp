@@ -14,10 +14,7 @@ using namespace qirel;
 
 namespace {
 
-// A box the operator typed into, one he left as the program showed it, and a
-// size row he typed all of.
-BoxEntry Typed(const std::string& text) { return {text, true}; }
-BoxEntry Left(const std::string& text) { return {text, false}; }
+// A size row the operator typed all of.
 constexpr std::array<bool, kSizeColumns> kAllTyped = {true, true, true, true, true, true};
 
 }  // namespace

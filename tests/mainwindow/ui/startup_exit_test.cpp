@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
 #include <QSysInfo>
 #include <cstdio>
 #include <fstream>
@@ -411,6 +414,14 @@ TEST(Exit, TheStopGoesOutBeforeAnyFileIsWritten) {
         auto w = rig.Make();
         ASSERT_TRUE(w->Load());
         rig.files.samples = 2;
+        // A remark typed, its box never left: kept by the end, after the stop.
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QPlainTextEdit* remark = w->Conditions().ForTests().txtRemark;
+        w->Conditions().ForTests().sstInfo->setCurrentIndex(3);
+        remark->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(remark, "typed before the end");
         fs::remove(f / "SetCh.cfg");
         fs::remove(f / "Datainfo.cfg");
         { std::ofstream(f / "ANALOG.$$$") << "temp"; }
@@ -432,7 +443,10 @@ TEST(Exit, TheStopGoesOutBeforeAnyFileIsWritten) {
         EXPECT_TRUE(looked);
         rig.link.onFlush = nullptr;
         EXPECT_TRUE(fs::exists(f / "SetCh.cfg"));
-        EXPECT_TRUE(fs::exists(f / "Datainfo.cfg"));
+        DataInfoRecord info;
+        const auto bytes = ReadWholeFile(f / "Datainfo.cfg");
+        ASSERT_TRUE(bytes && info.fromBytes(*bytes));
+        EXPECT_EQ(info.Remark.clean(), "typed before the end");
         EXPECT_FALSE(fs::exists(f / "qirel.lock"));
     }
 }

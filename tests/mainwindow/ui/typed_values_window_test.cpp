@@ -38,7 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Page { kMethod = 0, kInfo = 2, kRemark = 3, kGeometry = 4 };
+// The panel's pages.
+constexpr int kMethodPage = 0, kRemarkPage = 3, kGeometryPage = 4;
 
 class TypedValues : public ProgramWindowTest {
 protected:
@@ -73,7 +74,7 @@ protected:
     }
     // The rectangle with the sizes of the issue: width 20, thickness 0.125.
     void Rectangle() {
-        Page(kGeometry);
+        Page(kGeometryPage);
         Panel().optGeometry[0]->click();
         Panel().optSample[0]->click();
         Focus(Panel().txtValue[kSizeWidth]);
@@ -188,7 +189,7 @@ TEST_F(TypedValues, UnitsThatWouldLoseASizeAreRefused) {
 // A start load typed and never left is converted by the change of units
 // that follows, not lost to it.
 TEST_F(TypedValues, AnEditNotLeftGoesThroughTheUnitChange) {
-    Page(kMethod);
+    Page(kMethodPage);
     Focus(Panel().txtBuff[0]);
     Type("7.777777");
     ASSERT_TRUE(ChangeUnits(ForceUnit::N, LengthUnit::mm));
@@ -233,7 +234,7 @@ TEST_F(TypedValues, AWidthTypedBeforeOpenIsKeptForTheNextTest) {
 TEST_F(TypedValues, TabLeavesTheRemark) {
     tDataInfo().Remark.assign("two\r\nlines");
     w->SampleInfoView();
-    Page(kRemark);
+    Page(kRemarkPage);
     QPlainTextEdit* remark = Panel().txtRemark;
     ASSERT_EQ(remark->toPlainText(), "two\nlines");
     fs::remove(folder.path() / kDataInfoFileName);

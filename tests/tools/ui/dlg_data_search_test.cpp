@@ -22,18 +22,13 @@
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/ui/graph_canvas.h"
+#include "support/dialog_typing.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "tools/ui/dlg_data_search.h"
 
 namespace qirel {
 namespace {
-
-// The operator types over the whole text of a box.
-void TypeInto(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    box->insert(text);
-}
 
 class DlgDataSearchTest : public ::testing::Test {
 protected:
@@ -149,7 +144,7 @@ TEST_F(DlgDataSearchTest, TheKeysOfTheReadoutBoxes) {
     // Esc gives the box its text back; the dialog stays open.
     d->txtMonit[0]->setFocus();
     QApplication::processEvents();
-    TypeInto(d->txtMonit[0], "12");
+    TypeOver(d->txtMonit[0], "12");
     QTest::keyClick(d->txtMonit[0], Qt::Key_Escape);
     EXPECT_EQ(d->txtMonit[0]->text(), "40.0");
     EXPECT_TRUE(d->isVisible());
@@ -162,7 +157,7 @@ TEST_F(DlgDataSearchTest, TheKeysOfTheReadoutBoxes) {
     EXPECT_FALSE(d->Tracer().CommitPending());
     d->txtMonit[0]->setFocus();
     QApplication::processEvents();
-    TypeInto(d->txtMonit[0], "12");
+    TypeOver(d->txtMonit[0], "12");
     d->txtMonit[1]->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(GetSamplePoint(0, 4).Load, 40);
@@ -171,7 +166,7 @@ TEST_F(DlgDataSearchTest, TheKeysOfTheReadoutBoxes) {
     // Enter commits; a text sample changes in memory only.
     d->txtMonit[0]->setFocus();
     QApplication::processEvents();
-    TypeInto(d->txtMonit[0], "12");
+    TypeOver(d->txtMonit[0], "12");
     QTest::keyClick(d->txtMonit[0], Qt::Key_Return);
     EXPECT_EQ(GetSamplePoint(0, 4).Load, 12);
     EXPECT_EQ(d->txtMonit[0]->text(), "12.0");

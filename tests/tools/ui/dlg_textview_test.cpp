@@ -23,6 +23,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "support/dialog_typing.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -31,12 +32,6 @@
 
 namespace qirel {
 namespace {
-
-// The operator types over the whole text of a box.
-void TypeInto(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    box->insert(text);
-}
 
 namespace fs = std::filesystem;
 
@@ -192,11 +187,11 @@ TEST_F(DlgTextviewTest, ApplyConvertsWithTheKeepRulesAndStoresTheOptions) {
     auto d = Open();
     // Every tenth point whose load lies within 20 .. 60.
     d->optKind[1]->click();
-    TypeInto(d->txtBuff[1], "10");
+    TypeOver(d->txtBuff[1], "10");
     d->chkLimit->click();
     d->optItem[2]->click();
-    TypeInto(d->txtBuff[6], "20");
-    TypeInto(d->txtBuff[7], "60");
+    TypeOver(d->txtBuff[6], "20");
+    TypeOver(d->txtBuff[7], "60");
     d->cmdOk->click();
     EXPECT_EQ(Loads(*d), (std::vector<std::string>{"20.0", "30.0", "40.0", "50.0", "60.0"}));
     EXPECT_EQ(S(d->Rows().CellText(1, 0)), "2");  // numbered by row
@@ -206,7 +201,7 @@ TEST_F(DlgTextviewTest, ApplyConvertsWithTheKeepRulesAndStoresTheOptions) {
 
     // By time: a row every 0.05 s from the origin on; the range off.
     d->optKind[0]->click();
-    TypeInto(d->txtBuff[0], "0.05");
+    TypeOver(d->txtBuff[0], "0.05");
     d->chkLimit->click();
     d->cmdOk->click();
     EXPECT_EQ(Loads(*d).size(), 19u);  // points 5, 10, … 95
@@ -238,7 +233,7 @@ TEST_F(DlgTextviewTest, WithNoColumnTheGridKeepsItsHeaderAndShowsNoText) {
     d->cmdOk->click();
     ASSERT_EQ(d->Rows().columnCount(), 6);
     for (QCheckBox* c : d->chkItem) c->setChecked(false);
-    TypeInto(d->txtBuff[1], "2");
+    TypeOver(d->txtBuff[1], "2");
     d->cmdOk->click();
     EXPECT_EQ(d->Rows().columnCount(), 6);
     EXPECT_EQ(S(d->Rows().headerData(5, Qt::Horizontal).toString()), "Strength\nkgf/mm^2");
@@ -332,7 +327,7 @@ TEST_F(DlgTextviewTest, TheShownTextTypedIsTheValueTyped) {
         ASSERT_EQ(S(interval->text()), "0.01");
         interval->setFocus();
         QApplication::processEvents();
-        TypeInto(interval, typed);
+        TypeOver(interval, typed);
         QTest::keyClick(interval, Qt::Key_Tab);
         EXPECT_EQ(S(interval->text()), "0.01");
         d->cmdOk->click();
@@ -343,7 +338,7 @@ TEST_F(DlgTextviewTest, TheShownTextTypedIsTheValueTyped) {
 TEST_F(DlgTextviewTest, FileKindIsWrittenAtOnceOtherOptionsOnlyByApply) {
     auto d = Open();
     d->optTxtCsv[1]->click();
-    TypeInto(d->txtBuff[1], "7");
+    TypeOver(d->txtBuff[1], "7");
     d->reject();
     tSettings().TextExport = {};
     LoadSettings(dir.path());
@@ -406,7 +401,7 @@ TEST(Screenshots, TextViewInEnglishAndKorean) {
         dlgTextview d(prompts, dir.path());
         d.show();
         QApplication::setActiveWindow(&d);
-        TypeInto(d.txtBuff[1], "10");
+        TypeOver(d.txtBuff[1], "10");
         d.cmdOk->click();
         QApplication::processEvents();
         QTest::qWait(200);
