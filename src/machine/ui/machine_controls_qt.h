@@ -63,6 +63,10 @@ public:
 
     ManualMotion& Motion() { return motion_; }
 
+    // The program has stopped the crosshead (a fault, a limit, the Stop
+    // button): a jog held now is over, and its release sends nothing more.
+    void JogStopped();
+
 
 private:
     // ManualMotionHost
@@ -81,7 +85,7 @@ private:
 
     MachineControlWidgets w_;
     MachineControlServices s_;
-    std::array<QPointer<JogButtonEvents>, 4> jogEvents_;
+    QPointer<JogButtonEvents> jogEvents_;  // the four jog buttons
     ManualMotion motion_;
     std::array<QString, 2> oldText_;  // the custom box's text when it took the focus
 };

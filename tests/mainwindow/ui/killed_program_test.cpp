@@ -37,9 +37,8 @@
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "machine/ui/sim_process.h"
-#include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
@@ -99,7 +98,7 @@ struct Program {
         window = std::make_unique<FrmMain>(s);
         parts.AttachTo(*window);
         loaded = window->Load([&] {
-            if (endSignals) ends = std::make_unique<EndSignals>(*window);
+            if (endSignals) ends = std::make_unique<EndSignals>([this] { window->EndBySignal(); });
         });
     }
     void Start() {
@@ -239,8 +238,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     if (folder.isEmpty()) GTEST_SKIP() << "the program of the KilledProgram tests, which run it as a child process";
     const QByteArray mode = qgetenv(kChildModeVariable);
     // As main() does.
-    IgnoreFileSizeSignal();
-    InstallLastStop();
+    InstallEndSignals();
     if (mode == "close-no" || mode == "exit-save") {
         RunWithScreenBoxes(fs::path(folder.toStdString()), mode);
         return;

@@ -35,7 +35,7 @@
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"
 #include "machine/test_run.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"

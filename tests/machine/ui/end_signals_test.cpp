@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "support/sanitized.h"
 
 namespace qirel {
@@ -87,7 +87,7 @@ ChildEnd RunChild(void (*before)(), void (*act)()) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (before) before();
-        InstallLastStop();
+        InstallEndSignals();
         ArmLastStop(fds[1], kStop);
         act();
         ::_exit(LastStopPort() == fds[1] ? 0 : 1);
