@@ -92,7 +92,7 @@ QWidget* JogButtonEvents::HolderWindow() const {
     return buttons_[static_cast<std::size_t>(holder_)]->window();
 }
 
-void JogButtonEvents::Start(int index, Input input, int key, int mouseButton) {
+void JogButtonEvents::Start(int index, Input input, int key, Qt::MouseButton mouseButton) {
     holder_ = index;
     input_ = input;
     key_ = key;
@@ -118,7 +118,7 @@ void JogButtonEvents::Finish() {
     input_ = Input::None;
     holder_ = -1;
     key_ = 0;
-    mouseButton_ = 0;
+    mouseButton_ = Qt::NoButton;
     watch_->Watch(false);
     if (wasMoving && release_) release_(index);
 }
@@ -165,7 +165,7 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
             if (Engaged() || k->isAutoRepeat()) break;
             // The second half of a repetition of a key held since before.
             if (k->timestamp() != 0 && k->key() == lastReleasedKey_ && k->timestamp() == lastReleasedAt_) break;
-            Start(index, Input::Key, k->key(), 0);
+            Start(index, Input::Key, k->key(), Qt::NoButton);
             break;
         }
         case QEvent::KeyRelease: {
@@ -230,7 +230,7 @@ bool JogButtonEvents::WatchedEvent(QObject* watched, QEvent* event) {
     // knows the button is up.
     if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == mouseButton_) {
         Finish();
-    } else if (!moving_ && !(QGuiApplication::mouseButtons() & Qt::MouseButtons(mouseButton_))) {
+    } else if (!moving_ && !(QGuiApplication::mouseButtons() & mouseButton_)) {
         Finish();
     }
     return false;

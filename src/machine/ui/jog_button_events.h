@@ -80,7 +80,7 @@ private:
     bool WatchedEvent(QObject* watched, QEvent* event);
     bool KeyElsewhere(QObject* watched, QEvent* event);
 
-    void Start(int index, Input input, int key, int mouseButton);
+    void Start(int index, Input input, int key, Qt::MouseButton mouseButton);
     // The hold ends now: released (the release order) when it was in force.
     void EndHold();
     // The input that held the jog is up: the hold is over for good, with
@@ -97,7 +97,7 @@ private:
     int holder_ = -1;           // the button pressed
     Input input_ = Input::None;  // what pressed it, while it is down
     int key_ = 0;
-    int mouseButton_ = 0;
+    Qt::MouseButton mouseButton_ = Qt::NoButton;
     bool moving_ = false;       // the jog's order is in force
     QTimer keyRelease_;         // the key's release, waiting for a repeated press
     quint64 releasedAt_ = 0;    // time stamp of that release
