@@ -70,12 +70,6 @@ bool gOrderly[NSIG] = {};
 alignas(16) char gHandlerStack[64 * 1024];
 bool gInstalled = false;
 
-bool IsCrashSignal(int sig) {
-    for (int s : kCrashSignals)
-        if (s == sig) return true;
-    return false;
-}
-
 bool IsAlwaysOrderly(int sig) {
     for (int s : kAlwaysOrderly)
         if (s == sig) return true;
