@@ -18,6 +18,7 @@
 #include <string>
 
 #include "machine/ui/jog_button_events.h"
+#include "support/delivered_key.h"
 
 namespace qirel {
 namespace {
@@ -43,20 +44,8 @@ protected:
                       Qt::NoModifier);
         QCoreApplication::sendEvent(to, &e);
     }
-    // A key event as the application delivers it: to `to`, or to the widget
-    // with the focus, the shortcut override before a press.
     static void Key(QEvent::Type type, int key, quint64 time, bool repeat = false, QWidget* to = nullptr) {
-        if (!to) to = QApplication::focusWidget();
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
-        if (type == QEvent::KeyPress) {
-            QKeyEvent o(QEvent::ShortcutOverride, key, Qt::NoModifier, text, repeat);
-            o.setTimestamp(time);
-            o.ignore();
-            QCoreApplication::sendEvent(to, &o);
-        }
-        QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
-        e.setTimestamp(time);
-        QCoreApplication::sendEvent(to, &e);
+        test::DeliverKey(type, key, time, repeat, to);
     }
     // A held key's repetitions from `time` on: `n` pairs of a release and a
     // press, marked as repeated or (as the X server's, when Qt cannot tell)

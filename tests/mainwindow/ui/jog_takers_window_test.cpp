@@ -24,6 +24,7 @@
 #include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
 #include "mainwindow/ui/test_column_panel.h"
+#include "support/delivered_key.h"
 #include "support/when_shown.h"
 
 namespace qirel {
@@ -161,18 +162,8 @@ public:
 private:
     quint64 Next() { return time_ += 40; }
     void Send(QEvent::Type type, quint64 time, bool repeat) {
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_NE(to, nullptr);
-        const QString text = key_ == Qt::Key_Space ? QStringLiteral(" ") : QString();
-        if (type == QEvent::KeyPress) {
-            QKeyEvent o(QEvent::ShortcutOverride, key_, Qt::NoModifier, text, repeat);
-            o.setTimestamp(time);
-            o.ignore();
-            QCoreApplication::sendEvent(to, &o);
-        }
-        QKeyEvent e(type, key_, Qt::NoModifier, text, repeat);
-        e.setTimestamp(time);
-        QCoreApplication::sendEvent(to, &e);
+        ASSERT_TRUE(QApplication::focusWidget() || QApplication::activeWindow());
+        test::DeliverKey(type, key_, time, repeat);
     }
     int key_;
     quint64 time_ = 100000;
