@@ -5,8 +5,7 @@
 
 #include "core/fileio.h"
 #include "core/records.h"
-#include "machine/ui/last_stop.h"
-#include "mainwindow/ui/end_signals.h"
+#include "machine/ui/end_signals.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/program_folder.h"
 #include "mainwindow/ui/program_look.h"
@@ -17,10 +16,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
     qirel::ApplyProgramLook(app);
-    // A write past a file-size limit fails and is told; a crash or an exit
-    // that skips the window's end still stops a crosshead that may move.
-    qirel::IgnoreFileSizeSignal();
-    qirel::InstallLastStop();
+    // Every signal that would end the program, a crash and an exit that
+    // skips the window's end still stop a crosshead that may move; a write
+    // to a closed pipe or past a file-size limit fails and is told.
+    qirel::InstallEndSignals();
 
     // The records of the run: made once here, in use until the program ends.
     auto records = std::make_unique<qirel::Records>();
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
     // From the moment the lock is taken, the system's end signals end the
     // program as File > Exit does, without questions.
     std::unique_ptr<qirel::EndSignals> endSignals;
-    if (!window.Load([&] { endSignals = std::make_unique<qirel::EndSignals>(window); }))
+    if (!window.Load([&] { endSignals = std::make_unique<qirel::EndSignals>([&window] { window.EndBySignal(); }); }))
         return 0;  // another copy runs, or the folder cannot be written
     window.show();
     return app.exec();

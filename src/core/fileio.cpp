@@ -437,7 +437,6 @@ std::string FolderCreateError(const fs::path& folder) {
     return std::generic_category().message(error);
 }
 
-void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 

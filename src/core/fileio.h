@@ -130,11 +130,6 @@ FailedWrite FailedWriteOf(std::string_view file, int error);
 // file can be made, or when the folder's file system cannot tell this way.
 std::string FolderCreateError(const fs::path& folder);
 
-// A write past the process's file-size limit fails with EFBIG ("File too
-// large"), told as any failed write, instead of ending the program by
-// SIGXFSZ. The program sets this once at its start.
-void IgnoreFileSizeSignal();
-
 // Whether the process `pid` runs on this machine. Only "no such process"
 // counts as not running: a process of another user (which may not be sent
 // signals) runs. No process has a number of 0 or less.

@@ -84,13 +84,39 @@ double StepSequencer::Reading() const {
     }
 }
 
+void StepSequencer::EndPass() {
+    // The header keeps the first three passes; the passes after them run on
+    // without a place in it.
+    TestControlRecord& c = tTestControl();
+    ++c.PassesDone;
+    ShowCounters();
+    if (c.PassesDone >= 1 && c.PassesDone <= kStepPassSnapshots) {
+        const std::size_t slot = static_cast<std::size_t>(c.PassesDone - 1);
+        tDataInfo().CycleEnd[slot] = CurrentPointIndex(run_.Live().recording);
+        tDataInfo().Cycle[slot] = c;
+    }
+    if (c.PassesDone < c.Passes) {
+        run_.SetStepState(kStepFind);
+    } else {
+        run_.StepProgrammeDone();
+        run_.SetStepState(kStepOff);
+        run_.cmdTestStop_Click();
+    }
+}
+
 void StepSequencer::GetStepGenerator() {
     TestControlRecord& c = tTestControl();
     switch (run_.StepState()) {
         case kStepFind: {
-            // A pass in which no step qualifies runs the step it holds.
-            if (const int s = FindStep(0); s >= 0) c.CurrentStep = static_cast<std::int16_t>(s);
+            const int s = FindStep(0);
             StartRecording();
+            // A pass in which no step qualifies has nothing to run: it is
+            // over at once, without a motion order.
+            if (s < 0) {
+                EndPass();
+                break;
+            }
+            c.CurrentStep = static_cast<std::int16_t>(s);
             ShowCounters();
             run_.SetStepState(kStepStartMove);
             break;
@@ -129,22 +155,7 @@ void StepSequencer::GetStepGenerator() {
                 run_.SetStepState(kStepStartMove);
                 break;
             }
-            // The pass is over. The header keeps the first three passes; the
-            // passes after them run on without a place in it.
-            ++c.PassesDone;
-            ShowCounters();
-            if (c.PassesDone >= 1 && c.PassesDone <= kStepPassSnapshots) {
-                const std::size_t slot = static_cast<std::size_t>(c.PassesDone - 1);
-                tDataInfo().CycleEnd[slot] = CurrentPointIndex(run_.Live().recording);
-                tDataInfo().Cycle[slot] = c;
-            }
-            if (c.PassesDone < c.Passes) {
-                run_.SetStepState(kStepFind);
-            } else {
-                run_.StepProgrammeDone();
-                run_.SetStepState(kStepOff);
-                run_.cmdTestStop_Click();
-            }
+            EndPass();
             break;
         }
         default:

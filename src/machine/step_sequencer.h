@@ -58,12 +58,16 @@ public:
     // tTestControl(), tDataInfo() and the live values. A step's speed is in the
     // display length unit per minute and goes to the speed output in mm/min;
     // when the calibration gives no count for it the crosshead is not moved
-    // (Start refuses such a programme). A move of speed 0 is the stop.
+    // (Start refuses such a programme). A move of speed 0 is the stop. A
+    // pass in which no step qualifies ends at once without a motion order.
     void GetStepGenerator();
 
 private:
     void StartRecording();
     void ShowCounters();
+    // The pass is over: counted and kept in the header; the next pass, or
+    // the end of the programme with the test stopped.
+    void EndPass();
     void Order(double speedPerMin);
     // The target of the current step and the reading it is compared with
     // (both 0 for an end method other than displacement or load).

@@ -189,9 +189,11 @@ void TestRun::cmdTestStart_Click() {
 // Stop and the end of the test
 
 void TestRun::Moving_Stop() {
+    const bool jog = jogMoving_;
     testMotion_ = false;
     jogMoving_ = false;
     StopOrder(Sources(), host_, &host_);
+    if (jog && JogStopped) JogStopped();
 }
 
 void TestRun::cmdTestStop_Click() {

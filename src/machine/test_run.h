@@ -140,6 +140,9 @@ public:
     TestRun(std::filesystem::path folder, LiveReadings& live, Prompts& prompts, TestRunHost& host);
 
     ReadingChecks checks;
+    // Called when this run has stopped a jog's motion (a silent indicator,
+    // the Stop button): the jog button held is no longer held.
+    std::function<void()> JogStopped;
 
     // The Start button. No test starts without a machine to run it: with the
     // indicator's port not open, with the indicator silent, with a test speed

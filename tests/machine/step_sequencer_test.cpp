@@ -1,6 +1,6 @@
 // The step sequencer inside the test run, on a fake clock: the order of the
 // steps over the passes, the moves towards targets above and below the
-// reading, targets already met, holds, passes without a qualifying step, and
+// reading, targets already met, holds, passes without a qualifying step (over without a move), and
 // the header's three pass snapshots when more passes run.
 #include <gtest/gtest.h>
 
@@ -184,23 +184,24 @@ TEST_F(StepSequencerTest, StepSpeedsAreInTheDisplayLengthUnit) {
     EXPECT_EQ(Run({"0,0"}), Log{"SH SC00100"});
 }
 
-TEST_F(StepSequencerTest, APassWithoutAQualifyingStepRunsTheStepItHolds) {
-    // Step 3 runs in the first pass only; the second pass finds none and
-    // runs step 3 again.
+TEST_F(StepSequencerTest, APassWithoutAQualifyingStepEndsWithoutAMotionOrder) {
+    // Step 3 runs in the first pass only; the second pass finds none and is
+    // over at once: the only order after the first pass is the Stop
+    // button's, at the end of the programme.
     tTestControl().Passes = 2;
     Step(3, false, 0, 1, 10, 0);
     Run({"start", "@0", "0,0"});
-    EXPECT_EQ(Run({"0,0", "0,1", "0,1", "0,1", "0,0", "0,1", "0,1"}),
-              (Log{"SH SC00100", "ST SC00000", "step 1/4", "step 1/4", "SH SC00100", "ST SC00000",
-                   "step 2/4", "ST SC00000", "stop pressed"}));
-    // Nothing on at all: step 0 with its zero target, at once.
+    EXPECT_EQ(Run({"0,0", "0,1", "0,1", "0,1"}),
+              (Log{"SH SC00100", "ST SC00000", "step 1/4", "step 2/4", "ST SC00000", "stop pressed"}));
+    EXPECT_EQ(tTestControl().PassesDone, 2);
+    EXPECT_EQ(run.TestState(), kStepProgrammeDone);
+    // Nothing on at all: the one pass ends on the first reading.
     Run({"@1"});
     SetUp();
     tTestControl() = TestControlRecord::Defaults();
     tTestControl().Passes = 1;
-    Run({"start", "@0", "0,0"});
-    EXPECT_EQ(tTestControl().CurrentStep, 0);
-    EXPECT_EQ(Run({"0,0", "0,0", "0,0"}), (Log{"ST SC00000", "ST SC00000", "step 1/1", "ST SC00000", "stop pressed"}));
+    Run({"start"});
+    EXPECT_EQ(Run({"@0", "0,0"}), (Log{"grid", "step 1/1", "ST SC00000", "stop pressed"}));
 }
 
 TEST_F(StepSequencerTest, TenPassesRunOnAndTheHeaderKeepsTheFirstThree) {

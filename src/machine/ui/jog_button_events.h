@@ -1,14 +1,15 @@
-// A jog button's presses and releases: the crosshead runs while the button is
+// The jog buttons' presses and releases: the crosshead runs while a button is
 // held and stops when it is let go. Any mouse button counts, and any key while
 // the button has the focus (Tab and Shift+Tab still move the focus on).
 //
-// A key held down repeats: every repeated press is one more press, and only
-// the real release is a release. The X server reports a held key as pairs of
-// a release and a press with the same time stamp, which Qt does not always
-// mark as repeated; a key's release therefore takes effect only when no press
-// of the same key with the same time stamp follows within kRepeatWaitMs, and
-// a release that is part of such a pair is dropped. So the crosshead does not
-// stop and start again at each repetition.
+// One jog at a time, and one press per hold: the key or mouse button that
+// pressed a jog button holds it until its own release; while it is down,
+// every other press (a key's repetition, another key, another mouse button,
+// another jog button) is no press at all. A key held down repeats, and the
+// X server reports a held key as pairs of a release and a press with the
+// same time stamp, which Qt does not always mark as repeated: a key's
+// release therefore takes effect only when no press of the same key with
+// the same time stamp follows within kRepeatWaitMs.
 //
 // A held button is released, at once, when it can no longer see the
 // release that would end the hold:
@@ -21,17 +22,27 @@
 //     or program takes the keys or the pointer, as a screen locker does), or
 //     the window is hidden or minimized.
 // So no box, menu or other program can leave the crosshead running with
-// the key visibly up. A later release of the same key or mouse button is
-// a release as any other.
+// the key visibly up. The program's own stop of the crosshead (a fault, a
+// limit, the Stop button) ends the hold too, without a release (Stopped).
+//
+// A hold that ended so stays over until the key or mouse button that
+// pressed it is up again: nothing it does meanwhile moves the crosshead, and
+// only a new press after its release starts a new jog. The key of a jog,
+// from its press until its release, reaches nothing else of the program: a
+// box or question that opens meanwhile does not take it for an answer, and
+// a box given the focus is not typed into.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QEvent;
+class QWidget;
 
 namespace qirel {
 
@@ -41,36 +52,59 @@ class JogButtonEvents : public QObject {
 public:
     static constexpr int kRepeatWaitMs = 20;
 
-    // Watches `button` (the filter is a child of it).
-    JogButtonEvents(QAbstractButton* button, std::function<void()> press, std::function<void()> release);
+    // Watches `buttons` (the filter is a child of the first); `press(i)` and
+    // `release(i)` for the button `buttons[i]`.
+    JogButtonEvents(std::vector<QAbstractButton*> buttons, std::function<void(int)> press,
+                    std::function<void(int)> release);
+    ~JogButtonEvents() override;
 
-    // A key or a mouse button holds the button now.
-    bool Held() const { return keyHeld_ || mouseHeld_; }
+    // A jog is in force: pressed, and neither released nor ended.
+    bool Held() const { return moving_; }
+    // The key or mouse button of a jog, ended or not, is still down.
+    bool Engaged() const { return input_ != Input::None; }
+
+    // The program has stopped the crosshead while a jog was in force: the
+    // hold is over, without a release (its stop went out already).
+    void Stopped();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Input { None, Key, Mouse };
     class HoldWatch;
 
-    void Press();
-    void Release();
-    // The hold ends now: released when it was held.
+    int IndexOf(QObject* o) const;
+    bool ButtonEvent(int index, QEvent* event);
+    // The watch of the rest of the program, while a jog's input is down.
+    bool WatchedEvent(QObject* watched, QEvent* event);
+    bool KeyElsewhere(QObject* watched, QEvent* event);
+
+    void Start(int index, Input input, int key, Qt::MouseButton mouseButton);
+    // The hold ends now: released (the release order) when it was in force.
     void EndHold();
-    // Starts or stops watching the rest of the program for what ends a hold.
-    void WatchHold();
+    // The input that held the jog is up: the hold is over for good, with
+    // the release order when it was still in force.
+    void Finish();
     // The release of the key waiting to be confirmed, now.
     void KeyReleaseNow();
+    QWidget* HolderWindow() const;
 
-    QAbstractButton* button_;
-    HoldWatch* watch_;  // the application's events, while the button is held
-    std::function<void()> press_;
-    std::function<void()> release_;
-    bool keyHeld_ = false;
-    bool mouseHeld_ = false;
-    QTimer keyRelease_;        // a key's release, waiting for a repeated press
-    int releasedKey_ = 0;
-    quint64 releasedAt_ = 0;  // time stamp of that release
+    std::vector<QPointer<QAbstractButton>> buttons_;
+    HoldWatch* watch_;  // the application's events, while a jog's input is down
+    std::function<void(int)> press_;
+    std::function<void(int)> release_;
+    int holder_ = -1;           // the button pressed
+    Input input_ = Input::None;  // what pressed it, while it is down
+    int key_ = 0;
+    Qt::MouseButton mouseButton_ = Qt::NoButton;
+    bool moving_ = false;       // the jog's order is in force
+    QTimer keyRelease_;         // the key's release, waiting for a repeated press
+    quint64 releasedAt_ = 0;    // time stamp of that release
+    // The last key release a jog button saw: the first half of a repetition
+    // that may reach it after its hold is over.
+    int lastReleasedKey_ = 0;
+    quint64 lastReleasedAt_ = 0;
 };
 
 }  // namespace qirel

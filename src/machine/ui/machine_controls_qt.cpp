@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <vector>
+
 #include "core/ui/input_boxes.h"
 #include "machine/ui/jog_button_events.h"
 
@@ -33,12 +35,17 @@ void OnSelected(QRadioButton* option, QObject* context, F handler) {
 MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineControlServices services,
                                      ManualMotionRecords records, QObject* parent)
     : QObject(parent), w_(widgets), s_(std::move(services)), motion_(records, *this) {
+    std::vector<QAbstractButton*> jog;
+    std::vector<JogButton> jogButtons;
     for (std::size_t i = 0; i < w_.jog.size(); ++i) {
         if (!w_.jog[i]) continue;
-        const JogButton b = kJogButtons[i];
-        jogEvents_[i] =
-            new JogButtonEvents(w_.jog[i], [this, b] { motion_.JogPress(b); }, [this, b] { motion_.JogRelease(b); });
+        jog.push_back(w_.jog[i]);
+        jogButtons.push_back(kJogButtons[i]);
     }
+    if (!jog.empty())
+        jogEvents_ = new JogButtonEvents(
+            jog, [this, jogButtons](int i) { motion_.JogPress(jogButtons[static_cast<std::size_t>(i)]); },
+            [this, jogButtons](int i) { motion_.JogRelease(jogButtons[static_cast<std::size_t>(i)]); });
     for (int i = 0; i < 6; ++i)
         OnSelected(w_.optSpeedUnit[static_cast<std::size_t>(i)], this, [this, i] { motion_.SpeedOptionClick(i); });
     if (w_.txtMotor[0] && w_.txtMotor[1]) {
@@ -68,7 +75,11 @@ MachineControlsQt::~MachineControlsQt() {
     // The controls may outlive this object (the window deletes its children
     // later): nothing of theirs may call in here any more.
     delete motorBoxes_;
-    for (auto& e : jogEvents_) delete e.data();
+    delete jogEvents_.data();
+}
+
+void MachineControlsQt::JogStopped() {
+    if (jogEvents_) jogEvents_->Stopped();
 }
 
 void MachineControlsQt::SendOrder(std::string_view Buffer) {

@@ -66,6 +66,10 @@ public:
     // Commits a custom speed box that holds an edit not committed yet.
     void CommitEdits();
 
+    // The program has stopped the crosshead (a fault, a limit, the Stop
+    // button): a jog held now is over, and its release sends nothing more.
+    void JogStopped();
+
 
 private:
     // ManualMotionHost
@@ -81,7 +85,7 @@ private:
 
     MachineControlWidgets w_;
     MachineControlServices s_;
-    std::array<QPointer<JogButtonEvents>, 4> jogEvents_;
+    QPointer<JogButtonEvents> jogEvents_;  // the four jog buttons
     ManualMotion motion_;
     InputBoxes* motorBoxes_ = nullptr;  // the two custom speed boxes
 };

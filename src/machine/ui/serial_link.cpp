@@ -20,7 +20,7 @@
 #include "machine/frame_assembler.h"
 #include "machine/indicator_commands.h"
 #include "machine/port_error.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 
 namespace qirel {
 

@@ -7,7 +7,7 @@
 // and at the end of the program DrainQueue first and CommClose after the
 // file work. While the port is open and the crosshead may move, or bytes
 // still wait in the port control's own buffer, the link keeps the last stop
-// armed (machine/ui/last_stop.h); the poll timer looks again at each tick.
+// armed (machine/ui/end_signals.h); the poll timer looks again at each tick.
 //
 // The poll timer ticks every 1 ms while a tick has something to do. While it
 // has not (waiting for a reply, or streaming with nothing queued) it sleeps
@@ -141,7 +141,7 @@ private:
     static std::vector<std::string> StopCommands();
     // Closes the indicator's port, the last stop disarmed first.
     void ClosePort();
-    // Arms the last stop (machine/ui/last_stop.h) while the port is open
+    // Arms the last stop (machine/ui/end_signals.h) while the port is open
     // and the crosshead may move or the port control holds bytes not yet
     // given to the device, and disarms it otherwise.
     void KeepLastStop();

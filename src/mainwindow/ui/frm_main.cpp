@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -20,12 +19,13 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
-#include <QSysInfo>
+#include <QThread>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
+#include <cstdlib>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -67,6 +67,7 @@
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
+#include "mainwindow/single_copy_lock.h"
 #include "mainwindow/ui/panel_parts.h"
 #include "mainwindow/ui/prompts_qt.h"
 #include "mainwindow/ui/status_bar_panel.h"
@@ -97,33 +98,14 @@ std::string FolderNotWritableText(const fs::path& folder, const std::string& rea
     return text;
 }
 
-// A lock file left by a copy that no longer runs, which cannot be removed.
-constexpr char kStaleLockStays[] =
-    "이전에 실행된 프로그램이 남긴 잠금 파일을 지울 수 없어 프로그램을 시작할 수 없습니다.\r\n"
-    "The program cannot start: the lock file left by a copy that no longer runs cannot be removed.";
+// A lock file that cannot be used (it is not a file, or the system refuses
+// its lock): the file, then what it is or the system's reason.
+constexpr char kLockUnusable[] =
+    "잠금 파일을 사용할 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+    "The program cannot start: its lock file cannot be used.";
 
-std::string StaleLockText(const fs::path& lock, const std::string& reason) {
-    return std::string(kStaleLockStays) + "\r\n" + lock.string() + "\r\n" + reason;
-}
-
-// Whether the copy that wrote a lock file runs: a process of its number on
-// this machine. A copy on another machine (a shared folder) cannot be
-// asked and counts as running, and so does a lock file that cannot be read.
-bool LockHolderRuns(const QLockFile& lock) {
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    if (!lock.getLockInfo(&pid, &host, &app)) return true;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
-    return ProcessRuns(static_cast<pid_t>(pid));
-}
-
-// Removes a lock file left by a copy that no longer runs: empty when it
-// went, else the system's reason.
-std::string RemoveStaleLock(const fs::path& lock) {
-    std::error_code ec;
-    if (fs::remove(lock, ec) || !ec) return {};
-    return ec.message();
+std::string LockUnusableText(const fs::path& lock, const std::string& reason) {
+    return std::string(kLockUnusable) + "\r\n" + lock.string() + "\r\n" + reason;
 }
 
 constexpr LanguageMessage kExitQuestion{{"작업을 종료하겠습니까?", "Do you want to EXIT this program?"},
@@ -313,33 +295,38 @@ bool FrmMain::TakeLock() {
     // is why the lock cannot be taken.
     std::error_code made;
     fs::create_directories(folder_, made);
-    // One running copy per program folder: the lock file of a live copy
-    // refuses this one; a lock left by a copy that no longer runs is taken over.
+    // One running copy per program folder: the lock of a live copy refuses
+    // this one; a lock file nobody holds is taken over, whatever it holds.
     const fs::path lockPath = folder_ / kLockFileName;
-    lock_ = std::make_unique<QLockFile>(QString::fromStdString(lockPath.string()));
-    lock_->setStaleLockTime(0);
-    bool locked = lock_->tryLock(0);
-    std::string staleReason;
-    if (!locked && lock_->error() == QLockFile::LockFailedError && !LockHolderRuns(*lock_)) {
-        // Left by a copy that no longer runs, and the lock could not remove
-        // it: the system's reason, by removing it here.
-        staleReason = RemoveStaleLock(lockPath);
-        if (staleReason.empty()) locked = lock_->tryLock(0);
+    lock_ = std::make_unique<SingleCopyLock>();
+    SingleCopyLock::Result result = lock_->Take(lockPath);
+    // A folder in which no file can be made cannot keep the settings either.
+    std::string folderReason;
+    if (result.outcome == SingleCopyLock::Outcome::Taken) {
+        folderReason = FolderCreateError(folder_);
+        if (!folderReason.empty()) {
+            lock_->Release();
+            result = {SingleCopyLock::Outcome::NotMade, folderReason};
+        }
     }
-    if (locked) {
+    if (result.outcome == SingleCopyLock::Outcome::Taken) {
         phase_.LockTaken();
         return true;
     }
-    const QLockFile::LockError error = lock_->error();
     phase_.Refuse();
     lock_.reset();
-    if (!staleReason.empty()) {
-        prompts_->Show(StaleLockText(lockPath, staleReason), kOnlyOneTitle, PromptIcon::Critical);
-    } else if (error == QLockFile::LockFailedError) {
-        prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
-    } else {
-        const std::string reason = made ? made.message() : FolderCreateError(folder_);
-        prompts_->Show(FolderNotWritableText(folder_, reason), kOnlyOneTitle, PromptIcon::Critical);
+    switch (result.outcome) {
+        case SingleCopyLock::Outcome::HeldByCopy:
+            prompts_->Show(kOnlyOneText, kOnlyOneTitle, PromptIcon::Warning);
+            break;
+        case SingleCopyLock::Outcome::Unusable:
+            prompts_->Show(LockUnusableText(lockPath, result.reason), kOnlyOneTitle, PromptIcon::Critical);
+            break;
+        default: {
+            const std::string reason = made ? made.message() : result.reason;
+            prompts_->Show(FolderNotWritableText(folder_, reason), kOnlyOneTitle, PromptIcon::Critical);
+            break;
+        }
     }
     return false;
 }
@@ -518,6 +505,18 @@ void FrmMain::ExitFromMenu() {
 }
 
 void FrmMain::EndWithoutQuestions() { Shutdown(false); }
+
+void FrmMain::EndBySignal() {
+    EndWithoutQuestions();
+    // Inside a dialog's or a box's own loop the code that opened it would go
+    // on after it, and so would a start-up still under way (its boxes run the
+    // only loop there is yet).
+    const bool nested = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                        QThread::currentThread()->loopLevel() != 1;
+    if (nested || !Loaded()) std::_Exit(0);
+    close();
+    QCoreApplication::exit(0);
+}
 
 void FrmMain::Shutdown(bool ask) {
     if (!phase_.BeginEnd()) return;
@@ -698,6 +697,10 @@ void FrmMain::CancelPendingAutoReturn() {
 }
 
 ManualMotion& FrmMain::Motion() { return machineControls_->Motion(); }
+
+void FrmMain::JogStopped() {
+    if (machineControls_) machineControls_->JogStopped();
+}
 
 std::map<std::string, std::string> FrmMain::AllTexts() const {
     std::map<std::string, std::string> out;

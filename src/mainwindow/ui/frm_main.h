@@ -37,7 +37,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QLockFile;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +55,7 @@ class DialogLauncher;
 class GraphView;
 class LotResults;
 class MachineControlsQt;
+class SingleCopyLock;
 class ManualMotion;
 class ResultGridTable;
 class WriteFailureBatch;
@@ -110,6 +110,11 @@ public:
     // question (the edited test information) the end goes on from there,
     // without questions.
     void EndWithoutQuestions();
+    // A signal of the system's end (machine/ui/end_signals.h), on the event
+    // loop: the end without questions, then the window closes and the
+    // program ends; inside a dialog's or a box's own loop, or a start-up
+    // still under way, the program ends at once, its work being done.
+    void EndBySignal();
     bool IsActivated() const { return activated_; }
 
     // Public methods used by the other subsystems.
@@ -132,6 +137,9 @@ public:
     void CancelPendingAutoReturn();
     // The logic behind the machine controls (jog, ranges, tares, return).
     ManualMotion& Motion();
+    // The program has stopped the crosshead: a jog held now is over (its
+    // release sends nothing, and only a new press jogs again).
+    void JogStopped();
     // The test run disables the File, Setup and Analysis menus (and their
     // items, so that no shortcut reaches them), the toolbar, Clear, "ANA"
     // and the test-kind list from its start to its end.
@@ -274,7 +282,7 @@ private:
     std::unique_ptr<LiveReadings> ownLive_;
     LiveReadings* live_ = nullptr;
 
-    std::unique_ptr<QLockFile> lock_;  // held while phase_ says so
+    std::unique_ptr<SingleCopyLock> lock_;  // held while phase_ says so
     ProgramPhase phase_;
     bool activated_ = false;
     bool testRunning_ = false;

@@ -61,7 +61,10 @@ void WindowLimitsAndSteps::Moving_Cancel() {
 }
 
 void WindowLimitsAndSteps::MotorControl(std::int16_t nSpdLvl, std::int16_t nCourse) {
-    if (window_) window_->Motion().MotorControl(nSpdLvl, nCourse);
+    if (!window_) return;
+    window_->Motion().MotorControl(nSpdLvl, nCourse);
+    // A tripped limit's stop: a jog held now goes no further.
+    if (nCourse == 0) window_->JogStopped();
 }
 
 void WindowLimitsAndSteps::SetStatusMessage(std::string_view text) {

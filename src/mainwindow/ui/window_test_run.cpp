@@ -42,11 +42,15 @@ WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachi
     link_.Link().PortLost = [this] { run_.PortLost(); };
     link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
     link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
+    run_.JogStopped = [this] {
+        if (window_) window_->JogStopped();
+    };
     run_.Live().SetTestRun(&run_);
 }
 
 WindowTestRun::~WindowTestRun() {
     run_.Live().SetTestRun(nullptr);
+    run_.JogStopped = nullptr;
     link_.Link().PortLost = nullptr;
     link_.Link().WatchReadings = nullptr;
     link_.Link().IndicatorSilent = nullptr;

@@ -1,37 +1,60 @@
-// A jog button's presses and releases from the mouse and the keyboard,
-// including the keyboard's repetition as the X server reports it.
+// The jog buttons' presses and releases from the mouse and the keyboard:
+// the keyboard's repetition as the X server reports it, one jog at a time,
+// what takes a hold's release away, the program's own stop, and the held
+// key kept from everything else.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <string>
 
 #include "machine/ui/jog_button_events.h"
+#include "support/delivered_key.h"
 
 namespace qirel {
 namespace {
 
 class JogButtonTest : public ::testing::Test {
 protected:
-    JogButtonTest() : button(&window), events(&button, [this] { log += 'P'; }, [this] { log += 'R'; }) {}
-
-    void Mouse(QEvent::Type type, Qt::MouseButton b) {
-        const QPointF at(5, 5);
-        QMouseEvent e(type, at, button.mapToGlobal(at), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(&button, &e);
+    JogButtonTest()
+        : up(&window),
+          down(&window),
+          box(&window),
+          events({&up, &down}, [this](int i) { log += i == 0 ? 'P' : 'p'; },
+                 [this](int i) { log += i == 0 ? 'R' : 'r'; }) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&up);
+        layout->addWidget(&down);
+        layout->addWidget(&box);
     }
-    void Key(QEvent::Type type, int key, bool repeat = false, quint64 time = 0) {
-        QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
-        e.setTimestamp(time);
-        QCoreApplication::sendEvent(&button, &e);
+
+    void Mouse(QEvent::Type type, Qt::MouseButton b, QPushButton* to = nullptr) {
+        if (!to) to = &up;
+        const QPointF at(5, 5);
+        QMouseEvent e(type, at, to->mapToGlobal(at), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &e);
+    }
+    static void Key(QEvent::Type type, int key, quint64 time, bool repeat = false, QWidget* to = nullptr) {
+        test::DeliverKey(type, key, time, repeat, to);
+    }
+    // A held key's repetitions from `time` on: `n` pairs of a release and a
+    // press, marked as repeated or (as the X server's, when Qt cannot tell)
+    // unmarked with one time stamp each.
+    static void Repeat(int key, quint64 time, int n, bool marked, QWidget* to = nullptr) {
+        for (int i = 0; i < n; ++i, time += 40) {
+            Key(QEvent::KeyRelease, key, time, marked, to);
+            Key(QEvent::KeyPress, key, time, marked, to);
+        }
     }
     // A key's release takes effect once no repeated press has followed it.
     // qWait may return without a last look at the timers when the machine is
@@ -40,9 +63,17 @@ protected:
         QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs);
         QCoreApplication::processEvents();
     }
+    void Show() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        up.setFocus();
+    }
 
     QWidget window;
-    QPushButton button;
+    QPushButton up;
+    QPushButton down;
+    QLineEdit box;
     std::string log;
     JogButtonEvents events;
 };
@@ -56,75 +87,115 @@ TEST_F(JogButtonTest, AnyMouseButtonHoldsIt) {
         EXPECT_EQ(log, "PR") << b;
         EXPECT_FALSE(events.Held());
     }
+    // A double click is two presses, each with its release.
+    log.clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(log, "PRPR");
 }
 
-TEST_F(JogButtonTest, AHeldKeyGivesOnePressPerRepetitionAndOneRelease) {
-    // Repetitions marked as such.
-    Key(QEvent::KeyPress, Qt::Key_Space);
-    for (int i = 0; i < 3; ++i) {
-        Key(QEvent::KeyRelease, Qt::Key_Space, true);
-        Key(QEvent::KeyPress, Qt::Key_Space, true);
-    }
-    Key(QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_EQ(log, "PPPP");
+// A key held down is one press, however its repetitions come, and one
+// release; a real release and a new press are both.
+TEST_F(JogButtonTest, AHeldKeyIsOnePressAndOneRelease) {
+    Key(QEvent::KeyPress, Qt::Key_Space, 1000, false, &up);
+    Repeat(Qt::Key_Space, 1500, 3, true, &up);
+    Repeat(Qt::Key_Space, 1620, 3, false, &up);
+    EXPECT_EQ(log, "P");
+    Key(QEvent::KeyRelease, Qt::Key_Space, 1800, false, &up);
+    EXPECT_EQ(log, "P");
     Settle();
-    EXPECT_EQ(log, "PPPPR");
+    EXPECT_EQ(log, "PR");
 
-    // Repetitions as the X server sends them: unmarked pairs of a release
-    // and a press with one time stamp.
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_Down, false, 1000);
-    for (quint64 t = 1500; t <= 1580; t += 40) {
-        Key(QEvent::KeyRelease, Qt::Key_Down, false, t);
-        Key(QEvent::KeyPress, Qt::Key_Down, false, t);
-    }
-    Key(QEvent::KeyRelease, Qt::Key_Down, false, 1700);
-    Settle();
-    EXPECT_EQ(log, "PPPPR");
-
-    // A real release and a new press (another time stamp): both count.
-    log.clear();
-    Key(QEvent::KeyPress, Qt::Key_A, false, 2000);
-    Key(QEvent::KeyRelease, Qt::Key_A, false, 2100);
-    Key(QEvent::KeyPress, Qt::Key_A, false, 2105);
-    Key(QEvent::KeyRelease, Qt::Key_A, false, 2200);
+    Key(QEvent::KeyPress, Qt::Key_A, 2000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_A, 2100, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_A, 2105, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_A, 2200, false, &up);
     Settle();
     EXPECT_EQ(log, "PRPR");
 
     // Tab only moves the focus.
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_Tab);
-    Key(QEvent::KeyRelease, Qt::Key_Tab);
+    Key(QEvent::KeyPress, Qt::Key_Tab, 3000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Tab, 3001, false, &up);
     Settle();
     EXPECT_EQ(log, "");
 }
 
+// While a jog is held, no other press is one: not another key, another mouse
+// button or another jog button.
+TEST_F(JogButtonTest, WhileAJogIsHeldNoOtherPressCounts) {
+    struct Case {
+        const char* name;
+        std::function<void()> hold, other, releaseOther, release;
+    };
+    const Case cases[] = {
+        {"the mouse holds; a key", [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
+         [&] { Key(QEvent::KeyPress, Qt::Key_F, 10, false, &up); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_F, 20, false, &up); },
+         [&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }},
+        {"the mouse holds; another mouse button", [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
+         [&] { Mouse(QEvent::MouseButtonPress, Qt::RightButton); },
+         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton); },
+         [&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }},
+        {"a key holds; another key", [&] { Key(QEvent::KeyPress, Qt::Key_Space, 100, false, &up); },
+         [&] { Key(QEvent::KeyPress, Qt::Key_Alt, 110, false, &up); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_Alt, 120, false, &up); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_Space, 130, false, &up); }},
+        {"a key holds; the mouse", [&] { Key(QEvent::KeyPress, Qt::Key_Space, 200, false, &up); },
+         [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
+         [&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_Space, 230, false, &up); }},
+        {"the mouse holds; the other jog button", [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
+         [&] { Key(QEvent::KeyPress, Qt::Key_Space, 310, false, &down); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_Space, 320, false, &down); },
+         [&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        c.hold();
+        c.other();
+        c.releaseOther();
+        Settle();
+        EXPECT_EQ(log, "P");
+        c.release();
+        Settle();
+        EXPECT_EQ(log, "PR");
+    }
+}
+
 TEST_F(JogButtonTest, LosingTheFocusOrBeingDisabledWhileHeldReleases) {
-    Key(QEvent::KeyPress, Qt::Key_Down);
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(&button, &out);
+    Key(QEvent::KeyPress, Qt::Key_Down, 100, false, &up);
+    QCoreApplication::sendEvent(&up, &out);
     EXPECT_EQ(log, "PR");
     // Also while a release waits for a repetition.
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_Down);
-    Key(QEvent::KeyRelease, Qt::Key_Down);
-    QCoreApplication::sendEvent(&button, &out);
+    Key(QEvent::KeyRelease, Qt::Key_Down, 200, false, &up);
+    Settle();
+    Key(QEvent::KeyPress, Qt::Key_Down, 300, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Down, 400, false, &up);
+    QCoreApplication::sendEvent(&up, &out);
     EXPECT_EQ(log, "PR");
     Settle();
     EXPECT_EQ(log, "PR");
-    log = "PR";
-    QCoreApplication::sendEvent(&button, &out);  // not held: nothing more
-    EXPECT_EQ(log, "PR");
 
+    log.clear();
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
-    button.setEnabled(false);
-    EXPECT_EQ(log, "PRPR");
+    up.setEnabled(false);
+    EXPECT_EQ(log, "PR");
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton);  // a disabled button does not jog
-    EXPECT_EQ(log, "PRPR");
+    EXPECT_EQ(log, "PR");
 }
 
 // A hold ends, with its release, when the release can no longer reach the
-// button; a tool tip or the focus moved on by Tab takes nothing away.
+// button; a tool tip or the focus moved on by Tab takes nothing away. Once
+// ended, the hold's own release sends nothing more.
 TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
     QMenu menu;
     menu.addAction("Item");
@@ -141,11 +212,11 @@ TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
     };
     const auto focusOut = [this](Qt::FocusReason reason) {
         QFocusEvent out(QEvent::FocusOut, reason);
-        QCoreApplication::sendEvent(&button, &out);
+        QCoreApplication::sendEvent(&up, &out);
     };
     const Case cases[] = {
-        {"a modal box blocks the window", [&] { send(&button, QEvent::WindowBlocked); }, [] {}, true},
-        {"the button is hidden", [&] { send(&button, QEvent::Hide); }, [] {}, true},
+        {"a modal box blocks the window", [&] { send(&up, QEvent::WindowBlocked); }, [] {}, true},
+        {"the button is hidden", [&] { send(&up, QEvent::Hide); }, [] {}, true},
         {"the window is hidden", [&] { send(&window, QEvent::Hide); }, [] {}, true},
         {"the window is deactivated", [&] { send(&window, QEvent::WindowDeactivate); }, [] {}, true},
         {"the window is minimized", [&] { window.setWindowState(Qt::WindowMinimized); },
@@ -165,14 +236,77 @@ TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
         EXPECT_EQ(log, c.released ? "PR" : "P");
         EXPECT_EQ(events.Held(), !c.released);
         c.undo();
-        if (!c.released) Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+        EXPECT_EQ(log, "PR");
     }
-    // A key's hold too.
+    // A key's hold too; its repetitions press nothing, nor does its release.
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_Up);
-    send(&button, QEvent::WindowBlocked);
+    Key(QEvent::KeyPress, Qt::Key_Up, 1000, false, &up);
+    send(&up, QEvent::WindowBlocked);
     EXPECT_EQ(log, "PR");
+    Repeat(Qt::Key_Up, 1500, 3, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Up, 1700, false, &up);
     Settle();
+    EXPECT_EQ(log, "PR");
+    EXPECT_FALSE(events.Engaged());
+    // A new press after the release jogs again.
+    Key(QEvent::KeyPress, Qt::Key_Up, 2000, false, &up);
+    EXPECT_EQ(log, "PRP");
+}
+
+// The program stopped the crosshead (a fault, a limit): the hold is over
+// without a release; the input that held it, held on or pressed anew while
+// it is down, moves nothing; only a new press after its release does.
+TEST_F(JogButtonTest, AJogTheProgramStoppedStaysStoppedUntilANewPress) {
+    Key(QEvent::KeyPress, Qt::Key_Space, 1000, false, &up);
+    events.Stopped();
+    EXPECT_FALSE(events.Held());
+    Repeat(Qt::Key_Space, 1500, 3, true, &up);
+    Repeat(Qt::Key_Space, 1620, 3, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_A, 1700, false, &up);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, &down);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, &down);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 1800, false, &up);
+    Settle();
+    EXPECT_EQ(log, "P");
+    Key(QEvent::KeyPress, Qt::Key_Space, 2000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 2100, false, &up);
+    Settle();
+    EXPECT_EQ(log, "PPR");
+
+    // The mouse, through the window system (which knows the button down).
+    Show();
+    log.clear();
+    QTest::mousePress(&up, Qt::LeftButton);
+    events.Stopped();
+    Key(QEvent::KeyPress, Qt::Key_Space, 3000, false, &up);
+    QTest::mouseClick(&down, Qt::RightButton);
+    QTest::mouseRelease(&up, Qt::LeftButton);
+    EXPECT_EQ(log, "P");
+    QTest::mousePress(&up, Qt::LeftButton);
+    QTest::mouseRelease(&up, Qt::LeftButton);
+    EXPECT_EQ(log, "PPR");
+}
+
+// The key of a jog reaches nothing else until its release: a box given the
+// focus meanwhile is not typed into, however its repetitions come; after
+// the release the key types again.
+TEST_F(JogButtonTest, TheKeyOfAJogReachesNothingElseUntilItsRelease) {
+    Show();
+    ASSERT_EQ(QApplication::focusWidget(), &up);
+    Key(QEvent::KeyPress, Qt::Key_Space, 1000);
+    box.setFocus();  // the jog's key goes where the focus went: the jog ends
+    ASSERT_EQ(QApplication::focusWidget(), &box);
+    EXPECT_EQ(log, "PR");
+    Repeat(Qt::Key_Space, 1500, 3, true);
+    Repeat(Qt::Key_Space, 1620, 3, false);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 1800);
+    EXPECT_EQ(box.text(), "");
+    Settle();
+    EXPECT_FALSE(events.Engaged());
+    Key(QEvent::KeyPress, Qt::Key_Space, 2000);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 2100);
+    EXPECT_EQ(box.text(), " ");
     EXPECT_EQ(log, "PR");
 }
 

@@ -86,8 +86,8 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     host.queue = &live.link;
     ManualMotion motion(ProgramManualMotionRecords(live), host);
     QPushButton upFast;
-    JogButtonEvents jog(&upFast, [&] { motion.JogPress(JogButton::UpFast); },
-                        [&] { motion.JogRelease(JogButton::UpFast); });
+    JogButtonEvents jog({&upFast}, [&](int) { motion.JogPress(JogButton::UpFast); },
+                        [&](int) { motion.JogRelease(JogButton::UpFast); });
     tMachineSetup().JogPreset[0] = 0;  // 500 mm/min
 
     SerialLink link(dir.path(), live);

@@ -26,7 +26,7 @@
 #include "machine/frame_assembler.h"
 #include "machine/reading_dispatch.h"
 #include "machine/ui/dlg_comm.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "machine/ui/serial_link.h"
 #include "modal_answerer.h"
 #include "sim_process.h"

@@ -1,22 +1,30 @@
-// A jog held with the mouse ends with the stop as soon as something takes
-// its release away: a menu or a dialog opens, the window loses the
-// activation or is minimized. Asserted on what the simulated indicator
-// received after the jog's order.
+// A jog held with the mouse or a key ends with the stop as soon as
+// something takes its release away: a menu or a dialog opens, the window
+// loses the activation or is minimized; a held key is one press, and a jog
+// stopped stays stopped until a new press. Asserted on what the simulated
+// indicator received after the jog's order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
 #include "mainwindow/ui/test_column_panel.h"
+#include "support/delivered_key.h"
 #include "support/when_shown.h"
 
 namespace qirel {
@@ -102,10 +110,188 @@ TEST(JogTakers, AJogHeldWithTheMouseStopsWhenItsReleaseIsTakenAway) {
         EXPECT_EQ(orders[2], "ST");
         EXPECT_EQ(orders[3], "SC00000");
         c.undo();
-        // The release of a jog already stopped stops once more, as every
-        // release does; the next case counts from there.
+        // The release of a jog already stopped sends nothing more: the next
+        // case's orders begin with its own jog.
         QTest::mouseRelease(up, Qt::LeftButton);
-        EXPECT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 6; }));
+    }
+    const std::size_t from = w.Commands().size();
+    QTest::mouseClick(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+    EXPECT_EQ(OrdersFrom(w, from).front(), "SH");
+}
+
+// Takes the message box that opens next for the test itself (the answerer
+// of the other boxes leaves it alone), as it shows.
+class BoxCatcher : public QObject {
+public:
+    explicit BoxCatcher(QPointer<QMessageBox>& box) : box_(box) { qApp->installEventFilter(this); }
+    ~BoxCatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box && !box_) {
+            box->setProperty("qirelAnswered", true);
+            box_ = box;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMessageBox>& box_;
+};
+
+// The keys of a jog as the window system gives them: to the widget with the
+// focus, a held key as a first press and then pairs of a release and a
+// press every 40 ms (marked as repeated, or unmarked with one time stamp),
+// the shortcut override before each press.
+class HeldKey {
+public:
+    explicit HeldKey(int key) : key_(key) {}
+    void Press() { Send(QEvent::KeyPress, Next(), false); }
+    // `n` repetitions, every other one unmarked.
+    void Repeat(int n) {
+        for (int i = 0; i < n; ++i) {
+            const quint64 t = Next();
+            Send(QEvent::KeyRelease, t, i % 2 == 0);
+            Send(QEvent::KeyPress, t, i % 2 == 0);
+        }
+    }
+    void Release() { Send(QEvent::KeyRelease, Next(), false); }
+
+private:
+    quint64 Next() { return time_ += 40; }
+    void Send(QEvent::Type type, quint64 time, bool repeat) {
+        ASSERT_TRUE(QApplication::focusWidget() || QApplication::activeWindow());
+        test::DeliverKey(type, key_, time, repeat);
+    }
+    int key_;
+    quint64 time_ = 100000;
+};
+
+// Space held on "Jog up slow" (10 mm/min): one order for the whole hold,
+// whatever the keyboard repeats; the release stops; the indicator going
+// silent stops the jog and the key held on moves nothing, nor does another
+// key; another window taking the focus stops it; a close asked meanwhile
+// is not answered by the key. Each time, only a new press after the
+// release jogs again. Asserted on what the simulator received.
+TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUp0;
+    tMachineSetup().JogPreset[1] = 4;  // 10 mm/min
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    const auto focusUp = [&] {
+        f.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &f; }));
+        up->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), up);
+    };
+    const std::vector<std::string> jog = {"SH", "SC00100", "ST", "SC00000"};
+    const auto jogAgain = [&](std::size_t from) {
+        // A new press and its release, after the key's release: the orders
+        // since `from` are the stop before and this jog alone.
+        focusUp();
+        HeldKey key(Qt::Key_Space);
+        QTest::qWait(3 * 20);
+        key.Press();
+        key.Release();
+        EXPECT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 8; }));
+    };
+
+    // Held, repeated, released.
+    focusUp();
+    std::size_t from = w.Commands().size();
+    {
+        HeldKey key(Qt::Key_Space);
+        key.Press();
+        ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+        key.Repeat(25);
+        key.Release();
+        ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+        EXPECT_EQ(OrdersFrom(w, from), jog);
+    }
+
+    // The indicator falls silent while the key is held (the simulator
+    // halted): the program stops the jog; the key held on, and another key,
+    // move nothing, also once the indicator answers again.
+    from = w.Commands().size();
+    {
+        focusUp();
+        HeldKey key(Qt::Key_Space);
+        key.Press();
+        ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+        const auto sim = static_cast<pid_t>(w.sim->Process().processId());
+        ASSERT_EQ(::kill(sim, SIGSTOP), 0);
+        const bool silent =
+            WaitFor([&] { return sHistory().find(std::string(kHistoryJogSilent)) != std::string::npos; });
+        ::kill(sim, SIGCONT);
+        ASSERT_TRUE(silent);
+        ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+        ASSERT_TRUE(WaitFor([&] { return sHistory().find("Indicator Answers") != std::string::npos; }));
+        key.Repeat(10);
+        HeldKey other(Qt::Key_A);
+        other.Press();
+        other.Release();
+        key.Repeat(10);
+        key.Release();
+        jogAgain(from);
+        const auto orders = OrdersFrom(w, from);
+        EXPECT_EQ(orders, (std::vector<std::string>{"SH", "SC00100", "ST", "SC00000", "SH", "SC00100", "ST",
+                                                    "SC00000"}));
+    }
+
+    // Another window takes the focus: the stop; the key's repetitions, now
+    // elsewhere, move nothing.
+    from = w.Commands().size();
+    {
+        QWidget other;
+        focusUp();
+        HeldKey key(Qt::Key_Space);
+        key.Press();
+        ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+        key.Repeat(10);
+        key.Release();
+        other.hide();
+        jogAgain(from);
+        EXPECT_EQ(OrdersFrom(w, from), (std::vector<std::string>{"SH", "SC00100", "ST", "SC00000", "SH", "SC00100",
+                                                                 "ST", "SC00000"}));
+    }
+
+    // A close asked while the key is held (a window manager's close
+    // button): the question takes the key's release away, so the stop goes
+    // out; the key held on does not answer the question, which stays until
+    // the operator answers No; the program goes on.
+    from = w.Commands().size();
+    {
+        focusUp();
+        HeldKey key(Qt::Key_Space);
+        key.Press();
+        ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+        QPointer<QMessageBox> question;
+        BoxCatcher catcher(question);
+        bool stillAsked = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(question);
+            EXPECT_EQ(question->text(), "Do you want to EXIT this program?");
+            question->activateWindow();
+            ASSERT_TRUE(WaitFor([&] { return question->isAncestorOf(QApplication::focusWidget()); }));
+            EXPECT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+            key.Repeat(10);
+            key.Release();
+            QTest::qWait(3 * 20);
+            stillAsked = question && question->isVisible();
+            if (question) question->button(QMessageBox::No)->click();
+        });
+        EXPECT_FALSE(f.close());
+        EXPECT_TRUE(stillAsked);
+        EXPECT_TRUE(f.isVisible());
+        jogAgain(from);
+        EXPECT_EQ(OrdersFrom(w, from), (std::vector<std::string>{"SH", "SC00100", "ST", "SC00000", "SH", "SC00100",
+                                                                 "ST", "SC00000"}));
     }
 }
 

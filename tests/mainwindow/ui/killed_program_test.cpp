@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "core/calibration_records.h"
 #include "core/data_file.h"
@@ -37,9 +39,8 @@
 #include "machine/conditioning.h"
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "machine/ui/sim_process.h"
-#include "mainwindow/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
@@ -91,15 +92,27 @@ void ResetProgramState() {
 // The program on `folder`, started as main() starts it: its operator
 // scripted, or (no prompts) the screen's boxes. `endSignals`: the system's
 // end signals end it as they end the program, from the moment it holds its
-// lock.
+// lock; `withoutPipe`: the pipe of their orderly end cannot be made then
+// (no file can be opened at that moment).
 struct Program {
-    Program(const fs::path& folder, ScriptedPrompts* prompts, bool endSignals = false)
+    Program(const fs::path& folder, ScriptedPrompts* prompts, bool endSignals = false, bool withoutPipe = false)
         : parts((ResetProgramState(), prompts ? MakeProgramParts(folder, *prompts) : MakeProgramParts(folder))) {
         MainWindowServices s = parts.Services(folder);
         window = std::make_unique<FrmMain>(s);
         parts.AttachTo(*window);
         loaded = window->Load([&] {
-            if (endSignals) ends = std::make_unique<EndSignals>(*window);
+            if (!endSignals) return;
+            rlimit saved{};
+            ::getrlimit(RLIMIT_NOFILE, &saved);
+            if (withoutPipe) {
+                const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                ::close(lowestFree);
+                rlimit full = saved;
+                full.rlim_cur = static_cast<rlim_t>(lowestFree);
+                ::setrlimit(RLIMIT_NOFILE, &full);
+            }
+            ends = std::make_unique<EndSignals>([this] { window->EndBySignal(); });
+            ::setrlimit(RLIMIT_NOFILE, &saved);
         });
     }
     void Start() {
@@ -132,7 +145,9 @@ struct Program {
 // Exit, Yes, and stays in the question whether to save the edits. Ends that
 // skip the window's end: "jog-crash" holds the jog, for a crash signal;
 // "jog-exit" holds the jog and calls exit(1) as Qt does when the display
-// goes away. "file-limit" runs a test into a file-size limit, then saves it.
+// goes away; "jog-null-write", "jog-divide-by-zero" and "jog-stack-overflow"
+// hold the jog and then fault so on the main thread; "jog-without-pipe"
+// holds the jog with its end signals' orderly end not to be had. "file-limit" runs a test into a file-size limit, then saves it.
 constexpr const char* kChildModeVariable = "QIREL_CHILD_PROGRAM_MODE";
 
 // The sample the "exit-save" child loads, in the program's data folder.
@@ -142,6 +157,27 @@ constexpr const char* kLoadedSampleName = "Loaded.dat";
 void Tell(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
+}
+
+// Real faults of the running code, as a fault of the program's own would
+// come (the sanitizers' checks of the undefined behaviour left out, so that
+// the processor faults).
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
+    volatile int* volatile p = nullptr;
+    *p = 1;
+}
+__attribute__((no_sanitize("undefined"))) int DivideByZero(int n) {
+    volatile int dividend = n;
+    volatile int zero = 0;
+    return dividend / zero;
+}
+// Calls itself until the thread's stack is gone (a negative depth, which
+// never comes, would end it).
+__attribute__((noinline)) int Recurse(int depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return frame[0];
+    return Recurse(depth + 1) + frame[0];
 }
 
 // The "close-no" and "exit-save" children, with the screen's own boxes.
@@ -239,8 +275,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     if (folder.isEmpty()) GTEST_SKIP() << "the program of the KilledProgram tests, which run it as a child process";
     const QByteArray mode = qgetenv(kChildModeVariable);
     // As main() does.
-    IgnoreFileSizeSignal();
-    InstallLastStop();
+    InstallEndSignals();
     if (mode == "close-no" || mode == "exit-save") {
         RunWithScreenBoxes(fs::path(folder.toStdString()), mode);
         return;
@@ -253,7 +288,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         return;
     }
     WindowOperator prompts;
-    Program program(fs::path(folder.toStdString()), &prompts, true);
+    Program program(fs::path(folder.toStdString()), &prompts, true, mode == "jog-without-pipe");
     ASSERT_TRUE(program.loaded);
     program.Start();
     const LiveReadings& live = *program.parts.live;
@@ -261,15 +296,19 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     const auto sent = [&live] { return live.link.tCommBuf.QueueCount == 0; };
     if (mode != "" && mode != "test" && mode != "file-limit") {
         const TestColumnPanel::Widgets& column = program.window->TestColumn().ForTests();
-        if (mode == "jog" || mode == "return" || mode == "jog-crash" || mode == "jog-exit") {
+        const bool fault = mode == "jog-null-write" || mode == "jog-divide-by-zero" || mode == "jog-stack-overflow";
+        if (mode.startsWith("jog") || mode == "return") {
             QTest::mousePress(column.cmdUpFast, Qt::LeftButton);
             ASSERT_TRUE(WaitFor(sent));
         }
-        if (mode == "jog-crash") {
+        if (mode == "jog-crash" || fault) {
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
         }
         if (mode == "jog-exit") QTimer::singleShot(0, [] { std::exit(1); });
+        if (mode == "jog-null-write") QTimer::singleShot(0, [] { WriteThroughNull(); });
+        if (mode == "jog-divide-by-zero") QTimer::singleShot(0, [] { Tell(std::to_string(DivideByZero(1)).c_str()); });
+        if (mode == "jog-stack-overflow") QTimer::singleShot(0, [] { Tell(std::to_string(Recurse(1)).c_str()); });
         if (mode == "return") {
             // The simulator halts the crosshead at 1 mm; from there the return
             // stays under way until the end.
@@ -470,7 +509,9 @@ protected:
             }));
         }
         commandsAtEnd = sim->Lines("CMD").size();
-        ASSERT_TRUE(child.End(sig));
+        // A signal that ends nothing (SIGPIPE), then the end.
+        if (sig == SIGPIPE) ::kill(static_cast<pid_t>(child.Process().processId()), sig);
+        ASSERT_TRUE(child.End(sig == SIGPIPE ? SIGTERM : sig));
         EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
         EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
@@ -608,11 +649,15 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
     EXPECT_NE(sHistory().find("found at start-up: removed"), std::string::npos);
 }
 
-// A jog held when the system ends the program (SIGTERM, SIGHUP, Ctrl+C):
-// the crosshead gets the stop the Stop button sends, after the jog's last
-// order and before the port closes.
+// A jog held when the system ends the program (SIGTERM, SIGHUP, Ctrl+C, and
+// every other signal whose default ends a program): the crosshead gets the
+// stop the Stop button sends, after the jog's last order and before the
+// port closes; the program ends in order. SIGPIPE (a write to a pipe whose
+// reader went away) ends nothing: the program goes on, its jog held, until
+// SIGTERM ends it.
 TEST_F(KilledProgram, AnEndSignalStopsAHeldJog) {
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGIO, SIGPWR,
+                          SIGRTMIN + 3, SIGPIPE}) {
         SCOPED_TRACE(sig);
         RunChildThenEnd("jog", sig, "SH");
         ExpectStoppedAfter("SH");
@@ -740,9 +785,12 @@ TEST_F(KilledProgram, ASignalDuringTheEndsQuestionEndsAsASignalDoes) {
     ExpectStopsAfterIt("SU");
 }
 
-// Ends that skip the window's end while a jog is held: a crash (SIGSEGV)
-// and an exit() past the shutdown, as Qt ends the program whose display went
-// away. The last stop goes to the port either way.
+// Ends that skip the window's end while a jog is held: a crash (SIGSEGV sent,
+// and real faults on the main thread: a write through a null pointer, an
+// integer division by zero, a stack overflow), an exit() past the shutdown,
+// as Qt ends the program whose display went away, and SIGTERM when the pipe
+// of the orderly end could not be made. The last stop goes to the port
+// every time.
 //
 // The display's loss is the exit(1) Qt calls when its connection to the
 // display breaks (xkill, a dropped remote session); the child calls it from
@@ -758,6 +806,11 @@ TEST_F(KilledProgram, ACrashOrAnExitPastTheShutdownStopsAHeldJog) {
     const Case cases[] = {
         {"jog-crash", SIGSEGV, QProcess::CrashExit, SIGSEGV},
         {"jog-exit", 0, QProcess::NormalExit, 1},
+        {"jog-null-write", 0, QProcess::CrashExit, SIGSEGV},
+        {"jog-divide-by-zero", 0, QProcess::CrashExit, SIGFPE},
+        {"jog-stack-overflow", 0, QProcess::CrashExit, SIGSEGV},
+        // The orderly end not to be had: the last stop.
+        {"jog-without-pipe", SIGTERM, QProcess::CrashExit, SIGTERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

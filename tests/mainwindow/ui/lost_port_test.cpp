@@ -24,7 +24,7 @@
 #include "machine/reading_dispatch.h"
 #include "machine/test_run.h"
 #include "machine/ui/dlg_comm.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/sim_process.h"
 #include "mainwindow/ui/fakes.h"
@@ -172,9 +172,13 @@ TEST(LostPort, APortOpenedAgainAfterItWasLostDuringAJogStopsTheCrossheadFirst) {
     LiveReadings& live = w.Live();
     ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count > 5; }));
     QTest::mousePress(c.cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return live.link.bCrossheadMayMove && live.link.tCommBuf.QueueCount == 0; }));
-    const std::vector<std::string> jog = w.Commands();
-    ASSERT_NE(std::find(jog.begin(), jog.end(), "\\x02SH\\x03"), jog.end());
+    // The simulator has received the jog's order (its log is written after
+    // the program's state says the order went out).
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> jog = w.Commands();
+        return std::find(jog.begin(), jog.end(), "\\x02SH\\x03") != jog.end();
+    }));
+    ASSERT_TRUE(live.link.bCrossheadMayMove);
 
     w.sim->Process().kill();
     w.sim->Process().waitForFinished(test::kPatienceMs);

@@ -77,8 +77,8 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     EXPECT_FALSE(w.GraphArea().ForTests().cmdReturn->isEnabled());
 
     // A key held on the slow down button (10 mm/min), repeated by the X
-    // server as pairs of a release and a press with one time stamp: one order
-    // per repeated press, one stop at the real release.
+    // server as pairs of a release and a press with one time stamp: one
+    // order for the hold, one stop at the real release.
     r.rig.log.calls.clear();
     w.TestColumn().ForTests().cmdDown0->setFocus();
     Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyPress, 100);
@@ -88,8 +88,7 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
     }
     Key(w.TestColumn().ForTests().cmdDown0, QEvent::KeyRelease, 700);
     QTest::qWait(100);
-    EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<SL>", "<SC00100>", "<SL>",
-                                                           "<SC00100>", "<ST>", "<SC00000>"}));
+    EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SL>", "<SC00100>", "<ST>", "<SC00000>"}));
 
     // The custom speed of the slow group.
     r.rig.log.calls.clear();

@@ -35,7 +35,7 @@
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"
 #include "machine/test_run.h"
-#include "machine/ui/last_stop.h"
+#include "machine/ui/end_signals.h"
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/screenshots.h"
@@ -257,16 +257,17 @@ TEST(MachineStopsWindow, EveryStopIsTheStopWithACalibrationThatReadsZeroAsASlowM
     QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, base, kStop));
-    // A held jog into the load limit: the trip stops it.
+    // A held jog into the load limit: the trip stops it (and its release
+    // then sends nothing more).
     const std::size_t held = w.Commands().size();
     QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.parts.limits->Limits().Tripped()[kLoadMaxCheck] == -1; }));
     ASSERT_TRUE(Received(w, held, kStop));
     QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 3; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(CommandsFrom(w, base), kZeroSpeed) >= 2; }));
 
     const auto c = CommandsFrom(w, base);
-    EXPECT_EQ(Count(c, kStop), 3);
+    EXPECT_EQ(Count(c, kStop), 2);
     EXPECT_EQ(Count(c, "\\x02SC01995\\x03"), 2);  // (200 - 0.5) / 0.1
     EXPECT_FALSE(Has(c, kDown));
     for (std::size_t i = 0; i < c.size(); ++i)

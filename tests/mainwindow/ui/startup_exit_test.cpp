@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QLockFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -16,6 +15,9 @@
 #include <fcntl.h>
 #include <memory>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,7 +32,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "machine/live_readings.h"
-#include "mainwindow/ui/end_signals.h"
+#include "machine/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "support/wait_for.h"
@@ -52,6 +54,42 @@ std::vector<std::string> Entries(const fs::path& dir) {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// Another running copy of the program: a process that holds the lock of
+// `file` as the program does, until it is ended.
+class RunningCopy {
+public:
+    explicit RunningCopy(const fs::path& file) {
+        int ready[2] = {-1, -1};
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        const std::string path = file.string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Nothing but system calls in the child of a process with threads.
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = '0';
+        if (pid_ > 0 && ::read(ready[0], &held, 1) != 1) held = '0';
+        ::close(ready[0]);
+        holds_ = held == '1';
+    }
+    ~RunningCopy() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+    bool Holds() const { return holds_; }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
 
 }  // namespace
 
@@ -142,8 +180,8 @@ TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
 
 TEST(StartUp, SecondCopyIsRefusedAndWritesNothing) {
     WindowRig rig;
-    QLockFile running(QString::fromStdString((rig.dir.path() / "qirel.lock").string()));
-    ASSERT_TRUE(running.tryLock(0));
+    RunningCopy running(rig.dir.path() / "qirel.lock");
+    ASSERT_TRUE(running.Holds());
     const std::string historyBefore = sHistory();
     auto w = rig.Make();
     EXPECT_FALSE(w->Load());
@@ -184,18 +222,16 @@ TEST(StartUp, AProgramFolderThatCannotBeWrittenIsToldWithItsReason) {
 }
 
 // Each start-up that cannot take the lock tells its true reason: "Only One
-// Program" only when a running copy holds the lock; a program folder whose
-// parent cannot be written says why it cannot be made; a lock left by a copy
-// that no longer runs and that cannot be removed says so, and why.
+// Program" only when a running copy holds the lock; a program folder that
+// cannot be made or written says why; a lock file that is no file says
+// what it is, at once (a named pipe does not hold the start-up up).
 TEST(StartUp, ALockThatCannotBeTakenIsToldWithItsTrueReason) {
     constexpr char kFolderText[] =
         "프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"
         "The program cannot start: its folder cannot be written.\r\n";
-    constexpr char kStaleText[] =
-        "이전에 실행된 프로그램이 남긴 잠금 파일을 지울 수 없어 프로그램을 시작할 수 없습니다.\r\n"
-        "The program cannot start: the lock file left by a copy that no longer runs cannot be removed.\r\n";
-    // A process number above the system's limit never runs.
-    const std::string staleLock = "4194305\nqirel\n" + QSysInfo::machineHostName().toStdString() + "\n";
+    constexpr char kLockText[] =
+        "잠금 파일을 사용할 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+        "The program cannot start: its lock file cannot be used.\r\n";
     struct Case {
         const char* name;
         // Prepares the program folder (inside `dir`) and returns it, with
@@ -205,24 +241,29 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldWithItsTrueReason) {
         PromptIcon icon;
     };
     const auto lockIn = [](const fs::path& folder) { return (folder / "qirel.lock").string(); };
+    const auto held = [&](const fs::path& dir, auto& keep) {
+        auto running = std::make_shared<RunningCopy>(lockIn(dir));
+        EXPECT_TRUE(running->Holds());
+        keep.push_back(running);
+    };
+    const auto onlyOne = [](const fs::path&) { return std::string("Run Error (Only One Program )     "); };
+    const auto unusable = [&](const char* what) {
+        return [&, what](const fs::path& folder) { return kLockText + lockIn(folder) + "\r\n" + what; };
+    };
     const Case cases[] = {
         {"a running copy holds the lock",
          [&](const fs::path& dir, auto& keep) {
-             auto running = std::make_shared<QLockFile>(QString::fromStdString(lockIn(dir)));
-             EXPECT_TRUE(running->tryLock(0));
-             keep.push_back(running);
+             held(dir, keep);
              return dir;
          },
-         [](const fs::path&) { return std::string("Run Error (Only One Program )     "); }, PromptIcon::Warning},
+         onlyOne, PromptIcon::Warning},
         {"a running copy holds the lock of a folder that cannot be written",
          [&](const fs::path& dir, auto& keep) {
-             auto running = std::make_shared<QLockFile>(QString::fromStdString(lockIn(dir)));
-             EXPECT_TRUE(running->tryLock(0));
-             keep.push_back(running);
+             held(dir, keep);
              keep.push_back(std::make_shared<ReadOnlyFolder>(dir));
              return dir;
          },
-         [](const fs::path&) { return std::string("Run Error (Only One Program )     "); }, PromptIcon::Warning},
+         onlyOne, PromptIcon::Warning},
         {"the folder's parent cannot be written",
          [&](const fs::path& dir, auto& keep) {
              keep.push_back(std::make_shared<ReadOnlyFolder>(dir / "parent"));
@@ -230,29 +271,32 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldWithItsTrueReason) {
          },
          [&](const fs::path& folder) { return kFolderText + folder.string() + "\r\nPermission denied"; },
          PromptIcon::Critical},
-        {"a stale lock in a folder that cannot be written",
+        {"a lock nobody holds in a folder that cannot be written",
          [&](const fs::path& dir, auto& keep) {
-             std::ofstream(lockIn(dir)) << staleLock;
+             std::ofstream(lockIn(dir)) << "4194305\nqirel\nhost\n";
              keep.push_back(std::make_shared<ReadOnlyFolder>(dir));
              return dir;
          },
-         [&](const fs::path& folder) { return kStaleText + lockIn(folder) + "\r\nPermission denied"; },
+         [&](const fs::path& folder) { return kFolderText + folder.string() + "\r\nPermission denied"; },
          PromptIcon::Critical},
-        {"another user's stale lock in a shared sticky folder",
-         [&](const fs::path& dir, auto& keep) {
-             const fs::path shared = dir / "shared";
-             fs::create_directories(shared);
-             std::ofstream(lockIn(shared)) << staleLock;
-             // Both belong to another user; the folder is open to all, with
-             // the sticky bit: only a file's owner may remove it.
-             if (::chown(lockIn(shared).c_str(), 65534, 65534) != 0 || ::chown(shared.c_str(), 65534, 65534) != 0)
-                 return fs::path();
-             fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-             keep.push_back(std::make_shared<SuspendedCapabilities>(std::initializer_list<int>{CAP_FOWNER}));
-             return shared;
+        {"the lock is a named pipe",
+         [&](const fs::path& dir, auto&) {
+             EXPECT_EQ(::mkfifo(lockIn(dir).c_str(), 0644), 0);
+             return dir;
          },
-         [&](const fs::path& folder) { return kStaleText + lockIn(folder) + "\r\nOperation not permitted"; },
-         PromptIcon::Critical},
+         unusable("Is a named pipe, not a file"), PromptIcon::Critical},
+        {"the lock is a folder",
+         [&](const fs::path& dir, auto&) {
+             fs::create_directory(lockIn(dir));
+             return dir;
+         },
+         unusable("Is a directory, not a file"), PromptIcon::Critical},
+        {"the lock is a link to nothing",
+         [&](const fs::path& dir, auto&) {
+             fs::create_symlink(dir / "gone", lockIn(dir));
+             return dir;
+         },
+         unusable("Is a symbolic link, not a file"), PromptIcon::Critical},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,10 +305,6 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldWithItsTrueReason) {
         const std::string historyBefore = sHistory();
         std::vector<std::shared_ptr<void>> keep;
         const fs::path folder = c.prepare(dir.path(), keep);
-        if (folder.empty()) {
-            std::printf("[ SKIPPED  ] %s: files cannot be given to another user here\n", c.name);
-            continue;
-        }
         MainWindowServices s;
         s.folder = folder;
         s.prompts = &messages;
@@ -281,16 +321,35 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldWithItsTrueReason) {
     }
 }
 
-TEST(StartUp, LockLeftByACopyThatNoLongerRunsDoesNotBlock) {
-    WindowRig rig;
-    {
-        std::ofstream lock(rig.dir.path() / "qirel.lock");
-        // A process number above the system's limit never runs.
-        lock << "4194305\nqirel\n" << QSysInfo::machineHostName().toStdString() << "\n";
+// A lock file nobody holds is taken over whatever it holds: one left by a
+// copy that was killed, or any bytes. The copy that took it holds it (a
+// second start is refused) until its end removes it.
+TEST(StartUp, ALockFileNobodyHoldsIsTakenOverWhateverItHolds) {
+    std::string random(4096, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : random) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
     }
-    auto w = rig.Make();
-    EXPECT_TRUE(w->Load());
-    EXPECT_TRUE(rig.messages.shown.empty());
+    const std::pair<const char*, std::string> cases[] = {
+        {"left by a copy that no longer runs", "4194305\nqirel\nhost\n"},
+        {"an empty file", ""},
+        {"4 KB of random bytes", random},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        WindowRig rig;
+        const fs::path lock = rig.dir.path() / "qirel.lock";
+        std::ofstream(lock, std::ios::binary) << content;
+        auto w = rig.Make();
+        EXPECT_TRUE(w->Load());
+        EXPECT_TRUE(rig.messages.shown.empty());
+        RunningCopy second(lock);
+        EXPECT_FALSE(second.Holds());
+        EXPECT_EQ(ReadText(lock), std::to_string(::getpid()) + "\n");
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(fs::exists(lock));
+    }
 }
 
 // Writes that were killed before they finished left temporary files in the
@@ -521,15 +580,15 @@ TEST(Exit, MenuItemAsksOnceAndEndsKorean) {
     EXPECT_NE(ReadText(HistoryFilePath(rig.dir.path(), LocalNow())).find("Program End"), std::string::npos);
 }
 
-// No file can be opened when the end signals are to be caught (the
-// process's open files at their limit): the signals keep their default
-// action, and the history tells why, after the start-up's first line.
-TEST(StartUp, EndSignalsThatCannotBeCaughtAreToldInTheHistory) {
+// No file can be opened when the end signals are to be caught in order (the
+// process's open files at their limit): they take the last stop instead
+// (their handler stays), and the history tells why, after the start-up's
+// first line. (That such a signal stops a held jog runs in the
+// KilledProgram tests.)
+TEST(StartUp, EndSignalsWithoutTheirOrderlyEndAreToldInTheHistory) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -538,13 +597,14 @@ TEST(StartUp, EndSignalsThatCannotBeCaughtAreToldInTheHistory) {
     rlimit full = saved;
     full.rlim_cur = static_cast<rlim_t>(lowestFree);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
-    auto ends = std::make_unique<EndSignals>(*w);
+    auto ends = std::make_unique<EndSignals>([&w] { w->EndBySignal(); });
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(ends->Orderly());
 
     struct sigaction now {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, before.sa_handler);
-    const std::string line = std::string("End Signals Not Caught: ") + std::strerror(EMFILE);
+    EXPECT_TRUE(now.sa_flags & SA_SIGINFO);
+    const std::string line = std::string("End Signals Without Orderly End: ") + std::strerror(EMFILE);
     ASSERT_TRUE(test::WaitFor([&] { return sHistory().find(line) != std::string::npos; })) << sHistory();
     EXPECT_LT(sHistory().find("Program Begin"), sHistory().find(line));
     const auto file = ReadWholeFile(HistoryFilePath(rig.dir.path(), LocalNow()));

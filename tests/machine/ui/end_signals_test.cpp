@@ -1,7 +1,8 @@
 // The last stop's bytes go to the port it is armed for, once, and only while
-// it is armed; a child process shows which signals write it and that the
-// signal then ends the program as it would have. (The program's own ends
-// that write it, a crash and an exit past the window's end, run in its
+// it is armed, and never after it was disarmed, even by a handler already
+// writing on another thread; a child process shows which signals write it
+// and that the signal then ends the program as it would have. (The
+// program's own ends, in order and by the last stop, run in its
 // child-process tests.)
 #include <gtest/gtest.h>
 
@@ -11,9 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
-#include "machine/ui/last_stop.h"
+#include "support/temp_dir.h"
+
+#include "machine/ui/end_signals.h"
 #include "support/sanitized.h"
 
 namespace qirel {
@@ -25,7 +31,7 @@ struct Pipe {
     ~Pipe() {
         DisarmLastStop(fds[1]);
         ::close(fds[0]);
-        ::close(fds[1]);
+        if (fds[1] >= 0) ::close(fds[1]);
     }
     std::string Read() const {
         char buf[256];
@@ -65,6 +71,37 @@ TEST(LastStop, WritesTheArmedBytesOnceToTheArmedPort) {
     }
 }
 
+// A crash on another thread while the stop is written to a port that takes
+// nothing (a stalled device): the event thread's disarming waits for that
+// handler, so the port's descriptor, closed and given to the next file
+// opened, gets none of the stop's bytes.
+TEST(LastStop, DisarmingWaitsForAHandlerWritingOnAnotherThread) {
+    Pipe port;
+    const int fd = port.fds[1];
+    // The port takes no byte more.
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ArmLastStop(fd, kStop);
+    std::thread crash([] { WriteLastStop(); });
+    while (LastStopPort() == fd) std::this_thread::yield();  // the handler has the port
+    DisarmLastStop(fd);
+    ::close(fd);
+    // The next file opened gets the port's number.
+    TempDir dir;
+    const auto file = dir.path() / "Lot.lot";
+    const int opened = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(opened, 0);
+    if (opened != fd) {
+        ASSERT_EQ(::dup2(opened, fd), fd);
+        ::close(opened);
+    }
+    port.fds[1] = -1;
+    crash.join();
+    ::close(fd);
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
 // How a child process ended, and what reached the port its last stop was
 // armed for.
 struct ChildEnd {
@@ -79,7 +116,7 @@ struct ChildEnd {
 // A child with the last stop installed and armed for a pipe (after
 // `before`, before the installation) does `act`, then exits with 0 while
 // the stop is still armed, with 1 when it is not.
-ChildEnd RunChild(void (*before)(), void (*act)()) {
+ChildEnd RunChild(const std::function<void()>& before, const std::function<void()>& act) {
     int fds[2] = {-1, -1};
     EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     const pid_t child = ::fork();
@@ -87,7 +124,7 @@ ChildEnd RunChild(void (*before)(), void (*act)()) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (before) before();
-        InstallLastStop();
+        InstallEndSignals();
         ArmLastStop(fds[1], kStop);
         act();
         ::_exit(LastStopPort() == fds[1] ? 0 : 1);
@@ -106,14 +143,19 @@ void Send() {
     ::kill(::getpid(), Sig);
 }
 
+std::function<void()> SendSignal(int sig) {
+    return [sig] { ::kill(::getpid(), sig); };
+}
+
 template <int Sig>
 void Ignore() {
     ::signal(Sig, SIG_IGN);
 }
 
 // Every signal whose default ends the program with a core file writes the
-// stop, and the program then ends by that signal.
-TEST(LastStop, EveryCrashSignalWritesTheStopAndEndsTheProgram) {
+// stop, and the program then ends by that signal; so does every other
+// signal that ends a program while no orderly end is set up.
+TEST(LastStop, EverySignalThatEndsTheProgramWritesTheStopAndEndsIt) {
     const struct {
         int sig;
         void (*send)();
@@ -129,6 +171,13 @@ TEST(LastStop, EveryCrashSignalWritesTheStopAndEndsTheProgram) {
             EXPECT_GT(end.ExitCode(), 0) << end.status;  // the sanitizer's report ends it
         else
             EXPECT_EQ(end.Signal(), c.sig) << end.status;
+        EXPECT_EQ(end.written, kStop);
+    }
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGIO, SIGPWR,
+                          SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+        SCOPED_TRACE(sig);
+        const ChildEnd end = RunChild(nullptr, SendSignal(sig));
+        EXPECT_EQ(end.Signal(), sig) << end.status;
         EXPECT_EQ(end.written, kStop);
     }
 }
@@ -147,15 +196,23 @@ TEST(LastStop, ASignalFromTheKernelThatDoesNotComeAgainStillEndsTheProgram) {
 #endif
 }
 
-// A signal the program was started with ignored does not end it: nothing is
-// written, and the stop stays armed. An ignored SIGABRT does not keep
-// abort() from ending the program, so its stop is written.
+// A signal the program was started with ignored does not end it, nor do
+// SIGPIPE and SIGXFSZ, which the program ignores: nothing is written, and
+// the stop stays armed. An ignored SIGABRT does not keep abort() from ending
+// the program, nor an ignored SIGHUP the system's end, so their stop is
+// written.
 TEST(LastStop, AnIgnoredSignalWritesNothing) {
     const struct {
         int sig;
         void (*ignore)();
         void (*send)();
-    } cases[] = {{SIGQUIT, Ignore<SIGQUIT>, Send<SIGQUIT>}, {SIGXCPU, Ignore<SIGXCPU>, Send<SIGXCPU>}};
+    } cases[] = {{SIGQUIT, Ignore<SIGQUIT>, Send<SIGQUIT>},
+                 {SIGXCPU, Ignore<SIGXCPU>, Send<SIGXCPU>},
+                 {SIGUSR1, Ignore<SIGUSR1>, Send<SIGUSR1>},
+                 // Ignored by the program itself: a write to a pipe whose
+                 // reader went away fails instead.
+                 {SIGPIPE, nullptr, Send<SIGPIPE>},
+                 {SIGXFSZ, nullptr, Send<SIGXFSZ>}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sig);
         const ChildEnd end = RunChild(c.ignore, c.send);
@@ -165,6 +222,10 @@ TEST(LastStop, AnIgnoredSignalWritesNothing) {
     const ChildEnd aborted = RunChild(Ignore<SIGABRT>, [] { ::abort(); });
     EXPECT_EQ(aborted.Signal(), SIGABRT) << aborted.status;
     EXPECT_EQ(aborted.written, kStop);
+    // The system's end signals end the program however it was started.
+    const ChildEnd hungUp = RunChild(Ignore<SIGHUP>, Send<SIGHUP>);
+    EXPECT_EQ(hungUp.Signal(), SIGHUP) << hungUp.status;
+    EXPECT_EQ(hungUp.written, kStop);
 }
 
 }  // namespace
