@@ -59,6 +59,14 @@ bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::m
 
 std::string SizeFormat(double v, int column) { return FormatQuantity(v, column == kSizeArea ? kQtyArea : kQtyDisp); }
 
+// A size refused: its box shows the stored value again.
+SizeCommit Refusal(double stored, int column) {
+    SizeCommit out;
+    out.shown = SizeFormat(stored, column);
+    out.refused = true;
+    return out;
+}
+
 }  // namespace
 
 double RodArea(double diameter) { return kPi * (diameter / 2) * (diameter / 2); }
@@ -141,11 +149,7 @@ SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::p
     DataInfoRecord& d = tDataInfo();
     const Sizes stored = StoredSizes(d);
     const Sizes v = SizesOf(boxes, stored);
-    const auto refuse = [&] {
-        out.shown = SizeFormat(stored[column], i);
-        out.refused = true;
-        return out;
-    };
+    const auto refuse = [&] { return Refusal(stored[column], i); };
     if (!Keepable(boxes, i)) return refuse();
     double area = 0;
     if (i <= kSizeWall) {
@@ -218,11 +222,7 @@ SizeCommit CommitLotBox(int k, const SizeBoxes& row, const std::filesystem::path
     LotGeometryRow& g = tSettings().LotGeometry.Row[static_cast<std::size_t>(r)];
     const Sizes stored = StoredSizes(g);
     const Sizes v = SizesOf(row, stored);
-    const auto refuse = [&] {
-        out.shown = SizeFormat(stored[column], c);
-        out.refused = true;
-        return out;
-    };
+    const auto refuse = [&] { return Refusal(stored[column], c); };
     if (!Keepable(row, c) || !FitsSingle(v[column])) return refuse();
     double area = 0;
     if (c <= kSizeWall) {

@@ -78,6 +78,15 @@ struct Window {
         other->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
+    // "0.4" typed, and the window left for another one.
+    void TypeAndSwitchWindows() {
+        Focus();
+        Type("0.4");
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::processEvents();
+    }
 };
 
 TEST(InputBoxes, WhatTheCommitOfABoxIsGiven) {
@@ -115,21 +124,9 @@ TEST(InputBoxes, WhatTheCommitOfABoxIsGiven) {
              w.Type("0.3");
              w.boxes->Set(0, "9.99");
          }, {"*0.3"}, 0.3, "9.99", false},
-        {"typed, and the window left for another", [](Window& w) {
-             w.Focus();
-             w.Type("0.4");
-             QWidget elsewhere;
-             elsewhere.show();
-             QApplication::setActiveWindow(&elsewhere);
-             QApplication::processEvents();
-         }, {}, 0.125, "0.4", false},
+        {"typed, and the window left for another", [](Window& w) { w.TypeAndSwitchWindows(); }, {}, 0.125, "0.4", false},
         {"typed, the window left, then committed before use", [](Window& w) {
-             w.Focus();
-             w.Type("0.4");
-             QWidget elsewhere;
-             elsewhere.show();
-             QApplication::setActiveWindow(&elsewhere);
-             QApplication::processEvents();
+             w.TypeAndSwitchWindows();
              w.boxes->CommitEdits();
              w.boxes->CommitEdits();
          }, {"*0.4"}, 0.4, "0.4", false},
