@@ -710,11 +710,21 @@ void DataFileCommands::SaveResult() {
 
 void DataFileCommands::SmoothAllCurves() {
     if (nSampleCount() == 0) return;
+    // A sample whose copy would replace its own file is smoothed only when
+    // the operator says so; one left is written nowhere and keeps its points.
+    std::vector<int> leave;
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        const LoadedSample& s = LoadedSamples()[slot];
+        if (CopyReplacesSource(CopyKind::Smoothed, s.File, s.Format) &&
+            !AskToReplaceSource(prompts_, CopyKind::Smoothed, s.File))
+            leave.push_back(slot);
+    }
+    if (static_cast<int>(leave.size()) == nSampleCount()) return;
     std::vector<FailedWrite> notWritten;
     {
         BusyScope busy(host_);
         host_.ShowProgress(0);
-        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
+        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); }, leave);
         host_.HideProgress();
         RecalcAllResults(lot_);
         host_.RedrawGrid();
