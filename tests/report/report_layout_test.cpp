@@ -709,6 +709,53 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     EXPECT_FALSE(Texts("Stand.Devi.").empty());
 }
 
+// Rows whose label goes on in a second line are two rows high wherever the
+// table breaks over the pages: each piece is as high as its rows, each such
+// label's two lines stand in one row of 120 units, and every row prints once.
+TEST_F(Report, RowsOfTwoLineLabelsKeepTheirHeightOverThePages) {
+    SampleRows(45);
+    // Every fifth label too long for a third of the table at 6 points.
+    for (int s = 5; s <= 45; s += 5) lot.grid.SetText(3 + s, 0, "S" + std::to_string(s) + std::string(200, 'x'));
+    const PageBox box{150, 150, 2250, 3150};
+    const ReportLayout layout = ComputeReportLayout(canvas, box);
+    const ResultTableLayout& table = layout.tableLayout;
+    const int head = ResultTableHeadRows(canvas.parts);
+    for (int b = 0; b < ResultTableBodyRows(canvas.parts); ++b) EXPECT_EQ(table.Span(b), b % 5 == 4 && b < 45 ? 2 : 1) << b;
+    int rows = 0;
+    for (const ReportPage& p : layout.pages)
+        for (const ReportTablePiece& piece : p.table) {
+            int high = head;
+            for (int b = piece.firstRow; b < piece.firstRow + piece.rowCount; ++b) high += table.Span(b);
+            EXPECT_EQ(piece.bottom - piece.top, 60 * high);
+            EXPECT_LE(piece.bottom, box.bottom);
+            rows += piece.rowCount;
+        }
+    EXPECT_EQ(rows, 47);  // 45 samples and the two statistic rows
+
+    int long_ = 0, second = 0;
+    for (int k = 0; k < static_cast<int>(layout.pages.size()); ++k) {
+        SCOPED_TRACE(k);
+        DrawPage(k);
+        const std::vector<float> rules = RulesAcross(150, 2250);
+        std::vector<P> rests;
+        for (const P& t : page.Drawn(K::Text))
+            if (!t.text.empty() && t.text.find_first_not_of('x') == std::string::npos) rests.push_back(t);
+        second += static_cast<int>(rests.size());
+        for (const P& t : page.Drawn(K::Text)) {
+            if (t.text.size() < 5 || t.text[0] != 'S' || t.text.back() != 'x') continue;
+            ++long_;
+            const auto below = std::upper_bound(rules.begin(), rules.end(), static_cast<float>(t.y0));
+            ASSERT_TRUE(below != rules.begin() && below != rules.end()) << t.text;
+            EXPECT_EQ(*below - *(below - 1), 120) << t.text;
+            EXPECT_TRUE(std::any_of(rests.begin(), rests.end(), [&](const P& r) {
+                return r.y0 >= t.y0 + 1 && Covered(r).bottom <= *below;
+            })) << t.text;
+        }
+    }
+    EXPECT_EQ(long_, 9);
+    EXPECT_EQ(second, 9);
+}
+
 // A result table wider than the page (15 items titled "Tensile Strength",
 // a long unit and a long value): every value whole and in one size, the
 // largest that fits them, which takes the columns into bands below one
