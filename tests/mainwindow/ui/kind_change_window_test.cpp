@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/data_file.h"
+#include "core/sample_test_support.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
@@ -33,17 +34,7 @@ protected:
     // maximum of 600 kgf at 6 mm and falls to 300 kgf at 8 mm.
     std::string PeakSample() {
         const fs::path path = data / "peak.dat";
-        DataInfoRecord info;
-        info.Signature.assign("VYX Config File V2.50");
-        info.TestKind = 0;
-        info.LoadUnit = 1;
-        info.LengthUnit = 0;
-        info.StressUnit = 5;
-        info.AreaUnit = 0;
-        info.Width = 10;
-        info.Thickness = 2;
-        info.Area = 20;
-        info.GaugeLength = 50;
+        DataInfoRecord info = sampletest::InfoKgfMm();
         std::vector<CurvePoint> pts;
         for (int i = 0; i <= 800; ++i) {
             const double d = i / 100.0;
