@@ -9,6 +9,7 @@
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
 
@@ -105,6 +106,24 @@ std::string SmoothedCopyName(const std::string& path, std::int16_t format) { ret
 
 std::string CutCopyName(const std::string& path, std::int16_t format) { return CopyName(path, format, "_c"); }
 
+bool CopyReplacesSource(CopyKind kind, const std::string& path, std::int16_t format) {
+    return (kind == CopyKind::Smoothed ? SmoothedCopyName(path, format) : CutCopyName(path, format)) == path;
+}
+
+bool AskToReplaceSource(Prompts& prompts, CopyKind kind, const std::string& path) {
+    // The file's path goes before the text.
+    static constexpr LanguageMessage kReplaceBySmoothed{
+        {" 파일 이름이 이미 _f로 끝납니다: 필터링한 데이터로 바꾸겠습니까?",
+         " already ends in _f: replace it with its smoothed copy?"},
+        {"데이터 필터링", "Smoothing"}};
+    static constexpr LanguageMessage kReplaceByCut{
+        {" 파일 이름이 이미 _c로 끝납니다: 자른 데이터로 바꾸겠습니까?", " already ends in _c: replace it with its cut copy?"},
+        {"데이터 편집", "Data Cutting"}};
+    const LanguageMessage& m = kind == CopyKind::Smoothed ? kReplaceBySmoothed : kReplaceByCut;
+    const int language = tSettings().Language;
+    return prompts.Ask(path + std::string(m.text.In(language)), m.title.In(language));
+}
+
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) {
     LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample) return false;
@@ -163,9 +182,10 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
     return true;
 }
 
-std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress) {
+std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress, const std::vector<int>& leave) {
     std::vector<FailedWrite> failed;
     for (int slot = 0; slot < nSampleCount(); ++slot) {
+        if (std::binary_search(leave.begin(), leave.end(), slot)) continue;
         std::string path = aSampleFile(slot);
         if (!WriteSmoothedCopy(slot, path, progress))
             failed.push_back(FailedWriteOf(SmoothedCopyName(path, LoadedSamples()[slot].Format)));

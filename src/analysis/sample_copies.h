@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/prompts.h"
 
 namespace qirel {
 
@@ -44,10 +45,21 @@ private:
 // The name of the smoothed copy of a slot's file: "…\x.dat" gives
 // "…\x_f.dat"; a text sample "…\x.csv" gives "…\x_f.dat". A binary file that
 // already is a smoothed copy ("_f" before its extension, any case) gives its
-// own name: smoothing it again replaces it.
+// own name: smoothing it again replaces it (once the operator agreed,
+// AskToReplaceSource).
 std::string SmoothedCopyName(const std::string& path, std::int16_t format);
 // The same for the cut copy ("_c").
 std::string CutCopyName(const std::string& path, std::int16_t format);
+
+// The two copies.
+enum class CopyKind { Smoothed, Cut };
+// Whether the copy of a sample's file would replace the file itself: a
+// binary sample whose name already ends in the copy's mark.
+bool CopyReplacesSource(CopyKind kind, const std::string& path, std::int16_t format);
+// Nothing tells a copy made before from a sample an operator named that way
+// ("bar_c.dat"), so before a copy replaces its source the operator is asked,
+// with the file's name: true for Yes.
+bool AskToReplaceSource(Prompts& prompts, CopyKind kind, const std::string& path);
 
 // Writes the smoothed copy of the slot (load and displacement smoothed, the
 // last point kept), detects the yield on the smoothed curve, and switches the
@@ -58,10 +70,11 @@ std::string CutCopyName(const std::string& path, std::int16_t format);
 // `path` are then unchanged.
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress = {});
 
-// Smoothed copy of every loaded sample in slot order. Returns the copies
+// Smoothed copy of every loaded sample in slot order, but for the slots in
+// `leave` (ascending), which keep their file and points. Returns the copies
 // that could not be written, each with its reason, in slot order. The caller
 // recomputes the results and redraws.
-std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress = {});
+std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress = {}, const std::vector<int>& leave = {});
 
 // Writes the cut copy of the slot: its header (signature re-stamped) and
 // results in stored units, then the stored points CutBegin..CutEnd, each less

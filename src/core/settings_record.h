@@ -29,6 +29,11 @@ FixedText<N> BlankText() {
     return t;
 }
 
+// The grid divisions an axis can have: those the graph setup offers, for
+// which the tick labels exist.
+inline constexpr int kMinGridLines = 1;
+inline constexpr int kMaxGridLines = 19;
+
 // Graph setup of one test kind (500 bytes in the file). The curve display
 // gives these fields their meaning.
 struct GraphSetup {

@@ -13,6 +13,10 @@ void ClampSettingsCodes(SettingsRecord& s) {
     s.CurvesPerGraph = Clamp16(s.CurvesPerGraph, 0, 9);
     if (s.AutoName.MaxIndex < 0) s.AutoName.MaxIndex = 0;
     s.DispSource = Clamp16(s.DispSource, 0, 1);
+    for (GraphSetup& g : s.Graph) {
+        g.XLines = std::clamp<std::int32_t>(g.XLines, kMinGridLines, kMaxGridLines);
+        g.YLines = std::clamp<std::int32_t>(g.YLines, kMinGridLines, kMaxGridLines);
+    }
 }
 
 void ClampCalibrationCodes(MachineSetupRecord& setup, RangeOutputRecord& ranges) {

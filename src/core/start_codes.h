@@ -11,7 +11,8 @@ namespace qirel {
 
 // Test kind outside 0..6 → 0; curves shown together → 0..9; lot size index
 // below 0 → 0 (above 19 the lot-size list shows "999"); displacement source
-// → 0..1.
+// → 0..1; the grid divisions of every kind's graph → 1..19 (those the graph
+// setup offers).
 void ClampSettingsCodes(SettingsRecord& s);
 
 // Jog presets: the fast group 0..2, the slow group 3..5; load range 0..3;

@@ -347,6 +347,38 @@ double AnchorShare(std::int16_t anchor) { return anchor == 1 ? 1.0 : anchor == 2
 
 }  // namespace
 
+std::vector<std::string> WrapToWidth(const DrawTarget& t, std::string_view text, double width) {
+    OutputSurface* s = t.Surface();
+    if (!s) return {};
+    std::vector<std::string> pieces;
+    for (const std::string& piece : BreakPieces(text)) {
+        if (s->TextWidth(TrimBlanksView(piece)) <= width) {
+            pieces.push_back(piece);
+            continue;
+        }
+        // A word wider than a line goes on letter by letter.
+        for (std::size_t i = 0; i < piece.size();) {
+            const std::size_t length = Utf8CharLength(piece, i);
+            pieces.push_back(piece.substr(i, length));
+            i += length;
+        }
+    }
+    return FillLines(*s, pieces, width);
+}
+
+std::vector<std::string> KeepLines(const DrawTarget& t, std::vector<std::string> lines, std::size_t count,
+                                   double width) {
+    if (lines.size() <= count) return lines;
+    lines.resize(count);
+    OutputSurface* s = t.Surface();
+    if (!s || lines.empty()) return lines;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string& last = lines.back();
+    while (!last.empty() && s->TextWidth(last + ellipsis) > width) DropLastCharacter(last);
+    last = std::string(TrimBlanksView(last)) + ellipsis;
+    return lines;
+}
+
 TextPlace PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
                          const TextFit& fit) {
     OutputSurface* s = t.Surface();

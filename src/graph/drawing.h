@@ -113,6 +113,16 @@ TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, d
 // the font size is the same afterwards.
 void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color = std::nullopt);
 
+// The text broken into lines no wider than `width` in the surface's current
+// font: between its words, or between the letters of a text without blanks
+// and of a word wider than a line. No lines for an empty text or without a
+// surface.
+std::vector<std::string> WrapToWidth(const DrawTarget& t, std::string_view text, double width);
+// The first `count` of `lines`; where there were more, the last one kept is
+// shortened to end in "…" within `width` (in the surface's current font).
+std::vector<std::string> KeepLines(const DrawTarget& t, std::vector<std::string> lines, std::size_t count,
+                                   double width);
+
 // PlaceAnchored and PlaceCentered, printed.
 void PrintAnchoredInside(const DrawTarget& t, std::int16_t anchor, std::int32_t x, std::int32_t y, std::string_view text,
                          const TextFit& fit, std::optional<std::uint32_t> color = std::nullopt);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_record.h"
+
 namespace qirel {
 
-// Grid-line counts the graph can show: the tick labels exist for the line
-// indexes 0..19 only.
-inline constexpr int kMinGridLines = 1;
-inline constexpr int kMaxGridLines = 19;
+// Grid-line counts the graph can show (kMinGridLines … kMaxGridLines): the
+// tick labels exist for the line indexes 0..19 only.
 inline bool IsDrawableLineCount(std::int64_t lines) { return lines >= kMinGridLines && lines <= kMaxGridLines; }
 
 // The automatic number of divisions for an axis whose range ends are a and b

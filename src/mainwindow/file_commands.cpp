@@ -68,7 +68,6 @@ void ClearChangeFlags() { aInfoChanged().fill(false); }
 constexpr LanguageText kFileSaveTitle{"파일저장 확인창", "FILE SAVE"};
 constexpr LanguageText kOpenErrorTitle{"불러오기 오류", "ERROR"};
 constexpr LanguageMessage kUnreadable{{"파일을 읽을 수 없습니다.\r\n", "Cannot read the file.\r\n"}, kOpenErrorTitle};
-constexpr LanguageMessage kNotFound{{"파일이 존재하지 않습니다.", "File not found !"}, kOpenErrorTitle};
 // Told in Korean only.
 constexpr std::string_view kDuplicateText = "파일이 중복되었습니다. ";
 constexpr std::string_view kDuplicateTitle = "불러오기 오류";
@@ -172,8 +171,9 @@ void DataFileCommands::Open() {
     if (chosen.paths.empty()) return;
 
     std::vector<std::string> paths = std::move(chosen.paths);
-    // The files not loaded are told at the end in one box, however the
-    // command ends: those it went through first, then those beyond the limit.
+    // A file that is missing or cannot be read does not stop the others: the
+    // files not loaded are told at the end in one box, those it went through
+    // first, then those beyond the limit.
     std::vector<NotLoadedFile> notLoaded;
     std::vector<NotLoadedFile> overLimit;
     if (paths.size() > kMaxOpenFiles) {
@@ -182,27 +182,21 @@ void DataFileCommands::Open() {
         paths.resize(kMaxOpenFiles);
     }
     if (paths.size() > 1) std::sort(paths.begin(), paths.end());
-    auto tell = [&] {
-        notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
-        TellNotLoaded(notLoaded);
-    };
 
     bool lotAmongThem = false;
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         SetDataFolderFromPath(path);
         if (!Exists(path)) {
-            Tell(prompts_, kNotFound, PromptIcon::Information);
-            tell();
-            return;
+            notLoaded.push_back({path, NotLoadedFile::Why::Missing});
+            continue;
         }
         if (LowerTail(path, 3) == "lot") {
             lotAmongThem = true;
             const auto lines = ReadLotList(path);
             if (!lines) {
-                ReportUnreadable(path);
-                tell();
-                return;
+                notLoaded.push_back({path, NotLoadedFile::Why::Unreadable});
+                continue;
             }
             const std::string lotFolder = FolderPart(path);
             for (const std::string& line : *lines) {
@@ -222,7 +216,8 @@ void DataFileCommands::Open() {
         }
     }
     if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
-    tell();
+    notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
+    TellNotLoaded(notLoaded);
 }
 
 bool DataFileCommands::LoadDataFile(const std::string& path) { return LoadDataFile(path, nullptr); }
@@ -715,11 +710,21 @@ void DataFileCommands::SaveResult() {
 
 void DataFileCommands::SmoothAllCurves() {
     if (nSampleCount() == 0) return;
+    // A sample whose copy would replace its own file is smoothed only when
+    // the operator says so; one left is written nowhere and keeps its points.
+    std::vector<int> leave;
+    for (int slot = 0; slot < nSampleCount(); ++slot) {
+        const LoadedSample& s = LoadedSamples()[slot];
+        if (CopyReplacesSource(CopyKind::Smoothed, s.File, s.Format) &&
+            !AskToReplaceSource(prompts_, CopyKind::Smoothed, s.File))
+            leave.push_back(slot);
+    }
+    if (static_cast<int>(leave.size()) == nSampleCount()) return;
     std::vector<FailedWrite> notWritten;
     {
         BusyScope busy(host_);
         host_.ShowProgress(0);
-        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); });
+        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); }, leave);
         host_.HideProgress();
         RecalcAllResults(lot_);
         host_.RedrawGrid();

@@ -101,28 +101,33 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
             top = box.top;
             fresh = true;
         };
+        const ResultTableLayout& table = l.tableLayout;
         for (int band = 0; band < bands; ++band) {
             if (band > 0) top += kTableBandGap;
             int placed = 0;
             for (;;) {
-                // The body rows that fit below the heading rows. A band's
+                // The body rows that fit below the heading rows (a row
+                // whose label takes two lines is two rows high). A band's
                 // first piece on page 1 may be its heading alone; any other
                 // piece starts on the next page unless its heading and one
                 // row fit, and on a page of its own it takes at least one,
                 // so that the table always ends.
                 const int room = (box.bottom - top) / kRow - head;
+                int count = 0, taken = 0;
+                while (placed + count < body && taken + table.Span(placed + count) <= room)
+                    taken += table.Span(placed + count++);
                 const bool first = band == 0 && placed == 0 && page.kind == ReportPageKind::Main;
-                if (!first && !fresh && room < std::min(1, body - placed)) {
+                if (!first && !fresh && count == 0 && placed < body) {
                     nextPage();
                     continue;
                 }
-                const int count = std::min(body - placed, std::max(room, fresh ? 1 : 0));
+                if (count == 0 && fresh && placed < body) taken = table.Span(placed + count++);
                 ReportTablePiece piece;
                 piece.band = band;
                 piece.firstRow = placed;
                 piece.rowCount = count;
                 piece.top = top;
-                piece.bottom = top + kRow * (head + count);
+                piece.bottom = top + kRow * (head + taken);
                 page.table.push_back(piece);
                 fresh = false;
                 placed += count;

@@ -53,10 +53,9 @@ enum class ReportPageKind {
 // column; its heading texts share another, a column title wrapping to two
 // lines before the size goes down. Where even kLeastTablePoints cannot hold
 // every column across the page, the item columns go on in further bands,
-// each under the one before with the row labels and the heading rows again.
-// Item columns from the 30th on print nothing.
+// each under the one before with the row labels and the heading rows again,
+// as many bands as every shown item takes.
 inline constexpr double kLeastTablePoints = 6;
-inline constexpr int kTableItemColumns = 29;
 // The room between one band and the next (a row's height).
 inline constexpr std::int32_t kTableBandGap = 60;
 struct ResultTableBand {
@@ -74,6 +73,14 @@ struct ResultTableLayout {
     std::vector<std::vector<std::string>> titleLines;
     bool wrappedTitles = false;
     std::vector<ResultTableBand> bands;
+    // The rows each body row takes: 2 where its label does not fit the label
+    // column at kLeastTablePoints and goes on in a second line, else 1.
+    std::vector<int> bodySpans;
+    int Span(int bodyRow) const {
+        return bodyRow >= 0 && static_cast<std::size_t>(bodyRow) < bodySpans.size()
+                   ? bodySpans[static_cast<std::size_t>(bodyRow)]
+                   : 1;
+    }
 };
 
 // A piece of the result table on a page: the heading rows of band `band`

@@ -15,6 +15,12 @@ namespace qirel {
 namespace {
 
 constexpr std::int32_t kRow = 70;
+// The remark's lines, and the sizes it is printed in: the block's own, down
+// to the least a text on paper may have.
+constexpr std::size_t kRemarkLines = 5;
+constexpr double kRemarkPoints = 8;
+constexpr double kLeastRemarkPoints = 6;
+constexpr double kRemarkPointStep = 0.25;
 
 // Nothing in a language other than Korean and English.
 std::string Pick(const LanguageText& text) { return std::string(text.Exactly(tSettings().Language).value_or("")); }
@@ -153,13 +159,55 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
             const std::int32_t top = yT + R * kRow;
             const std::int32_t areaTop = y + R * kRow;
             PrintAnchoredInside(c.target, 0, x0 + 30, top, info.Title[10].clean(), cell(x0, areaTop, x1, bottom));
-            const std::vector<std::string> lines = RemarkLines(info.Remark.clean());
-            for (std::size_t k = 0; k < lines.size(); ++k)
-                PrintAnchoredInside(c.target, 0, x1 + 30, RoundHalfEven32(top + static_cast<double>(k) * th * 1.3),
-                                    TrimBlanks(lines[k]), cell(x1, areaTop, right, bottom));
+        });
+        step([&] {
+            const RemarkPrint remark = LayOutRemark(c, info, x1 + 30, right - 30, y + R * kRow, bottom);
+            OutputSurface* s = c.target.Surface();
+            const double size = s ? s->FontSize() : 0;
+            if (s && remark.points != kRemarkPoints) ReportFont(c, remark.points);
+            for (std::size_t k = 0; k < remark.lines.size(); ++k)
+                PrintAnchoredInside(c.target, 0, x1 + 30, remark.tops[k], remark.lines[k],
+                                    cell(x1, y + R * kRow, right, bottom));
+            if (s) s->SetFontSize(size);
         });
     }
     return bottom;
+}
+
+RemarkPrint LayOutRemark(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t right,
+                         std::int32_t top, std::int32_t bottom) {
+    RemarkPrint r;
+    OutputSurface* s = c.target.Surface();
+    if (!s) return r;
+    const double size = s->FontSize();
+    const std::vector<std::string> given = RemarkLines(info.Remark.clean());
+    const double width = right - left;
+    const std::string measured = info.Title[0].clean();
+    std::vector<std::string> lines;
+    std::int32_t th = 0;
+    // The lines in the block's size, each wrapped at the width; where they
+    // take more than the remark's lines, in a smaller size, down to the
+    // least. Where even that is not enough, what does not fit is left out
+    // and the last line says so.
+    for (double p = kRemarkPoints; p >= kLeastRemarkPoints - 1e-9; p -= kRemarkPointStep) {
+        if (p == kRemarkPoints) s->SetFontSize(size);
+        else ReportFont(c, p);
+        r.points = p;
+        th = RoundHalfEven32(MeasureTextHeight(c.target, measured));
+        lines.clear();
+        for (const std::string& line : given) {
+            std::vector<std::string> wrapped = WrapToWidth(c.target, TrimBlanks(line), width);
+            if (wrapped.empty()) wrapped.emplace_back();
+            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        }
+        if (lines.size() <= kRemarkLines) break;
+    }
+    r.lines = KeepLines(c.target, std::move(lines), kRemarkLines, width);
+    const std::int32_t first = RoundHalfEven32(top + (kRow - th) / 2.0);
+    for (std::size_t k = 0; k < r.lines.size(); ++k)
+        r.tops.push_back(std::min(RoundHalfEven32(first + static_cast<double>(k) * th * 1.3), bottom - th));
+    s->SetFontSize(size);
+    return r;
 }
 
 }  // namespace qirel

@@ -56,6 +56,19 @@ struct TestInfoRows {
 TestInfoRows CountTestInfoRows(const DataInfoRecord& info);
 // The remark split into its lines (at most five, split at carriage returns).
 std::vector<std::string> RemarkLines(const std::string& cleanedRemark);
+// The remark as printed between `left` and `right` in its area from `top` to
+// `bottom`: its lines wrapped at the width, five at most, in the block's
+// size (8 points) or, where they take more lines, the largest smaller size
+// down to 6 points at which they take five; where even 6 points is not
+// enough, the fifth line ends with "…". Each line's top, 1.3 line heights
+// apart.
+struct RemarkPrint {
+    double points = 8;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> tops;
+};
+RemarkPrint LayOutRemark(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t right,
+                         std::int32_t top, std::int32_t bottom);
 // Draws the block below the header line `y`; returns its bottom's y.
 std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right);
 

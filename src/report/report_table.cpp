@@ -81,8 +81,8 @@ TableRows CountRows(const TableGrid& grid) {
     return {all - body, body};
 }
 
-// The item columns that print: grid columns 1 … this.
-int PrintedItemColumns(const TableGrid& grid) { return std::clamp(grid.Cols() - 1, 0, kTableItemColumns); }
+// The item columns that print: grid columns 1 … this, every shown item.
+int PrintedItemColumns(const TableGrid& grid) { return std::max(grid.Cols() - 1, 0); }
 
 // The item code of grid column `col` (1 …).
 std::string ItemCode(const TableGrid& grid, int col) {
@@ -203,15 +203,17 @@ Measures Measure(const DrawTarget& t, const TableTexts& texts) {
 // The item columns in `count` bands, as even as can be (the first bands
 // taking one more), with the label column as wide in each: its share of the
 // fullest band, widened to the labels `labelWidth` wide and their room (to
-// a third of the table at most). Every band's item columns share the rest
-// evenly; the last one ends at the right end.
-std::vector<ResultTableBand> MakeBands(int items, int count, double labelWidth, std::int32_t left, std::int32_t right) {
+// a third of the table at most), and at least `labelFloor`. Every band's
+// item columns share the rest evenly; the last one ends at the right end.
+std::vector<ResultTableBand> MakeBands(int items, int count, double labelWidth, std::int32_t left, std::int32_t right,
+                                       std::int32_t labelFloor) {
     count = std::clamp(count, 1, std::max(items, 1));
     const int per = items / count, extra = items % count;
     const int fullest = per + (extra > 0 ? 1 : 0);
     std::int32_t label = RoundHalfEven32(static_cast<double>(right - left) / (fullest + 1));
     const std::int32_t needed = RoundHalfEven32(labelWidth) + 2 * kCellPad;
     if (needed > label && items > 0) label = std::max(label, std::min(needed, (right - left) / 3));
+    if (items > 0) label = std::max(label, labelFloor);
     std::vector<ResultTableBand> bands;
     int first = 1;
     for (int b = 0; b < count; ++b) {
@@ -263,6 +265,30 @@ bool HeadingsFit(const Measures& m, double scale, const std::vector<ResultTableB
     return !wrapped || 3 * m.height * scale + 4 * kHeadLineGap <= 2 * kRowHeight;
 }
 
+// The label column's least width: where a label does not fit a third of
+// the table on one line at the least size, the room its two lines take at
+// that size (to half the table at most), so that it goes on in a second
+// line rather than being shortened. 0 where every label fits.
+std::int32_t LabelFloor(const ReportCanvas& c, const std::vector<std::string>& labels, std::int32_t left,
+                        std::int32_t right) {
+    ReportFont(c, kLeastTablePoints);
+    const double third = (right - left) / 3 - 2 * kCellPad;
+    double widest = 0;
+    for (const std::string& label : labels) {
+        const double one = MeasureTextWidth(c.target, label);
+        if (one <= third) continue;
+        // The narrowest width at which it takes two lines.
+        double low = one / 2, high = one;
+        for (int i = 0; i < 20 && high - low > 0.5; ++i) {
+            const double middle = (low + high) / 2;
+            (WrapToWidth(c.target, label, middle).size() <= 2 ? high : low) = middle;
+        }
+        widest = std::max(widest, high);
+    }
+    if (widest == 0) return 0;
+    return std::min(static_cast<std::int32_t>(std::ceil(widest)) + 2 * kCellPad, (right - left) / 2);
+}
+
 // Measures, at `points`, kept from one try to the next.
 class MeasuresAt {
 public:
@@ -294,6 +320,27 @@ std::optional<double> LargestFitting(MeasuresAt& at, Fits fits) {
     return std::nullopt;
 }
 
+// A label that does not fit `lines` lines of its room at the least size:
+// those lines at that size, the last one shortened with "…", each centred
+// across the room and the lines together in its middle.
+void PrintLabelCut(const DrawTarget& t, const std::string& label, const TextBox& room, double least, int lines,
+                   GridColor color) {
+    OutputSurface* s = t.Surface();
+    if (!s) return;
+    const double size = s->FontSize();
+    s->SetFontSize(least);
+    const std::vector<std::string> kept =
+        KeepLines(t, WrapToWidth(t, label, room.Width()), static_cast<std::size_t>(lines), room.Width());
+    TextPlace p;
+    p.lines = kept;
+    p.fontSize = least;
+    p.lineHeight = MeasureTextHeight(t, label);
+    p.top = room.top + (room.Height() - p.lineHeight * static_cast<double>(kept.size())) / 2;
+    for (const std::string& line : kept) p.left.push_back(room.left + (room.Width() - MeasureTextWidth(t, line)) / 2);
+    s->SetFontSize(size);
+    PrintPlaced(t, p, color);
+}
+
 }  // namespace
 
 int ResultTableRuleCount(const ReportParts& parts) {
@@ -312,6 +359,8 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
     OutputSurface* surface = c.target.Surface();
     const double font = surface ? surface->FontSize() : 0;
     MeasuresAt at(c, texts);
+    std::int32_t floor = 0;
+    SkipFailure([&] { floor = LabelFloor(c, texts.labels, left, right); });
 
     // The fewest bands in which the least size holds every column; more
     // where the sizes as measured say otherwise.
@@ -321,7 +370,7 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
         const Measures& base = at(kTablePoints);
         bool wrapped = false;
         while (count < items) {
-            const auto trial = MakeBands(items, count, base.label * least, left, right);
+            const auto trial = MakeBands(items, count, base.label * least, left, right, floor);
             if (ValuesFit(base, least, trial) && HeadingsFit(base, least, trial, wrapped)) break;
             ++count;
         }
@@ -332,13 +381,13 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
             const bool last = count >= std::max(items, 1);
             std::vector<ResultTableBand> bands;
             const auto body = LargestFitting(at, [&](const Measures& m, double scale) {
-                bands = MakeBands(items, count, m.label * scale, left, right);
+                bands = MakeBands(items, count, m.label * scale, left, right, floor);
                 return ValuesFit(m, scale, bands);
             });
             if (!body && !last) continue;
             layout.bodyPoints = body.value_or(kLeastTablePoints);
             const Measures& m = at(layout.bodyPoints);
-            bands = MakeBands(items, count, m.label, left, right);
+            bands = MakeBands(items, count, m.label, left, right, floor);
             bool wrapped = false;
             const auto head = LargestFitting(at, [&](const Measures& h, double scale) {
                 return HeadingsFit(h, scale, bands, wrapped);
@@ -349,7 +398,7 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
             done = true;
         }
     });
-    if (!done) layout.bands = MakeBands(items, 1, 0, left, right);
+    if (!done) layout.bands = MakeBands(items, 1, 0, left, right, floor);
 
     SkipFailure([&] {
         const Measures& body = at(layout.bodyPoints);
@@ -374,6 +423,17 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
                 }
             }
     });
+    // A label too wide for its column even at the least size takes a
+    // second line: its row is two rows high.
+    layout.bodySpans.assign(texts.labels.size(), 1);
+    SkipFailure([&] {
+        if (layout.bands.empty() || layout.bands.front().edges.size() < 2) return;
+        const auto& edges = layout.bands.front().edges;
+        const double room = edges[1] - edges[0] - 2 * kCellPad;
+        ReportFont(c, kLeastTablePoints);
+        for (std::size_t i = 0; i < texts.labels.size(); ++i)
+            if (MeasureTextWidth(c.target, texts.labels[i]) > room) layout.bodySpans[i] = 2;
+    });
     if (surface) SkipFailure([&] { surface->SetFontSize(font); });
     return layout;
 }
@@ -386,7 +446,12 @@ std::int32_t DrawResultTableBand(const ReportCanvas& canvas, const ResultTableLa
     firstRow = std::clamp(firstRow, 0, rows.body);
     rowCount = rowCount < 0 ? rows.body - firstRow : std::min(rowCount, rows.body - firstRow);
     const int lastRule = rows.head + rowCount;
-    auto rule = [&](int r) { return top + kRowHeight * r; };
+    // The rules from the top: a row's height apart under the heading rows,
+    // two where a body row's label takes two lines.
+    std::vector<std::int32_t> rules{top};
+    for (int r = 0; r < lastRule; ++r)
+        rules.push_back(rules.back() + kRowHeight * (r < rows.head ? 1 : layout.Span(firstRow + r - rows.head)));
+    auto rule = [&](int r) { return rules[static_cast<std::size_t>(std::clamp(r, 0, lastRule))]; };
     if (bandIndex < 0 || static_cast<std::size_t>(bandIndex) >= layout.bands.size()) return rule(lastRule);
     const ResultTableBand& band = layout.bands[static_cast<std::size_t>(bandIndex)];
     if (band.edges.size() < 2) return rule(lastRule);
@@ -451,17 +516,30 @@ std::int32_t DrawResultTableBand(const ReportCanvas& canvas, const ResultTableLa
 
     // The body rows in the values' size: the label centred in its colour,
     // every value right-aligned so that the band's widest stands in the
-    // middle of its column. A value is never cut or shrunk.
+    // middle of its column. A value is never cut or shrunk; a label is made
+    // smaller down to the least size, then goes on in the second line of its
+    // row, and only where even that is too little is it shortened.
     SkipFailure([&] {
         ReportFont(canvas, layout.bodyPoints);
-        const std::int32_t v = RoundHalfEven32((kRowHeight - MeasureTextHeight(t, "0")) / 2.0);
+        const double h = MeasureTextHeight(t, "0");
+        const double least = MatchFontSize(t, kLeastTablePoints);
         const std::int32_t w = band.count > 0 ? ColumnWidth(band, 0) : 0;
         const std::int32_t inset = std::max(0, RoundHalfEven32((w - band.widestValue) / 2.0));
         for (int b = firstRow; b < firstRow + rowCount; ++b) {
             const int g = kGridFirstSampleRow + b;
             const int r = rows.head + b - firstRow;
-            const std::int32_t y = rule(r) + v;
-            PrintCenteredInside(t, at(0), at(1), y, grid.Cell(g, 0), cell(0, r), grid.Color(g, 0));
+            const std::int32_t y = RoundHalfEven32(rule(r) + (rule(r + 1) - rule(r) - h) / 2.0);
+            const TextBox labelRoom{static_cast<double>(at(0) + kCellPad), static_cast<double>(rule(r)),
+                                    static_cast<double>(at(1) - kCellPad), static_cast<double>(rule(r + 1))};
+            const std::string label = grid.Cell(g, 0);
+            const int lines = layout.Span(b);
+            const TextPlace placed =
+                PlaceCentered(t, at(0), at(1), y, label, TextFit{lines < 2 ? cell(0, r) : labelRoom, least, lines});
+            if (placed.fits || lines < 2) {
+                PrintPlaced(t, placed, grid.Color(g, 0));
+            } else {
+                PrintLabelCut(t, label, labelRoom, least, lines, grid.Color(g, 0));
+            }
             for (int k = 1; k < columns; ++k) PrintAnchored(t, 1, at(k + 1) - inset, y, grid.Cell(g, gridCol(k)));
         }
     });

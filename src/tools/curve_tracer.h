@@ -124,9 +124,10 @@ public:
     void SetCutBegin();
     void SetCutEnd();
     void CancelCut();
-    // False when the cut was refused or the copy could not be written
-    // (reported; every file as it was); true when the slot now holds the cut
-    // copy or there was nothing to cut.
+    // False when the cut was refused, the operator kept a file whose name
+    // already ends in "_c" rather than have the copy replace it, or the copy
+    // could not be written (reported; every file as it was); true when the
+    // slot now holds the cut copy or there was nothing to cut.
     bool AcceptCut(const std::array<bool, 3>& channels);
 
     int SelSlot() const { return selSlot_; }

@@ -27,11 +27,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Forty specimens of one lot, "lot_tension_1" … "lot_tension_40", and a
-// logo eight times as wide as high, written once for every configuration.
+// A remark of 490 characters typed without a line break: 98 words, each
+// its own, "w001" … "w098", and a full stop.
+std::string LongRemark() {
+    std::string remark;
+    for (int i = 1; i <= 98; ++i) {
+        const std::string n = std::to_string(i);
+        remark += (i > 1 ? " w" : "w") + std::string(3 - n.size(), '0') + n;
+    }
+    return remark + ".";
+}
+
+// A sample name of sixty Korean letters.
+constexpr const char* kKoreanName =
+    "고강도알루미늄합금판재상온인장시험시편제일로트첫번째시료한국소재시험연구원재료시험팀의정기시험용기준시편의최종결과보고서";
+
+std::size_t Letters(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Forty specimens of one lot, "lot_tension_1" … "lot_tension_40", a
+// specimen with a long Korean name and a long remark, and a logo eight
+// times as wide as high, written once for every configuration.
 struct Lot {
     TempDir dir;
     std::vector<fs::path> files;
+    fs::path longNamed;
     fs::path wideLogo;
     Lot() {
         for (int i = 0; i < 40; ++i) {
@@ -43,6 +64,14 @@ struct Lot {
                                    info.Value[1].assign("Kim");
                                });
         }
+        longNamed = dir.path() / (std::string(kKoreanName) + ".dat");
+        WriteTensionSample(longNamed, 2000, 1.02, 90u, [](DataInfoRecord& info) {
+            info.Title[0].assign("Test Date");
+            info.Title[1].assign("Operator");
+            info.Value[1].assign("Kim");
+            info.Title[10].assign("Remark");
+            info.Remark.assign(LongRemark());
+        });
         wideLogo = dir.path() / "Wide.bmp";
         QImage picture(800, 100, QImage::Format_RGB32);
         picture.fill(QColor(0, 90, 160));
@@ -61,6 +90,8 @@ struct MatrixCase {
     bool secondAxis = false;   // strength on a second Y axis
     bool wideLogo = false;     // the 800 × 100 logo
     bool koreanTitle = false;  // an own title of 40 Korean letters, five approval columns
+    bool longTexts = false;    // the first sample named with 60 Korean letters, its remark of 490 characters
+    bool manyGridLines = false;  // 25 grid divisions on either axis stored, more than the graph setup offers
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
@@ -111,6 +142,12 @@ protected:
             spec.SpecA[0].assign("≥ 300");
             spec.SpecB[0].assign("≤ 900");
             spec.SpecA[3].assign("≥ 30 kgf/mm²");
+            // The items beyond the 29th, each with a spec text of its own.
+            for (std::size_t i = 29; i < 35; ++i) spec.SpecA[i].assign("Spec" + std::to_string(i));
+        }
+        if (c.manyGridLines) {
+            g.XLinesFixed = g.YLinesFixed = 1;
+            g.XLines = g.YLines = 25;
         }
         if (c.wideLogo) tSettings().Folders.Logo.assign(lot->wideLogo.string());
         if (c.koreanTitle) {
@@ -142,7 +179,8 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     WriteHome(c);
     const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
     QStringList args{"report"};
-    for (int i = 0; i < c.samples; ++i) args << Arg(lot->files[static_cast<std::size_t>(i)]);
+    if (c.longTexts) args << Arg(lot->longNamed);
+    for (int i = c.longTexts ? 1 : 0; i < c.samples; ++i) args << Arg(lot->files[static_cast<std::size_t>(i)]);
     args << "--pdf" << Arg(pdf) << "--home" << Arg(home);
     const ToolRun run = RunTool(args);
     ASSERT_TRUE(run.exited);
@@ -219,6 +257,71 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         }
     }
 
+    auto count = [&](const PdfPage& page, const std::string& text) {
+        return std::count_if(page.words.begin(), page.words.end(), [&](const PdfWord& w) { return w.text == text; });
+    };
+    if (c.allItems) {
+        // Every shown item prints: the items beyond the 29th by their spec
+        // texts too.
+        for (int i = 29; i < 35; ++i) {
+            long printed = 0;
+            for (const PdfPage& page : pages) printed += count(page, "Spec" + std::to_string(i));
+            EXPECT_EQ(printed, 1) << "item " << i;
+        }
+    }
+    if (c.longTexts) {
+        // The remark whole, every word once and in 6 points or more.
+        const std::string remark = LongRemark();
+        ASSERT_EQ(remark.size(), 490u);
+        for (int i = 1; i <= 98; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string word = "w" + std::string(3 - n.size(), '0') + n + (i == 98 ? "." : "");
+            ASSERT_EQ(count(pages[0], word), 1) << word;
+            for (const PdfWord& w : pages[0].words) {
+                if (w.text == word) {
+                    EXPECT_GE(points(w), 6) << Where(w);
+                }
+            }
+        }
+        // The sample's name whole in its row of the result table, its pieces
+        // one under another, as high as Korean letters of 6 points or more.
+        ASSERT_EQ(Letters(kKoreanName), 60u);
+        const std::string name = kKoreanName;
+        double remarkTitle = 0;
+        for (const PdfWord& w : pages[0].words)
+            if (w.text == "Remark") remarkTitle = w.yMax;
+        ASSERT_GT(remarkTitle, 0);
+        std::vector<PdfWord> pieces;  // in the label column, below the test information
+        for (const PdfWord& w : pages[0].words)
+            if (!latin(w.text) && name.find(w.text) != std::string::npos && w.yMin > remarkTitle &&
+                w.xMax < pages[0].width / 2)
+                pieces.push_back(w);
+        std::sort(pieces.begin(), pieces.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
+        // The Korean font's box is 1.150 of its size high (ascent 920,
+        // descent 230), the Latin one's 1.164 (928.2 and 235.8).
+        const double koreanPerPoint = perPoint * 1.150 / 1.164;
+        std::string shown;
+        for (const PdfWord& w : pieces) {
+            shown += w.text;
+            EXPECT_GE((w.yMax - w.yMin) / koreanPerPoint / 0.98, 6) << Where(w);
+        }
+        EXPECT_EQ(shown, name);
+    }
+    if (c.manyGridLines) {
+        // The graph with the most grid lines the graph setup offers: its
+        // axis titles, and tick texts on its 20 lines up and on every
+        // second of its 20 across at least (where they would touch).
+        ASSERT_EQ(count(pages[0], "[mm]"), 1);
+        EXPECT_EQ(count(pages[0], "[kgf]"), 1);
+        double graphTop = 0;
+        for (const PdfWord& w : pages[0].words)
+            if (w.text == "[kgf]") graphTop = w.yMax;
+        const auto ticks = std::count_if(pages[0].words.begin(), pages[0].words.end(), [&](const PdfWord& w) {
+            return w.yMin > graphTop && w.text.find_first_not_of("0123456789.") == std::string::npos;
+        });
+        EXPECT_GE(ticks, 30);
+    }
+
     if (c.fixedRanges) {
         // Labels stand by the curves (some may be left out where no line is
         // free).
@@ -245,7 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"wide_logo_landscape_korean", 0, true, 5, true, false, false, false, true},
         MatrixCase{"korean_title_portrait_korean", 0, false, 5, true, false, false, false, false, true},
         MatrixCase{"korean_title_landscape_english", 1, true, 5, true, false, false, false, true, true},
-        MatrixCase{"forty_samples_landscape_english", 1, true, 40}),
+        MatrixCase{"forty_samples_landscape_english", 1, true, 40},
+        MatrixCase{"long_texts_portrait_english", 1, false, 3, true, false, false, false, false, false, true},
+        MatrixCase{"long_texts_landscape_korean", 0, true, 3, true, false, false, false, false, false, true},
+        MatrixCase{"grid_lines_25_portrait_english", 1, false, 3, true, false, false, false, false, false, false, true}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

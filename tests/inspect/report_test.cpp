@@ -379,14 +379,13 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
             for (PdfWord& w : page) w.text = Unescaped(w.text);
         ExpectWordsReadable(pages, PdfPageSize(pdf));
 
-        // The values as analyze gives them, row by row, for the items that
-        // print (the first 29).
+        // The values as analyze gives them, row by row, for every item.
         QStringList analyze{"analyze"};
         for (const auto& f : files) analyze << Arg(f);
         analyze << "--home" << Arg(home);
         const ToolRun analysed = RunTool(analyze);
         ASSERT_TRUE(analysed.jsonOk) << analysed.err;
-        const std::size_t printed = std::min<std::size_t>(items.size(), 29);
+        const std::size_t printed = items.size();
         std::map<std::string, std::vector<std::string>> expected;
         const QJsonArray samples = analysed.json["samples"].toArray();
         ASSERT_EQ(samples.size(), 3);
@@ -403,14 +402,15 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
         }
         for (auto& [label, row] : expected) std::erase(row, std::string());
 
-        // The rows found on page 1: the words on a row label's line, right of
-        // it, band after band.
+        // The rows found: the words on a row label's line, right of it, band
+        // after band, page after page.
         std::map<std::string, std::vector<std::string>> found;
         std::vector<double> heights;
-        for (const PdfWord& label : pages[0]) {
+        for (const auto& page : pages)
+        for (const PdfWord& label : page) {
             if (!expected.contains(label.text)) continue;
             std::vector<PdfWord> line;
-            for (const PdfWord& w : pages[0])
+            for (const PdfWord& w : page)
                 if (std::abs(w.yMin - label.yMin) < 0.5 && w.xMin > label.xMax) line.push_back(w);
             std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
             heights.push_back(label.yMax - label.yMin);
@@ -432,14 +432,21 @@ TEST_F(InspectReport, AResultTableOfManyItemsPrintsEveryValueWholeInOneSize) {
             const std::string title = samples[0].toObject()["items"].toArray()[items[k]].toObject()["title"].toString().toStdString();
             std::istringstream words(title);
             for (std::string word; words >> word;) {
-                const auto at = std::find_if(pages[0].begin(), pages[0].end(), [&](const PdfWord& w) { return w.text == word; });
-                if (at != pages[0].end()) {
+                // A number in a title ("Elong 100.0 %") may stand as a value
+                // elsewhere too: the words of letters tell the size.
+                if (word.find_first_not_of("0123456789.%") == std::string::npos) continue;
+                bool whole = false, split = false;
+                for (const auto& page : pages) {
+                    const auto at = std::find_if(page.begin(), page.end(), [&](const PdfWord& w) { return w.text == word; });
+                    if (at == page.end()) continue;
                     titleHeights.push_back(at->yMax - at->yMin);
-                    continue;
+                    whole = true;
+                    break;
                 }
-                bool split = false;
-                for (const PdfWord& a : pages[0])
-                    for (const PdfWord& b : pages[0])
+                if (whole) continue;
+                for (const auto& page : pages)
+                for (const PdfWord& a : page)
+                    for (const PdfWord& b : page)
                         if (a.text.size() < word.size() && a.text + b.text == word && b.yMin >= a.yMax - 0.5 &&
                             b.yMin < a.yMax + (a.yMax - a.yMin)) {
                             split = true;

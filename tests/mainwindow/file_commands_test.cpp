@@ -248,14 +248,30 @@ TEST_F(FileCommandsTest, DuplicateIsSkippedWithAMessageInKoreanOnly) {
     EXPECT_EQ(prompts.shown[0].title, "불러오기 오류");
 }
 
-TEST_F(FileCommandsTest, MissingFileEndsTheOpenAndUnreadableFilesAreReportedNotAdded) {
+TEST_F(FileCommandsTest, AMissingOrUnreadableFileIsNamedAndTheOthersStillLoad) {
+    // A missing file between two good ones: both load, the missing one is
+    // named in the box of files not loaded, and Auto Size still ends the Open.
     const std::string a = Sample(data / "A.dat");
     const std::string c = Sample(data / "C.dat");
-    OpenPaths({c, (data / "B.dat").string(), a});
-    EXPECT_EQ(Loaded(), std::vector<std::string>{a});
+    const std::string b = (data / "B.dat").string();
+    OpenPaths({c, b, a});
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{a, c}));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "File not found !");
-    EXPECT_EQ(host.Count("PressAutoSize"), 0);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + b + " (not found)");
+    EXPECT_EQ(host.Count("PressAutoSize"), 1);
+
+    // A lot list that cannot be read (a folder of that name) and a missing
+    // one: the files chosen after them still load, and both are named.
+    cmd.Clear();
+    prompts.shown.clear();
+    host.calls.clear();
+    fs::create_directories(data / "folder.lot");
+    const std::string gone = (data / "gone.lot").string();
+    OpenPaths({(data / "folder.lot").string(), gone, c});
+    EXPECT_EQ(Loaded(), std::vector<std::string>{c});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + (data / "folder.lot").string() +
+                                          " (cannot be read)\r\n" + gone + " (not found)");
 
     cmd.Clear();
     prompts.shown.clear();

@@ -464,6 +464,66 @@ TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
     EXPECT_EQ(Texts("Section").size(), 1u);
 }
 
+// A remark line wider than the block wraps onto the next of the remark's
+// five lines; where they are too few, the size goes down, to 6 points at
+// the least; only what even then does not fit is left out, the last line
+// ending with "…".
+TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
+    const double points = 8 * 0.66, least = 6 * 0.66;  // on this page, 1 unit a point a character
+    // Words of five characters and a blank: at 8 points 12 to a line of
+    // the block below (380 units), 60 in five lines; at 6 points 16, 80.
+    auto words = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += (i > 0 ? " " : "") + std::string("w") + std::to_string(1000 + i);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string remark;
+        std::size_t lines;
+        bool shrunk, cut;
+    } cases[] = {
+        {"two short lines", "first\r\nsecond", 2, false, false},
+        {"one line of 40 words", words(40), 4, false, false},
+        {"a line, then one of 30 words", "first\r\n" + words(30), 4, false, false},
+        {"one line of 70 words", words(70), 5, true, false},
+        {"one line of 83 words", words(83), 5, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tDataInfo() = DataInfoRecord{};
+        tDataInfo().Title[10].assign("Remark");
+        tDataInfo().Remark.assign(c.remark);
+        page.Forget();
+        ReportFont(canvas, 8);  // as the header leaves it
+        // No titles: the remark area from 300 to 580, its lines from 240 to 620.
+        const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 650);
+        ASSERT_EQ(bottom, 580);
+        std::vector<P> lines;
+        for (const P& t : page.Drawn(K::Text))
+            if (t.text != "Remark") lines.push_back(t);
+        ASSERT_EQ(lines.size(), c.lines);
+        std::string shown;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const P& t = lines[k];
+            EXPECT_TRUE(Inside(Covered(t), {240, 300, 620, 580})) << Show(Covered(t));
+            EXPECT_EQ(t.fontSize < points, c.shrunk);
+            EXPECT_GE(t.fontSize, least - 1e-9);
+            if (k > 0) {
+                EXPECT_GE(t.y0, Covered(lines[k - 1]).bottom);
+            }
+            shown += (k > 0 ? " " : "") + t.text;
+        }
+        EXPECT_EQ(lines.back().text.ends_with("…"), c.cut);
+        if (!c.cut) {
+            std::string whole = c.remark;
+            std::replace(whole.begin(), whole.end(), '\r', ' ');
+            whole.erase(std::remove(whole.begin(), whole.end(), '\n'), whole.end());
+            EXPECT_EQ(shown, whole);
+        }
+    }
+}
+
 TEST(RemarkLines, SplitAtCarriageReturnsIntoFiveAtMost) {
     const struct {
         std::string remark;
@@ -507,50 +567,74 @@ TEST_F(Report, OneSampleLeavesTheStatisticRowsOut) {
     EXPECT_EQ(Texts("S1").size(), 1u);
 }
 
-TEST_F(Report, ItemColumnsFromTheThirtiethOnPrintNothing) {
+TEST_F(Report, EveryShownItemPrintsInAsManyBandsAsItTakes) {
     EmptyGrid(36);  // 35 items
     SampleRows(2);
     for (int c = 1; c < 36; ++c) lot.grid.SetText(4, c, "v" + std::to_string(c));
     DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
-    for (int c = 1; c < 36; ++c) EXPECT_EQ(Texts("v" + std::to_string(c)).size(), c < 30 ? 1u : 0u) << c;
-    for (int c = 30; c < 36; ++c) EXPECT_TRUE(Texts("Item" + std::to_string(c)).empty()) << c;
-    // 29 item columns in all, whatever bands they take.
-    int columns = 0;
-    for (const ResultTableBand& band : LayOutResultTable(canvas, 150, 2250).bands) columns += band.count;
-    EXPECT_EQ(columns, 29);
+    for (int c = 1; c < 36; ++c) {
+        EXPECT_EQ(Texts("v" + std::to_string(c)).size(), 1u) << c;
+        EXPECT_EQ(Texts("Item" + std::to_string(c)).size(), 1u) << c;
+    }
+    // The 35 item columns, each in one band, in their order.
+    const ResultTableLayout layout = LayOutResultTable(canvas, 150, 2250);
+    ASSERT_GT(layout.bands.size(), 1u);
+    int next = 1;
+    for (const ResultTableBand& band : layout.bands) {
+        EXPECT_EQ(band.first, next);
+        next += band.count;
+    }
+    EXPECT_EQ(next, 36);
 }
 
 // A label wider than its even share widens the label column to the label
 // and its room, the item columns sharing the rest; up to a third of the
-// table, beyond which the label is printed smaller inside its column (and
-// cut short where even that is too wide).
-TEST_F(Report, AWideLabelWidensTheLabelColumnUpToAThird) {
+// table, beyond which the label is printed smaller inside its column, down
+// to 6 points. One that does not fit even so goes on in a second line of its
+// row, which is then two rows high (the column widening to half the table
+// where its two lines need it), and only where even two lines do not hold it
+// is it shortened with "…".
+TEST_F(Report, AWideLabelWidensItsColumnShrinksToSixPointsThenTakesASecondLine) {
     const double points = 8 * 0.66;  // the table's 8 points on this page (no printer to match)
+    const double least = 6 * 0.66;
     const struct {
-        int cols;
         std::size_t label;  // characters, at 1 unit a point each
         std::vector<float> edges;
+        std::size_t lines;
+        bool shrunk, cut;
     } cases[] = {
-        {5, 90, {1848, 1447, 1046, 645}},   // 475 + 20 wide; (2250 - 645) / 4 each
-        {5, 1000, {1900, 1550, 1200, 850}},  // a third of 2100
-        {3, 2, {1550, 850}},                 // the even share
+        {90, {1848, 1447, 1046, 645}, 1, false, false},    // 475 + 20 wide; (2250 - 645) / 4 each
+        {2, {1550, 850}, 1, false, false},                  // the even share (three columns)
+        {150, {1900, 1550, 1200, 850}, 1, true, false},    // a third of 2100; 594 wide at 6 points
+        {300, {1900, 1550, 1200, 850}, 2, true, false},    // 1188 at 6 points: two lines of 594
+        {1000, {1986, 1724, 1462, 1200}, 2, true, true},   // half the table, and still too long
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         LoadedSamples().Clear();
-        EmptyGrid(c.cols);
+        EmptyGrid(c.edges.size() == 2 ? 3 : 5);
         SampleRows(1);
         const std::string label(c.label, 'L');
         lot.grid.SetText(4, 0, label);
         page.Forget();
-        DrawResultTable(canvas, 150, 500, 2250, 3150, -1);
-        EXPECT_EQ(VerticalsBetween(500, 740), c.edges);
+        const std::int32_t bottom = 680 + 60 * static_cast<std::int32_t>(c.lines);
+        EXPECT_EQ(DrawResultTable(canvas, 150, 500, 2250, 3150, -1), bottom);
+        EXPECT_EQ(VerticalsBetween(500, static_cast<float>(bottom)), c.edges);
         std::vector<P> printed;
         for (const P& t : page.Drawn(K::Text))
             if (t.text.rfind("LL", 0) == 0) printed.push_back(t);
-        ASSERT_EQ(printed.size(), 1u);
-        EXPECT_TRUE(Inside(Covered(printed[0]), {150, 680, c.edges.back(), 740})) << Show(Covered(printed[0]));
-        EXPECT_EQ(printed[0].fontSize < points, c.label == 1000);
+        ASSERT_EQ(printed.size(), c.lines);
+        std::size_t shown = 0;
+        for (const P& t : printed) {
+            EXPECT_TRUE(Inside(Covered(t), {150, 680, c.edges.back(), static_cast<double>(bottom)})) << Show(Covered(t));
+            EXPECT_EQ(t.fontSize < points, c.shrunk);
+            EXPECT_GE(t.fontSize, least - 1e-9);
+            shown += t.text.size();
+        }
+        EXPECT_EQ(printed.back().text.ends_with("…"), c.cut);
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.label);
+        }
         for (const P& v : Texts("12.5")) EXPECT_DOUBLE_EQ(v.fontSize, points);
     }
 }
@@ -623,6 +707,53 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     EXPECT_EQ(rules.front(), 150);
     EXPECT_TRUE(HasBox(450, rules.back() + 200, 2050, 2950));
     EXPECT_FALSE(Texts("Stand.Devi.").empty());
+}
+
+// Rows whose label goes on in a second line are two rows high wherever the
+// table breaks over the pages: each piece is as high as its rows, each such
+// label's two lines stand in one row of 120 units, and every row prints once.
+TEST_F(Report, RowsOfTwoLineLabelsKeepTheirHeightOverThePages) {
+    SampleRows(45);
+    // Every fifth label too long for a third of the table at 6 points.
+    for (int s = 5; s <= 45; s += 5) lot.grid.SetText(3 + s, 0, "S" + std::to_string(s) + std::string(200, 'x'));
+    const PageBox box{150, 150, 2250, 3150};
+    const ReportLayout layout = ComputeReportLayout(canvas, box);
+    const ResultTableLayout& table = layout.tableLayout;
+    const int head = ResultTableHeadRows(canvas.parts);
+    for (int b = 0; b < ResultTableBodyRows(canvas.parts); ++b) EXPECT_EQ(table.Span(b), b % 5 == 4 && b < 45 ? 2 : 1) << b;
+    int rows = 0;
+    for (const ReportPage& p : layout.pages)
+        for (const ReportTablePiece& piece : p.table) {
+            int high = head;
+            for (int b = piece.firstRow; b < piece.firstRow + piece.rowCount; ++b) high += table.Span(b);
+            EXPECT_EQ(piece.bottom - piece.top, 60 * high);
+            EXPECT_LE(piece.bottom, box.bottom);
+            rows += piece.rowCount;
+        }
+    EXPECT_EQ(rows, 47);  // 45 samples and the two statistic rows
+
+    int long_ = 0, second = 0;
+    for (int k = 0; k < static_cast<int>(layout.pages.size()); ++k) {
+        SCOPED_TRACE(k);
+        DrawPage(k);
+        const std::vector<float> rules = RulesAcross(150, 2250);
+        std::vector<P> rests;
+        for (const P& t : page.Drawn(K::Text))
+            if (!t.text.empty() && t.text.find_first_not_of('x') == std::string::npos) rests.push_back(t);
+        second += static_cast<int>(rests.size());
+        for (const P& t : page.Drawn(K::Text)) {
+            if (t.text.size() < 5 || t.text[0] != 'S' || t.text.back() != 'x') continue;
+            ++long_;
+            const auto below = std::upper_bound(rules.begin(), rules.end(), static_cast<float>(t.y0));
+            ASSERT_TRUE(below != rules.begin() && below != rules.end()) << t.text;
+            EXPECT_EQ(*below - *(below - 1), 120) << t.text;
+            EXPECT_TRUE(std::any_of(rests.begin(), rests.end(), [&](const P& r) {
+                return r.y0 >= t.y0 + 1 && Covered(r).bottom <= *below;
+            })) << t.text;
+        }
+    }
+    EXPECT_EQ(long_, 9);
+    EXPECT_EQ(second, 9);
 }
 
 // A result table wider than the page (15 items titled "Tensile Strength",

@@ -458,10 +458,14 @@ TEST_F(CurveTracerTest, TheCutCopyHoldsTheMarkedPointsShiftedOnTheTickedChannels
     EXPECT_FALSE(window.cutEnd);
     EXPECT_EQ(window.infoViews, 1);
 
-    // The copy cut again replaces itself: no "_c_c" file.
+    // The copy cut again replaces itself once the operator agrees: no
+    // "_c_c" file.
     t.ScrollChanged(1);
     t.SetCutBegin();
+    prompts.answers = {ScriptedPrompts::Yes};
     ASSERT_TRUE(t.AcceptCut({true, true, true}));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, copy + " already ends in _c: replace it with its cut copy?");
     EXPECT_EQ(aSampleFile(slot), copy);
     EXPECT_FALSE(fs::exists(file("x_c_c.dat")));
     EXPECT_EQ(PointsOf(copy).size(), 4u);

@@ -761,6 +761,11 @@ void FrmMain::cboSetKind_Click() {
     } else if (tSettings().Folders.Sync == 0) {
         tSettings().Folders.Result.assign(tSettings().Folders.Data[static_cast<std::size_t>(index)].clean());
     }
+    // The plot is drawn again on the new kind's axes, its ranges kept (as
+    // Auto Size draws it): the curves and the cross hair then read on the
+    // scale the labels show.
+    curves_->RedrawAxes();
+    curves_->DrawAllCurves(0);
     SaveSettingsReported(folder_);
 }
 

@@ -146,8 +146,14 @@ TEST(ResultsWindow, AFileOfAnotherKindIsItsOwnAverageAndSmoothingShowsTheCopies)
     EXPECT_NE(Row(rig.lot.grid, 4), raw);
     EXPECT_TRUE(rig.messages.shown.empty());
 
-    // Smoothing again replaces that copy.
+    // Smoothing again replaces that copy, once the operator agrees.
+    QString asked;
+    WhenShown<QMessageBox>([&asked](QMessageBox* box) {
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
     rig.window->RunCommand(Command::Smooth);
+    EXPECT_EQ(asked.toStdString(), (rig.Data() / "bend_f.dat").string() + " already ends in _f: replace it with its smoothed copy?");
     EXPECT_EQ(aSampleFile(0), (rig.Data() / "bend_f.dat").string());
     EXPECT_FALSE(fs::exists(rig.Data() / "bend_f_f.dat"));
 }

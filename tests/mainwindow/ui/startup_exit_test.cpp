@@ -156,6 +156,11 @@ TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
     tSettings().CurvesPerGraph = 30;
     tSettings().AutoName.MaxIndex = 50;
     tSettings().DispSource = -7;
+    // Grid divisions the graph setup does not offer (1 to 19).
+    tSettings().Graph[0].XLinesFixed = tSettings().Graph[0].YLinesFixed = 1;
+    tSettings().Graph[0].XLines = 25;
+    tSettings().Graph[0].YLines = 20;
+    tSettings().Graph[3].YLines = -3;
     ASSERT_TRUE(SaveSettings(rig.dir.path()));
     SetCalibrationDefaults();
     tMachineSetup().JogPreset = {9, -1};
@@ -170,6 +175,9 @@ TEST(StartUp, StoredCodesAreBroughtIntoRangeBeforeTheControlsUseThem) {
     EXPECT_TRUE(w->TestColumn().ForTests().optSpeedUnit[2]->isChecked());
     EXPECT_TRUE(w->TestColumn().ForTests().optSpeedUnit[3]->isChecked());
     EXPECT_TRUE(w->Conditions().ForTests().optLoad[3]->isChecked());
+    EXPECT_EQ(tSettings().Graph[0].XLines, 19);
+    EXPECT_EQ(tSettings().Graph[0].YLines, 19);
+    EXPECT_EQ(tSettings().Graph[3].YLines, 1);
     // The lot size list stores "999" as 998, and the file has it.
     SetSettingsDefaults(rig.dir.path());
     tSettings().AutoName.MaxIndex = 0;

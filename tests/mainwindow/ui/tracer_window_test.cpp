@@ -11,14 +11,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "analysis/ui/result_grid_view.h"
+#include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/fileio.h"
 #include "core/loaded_samples.h"
@@ -204,6 +208,82 @@ TEST_F(TracerOnTheWindow, SamplesOfOneNameFromTwoFoldersAreToldApart) {
     });
     w->RunCommand(Command::GraphAna);
     EXPECT_EQ(listed, (std::vector<std::string>{"lab1/same", "lab2/same"}));
+}
+
+// A sample whose name already ends in "_f" or "_c" may be the operator's
+// own: a smoothing or a cut that would replace it asks first, naming it. No
+// leaves the file byte for byte and the sample as it was; Yes replaces it.
+TEST_F(TracerOnTheWindow, ACopyThatWouldReplaceItsSampleAsksFirst) {
+    // The question's text, answered Yes or No.
+    std::vector<std::string> asked;
+    const auto answer = [&asked](bool yes) {
+        WhenShown<QMessageBox>([&asked, yes](QMessageBox* box) {
+            asked.push_back(box->text().toStdString());
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+    };
+    const auto smooth = [&](bool yes) {
+        answer(yes);
+        w->RunCommand(Command::Smooth);
+    };
+    const auto cut = [&](bool yes) {
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            d->Tracer().ScrollChanged(20);
+            d->cmdEdit[0]->click();
+            d->Tracer().ScrollChanged(220);
+            d->cmdEdit[1]->click();
+            answer(yes);
+            d->cmdEdit[2]->click();
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+    };
+    struct Case {
+        const char* file;
+        const char* question;  // after the path
+        std::function<void(bool)> copy;
+    };
+    const Case cases[] = {
+        {"steel_f.dat", " already ends in _f: replace it with its smoothed copy?", smooth},
+        {"bar_c.dat", " already ends in _c: replace it with its cut copy?", cut},
+    };
+    tMachineSetup().SmoothLen[0] = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        w->RunCommand(Command::Clear);
+        const fs::path path = data / c.file;
+        WriteTensionSample(path, 400, 1.0, 7);
+        Open(path.string());
+        const Bytes raw = *ReadWholeFile(path);
+        const auto points = aSampleCurve(0).Stored;
+        const auto files = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = files();
+
+        asked.clear();
+        c.copy(false);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], path.string() + c.question);
+        EXPECT_EQ(*ReadWholeFile(path), raw);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(aSampleFile(0), path.string());
+        ASSERT_EQ(aSampleCurve(0).Stored.size(), points.size());
+        EXPECT_TRUE(std::equal(points.begin(), points.end(), aSampleCurve(0).Stored.begin(),
+                               [](const CurvePoint& a, const CurvePoint& b) { return a.Load == b.Load && a.Disp == b.Disp; }));
+
+        // Yes: the copy takes the file's place, as a copy made again does.
+        asked.clear();
+        c.copy(true);
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_NE(*ReadWholeFile(path), raw);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(aSampleFile(0), path.string());
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(Screenshots, CurveTracerOverATensionSample) {

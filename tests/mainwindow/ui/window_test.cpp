@@ -316,7 +316,9 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(1));
     EXPECT_EQ(w->Conditions().ForTests().sstInfo->currentIndex(), 1);
     for (int p = 2; p <= 6; ++p) EXPECT_TRUE(w->Conditions().ForTests().sstInfo->isTabVisible(p));
-    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid"}));
+    // The plot is drawn again on the new kind's axes.
+    EXPECT_EQ(rig.log.calls,
+              (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid", "RedrawAxes", "DrawAllCurves(0)"}));
     // One folder per kind: the export folder follows the kind's data folder.
     EXPECT_EQ(tSettings().Folders.Result.clean(), tSettings().Folders.Data[6].clean());
     SetSettingsDefaults(rig.dir.path());
@@ -341,7 +343,7 @@ TEST(Window, TestKindSwitchShowsTheRightConditionPage) {
     w->TestColumn().ForTests().cboSetKind->setCurrentIndex(4);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"LayoutTickLabels(10,10)", "BuildResultGrid",
                                                        "RebuildDisplayCurve(0)", "RebuildDisplayCurve(1)",
-                                                       "RecalcAllResults"}));
+                                                       "RecalcAllResults", "RedrawAxes", "DrawAllCurves(0)"}));
     EXPECT_EQ(tSettings().Folders.Result.clean(), "/kept");
 }
 
