@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -112,6 +114,32 @@ public:
         return out;
     }
 
+    // The number of commands the simulator has received, once it has read
+    // everything written to it so far (by a program that has just ended, say):
+    // a mark written now comes through the same terminal after all of that,
+    // and is waited for in the log. Commands logged later came after it.
+    std::size_t CommandsSoFar() {
+        const std::string mark = "QIREL-TEST-MARK-" + std::to_string(++marks_);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY);
+        EXPECT_GE(fd, 0) << path_;
+        if (fd >= 0) {
+            const std::string framed = "\x02" + mark + "\x03";
+            EXPECT_EQ(::write(fd, framed.data(), framed.size()), static_cast<ssize_t>(framed.size()));
+            ::close(fd);
+        }
+        std::size_t commands = 0;
+        const auto logged = [&] {
+            commands = 0;
+            for (const SimLogLine& l : Log()) {
+                if (l.text.find(mark) != std::string::npos) return true;
+                commands += l.kind == "CMD";
+            }
+            return false;
+        };
+        EXPECT_TRUE(WaitFor(logged)) << mark;
+        return commands;
+    }
+
     // What the log's lines of one kind say after the kind.
     std::vector<std::string> Lines(const std::string& kind) const {
         std::vector<std::string> out;
@@ -164,6 +192,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    int marks_ = 0;
     QProcess proc_;
     std::string path_;
 };

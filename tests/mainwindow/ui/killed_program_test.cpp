@@ -576,7 +576,8 @@ TEST_F(KilledProgram, AKilledTestIsOfferedAtTheNextStartWithItsPointsUpToTheLast
     ASSERT_TRUE(child->End(SIGKILL));
     EXPECT_EQ(child->Process().exitStatus(), QProcess::CrashExit);
     const std::vector<CurvePoint> printed = child->Points();
-    const std::size_t commandsBefore = sim->Lines("CMD").size();
+    // Every command the killed program wrote, the last poll too.
+    const std::size_t commandsBefore = sim->CommandsSoFar();
 
     const auto journal = ReadJournal(folder, false);
     ASSERT_TRUE(journal.has_value());
@@ -642,7 +643,7 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
     EXPECT_NE(h.find("Program End"), std::string::npos);
 
     std::vector<std::string> asked;
-    CommandsAfterTheNextStart(sim->Lines("CMD").size(), {}, asked);
+    CommandsAfterTheNextStart(sim->CommandsSoFar(), {}, asked);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find(std::to_string(journal->points.size()) + " points"), std::string::npos) << asked[0];
     EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
