@@ -62,27 +62,38 @@ MachineSettingsForm ReadMachineSettingsForm(const CalibrationRecords& r) {
     return f;
 }
 
-std::string CommitSpeedBox(int box, std::string_view text) {
-    double v = ParseLeadingNumber(text);
+double SpeedBoxValue(int box, double typed) {
     switch (box) {
         case kZeroOutputBox:
         case kSpanOutputBox:
-            return FormatNumber(std::clamp(v, 0.0, kSpeedOutputLimit), "#0");
+            return std::clamp(typed, 0.0, kSpeedOutputLimit);
+        case kDispDelayBox:
+            return std::nearbyint(
+                std::clamp(typed, static_cast<double>(kDispDelayMin), static_cast<double>(kDispDelayMax)));
+        default:
+            return typed;
+    }
+}
+
+std::string CommitSpeedBox(int box, std::string_view text) {
+    const double v = SpeedBoxValue(box, ParseLeadingNumber(text));
+    switch (box) {
+        case kZeroOutputBox:
+        case kSpanOutputBox:
+        case kDispDelayBox:
+            return FormatNumber(v, "#0");
         case kIntervalBox:
             return FormatNumber(v, "#0.00");
-        case kDispDelayBox: {
-            const double d = std::nearbyint(std::clamp(v, static_cast<double>(kDispDelayMin),
-                                                       static_cast<double>(kDispDelayMax)));
-            return FormatNumber(d, "#0");
-        }
         default:
             return FormatNumber(v, "#0.0");
     }
 }
 
+double MaxLoadValue(double typed) { return typed > 0 ? typed : 0; }
+
 std::string CommitMaxLoadBox(std::string_view text) {
-    const double v = ParseLeadingNumber(text);
-    if (!(v > 0)) return {};
+    const double v = MaxLoadValue(ParseLeadingNumber(text));
+    if (v == 0) return {};
     return FormatNumber(v, "#0.00");
 }
 
@@ -91,8 +102,9 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
     MachineAdaptOutcome out;
     // A box the operator did not edit stands for the stored value.
     const auto speedEdited = [&](int box) { return f.txtDAEdited[Place(box)]; };
+    // What the operator typed, held to the box's rule.
     const auto speedValue = [&](int box, double stored) {
-        return speedEdited(box) ? Number(f.txtDA[Place(box)], stored) : stored;
+        return speedEdited(box) ? SpeedBoxValue(box, Number(f.txtDA[Place(box)], stored)) : stored;
     };
     SpeedOutputCal& cal = r.ranges->SpeedOut[0];
     const double o0 = speedValue(kZeroOutputBox, cal.ZeroOutput);
@@ -119,7 +131,8 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
         host.SelectLoadRange(r.ranges->LoadRange);
     }
     for (int i = 0; i < 4; ++i)
-        if (f.txtBuffEdited[Place(i)]) r.ranges->MaxLoad[Place(i)] = Number(f.txtBuff[Place(i)], r.ranges->MaxLoad[Place(i)]);
+        if (f.txtBuffEdited[Place(i)])
+            r.ranges->MaxLoad[Place(i)] = MaxLoadValue(Number(f.txtBuff[Place(i)], r.ranges->MaxLoad[Place(i)]));
 
     MachineSetupRecord& m = *r.setup;
     for (int k = 0; k < kDirectionRows; ++k) {
@@ -131,8 +144,7 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
     m.ReturnMaxSpeed = speedValue(4, m.ReturnMaxSpeed);
     m.ReturnMinSpeed = speedValue(5, m.ReturnMinSpeed);
     m.CylinderInterval = speedValue(kIntervalBox, m.CylinderInterval);
-    // The box keeps 1..20 already; a text it never committed is held to the
-    // same range, the one the calibration file keeps.
+    // Held to 1..20, the range the calibration file keeps.
     if (speedEdited(kDispDelayBox))
         m.DispDelay = static_cast<std::int16_t>(
             std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox], m.DispDelay)), kDispDelayMin, kDispDelayMax));

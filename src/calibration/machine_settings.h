@@ -46,7 +46,8 @@ struct MachineSettingsForm {
     std::array<std::string, 4> txtBuff;  // maximum loads
     // Whether the operator edited each box since the dialog showed the
     // stored value (a form made in code counts every box as typed): Adapt
-    // keeps the stored value of a box he did not edit, unrounded.
+    // keeps the stored value of a box he did not edit, unrounded, and takes
+    // the text he typed into one he edited (not the box's rounded display).
     std::array<bool, kSpeedBoxes> txtDAEdited = {true, true, true, true, true, true, true, true};
     std::array<bool, 4> txtBuffEdited = {true, true, true, true};
     std::string unit;                    // `lblUnit`(0..2): the speed unit
@@ -64,13 +65,18 @@ struct MachineSettingsForm {
 // The form as the records give it when the dialog opens.
 MachineSettingsForm ReadMachineSettingsForm(const CalibrationRecords& r);
 
-// The text a box keeps when it is left (or on Enter): its leading number,
-// limited and formatted by its kind. Outputs 0..50000 as "#0"; values and
-// speeds "#0.0"; the control interval "#0.00"; the displacement delay rounded
-// (halves to even) into 1..20 as "#0".
+// The value a speed box keeps of the number typed: outputs held to 0..50000,
+// the displacement delay rounded (halves to even) into 1..20, any other the
+// number itself.
+double SpeedBoxValue(int box, double typed);
+// The text a box shows once it is left (or on Enter): the value it keeps of
+// its leading number, formatted by its kind. Outputs and the delay as "#0";
+// values and speeds "#0.0"; the control interval "#0.00". Only the display:
+// Adapt takes the number typed.
 std::string CommitSpeedBox(int box, std::string_view text);
-// A maximum-load box: negative numbers become 0; 0 shows as a blank box,
-// anything else as "#0.00".
+// A maximum load keeps the number typed, a negative one as 0; its box shows 0
+// as a blank box, anything else as "#0.00".
+double MaxLoadValue(double typed);
 std::string CommitMaxLoadBox(std::string_view text);
 
 // The combo item of a stored direction or sign (item 0 for 1, else item 1),

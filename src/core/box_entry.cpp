@@ -8,6 +8,9 @@ namespace {
 
 constexpr LanguageText kTooLarge{"은(는) 다룰 수 있는 수의 범위를 벗어납니다. 값은 그대로입니다.",
                                  " is beyond the numbers the program can keep. The value stays as it was."};
+constexpr LanguageText kAreaTooLarge{"이 크기들의 단면적은 다룰 수 있는 수의 범위를 벗어납니다. 값은 그대로입니다.",
+                                     "The area of these sizes is beyond the numbers the program can keep. "
+                                     "The value stays as it was."};
 constexpr LanguageText kTitle{"입력 오류", "Input Error"};
 
 }  // namespace
@@ -15,6 +18,8 @@ constexpr LanguageText kTitle{"입력 오류", "Input Error"};
 std::string NumberTooLargeText(std::string_view typed, int language) {
     return "\"" + std::string(typed) + "\"" + std::string(kTooLarge.In(language));
 }
+
+std::string AreaTooLargeText(int language) { return std::string(kAreaTooLarge.In(language)); }
 
 std::string NumberTooLargeTitle(int language) { return std::string(kTitle.In(language)); }
 

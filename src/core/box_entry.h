@@ -20,6 +20,9 @@ struct BoxEntry {
 // leading number beyond the range of a double, "1e400"): the text says what
 // was typed and that the value stays as it was.
 std::string NumberTooLargeText(std::string_view typed, int language);
+// A size whose specimen area would be beyond that range: the text says that
+// the area of these sizes is, and that the value stays as it was.
+std::string AreaTooLargeText(int language);
 std::string NumberTooLargeTitle(int language);
 
 }  // namespace qirel

@@ -15,24 +15,29 @@
 
 namespace qirel {
 
-// Each single and double of the records visited, by its field's name.
+// Each single and double of the records visited, by its field's name and
+// the name the record was visited under.
 class FiniteFields {
 public:
     struct Number {
+        std::string_view record;
         std::string_view name;
         bool finite = true;
     };
 
     template <typename T>
-    void operator()(const char* name, const T& x) { visit(name, x); }
+    void operator()(const char* name, const T& x) {
+        if (depth_ == 0) record_ = name;
+        visit(name, x);
+    }
     template <typename F>
     void group(const char*, F&& fields) { fields(*this); }
 
     const std::vector<Number>& numbers() const { return numbers_; }
 
 private:
-    void visit(const char* name, double v) { numbers_.push_back({name, std::isfinite(v)}); }
-    void visit(const char* name, float v) { numbers_.push_back({name, std::isfinite(v)}); }
+    void visit(const char* name, double v) { numbers_.push_back({record_, name, std::isfinite(v)}); }
+    void visit(const char* name, float v) { numbers_.push_back({record_, name, std::isfinite(v)}); }
     void visit(const char*, std::int16_t) {}
     void visit(const char*, std::int32_t) {}
     template <std::size_t N>
@@ -44,18 +49,24 @@ private:
         for (const auto& e : a) visit(name, e);
     }
     template <typename R>
-    void visit(const char*, const R& record) { Fields(*this, record); }
+    void visit(const char*, const R& record) {
+        ++depth_;
+        Fields(*this, record);
+        --depth_;
+    }
 
     std::vector<Number> numbers_;
+    std::string_view record_;
+    int depth_ = 0;
 };
 
-// The name of the first number that `before` holds finite and `after` does
-// not (both visits of the same records); empty when there is none.
-inline std::string_view FirstLostNumber(const FiniteFields& before, const FiniteFields& after) {
+// The first number that `before` holds finite and `after` does not (both
+// visits of the same records); none (empty names) when there is none.
+inline FiniteFields::Number FirstLostNumber(const FiniteFields& before, const FiniteFields& after) {
     const auto& a = before.numbers();
     const auto& b = after.numbers();
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i].finite && !b[i].finite) return b[i].name;
+        if (a[i].finite && !b[i].finite) return b[i];
     return {};
 }
 

@@ -25,12 +25,14 @@ void StoreAxesAndGrid(const GraphSetupForm& f, GraphSetup& g) {
     g.YQuantity[1] = f.yQuantity[1];
     g.XLinesFixed = f.xLinesFixed ? 1 : 0;
     g.YLinesFixed = f.yLinesFixed ? 1 : 0;
-    g.XLines = RoundHalfEven32(ParseLeadingNumber(f.lines[0]));
-    g.YLines = RoundHalfEven32(ParseLeadingNumber(f.lines[1]));
+    // A count the operator typed, by its box's rule.
+    if (f.linesEdited[0]) g.XLines = LineCountOf(f.lines[0]);
+    if (f.linesEdited[1]) g.YLines = LineCountOf(f.lines[1]);
     if (f.insertLinesX >= 0) g.InsertLinesX = f.insertLinesX;
     if (f.insertLinesY >= 0) g.InsertLinesY = f.insertLinesY;
     if (f.insertLineStyle >= 0) g.InsertLineStyle = f.insertLineStyle;
-    for (std::size_t i = 0; i < f.decimals.size(); ++i) g.Decimals[i] = RoundHalfEven16(ParseLeadingNumber(f.decimals[i]));
+    for (std::size_t i = 0; i < f.decimals.size(); ++i)
+        if (f.decimalsEdited[i]) g.Decimals[i] = DecimalsCountOf(f.decimals[i]);
 }
 
 // The new units: what the lists show, the stored unit where a list shows
@@ -239,10 +241,61 @@ FiniteFields NumbersOf(const DisplayUnitRecords& r) {
     f("Steps", r.steps);
     f("Tables", r.tables);
     for (const LoadedSample& sample : r.samples) {
-        f("Info", sample.Info);
-        f("Result", sample.Result);
+        f("Sample", sample.Info);
+        f("Sample", sample.Result);
     }
     return f;
+}
+
+// The values a change of units converts, named as the operator sees them:
+// the box's caption and where it is.
+struct ValueName {
+    std::string_view record, field;
+    LanguageText name;
+};
+constexpr ValueName kValueNames[] = {
+    {"Settings", "StartLoad", {"시험조건 탭의 \"파일저장 시작하중\"", "\"Save Start Load\" on the Method tab"}},
+    {"Settings", "LoadTarget", {"시험조건 탭의 \"목표 하중\"", "\"Static Load\" on the Method tab"}},
+    {"Settings", "DispTarget", {"시험조건 탭의 \"목표 거리\"", "\"Static Disp\" on the Method tab"}},
+    {"Settings", "LoadMax", {"Limit 설정의 \"+Load Limit\"", "\"+Load Limit\" of the Limit Setup"}},
+    {"Settings", "LoadMin", {"Limit 설정의 \"-Load Limit\"", "\"-Load Limit\" of the Limit Setup"}},
+    {"Settings", "DispMax", {"Limit 설정의 \"+Disp Limit\"", "\"+Disp Limit\" of the Limit Setup"}},
+    {"Settings", "DispMin", {"Limit 설정의 \"-Disp Limit\"", "\"-Disp Limit\" of the Limit Setup"}},
+    {"Settings", "LoadDrop", {"파단점 검출설정의 하중 \"낙차\"", "the load \"Drop\" of the Break Point Setup"}},
+    {"Settings", "ArmLoad", {"파단점 검출설정의 검사 시작 하중", "the load the Break Point Setup starts checking at"}},
+    {"Settings", "DispJump", {"파단점 검출설정의 변위 검사값", "the displacement step of the Break Point Setup"}},
+    {"Info", "Speed", {"시험조건 탭의 \"시험속도\"", "\"Test Speed\" on the Method tab"}},
+    {"Info", "Width", {"시료규격 탭의 \"사각 폭\"", "\"Width\" on the Geometry tab"}},
+    {"Info", "Thickness", {"시료규격 탭의 \"사각 두께\"", "\"Thick\" on the Geometry tab"}},
+    {"Info", "Diameter", {"시료규격 탭의 \"외경 지름\"", "\"Diameter\" on the Geometry tab"}},
+    {"Info", "Wall", {"시료규격 탭의 \"외경 두께\"", "\"Dia.Thick\" on the Geometry tab"}},
+    {"Info", "Area", {"시료규격 탭의 \"단면적\"", "\"Section\" on the Geometry tab"}},
+    {"Info", "AreaAtStart", {"시료규격 탭의 \"단면적\"", "\"Section\" on the Geometry tab"}},
+    {"Info", "GaugeLength", {"시료규격 탭의 \"시료길이\"", "\"Length\" on the Geometry tab"}},
+    {"Info", "DiameterAfter", {"수축율 & 연신율 계산의 \"지름\"", "\"Diameter\" of Contraction & Ductility"}},
+    {"Info", "GaugeAfter", {"수축율 & 연신율 계산의 \"길이\"", "\"Length\" of Contraction & Ductility"}},
+    {"Machine", "TestSpeed", {"장비 설정의 시험속도", "the test speed of the machine settings"}},
+    {"Machine", "LoadRate", {"장비 설정의 하중 속도", "the load rate of the machine settings"}},
+    {"Steps", "StepSpeed", {"다단시험 탭의 단계 속도", "a step's speed on the Step Test tab"}},
+    {"Steps", "StepLoadTarget", {"다단시험 탭의 단계 목표 하중", "a step's target load on the Step Test tab"}},
+    {"Steps", "StepDispTarget", {"다단시험 탭의 단계 목표 거리", "a step's target displacement on the Step Test tab"}},
+    {"Tables", "InputValue", {"다점 A/D 교정의 입력값", "an input value of the Multi A/D Calibration"}},
+    {"Tables", "TrueValue", {"다점 A/D 교정의 교정값", "a true value of the Multi A/D Calibration"}},
+    {"Tables", "Intercept", {"다점 A/D 교정의 교정 직선", "a segment line of the Multi A/D Calibration"}},
+};
+constexpr LanguageText kStepAsRun{"현재 시험정보의 다단시험 단계값", "a step of the step programme of the current test"};
+constexpr LanguageText kSample{"불러온 시료의 값", "a value of a loaded sample"};
+
+std::string ValueNameOf(std::string_view field, int language) {
+    const std::size_t dot = field.find('.');
+    const std::string_view record = dot == std::string_view::npos ? std::string_view{} : field.substr(0, dot);
+    const std::string_view name = dot == std::string_view::npos ? field : field.substr(dot + 1);
+    if (record == "Sample") return std::string(kSample.In(language));
+    for (const ValueName& v : kValueNames)
+        if (v.record == record && v.field == name) return std::string(v.name.In(language));
+    // The step programme as run, kept in the current test information.
+    if (record == "Info") return std::string(kStepAsRun.In(language));
+    return std::string(name);
 }
 
 }  // namespace
@@ -269,14 +322,16 @@ std::string UnitChangeLoses(const GraphSetupForm& form, const DisplayUnitRecords
     const DisplayUnitRecords copies{settings, info, infoBackup, machine, steps, tables, samples};
     const FiniteFields before = NumbersOf(copies);
     ApplyGraphSetup(form, copies);
-    return std::string(FirstLostNumber(before, NumbersOf(copies)));
+    const FiniteFields::Number lost = FirstLostNumber(before, NumbersOf(copies));
+    if (lost.name.empty()) return {};
+    return std::string(lost.record) + "." + std::string(lost.name);
 }
 
 std::string UnitChangeRefusedText(std::string_view field, int language) {
     static constexpr LanguageText kBefore{"단위를 바꾸지 않았습니다: 새 단위로는 ", "The units were not changed: in the new units "};
     static constexpr LanguageText kAfter{" 값이 다룰 수 있는 수의 범위를 벗어납니다.",
                                          " would be beyond the numbers the program can keep."};
-    return std::string(kBefore.In(language)) + std::string(field) + std::string(kAfter.In(language));
+    return std::string(kBefore.In(language)) + ValueNameOf(field, language) + std::string(kAfter.In(language));
 }
 
 GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std::filesystem::path& folder,

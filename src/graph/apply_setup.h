@@ -73,10 +73,14 @@ struct GraphApplyResult {
 GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRecords& r);
 
 // The first value of the records that the form's units would take beyond the
-// range of numbers (its field's name), tried on copies of the records; empty
-// when the units convert every value.
+// range of numbers, tried on copies of the records, as "Record.Field" (the
+// records "Settings", "Info", "Machine", "Steps", "Tables", and "Sample" for
+// the loaded samples' information and results); empty when the units convert
+// every value.
 std::string UnitChangeLoses(const GraphSetupForm& form, const DisplayUnitRecords& r);
-// What the operator is told when the units were not changed for `field`.
+// What the operator is told when the units were not changed for `field` (as
+// UnitChangeLoses names it): the value named as he sees it, by the box that
+// shows it and where that box is.
 std::string UnitChangeRefusedText(std::string_view field, int language);
 
 // What Apply asks of the main window once the records are converted.

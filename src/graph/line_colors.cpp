@@ -41,8 +41,8 @@ void StoreLineColorForm(const LineColorForm& f, SettingsRecord& s) {
         s.Colors.Curve[static_cast<std::size_t>(CurveEntryOfLabel(label))] =
             static_cast<std::int32_t>(f.label[static_cast<std::size_t>(label)]);
     for (std::size_t i = 0; i < 2; ++i) s.Colors.YieldLine[i] = static_cast<std::int32_t>(f.yield[i]);
-    s.Colors.LineWidth[0] = RoundHalfEven16(ParseLeadingNumber(f.width[0]));
-    s.Colors.PrintWidth[0] = RoundHalfEven16(ParseLeadingNumber(f.width[1]));
+    if (f.widthEdited[0]) s.Colors.LineWidth[0] = LineWidthOf(f.width[0], 0);
+    if (f.widthEdited[1]) s.Colors.PrintWidth[0] = LineWidthOf(f.width[1], 1);
 }
 
 }  // namespace qirel

@@ -35,12 +35,16 @@ struct LineColorForm {
     std::array<std::uint32_t, kColorLabels> label{};  // lblFile(0..39)
     std::array<std::uint32_t, 2> yield{};              // lblYield(0..1)
     std::array<std::string, 2> width;                  // txtLineW(0..1)
+    // Whether the operator edited each width box (a form made in code counts
+    // both as typed): one he did not edit keeps the stored width, one he
+    // edited holds the text he typed.
+    std::array<bool, 2> widthEdited{true, true};
 };
 
 // The form of the settings.
 LineColorForm LoadLineColorForm(const SettingsRecord& s);
-// OK: the colours and the widths (the leading numbers of the boxes, rounded
-// halves to even) into the settings. Nothing else changes.
+// OK: the colours and the widths the operator typed (by the width boxes'
+// rule, LineWidthOf) into the settings. Nothing else changes.
 void StoreLineColorForm(const LineColorForm& f, SettingsRecord& s);
 
 }  // namespace qirel

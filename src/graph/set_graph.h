@@ -31,6 +31,13 @@ inline constexpr int kTimeUnitChoices = 1;
 // Everything the dialog shows that Apply reads. A list or an option group
 // that shows no entry (a stored code outside it) holds -1 here; Apply then
 // keeps the stored value.
+template <std::size_t N>
+constexpr std::array<bool, N> AllTyped() {
+    std::array<bool, N> all{};
+    all.fill(true);
+    return all;
+}
+
 struct GraphSetupForm {
     int kind = 0;                                  // the test kind edited (nGraphKind)
     std::int32_t xQuantity = 1;                    // nXChoice
@@ -44,14 +51,13 @@ struct GraphSetupForm {
     int insertLineStyle = 2;                       // the optLine that is on
     std::array<std::string, kSetGraphDecimalBoxes> decimals;  // txtPoint
     std::array<std::string, kSetGraphRangeBoxes> range;       // txtBuff: minimum, maximum per row
-    // Whether the operator edited each range box since the dialog showed the
-    // stored ranges (a form made in code counts every box as typed). A box he
-    // did not edit keeps the stored value, unrounded.
-    std::array<bool, kSetGraphRangeBoxes> rangeEdited = [] {
-        std::array<bool, kSetGraphRangeBoxes> all{};
-        all.fill(true);
-        return all;
-    }();
+    // Whether the operator edited each box since the dialog showed the stored
+    // setup (a form made in code counts every box as typed). A box he did not
+    // edit keeps the stored value, unrounded; one he edited holds the text he
+    // typed, which Apply takes by the box's rule (not the box's display).
+    std::array<bool, kSetGraphRangeBoxes> rangeEdited = AllTyped<kSetGraphRangeBoxes>();
+    std::array<bool, 2> linesEdited = AllTyped<2>();
+    std::array<bool, kSetGraphDecimalBoxes> decimalsEdited = AllTyped<kSetGraphDecimalBoxes>();
     std::array<bool, 2> autoScale{};               // chkGAutoSize: during a test, at file open
     bool breakPointView = false;                   // chkBrkView
     // The unit lists: load, length, stress, area and time (Temp is not shown).

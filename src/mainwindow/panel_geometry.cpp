@@ -60,10 +60,11 @@ bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::m
 std::string SizeFormat(double v, int column) { return FormatQuantity(v, column == kSizeArea ? kQtyArea : kQtyDisp); }
 
 // A size refused: its box shows the stored value again.
-SizeCommit Refusal(double stored, int column) {
+SizeCommit Refusal(double stored, int column, bool area = false) {
     SizeCommit out;
     out.shown = SizeFormat(stored, column);
     out.refused = true;
+    out.areaRefused = area;
     return out;
 }
 
@@ -154,7 +155,7 @@ SizeCommit CommitSizeBox(int i, const SizeBoxes& boxes, const std::filesystem::p
     double area = 0;
     if (i <= kSizeWall) {
         area = AreaInDisplayUnit(AreaForSize(i, d.Shape, v));
-        if (!std::isfinite(area)) return refuse();
+        if (!std::isfinite(area)) return Refusal(stored[column], i, true);
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
     out.shown = SizeFormat(v[column], i);
@@ -227,7 +228,7 @@ SizeCommit CommitLotBox(int k, const SizeBoxes& row, const std::filesystem::path
     double area = 0;
     if (c <= kSizeWall) {
         area = AreaInDisplayUnit(AreaForSize(c, tSettings().LotGeometry.Shape, v));
-        if (!FitsSingle(area)) return refuse();
+        if (!FitsSingle(area)) return Refusal(stored[column], c, true);
         out.areaShown = FormatQuantity(area, kQtyArea);
     }
     out.shown = SizeFormat(v[column], c);

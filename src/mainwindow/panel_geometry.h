@@ -75,6 +75,7 @@ struct SizeCommit {
     std::string shown;                     // the committed box's text
     std::optional<std::string> areaShown;  // the area box's new text (sizes 0..3)
     bool refused = false;                  // the number typed cannot be kept
+    bool areaRefused = false;              // ... because the area of the sizes cannot
 };
 // Commit of box i (0..5), `boxes` holding the six boxes as they stand. A box
 // the operator did not edit stores nothing: its value keeps its precision

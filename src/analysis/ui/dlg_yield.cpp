@@ -43,7 +43,9 @@ constexpr const char* kPercentFormat = "#0.00";
 // A fraction as its box shows it: a percentage with two decimals.
 std::string PercentText(double fraction) { return FormatNumber(fraction * 100, kPercentFormat); }
 
-double FractionOf(const QLineEdit* box) { return ParseLeadingNumber(box->text().toStdString()) / 100; }
+// The fraction of a percentage the operator typed (what the box shows is its
+// display, rounded).
+double FractionOf(const BoxEntry& typed) { return ParseLeadingNumber(typed.text) / 100; }
 
 QString In(const LanguageText& c) { return CaptionIn(c, tSettings().Language); }
 
@@ -203,7 +205,7 @@ bool DlgYield::Store(const std::filesystem::path& folder) {
         // A box the operator did not edit keeps its value unrounded.
         const int box = static_cast<int>(i);
         if (!Boxes().Edited(box)) continue;
-        *fractions[i] = FractionOf(txtBuff[i]);
+        *fractions[i] = FractionOf(Boxes().Entry(box));
         Boxes().Set(box, Boxes().Text(box));
     }
     const bool saved = SaveSettings(folder);

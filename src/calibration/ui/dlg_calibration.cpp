@@ -363,13 +363,16 @@ void DlgCalibration::KeepShownTexts() {
 
 MachineSettingsForm DlgCalibration::FormFromControls() const {
     MachineSettingsForm f;
+    // What the operator typed, not the boxes' rounded display.
     for (int i = 0; i < kSpeedBoxes; ++i) {
-        f.txtDA[U(i)] = boxes_->Text(i);
-        f.txtDAEdited[U(i)] = boxes_->Edited(i);
+        const BoxEntry e = boxes_->Entry(i);
+        f.txtDA[U(i)] = e.text;
+        f.txtDAEdited[U(i)] = e.edited;
     }
     for (int i = 0; i < 4; ++i) {
-        f.txtBuff[U(i)] = boxes_->Text(kFirstLoadBox + i);
-        f.txtBuffEdited[U(i)] = boxes_->Edited(kFirstLoadBox + i);
+        const BoxEntry e = boxes_->Entry(kFirstLoadBox + i);
+        f.txtBuff[U(i)] = e.text;
+        f.txtBuffEdited[U(i)] = e.edited;
         if (optLoad[U(i)]->isChecked()) f.loadRange = i;
     }
     for (int k = 0; k < kDirectionRows; ++k) {

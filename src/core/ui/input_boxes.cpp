@@ -34,18 +34,24 @@ std::string TextOf(const QWidget* w) {
     return {};
 }
 
-// A line edit's byte limit: a change that would take the text beyond it is
-// not made (what the program sets is not checked).
-class ByteLimit : public QValidator {
+// What a line edit takes from outside the program: nothing while it is read
+// only or disabled (a box whose value the program derives; an assistive tool
+// sets a text through the box's validator, whatever the box's state), and
+// with a byte limit no change that would take the text beyond it. What the
+// program sets is not checked.
+class BoxInput : public QValidator {
 public:
-    ByteLimit(int bytes, std::function<std::string(std::string_view)> stored, QObject* parent)
-        : QValidator(parent), bytes_(bytes), stored_(std::move(stored)) {}
+    BoxInput(QLineEdit* box, int bytes = 0, std::function<std::string(std::string_view)> stored = {})
+        : QValidator(box), box_(box), bytes_(bytes), stored_(std::move(stored)) {}
     State validate(QString& input, int&) const override {
+        if (box_->isReadOnly() || !box_->isEnabled()) return Invalid;
+        if (bytes_ <= 0) return Acceptable;
         const std::string text = input.toStdString();
         return Cp949Length(stored_ ? stored_(text) : text) > bytes_ ? Invalid : Acceptable;
     }
 
 private:
+    QLineEdit* box_;
     int bytes_;
     std::function<std::string(std::string_view)> stored_;
 };
@@ -66,21 +72,25 @@ void InputBoxes::Watch() {
         QWidget* w = boxes_[b];
         State& s = state_[b];
         s.text = !rules_.numbers;
-        s.keptText = TextOf(w);
+        s.keptText = s.typed = s.keptTyped = TextOf(w);
         w->installEventFilter(this);
         const int box = static_cast<int>(b);
         // Only the operator's editing (typing, pasting, undo) edits; a text
         // the rest of the program sets straight into the box is its own.
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!e->validator()) e->setValidator(new BoxInput(e));
             connect(e, &QLineEdit::textChanged, this, [this, box, e] {
-                if (!programSets_ && !e->isModified()) SetFromOutside(box);
+                if (programSets_ || e->isModified()) return;
+                const State& s = state_[static_cast<std::size_t>(box)];
+                if (s.derived && e->isReadOnly()) Show(box, s.keptText);
+                else SetFromOutside(box);
             });
-            connect(e, &QLineEdit::textEdited, this, [this, box] { Typed(box); });
+            connect(e, &QLineEdit::textEdited, this, [this, box] { TypedInto(box); });
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             p->setTabChangesFocus(true);
             connect(p, &QPlainTextEdit::textChanged, this, [this, box, p] {
                 if (programSets_) return;
-                if (p->document()->isModified()) Typed(box);
+                if (p->document()->isModified()) TypedInto(box);
                 else SetFromOutside(box);
             });
         }
@@ -91,7 +101,7 @@ void InputBoxes::TakesText(int box) { state_[static_cast<std::size_t>(box)].text
 
 void InputBoxes::LimitBytes(int box, int bytes, std::function<std::string(std::string_view)> stored) {
     if (QLineEdit* e = Box(box)) {
-        e->setValidator(new ByteLimit(bytes, std::move(stored), e));
+        e->setValidator(new BoxInput(e, bytes, std::move(stored)));
         return;
     }
     State& s = state_[static_cast<std::size_t>(box)];
@@ -100,6 +110,8 @@ void InputBoxes::LimitBytes(int box, int bytes, std::function<std::string(std::s
 }
 
 void InputBoxes::KeepsArrows(int box) { state_[static_cast<std::size_t>(box)].ownArrows = true; }
+
+void InputBoxes::Derived(int box) { state_[static_cast<std::size_t>(box)].derived = true; }
 
 QLineEdit* InputBoxes::Box(int box) const { return qobject_cast<QLineEdit*>(Widget(box)); }
 
@@ -110,6 +122,12 @@ int InputBoxes::BoxOf(const QObject* o) const {
 }
 
 std::string InputBoxes::Text(int box) const { return TextOf(Widget(box)); }
+
+BoxEntry InputBoxes::Entry(int box) const {
+    const State& s = state_[static_cast<std::size_t>(box)];
+    if (!s.edited || s.pending) return {Text(box), s.edited};
+    return {s.typed, true};
+}
 
 void InputBoxes::Show(int box, const std::string& text) {
     QWidget* w = Widget(box);
@@ -129,10 +147,10 @@ void InputBoxes::Set(int box, const std::string& text) {
     Show(box, text);
     s.edited = s.pending = false;
     // As the box holds it (a length limit may have cut it).
-    s.keptText = Text(box);
+    s.keptText = s.typed = s.keptTyped = Text(box);
     s.keptEdited = false;
     if (box == focusBox_ && Widget(box)->hasFocus()) {
-        oldText_ = s.keptText;
+        oldText_ = oldTyped_ = s.keptText;
         oldEdited_ = false;
     }
 }
@@ -140,7 +158,7 @@ void InputBoxes::Set(int box, const std::string& text) {
 void InputBoxes::SetFromOutside(int box) {
     State& s = state_[static_cast<std::size_t>(box)];
     s.edited = s.pending = false;
-    s.keptText = Text(box);
+    s.keptText = s.typed = s.keptTyped = Text(box);
     s.keptEdited = false;
 }
 
@@ -150,6 +168,7 @@ void InputBoxes::Reformat(int box, const std::string& text) {
     s.pending = false;
     s.keptText = Text(box);
     s.keptEdited = s.edited;
+    s.keptTyped = s.typed;
 }
 
 void InputBoxes::CommitEdits() {
@@ -157,7 +176,7 @@ void InputBoxes::CommitEdits() {
         if (state_[static_cast<std::size_t>(b)].pending) Commit(b);
 }
 
-void InputBoxes::Typed(int box) {
+void InputBoxes::TypedInto(int box) {
     State& s = state_[static_cast<std::size_t>(box)];
     s.edited = s.pending = true;
     if (s.byteLimit > 0) CutToLimit(box);
@@ -195,6 +214,7 @@ void InputBoxes::Refuse(int box) {
     const std::string typed = Text(box);
     Show(box, s.keptText);
     s.edited = s.keptEdited;
+    s.typed = s.keptTyped;
     s.pending = false;
     if (box == focusBox_ && Widget(box)->hasFocus()) {
         if (auto* e = Box(box)) e->selectAll();
@@ -213,6 +233,9 @@ void InputBoxes::Commit(int box) {
         Refuse(box);
         return;
     }
+    // What the operator typed is what the box stands for from now on,
+    // whatever the commit shows of it.
+    if (fresh) s.typed = Text(box);
     if (rules_.commit) {
         const bool outer = std::exchange(newEdit_, fresh);
         rules_.commit(box);
@@ -222,6 +245,7 @@ void InputBoxes::Commit(int box) {
     // otherwise it keeps what it holds as it stands.
     s.keptText = Text(box);
     s.keptEdited = s.edited;
+    s.keptTyped = s.typed;
 }
 
 void InputBoxes::Take(int box, bool fromMouse) {
@@ -229,6 +253,7 @@ void InputBoxes::Take(int box, bool fromMouse) {
     const State& s = state_[static_cast<std::size_t>(box)];
     oldText_ = Text(box);
     oldEdited_ = s.edited;
+    oldTyped_ = s.typed;
     QWidget* w = Widget(box);
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         p->moveCursor(QTextCursor::End);
@@ -267,18 +292,26 @@ bool InputBoxes::eventFilter(QObject* watched, QEvent* event) {
             State& s = state_[static_cast<std::size_t>(box)];
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 Commit(box);
-                const std::string kept = oldText_;
+                std::string kept = oldText_;
+                std::string keptTyped = oldTyped_;
                 const bool keptEdited = oldEdited_;
                 Take(box, false);
                 if (!rules_.enterKeepsText) {
-                    oldText_ = kept;
+                    oldText_ = std::move(kept);
+                    oldTyped_ = std::move(keptTyped);
                     oldEdited_ = keptEdited;
                 }
+                if (rules_.entered) rules_.entered(box);
                 return !rules_.enterReachesBox;
             }
             if (key == Qt::Key_Escape) {
+                if (rules_.escapeUnchanged && !s.pending && s.edited == oldEdited_ && Text(box) == oldText_) {
+                    rules_.escapeUnchanged(box);
+                    return true;
+                }
                 Show(box, oldText_);
                 s.edited = oldEdited_;
+                s.typed = oldTyped_;
                 s.pending = false;
                 Take(box, false);
                 return true;

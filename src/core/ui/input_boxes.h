@@ -9,7 +9,11 @@
 // A box knows whether the operator edited it since the program last set it
 // (`Set`, or any text set into the box by code): its commit reads `Entry`, and a box the operator did not touch
 // stands for the stored value, whatever its text; typing the very text a box
-// shows is an edit like any other. An edit the operator has not committed yet
+// shows is an edit like any other. What an edited box stands for is the text
+// the operator typed, as its last commit took it: the text a commit shows
+// afterwards (`Reformat`, a rounded number) is only its display, and `Entry`
+// keeps handing the typed text to whatever reads the box later (a dialog's
+// OK). An edit the operator has not committed yet
 // (the focus went to another window, a menu or a box, or nothing left the box)
 // is committed by `CommitEdits`, which the program runs before it reads or
 // rewrites what the boxes feed, and by `Set` before it replaces the text.
@@ -47,6 +51,12 @@ public:
         // -1: none. Up and Down never reach the box itself; Left and Right
         // move its caret unless they go to another box.
         std::function<int(int box, int key)> move;
+        // Runs after Enter committed box `box`: what Enter does beyond the
+        // commit (an editor applying what it holds).
+        std::function<void(int box)> entered;
+        // Esc in box `box` with nothing to put back runs this (an editor
+        // closing) instead of putting the text back.
+        std::function<void(int box)> escapeUnchanged;
         // Enter goes on into the box after its commit (a multi-line box takes
         // it as a line break); otherwise the box and its window never see it.
         bool enterReachesBox = false;
@@ -76,6 +86,11 @@ public:
     void LimitBytes(int box, int bytes, std::function<std::string(std::string_view)> stored = {});
     // The arrow keys move the caret of box `box` and never leave it.
     void KeepsArrows(int box);
+    // Box `box` shows a value the program derives while it is read only (a
+    // section computed from the sizes): it then takes no text from outside
+    // the program, neither typed nor set by an assistive tool, and shows the
+    // program's text again at once.
+    void Derived(int box);
 
     int Count() const { return static_cast<int>(boxes_.size()); }
     QWidget* Widget(int box) const { return boxes_[static_cast<std::size_t>(box)]; }
@@ -84,14 +99,17 @@ public:
     int BoxOf(const QObject* o) const;
     std::string Text(int box) const;
     bool Edited(int box) const { return state_[static_cast<std::size_t>(box)].edited; }
-    BoxEntry Entry(int box) const { return {Text(box), Edited(box)}; }
+    // What the box stands for: the text the operator typed (an edit not
+    // committed yet as it stands, else as its last commit took it) when he
+    // edited it, else the program's text.
+    BoxEntry Entry(int box) const;
 
     // The program puts `text` in the box: an edit not committed yet is
     // committed first; then the box stands for the program's value (not
     // edited). In the focused box this is also the text Esc puts back.
     void Set(int box, const std::string& text);
-    // A commit shows what it made of the operator's text, to be taken later
-    // (a dialog's OK): the box stays edited.
+    // A commit shows what it made of the operator's text: the box stays
+    // edited, and its entry stays the text he typed.
     void Reformat(int box, const std::string& text);
     // During a commit: the box holds an edit no commit took yet (a box left
     // again, or after Esc, holds none).
@@ -114,19 +132,24 @@ private:
         bool edited = false;   // typed since the program last set the box
         bool pending = false;  // typed since the box was last committed
         bool text = false;     // holds text, not a number
+        // The operator's text as the last commit of his edit took it (what
+        // the box stands for while edited and not pending).
+        std::string typed;
         bool ownArrows = false;
+        bool derived = false;
         int byteLimit = 0;     // 0: none (a line edit's is its validator)
         std::function<std::string(std::string_view)> stored;
         // What the box held after the program's last Set, Reformat or
         // commit: a refused number brings it back.
         std::string keptText;
         bool keptEdited = false;
+        std::string keptTyped;
     };
 
     void Watch();
     void Take(int box, bool fromMouse);
     void Commit(int box);
-    void Typed(int box);
+    void TypedInto(int box);
     void SetFromOutside(int box);
     void Show(int box, const std::string& text);
     void CutToLimit(int box);
@@ -138,6 +161,7 @@ private:
     std::vector<State> state_;
     std::string oldText_;
     bool oldEdited_ = false;
+    std::string oldTyped_;
     int focusBox_ = -1;
     bool programSets_ = false;
     bool newEdit_ = false;

@@ -174,7 +174,12 @@ LineColorForm dlgSetLineColor::Form() const {
     LineColorForm f;
     for (std::size_t i = 0; i < lblFile.size(); ++i) f.label[i] = TextColorOf(lblFile[i]);
     for (std::size_t i = 0; i < 2; ++i) f.yield[i] = TextColorOf(lblYield[i]);
-    for (std::size_t i = 0; i < 2; ++i) f.width[i] = txtLineW[i]->text().toStdString();
+    // What the operator typed, not the boxes' display.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const BoxEntry e = boxes_->Entry(static_cast<int>(i));
+        f.width[i] = e.text;
+        f.widthEdited[i] = e.edited;
+    }
     return f;
 }
 

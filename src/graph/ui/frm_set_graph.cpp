@@ -36,8 +36,6 @@ constexpr int kLineBox = 0;
 constexpr int kRangeBox = 2;
 constexpr int kPointBox = kRangeBox + kSetGraphRangeBoxes;
 
-std::string S(const QString& s) { return s.toStdString(); }
-
 constexpr std::array<const char*, 5> kQuantityNames = {"load", "displacement", "strength", "elongation", "time"};
 constexpr std::array<const char*, 6> kRowNames = {"Load", "Displacement", "Strength", "Elongation", "Time", "Area"};
 
@@ -521,15 +519,19 @@ GraphSetupForm FrmSetGraph::Form() const {
     f.secondYAxis = chkY1->isChecked();
     f.xLinesFixed = chkXLineHold->isChecked();
     f.yLinesFixed = chkYLineHold->isChecked();
-    for (std::size_t a = 0; a < 2; ++a) f.lines[a] = S(txtLine[a]->text());
+    // What the operator typed into a box he edited, not its display.
+    const auto typed = [this](int box, std::string& text, bool& edited) {
+        const BoxEntry e = boxes_->Entry(box);
+        text = e.text;
+        edited = e.edited;
+    };
+    for (std::size_t a = 0; a < 2; ++a) typed(kLineBox + static_cast<int>(a), f.lines[a], f.linesEdited[a]);
     f.insertLinesX = cboLineX->currentIndex();
     f.insertLinesY = cboLineY->currentIndex();
     f.insertLineStyle = lineGroup_->checkedId();
-    for (std::size_t d = 0; d < txtPoint.size(); ++d) f.decimals[d] = S(txtPoint[d]->text());
-    for (std::size_t b = 0; b < txtBuff.size(); ++b) {
-        f.range[b] = S(txtBuff[b]->text());
-        f.rangeEdited[b] = boxes_->Edited(kRangeBox + static_cast<int>(b));
-    }
+    for (std::size_t d = 0; d < txtPoint.size(); ++d)
+        typed(kPointBox + static_cast<int>(d), f.decimals[d], f.decimalsEdited[d]);
+    for (std::size_t b = 0; b < txtBuff.size(); ++b) typed(kRangeBox + static_cast<int>(b), f.range[b], f.rangeEdited[b]);
     f.autoScale = {chkGAutoSize[0]->isChecked(), chkGAutoSize[1]->isChecked()};
     f.breakPointView = chkBrkView->isChecked();
     f.loadUnit = static_cast<std::int16_t>(cboLoadUnit->currentIndex());

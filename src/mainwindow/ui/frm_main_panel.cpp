@@ -534,6 +534,11 @@ void ConditionPanel::MakeBoxes(BoxGroup group) {
         set->LimitBytes(kRemarkBox, kRemarkStoredBytes, [](std::string_view t) { return RemarkToRecord(t); });
         set->KeepsArrows(kRemarkBox);
     }
+    // The section of a rectangle, a rod or a tube is the program's (its box
+    // is read only then).
+    if (group == BoxGroup::Value) set->Derived(kSizeArea);
+    if (group == BoxGroup::ValLot)
+        for (int r = 0; r < kLotRows; ++r) set->Derived(r * kSizeColumns + kSizeArea);
     groups_[static_cast<std::size_t>(group)] = set;
 }
 
@@ -612,10 +617,16 @@ void ConditionPanel::Commit(BoxRef ref) {
     // A box the operator did not edit since the program set it stores
     // nothing; one he edited stores what he typed, whatever the text.
     const BoxEntry box = Boxes(ref.group).Entry(i);
-    const auto tell = [](const std::string& typed) {
+    const auto tellText = [](const std::string& text) {
         Prompts* prompts = WriteFailurePrompts();
-        const int language = tSettings().Language;
-        if (prompts) prompts->Show(NumberTooLargeText(typed, language), NumberTooLargeTitle(language), PromptIcon::Warning);
+        if (prompts) prompts->Show(text, NumberTooLargeTitle(tSettings().Language), PromptIcon::Warning);
+    };
+    const auto tell = [&](const std::string& typed) { tellText(NumberTooLargeText(typed, tSettings().Language)); };
+    // A size refused for the area it would give is told so.
+    const auto tellSize = [&](const SizeCommit& r) {
+        if (!r.refused) return;
+        if (r.areaRefused) tellText(AreaTooLargeText(tSettings().Language));
+        else tell(box.text);
     };
     switch (ref.group) {
         case BoxGroup::DataBuff:
@@ -625,7 +636,7 @@ void ConditionPanel::Commit(BoxRef ref) {
             const SizeCommit r = CommitSizeBox(i, SizeRow(BoxGroup::Value, 0), folder);
             SetText(ref.group, i, r.shown);
             if (r.areaShown) SetText(ref.group, kSizeArea, *r.areaShown);
-            if (r.refused) tell(box.text);
+            tellSize(r);
             return;
         }
         case BoxGroup::ValLot: {
@@ -633,7 +644,7 @@ void ConditionPanel::Commit(BoxRef ref) {
             const SizeCommit r = CommitLotBox(i, SizeRow(BoxGroup::ValLot, first), folder);
             SetText(ref.group, i, r.shown);
             if (r.areaShown) SetText(ref.group, first + kSizeArea, *r.areaShown);
-            if (r.refused) tell(box.text);
+            tellSize(r);
             return;
         }
         case BoxGroup::Filter:

@@ -155,7 +155,13 @@ void DlgPrnUser::Build() {
     rules.move = [this](int box, int key) {
         return NextBox(box, key, 7, [this](int b) { return txtBuff[Ui(b)]->isEnabled(); });
     };
+    // The column count takes a number (one too large to keep is refused and
+    // told); the titles take text.
+    rules.numbers = true;
+    rules.prompts = &prompts_;
     boxes_ = new InputBoxes({txtBuff.begin(), txtBuff.end()}, std::move(rules), this);
+    for (int b = 0; b < boxes_->Count(); ++b)
+        if (b != kCountBox) boxes_->TakesText(b);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }

@@ -45,8 +45,6 @@ constexpr int kWidthTwips = 6360;
 constexpr int kPageRows = 20;
 const QColor kDisabledBoxColor(0xE0, 0xE0, 0xE0);
 
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
-
 QString Grouped(std::int64_t n) {
     // "#,###,##0"
     QString digits = QString::number(n < 0 ? -n : n);
@@ -406,9 +404,10 @@ void dlgTextview::SaveTextOptions() {
     boxes_->CommitEdits();
     TextOptionEntries e;
     e.byTime = optKind[0]->isChecked();
-    e.interval = S(txtBuff[0]->text());
-    e.step = S(txtBuff[1]->text());
-    for (int k = 0; k < 10; ++k) e.range[static_cast<std::size_t>(k)] = S(txtBuff[static_cast<std::size_t>(k + 2)]->text());
+    // What the operator typed into a box he edited, not its display.
+    e.interval = boxes_->Entry(0).text;
+    e.step = boxes_->Entry(1).text;
+    for (int k = 0; k < 10; ++k) e.range[static_cast<std::size_t>(k)] = boxes_->Entry(k + 2).text;
     for (int k = 0; k < 6; ++k) e.columns[static_cast<std::size_t>(k)] = chkItem[static_cast<std::size_t>(k)]->isChecked();
     e.rangeChannel = itemGroup_->checkedId();
     e.rangeOn = chkLimit->isChecked();

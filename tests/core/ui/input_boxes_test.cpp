@@ -233,4 +233,71 @@ TEST(InputBoxes, AMultiLineBoxPassesTabOnAndKeepsItsByteLimit) {
     EXPECT_EQ(commits, 2);
 }
 
+// A dialog's box: its commit only shows the number typed in the box's format
+// (Reformat); whatever reads the box later (Ok) is given the text typed, not
+// that display, and Esc takes the box back to what it stood for when it took
+// the focus.
+TEST(InputBoxes, AReformattedBoxHandsOnTheTextTyped) {
+    QDialog dialog;
+    auto* box = new QLineEdit(&dialog);
+    auto* other = new QPushButton("Other", &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    InputBoxes* boxes = nullptr;
+    InputBoxes::Rules rules;
+    rules.commit = [&boxes](int b) {
+        if (boxes->NewEdit()) boxes->Reformat(b, FormatNumber(ParseLeadingNumber(boxes->Entry(b).text), "#0.0"));
+    };
+    rules.numbers = true;
+    ScriptedPrompts prompts;
+    rules.prompts = &prompts;
+    boxes = new InputBoxes(std::vector<QWidget*>{box}, std::move(rules), &dialog);
+    boxes->Set(0, "100.0");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const auto focus = [&] {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+    const auto leave = [&] {
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+
+    focus();
+    box->selectAll();
+    QTest::keyClicks(box, "100.25");
+    leave();
+    EXPECT_EQ(box->text(), "100.3");
+    EXPECT_EQ(boxes->Entry(0).text, "100.25");
+    EXPECT_TRUE(boxes->Entry(0).edited);
+
+    // Passed by the focus, the box still stands for what was typed.
+    focus();
+    leave();
+    EXPECT_EQ(boxes->Entry(0).text, "100.25");
+
+    // A new edit undone by Esc: back to the number typed before.
+    focus();
+    box->selectAll();
+    QTest::keyClicks(box, "7");
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(box->text(), "100.3");
+    EXPECT_EQ(boxes->Entry(0).text, "100.25");
+
+    // A number too large to keep is refused: the box keeps what was typed before.
+    box->selectAll();
+    QTest::keyClicks(box, "1e400");
+    leave();
+    EXPECT_EQ(box->text(), "100.3");
+    EXPECT_EQ(boxes->Entry(0).text, "100.25");
+    EXPECT_EQ(prompts.shown.size(), 1u);
+
+    // The program's own setting stands for the program's value again.
+    boxes->Set(0, "5.0");
+    EXPECT_EQ(boxes->Entry(0).text, "5.0");
+    EXPECT_FALSE(boxes->Entry(0).edited);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 // change of units, is refused and told; Tab leaves the remark.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -179,7 +180,7 @@ TEST_F(TypedValues, UnitsThatWouldLoseASizeAreRefused) {
     EXPECT_EQ(tSettings().Units.Length, LengthUnit::in);
     EXPECT_EQ(tDataInfo().Width, 1e308);
     EXPECT_EQ(InfoFile().Width, 1e308);
-    EXPECT_TRUE(Told(UnitChangeRefusedText("Width", tSettings().Language)));
+    EXPECT_TRUE(Told(UnitChangeRefusedText("Info.Width", tSettings().Language)));
     // Units that keep every value are taken.
     EXPECT_TRUE(ChangeUnits(ForceUnit::kgf, LengthUnit::ft));
     EXPECT_EQ(tSettings().Units.Length, LengthUnit::ft);
@@ -255,6 +256,41 @@ TEST_F(TypedValues, TabLeavesTheRemark) {
     QTest::keyClicks(remark, " more");
     Tab();
     EXPECT_EQ(tDataInfo().Remark.clean(), "two\r\nlines more");
+}
+
+// The section of a rectangle, a rod or a tube is the program's, from the
+// sizes: its box takes no typing, and says so to a screen reader; the shape
+// "Etc." takes a typed section and keeps it.
+TEST_F(TypedValues, ADerivedSectionTakesNoTyping) {
+    Rectangle();
+    QLineEdit* area = Panel().txtValue[kSizeArea];
+    for (int shape : {0, 1, 2}) {
+        SCOPED_TRACE(shape);
+        Panel().optSample[static_cast<std::size_t>(shape)]->click();
+        QApplication::processEvents();
+        const double stored = tDataInfo().Area;
+        EXPECT_TRUE(area->isReadOnly());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(area);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->state().readOnly);
+        const QString shown = area->text();
+        Focus(area);
+        area->selectAll();
+        QTest::keyClicks(area, "99");
+        if (auto* edit = a->editableTextInterface()) edit->replaceText(0, area->text().size(), "77");
+        a->setText(QAccessible::Value, "55");
+        EXPECT_EQ(area->text(), shown);
+        Tab();
+        EXPECT_EQ(tDataInfo().Area, stored);
+        EXPECT_EQ(area->text(), shown);
+    }
+    Panel().optSample[3]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(area->isReadOnly());
+    Focus(area);
+    Type("0.75");
+    Tab();
+    EXPECT_EQ(tDataInfo().Area, 0.75);
 }
 
 }  // namespace
