@@ -13,132 +13,152 @@ std::string TwoDecimals(double v) { return FormatNumber(v, "#0.00"); }
 
 }  // namespace
 
-AdEditor::AdEditor(std::array<LinearisationTable, 3>& tables) : tables_(tables) { LoadChannel(0); }
+AdEditor::AdEditor(std::array<LinearisationTable, 3>& tables) : tables_(tables) {
+    for (int c = 0; c < kAdChannels; ++c) Load(c);
+    channel_ = 0;
+}
 
-void AdEditor::LoadChannel(int channel) {
-    channel_ = channel == 1 ? 1 : 0;
-    const LinearisationTable& t = tables_[U(channel_)];
-    enable_ = t.Enabled == -1;
+void AdEditor::Load(int channel) {
+    const LinearisationTable& t = tables_[U(channel)];
+    Work& w = work_[U(channel)];
+    w.enable = t.Enabled == -1;
     for (int i = 0; i < kAdSegments; ++i) {
-        on_[U(i)] = t.SegmentOn[U(i)] == -1;
-        slopes_[U(i)] = TwoDecimals(t.Slope[U(i)]);
+        w.on[U(i)] = t.SegmentOn[U(i)] == -1;
+        w.slopes[U(i)] = TwoDecimals(t.Slope[U(i)]);
     }
     for (int k = 0; k < kAdPoints; ++k) {
-        aPointValue_[U(k)] = {t.InputValue[U(k)], t.TrueValue[U(k)]};
-        ShowPoint(k);
+        w.aPointValue[U(k)] = {t.InputValue[U(k)], t.TrueValue[U(k)]};
+        ShowPoint(w, k);
     }
-    adapt_ = false;
+    w.adapt = false;
 }
 
-void AdEditor::ShowPoint(int k) {
-    boxes_[U(2 * k)] = TwoDecimals(aPointValue_[U(k)][0]);
-    boxes_[U(2 * k + 1)] = TwoDecimals(aPointValue_[U(k)][1]);
+void AdEditor::ShowChannel(int channel) { channel_ = channel == 1 ? 1 : 0; }
+
+void AdEditor::ShowPoint(Work& w, int k) {
+    w.boxes[U(2 * k)] = TwoDecimals(w.aPointValue[U(k)][0]);
+    w.boxes[U(2 * k + 1)] = TwoDecimals(w.aPointValue[U(k)][1]);
 }
+
+bool AdEditor::CorrectionOn() const { return Shown().enable; }
 
 bool AdEditor::SegmentOn(int segment) const {
-    return segment >= 0 && segment < kAdSegments && on_[U(segment)];
+    return segment >= 0 && segment < kAdSegments && Shown().on[U(segment)];
 }
 
 const std::string& AdEditor::BoxText(int box) const {
     static const std::string none;
-    return box >= 0 && box < kAdBoxes ? boxes_[U(box)] : none;
+    return box >= 0 && box < kAdBoxes ? Shown().boxes[U(box)] : none;
 }
 
 const std::string& AdEditor::SlopeText(int segment) const {
     static const std::string none;
-    return segment >= 0 && segment < kAdSegments ? slopes_[U(segment)] : none;
+    return segment >= 0 && segment < kAdSegments ? Shown().slopes[U(segment)] : none;
 }
 
 double AdEditor::PointValue(int point, int column) const {
     if (point < 0 || point >= kAdPoints || column < 0 || column > 1) return 0.0;
-    return aPointValue_[U(point)][U(column)];
+    return Shown().aPointValue[U(point)][U(column)];
 }
 
 bool AdEditor::PointUsable(int point) const {
     if (point == 0 || point == 1) return true;
-    return point > 1 && point < kAdPoints && on_[U(point - 1)];
+    return point > 1 && point < kAdPoints && Shown().on[U(point - 1)];
 }
 
 bool AdEditor::SwitchUsable(int segment) const { return segment >= 1 && segment < kAdSegments; }
 
 bool AdEditor::SlopeUsable(int segment) const {
     if (segment == 0) return true;
-    return segment > 0 && segment < kAdSegments && on_[U(segment)];
+    return segment > 0 && segment < kAdSegments && Shown().on[U(segment)];
 }
 
 std::string AdEditor::CommitBox(int box, const BoxEntry& entry) {
     if (box < 0 || box >= kAdBoxes) return entry.text;
-    if (!entry.edited) return boxes_[U(box)];
+    Work& w = Shown();
+    if (!entry.edited) return w.boxes[U(box)];
     const auto typed = KeptLeadingNumber(entry.text);
-    if (!typed) return boxes_[U(box)];
+    if (!typed) return w.boxes[U(box)];
     const int k = box / 2;
-    aPointValue_[U(k)][U(box % 2)] = *typed;
-    boxes_[U(box)] = TwoDecimals(aPointValue_[U(k)][U(box % 2)]);
-    adapt_ = true;
-    return boxes_[U(box)];
+    w.aPointValue[U(k)][U(box % 2)] = *typed;
+    w.boxes[U(box)] = TwoDecimals(*typed);
+    w.adapt = true;
+    return w.boxes[U(box)];
 }
 
 void AdEditor::Capture(int point, double reading) {
     if (point < 0 || point >= kAdPoints) return;
-    aPointValue_[U(point)][0] = reading;
-    boxes_[U(2 * point)] = TwoDecimals(reading);
-    adapt_ = true;
+    Work& w = Shown();
+    w.aPointValue[U(point)][0] = reading;
+    w.boxes[U(2 * point)] = TwoDecimals(reading);
+    w.adapt = true;
 }
 
 bool AdEditor::EvenDistribution() {
-    const double x0 = ParseLeadingNumber(boxes_[0]);
-    const double x10 = ParseLeadingNumber(boxes_[20]);
+    Work& w = Shown();
+    const auto& first = w.aPointValue[0];
+    const auto& last = w.aPointValue[U(kAdPoints - 1)];
+    const double x0 = first[0], t0 = first[1], x10 = last[0], t10 = last[1];
     if (x0 == x10) return false;
-    const double t0 = ParseLeadingNumber(boxes_[1]);
-    const double t10 = ParseLeadingNumber(boxes_[21]);
     for (int k = 1; k <= 9; ++k) {
-        aPointValue_[U(k)][0] = x0 + k * (x10 - x0) / 10;
-        aPointValue_[U(k)][1] = t0 + k * (t10 - t0) / 10;
-        ShowPoint(k);
+        w.aPointValue[U(k)][0] = x0 + k * (x10 - x0) / 10;
+        w.aPointValue[U(k)][1] = t0 + k * (t10 - t0) / 10;
+        ShowPoint(w, k);
     }
-    adapt_ = true;
+    w.adapt = true;
     return true;
 }
 
 void AdEditor::SwitchSegment(int segment, bool on) {
     if (!SwitchUsable(segment)) return;
-    on_[U(segment)] = on;
-    adapt_ = true;
+    Shown().on[U(segment)] = on;
+    Shown().adapt = true;
 }
 
 void AdEditor::SwitchCorrection(bool on) {
-    enable_ = on;
-    adapt_ = true;
+    Shown().enable = on;
+    Shown().adapt = true;
 }
 
-int AdEditor::FirstNonRisingSegment() const {
+int AdEditor::FirstNonRising(const Work& w) {
     for (int i = 0; i < kAdSegments; ++i)
-        if (on_[U(i)] && !(aPointValue_[U(i + 1)][0] > aPointValue_[U(i)][0])) return i;
+        if (w.on[U(i)] && !(w.aPointValue[U(i + 1)][0] > w.aPointValue[U(i)][0])) return i;
+    return -1;
+}
+
+int AdEditor::FirstNonRisingSegment() const { return FirstNonRising(Shown()); }
+
+int AdEditor::FirstRefusedChannel() const {
+    for (int c = 0; c < kAdChannels; ++c)
+        if (work_[U(c)].adapt && FirstNonRising(work_[U(c)]) >= 0) return c;
     return -1;
 }
 
 AdEditor::Adapted AdEditor::Adapt(const std::function<bool()>& save) {
-    if (!adapt_) return Adapted::NotEnabled;
-    if (FirstNonRisingSegment() >= 0) return Adapted::Refused;
-    LinearisationTable& t = tables_[U(channel_)];
-    for (int i = 0; i < kAdSegments; ++i) {
-        t.SegmentOn[U(i)] = on_[U(i)] ? -1 : 0;
-        if (!on_[U(i)]) continue;
-        const double x0 = aPointValue_[U(i)][0];
-        const double t0 = aPointValue_[U(i)][1];
-        const double x1 = aPointValue_[U(i + 1)][0];
-        const double t1 = aPointValue_[U(i + 1)][1];
-        t.InputValue[U(i)] = x0;
-        t.TrueValue[U(i)] = t0;
-        t.InputValue[U(i + 1)] = x1;
-        t.TrueValue[U(i + 1)] = t1;
-        t.Slope[U(i)] = (t1 - t0) / (x1 - x0);
-        t.Intercept[U(i)] = t1 - x1 * t.Slope[U(i)];
+    if (!AdaptEnabled()) return Adapted::NotEnabled;
+    if (FirstRefusedChannel() >= 0) return Adapted::Refused;
+    for (int c = 0; c < kAdChannels; ++c) {
+        const Work& w = work_[U(c)];
+        if (!w.adapt) continue;
+        LinearisationTable& t = tables_[U(c)];
+        for (int i = 0; i < kAdSegments; ++i) {
+            t.SegmentOn[U(i)] = w.on[U(i)] ? -1 : 0;
+            if (!w.on[U(i)]) continue;
+            const double x0 = w.aPointValue[U(i)][0];
+            const double t0 = w.aPointValue[U(i)][1];
+            const double x1 = w.aPointValue[U(i + 1)][0];
+            const double t1 = w.aPointValue[U(i + 1)][1];
+            t.InputValue[U(i)] = x0;
+            t.TrueValue[U(i)] = t0;
+            t.InputValue[U(i + 1)] = x1;
+            t.TrueValue[U(i + 1)] = t1;
+            t.Slope[U(i)] = (t1 - t0) / (x1 - x0);
+            t.Intercept[U(i)] = t1 - x1 * t.Slope[U(i)];
+        }
+        t.Enabled = w.enable ? -1 : 0;
+        Load(c);
     }
-    t.Enabled = enable_ ? -1 : 0;
-    LoadChannel(channel_);
     const bool written = save ? save() : true;
-    adapt_ = false;
     return written ? Adapted::Stored : Adapted::NotWritten;
 }
 

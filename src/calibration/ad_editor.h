@@ -2,7 +2,12 @@
 // the shown channel (load or displacement), its segment switches and the
 // correction switch, the edits of boxes, captures and the even distribution,
 // and Adapt, which computes the line of every segment that is on and stores
-// the channel's table in the live tables.
+// the tables of the channels edited in the live tables.
+//
+// Each channel has a working copy of its table, taken when the editor is
+// made: what the operator types, captures or switches goes into the copy of
+// the channel shown, and stays there while the other channel is looked at,
+// until Adapt stores it (the editor is dropped on Cancel).
 //
 // The boxes are numbered as in the dialog: box 2k holds the input value X(k)
 // of point k, box 2k + 1 its true value T(k). `aPointValue` keeps each point's
@@ -32,18 +37,22 @@ class AdEditor {
 public:
     explicit AdEditor(std::array<LinearisationTable, 3>& tables);
 
-    // Shows a channel's stored table (0 or 1; others are taken as 0):
-    // unapplied edits are dropped and Adapt is disabled.
-    void LoadChannel(int channel);
+    // Shows a channel's working copy (0 or 1; others are taken as 0), with
+    // what was edited on it since it was last stored.
+    void ShowChannel(int channel);
     int Channel() const { return channel_; }
 
     // What the controls show.
-    bool CorrectionOn() const { return enable_; }                           // `chkEnable`
+    bool CorrectionOn() const;                                               // `chkEnable`
     bool SegmentOn(int segment) const;                                       // `chkCal`(i)
     const std::string& BoxText(int box) const;                               // `txtAD`(box)
     const std::string& SlopeText(int segment) const;                         // `lblVector`(i)
     double PointValue(int point, int column) const;                          // aPointValue(point, 0 X / 1 T)
-    bool AdaptEnabled() const { return adapt_; }                             // `cmdAdapt`
+    // `cmdAdapt`: some channel holds an edit not stored yet.
+    bool AdaptEnabled() const { return work_[0].adapt || work_[1].adapt; }
+    bool ChannelEdited(int channel) const {
+        return channel >= 0 && channel < kAdChannels && work_[static_cast<std::size_t>(channel)].adapt;
+    }
 
     // Which controls the operator can use while the dialog is unlocked: the
     // boxes and capture button of points 0 and 1 always, of point i + 1 while
@@ -62,8 +71,8 @@ public:
     // The capture button of a point: the reading becomes its input value at
     // full precision; Adapt is enabled.
     void Capture(int point, double reading);
-    // Spreads points 1 to 9 evenly between points 0 and 10 (the numbers the
-    // boxes of points 0 and 10 show), inputs and true values alike; nothing
+    // Spreads points 1 to 9 evenly between points 0 and 10 (their numbers as
+    // typed or captured), inputs and true values alike; nothing
     // changes when the two inputs are equal. True when it changed the points.
     bool EvenDistribution();
     // A switch clicked: segment 1..9 on or off; the correction on or off.
@@ -71,28 +80,40 @@ public:
     void SwitchCorrection(bool on);
 
     // The first segment that is on whose end input does not lie above its
-    // start input (X(i + 1) <= X(i)); -1 when every segment that is on rises.
+    // start input (X(i + 1) <= X(i)), in the channel shown; -1 when every
+    // segment that is on rises.
     int FirstNonRisingSegment() const;
+    // The first edited channel with a segment that does not rise; -1 none.
+    int FirstRefusedChannel() const;
 
     enum class Adapted { NotEnabled, Refused, Stored, NotWritten };
-    // Adapt of the shown channel: nothing while disabled; refused, with the
-    // live table and the file unchanged, when a segment that is on does not
-    // rise; else the switches, points, slopes and intercepts go into the live
-    // table, the channel is shown again, `save` writes the calibration file
-    // and Adapt is disabled.
+    // Adapt of every edited channel: nothing while none is; refused, with
+    // the live tables and the file unchanged, when a segment that is on does
+    // not rise in one of them (FirstRefusedChannel tells which); else each
+    // edited channel's switches, points, slopes and intercepts go into its
+    // live table and its copy is taken anew, `save` writes the calibration
+    // file once, and Adapt is disabled.
     Adapted Adapt(const std::function<bool()>& save);
 
 private:
-    void ShowPoint(int point);
+    struct Work {
+        bool enable = false;
+        std::array<bool, kAdSegments> on{};
+        std::array<std::array<double, 2>, kAdPoints> aPointValue{};
+        std::array<std::string, kAdBoxes> boxes;
+        std::array<std::string, kAdSegments> slopes;
+        bool adapt = false;  // edited since the copy was taken
+    };
+
+    void Load(int channel);
+    static void ShowPoint(Work& w, int point);
+    static int FirstNonRising(const Work& w);
+    Work& Shown() { return work_[static_cast<std::size_t>(channel_)]; }
+    const Work& Shown() const { return work_[static_cast<std::size_t>(channel_)]; }
 
     std::array<LinearisationTable, 3>& tables_;
     int channel_ = 0;
-    bool enable_ = false;
-    std::array<bool, kAdSegments> on_{};
-    std::array<std::array<double, 2>, kAdPoints> aPointValue_{};
-    std::array<std::string, kAdBoxes> boxes_;
-    std::array<std::string, kAdSegments> slopes_;
-    bool adapt_ = false;
+    std::array<Work, kAdChannels> work_;
 };
 
 // The message when a segment's inputs do not rise.

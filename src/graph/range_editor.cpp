@@ -23,9 +23,9 @@ void AxisRangeEditor::Open(std::int32_t quantity, bool xAxis, const TickLabelCli
         max = g.AxisRange[static_cast<std::size_t>(2 * entry + 1)];
         decimals = quantity;
     }
-    view_.SetFieldText(0, FormatNumber(max, GraphDecimalsFormat(g, decimals)));
-    view_.SetFieldText(1, FormatNumber(min, GraphDecimalsFormat(g, decimals)));
-    opened_ = {view_.FieldText(0), view_.FieldText(1)};
+    opened_ = {FormatNumber(max, GraphDecimalsFormat(g, decimals)), FormatNumber(min, GraphDecimalsFormat(g, decimals))};
+    view_.SetFieldText(0, opened_[0]);
+    view_.SetFieldText(1, opened_[1]);
     view_.ShowEditor(label.axisCaption, label.color, left, top);
 }
 
@@ -55,20 +55,13 @@ void AxisRangeEditor::PanelReleased(int button) {
     if (button == 1) view_.HideEditor();
 }
 
-void AxisRangeEditor::FieldFocused(int field) {
-    view_.SelectField(field);
-    oldText_ = view_.FieldText(field);
-    oldEdited_ = view_.FieldEdited(field);
-}
-
-void AxisRangeEditor::FieldLeft(int field) {
+void AxisRangeEditor::FieldCommitted(int field) {
     // A field the operator did not edit keeps the text of the range in force.
-    if (!view_.FieldEdited(field)) return;
-    const std::string typed = view_.FieldText(field);
-    const auto v = KeptLeadingNumber(typed);
+    const BoxEntry typed = view_.FieldEntry(field);
+    if (!typed.edited) return;
+    const auto v = KeptLeadingNumber(typed.text);
     if (!v) {
         view_.SetFieldText(field, opened_[static_cast<std::size_t>(field)]);
-        view_.TellTooLarge(typed);
         return;
     }
     const int d = quantity_ >= 1 && quantity_ <= 4 ? quantity_ : 0;
@@ -77,27 +70,33 @@ void AxisRangeEditor::FieldLeft(int field) {
 }
 
 void AxisRangeEditor::EnterPressed(int field) {
-    FieldLeft(field);
-    FieldFocused(field);
     if (!changed_) return;
+    if (!Apply()) view_.SelectField(field);
+}
+
+void AxisRangeEditor::ApplyPending() {
+    if (view_.EditorShown() && changed_) Apply();
+}
+
+bool AxisRangeEditor::Apply() {
     const int entry = AxisRangeEntry(quantity_, true);
     GraphSetup& g = CurrentGraph();
     const std::size_t lo = 2 * static_cast<std::size_t>(std::max(entry, 0));
     // A field the operator did not edit stands for the stored value,
-    // unrounded.
+    // unrounded; one he edited for the number he typed.
     const auto value = [&](int f, double stored) {
-        if (entry < 0 || !view_.FieldEdited(f)) return stored;
-        return KeptLeadingNumber(view_.FieldText(f)).value_or(stored);
+        const BoxEntry typed = view_.FieldEntry(f);
+        if (entry < 0 || !typed.edited) return stored;
+        return KeptLeadingNumber(typed.text).value_or(stored);
     };
     double max = value(0, g.AxisRange[lo + 1]);
     double min = value(1, g.AxisRange[lo]);
     OrderRange(min, max, 1);
+    changed_ = false;
     if (!std::isfinite(max - min)) {
         view_.SetFieldText(0, opened_[0]);
         view_.SetFieldText(1, opened_[1]);
-        FieldFocused(field);
-        changed_ = false;
-        return;
+        return false;
     }
     if (entry >= 0) {
         g.AxisRange[lo] = min;
@@ -106,21 +105,9 @@ void AxisRangeEditor::EnterPressed(int field) {
     RedrawAxes(screen_);
     DrawAllCurves(screen_);
     view_.HideEditor();
+    return true;
 }
 
-void AxisRangeEditor::EscPressed(int field) {
-    if (view_.FieldText(field) == oldText_ && view_.FieldEdited(field) == oldEdited_) {
-        view_.HideEditor();
-        return;
-    }
-    if (oldEdited_) view_.ReformatField(field, oldText_);
-    else view_.SetFieldText(field, oldText_);
-    FieldFocused(field);
-}
-
-void AxisRangeEditor::ArrowPressed(int field, bool up) {
-    const int other = up ? (field - 1 < 0 ? 1 : field - 1) : (field + 1) % 2;
-    view_.FocusField(other);
-}
+void AxisRangeEditor::EscWithNothingToUndo() { view_.HideEditor(); }
 
 }  // namespace qirel

@@ -2,10 +2,16 @@
 // beside the label with the maximum and minimum of that axis's range; Enter
 // stores a changed pair (in order) into the current test kind's graph setup
 // and redraws the graph, a field the operator did not edit keeping the stored
-// value unrounded; a number too large to keep, or a pair whose width is
-// beyond the range of numbers, is refused (the fields show the range in force
-// again); Esc undoes the typing or closes the editor; a left click on a tick label or on
+// value unrounded and one he edited taking the number he typed (not the text
+// it shows in the axis's format once left); a pair whose width is beyond the
+// range of numbers is refused (the fields show the range in force again); Esc
+// with nothing to undo closes the editor; a left click on a tick label or on
 // the graph panel closes it.
+//
+// Its two fields are input boxes (core/ui/input_boxes.h): the keys, the
+// refusal of a number too large to keep, Esc's undo and the arrows are
+// theirs. Before the program reads or rewrites the graph's ranges (Open,
+// Start, the exit), an edit not applied yet is applied as by Enter.
 //
 // Positions are window twips in the graph panel's coordinates.
 #pragma once
@@ -14,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/box_entry.h"
 #include "graph/graph_screen.h"
 
 namespace qirel {
@@ -27,22 +34,18 @@ public:
     virtual void ShowEditor(const std::string& caption, std::uint32_t color, double left, double top) = 0;
     virtual void HideEditor() = 0;
     virtual bool EditorShown() const = 0;
-    virtual std::string FieldText(int field) const = 0;
     // The program puts a text in a field: the field stands for the range in
     // force until the operator edits it.
     virtual void SetFieldText(int field, const std::string& text) = 0;
-    // Whether the operator edited the field since the program last set it
-    // (typing the text it shows is an edit too).
-    virtual bool FieldEdited(int field) const = 0;
-    // A field's edit shown in the axis's format: it stays the operator's.
+    // What a field stands for: the text the operator typed when he edited it
+    // since the program last set it (typing the text it shows is an edit
+    // too), else the program's text.
+    virtual BoxEntry FieldEntry(int field) const = 0;
+    // A field's edit shown in the axis's format: it stays the operator's, and
+    // its entry stays the text he typed.
     virtual void ReformatField(int field, const std::string& text) = 0;
-    // Tells the operator that the number he typed is too large to keep.
-    virtual void TellTooLarge(const std::string& typed) = 0;
     // Selects the whole text of a field.
     virtual void SelectField(int field) = 0;
-    // Moves the focus into a field (which then reports FieldFocused, and the
-    // field that had it FieldLeft).
-    virtual void FocusField(int field) = 0;
 };
 
 // A tick label as the editor needs it: its place and size (twips), its text
@@ -66,13 +69,16 @@ public:
     // A left-button release on the graph panel itself.
     void PanelReleased(int button);
 
-    // The events of the two fields.
-    void FieldFocused(int field);
-    void FieldLeft(int field);
+    // A field's commit (left, Enter, or an edit committed before the program
+    // reads what it feeds): an edit is shown in the axis's format.
+    void FieldCommitted(int field);
+    // Enter in a field, after its commit: a changed pair is applied.
     void EnterPressed(int field);
-    void EscPressed(int field);
-    // Up or Down: the other field gets the focus.
-    void ArrowPressed(int field, bool up);
+    // Esc in a field with nothing to undo: the editor closes.
+    void EscWithNothingToUndo();
+    // The program is about to read or rewrite the ranges: a changed pair the
+    // open editor holds is applied, as by Enter.
+    void ApplyPending();
 
     // nMasterQuantity, nMasterChanged.
     std::int16_t Quantity() const { return quantity_; }
@@ -80,13 +86,14 @@ public:
 
 private:
     void Open(std::int32_t quantity, bool xAxis, const TickLabelClick& label, double left, double top);
+    // Stores a changed pair; false when its width is beyond the range of
+    // numbers (the fields show the range in force again).
+    bool Apply();
 
     RangeEditorView& view_;
     GraphScreen& screen_;
     std::int16_t quantity_ = 0;
     bool changed_ = false;
-    std::string oldText_;     // the text a field had when it got the focus
-    bool oldEdited_ = false;  // and whether it was the operator's
     std::array<std::string, 2> opened_;  // the fields' texts at the opening
 };
 

@@ -31,7 +31,7 @@ TEST(AdEditor, EachTabShowsItsDefaults) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
     for (const int channel : {0, 1}) {
-        e.LoadChannel(channel);
+        e.ShowChannel(channel);
         EXPECT_EQ(e.Channel(), channel);
         EXPECT_FALSE(e.CorrectionOn());
         EXPECT_FALSE(e.AdaptEnabled());
@@ -94,16 +94,17 @@ TEST(AdEditor, EvenDistribution) {
     }
 }
 
-// The even distribution starts from the numbers the boxes show, and keeps
-// its own numbers at full precision.
-TEST(AdEditor, EvenDistributionFromTheShownNumbers) {
+// The even distribution starts from the first and last points as captured or
+// typed, not from their rounded boxes, and keeps its own numbers at full
+// precision.
+TEST(AdEditor, EvenDistributionFromTheKeptNumbers) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
     e.Capture(0, 0.004);  // shows 0.00
-    e.CommitBox(20, Typed("3"));
+    e.CommitBox(20, Typed("3.006"));  // shows 3.01
     e.EvenDistribution();
     EXPECT_EQ(e.PointValue(0, 0), 0.004);
-    EXPECT_DOUBLE_EQ(e.PointValue(1, 0), 0.3);
+    EXPECT_DOUBLE_EQ(e.PointValue(1, 0), 0.3042);
     EXPECT_EQ(e.BoxText(2), "0.30");
 }
 
@@ -210,31 +211,66 @@ TEST(AdEditor, AdaptStoresTheLinesOfTheSegmentsThatAreOn) {
     for (const auto& r : readings) EXPECT_DOUBLE_EQ(LinearizeAD(t, r.reading), r.corrected) << r.reading;
 }
 
-TEST(AdEditor, ChoosingAnotherTabDropsUnappliedEdits) {
+// What is typed, switched or captured on one channel stays with it while the
+// other is looked at; Adapt stores every channel that was edited, and only
+// those, with one write of the file.
+TEST(AdEditor, EachChannelKeepsItsEditsUntilAdapt) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
-    e.CommitBox(3, Typed("250"));
-    e.SwitchSegment(1, true);
+    e.CommitBox(3, Typed("250.125"));
     e.SwitchCorrection(true);
-    e.LoadChannel(1);
-    e.CommitBox(2, Typed("5"));
-    e.LoadChannel(0);
-    EXPECT_EQ(e.BoxText(3), "200.00");
-    EXPECT_FALSE(e.SegmentOn(1));
+    e.ShowChannel(1);
+    EXPECT_EQ(e.BoxText(3), "200.00") << "the displacement channel shows its own table";
     EXPECT_FALSE(e.CorrectionOn());
+    e.SwitchSegment(1, true);
+    e.CommitBox(4, Typed("20"));
+    e.CommitBox(5, Typed("300"));
+    e.ShowChannel(0);
+    EXPECT_EQ(e.BoxText(3), "250.13");
+    EXPECT_EQ(e.PointValue(1, 1), 250.125);
+    EXPECT_TRUE(e.CorrectionOn());
+    EXPECT_FALSE(e.SegmentOn(1));
+    EXPECT_TRUE(e.ChannelEdited(0));
+    EXPECT_TRUE(e.ChannelEdited(1));
+
+    ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+    EXPECT_EQ(rig.saves, 1);
+    EXPECT_EQ(rig.tables[0].TrueValue[1], 250.125);
+    EXPECT_EQ(rig.tables[0].Enabled, -1);
+    EXPECT_EQ(rig.tables[1].SegmentOn[1], -1);
+    EXPECT_EQ(rig.tables[1].Slope[1], 10);
+    EXPECT_EQ(rig.tables[2], LinearisationTable::Defaults());
     EXPECT_FALSE(e.AdaptEnabled());
-    e.LoadChannel(1);
-    EXPECT_EQ(e.BoxText(2), "10.00");
-    EXPECT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::NotEnabled);
+
+    // Only the channel edited since is stored by the next Adapt.
+    const LinearisationTable load = rig.tables[0];
+    e.ShowChannel(1);
+    e.CommitBox(3, Typed("150"));
+    ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+    EXPECT_EQ(rig.tables[0], load);
+    EXPECT_EQ(rig.tables[1].TrueValue[1], 150);
+}
+
+// A channel not shown whose inputs do not rise refuses the Adapt of both,
+// and says which it is.
+TEST(AdEditor, ARefusedChannelStoresNeither) {
+    AdEditorRig rig;
+    AdEditor e(rig.tables);
+    e.CommitBox(2, Typed("0"));  // point 1's input onto point 0's
+    e.ShowChannel(1);
+    e.CommitBox(3, Typed("50"));
+    EXPECT_EQ(e.FirstRefusedChannel(), 0);
+    EXPECT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Refused);
     EXPECT_EQ(rig.saves, 0);
     EXPECT_EQ(rig.tables[0], LinearisationTable::Defaults());
     EXPECT_EQ(rig.tables[1], LinearisationTable::Defaults());
+    EXPECT_TRUE(e.ChannelEdited(1)) << "nothing typed is dropped";
 }
 
 TEST(AdEditor, DisplacementTabStoresTheDisplacementTable) {
     AdEditorRig rig;
     AdEditor e(rig.tables);
-    e.LoadChannel(1);
+    e.ShowChannel(1);
     e.CommitBox(3, Typed("50"));
     ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
     EXPECT_EQ(rig.tables[1].Slope[0], 5);

@@ -1,6 +1,6 @@
 // The axis range editor on a scripted frame: opening at a tick label, Enter
-// storing the pair in order, Esc undoing or closing, the time axis and the
-// second Y axis.
+// storing the pair in order and the numbers typed, Esc closing, the time axis
+// and the second Y axis.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,8 @@ using namespace qirel;
 
 namespace {
 
+// The frame with its two fields as the input boxes keep them: what a field
+// shows, and what it stands for (the text the operator typed, once edited).
 class FakeFrame : public RangeEditorView {
 public:
     explicit FakeFrame(AxisRangeEditor*& editor) : editor_(editor) {}
@@ -27,26 +29,29 @@ public:
     }
     void HideEditor() override { shown = false; }
     bool EditorShown() const override { return shown; }
-    std::string FieldText(int f) const override { return text[f]; }
     void SetFieldText(int f, const std::string& t) override {
-        text[f] = t;
+        text[f] = typed[f] = t;
         edited[f] = false;
     }
-    bool FieldEdited(int f) const override { return edited[f]; }
+    BoxEntry FieldEntry(int f) const override { return {typed[f], edited[f]}; }
     void ReformatField(int f, const std::string& t) override { text[f] = t; }
-    void TellTooLarge(const std::string& typed) override { told.push_back(typed); }
     void SelectField(int f) override { selected = f; }
-    void FocusField(int f) override {
-        if (focus >= 0) editor_->FieldLeft(focus);
-        focus = f;
-        editor_->FieldFocused(f);
-    }
 
-    // The operator types into a field that has the focus.
+    // The focus goes into a field: the one it leaves is committed.
+    void Focus(int f) {
+        if (focus >= 0 && focus != f) editor_->FieldCommitted(focus);
+        focus = f;
+    }
+    // The operator types into a field.
     void Type(int f, const std::string& t) {
-        FocusField(f);
-        text[f] = t;
+        Focus(f);
+        text[f] = typed[f] = t;
         edited[f] = true;
+    }
+    // Enter in a field: its commit, then what Enter does.
+    void Enter(int f) {
+        editor_->FieldCommitted(f);
+        editor_->EnterPressed(f);
     }
 
     bool shown = false;
@@ -54,8 +59,8 @@ public:
     std::uint32_t color = 0;
     double left = 0, top = 0;
     std::string text[2] = {"0.0", "0.0"};
+    std::string typed[2] = {"0.0", "0.0"};
     bool edited[2] = {false, false};
-    std::vector<std::string> told;  // the numbers refused as too large
     int selected = -1;
     int focus = -1;
 
@@ -129,7 +134,7 @@ TEST_F(RangeEditor, EnterStoresThePairInOrder) {
         OpenOnLoad();
         frame.Type(0, c.max);
         frame.Type(1, c.min);
-        editor.EnterPressed(1);
+        frame.Enter(1);
         EXPECT_FALSE(frame.shown) << c.max;
         EXPECT_DOUBLE_EQ(Min(0), c.wantMin) << c.max;
         EXPECT_DOUBLE_EQ(Max(0), c.wantMax) << c.max;
@@ -141,7 +146,7 @@ TEST_F(RangeEditor, AFieldNotTypedKeepsItsStoredValue) {
     OpenOnLoad();
     EXPECT_EQ(frame.text[0], "409600.0");
     frame.Type(1, "5");
-    editor.EnterPressed(1);
+    frame.Enter(1);
     EXPECT_FALSE(frame.shown);
     EXPECT_EQ(Min(0), 5);
     EXPECT_EQ(Max(0), 409600.0175) << "not its rounded text";
@@ -151,28 +156,44 @@ TEST_F(RangeEditor, TheTextAFieldShowsTypedIsStored) {
     CurrentGraph().AxisRange[1] = 409600.0175;
     OpenOnLoad();
     frame.Type(0, "409600.0");
-    editor.EnterPressed(0);
+    frame.Enter(0);
     EXPECT_FALSE(frame.shown);
     EXPECT_EQ(Max(0), 409600.0);
 }
 
-TEST_F(RangeEditor, ANumberTooLargeToKeepIsRefusedAndTold) {
+// The number the operator typed is applied, not the text the field shows
+// once left in the axis's format (one decimal for the load).
+TEST_F(RangeEditor, TheNumberTypedIsStoredNotItsShownText) {
     OpenOnLoad();
-    frame.Type(0, "1e400");
-    frame.FocusField(1);
-    EXPECT_EQ(frame.text[0], "250.0");
-    EXPECT_EQ(frame.told, std::vector<std::string>{"1e400"});
-    frame.Type(1, "5");
-    editor.EnterPressed(1);
-    EXPECT_EQ(Max(0), 250) << "not 0";
-    EXPECT_EQ(Min(0), 5);
+    frame.Type(0, "500.25");
+    frame.Focus(1);
+    EXPECT_EQ(frame.text[0], "500.3");
+    frame.Type(1, "0.125");
+    frame.Enter(1);
+    EXPECT_FALSE(frame.shown);
+    EXPECT_EQ(Max(0), 500.25);
+    EXPECT_EQ(Min(0), 0.125);
+}
+
+// Before the program reads or rewrites the ranges, a pair changed in the open
+// editor is applied as by Enter; an editor without a change stores nothing.
+TEST_F(RangeEditor, APendingPairIsAppliedBeforeTheProgramReadsTheRanges) {
+    OpenOnLoad();
+    editor.ApplyPending();
+    EXPECT_TRUE(frame.shown);
+    EXPECT_EQ(Max(0), 250);
+    frame.Type(0, "300.125");
+    editor.FieldCommitted(0);
+    editor.ApplyPending();
+    EXPECT_FALSE(frame.shown);
+    EXPECT_EQ(Max(0), 300.125);
 }
 
 TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {
     OpenOnLoad();
     frame.Type(0, "1e308");
     frame.Type(1, "-1e308");
-    editor.EnterPressed(1);
+    frame.Enter(1);
     EXPECT_TRUE(frame.shown) << "the editor stays open";
     EXPECT_EQ(frame.text[0], "250.0") << "showing the range in force";
     EXPECT_EQ(frame.text[1], "0.0");
@@ -181,7 +202,7 @@ TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {
     EXPECT_EQ(Max(0), 250);
     // A range of finite width from the same extremes is taken.
     frame.Type(1, "1e307");
-    editor.EnterPressed(1);
+    frame.Enter(1);
     EXPECT_FALSE(frame.shown);
     EXPECT_EQ(Min(0), 250);
     EXPECT_EQ(Max(0), 1e307);
@@ -189,8 +210,8 @@ TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {
 
 TEST_F(RangeEditor, EnterWithoutAChangeStoresNothingAndStaysOpen) {
     OpenOnLoad();
-    frame.FocusField(0);
-    editor.EnterPressed(0);
+    frame.Focus(0);
+    frame.Enter(0);
     EXPECT_TRUE(frame.shown);
     EXPECT_DOUBLE_EQ(Max(0), 250);
 }
@@ -198,32 +219,16 @@ TEST_F(RangeEditor, EnterWithoutAChangeStoresNothingAndStaysOpen) {
 TEST_F(RangeEditor, TextThatIsNoNumberBecomesZero) {
     OpenOnLoad();
     frame.Type(0, "abc");
-    frame.FocusField(1);  // leaving the field re-formats it
+    frame.Focus(1);  // leaving the field re-formats it
     EXPECT_EQ(frame.text[0], "0.0");
     EXPECT_TRUE(editor.Changed());
 }
 
-TEST_F(RangeEditor, EscUndoesTheTypingThenCloses) {
+TEST_F(RangeEditor, EscWithNothingToUndoCloses) {
     OpenOnLoad();
-    frame.Type(0, "777");
-    editor.EscPressed(0);
-    EXPECT_EQ(frame.text[0], "250.0");
-    EXPECT_EQ(frame.selected, 0);
-    EXPECT_TRUE(frame.shown);
-    editor.EscPressed(0);
+    editor.EscWithNothingToUndo();
     EXPECT_FALSE(frame.shown);
     EXPECT_DOUBLE_EQ(Max(0), 250);
-}
-
-TEST_F(RangeEditor, ArrowsMoveToTheOtherField) {
-    OpenOnLoad();
-    frame.FocusField(0);
-    editor.ArrowPressed(0, true);
-    EXPECT_EQ(frame.focus, 1);
-    editor.ArrowPressed(1, false);
-    EXPECT_EQ(frame.focus, 0);
-    editor.ArrowPressed(0, false);
-    EXPECT_EQ(frame.focus, 1);
 }
 
 TEST_F(RangeEditor, TheTimeAxisAndTheSecondYAxis) {
@@ -232,7 +237,7 @@ TEST_F(RangeEditor, TheTimeAxisAndTheSecondYAxis) {
     editor.XLabelReleased(2, Label("Time [sec]"));
     EXPECT_EQ(frame.text[0], "60.00");
     frame.Type(0, "30");
-    editor.EnterPressed(0);
+    frame.Enter(0);
     EXPECT_DOUBLE_EQ(Max(5), 30);
 
     g.YQuantity[1] = 2;  // strength on the second axis
@@ -241,7 +246,7 @@ TEST_F(RangeEditor, TheTimeAxisAndTheSecondYAxis) {
     EXPECT_EQ(frame.caption, "Strength [kgf/mm^2]");
     EXPECT_EQ(frame.text[0], "40.0");
     frame.Type(1, "10");
-    editor.EnterPressed(1);
+    frame.Enter(1);
     EXPECT_DOUBLE_EQ(Min(2), 10);
     EXPECT_DOUBLE_EQ(Max(2), 40);
 }

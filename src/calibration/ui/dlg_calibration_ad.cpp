@@ -38,7 +38,7 @@ DlgCalibrationAD::DlgCalibrationAD(const std::filesystem::path& folder, Prompts&
     MakeFixedDialog(this);
     Build();
     // Opening: the load tab, the lock state, the captions, Adapt disabled.
-    LoadChannel(0);
+    ShowChannel(0);
     ShowLockState();
     FormLanguage();
     FixAndCentre(this);
@@ -152,9 +152,10 @@ void DlgCalibrationAD::Build() {
     ConnectAdaptButtons(this, cmdOk, cmdCancel, cmdAdapt, [this] { return Adapt(); });
 
     connect(sstADch, &QTabBar::currentChanged, this, [this](int tab) {
-        // What was typed belongs to the channel it was typed for.
+        // What was typed belongs to the channel it was typed for, and stays
+        // with it until Ok, Adapt or Cancel.
         boxes_->CommitEdits();
-        LoadChannel(tab);
+        ShowChannel(tab);
     });
     connect(cmdEven, &QPushButton::clicked, this, [this] {
         boxes_->CommitEdits();
@@ -196,8 +197,8 @@ void DlgCalibrationAD::FormLanguage() {
     cmdEven->setToolTip(CaptionIn(kEvenTip, language));
 }
 
-void DlgCalibrationAD::LoadChannel(int channel) {
-    editor_.LoadChannel(channel);
+void DlgCalibrationAD::ShowChannel(int channel) {
+    editor_.ShowChannel(channel);
     ShowEditor();
 }
 
@@ -256,6 +257,9 @@ bool DlgCalibrationAD::Adapt() {
         case AdEditor::Adapted::NotEnabled:
             return true;
         case AdEditor::Adapted::Refused: {
+            // The channel whose inputs do not rise is shown with the message.
+            const int refused = editor_.FirstRefusedChannel();
+            if (refused >= 0 && refused != sstADch->currentIndex()) sstADch->setCurrentIndex(refused);
             const CalibrationMessage m = EqualInputsMessage(tSettings().Language);
             return prompts_.AskRetry(m.text, m.title, PromptIcon::Warning);
         }

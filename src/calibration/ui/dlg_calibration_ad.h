@@ -63,7 +63,7 @@ public:
 private:
     void Build();
     void FormLanguage();
-    void LoadChannel(int channel);
+    void ShowChannel(int channel);
     void ShowEditor();
     void EnableControls();
     void ShowLockState();

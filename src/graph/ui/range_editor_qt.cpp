@@ -2,14 +2,11 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
 #include "core/box_entry.h"
-#include "core/prompts.h"
 #include "core/settings_record.h"
-#include "core/write_failure.h"
 #include "graph/tick_layout.h"
 #include "graph/ui/graph_mouse_qt.h"
 #include "graph/ui/painter_surface.h"
@@ -43,9 +40,19 @@ RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& la
         t->setAccessibleName(i == 0 ? "Axis maximum" : "Axis minimum");
         t->setAlignment(Qt::AlignRight);
         t->setFixedWidth(80);
-        t->installEventFilter(this);
         txtMaster[static_cast<std::size_t>(i)] = t;
     }
+    // The fields follow the input-box rules: a commit shows the edit in the
+    // axis's format, Enter applies the pair, Esc with nothing to undo
+    // closes the editor, Up and Down go to the other field.
+    InputBoxes::Rules rules;
+    rules.commit = [this](int field) { editor_.FieldCommitted(field); };
+    rules.entered = [this](int field) { editor_.EnterPressed(field); };
+    rules.escapeUnchanged = [this](int) { editor_.EscWithNothingToUndo(); };
+    rules.move = [](int field, int key) { return NextBox(field, key, 2, {}); };
+    rules.enterKeepsText = true;
+    rules.numbers = true;
+    fields_ = new InputBoxes(txtMaster, std::move(rules), this);
     grid->addWidget(Label10, 0, 0);
     grid->addWidget(txtMaster[0], 0, 1);
     grid->addWidget(Label20, 1, 0);
@@ -61,8 +68,15 @@ RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& la
 }
 
 RangeEditorFrame::~RangeEditorFrame() {
+    // The box rules go first: no field taken down with the panel calls back.
+    delete fields_;
     // The frame and the labels belong to the panel, which may be gone already.
     if (fraMain_) fraMain_->removeEventFilter(this);
+}
+
+void RangeEditorFrame::CommitEdits() {
+    fields_->CommitEdits();
+    editor_.ApplyPending();
 }
 
 TickLabelClick RangeEditorFrame::ClickOn(QLabel* label, QLabel* axisCaption) const {
@@ -74,12 +88,6 @@ TickLabelClick RangeEditorFrame::ClickOn(QLabel* label, QLabel* axisCaption) con
     c.color = RecordColor(label->palette().color(QPalette::WindowText));
     if (axisCaption) c.axisCaption = axisCaption->text().toStdString();
     return c;
-}
-
-int RangeEditorFrame::FieldOf(QObject* o) const {
-    for (int i = 0; i < 2; ++i)
-        if (o == txtMaster[static_cast<std::size_t>(i)]) return i;
-    return -1;
 }
 
 bool RangeEditorFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -108,31 +116,7 @@ bool RangeEditorFrame::eventFilter(QObject* watched, QEvent* event) {
             if (watched == l) return true;
         return false;
     }
-    const int field = FieldOf(watched);
-    if (field < 0) return false;
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            editor_.FieldFocused(field);
-            return false;
-        case QEvent::FocusOut:
-            editor_.FieldLeft(field);
-            return false;
-        case QEvent::KeyPress: {
-            const auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                editor_.EnterPressed(field);
-                return true;
-            }
-            if (k->key() == Qt::Key_Escape) {
-                editor_.EscPressed(field);
-                return true;
-            }
-            if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) editor_.ArrowPressed(field, k->key() == Qt::Key_Up);
-            return false;
-        }
-        default:
-            return false;
-    }
+    return false;
 }
 
 void RangeEditorFrame::ShowEditor(const std::string& caption, std::uint32_t color, double left, double top) {
@@ -152,32 +136,12 @@ void RangeEditorFrame::HideEditor() { fraMaster->hide(); }
 
 bool RangeEditorFrame::EditorShown() const { return fraMaster->isVisible(); }
 
-std::string RangeEditorFrame::FieldText(int field) const {
-    return txtMaster[static_cast<std::size_t>(field)]->text().toStdString();
-}
+void RangeEditorFrame::SetFieldText(int field, const std::string& text) { fields_->Set(field, text); }
 
-void RangeEditorFrame::SetFieldText(int field, const std::string& text) {
-    // Setting a text clears the field's mark of the operator's edit.
-    txtMaster[static_cast<std::size_t>(field)]->setText(QString::fromStdString(text));
-}
+BoxEntry RangeEditorFrame::FieldEntry(int field) const { return fields_->Entry(field); }
 
-bool RangeEditorFrame::FieldEdited(int field) const { return txtMaster[static_cast<std::size_t>(field)]->isModified(); }
-
-void RangeEditorFrame::ReformatField(int field, const std::string& text) {
-    QLineEdit* t = txtMaster[static_cast<std::size_t>(field)];
-    t->setText(QString::fromStdString(text));
-    t->setModified(true);
-}
-
-void RangeEditorFrame::TellTooLarge(const std::string& typed) {
-    if (Prompts* prompts = WriteFailurePrompts()) {
-        const int language = tSettings().Language;
-        prompts->Show(NumberTooLargeText(typed, language), NumberTooLargeTitle(language), PromptIcon::Warning);
-    }
-}
+void RangeEditorFrame::ReformatField(int field, const std::string& text) { fields_->Reformat(field, text); }
 
 void RangeEditorFrame::SelectField(int field) { txtMaster[static_cast<std::size_t>(field)]->selectAll(); }
-
-void RangeEditorFrame::FocusField(int field) { txtMaster[static_cast<std::size_t>(field)]->setFocus(Qt::TabFocusReason); }
 
 }  // namespace qirel

@@ -1,6 +1,7 @@
 // The axis range editor `fraMaster` in Qt: a framed box on the graph panel
 // with the fields txtMaster(0) "Max:" and txtMaster(1) "Min:", opened by a
-// right click on a tick label (see graph/range_editor.h).
+// right click on a tick label (see graph/range_editor.h). The fields are
+// input boxes (core/ui/input_boxes.h).
 #pragma once
 
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <array>
 
+#include "core/ui/input_boxes.h"
 #include "graph/range_editor.h"
 #include "graph/ui/screen_graph.h"
 
@@ -23,6 +25,9 @@ public:
     ~RangeEditorFrame() override;
 
     AxisRangeEditor& Editor() { return editor_; }
+    // Before the program reads or rewrites the graph's ranges: an edit not
+    // left yet is committed, and a changed pair applied as by Enter.
+    void CommitEdits();
 
     QGroupBox* fraMaster = nullptr;
     std::array<QLineEdit*, 2> txtMaster{};
@@ -37,20 +42,17 @@ private:
     void ShowEditor(const std::string& caption, std::uint32_t color, double left, double top) override;
     void HideEditor() override;
     bool EditorShown() const override;
-    std::string FieldText(int field) const override;
     void SetFieldText(int field, const std::string& text) override;
-    bool FieldEdited(int field) const override;
+    BoxEntry FieldEntry(int field) const override;
     void ReformatField(int field, const std::string& text) override;
-    void TellTooLarge(const std::string& typed) override;
     void SelectField(int field) override;
-    void FocusField(int field) override;
 
     TickLabelClick ClickOn(QLabel* label, QLabel* axisCaption) const;
-    int FieldOf(QObject* o) const;
 
     QPointer<QWidget> fraMain_;
     TickLabelControls labels_;
     AxisRangeEditor editor_;
+    InputBoxes* fields_ = nullptr;
 };
 
 }  // namespace qirel

@@ -864,6 +864,7 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
 void FrmMain::CommitTypedEdits() {
     if (panel_) panel_->CommitEdits();
     if (machineControls_) machineControls_->CommitEdits();
+    if (graphView_) graphView_->RangeEditor().CommitEdits();
 }
 
 void FrmMain::RunCommand(Command command) {

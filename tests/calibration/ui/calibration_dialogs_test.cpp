@@ -497,17 +497,19 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     EXPECT_EQ(ReadWholeFile(dir.path() / kCalibrationFileName), file);
     EXPECT_EQ(d.txtAD[4]->text(), "1.00");
 
-    // Another tab and back: the edits are gone.
+    // Another tab and back: what was typed and switched stays with its
+    // channel, the other channel shows its own table.
     d.sstADch->setCurrentIndex(1);
     EXPECT_EQ(d.txtAD[2]->text(), "10.00");
-    d.sstADch->setCurrentIndex(0);
     EXPECT_FALSE(d.chkCal[1]->isChecked());
-    EXPECT_FALSE(d.txtAD[4]->isEnabled());
-    EXPECT_EQ(d.txtAD[4]->text(), "0.00");
-    EXPECT_FALSE(d.cmdAdapt->isEnabled());
+    d.sstADch->setCurrentIndex(0);
+    EXPECT_TRUE(d.chkCal[1]->isChecked());
+    EXPECT_TRUE(d.txtAD[4]->isEnabled());
+    EXPECT_EQ(d.txtAD[4]->text(), "1.00");
+    EXPECT_TRUE(d.cmdAdapt->isEnabled());
 
     // All segments on, point 10 set, the division spreads points 1 to 9.
-    for (int i = 1; i < kAdSegments; ++i) QTest::mouseClick(d.chkCal[static_cast<std::size_t>(i)], Qt::LeftButton);
+    for (int i = 2; i < kAdSegments; ++i) QTest::mouseClick(d.chkCal[static_cast<std::size_t>(i)], Qt::LeftButton);
     Type(d.txtAD[0], "0");
     Type(d.txtAD[1], "0");
     Type(d.txtAD[20], "100");
@@ -539,10 +541,14 @@ TEST_F(CalibrationDialogs, AdEditorSwitchesActOnTheirStateAndATabIsNoChange) {
     EXPECT_TRUE(d.txtAD[4]->isEnabled());
     EXPECT_TRUE(d.cmdAdapt->isEnabled());
 
-    // The displacement's table, whose segment 1 is off: shown unedited.
+    // The displacement's table, whose segment 1 is off: shown, and no
+    // change of its own (Ok stores the load channel's switch only).
+    Type(d.txtAD[4], "20");
     d.sstADch->setCurrentIndex(1);
     EXPECT_FALSE(d.chkCal[1]->isChecked());
-    EXPECT_FALSE(d.cmdAdapt->isEnabled());
+    QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(aLinearisation()[0].SegmentOn[1], -1);
+    EXPECT_EQ(aLinearisation()[1], LinearisationTable::Defaults());
 }
 
 TEST_F(CalibrationDialogs, PasswordChange) {
