@@ -199,12 +199,13 @@ void RecomputeArea(DataInfoRecord& info, std::int16_t lengthUnit, std::int16_t a
 
 namespace {
 
-// Copies the flagged fields of `source` (display units) into `target`, whose
-// lengths are in `lengthUnit` and area in `areaUnit`, then recomputes its area.
+// Copies the fields of `source` (display units) that `flags` marks into
+// `target`, whose lengths are in `lengthUnit` and area in `areaUnit`, then
+// recomputes its area.
 void ApplyEditedInfo(DataInfoRecord& target, const DataInfoRecord& source, std::int16_t lengthUnit,
-                     std::int16_t areaUnit) {
+                     std::int16_t areaUnit, const std::array<bool, kInfoFieldCount>& flags = aInfoChanged()) {
     const auto& u = tSettings().Units;
-    auto flagged = [](int j) { return aInfoChanged()[static_cast<std::size_t>(j)]; };
+    auto flagged = [&flags](int j) { return flags[static_cast<std::size_t>(j)]; };
     auto length = [&](double v) { return ChangeLengthUnit(v, u.Length, lengthUnit); };
     for (int j = 0; j <= 10; ++j)
         if (flagged(j)) target.Title[static_cast<std::size_t>(j)] = source.Title[static_cast<std::size_t>(j)];
@@ -244,6 +245,20 @@ std::optional<FailedWrite> RewriteFileHeader(const std::string& path) {
 }
 
 }  // namespace
+
+DataInfoRecord InfoAfterRelease() {
+    DataInfoRecord info = tDataInfoBackup();
+    // The panel's entries only: the field titles (Data Item Setup) name the
+    // loaded files' fields, and the values measured after the break belong
+    // to the sample tested.
+    std::array<bool, kInfoFieldCount> entries = aInfoChanged();
+    for (int j = kInfoTitleFirst; j <= kInfoRemarkTitle; ++j) entries[static_cast<std::size_t>(j)] = false;
+    entries[kInfoDiameterAfter] = entries[kInfoGaugeAfter] = false;
+    if (std::none_of(entries.begin(), entries.end(), [](bool f) { return f; })) return info;
+    const auto& u = tSettings().Units;
+    ApplyEditedInfo(info, tDataInfo(), u.Length, u.Area, entries);
+    return info;
+}
 
 CompSaveResult DataCompSave(Prompts& prompts) {
     CompSaveResult out;

@@ -139,6 +139,14 @@ struct CompSaveResult {
 // are never altered. Afterwards all change flags are cleared.
 CompSaveResult DataCompSave(Prompts& prompts);
 
+// The test information current again once the loaded set is let go (Clear,
+// the exit): the information that was current before its first sample
+// (tDataInfoBackup()) with the operator's entries into the panel made since
+// (the values, remark, shape, sizes, area and gauge length flagged in
+// aInfoChanged()), taken from tDataInfo(), whether or not he saves them into
+// the files. Taken before DataCompSave clears the flags.
+DataInfoRecord InfoAfterRelease();
+
 // The area of a header recomputed from its sizes by its shape (0 rectangle,
 // 1 rod, 2 tube), taken in the square of `lengthUnit` and converted to
 // `areaUnit`; shape 3 (and any other code) keeps the area.

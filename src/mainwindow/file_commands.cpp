@@ -349,7 +349,7 @@ void DataFileCommands::RemoveSampleAtCurrentRow() {
     for (const std::string& path : unreadable) ReportUnreadable(path);
     if (nSampleCount() == 0) {
         // None of the files could be read again: the set ends as Clear ends it.
-        tDataInfo() = tDataInfoBackup();
+        tDataInfo() = InfoAfterRelease();
         host_.RestoreAxisRanges();
         EmptySet();
         ResetAfterClear();
@@ -379,8 +379,10 @@ void DataFileCommands::Clear() {
         host_.ClearResultRows();
     } else {
         if (!startClear_) {
+            // What the operator typed stays, saved into the files or not.
+            DataInfoRecord next = InfoAfterRelease();
             if (IsInfoChanged()) SaveEditedInfo();
-            tDataInfo() = tDataInfoBackup();
+            tDataInfo() = std::move(next);
             host_.RestoreAxisRanges();
         }
         EmptySet();
@@ -407,8 +409,9 @@ void DataFileCommands::EmptySet() {
 
 void DataFileCommands::ReleaseAtExit(bool ask) {
     if (nSampleCount() == 0) return;
+    DataInfoRecord next = InfoAfterRelease();
     if (ask && IsInfoChanged()) SaveEditedInfo();
-    tDataInfo() = tDataInfoBackup();
+    tDataInfo() = std::move(next);
     LoadedSamples().Clear();
 }
 

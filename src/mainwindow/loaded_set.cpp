@@ -15,6 +15,8 @@ int LoadedSetCommands::SampleCount() const { return nSampleCount(); }
 void LoadedSetCommands::RebuildDisplayCurve(int slot) { RebuildShownSample(slot); }
 
 void LoadedSetCommands::ReleaseAtExit() {
+    // What the operator typed stays, saved into the files or not.
+    DataInfoRecord next = InfoAfterRelease();
     if (IsInfoChanged()) {
         const CompSaveResult r = DataCompSave(prompts_);
         static constexpr LanguageMessage kNotSaved{
@@ -23,12 +25,12 @@ void LoadedSetCommands::ReleaseAtExit() {
         ReportWriteFailures(prompts_, r.notWritten, kNotSaved.text.In(tSettings().Language),
                             kNotSaved.title.In(tSettings().Language));
     }
-    tDataInfo() = tDataInfoBackup();
+    tDataInfo() = std::move(next);
     LoadedSamples().Clear();
 }
 
 void LoadedSetCommands::ReleaseWithoutQuestions() {
-    tDataInfo() = tDataInfoBackup();
+    tDataInfo() = InfoAfterRelease();
     LoadedSamples().Clear();
 }
 

@@ -731,6 +731,34 @@ TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
     EXPECT_EQ(host.Count("ClearResultRows"), 1);
 }
 
+// What the operator typed into the panel while samples were loaded stays the
+// next test's once Clear lets them go, saved into the files (Yes) or not
+// (No); the field titles and the values measured after the break do not.
+TEST_F(FileCommandsTest, ClearKeepsThePanelsEntriesForTheNextTest) {
+    for (const auto answer : {No, Yes}) {
+        SCOPED_TRACE(answer == Yes ? "saved" : "not saved");
+        tDataInfo().GaugeLength = 0;
+        tDataInfo().Remark.assign("");
+        const DataInfoRecord before = tDataInfo();
+        OpenPaths({Sample(data / "A.dat")});
+        tDataInfo().GaugeLength = 50;
+        aInfoChanged()[kInfoGaugeLength] = true;
+        tDataInfo().Remark.assign("lot-B");
+        aInfoChanged()[kInfoRemark] = true;
+        tDataInfo().Title[4].assign("typed");
+        aInfoChanged()[kInfoTitleFirst + 4] = true;
+        tDataInfo().GaugeAfter = 55;
+        aInfoChanged()[kInfoGaugeAfter] = true;
+        prompts.answers = {answer};
+        cmd.Clear();
+        EXPECT_EQ(nSampleCount(), 0);
+        EXPECT_EQ(tDataInfo().GaugeLength, 50);
+        EXPECT_EQ(tDataInfo().Remark.clean(), "lot-B");
+        EXPECT_EQ(tDataInfo().Title[4], before.Title[4]);
+        EXPECT_EQ(tDataInfo().GaugeAfter, before.GaugeAfter);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Result-grid export
 

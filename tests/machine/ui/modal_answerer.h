@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 namespace qirel::test {
@@ -25,6 +26,8 @@ public:
         timer_.start(5);
     }
     void SetAnswer(QMessageBox::StandardButton answer) { answer_ = answer; }
+    // A box whose text holds `text` gets `answer` instead.
+    void AnswerTo(const QString& text, QMessageBox::StandardButton answer) { byText_.push_back({text, answer}); }
     const std::vector<SeenBox>& Seen() const { return seen_; }
 
 private:
@@ -33,12 +36,16 @@ private:
         if (!box || box->property("qirelAnswered").toBool()) return;
         box->setProperty("qirelAnswered", true);
         seen_.push_back({box->windowTitle(), box->text(), box->icon()});
-        QAbstractButton* b = box->button(answer_);
+        QMessageBox::StandardButton answer = answer_;
+        for (const auto& [text, chosen] : byText_)
+            if (box->text().contains(text)) answer = chosen;
+        QAbstractButton* b = box->button(answer);
         if (!b) b = box->defaultButton();
         if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
         if (b) b->click();
     }
     QMessageBox::StandardButton answer_;
+    std::vector<std::pair<QString, QMessageBox::StandardButton>> byText_;
     QTimer timer_;
     std::vector<SeenBox> seen_;
 };

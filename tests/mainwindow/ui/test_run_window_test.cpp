@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -366,6 +368,94 @@ TEST(TestRunWindow, WhatIsTypedWhileATestRunsIsTheSavedSamples) {
     EXPECT_EQ(current.GaugeLength, 62.5);
     EXPECT_EQ(p.txtRemark->toPlainText(), "typed during the test");
     EXPECT_EQ(gauge->text(), "62.50");
+}
+
+// After a test, what the operator types into the panel (a gauge length, a
+// remark, an information) stays the next test's: the exit's question to save
+// it into the sample, answered No or Yes, leaves "Datainfo.cfg" with the
+// entries, and the next start shows them; only Yes writes them into the
+// sample's file.
+TEST(TestRunWindow, WhatIsTypedAfterATestStaysThroughTheExit) {
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved into the sample" : "not saved into the sample");
+        SimWindow w({"--noise", "0"}, 0);
+        FrmMain& f = *w.window;
+        const auto& p = f.Conditions().ForTests();
+        ASSERT_TRUE(w.Start());
+        ASSERT_GE(w.WaitForTheEnd(), 0);
+        ASSERT_EQ(nSampleCount(), 1);
+        const fs::path sample = w.Data() / "Noname_001.dat";
+        const auto saved = ReadWholeFile(sample);
+        ASSERT_TRUE(saved.has_value());
+
+        const auto typeAndTab = [&](QWidget* box, const char* text) {
+            box->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        p.sstInfo->setCurrentIndex(4);
+        typeAndTab(p.txtValue[kSizeGauge], "50");
+        p.sstInfo->setCurrentIndex(3);
+        typeAndTab(p.txtRemark, "after the test");
+        p.sstInfo->setCurrentIndex(2);
+        typeAndTab(p.txtDataBuff[2], "lot-B");
+
+        w.answerer.AnswerTo("SAVE this data", save ? QMessageBox::Yes : QMessageBox::No);
+        f.RunCommand(Command::Exit);
+        DataInfoRecord next;
+        const auto bytes = ReadWholeFile(w.dir.path() / kDataInfoFileName);
+        ASSERT_TRUE(bytes && next.fromBytes(*bytes));
+        EXPECT_EQ(next.GaugeLength, 50);
+        EXPECT_EQ(next.Remark.clean(), "after the test");
+        EXPECT_EQ(next.Value[2].clean(), "lot-B");
+        if (save) {
+            const auto stored = ReadSample(sample);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(stored->info.GaugeLength, 50);
+            EXPECT_EQ(stored->info.Remark.clean(), "after the test");
+        } else {
+            EXPECT_EQ(ReadWholeFile(sample), saved) << "the sample's file stays as it was";
+        }
+
+        // The next start shows the entries.
+        w.window.reset();
+        w.parts.testRun.reset();
+        w.parts = ProgramParts{};
+        LoadedSamples().Clear();
+        w.parts = MakeProgramParts(w.dir.path());
+        w.window = std::make_unique<FrmMain>(w.parts.Services(w.dir.path()));
+        w.parts.AttachTo(*w.window);
+        ASSERT_TRUE(w.window->Load());
+        const auto& q = w.window->Conditions().ForTests();
+        EXPECT_EQ(q.txtValue[kSizeGauge]->text(), "50.00");
+        EXPECT_EQ(q.txtRemark->toPlainText(), "after the test");
+        EXPECT_EQ(q.txtDataBuff[2]->text(), "lot-B");
+    }
+}
+
+// A maximum typed into the axis range editor and not applied by Enter is
+// the range of the test that Start begins.
+TEST(TestRunWindow, TheRangeEditorsEditIsAppliedBeforeStart) {
+    SimWindow w({"--noise", "0", "--hold-at", "1"}, 0, [] { tSettings().View.AutoScale = {0, 0}; });
+    FrmMain& f = *w.window;
+    auto* fraMaster = qobject_cast<QGroupBox*>(f.Control("fraMaster"));
+    auto* max = qobject_cast<QLineEdit*>(f.Control("txtMaster", 0));
+    ASSERT_TRUE(fraMaster && max);
+    QTest::mouseClick(f.GraphArea().ForTests().lblY[2], Qt::RightButton);
+    ASSERT_TRUE(fraMaster->isVisible());
+    max->setFocus();
+    QApplication::processEvents();
+    max->selectAll();
+    QTest::keyClicks(max, "2999.125");
+    ASSERT_TRUE(w.Start());
+    EXPECT_FALSE(fraMaster->isVisible());
+    EXPECT_EQ(tSettings().Graph[0].AxisRange[1], 2999.125);
+    ASSERT_TRUE(w.WaitForHold(1));
+    QTest::mouseClick(f.TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
+    EXPECT_GE(w.WaitForTheEnd(), 0);
 }
 
 }  // namespace
