@@ -281,6 +281,9 @@ TEST_P(FileIo, RewrittenNotesKeepWhatThisProcessNoted) {
     for (const fs::path& f : {notes.parent_path(), a, b}) fs::create_directories(f);
     ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {a, a / ".." / "a"}));
     EXPECT_EQ(NotedTemporaryFolders(notes), std::vector<fs::path>{a});
+    struct NotingEnds {
+        ~NotingEnds() { NoteTemporaryFoldersIn({}); }
+    } notingEnds;
     NoteTemporaryFoldersIn(notes);
     ASSERT_TRUE(WriteFileAtomic(b / "x", std::string_view("x")));
     ASSERT_TRUE(WriteFileAtomic(a / "x", std::string_view("x")));  // noted already
