@@ -109,7 +109,9 @@ public:
 class SavingHost : public bench::IdleRunHost {
 public:
     SavingHost(DataFileCommands& files, const Recording& recording) : files_(files), recording_(recording) {}
-    void SaveTestedSample() override { files_.SaveTestedSample(recording_.RecordedPoints()); }
+    void SaveTestedSample(std::span<const CurvePoint> points) override {
+        files_.SaveTestedSample(points, recording_.RecordingFile());
+    }
 
 private:
     DataFileCommands& files_;

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
 #include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -77,6 +79,67 @@ public:
 private:
     int fd_;
 };
+
+// The notes of the folders that hold named temporary files
+// (NoteTemporaryFoldersIn). Process-wide, as the temporary names are: the
+// writers take no object to carry them; the lock keeps writers on several
+// threads apart.
+struct TemporaryNotes {
+    std::mutex lock;
+    fs::path file;        // empty: nothing is noted
+    fs::path fileFolder;  // its folder, never noted
+    std::set<fs::path> noted;
+};
+TemporaryNotes& Notes() {
+    static TemporaryNotes notes;
+    return notes;
+}
+
+// A folder as the notes name it: absolute, without "." or "..".
+fs::path NotedForm(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return (ec ? folder : absolute).lexically_normal();
+}
+
+// The notes' bytes: each folder followed by a zero byte (a path holds none).
+std::string NotesBytes(const std::set<fs::path>& folders) {
+    std::string out;
+    for (const fs::path& f : folders) {
+        out += f.native();
+        out += '\0';
+    }
+    return out;
+}
+
+// Appends one note and hands it to the disk. Touches neither errno nor the
+// reason of the write under way.
+bool AppendNote(const fs::path& file, const fs::path& folder) {
+    const int savedErrno = errno;
+    const std::string entry = folder.native() + '\0';
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                          0666);
+    bool ok = false;
+    if (fd >= 0) {
+        struct stat st {};
+        ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+             WriteAll(fd, reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()) && ::fdatasync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+    }
+    errno = savedErrno;
+    return ok;
+}
+
+// A named temporary file is about to be made in `folder`: the folder is
+// noted first, once.
+void NoteTemporaryFolder(const fs::path& folder) {
+    TemporaryNotes& n = Notes();
+    const std::lock_guard<std::mutex> hold(n.lock);
+    if (n.file.empty()) return;
+    const fs::path noted = NotedForm(folder);
+    if (noted == n.fileFolder || n.noted.count(noted)) return;
+    if (AppendNote(n.file, noted)) n.noted.insert(noted);
+}
 
 // Temporary names: "." + the target's name (shortened) + "~" + process id +
 // "-" + 16 hex digits + ".tmp". The process id lets the start-up sweep tell
@@ -169,6 +232,7 @@ public:
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWithErrno();
         }
 #endif
+        NoteTemporaryFolder(dir_);
         for (int attempt = 0; attempt < 8; ++attempt) {
             const fs::path p = TemporaryPathFor(dir_, target_);
             fd_.Reset(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
@@ -212,6 +276,7 @@ public:
             // An unnamed file gets its name through /proc: straight the
             // target's name when that must be new (a link never replaces),
             // else a temporary name that is then renamed over the target.
+            if (!exclusive) NoteTemporaryFolder(dir_);
             const fs::path linkName = exclusive ? target_ : TemporaryPathFor(dir_, target_);
             char proc[64];
             std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_.get());
@@ -486,6 +551,53 @@ int SweepTemporaryFiles(const fs::path& folder) {
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+void NoteTemporaryFoldersIn(const fs::path& notesFile) {
+    std::set<fs::path> already;
+    if (!notesFile.empty())
+        for (const fs::path& f : NotedTemporaryFolders(notesFile)) already.insert(f);
+    TemporaryNotes& n = Notes();
+    const std::lock_guard<std::mutex> hold(n.lock);
+    n.file = notesFile.empty() ? fs::path() : NotedForm(notesFile);
+    n.fileFolder = n.file.parent_path();
+    n.noted = std::move(already);
+}
+
+std::vector<fs::path> NotedTemporaryFolders(const fs::path& notesFile) {
+    std::vector<fs::path> out;
+    const std::optional<Bytes> bytes = ReadWholeFile(notesFile);
+    if (!bytes) return out;
+    std::set<fs::path> seen;
+    std::string entry;
+    for (const std::uint8_t b : *bytes) {
+        if (b != 0) {
+            entry += static_cast<char>(b);
+            continue;
+        }
+        // Only absolute folders were noted; anything else is no note.
+        const fs::path folder(entry);
+        if (folder.is_absolute() && seen.insert(folder).second) out.push_back(folder);
+        entry.clear();
+    }
+    // An entry without its zero byte was cut short: no note.
+    return out;
+}
+
+bool WriteTemporaryFolderNotes(const fs::path& notesFile, const std::vector<fs::path>& folders) {
+    std::set<fs::path> all;
+    for (const fs::path& f : folders) all.insert(NotedForm(f));
+    {
+        TemporaryNotes& n = Notes();
+        const std::lock_guard<std::mutex> hold(n.lock);
+        if (!n.file.empty() && n.file == NotedForm(notesFile)) all.insert(n.noted.begin(), n.noted.end());
+    }
+    if (all.empty()) {
+        tFileOp.currentPath = notesFile;
+        if (::unlink(notesFile.c_str()) == 0 || errno == ENOENT) return true;
+        return FailWithErrno();
+    }
+    return WriteFileAtomic(notesFile, NotesBytes(all));
 }
 
 InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bytes.h"
 
@@ -142,6 +143,23 @@ int SweepTemporaryFiles(const fs::path& folder);
 
 // Whether a file name is one of the temporary names WriteFileAtomic uses.
 bool IsTemporaryFileName(std::string_view name);
+
+// The folders in which writes make named temporary files are noted in
+// `notesFile` (one file of the program's own folder): before a write makes
+// its first such file in a folder (a temporary under its own name, on file
+// systems without unnamed files, and for the moment before the rename that
+// puts a file in place), the folder is appended to the notes and flushed, so
+// that a write killed then leaves nothing that the next start does not know
+// of. Each folder is noted once per process; the folder of `notesFile`
+// itself is not (the start-up sweeps it anyway). An empty path (the default)
+// notes nothing. A note that cannot be written does not hold the write up.
+void NoteTemporaryFoldersIn(const fs::path& notesFile);
+// The folders `notesFile` names (none when it cannot be read).
+std::vector<fs::path> NotedTemporaryFolders(const fs::path& notesFile);
+// Replaces the notes of `notesFile` with `folders` (no folder: the file
+// goes). When this process notes into that file, the folders it has noted
+// stay noted too. False when the file could not be written.
+bool WriteTemporaryFolderNotes(const fs::path& notesFile, const std::vector<fs::path>& folders);
 
 // Whether a file name is a temporary name of a write whose process no longer
 // runs (a write killed before it finished; this process's own are not).

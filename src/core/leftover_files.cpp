@@ -1,5 +1,6 @@
 #include "core/leftover_files.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,6 +46,52 @@ std::optional<Bytes> SampleIn(const fs::path& file, bool exact) {
     return RecoverableSampleBytes(*bytes, exact);
 }
 
+// A folder as the notes of temporary files name it.
+fs::path Normal(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return (ec ? folder : absolute).lexically_normal();
+}
+
+// Whether `folder` holds a temporary file of a writer still running.
+bool HoldsRunningWritesFile(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryFileName(name) && !IsTemporaryFileOfEndedWrite(name)) return true;
+    }
+    return false;
+}
+
+// The folders the notes name beyond `swept` lose every temporary file of an
+// ended write; the notes keep those where one of a running writer stays.
+int SweepNotedFolders(const fs::path& programFolder, const std::vector<fs::path>& swept) {
+    std::vector<fs::path> sweptForms;
+    for (const fs::path& f : swept) sweptForms.push_back(Normal(f));
+    const fs::path notes = programFolder / kTemporaryNotesFileName;
+    std::vector<fs::path> stillNoted;
+    int removed = 0;
+    for (const fs::path& folder : NotedTemporaryFolders(notes)) {
+        const fs::path f = Normal(folder);
+        if (std::find(sweptForms.begin(), sweptForms.end(), f) != sweptForms.end()) continue;
+        for (const fs::path& file : EndedWriteFiles(f))
+            if (::unlink(file.c_str()) == 0) ++removed;
+        if (HoldsRunningWritesFile(f)) stillNoted.push_back(f);
+    }
+    WriteTemporaryFolderNotes(notes, stillNoted);
+    return removed;
+}
+
+// Whether `file` holds exactly `bytes`.
+bool HoldsExactly(const std::string& file, const Bytes& bytes) {
+    if (file.empty()) return false;
+    const fs::path path = Utf8Path(file);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
+    const std::optional<Bytes> held = ReadWholeFile(path);
+    return held && *held == bytes;
+}
+
 }  // namespace
 
 std::vector<fs::path> LeftoverFolders(const fs::path& programFolder) {
@@ -64,11 +111,19 @@ std::vector<fs::path> LeftoverFolders(const fs::path& programFolder) {
 int SweepLeftoverFiles(const fs::path& programFolder) {
     int removed = 0;
     try {
-        for (const fs::path& folder : LeftoverFolders(programFolder)) {
+        const std::vector<fs::path> folders = LeftoverFolders(programFolder);
+        for (const fs::path& folder : folders) {
             for (const fs::path& file : EndedWriteFiles(folder)) {
                 if (SampleIn(file, true)) continue;  // offered at start-up
                 if (::unlink(file.c_str()) == 0) ++removed;
             }
+        }
+        removed += SweepNotedFolders(programFolder, folders);
+        // A save note without its recording says nothing.
+        const fs::path recording = programFolder / kTempDataFileName;
+        if (!SampleIn(recording, false)) {
+            std::error_code ec;
+            fs::remove(RecordingSaveNoteFile(recording), ec);
         }
     } catch (...) {
         // A folder that cannot be listed is passed over.
@@ -87,7 +142,7 @@ bool RecordingFileHoldsASample(const fs::path& programFolder) {
 std::vector<LeftSample> FindLeftSamples(const fs::path& programFolder) {
     std::map<std::string, LeftSample> byTest;
     std::vector<std::string> order;
-    auto take = [&](const fs::path& file, Bytes bytes) {
+    auto take = [&](const fs::path& file, Bytes bytes) -> LeftSample& {
         DataInfoRecord info;
         ResultRecord result;
         std::vector<CurvePoint> points;
@@ -103,10 +158,24 @@ std::vector<LeftSample> FindLeftSamples(const fs::path& programFolder) {
             s.points = n;
             s.testDate = info.Value[0].clean();
         }
+        return s;
     };
     try {
         const fs::path recording = programFolder / kTempDataFileName;
-        if (auto bytes = SampleIn(recording, false)) take(recording, std::move(*bytes));
+        if (auto bytes = SampleIn(recording, false)) {
+            // A save under way when the program ended: its data file may
+            // hold the sample whole already.
+            const std::optional<RecordingSaveNote> note = ReadRecordingSaveNote(recording);
+            const bool saved = note && HoldsExactly(note->dataFile, *bytes);
+            LeftSample& s = take(recording, std::move(*bytes));
+            const fs::path noteFile = RecordingSaveNoteFile(recording);
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(noteFile, ec))) s.files.push_back(noteFile);
+            if (saved) {
+                s.savedAs = note->dataFile;
+                s.lotFile = note->lotFile;
+            }
+        }
         for (const fs::path& folder : LeftoverFolders(programFolder))
             for (const fs::path& file : EndedWriteFiles(folder))
                 if (auto bytes = SampleIn(file, true)) take(file, std::move(*bytes));

@@ -113,6 +113,15 @@ std::span<const CurvePoint> Recording::RecordedPoints() const {
     return {aLivePoints.data(), n};
 }
 
+std::vector<CurvePoint> Recording::TakeRecordedPoints() {
+    std::vector<CurvePoint> points = std::move(aLivePoints);
+    points.resize(std::min(static_cast<std::size_t>(std::max(nLiveCount, 0)), points.size()));
+    aLivePoints.clear();
+    nLiveCount = 0;
+    nLiveCapacity = 0;
+    return points;
+}
+
 bool Recording::ADsaveClose(const std::filesystem::path& folder, DataInfoRecord& info, ResultRecord& result,
                             std::string& dataFile) {
     journal_.Close();
@@ -140,6 +149,8 @@ void Recording::ADsaveErase() {
     journal_.Close();
     if (!pendingFile_.empty() && !fileKept_) {
         std::error_code ec;
+        // The note first: one left without its recording file says nothing.
+        std::filesystem::remove(RecordingSaveNoteFile(pendingFile_), ec);
         std::filesystem::remove(pendingFile_, ec);
     }
     pendingFile_.clear();
@@ -157,5 +168,33 @@ void Recording::ADsaveKeepJournal(const DataInfoRecord& info, const ResultRecord
 }
 
 bool Recording::RecordingFilePending() const { return !pendingFile_.empty(); }
+
+namespace {
+constexpr const char* kSaveNoteFileName = "qirel.saving";
+}  // namespace
+
+std::filesystem::path RecordingSaveNoteFile(const std::filesystem::path& recordingFile) {
+    return recordingFile.parent_path() / kSaveNoteFileName;
+}
+
+// The note: the data file and the lot list, each followed by a zero byte.
+bool WriteRecordingSaveNote(const std::filesystem::path& recordingFile, const RecordingSaveNote& note) {
+    std::string bytes = note.dataFile;
+    bytes += '\0';
+    bytes += note.lotFile;
+    bytes += '\0';
+    return WriteFileAtomic(RecordingSaveNoteFile(recordingFile), bytes);
+}
+
+std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::path& recordingFile) {
+    const std::optional<Bytes> bytes = ReadWholeFile(RecordingSaveNoteFile(recordingFile));
+    if (!bytes) return std::nullopt;
+    const std::string text(bytes->begin(), bytes->end());
+    const std::size_t first = text.find('\0');
+    if (first == std::string::npos || first == 0) return std::nullopt;
+    const std::size_t second = text.find('\0', first + 1);
+    if (second == std::string::npos || second + 1 != text.size()) return std::nullopt;
+    return RecordingSaveNote{text.substr(0, first), text.substr(first + 1, second - first - 1)};
+}
 
 }  // namespace qirel

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <utility>
 #include <string>
@@ -29,6 +30,23 @@ struct SettingsRecord;
 
 inline constexpr const char* kTempDataFileName = "ANALOG.$$$";
 inline constexpr std::int32_t kLiveCapacityStep = 1000;
+
+// Where the sample of a recording file is being saved: noted beside the
+// recording file, in the file "qirel.saving", before each write of the
+// sample's data file, and gone with the recording file. The next start of a
+// program killed after the data file was written finds the sample standing
+// whole there: it is not offered again, and its lot line is completed.
+struct RecordingSaveNote {
+    std::string dataFile;  // the data file the sample is written as (UTF-8)
+    std::string lotFile;   // the lot list that takes its line; empty: none
+    bool operator==(const RecordingSaveNote&) const = default;
+};
+std::filesystem::path RecordingSaveNoteFile(const std::filesystem::path& recordingFile);
+// False when the note could not be written (the save goes on without it).
+bool WriteRecordingSaveNote(const std::filesystem::path& recordingFile, const RecordingSaveNote& note);
+// The note beside `recordingFile`; nothing when there is none or it cannot
+// be read as one.
+std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::path& recordingFile);
 
 // The readings recorded as the load (settings.LoadChannel) and as the
 // displacement (settings.DispSource + 1); a setting outside its range gives
@@ -98,7 +116,7 @@ public:
                      std::string& dataFile);
 
     // Erases the buffer (after a save, or when the operator chose not to save)
-    // and removes the recording file of this recording.
+    // and removes the recording file of this recording, with its save note.
     void ADsaveErase();
 
     // The program ends during a recording: the journal takes the last points
@@ -112,6 +130,13 @@ public:
 
     // The recorded points 0..nLiveCount - 1.
     std::span<const CurvePoint> RecordedPoints() const;
+    // The recorded points, taken out of the buffer (which is then empty) for
+    // the save at the end of the test, which owns them: nothing that runs
+    // while the operator is asked can free or change what it writes. The
+    // recording file stays until ADsaveErase.
+    std::vector<CurvePoint> TakeRecordedPoints();
+    // The recording file of this recording (empty when there is none).
+    const std::filesystem::path& RecordingFile() const { return pendingFile_; }
 
     // True once per recording, at the first call after its journal first
     // failed to be written (the history has the file and the reason): the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
@@ -101,6 +102,7 @@ bool TestRun::MayStart() {
 }
 
 void TestRun::cmdTestStart_Click() {
+    if (ending_) return;
     host_.CommitTypedEdits();
     if (!MayStart()) return;
     // With automatic naming the next name is worked out first; a lot whose
@@ -197,6 +199,10 @@ void TestRun::Moving_Stop() {
 }
 
 void TestRun::cmdTestStop_Click() {
+    // Once the end has begun the test is over: a press (through a screen
+    // reader's action while the save question shows) neither stops nor
+    // ends it again.
+    if (ending_) return;
     Moving_Stop();
     nTestPhase = kPhaseStopping;
     bStepArmed = false;
@@ -284,8 +290,16 @@ void TestRun::AnyWorkTimer(AnyWorkJob job) {
 }
 
 void TestRun::TestStop() {
+    if (ending_) return;
+    ending_ = true;
+    struct Ended {
+        bool& ending;
+        ~Ended() { ending = false; }
+    } ended{ending_};
     host_.History(kHistoryTestEnd);
     if (nTestState != kTestIdle) {
+        // No Stop while the end asks or tells the operator anything.
+        host_.ShowTestEnding();
         nTestState = kTestIdle;
         nTestPhase = kPhaseIdle;
         nStepState = 0;
@@ -302,7 +316,8 @@ void TestRun::TestStop() {
         ShowIndicatorLoss();
         if (tSettings().LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
         rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
-        host_.SaveTestedSample();
+        const std::vector<CurvePoint> points = rec_.TakeRecordedPoints();
+        host_.SaveTestedSample(points);
     }
     // The test has ended: the message that its recording file could not be
     // written goes.

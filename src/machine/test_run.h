@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -102,13 +103,17 @@ public:
     // table's shape) becomes the sample's, and the next row, the tenth at
     // most, becomes the current one, as if clicked.
     virtual void TakeLotRowSpecimen() = 0;
+    // The test has begun to end: Stop can no longer be pressed (before the
+    // end asks or tells the operator anything); Start stays disabled.
+    virtual void ShowTestEnding() = 0;
     // The save of the recorded sample once the recording is closed (the
     // temporary file written, sDataFile() naming it): the save question, the
     // automatic or chosen name, the data file, the lot line, the sample
     // joining the loaded samples and the graph picture. A data file that
     // cannot be written is reported and the save dialog offered again; a
-    // file that was not written is never loaded or listed.
-    virtual void SaveTestedSample() = 0;
+    // file that was not written is never loaded or listed. `points` are the
+    // recorded points, the save's own until it returns.
+    virtual void SaveTestedSample(std::span<const CurvePoint> points) = 0;
     // Whether the automatic-return box is ticked, and the return button pressed.
     virtual bool AutoReturnTicked() const = 0;
     virtual void PressReturn() = 0;
@@ -143,6 +148,9 @@ public:
     // Called when this run has stopped a jog's motion (a silent indicator,
     // the Stop button): the jog button held is no longer held.
     std::function<void()> JogStopped;
+
+    // A test ends once: from the moment its end (TestStop) begins until it
+    // is over, Start, Stop and everything else that ends a test do nothing.
 
     // The Start button. No test starts without a machine to run it: with the
     // indicator's port not open, with the indicator silent, with a test speed
@@ -230,6 +238,7 @@ private:
     bool testMotion_ = false;  // the test's own motion at the test speed is in force
     bool jogMoving_ = false;   // a jog's motion is in force
     bool stoppedForExit_ = false;  // StopForExit stopped the test; KeepForExit keeps it
+    bool ending_ = false;          // TestStop runs (its questions may be open)
     IndicatorLoss loss_ = IndicatorLoss::None;  // what ended the running test, told at its end
 };
 

@@ -488,7 +488,8 @@ bool DataFileCommands::LotFileAppend() {
     return false;
 }
 
-TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> points) {
+TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> points,
+                                                   const fs::path& recordingFile) {
     if (!AskSaveData()) return TestSaveOutcome::Declined;
     const bool automatic = tSettings().AutoName.On == -1;
     const std::string kept = sDataFile();
@@ -497,9 +498,13 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
         if (automatic) sDataFile() = kept;
         return outcome;
     };
-    // The data file; then the sample joins the loaded set, analysed and shown
-    // in the result grid, and its ERP line carries the values of its row.
-    auto write = [&]() {
+    // The data file (noted beside the recording file first, with the lot
+    // list that takes its line: `listed`); then the sample joins the loaded
+    // set, analysed and shown in the result grid, and its ERP line carries
+    // the values of its row.
+    auto write = [&](bool listed) {
+        if (!recordingFile.empty())
+            WriteRecordingSaveNote(recordingFile, {sDataFile(), listed ? AutoLotFilePath() : std::string()});
         if (!DataFileSave(points)) {
             ReportWriteFailure(sDataFile());
             return false;
@@ -521,14 +526,14 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
             if (m.shown) prompts_.Show(m.text, m.title, PromptIcon::Information);
             return finish(TestSaveOutcome::LotUsedUp);
         }
-        if (write()) {
+        if (write(true)) {
             host_.SaveGraphPicture();
             LotFileAppend();
             return finish(TestSaveOutcome::Saved);
         }
     } else {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
-        if (write()) {
+        if (write(false)) {
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
         }
@@ -537,7 +542,7 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
     // the buffer, so the operator may save them under another name.
     for (;;) {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
-        if (write()) {
+        if (write(false)) {
             host_.SaveGraphPicture();
             return finish(TestSaveOutcome::Saved);
         }
@@ -547,8 +552,33 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
 // ---------------------------------------------------------------------------
 // Samples left behind by a killed program
 
+// A test whose data file was written before the program ended: not offered
+// again; its lot line, when it had none yet, is written as the end of the
+// test would have written it.
+void DataFileCommands::CompleteLeftSave(const LeftSample& left) {
+    std::string history = "Test of " + left.testDate + " (" + std::to_string(left.points) +
+                          " points) found at start-up already saved as " + left.savedAs;
+    if (!left.lotFile.empty()) {
+        const auto lines = ReadLotList(left.lotFile);
+        const bool listed = lines && !lines->empty() && lines->back() == FileNamePart(left.savedAs);
+        if (!listed) {
+            if (AppendLotLine(left.lotFile, left.savedAs)) history += ", its line added to " + left.lotFile;
+            else ReportWriteFailure(left.lotFile);
+        }
+    }
+    WriteHistory(history);
+    for (const fs::path& file : left.files) {
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
+}
+
 void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
     for (const LeftSample& left : FindLeftSamples(programFolder)) {
+        if (!left.savedAs.empty()) {
+            CompleteLeftSave(left);
+            continue;
+        }
         const std::string what = left.testDate + ", " + std::to_string(left.points);
         const int language = tSettings().Language;
         const bool yes =

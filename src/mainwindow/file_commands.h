@@ -23,6 +23,7 @@
 namespace qirel {
 
 class LotResults;
+struct LeftSample;
 
 // How the save at the end of a test went.
 enum class TestSaveOutcome {
@@ -119,13 +120,20 @@ public:
     // reported). When the data file cannot be written the operator is told
     // and may choose another name in the save dialog. sDataFile() names the
     // temporary file again after an automatic save. The caller erases the recording buffer
-    // afterwards in every case. `points` are the recorded points.
-    TestSaveOutcome SaveTestedSample(std::span<const CurvePoint> points);
+    // afterwards in every case. `points` are the recorded points; before each
+    // write of the data file, where it goes (and its lot list) is noted
+    // beside `recordingFile`, the recording file that holds the sample, when
+    // given (see RecordingSaveNote).
+    TestSaveOutcome SaveTestedSample(std::span<const CurvePoint> points,
+                                     const std::filesystem::path& recordingFile = {});
     // At start-up: each sample that a program killed during a test or a save
     // left behind in `programFolder` (FindLeftSamples) is offered: Yes shows
     // the save dialog and writes it (a file that cannot be written is
     // reported and the dialog offered again), No or giving up in the dialog
     // removes it. The history records either way; the files that held it go.
+    // A sample whose data file was written already is not offered: its lot
+    // line is completed when it lacks one (the lot list's last line is not
+    // its name), and the history says so.
     void OfferLeftSamples(const std::filesystem::path& programFolder);
 
     // The file-name label (mode 0 save form, 1 open form).
@@ -149,6 +157,7 @@ private:
     bool WriteTextSampleAsData(const std::string& target);
     bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded);
     void TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded);
+    void CompleteLeftSave(const LeftSample& left);
     bool AskOverwrite();
     void ReportWriteFailure(std::string_view path);
     void ReportUnreadable(std::string_view path);

@@ -22,6 +22,7 @@
 
 #include "core/fileio.h"
 #include "support/folder_files.h"
+#include "support/killed_at_rename.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
 
@@ -240,6 +241,59 @@ TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
     }
     EXPECT_GT(sawB, 0);
     std::printf("killed writes: %d of 40 left the new contents, %d left a temporary file\n", sawB, leftBehind);
+}
+
+// A write killed at its rename (the moment an unnamed temporary file has a
+// name too) leaves its temporary file in a folder noted before: each folder
+// once, the notes' own folder never.
+TEST_P(FileIo, AWriteKilledAtItsRenameLeavesItsTemporaryInANotedFolder) {
+    const fs::path program = dir.path() / "program", out = dir.path() / "out";
+    fs::create_directories(program);
+    fs::create_directories(out);
+    const fs::path notes = program / "notes";
+    ASSERT_TRUE(WriteFileAtomic(out / "E.dat", std::string_view("old")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        NoteTemporaryFoldersIn(notes);
+        const bool written = WriteFileAtomic(program / "SetCh.cfg", std::string_view("x")) &&
+                             WriteFileAtomic(out / "F.dat", std::string_view("f"));
+        if (!written || !test::KillAtTheNextRename()) ::_exit(2);
+        WriteFileAtomic(out / "E.dat", std::string_view("new"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(FileText(out / "E.dat"), "old");
+    const std::vector<std::string> left = FolderNames(out);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_TRUE(IsTemporaryFileOfEndedWrite(left[0])) << left[0];
+    EXPECT_EQ(FileText(out / left[0]), "new");
+    EXPECT_EQ(FileText(notes), out.string() + '\0');
+    EXPECT_EQ(NotedTemporaryFolders(notes), std::vector<fs::path>{out});
+}
+
+// The notes, rewritten: the folders given, and those this process noted
+// into that file meanwhile; none, and the file goes.
+TEST_P(FileIo, RewrittenNotesKeepWhatThisProcessNoted) {
+    const fs::path notes = dir.path() / "program" / "notes", a = dir.path() / "a", b = dir.path() / "b";
+    for (const fs::path& f : {notes.parent_path(), a, b}) fs::create_directories(f);
+    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {a, a / ".." / "a"}));
+    EXPECT_EQ(NotedTemporaryFolders(notes), std::vector<fs::path>{a});
+    struct NotingEnds {
+        ~NotingEnds() { NoteTemporaryFoldersIn({}); }
+    } notingEnds;
+    NoteTemporaryFoldersIn(notes);
+    ASSERT_TRUE(WriteFileAtomic(b / "x", std::string_view("x")));
+    ASSERT_TRUE(WriteFileAtomic(a / "x", std::string_view("x")));  // noted already
+    EXPECT_EQ(NotedTemporaryFolders(notes), (std::vector<fs::path>{a, b}));
+    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {}));
+    EXPECT_EQ(NotedTemporaryFolders(notes), (std::vector<fs::path>{a, b}));
+    NoteTemporaryFoldersIn({});
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "x", std::string_view("x")));
+    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {}));
+    EXPECT_FALSE(fs::exists(notes));
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileIo, ::testing::Bool(),

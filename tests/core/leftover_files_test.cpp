@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "core/data_file.h"
+#include "core/fileio.h"
 #include "core/leftover_files.h"
+#include "core/recording.h"
 #include "core/recording_journal.h"
 #include "sample_test_support.h"
 #include "support/folder_files.h"
@@ -94,5 +97,81 @@ TEST_F(LeftoverTest, SamplesOfOneTestAreOneTheLongest) {
 
     // A recording file without a point is no sample.
     Write(dir.path() / "ANALOG.$$$", Sample(date, 0));
+    EXPECT_TRUE(FindLeftSamples(dir.path()).empty());
+}
+
+// The folders beyond the swept ones in which writes made temporary files (a
+// Save As or a text export into a folder of the operator's choice) lose
+// every temporary file of an ended write, a complete sample too; one of a
+// writer still running stays, and so does its folder in the notes. A noted
+// folder that the sweep covers anyway keeps its rule (complete samples stay
+// to be offered), and a folder gone is no longer noted.
+TEST_F(LeftoverTest, TheNotedFoldersLoseWhatKilledWritesLeftThere) {
+    const fs::path out = dir.path() / "out", busy = dir.path() / "busy";
+    fs::create_directories(out);
+    fs::create_directories(busy);
+    const Bytes whole = Sample("2024-05-06 07:08:09", 5);
+    Write(out / "E.dat", whole);
+    Write(out / KilledWriteName("E.dat"), whole);
+    Write(out / KilledWriteName("E.lot"), Bytes(12, 'x'));
+    const std::string running = ".E.txt~" + std::to_string(::getppid()) + "-0123456789abcdef.tmp";
+    Write(busy / running, Bytes(3, 'x'));
+    Write(data / KilledWriteName("Noname_001.dat"), whole);
+    const fs::path notes = dir.path() / kTemporaryNotesFileName;
+    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {out, busy, data, dir.path() / "gone"}));
+
+    EXPECT_EQ(SweepLeftoverFiles(dir.path()), 2);
+    EXPECT_EQ(FolderNames(out), std::vector<std::string>{"E.dat"});
+    EXPECT_EQ(FolderNames(busy), std::vector<std::string>{running});
+    EXPECT_EQ(FolderNames(data), std::vector<std::string>{KilledWriteName("Noname_001.dat")});
+    EXPECT_EQ(NotedTemporaryFolders(notes), std::vector<fs::path>{busy});
+
+    // Its writer done, the folder is no longer noted; no note left, no file.
+    fs::remove(busy / running);
+    EXPECT_EQ(SweepLeftoverFiles(dir.path()), 0);
+    EXPECT_FALSE(fs::exists(notes));
+}
+
+// A test whose save was under way: the save note beside the recording file
+// names the data file being written. When that file holds the sample byte
+// for byte, the sample is saved already (with the lot list of its line);
+// otherwise it is offered as any. A note without a sample in the recording
+// file goes with the sweep.
+TEST_F(LeftoverTest, ARecordingWhoseDataFileStandsWholeIsSavedAlready) {
+    const std::string date = "2024-05-06 07:08:09";
+    const fs::path recording = dir.path() / "ANALOG.$$$";
+    const fs::path note = RecordingSaveNoteFile(recording);
+    const Bytes whole = Sample(date, 7);
+    const std::string saved = (data / "Noname_001.dat").string(), lot = (data / "Noname.lot").string();
+    Write(recording, whole);
+    ASSERT_TRUE(WriteRecordingSaveNote(recording, {saved, lot}));
+    EXPECT_EQ(ReadRecordingSaveNote(recording), (RecordingSaveNote{saved, lot}));
+
+    struct Case {
+        const char* name;
+        Bytes dataFile;  // empty: none
+        bool savedAlready;
+    };
+    const Case cases[] = {
+        {"written", whole, true},
+        {"not written", {}, false},
+        {"an older file of that name", Sample(date, 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(saved);
+        if (!c.dataFile.empty()) Write(saved, c.dataFile);
+        EXPECT_EQ(SweepLeftoverFiles(dir.path()), 0);
+        const std::vector<LeftSample> found = FindLeftSamples(dir.path());
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].bytes, whole);
+        EXPECT_EQ(found[0].files, (std::vector<fs::path>{recording, note}));
+        EXPECT_EQ(found[0].savedAs, c.savedAlready ? saved : "");
+        EXPECT_EQ(found[0].lotFile, c.savedAlready ? lot : "");
+    }
+
+    fs::remove(recording);
+    EXPECT_EQ(SweepLeftoverFiles(dir.path()), 0);
+    EXPECT_FALSE(fs::exists(note));
     EXPECT_TRUE(FindLeftSamples(dir.path()).empty());
 }

@@ -30,7 +30,8 @@ public:
     void FocusStop() override {}
     void DrawLiveSegment() override {}
     void TakeLotRowSpecimen() override {}
-    void SaveTestedSample() override {}
+    void ShowTestEnding() override {}
+    void SaveTestedSample(std::span<const CurvePoint>) override {}
     bool AutoReturnTicked() const override { return false; }
     void PressReturn() override {}
     void ShowStatusMessage(std::string_view) override {}

@@ -30,10 +30,10 @@ inline std::string Readable(std::string_view s) {
 }
 
 // One log: a motion order as one line ("SH SC00100"), "stop pressed" when
-// Stop starts the end timer, "save(n)" with the points recorded at the save.
+// Stop starts the end timer, "save(n)" with the points the save was given.
 class ScriptedRunHost : public IdleRunHost {
 public:
-    const LiveReadings* live = nullptr;  // the run's, for the points at the save
+    const LiveReadings* live = nullptr;  // the run's
     double now = 0;
     Log log;
     AnyWorkJob job = AnyWorkJob::None;
@@ -52,7 +52,9 @@ public:
         if (j == AnyWorkJob::EndTest) log.push_back("stop pressed");
     }
     void StopAnyWork() override { job = AnyWorkJob::None; }
-    void SaveTestedSample() override { log.push_back("save(" + std::to_string(live->recording.nLiveCount) + ")"); }
+    void SaveTestedSample(std::span<const CurvePoint> points) override {
+        log.push_back("save(" + std::to_string(points.size()) + ")");
+    }
 };
 
 // The records of a fresh start for a test of kind `kind`: no automatic

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     IndicatorState indicator = IndicatorState::Answering;
     const ScriptedPrompts* prompts = nullptr;
     std::size_t boxesAtSave = 0;
+    std::size_t boxesWhenEnding = 0;
+    // What happens while the operator is asked to save.
+    std::function<void(std::span<const CurvePoint>)> duringSave;
 
     void SendOrder(std::string_view b) override { log.push_back(Readable(b)); }
     IndicatorState Indicator() const override { return indicator; }
@@ -71,10 +75,14 @@ public:
     void StopAnyWork() override { job = AnyWorkJob::None; }
     void DrawLiveSegment() override { ++drawn; }
     void TakeLotRowSpecimen() override { log.push_back("lot row"); }
-    void SaveTestedSample() override {
-        pointsAtSave = live->recording.nLiveCount;
+    void ShowTestEnding() override {
+        if (prompts) boxesWhenEnding = prompts->shown.size();
+    }
+    void SaveTestedSample(std::span<const CurvePoint> points) override {
+        pointsAtSave = static_cast<std::int32_t>(points.size());
         if (prompts) boxesAtSave = prompts->shown.size();
-        log.push_back("save(" + std::to_string(live->recording.nLiveCount) + ")");
+        log.push_back("save(" + std::to_string(points.size()) + ")");
+        if (duringSave) duringSave(points);
     }
     bool AutoReturnTicked() const override { return autoReturn; }
     void PressReturn() override { log.push_back("return"); }
@@ -299,6 +307,43 @@ TEST_F(TestRunTest, StopPressedTwiceEndsTheTestOnceHalfASecondAfterTheSecond) {
     Run({"@0", "start", "0,0", "@1", "stop", "@1.3", "stop"});
     EXPECT_EQ(Run({"@1.79"}), Log{});
     EXPECT_EQ(Run({"@1.8"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
+}
+
+// A test ends once. Its end disables Stop before it tells or asks anything;
+// while the operator is asked to save, Stop (pressed through a screen
+// reader's action), the end timer's job, the end itself, a lost port and
+// Start do nothing, and the points the save was given stay as recorded.
+TEST_F(TestRunTest, ATestEndsOnceAndNothingChangesThePointsItsSaveWrites) {
+    tSettings().Language = 1;
+    Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2", "@0.3", "9,0.3"});
+    std::vector<double> given, after;
+    Log during;
+    host.duringSave = [&](std::span<const CurvePoint> points) {
+        for (const CurvePoint& p : points) given.push_back(p.Load);
+        const std::size_t before = host.log.size();
+        run.cmdTestStop_Click();
+        run.AnyWorkTimer(AnyWorkJob::EndTest);
+        run.TestStop();
+        run.PortLost();
+        run.cmdTestStart_Click();
+        during.assign(host.log.begin() + static_cast<std::ptrdiff_t>(before), host.log.end());
+        for (const CurvePoint& p : points) after.push_back(p.Load);
+    };
+    // The port lost ends the test; its box comes once Stop is disabled.
+    EXPECT_EQ(Run({"@0.4", "lost", "@0.9"}),
+              (Log{"history:Port lost during the test: test stopped", "ST", "SC00000", "timer:end+500",
+                   "history:Test End", "save(3)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(host.boxesWhenEnding, 0u);
+    EXPECT_EQ(host.boxesAtSave, 1u);
+    EXPECT_EQ(during, Log{});
+    EXPECT_EQ(given, (std::vector<double>{5, 7, 9}));
+    EXPECT_EQ(after, given);
+    EXPECT_EQ(run.TestState(), kTestIdle);
+    // Once over, the next test starts and stops as ever.
+    host.duringSave = nullptr;
+    EXPECT_EQ(Run({"@3", "start", "0,0", "@3.1", "4,0.1", "stop", "@3.6"}),
+              (Log{"history:Test Begin", "running", "counters:0/1", "after:0.00/0.00", "SH", "SC00100", "ST",
+                   "SC00000", "timer:end+500", "history:Test End", "save(1)", "idle", "timer:return+1000"}));
 }
 
 TEST_F(TestRunTest, ABreakPressesStopOnceAndTheStoppingPhaseRecordsNothing) {

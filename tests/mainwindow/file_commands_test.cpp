@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -1004,6 +1005,69 @@ TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
     // Nothing left: nothing asked.
     cmd.OfferLeftSamples(dir.path());
     EXPECT_TRUE(prompts.Done());
+}
+
+// The save of a tested sample notes beside its recording file where the data
+// file goes and, with an automatic name, the lot list of its line. A program
+// killed after that data file was written (before its lot line, or after)
+// leaves the recording file and the note: the next start does not offer the
+// test again, writes its lot line when the list does not end with it, and
+// removes both; the history says so.
+TEST_F(FileCommandsTest, ATestSavedBeforeAKillIsNotOfferedAgainAndItsLotLineIsCompleted) {
+    const fs::path recording = dir.path() / "ANALOG.$$$";
+    const std::string chosen = (data / "Chosen.dat").string();
+    const std::string saved = (data / "Noname_001.dat").string(), lot = (data / "Noname.lot").string();
+    struct Case {
+        const char* name;
+        bool automatic;
+        std::optional<std::string> lotAtTheKill;  // nothing: no lot list
+        std::string lotAfter;
+    };
+    const Case cases[] = {
+        {"killed before the lot line", true, "Other_007.dat\r\n", "Other_007.dat\r\nNoname_001.dat\r\n"},
+        {"killed before the lot list's first line", true, std::nullopt, "Noname_001.dat\r\n"},
+        {"killed after the lot line", true, "Other_007.dat\r\nNoname_001.dat\r\n",
+         "Other_007.dat\r\nNoname_001.dat\r\n"},
+        {"saved under a chosen name", false, "Other_007.dat\r\n", "Other_007.dat\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        for (const std::string& f : {saved, chosen, lot}) fs::remove(f);
+        tSettings().AutoName.On = c.automatic ? -1 : 0;
+        tDataInfo().Value[0].assign("2019-07-04 10:11:12");
+        RecordTest(6);
+        prompts = ScriptedPrompts{};
+        prompts.answers = {Yes};
+        if (!c.automatic) prompts.dialogs = {ScriptedPrompts::Choose(chosen)};
+        ASSERT_EQ(cmd.SaveTestedSample(rec.RecordedPoints(), rec.RecordingFile()), TestSaveOutcome::Saved);
+        const std::string file = c.automatic ? saved : chosen;
+        ASSERT_EQ(ReadRecordingSaveNote(recording), (RecordingSaveNote{file, c.automatic ? lot : ""}));
+        const std::string sample = ReadBytes(file);
+        ASSERT_EQ(sample, ReadBytes(recording));
+        // The program ends here, its recording not yet let go, the lot list
+        // as the case has it.
+        fs::remove(lot);
+        if (c.lotAtTheKill) WriteBytes(lot, *c.lotAtTheKill);
+        LoadedSamples().Clear();
+        prompts = ScriptedPrompts{};
+
+        cmd.OfferLeftSamples(dir.path());
+        EXPECT_TRUE(prompts.asked.empty());
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(ReadBytes(lot), c.lotAfter);
+        EXPECT_EQ(ReadBytes(file), sample);
+        EXPECT_FALSE(fs::exists(recording));
+        EXPECT_FALSE(fs::exists(RecordingSaveNoteFile(recording)));
+        std::string line = "Test of 2019-07-04 10:11:12 (6 points) found at start-up already saved as " + file;
+        if (c.lotAfter != c.lotAtTheKill.value_or("")) line += ", its line added to " + lot;
+        EXPECT_EQ(sHistory().rfind(line), sHistory().size() - 2 - line.size())
+            << sHistory().substr(sHistory().size() - 200);
+        // Nothing is offered at a later start either.
+        cmd.OfferLeftSamples(dir.path());
+        EXPECT_TRUE(prompts.asked.empty());
+        rec.ADsaveErase();
+    }
 }
 
 // ---------------------------------------------------------------------------

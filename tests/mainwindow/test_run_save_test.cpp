@@ -43,9 +43,9 @@ public:
     void StartAnyWork(AnyWorkJob j, int) override { job = j; }
     void StopAnyWork() override { job = AnyWorkJob::None; }
     // The recording file as the save found it.
-    void SaveTestedSample() override {
+    void SaveTestedSample(std::span<const CurvePoint> points) override {
         atSave = ReadWholeFile(recordingFile);
-        files_.SaveTestedSample(recording_.RecordedPoints());
+        files_.SaveTestedSample(points, recording_.RecordingFile());
     }
     std::filesystem::path recordingFile;
     std::optional<Bytes> atSave;

@@ -29,6 +29,7 @@
 #include <span>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
@@ -272,6 +273,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), f
 }
 
 FrmMain::~FrmMain() {
+    StopNotingTemporaries();
     if (WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     SetWriteFailureFollowUp({});
     heldFailures_.reset();
@@ -289,6 +291,10 @@ QObject* FrmMain::Control(std::string_view name, int index) const { return contr
 
 // ---------------------------------------------------------------------------
 // Start-up
+
+void FrmMain::StopNotingTemporaries() {
+    if (std::exchange(notingTemporaries_, false)) NoteTemporaryFoldersIn({});
+}
 
 bool FrmMain::TakeLock() {
     // The program folder, made when missing: when it cannot be made, that
@@ -365,6 +371,10 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     LoadCommSettings(folder_);
     CheckDataFolders(folder_, *prompts_);
     SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
+    // From here on every folder a write makes a temporary file in is noted
+    // first, for the next start's sweep.
+    NoteTemporaryFoldersIn(folder_ / kTemporaryNotesFileName);
+    notingTemporaries_ = true;
     SetCalibrationDefaults();
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
@@ -572,6 +582,7 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 if (live_->recording.RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
                 std::error_code ec;
                 const fs::path analog = folder_ / "ANALOG.$$$";
+                fs::remove(RecordingSaveNoteFile(analog), ec);
                 if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
             });
             return;
@@ -587,6 +598,7 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 WriteHistory("");
             });
             if (activated_) SetHistorySink({});
+            StopNotingTemporaries();
             lock_.reset();
             return;
         case EndStep::Done:

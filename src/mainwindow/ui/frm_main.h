@@ -256,6 +256,8 @@ private:
     // The start-up's lock: true when this copy holds it; otherwise the
     // operator has been told why not.
     bool TakeLock();
+    // This window's program stops noting the folders of its temporary files.
+    void StopNotingTemporaries();
     bool AskExit();
 
     std::filesystem::path folder_;
@@ -285,6 +287,7 @@ private:
     std::unique_ptr<SingleCopyLock> lock_;  // held while phase_ says so
     ProgramPhase phase_;
     bool activated_ = false;
+    bool notingTemporaries_ = false;  // from the start-up's sweep to the end
     bool testRunning_ = false;
     MainLayout layout_;
     ControlRegistry controls_;

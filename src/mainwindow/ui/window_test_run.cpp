@@ -140,8 +140,12 @@ void WindowTestRun::TakeLotRowSpecimen() {
     if (window_) window_->Conditions().ShowCurrentLotRow(row);
 }
 
-void WindowTestRun::SaveTestedSample() {
-    files_.Commands().SaveTestedSample(run_.Live().recording.RecordedPoints());
+void WindowTestRun::ShowTestEnding() {
+    if (window_) window_->TestColumn().ShowTestButtons(false, false);
+}
+
+void WindowTestRun::SaveTestedSample(std::span<const CurvePoint> points) {
+    files_.Commands().SaveTestedSample(points, run_.Live().recording.RecordingFile());
 }
 
 bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->TestColumn().AutoReturnTicked(); }

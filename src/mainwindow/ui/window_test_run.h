@@ -63,7 +63,8 @@ private:
     void FocusStop() override;
     void DrawLiveSegment() override;
     void TakeLotRowSpecimen() override;
-    void SaveTestedSample() override;
+    void ShowTestEnding() override;
+    void SaveTestedSample(std::span<const CurvePoint> points) override;
     bool AutoReturnTicked() const override;
     void PressReturn() override;
     void ShowStatusMessage(std::string_view text) override;

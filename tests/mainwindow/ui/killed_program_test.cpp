@@ -27,6 +27,7 @@
 #include "core/data_info.h"
 #include "core/fileio.h"
 #include "core/history.h"
+#include "core/leftover_files.h"
 #include "core/loaded_samples.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
@@ -41,10 +42,12 @@
 #include "machine/test_run.h"
 #include "machine/ui/end_signals.h"
 #include "machine/ui/sim_process.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/test_column_panel.h"
+#include "support/killed_at_rename.h"
 #include "support/sanitized.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
@@ -148,7 +151,14 @@ struct Program {
 // goes away; "jog-null-write", "jog-divide-by-zero" and "jog-stack-overflow"
 // hold the jog and then fault so on the main thread; "jog-without-pipe"
 // holds the jog with its end signals' orderly end not to be had. "file-limit" runs a test into a file-size limit, then saves it.
+// "save-as-killed" saves a loaded sample as the existing out/E.dat beside
+// the program folder and is killed at the rename that puts the copy in
+// place; "save-erp-fails" runs a test, stops it and saves it under its
+// automatic name, its ERP line failing, and stays in the box that says so.
 constexpr const char* kChildModeVariable = "QIREL_CHILD_PROGRAM_MODE";
+
+// The file the "save-as-killed" child saves its sample as.
+fs::path SaveAsTarget(const fs::path& programFolder) { return programFolder.parent_path() / "out" / "E.dat"; }
 
 // The sample the "exit-save" child loads, in the program's data folder.
 constexpr const char* kLoadedSampleName = "Loaded.dat";
@@ -266,6 +276,57 @@ void RunIntoAFileSizeLimit(Program& program) {
     Tell("ENDED");
 }
 
+// The "save-as-killed" child: a sample loaded, File > Save As ..., Yes, the
+// target's name, Yes to the overwrite; from that answer on, the rename that
+// would put the copy in place kills the program ("KILL AT THE RENAME" before).
+void SaveAsKilledAtItsRename(Program& program, const fs::path& folder) {
+    const std::string sample = (folder / "Data" / kLoadedSampleName).string();
+    DataInfoRecord info = tDataInfo();
+    info.Value[0].assign("2024-05-06 07:08:09");
+    FillSegmentIndex(info, 40);
+    ASSERT_TRUE(WriteDataFile(sample, info, ResultRecord{}, std::vector<CurvePoint>(40, CurvePoint{1, 2, 0, 0, 3})));
+    ASSERT_TRUE(program.parts.files->Commands().LoadDataFile(sample));
+    const QString target = QString::fromStdString(SaveAsTarget(folder).string());
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("qirelAnswered").toBool()) return;
+        modal->setProperty("qirelAnswered", true);
+        if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+            d->selectFile(target);
+            QMetaObject::invokeMethod(d, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            Tell(("BOX " + box->text().toStdString()).c_str());
+            if (box->text().contains("OVERWRITE")) {
+                Tell("KILL AT THE RENAME");
+                if (!test::KillAtTheNextRename()) Tell("NO KILL");
+            }
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+            else box->reject();
+        }
+    });
+    answer.start(5);
+    QTimer::singleShot(0, program.window.get(), [&program] { program.window->RunCommand(Command::SaveAs); });
+    QApplication::exec();
+    Tell("ENDED");
+}
+
+// The "save-erp-fails" child, its test started: once it has points, Stop;
+// Yes to the save question ("BOX <text>" for each box), and the box that says
+// the ERP line failed stays until the program is ended.
+void RunASaveWhoseErpLineFails(Program& program) {
+    const LiveReadings& live = *program.parts.live;
+    ASSERT_TRUE(WaitFor([&] { return live.recording.nLiveCount > 20; }));
+    WhenShown<QMessageBox>([](QMessageBox* save) {
+        Tell(("BOX " + save->text().toStdString()).c_str());
+        WhenShown<QMessageBox>([](QMessageBox* failed) { Tell(("BOX " + failed->text().toStdString()).c_str()); });
+        save->button(QMessageBox::Yes)->click();
+    });
+    program.window->TestColumn().ForTests().cmdTestStop->click();
+    QApplication::exec();
+    Tell("ENDED");
+}
+
 // The child: the program on the folder it is given, doing what its mode says,
 // until the program is ended; "READY" once its orders have gone out. A test
 // prints every recorded point ("POINT <index> <load> <disp> <time>", exact
@@ -294,7 +355,11 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     const LiveReadings& live = *program.parts.live;
     ASSERT_TRUE(WaitFor([&live] { return live.tFrameHandover.Count > 5; }));
     const auto sent = [&live] { return live.link.tCommBuf.QueueCount == 0; };
-    if (mode != "" && mode != "test" && mode != "file-limit") {
+    if (mode == "save-as-killed") {
+        SaveAsKilledAtItsRename(program, fs::path(folder.toStdString()));
+        return;
+    }
+    if (mode != "" && mode != "test" && mode != "file-limit" && mode != "save-erp-fails") {
         const TestColumnPanel::Widgets& column = program.window->TestColumn().ForTests();
         const bool fault = mode == "jog-null-write" || mode == "jog-divide-by-zero" || mode == "jog-stack-overflow";
         if (mode.startsWith("jog") || mode == "return") {
@@ -325,6 +390,10 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     program.window->TestColumn().ForTests().cmdTestStart->click();
     if (mode == "file-limit") {
         RunIntoAFileSizeLimit(program);
+        return;
+    }
+    if (mode == "save-erp-fails") {
+        RunASaveWhoseErpLineFails(program);
         return;
     }
     std::int32_t printed = 0;
@@ -478,6 +547,34 @@ protected:
         EXPECT_TRUE(WaitFor(stopped));
         const auto all = sim->Lines("CMD");
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, all.size())), all.end()};
+    }
+
+    // The program started again on the folder, until it has sent the
+    // start-up's stop: the texts of the message boxes it showed (each
+    // answered No).
+    std::vector<std::string> BoxesOfTheNextStart() {
+        std::vector<std::string> boxes;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("qirelAnswered").toBool()) return;
+            box->setProperty("qirelAnswered", true);
+            boxes.push_back(box->text().toStdString());
+            if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+            else box->reject();
+        });
+        answer.start(5);
+        const std::size_t before = sim->CommandsSoFar();
+        WindowOperator prompts;
+        Program program(folder, &prompts);
+        EXPECT_TRUE(program.loaded);
+        program.Start();
+        EXPECT_TRUE(WaitFor([&] {
+            const auto c = sim->Lines("CMD");
+            return std::any_of(c.begin() + static_cast<std::ptrdiff_t>(std::min(before, c.size())), c.end(),
+                               [](const std::string& x) { return Bare(x) == "ST"; });
+        }));
+        return boxes;
     }
 
     // A simulator of its own (`args`), and the program folder made again for it.
@@ -862,6 +959,93 @@ TEST_F(KilledProgram, AFileSizeLimitDuringATestIsToldAndTheTestGoesOn) {
     ASSERT_TRUE(child.End(SIGTERM));
     EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+}
+
+}  // namespace
+}  // namespace qirel
+
+namespace qirel {
+namespace {
+
+// Save As onto an existing sample in a folder of the operator's choice,
+// killed at the rename that would put the copy in place: the old file is
+// whole, and the complete copy left beside it under a temporary name is gone
+// after the next start, which asks nothing about it.
+TEST_F(KilledProgram, ASaveAsKilledAtItsRenameLeavesNothingAfterTheNextStart) {
+    const fs::path out = SaveAsTarget(folder).parent_path();
+    fs::create_directories(out);
+    DataInfoRecord info;
+    FillSegmentIndex(info, 3);
+    ASSERT_TRUE(WriteDataFile(SaveAsTarget(folder).string(), info, ResultRecord{}, std::vector<CurvePoint>(3)));
+    const auto before = ReadWholeFile(SaveAsTarget(folder));
+    ASSERT_TRUE(before.has_value());
+
+    ChildProgram child(folder, "save-as-killed");
+    ASSERT_TRUE(child.Process().waitForFinished(test::kPatienceMs)) << child.Errors();
+    EXPECT_TRUE(child.Told("KILL AT THE RENAME")) << child.Output() << child.Errors();
+    EXPECT_FALSE(child.Told("NO KILL"));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(child.Process().exitCode(), SIGKILL);
+    EXPECT_FALSE(child.Told("ENDED"));
+    // What the kill left: the old file whole, the new copy complete beside it.
+    EXPECT_EQ(ReadWholeFile(SaveAsTarget(folder)), before);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(out)) left.push_back(e.path().filename().string());
+    ASSERT_EQ(left.size(), 2u);
+    const std::string copy = left[0] == "E.dat" ? left[1] : left[0];
+    EXPECT_TRUE(IsTemporaryFileOfEndedWrite(copy)) << copy;
+    EXPECT_EQ(ReadWholeFile(out / copy), ReadWholeFile(folder / "Data" / kLoadedSampleName));
+
+    EXPECT_EQ(BoxesOfTheNextStart(), std::vector<std::string>{});
+    left.clear();
+    for (const auto& e : fs::directory_iterator(out)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"E.dat"});
+    EXPECT_EQ(ReadWholeFile(SaveAsTarget(folder)), before);
+    // The folder is no longer noted.
+    EXPECT_EQ(NotedTemporaryFolders(folder / kTemporaryNotesFileName), std::vector<fs::path>{});
+}
+
+// kill -9 after the test's data file was written and before its lot line
+// (while the box says its ERP line failed): the next start does not offer
+// the saved test again; it completes the lot list and lets the recording go.
+TEST_F(KilledProgram, ATestKilledBetweenItsDataFileAndItsLotLineIsListedAndNotOfferedAgain) {
+    const fs::path erp = folder / "no ERP folder";
+    SetSettingsDefaults(folder);
+    LoadSettings(folder);
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(erp.string());
+    ASSERT_TRUE(SaveSettings(folder));
+    tSettings() = SettingsRecord{};
+
+    ChildProgram child(folder, "save-erp-fails");
+    ASSERT_TRUE(WaitFor([&] { return child.Output().find("BOX Cannot save the file.") != std::string::npos; }))
+        << child.Output() << child.Errors();
+    EXPECT_NE(child.Output().find("BOX Do you want to SAVE this data?"), std::string::npos);
+    ASSERT_TRUE(child.End(SIGKILL));
+    const fs::path saved = folder / "Data" / "Noname_001.dat", lot = folder / "Data" / "Noname.lot";
+    const auto sample = ReadWholeFile(saved);
+    ASSERT_TRUE(sample.has_value());
+    // The recording file holds the same sample; no lot line yet.
+    const auto journal = ReadJournal(folder, true);
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(journal->bytes, *sample);
+    EXPECT_GT(journal->points.size(), 20u);
+    EXPECT_FALSE(fs::exists(lot));
+
+    EXPECT_EQ(BoxesOfTheNextStart(), std::vector<std::string>{});
+    const auto listed = ReadWholeFile(lot);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(std::string(listed->begin(), listed->end()), "Noname_001.dat\r\n");
+    EXPECT_EQ(ReadWholeFile(saved), sample);
+    EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
+    EXPECT_FALSE(fs::exists(RecordingSaveNoteFile(folder / "ANALOG.$$$")));
+    EXPECT_NE(LastRunsHistory().find("found at start-up already saved as " + saved.string() +
+                                     ", its line added to " + lot.string()),
+              std::string::npos)
+        << LastRunsHistory();
+    // Nor at the start after.
+    EXPECT_EQ(BoxesOfTheNextStart(), std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(lot), listed);
 }
 
 }  // namespace

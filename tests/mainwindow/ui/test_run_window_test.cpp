@@ -6,18 +6,23 @@
 // the window is pictured during and after the tension test.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 
 #include "analysis/lot_results.h"
@@ -324,6 +329,99 @@ TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     ASSERT_GE(w.WaitForTheEnd(), 0);
     EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.dat"));
     EXPECT_EQ(w.window->StatusBar().Text(2), "");
+}
+
+// Takes the save question over from the window's answerer the moment it
+// shows, and runs `act` on it once the question's own loop runs.
+class SaveQuestionTaker : public QObject {
+public:
+    explicit SaveQuestionTaker(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
+        qApp->installEventFilter(this);
+    }
+    ~SaveQuestionTaker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box && box->text().startsWith("Do you want to SAVE this data?") &&
+            !box->property("qirelAnswered").toBool()) {
+            box->setProperty("qirelAnswered", true);
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(0, box, [this, shown] {
+                if (shown) act_(shown);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> act_;
+};
+
+// A test ends once. The break ends it, and when the save question shows,
+// Stop is disabled already: pressed through its accessibility action (as a
+// screen reader presses it; the mouse cannot reach it behind the question),
+// it neither stops the crosshead again nor ends the test a second time, and
+// Yes saves the sample as it was recorded, point for point.
+TEST(TestRunWindow, StopPressedWhileTheSaveQuestionShowsChangesNothing) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    QPushButton* stop = f.TestColumn().ForTests().cmdTestStop;
+    const fs::path recording = w.dir.path() / "ANALOG.$$$";
+    bool asked = false, stopEnabled = true, stillDown = true, endPending = true;
+    std::optional<Bytes> recorded;
+    SaveQuestionTaker taker([&](QMessageBox* box) {
+        asked = true;
+        stopEnabled = stop->isEnabled();
+        recorded = ReadWholeFile(recording);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(stop);
+        if (button && button->actionInterface())
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // What the press would do has come: the button let go, and the end
+        // of the test it would start again over.
+        stillDown = !WaitFor([&] { return !stop->isDown(); });
+        endPending = !WaitFor([&] { return !f.AnyWorkTimerForTests().isActive(); });
+        box->button(QMessageBox::Yes)->click();
+    });
+    ASSERT_TRUE(w.Start());
+    const std::int32_t points = w.WaitForTheEnd();
+    ASSERT_GT(points, 0);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(stopEnabled);
+    EXPECT_FALSE(stillDown);
+    EXPECT_FALSE(endPending);
+
+    // The saved sample is the one recorded (the recording file held it while
+    // the operator was asked): every point a reading the indicator sent.
+    ASSERT_TRUE(recorded.has_value());
+    const auto saved = ReadWholeFile(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, *recorded);
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), points);
+    const auto replied = w.sim->RepliedLoads();
+    for (const CurvePoint& p : stored->points)
+        ASSERT_NE(std::find(replied.begin(), replied.end(), p.Load), replied.end()) << p.Load;
+    EXPECT_EQ(nSampleCount(), 1);
+    std::size_t ends = 0;
+    for (std::size_t at = 0; (at = sHistory().find("Test End", at)) != std::string::npos; ++at) ++ends;
+    EXPECT_EQ(ends, 1u);
+
+    // The indicator took one stop, the break's, before the end: the next
+    // order it took is the automatic return's.
+    auto returned = [&] {
+        const auto c = w.Commands();
+        return std::find(c.begin(), c.end(), "\\x02SU\\x03") != c.end();
+    };
+    ASSERT_TRUE(WaitFor(returned));
+    const auto c = w.Commands();
+    const auto started = std::find(c.begin(), c.end(), "\\x02SH\\x03");
+    const auto back = std::find(c.begin(), c.end(), "\\x02SU\\x03");
+    ASSERT_NE(started, c.end());
+    EXPECT_EQ(std::count(started, back, "\\x02ST\\x03"), 1);
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
 }
 
 // What the operator types while a test runs is the sample's, though he never
