@@ -104,6 +104,8 @@ ResultGridTable::ResultGridTable(ResultGridModel& grid, QWidget* parent) : QTabl
     model_->afterReset = [this] { ApplyLayout(); };
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move from cell to cell; Tab and Shift+Tab leave the grid.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setCornerButtonEnabled(false);
     setWordWrap(false);

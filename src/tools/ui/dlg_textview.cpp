@@ -188,6 +188,8 @@ void dlgTextview::BuildControls() {
     grdTextView->setAccessibleName(QStringLiteral("Converted rows"));
     grdTextView->setModel(model_);
     grdTextView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move from row to row; Tab and Shift+Tab leave the rows.
+    grdTextView->setTabKeyNavigation(false);
     grdTextView->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTextView->setSelectionMode(QAbstractItemView::SingleSelection);
     grdTextView->setWordWrap(false);

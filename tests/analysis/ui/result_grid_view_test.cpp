@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace qirel {
 namespace {
@@ -81,6 +83,49 @@ TEST(ResultGridTable, TheCurrentCellFollowsTheOperatorAndStaysThroughChanges) {
     LayOut(grid, 8);
     EXPECT_EQ(grid.CurrentRow(), 4);
     EXPECT_EQ(view.currentIndex(), view.IndexOf(4, 2));
+}
+
+TEST(ResultGridTable, TabLeavesTheGridAndTheArrowsMoveInIt) {
+    QWidget window;
+    auto* v = new QVBoxLayout(&window);
+    auto* before = new QPushButton("Before", &window);
+    ResultGridModel grid;
+    auto* view = new ResultGridTable(grid, &window);
+    auto* after = new QPushButton("After", &window);
+    v->addWidget(before);
+    v->addWidget(view);
+    v->addWidget(after);
+    window.resize(600, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    LayOut(grid, 9);
+    QApplication::processEvents();
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), m);
+    };
+    const auto inGrid = [&](int row, int col) {
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->IndexOf(row, col));
+    };
+
+    // The arrows move from cell to cell.
+    inGrid(5, 1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid.CurrentRow(), 6);
+    key(Qt::Key_Right);
+    EXPECT_EQ(grid.CurrentCol(), 2);
+    EXPECT_TRUE(view->hasFocus());
+    // Tab and Shift+Tab leave it, whatever the cell; Ctrl+Tab moves no cell.
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(view->hasFocus());
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+    inGrid(5, 1);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(grid.CurrentRow(), 5);
+    EXPECT_EQ(grid.CurrentCol(), 1);
 }
 
 TEST(ResultGridTable, FiveHundredSamplesAreRowsOfOneView) {

@@ -227,6 +227,25 @@ TEST_F(DlgTextviewTest, ApplyConvertsWithTheKeepRulesAndStoresTheOptions) {
     EXPECT_EQ(tSettings().TextExport.Range[5], 60);
 }
 
+TEST_F(DlgTextviewTest, TabLeavesTheRowsAndTheArrowsMoveInThem) {
+    AddSample("S1.dat", 20);
+    auto d = Open();
+    d->cmdOk->click();
+    ASSERT_GT(d->Rows().rowCount(), 2);
+    d->grdTextView->setFocus(Qt::TabFocusReason);
+    d->grdTextView->setCurrentIndex(d->Rows().index(0, 0));
+    QTest::keyClick(d->grdTextView, Qt::Key_Down);
+    EXPECT_EQ(d->grdTextView->currentIndex().row(), 1);
+    QTest::keyClick(d->grdTextView, Qt::Key_Tab);
+    EXPECT_FALSE(d->grdTextView->hasFocus());
+    EXPECT_EQ(d->grdTextView->currentIndex().row(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(d->grdTextView->hasFocus());
+    QTest::keyClick(d->grdTextView, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(d->grdTextView->hasFocus());
+    EXPECT_EQ(d->grdTextView->currentIndex().row(), 1);
+}
+
 TEST_F(DlgTextviewTest, WithNoColumnTheGridKeepsItsHeaderAndShowsNoText) {
     AddSample("S1.dat", 12);
     auto d = Open();
