@@ -33,6 +33,7 @@
 #include "core/box_entry.h"
 #include "core/prompts.h"
 #include "core/ui/input_boxes.h"
+#include "core/ui/keyboard_reach.h"
 #include "core/ui/qt_text.h"
 #include "core/write_failure.h"
 #include "machine/indicator_commands.h"
@@ -167,6 +168,9 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
     auto* compact = new CompactTabStyle;
     compact->setParent(c_.sstInfo);
     c_.sstInfo->tabBar()->setStyle(compact);
+    // The page of the other kinds of test (the step programme, or the test
+    // speed) is never chosen while hidden.
+    ShownPagesOnly(c_.sstInfo);
 
     auto box = [&](QLineEdit*& e, QWidget* p, std::string_view name, int index) {
         e = new QLineEdit(p);
@@ -226,6 +230,14 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
         g->addWidget(c_.chkMaintainLd, 5, 1, 1, 3);
         c_.chkMaintainLd->hide();
         for (int i : {0, 1, 2, 4}) c_.txtBuff[i]->setMaximumWidth(80);
+        // Tab goes along the rows: each switch, then the boxes of its row.
+        QWidget* row[] = {c_.chkStartLoad, c_.txtBuff[0], c_.txtBuff[1], c_.chkBoundDisp, c_.txtBuff[2],
+                          c_.txtBuff[3],   c_.chkBoundLoad, c_.txtBuff[4], c_.txtBuff[5]};
+        for (std::size_t i = 1; i < std::size(row); ++i) QWidget::setTabOrder(row[i - 1], row[i]);
+        // A switch's caption is its row's title.
+        CaptionClicks(c_.lblTsTitle[0], c_.chkStartLoad);
+        CaptionClicks(c_.lblTsTitle[2], c_.chkBoundDisp);
+        CaptionClicks(c_.lblTsTitle[3], c_.chkBoundLoad);
         for (int i : {3, 5}) c_.txtBuff[i]->setMaximumWidth(56);
         g->setRowStretch(6, 1);
         v->addWidget(c_.fraTestSpeed);
@@ -278,6 +290,7 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
             c_.chkHold0[s] = new QCheckBox(c_.fraStep0);
             registry.Register(c_.chkHold0[s], "chkHold0", s);
             g->addWidget(c_.chkHold0[s], 1 + s, 1);
+            CaptionClicks(c_.lblStepTitle[4 + s], c_.chkHold0[s]);
             c_.fraMtdCtrl[s] = new QFrame(c_.fraStep0);
             registry.Register(c_.fraMtdCtrl[s], "fraMtdCtrl", s);
             c_.fraMtdCtrl[s]->setFrameShape(QFrame::Box);
@@ -446,6 +459,7 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
                 box(c_.txtFilter[i], c_.fraFilter[0], "txtFilter", i);
                 c_.txtFilter[i]->setMaximumWidth(56);
                 g->addWidget(c_.chkFilter[i], i, 0);
+                CaptionClicks(c_.lblFlter[i], c_.chkFilter[i]);
                 g->addWidget(c_.lblFlter[i], i, 1);
                 g->addWidget(c_.txtFilter[i], i, 2);
             }

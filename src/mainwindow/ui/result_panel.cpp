@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "analysis/ui/result_grid_view.h"
+#include "core/ui/keyboard_reach.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/ui/control_registry.h"
 #include "mainwindow/ui/main_icons.h"
@@ -37,6 +38,8 @@ ResultPanel::ResultPanel(QWidget* parent, ControlRegistry& registry, ResultGridM
     registry.Register(w_.txtStatusBox, "txtStatusBox");
     w_.txtStatusBox->setReadOnly(true);
     w_.sstResult->addTab(page2, QString());
+    // The hidden history page is never chosen.
+    ShownPagesOnly(w_.sstResult);
 
     w_.cmdQ = new QPushButton(parent);
     registry.Register(w_.cmdQ, "cmdQ");

@@ -1,0 +1,27 @@
+// What lets the keyboard and the mouse reach a window's controls the way an
+// operator expects, where Qt's own widgets fall short:
+// - a check box whose caption is a label of its own (a row's caption beside
+//   it) is ticked by a click on that caption, as by a click on its own text;
+// - the pages of a tab panel that are hidden (a page of another test kind)
+//   are never chosen, neither by the arrow keys or the wheel on the tab strip
+//   nor by Ctrl+Tab and Ctrl+PgUp/PgDn inside the panel.
+#pragma once
+
+class QAbstractButton;
+class QLabel;
+class QTabWidget;
+
+namespace qirel {
+
+// `caption` captions `box`: a click on it (the left button released over it)
+// clicks the box when the box is enabled and gives it the focus, and the
+// caption's access key goes to the box.
+void CaptionClicks(QLabel* caption, QAbstractButton* box);
+
+// The arrows and the wheel on the tab strip of `tabs`, and Ctrl+Tab,
+// Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp within the panel, go to the next
+// page that shows and is enabled: the arrows and the wheel stop at the ends,
+// the Ctrl keys go round.
+void ShownPagesOnly(QTabWidget* tabs);
+
+}  // namespace qirel
