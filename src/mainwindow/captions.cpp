@@ -30,6 +30,7 @@ constexpr CaptionEntry kCaptions[] = {
     {{"mnuLimit", -1, C}, "LIMIT 설정", "Limit Setup", {}},
     {{"mnuYield", -1, C}, "항복점 검출설정", "Yeild Point Setup", {}},
     {{"mnuBreak", -1, C}, "파단점 검출설정", "Break Point Setup", {}},
+    {{"mnuPointView", -1, C}, "분석 위치표시", "Analysis Point View", {}},
     {{"mnuLineColor", -1, C}, "라인색 지정", "Line Color Setup", {}},
     {{"mnuDataTitle", -1, C}, "데이터 항목 설정", "Data Item Setup", {}},
     {{"mnuSpec", -1, C}, "SPEC 및 표시 설정", "Spec. && Display Setup", {}},

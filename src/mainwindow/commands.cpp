@@ -28,6 +28,7 @@ constexpr MenuEntry kMenu[] = {
     {"mnuLimit", "mnuSetup", Command::Limit},
     {"mnuYield", "mnuSetup", Command::Yield},
     {"mnuBreak", "mnuSetup", Command::Break},
+    {"mnuPointView", "mnuSetup", Command::PointView},
     {"", "mnuSetup"},
     {"mnuLineColor", "mnuSetup", Command::LineColor},
     {"mnuDataTitle", "mnuSetup", Command::DataTitle},

@@ -46,7 +46,7 @@ TEST(Menus, TreeIsWellFormedAndItemsOpenTheirDialogs) {
     EXPECT_EQ(DialogOf(Command::Print), "");
     EXPECT_EQ(DialogOf(Command::Exit), "");
     EXPECT_EQ(MenuItemOf(Command::Limit), "mnuLimit");
-    EXPECT_EQ(MenuItemOf(Command::PointView), "");
+    EXPECT_EQ(MenuItemOf(Command::PointView), "mnuPointView");
     EXPECT_EQ(MenuItemOf(Command::None), "");
 }
 

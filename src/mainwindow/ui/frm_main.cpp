@@ -414,10 +414,11 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // This configuration has no extension channel.
     panel_->ShowNoExtensionChannel();
 
-    // The point-view key of the toolbar shows the stored state (no redraw).
-    {
-        const QSignalBlocker quiet(tlbButton[7]);
-        tlbButton[7]->setChecked(tSettings().ShowPoints == -1);
+    // The point-view key of the toolbar and its menu item show the stored
+    // state (no redraw).
+    for (QAction* a : {tlbButton[7], menuItems[std::string(MenuItemOf(Command::PointView))]}) {
+        const QSignalBlocker quiet(a);
+        a->setChecked(tSettings().ShowPoints == -1);
     }
 
     // The live values: their units, and the displacement source.

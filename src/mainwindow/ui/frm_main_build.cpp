@@ -105,7 +105,10 @@ void FrmMain::BuildMenus() {
             Register(a, e.name);
             menuItems[std::string(e.name)] = a;
             const Command c = e.command;
-            connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
+            // The result marks' item is ticked with the toolbar's key (see
+            // BuildToolbar), which runs the command.
+            if (c == Command::PointView) a->setCheckable(true);
+            else connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
         }
     }
     for (auto* a : {menuItems["mnuDrag_UDLR"], menuItems["mnuDrag_UD"], menuItems["mnuDrag_LR"]})
@@ -134,6 +137,12 @@ void FrmMain::BuildToolbar() {
             if (b.command == Command::PointView) {
                 a->setCheckable(true);
                 connect(a, &QAction::toggled, this, [this, key] { ToolbarButtonClick(key); });
+                // Its menu item (the keyboard's way to it) and the key keep
+                // one state: a change of either is a change of the other.
+                if (QAction* item = menuItems[std::string(MenuItemOf(Command::PointView))]) {
+                    connect(item, &QAction::toggled, a, &QAction::setChecked);
+                    connect(a, &QAction::toggled, item, &QAction::setChecked);
+                }
             } else {
                 connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
             }

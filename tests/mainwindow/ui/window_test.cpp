@@ -156,6 +156,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         {"mnuCalibration", {"dlgCalibration", true}}, {"mnuCalibrationAD", {"dlgCalibrationAD", true}},
         {"mnuPassword", {"dlgPasswordSet", true}}, {"mnuSmooth", {"SmoothAllCurves", false}},
         {"mnuTextAscii", {"dlgTextview", true}}, {"mnuGraphAna", {"dlgDataSearch", true}},
+        {"mnuPointView", {"RedrawGrid", false}},
     };
     rig.files.samples = 1;
     rig.messages.defaultAnswer = ScriptedPrompts::Yes;
