@@ -90,6 +90,7 @@ constexpr CaptionEntry kCaptions[] = {
     {{"cmdReturn", -1, C}, "복귀", "Re", {}},
     {{"lblMonitTitle", 0, C}, "하중:", "Load:", {}},
     {{"lblMonitTitle", 1, C}, "변위:", "Disp:", {}},
+    {{"lblElasticTitle", -1, C}, "탄성기울기:", "Elastic Slope:", {}},
     {{"cmdLoadTare", -1, C}, "하중\nTare", "Load\nTare", "하중 Tare"},
     {{"cmdDispTare", -1, C}, "변위\nTare", "Disp\nTare", "변위 Tare"},
 

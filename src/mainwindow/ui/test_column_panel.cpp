@@ -282,11 +282,14 @@ void TestColumnPanel::BuildLiveValues(QWidget* parent, ControlRegistry& registry
     curGroup->addButton(w_.optCurDisp[1], 1);
     g->addWidget(w_.optCurDisp[0], 4, 0);
     g->addWidget(w_.optCurDisp[1], 4, 1);
+    w_.lblElasticTitle = new QLabel(f);
+    registry.Register(w_.lblElasticTitle, "lblElasticTitle");
     w_.lblElastic = new QLabel("0.00", f);
     registry.Register(w_.lblElastic, "lblElastic");
     w_.lblElastic->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w_.lblElasticUnit = new QLabel("kgf/mm²", f);
     registry.Register(w_.lblElasticUnit, "lblElasticUnit");
+    g->addWidget(w_.lblElasticTitle, 3, 0);
     g->addWidget(w_.lblElastic, 3, 1);
     g->addWidget(w_.lblElasticUnit, 3, 2);
     g->setColumnStretch(1, 1);

@@ -141,6 +141,7 @@ public:
         QPushButton* cmdDispTare = nullptr;
         QPushButton* cmdExtTare = nullptr;
         std::array<QRadioButton*, 2> optCurDisp{};
+        QLabel* lblElasticTitle = nullptr;  // the caption of the elastic slope
         QLabel* lblElastic = nullptr;
         QLabel* lblElasticUnit = nullptr;
     };

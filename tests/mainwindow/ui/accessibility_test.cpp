@@ -126,6 +126,12 @@ TEST(Accessibility, EveryControlOfTheMainWindowHasAName) {
         EXPECT_EQ(NameOf(w->TestColumn().ForTests().cmdUpFast), "Jog up fast");
         EXPECT_EQ(NameOf(w->TestColumn().ForTests().lblMonit[0]), w->TestColumn().ForTests().lblMonit[0]->text().trimmed());
         EXPECT_EQ(DescriptionOf(w->TestColumn().ForTests().lblMonit[0]), "Live load in " + w->TestColumn().ForTests().lblMonitUnit[0]->text());
+        // The elastic slope under the live values: a caption beside it says
+        // what it is, as its description does.
+        const auto& column = w->TestColumn().ForTests();
+        EXPECT_EQ(column.lblElasticTitle->text().toStdString(), language == 0 ? "탄성기울기:" : "Elastic Slope:");
+        EXPECT_EQ(NameOf(column.lblElastic), column.lblElastic->text().trimmed());
+        EXPECT_EQ(DescriptionOf(column.lblElastic), "Elastic slope in " + column.lblElasticUnit->text());
     }
     tSettings().Language = 1;
 }
