@@ -305,7 +305,8 @@ bool InputBoxes::eventFilter(QObject* watched, QEvent* event) {
                 return !rules_.enterReachesBox;
             }
             if (key == Qt::Key_Escape) {
-                if (rules_.escapeUnchanged && !s.pending && s.edited == oldEdited_ && Text(box) == oldText_) {
+                const bool nothingBack = !s.pending && s.edited == oldEdited_ && Text(box) == oldText_;
+                if (nothingBack && rules_.escapeUnchanged) {
                     rules_.escapeUnchanged(box);
                     return true;
                 }
@@ -314,7 +315,9 @@ bool InputBoxes::eventFilter(QObject* watched, QEvent* event) {
                 s.typed = oldTyped_;
                 s.pending = false;
                 Take(box, false);
-                return true;
+                // With nothing to put back, Esc goes on to the window too:
+                // a dialog closes.
+                return !nothingBack;
             }
             const bool upDown = key == Qt::Key_Up || key == Qt::Key_Down;
             if (s.ownArrows || (!upDown && key != Qt::Key_Left && key != Qt::Key_Right)) return false;

@@ -1,7 +1,8 @@
 // The input boxes of a window or dialog, one convention for every box the
 // operator types a value into:
 // - taking the focus selects the whole text (the multi-line remark instead
-//   puts the caret at its end) and remembers it; Esc puts it back;
+//   puts the caret at its end) and remembers it; Esc puts it back, and with
+//   nothing to put back goes on to the window (a dialog closes);
 // - Enter commits and takes the focus anew; leaving the box within its window
 //   commits; Tab leaves every box, the remark too;
 // - the arrow keys move to the box the owner names.
@@ -55,7 +56,7 @@ public:
         // commit (an editor applying what it holds).
         std::function<void(int box)> entered;
         // Esc in box `box` with nothing to put back runs this (an editor
-        // closing) instead of putting the text back.
+        // closing) instead of going on to the window.
         std::function<void(int box)> escapeUnchanged;
         // Enter goes on into the box after its commit (a multi-line box takes
         // it as a line break); otherwise the box and its window never see it.

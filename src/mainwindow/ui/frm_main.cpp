@@ -865,6 +865,21 @@ void FrmMain::EnableCommandsForTest(bool running) {
 }
 
 void FrmMain::OpenDialog(Command command) {
+    // One dialog of a command at a time: a second press of its item or key
+    // while it shows (an accessibility tool presses what the dialog blocks)
+    // brings forward the dialog that shows.
+    if (!openDialogs_.insert(command).second) {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+        return;
+    }
+    struct Closed {
+        std::set<Command>& open;
+        Command command;
+        ~Closed() { open.erase(command); }
+    } closed{openDialogs_, command};
     dialogs_->Show(command, *this);
     graph_->FocusClear();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,7 @@ private:
     MainLayout layout_;
     ControlRegistry controls_;
     std::map<Command, bool> wanted_;  // enabled state of each command outside a test
+    std::set<Command> openDialogs_;   // the commands whose dialog shows now
     QWidget* client_ = nullptr;
     TestColumnPanel* testColumn_ = nullptr;
     GraphPanel* graph_ = nullptr;

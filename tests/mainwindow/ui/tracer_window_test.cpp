@@ -157,7 +157,8 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
         EXPECT_FALSE(Marked(d->cmdEdit[0]));
 
         // Edit mode: the load box opens; typed text commits on Enter only,
-        // Esc does not close the dialog.
+        // and Esc after typing puts the text back and does not close the
+        // dialog.
         EXPECT_TRUE(d->txtMonit[0]->isReadOnly());
         d->chkUpdate->click();
         EXPECT_FALSE(d->txtMonit[0]->isReadOnly());
@@ -176,8 +177,11 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
         EXPECT_EQ(d->txtMonit[0]->text(), "321.3");
         EXPECT_EQ(aSampleCurve(0).StoredPoint(42).Load, 321.25);
         EXPECT_NE(*ReadWholeFile(path), beforeEdit);
+        QTest::keyClicks(d->txtMonit[0], "9");
         QTest::keyClick(d->txtMonit[0], Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->txtMonit[0]->text(), "321.3");
+        EXPECT_EQ(aSampleCurve(0).StoredPoint(42).Load, 321.25);
 
         d->cmdOk->click();
     });
