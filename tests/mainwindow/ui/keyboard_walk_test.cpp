@@ -1,0 +1,493 @@
+// The keyboard alone reaches every control of the main window and of every
+// dialog it opens: Tab from the first control goes through every control that
+// can take the focus (on each page of every tab panel) and comes back to the
+// first, leaving every control it enters; Shift+Tab walks the same round
+// backwards.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QtWidgets>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "every_dialog.h"
+#include "fakes.h"
+#include "analysis/lot_results.h"
+#include "core/calibration_records.h"
+#include "core/settings.h"
+#include "core/settings_defaults.h"
+#include "core/settings_record.h"
+#include "mainwindow/commands.h"
+#include "graph/ui/range_editor_qt.h"
+#include "mainwindow/ui/frm_main_panel.h"
+#include "mainwindow/ui/graph_dialogs.h"
+#include "mainwindow/ui/graph_view.h"
+#include "support/when_shown.h"
+
+namespace qirel {
+namespace {
+
+QString Id(const QWidget* w) {
+    if (!w) return "nothing";
+    QString id = w->objectName();
+    if (id.isEmpty()) {
+        id = QString::fromLatin1(w->metaObject()->className());
+        if (w->parentWidget()) id += " in " + Id(w->parentWidget());
+    }
+    return id;
+}
+
+// The control a widget belongs to: the parts Qt builds inside its own widgets
+// (a spin box's line edit, a table's viewport) stand for their owner.
+QWidget* Owner(QWidget* w) {
+    QWidget* owner = w;
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractScrollArea*>(p))
+            owner = p;
+    return owner;
+}
+
+// The option buttons of one group, of which Tab reaches one (the chosen one)
+// and the arrow keys the others: the group, or none for any other control.
+const QObject* OptionGroup(const QWidget* w) {
+    const auto* option = qobject_cast<const QRadioButton*>(w);
+    if (!option) return nullptr;
+    if (option->group() && option->group()->exclusive()) return option->group();
+    return option->autoExclusive() ? option->parentWidget() : nullptr;
+}
+
+// The controls of `window` an operator can reach with Tab as it shows now.
+std::vector<QWidget*> Reachable(QWidget* window) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy()) continue;
+        if (!w->isEnabled() || !w->isVisible() || w->window() != window) continue;
+        if (Owner(w) != w) continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// The round of Tab (or Shift+Tab) from `first`: the controls in the order
+// the focus reached them, and what went wrong on the way.
+struct Round {
+    std::vector<QWidget*> order;
+    std::vector<std::string> faults;
+};
+
+Round Walk(QWidget* window, QWidget* first, bool back) {
+    Round r;
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != first) {
+        r.faults.push_back("the focus does not go to " + Id(first).toStdString());
+        return r;
+    }
+    r.order.push_back(first);
+    const int limit = 4 * static_cast<int>(window->findChildren<QWidget*>().size()) + 10;
+    for (int step = 0; step < limit; ++step) {
+        QWidget* at = QApplication::focusWidget();
+        if (back)
+            QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(at, Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* next = QApplication::focusWidget();
+        if (next == at) {
+            r.faults.push_back(Id(at).toStdString() + " keeps the focus");
+            return r;
+        }
+        if (!next || next->window() != window) {
+            r.faults.push_back("from " + Id(at).toStdString() + " the focus goes out of the window to " +
+                               Id(next).toStdString());
+            return r;
+        }
+        if (next == first) return r;
+        const bool again = std::find(r.order.begin(), r.order.end(), next) != r.order.end();
+        // A control that goes when it is left (the password box) ends the
+        // round where the walk comes back to where it went on from.
+        if (again && (!first->isVisible() || !first->isEnabled())) return r;
+        if (again) {
+            r.faults.push_back("the walk goes round from " + Id(next).toStdString() + " and never back to " +
+                               Id(first).toStdString());
+            return r;
+        }
+        r.order.push_back(next);
+    }
+    r.faults.push_back("no round after " + std::to_string(limit) + " steps");
+    return r;
+}
+
+// Walks `window` as it shows now, forwards and then backwards, and tells
+// every fault: a control that keeps the focus, one that Tab never reaches.
+std::vector<std::string> WalkFaults(QWidget* window) {
+    std::vector<std::string> faults;
+    for (bool back : {false, true}) {
+        const std::string way = back ? "Shift+Tab: " : "Tab: ";
+        const std::vector<QWidget*> reachable = Reachable(window);
+        const auto canReach = [&reachable](QWidget* w) {
+            return std::find(reachable.begin(), reachable.end(), w) != reachable.end();
+        };
+        // A window whose every command is in its menus (the preview) has no
+        // control to walk.
+        if (reachable.empty() && window->findChild<QMenuBar*>()) return {};
+        if (reachable.empty()) return {"no control takes the focus"};
+        // The walk starts where the window has the focus, or at the first
+        // control of its focus chain.
+        QWidget* first = window->focusWidget() && canReach(Owner(window->focusWidget()))
+                             ? Owner(window->focusWidget())
+                             : nullptr;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window && !first; w = w->nextInFocusChain())
+            if (canReach(w)) first = w;
+        if (!first) return {"no control of the focus chain can be reached"};
+
+        const Round r = Walk(window, first, back);
+        for (const std::string& f : r.faults) faults.push_back(way + f);
+        std::set<const QObject*> reached;
+        for (QWidget* w : r.order) {
+            reached.insert(Owner(w));
+            if (const QObject* group = OptionGroup(w)) reached.insert(group);
+        }
+        for (QWidget* w : reachable) {
+            const QObject* group = OptionGroup(w);
+            if (!reached.count(w) && !(group && reached.count(group)))
+                faults.push_back(way + Id(w).toStdString() + " is never reached");
+        }
+    }
+    return faults;
+}
+
+// Walks `window` with each page of each of its tab panels shown in turn.
+std::vector<std::string> WalkEveryPage(QWidget* window) {
+    std::vector<std::string> faults;
+    const auto note = [&faults](const std::string& where, const std::vector<std::string>& found) {
+        for (const std::string& f : found) faults.push_back(where + f);
+    };
+    note("", WalkFaults(window));
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == shown || !tabs->isTabVisible(page) || !tabs->isTabEnabled(page)) continue;
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            note(Id(tabs).toStdString() + " page " + std::to_string(page) + ": ", WalkFaults(window));
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    return faults;
+}
+
+void ShowActive(QWidget* window) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+}
+
+// Rows in the result grid, so that it has cells to move between.
+void FillResultGrid(ResultGridModel& g) {
+    g.Hide();
+    g.SetRows(7);
+    g.SetCols(3);
+    g.SetFixed(2, 1);
+    g.SetText(0, 1, "Max Load");
+    g.SetText(0, 2, "Elong");
+    for (int r = 2; r < 7; ++r) {
+        g.SetText(r, 0, "S" + std::to_string(r));
+        g.SetText(r, 1, "10");
+        g.SetText(r, 2, "1.5");
+    }
+    g.Show();
+}
+
+TEST(KeyboardWalk, TabReachesEveryControlOfTheMainWindowAndLeavesEach) {
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void(FrmMain&)> then;
+    };
+    const std::vector<Case> cases = {
+        {"a tension test", 0, [](FrmMain&) {}},
+        {"a step test, with its page", 6, [](FrmMain&) {}},
+        // The axis range editor goes when it is left.
+        {"the range editor open", 0,
+         [](FrmMain& w) {
+             QTest::mouseClick(w.GraphArea().ForTests().lblX[0], Qt::RightButton);
+             EXPECT_TRUE(w.Graph().RangeEditor().txtMaster[0]->isVisible());
+         }},
+    };
+    for (const Case& c : cases) {
+        WindowRig rig;
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        tSettings().TestKind = static_cast<std::int16_t>(c.kind);
+        w->ShowConditionTabForKind();
+        FillResultGrid(w->Lot().grid);
+        ShowActive(w.get());
+        w->Activate();
+        QApplication::processEvents();
+        c.then(*w);
+        QApplication::processEvents();
+        const auto faults = WalkEveryPage(w.get());
+        EXPECT_TRUE(faults.empty()) << c.what << ":\n" << ::testing::PrintToString(faults);
+    }
+    tSettings().TestKind = 0;
+}
+
+TEST(KeyboardWalk, TabReachesEveryControlOfEveryDialogAndLeavesEach) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EveryDialog dialogs(rig, *w);
+    for (const auto& [name, dialog] : dialogs.All()) {
+        ShowActive(dialog);
+        const auto faults = WalkEveryPage(dialog);
+        EXPECT_TRUE(faults.empty()) << name << ":\n" << ::testing::PrintToString(faults);
+        dialog->hide();
+    }
+}
+
+// ---- What the walk alone does not show ----
+
+// The window with the program's own titles and line colour dialogs, the
+// other services recording.
+std::unique_ptr<FrmMain> WindowWithDialogs(WindowRig& rig, DialogTable& table) {
+    MainWindowServices s;
+    s.folder = rig.dir.path();
+    s.prompts = &rig.messages;
+    s.link = &rig.link;
+    s.curves = &rig.curves;
+    s.results = &rig.results;
+    s.reports = &rig.reports;
+    s.files = &rig.files;
+    s.dialogs = &table;
+    return std::make_unique<FrmMain>(s);
+}
+
+QTabWidget* ConditionTabs(FrmMain& w) { return w.Conditions().ForTests().sstInfo; }
+QTabWidget* ResultTabs(FrmMain& w) { return w.ResultArea().ForTests().sstResult; }
+
+TEST(KeyboardWalk, NoHiddenPageOfTheWindowIsEverChosen) {
+    struct Case {
+        const char* what;
+        int kind;
+        QTabWidget* (*tabs)(FrmMain&);
+        int from;
+        std::function<void(FrmMain&, QTabWidget*)> act;
+        int to;
+    };
+    const auto onStrip = [](int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [key, m](FrmMain&, QTabWidget* t) {
+            t->tabBar()->setFocus();
+            QTest::keyClick(t->tabBar(), static_cast<Qt::Key>(key), m);
+        };
+    };
+    // Ctrl+Tab where the operator types: in a box of the page shown.
+    const auto inBox = [](QWidget* (*box)(FrmMain&), int key, Qt::KeyboardModifiers m) {
+        return [box, key, m](FrmMain& w, QTabWidget*) {
+            box(w)->setFocus();
+            QTest::keyClick(box(w), static_cast<Qt::Key>(key), m);
+        };
+    };
+    const auto speed = [](FrmMain& w) -> QWidget* { return w.Conditions().ForTests().txtBuff[1]; };
+    const auto elongation = [](FrmMain& w) -> QWidget* { return w.Conditions().ForTests().txtAnaBuff[0]; };
+    const std::vector<Case> cases = {
+        {"tension: Right from Method passes over Step Test", 0, ConditionTabs, 0, onStrip(Qt::Key_Right), 2},
+        {"tension: Left from Info passes over Step Test", 0, ConditionTabs, 2, onStrip(Qt::Key_Left), 0},
+        {"tension: Ctrl+Tab in the speed box", 0, ConditionTabs, 0, inBox(speed, Qt::Key_Tab, Qt::ControlModifier), 2},
+        {"step test: Left from Step Test stays", 6, ConditionTabs, 1, onStrip(Qt::Key_Left), 1},
+        {"step test: Ctrl+Shift+Tab from Step Test goes round past Method", 6, ConditionTabs, 1,
+         onStrip(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), 6},
+        {"results: Right from Analysis Condition stays", 0, ResultTabs, 1, onStrip(Qt::Key_Right), 1},
+        {"results: Ctrl+Tab in an elongation box goes round past the history", 0, ResultTabs, 1,
+         inBox(elongation, Qt::Key_Tab, Qt::ControlModifier), 0},
+    };
+    for (const Case& c : cases) {
+        WindowRig rig;
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        tSettings().TestKind = static_cast<std::int16_t>(c.kind);
+        w->ShowConditionTabForKind();
+        ShowActive(w.get());
+        QTabWidget* tabs = c.tabs(*w);
+        tabs->setCurrentIndex(c.from);
+        c.act(*w, tabs);
+        EXPECT_EQ(tabs->currentIndex(), c.to) << c.what;
+        EXPECT_TRUE(tabs->isTabVisible(tabs->currentIndex())) << c.what;
+    }
+    tSettings().TestKind = 0;
+}
+
+TEST(KeyboardWalk, TheMethodPageGoesAlongItsRows) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    const auto& c = w->Conditions().ForTests();
+    ConditionTabs(*w)->setCurrentIndex(0);
+    const std::vector<QWidget*> rows = {c.chkStartLoad, c.txtBuff[0], c.txtBuff[1], c.chkBoundDisp, c.txtBuff[2],
+                                        c.txtBuff[3],   c.chkBoundLoad, c.txtBuff[4], c.txtBuff[5]};
+    rows[0]->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked = {QApplication::focusWidget()};
+    while (walked.size() < rows.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(walked, rows);
+}
+
+TEST(KeyboardWalk, AClickOnASwitchsCaptionTicksIt) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    const auto& c = w->Conditions().ForTests();
+    struct Case {
+        int page;
+        QLabel* caption;
+        QCheckBox* box;
+        std::function<bool()> stored;  // what the switch stores, as ticked
+        const char* name;              // the switch's own name, kept
+    };
+    tSettings().TestKind = 6;
+    w->ShowConditionTabForKind();
+    const std::vector<Case> cases = {
+        {0, c.lblTsTitle[0], c.chkStartLoad, [] { return tSettings().TestCond.StartLoadOn == -1; }, "Start load on"},
+        {0, c.lblTsTitle[2], c.chkBoundDisp, [] { return tSettings().TestCond.DispTargetOn == -1; },
+         "Displacement target on"},
+        {0, c.lblTsTitle[3], c.chkBoundLoad, [] { return tSettings().TestCond.LoadTargetOn == -1; }, "Load target on"},
+        {1, c.lblStepTitle[5], c.chkHold0[1], [] { return tTestControl().StepOn[1] == -1; }, "Step 2"},
+        {6, c.lblFlter[0], c.chkFilter[0], [] { return tMachineSetup().FilterOn[0] == -1; }, "Load filter"},
+        {6, c.lblFlter[1], c.chkFilter[1], [] { return tMachineSetup().FilterOn[1] == -1; }, "Displacement filter"},
+    };
+    for (const Case& k : cases) {
+        tSettings().TestKind = static_cast<std::int16_t>(k.page == 1 ? 6 : 0);
+        w->ShowConditionTabForKind();
+        ConditionTabs(*w)->setCurrentIndex(k.page);
+        QApplication::processEvents();
+        const bool before = k.box->isChecked();
+        ASSERT_EQ(k.stored(), before) << k.name;
+        QTest::mouseClick(k.caption, Qt::LeftButton);
+        EXPECT_NE(k.box->isChecked(), before) << k.name;
+        EXPECT_EQ(k.stored(), !before) << k.name;
+        EXPECT_TRUE(k.box->hasFocus()) << k.name;
+        EXPECT_EQ(k.box->accessibleName().toStdString(), k.name);
+        EXPECT_EQ(k.caption->buddy(), k.box) << k.name;
+    }
+    tSettings().TestKind = 0;
+}
+
+TEST(KeyboardWalk, TheResultMarksHaveAMenuItemInStepWithTheToolbarKey) {
+    for (int stored : {0, -1}) {
+        WindowRig rig;
+        auto w = rig.Make();
+        // The state the settings file keeps.
+        SetSettingsDefaults(rig.dir.path());
+        tSettings().ShowPoints = static_cast<std::int16_t>(stored);
+        ASSERT_TRUE(SaveSettings(rig.dir.path()));
+        ASSERT_TRUE(w->Load());
+        ShowActive(w.get());
+        QAction* key = w->tlbButton[7];
+        QAction* item = w->menuItems.at(std::string(MenuItemOf(Command::PointView)));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(w->mnuSetup->actions().contains(item));
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->isChecked(), stored == -1);
+        EXPECT_EQ(key->isChecked(), stored == -1);
+        EXPECT_EQ(item->text().toStdString(), "Analysis Point View");
+
+        // The menu item turns the marks over, and the key shows it; the key
+        // turns them back, and the item shows that.
+        rig.log.calls.clear();
+        item->trigger();
+        EXPECT_EQ(key->isChecked(), stored != -1);
+        EXPECT_EQ(tSettings().ShowPoints, stored == -1 ? 0 : -1);
+        EXPECT_EQ(rig.log.Count("RedrawGrid"), 1);
+        EXPECT_EQ(rig.log.Count("DrawAllCurves(0)"), 1);
+        key->trigger();
+        EXPECT_EQ(item->isChecked(), stored == -1);
+        EXPECT_EQ(tSettings().ShowPoints, stored);
+        EXPECT_EQ(rig.log.Count("RedrawGrid"), 2);
+
+        // A test disables both.
+        w->EnableCommandsForTest(true);
+        EXPECT_FALSE(w->mnuSetup->menuAction()->isEnabled());
+        EXPECT_FALSE(w->tlb->isEnabled());
+        w->EnableCommandsForTest(false);
+    }
+    tSettings().ShowPoints = 0;
+}
+
+// What Esc does in a dialog whose boxes have the focus when it opens, and
+// that a second press of its command while it shows opens no other.
+TEST(KeyboardWalk, EscClosesTheTitlesAndColourDialogsAndOneOfEachShows) {
+    struct Case {
+        const char* item;    // the menu item that opens it
+        const char* second;  // a second way to it while it shows
+        const char* dialog;
+    };
+    const std::vector<Case> cases = {
+        {"mnuDataTitle", "mnuDataTitle", "dlgInDataSub"},
+        {"mnuLineColor", "tlb(8)", "dlgSetLineColor"},
+    };
+    for (const Case& c : cases) {
+        WindowRig rig;
+        auto table = MakeProgramDialogs();
+        AddGraphDialogs(*table, rig.curves, rig.results);
+        auto w = WindowWithDialogs(rig, *table);
+        ASSERT_TRUE(w->Load());
+        ShowActive(w.get());
+        const auto shownOfItsKind = [&c] {
+            int n = 0;
+            for (QWidget* t : QApplication::topLevelWidgets()) n += t->isVisible() && t->objectName() == c.dialog;
+            return n;
+        };
+        QAction* second = qobject_cast<QAction*>(w->Control(c.second)) ? qobject_cast<QAction*>(w->Control(c.second))
+                                                                       : w->menuItems.at(c.second);
+        struct Seen {
+            int shown = 0;
+            int afterSecond = 0;
+            bool editKept = false;    // the first Esc after an edit put the text back, the dialog stayed
+            bool closedByEsc = false;
+        } seen;
+        WhenShown<QDialog>([&](QDialog* d) {
+            seen.shown = shownOfItsKind();
+            // A second press while it shows (an accessibility tool's): no
+            // second dialog (one that came would be closed once counted).
+            QTimer::singleShot(0, [&] {
+                seen.afterSecond = shownOfItsKind();
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t != d && t->isVisible() && t->objectName() == c.dialog) qobject_cast<QDialog*>(t)->reject();
+            });
+            second->trigger();
+            QApplication::processEvents();
+            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!box) box = d->findChild<QLineEdit*>();
+            box->setFocus(Qt::TabFocusReason);
+            const QString was = box->text();
+            QTest::keyClicks(box, "7");
+            QTest::keyClick(box, Qt::Key_Escape);
+            seen.editKept = d->isVisible() && box->text() == was;
+            QTest::keyClick(box, Qt::Key_Escape);
+            seen.closedByEsc = !d->isVisible();
+            if (d->isVisible()) d->reject();
+        });
+        w->menuItems.at(c.item)->trigger();
+        EXPECT_EQ(seen.shown, 1) << c.dialog;
+        EXPECT_EQ(seen.afterSecond, 1) << c.dialog;
+        EXPECT_TRUE(seen.editKept) << c.dialog;
+        EXPECT_TRUE(seen.closedByEsc) << c.dialog;
+        EXPECT_EQ(shownOfItsKind(), 0) << c.dialog;
+        EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear) << c.dialog;
+        // Closed, it opens again.
+        const ShownDialog again = DialogShownBy([&] { second->trigger(); });
+        EXPECT_EQ(again.name.toStdString(), c.dialog);
+    }
+}
+
+}  // namespace
+}  // namespace qirel
