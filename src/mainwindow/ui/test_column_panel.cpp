@@ -289,9 +289,15 @@ void TestColumnPanel::BuildLiveValues(QWidget* parent, ControlRegistry& registry
     w_.lblElastic->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w_.lblElasticUnit = new QLabel("kgf/mm²", f);
     registry.Register(w_.lblElasticUnit, "lblElasticUnit");
-    g->addWidget(w_.lblElasticTitle, 3, 0);
-    g->addWidget(w_.lblElastic, 3, 1);
-    g->addWidget(w_.lblElasticUnit, 3, 2);
+    // The slope's row has its own caption, value and unit, so that its
+    // caption does not narrow the live values above it.
+    auto* elastic = new QHBoxLayout;
+    elastic->setSpacing(6);
+    elastic->addWidget(w_.lblElasticTitle);
+    elastic->addStretch(1);
+    elastic->addWidget(w_.lblElastic);
+    elastic->addWidget(w_.lblElasticUnit);
+    g->addLayout(elastic, 3, 0, 1, 3);
     g->setColumnStretch(1, 1);
     liveLabels_ = std::make_unique<QtLiveLabels>(w_.lblMonit);
 }
