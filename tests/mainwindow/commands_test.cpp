@@ -60,6 +60,14 @@ TEST(Commands, EveryCommandHasAControlAndANameOfItsOwn) {
         for (const auto& b : MainCommandButtons()) controls += b.command == c;
         EXPECT_GT(controls, 0) << CommandName(c);
     }
+    // A toolbar key takes no focus: the keyboard reaches its command through
+    // a menu item or a button.
+    for (const auto& b : MainToolbar()) {
+        if (b.key.empty()) continue;
+        bool button = false;
+        for (const auto& c : MainCommandButtons()) button = button || c.command == b.command;
+        EXPECT_TRUE(!MenuItemOf(b.command).empty() || button) << b.key;
+    }
     EXPECT_EQ(names.count("None"), 0u);
     EXPECT_EQ(CommandName(Command::None), "None");
     // The buttons of the window by their controls.
