@@ -58,24 +58,23 @@ int NextShownPage(const QTabWidget* tabs, int from, int step, bool round) {
 
 class ShownPages : public QObject {
 public:
-    explicit ShownPages(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {
+    explicit ShownPages(QTabWidget* tabs) : QObject(tabs), tabs_(tabs), bar_(tabs->tabBar()) {
         tabs->installEventFilter(this);
-        tabs->tabBar()->installEventFilter(this);
+        bar_->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == tabs_->tabBar()) {
+        if (watched == bar_) {
             if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
-                const bool back = (key == Qt::Key_Left) != tabs_->tabBar()->isRightToLeft();
+                const bool back = (key == Qt::Key_Left) != bar_->isRightToLeft();
                 Go(back ? -1 : 1, false);
                 return true;
             }
             if (event->type() == QEvent::Wheel) {
-                if (!tabs_->tabBar()->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr,
-                                                         tabs_->tabBar()))
+                if (!bar_->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, bar_))
                     return false;
                 const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
                 wheel_ += std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
@@ -108,6 +107,7 @@ private:
     }
 
     QTabWidget* tabs_;
+    QTabBar* bar_;  // the panel's own strip, which it keeps
     int wheel_ = 0;
 };
 
