@@ -86,10 +86,10 @@ TEST(ResultGridTable, TheCurrentCellFollowsTheOperatorAndStaysThroughChanges) {
 }
 
 TEST(ResultGridTable, TabLeavesTheGridAndTheArrowsMoveInIt) {
+    ResultGridModel grid;  // outlives the window, whose view follows it
     QWidget window;
     auto* v = new QVBoxLayout(&window);
     auto* before = new QPushButton("Before", &window);
-    ResultGridModel grid;
     auto* view = new ResultGridTable(grid, &window);
     auto* after = new QPushButton("After", &window);
     v->addWidget(before);
