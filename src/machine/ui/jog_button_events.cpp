@@ -200,6 +200,15 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
 bool JogButtonEvents::WatchedEvent(QObject* watched, QEvent* event) {
     if (!Engaged()) return false;
     const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationStateChange &&
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
+        // Another program has the keyboard and the pointer: the release of
+        // the jog's key or mouse button goes there and never comes here. The
+        // hold is over for good, with the stop when it was still in force,
+        // and the next press of any key or mouse button jogs as usual.
+        Finish();
+        return false;
+    }
     const bool jogButton = IndexOf(watched) >= 0;
     if (moving_ && !jogButton) {
         const QWidget* window = HolderWindow();
@@ -215,9 +224,6 @@ bool JogButtonEvents::WatchedEvent(QObject* watched, QEvent* event) {
                 break;
             case QEvent::Show:
                 ends = IsPopup(watched);
-                break;
-            case QEvent::ApplicationStateChange:
-                ends = QGuiApplication::applicationState() != Qt::ApplicationActive;
                 break;
             default:
                 break;

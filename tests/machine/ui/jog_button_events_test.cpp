@@ -254,6 +254,43 @@ TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
     EXPECT_EQ(log, "PRP");
 }
 
+// Another program takes the keyboard and the pointer while a jog is held
+// (the application is no longer the active one): the release goes there and
+// never comes here, so the hold is over for good at once, with its release.
+// Back in the program, the next press of any key or mouse button jogs as
+// usual, and the late release of the mouse button sends nothing.
+TEST_F(JogButtonTest, AHoldIsOverForGoodWhenAnotherProgramTakesItsRelease) {
+    const auto anotherProgram = [] {
+        QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+        QCoreApplication::sendEvent(qApp, &inactive);
+    };
+    // A key holds it.
+    Key(QEvent::KeyPress, Qt::Key_Space, 1000, false, &up);
+    anotherProgram();
+    EXPECT_EQ(log, "PR");
+    EXPECT_FALSE(events.Engaged());
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(log, "PRPR");
+    Key(QEvent::KeyPress, Qt::Key_A, 2000, false, &down);
+    Key(QEvent::KeyRelease, Qt::Key_A, 2100, false, &down);
+    Settle();
+    EXPECT_EQ(log, "PRPRpr");
+
+    // The mouse holds it; a release that was waiting for a repetition too.
+    log.clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, &down);
+    anotherProgram();
+    EXPECT_EQ(log, "pr");
+    Key(QEvent::KeyPress, Qt::Key_Space, 3000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 3100, false, &up);
+    anotherProgram();
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, &down);
+    Settle();
+    EXPECT_EQ(log, "prPR");
+    EXPECT_FALSE(events.Engaged());
+}
+
 // The program stopped the crosshead (a fault, a limit): the hold is over
 // without a release; the input that held it, held on or pressed anew while
 // it is down, moves nothing; only a new press after its release does.
