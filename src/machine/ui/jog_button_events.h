@@ -109,6 +109,9 @@ private:
     // that may reach it after its hold is over.
     int lastReleasedKey_ = 0;
     quint64 lastReleasedAt_ = 0;
+    // The key of a hold that another program took the release of, until a
+    // jog button sees the next key event.
+    int keyOfLostRelease_ = 0;
 };
 
 }  // namespace qirel

@@ -258,22 +258,39 @@ TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
 // (the application is no longer the active one): the release goes there and
 // never comes here, so the hold is over for good at once, with its release.
 // Back in the program, the next press of any key or mouse button jogs as
-// usual, and the late release of the mouse button sends nothing.
+// usual (the held key's too, though the X11 keyboard marks it as a
+// repetition when the key repeated before), and the late release of the
+// mouse button sends nothing; a key still held when the program is back
+// is no press.
 TEST_F(JogButtonTest, AHoldIsOverForGoodWhenAnotherProgramTakesItsRelease) {
     const auto anotherProgram = [] {
         QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
         QCoreApplication::sendEvent(qApp, &inactive);
     };
-    // A key holds it.
+    // A key holds it, and repeats.
     Key(QEvent::KeyPress, Qt::Key_Space, 1000, false, &up);
+    Repeat(Qt::Key_Space, 1040, 3, true, &up);
     anotherProgram();
     EXPECT_EQ(log, "PR");
     EXPECT_FALSE(events.Engaged());
+    Key(QEvent::KeyPress, Qt::Key_Space, 1500, true, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 1600, false, &up);
+    Settle();
+    EXPECT_EQ(log, "PRPR");
+    // Held on while another program had the keys: its repetitions here.
+    log.clear();
+    Key(QEvent::KeyPress, Qt::Key_Space, 1700, false, &up);
+    anotherProgram();
+    Repeat(Qt::Key_Space, 1800, 3, true, &up);
+    Repeat(Qt::Key_Space, 1920, 3, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 2000, false, &up);
+    Settle();
+    EXPECT_EQ(log, "PR");
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_EQ(log, "PRPR");
-    Key(QEvent::KeyPress, Qt::Key_A, 2000, false, &down);
-    Key(QEvent::KeyRelease, Qt::Key_A, 2100, false, &down);
+    Key(QEvent::KeyPress, Qt::Key_A, 2200, false, &down);
+    Key(QEvent::KeyRelease, Qt::Key_A, 2300, false, &down);
     Settle();
     EXPECT_EQ(log, "PRPRpr");
 

@@ -158,6 +158,9 @@ public:
         }
     }
     void Release() { Send(QEvent::KeyRelease, Next(), false); }
+    // A press that the X11 keyboard of Qt marks as a repetition: the first
+    // of a key whose last repetition's release went to another program.
+    void PressMarkedRepeated() { Send(QEvent::KeyPress, Next(), true); }
 
 private:
     quint64 Next() { return time_ += 40; }
@@ -307,7 +310,8 @@ TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
 // the pointer (the window and the application are no longer active; the
 // key's release goes to that program): the stop goes out, and back in the
 // program the next press jogs at once, a mouse jog and a key jog each with
-// its move and its stop. Asserted on what the simulator received.
+// its move and its stop (Space pressed again, as the X11 keyboard gives it:
+// marked as a repetition). Asserted on what the simulator received.
 TEST(JogTakers, AfterAKeyJogWhoseReleaseWentToAnotherProgramTheNextPressJogs) {
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
@@ -349,7 +353,7 @@ TEST(JogTakers, AfterAKeyJogWhoseReleaseWentToAnotherProgramTheNextPressJogs) {
 
     from = w.Commands().size();
     HeldKey again(Qt::Key_Space);
-    again.Press();
+    again.PressMarkedRepeated();
     ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
     again.Repeat(5);
     again.Release();
