@@ -18,10 +18,12 @@
 //     ends as File > Exit does, without questions (the stop first, then the
 //     files). The program makes that object once it holds its lock.
 //     Signal 32, which the C library keeps for itself (it refuses a handler
-//     through sigaction) but installs nothing for unless a thread is
-//     cancelled, is caught through the system call, as a real-time signal;
-//     signal 33 keeps the C library's handler, which a 33 from outside does
-//     not end.
+//     through sigaction) but sets nothing for unless a thread is cancelled,
+//     is caught through the system call, as a real-time signal. Signal 33
+//     keeps the C library's handler, which a 33 from outside does not end;
+//     the library sets it with the process's second thread (the display
+//     connection's, before the program installs its handlers), and in a
+//     process that has had none yet 33 is caught as 32 until then.
 //   - The signals of a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 //     SIGQUIT, SIGSYS, SIGXCPU, SIGTRAP), and the signals above while no
 //     EndSignals object lives or its pipe could not be made, take the last

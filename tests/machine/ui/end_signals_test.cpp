@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,9 +168,19 @@ void OwnProcessGroup() { ::setpgid(0, 0); }
 #ifdef __SIGRTMIN
 // The C library keeps the signals below its first real-time signal for
 // itself: the first (32), with no handler until a thread is cancelled,
-// would end the program; the second (33) has the library's handler.
+// would end the program; the second (33) gets the library's handler with
+// the process's second thread.
 constexpr int kLibrarySignal = __SIGRTMIN;
 constexpr int kLibraryHandledSignal = __SIGRTMIN + 1;
+
+// The child has had a second thread, as the program has (its display's):
+// the C library has set its handler of 33.
+void HadASecondThread() { std::thread([] {}).join(); }
+// The child as a process that never had a second thread: 33 not yet set.
+void NeverHadASecondThread() {
+    unsigned long unset[8] = {};
+    ::syscall(SYS_rt_sigaction, kLibraryHandledSignal, unset, nullptr, 64 / 8);
+}
 #endif
 
 // Every signal whose default ends the program with a core file writes the
@@ -204,6 +215,12 @@ TEST(LastStop, EverySignalThatEndsTheProgramWritesTheStopAndEndsIt) {
         EXPECT_EQ(end.Signal(), sig) << end.status;
         EXPECT_EQ(end.written, kStop);
     }
+#ifdef __SIGRTMIN
+    // 33 before the C library has set it: as 32.
+    const ChildEnd end = RunChild(NeverHadASecondThread, SendSignal(kLibraryHandledSignal));
+    EXPECT_EQ(end.Signal(), kLibraryHandledSignal) << end.status;
+    EXPECT_EQ(end.written, kStop);
+#endif
 }
 
 // A signal the kernel sends once, not by a fault that comes again (here a
@@ -244,7 +261,7 @@ TEST(LastStop, AnIgnoredSignalWritesNothing) {
                  {SIGTTIN, OwnProcessGroup, Send<SIGTTIN>},
                  {SIGTTOU, OwnProcessGroup, Send<SIGTTOU>},
 #ifdef __SIGRTMIN
-                 {kLibraryHandledSignal, nullptr, Send<kLibraryHandledSignal>},
+                 {kLibraryHandledSignal, HadASecondThread, Send<kLibraryHandledSignal>},
 #endif
     };
     for (const auto& c : cases) {
