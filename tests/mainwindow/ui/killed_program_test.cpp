@@ -155,9 +155,7 @@ struct Program {
 // "jog-exit" holds the jog and calls exit(1) as Qt does when the display
 // goes away; "jog-null-write", "jog-divide-by-zero" and "jog-stack-overflow"
 // hold the jog and then fault so on the main thread; "jog-without-pipe"
-// holds the jog with its end signals' orderly end not to be had; "jog-held-up" holds the jog, tells "HELD UP" and holds its
-// main thread up in a read of its standard input until a line comes
-// ("GOES ON"). "file-limit" runs a test into a file-size limit, then saves it.
+// holds the jog with its end signals' orderly end not to be had. "file-limit" runs a test into a file-size limit, then saves it.
 constexpr const char* kChildModeVariable = "QIREL_CHILD_PROGRAM_MODE";
 
 // The sample the "exit-save" child loads, in the program's data folder.
@@ -319,6 +317,9 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         if (mode == "jog-null-write") QTimer::singleShot(0, [] { WriteThroughNull(); });
         if (mode == "jog-divide-by-zero") QTimer::singleShot(0, [] { Tell(std::to_string(DivideByZero(1)).c_str()); });
         if (mode == "jog-stack-overflow") QTimer::singleShot(0, [] { Tell(std::to_string(Recurse(1)).c_str()); });
+        // "jog-held-up": the jog held, the child tells "HELD UP" and holds
+        // its main thread up in a read of its standard input until a line
+        // comes ("GOES ON").
         if (mode == "jog-held-up") {
             QTimer::singleShot(0, [] {
                 Tell("HELD UP");
