@@ -50,6 +50,7 @@ constexpr LanguageText kNoSpeedOutput{"속도 교정으로 시험속도의 출�
                                       "The speed calibration gives no output for the test speed."};
 constexpr LanguageText kPortLostAfter{" 통신포트 연결이 끊어졌습니다.", " Serial Port Lost."};
 constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe test was stopped."};
+constexpr LanguageText kJogStopped{"\r\n크로스헤드를 정지했습니다.", "\r\nThe crosshead was stopped."};
 constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
 constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
                                       "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
@@ -227,6 +228,9 @@ void TestRun::IndicatorSilent() {
     } else if (jogMoving_) {
         host_.History(kHistoryJogSilent);
         Moving_Stop();
+        // The same box as a test's.
+        loss_ = IndicatorLoss::Silent;
+        ShowIndicatorLoss(true);
     }
 }
 
@@ -244,7 +248,7 @@ bool TestRun::MovingAtTestSpeed() const {
            nTargetHold == kNoTarget && testMotion_;
 }
 
-void TestRun::ShowIndicatorLoss() {
+void TestRun::ShowIndicatorLoss(bool jog) {
     const IndicatorLoss loss = loss_;
     loss_ = IndicatorLoss::None;
     const int language = tSettings().Language;
@@ -254,7 +258,7 @@ void TestRun::ShowIndicatorLoss() {
     std::string text;
     if (loss == IndicatorLoss::PortLost) text = ComName() + in(kPortLostAfter);
     else text = in(kSilentBefore) + ComName() + in(kSilentAfter);
-    text += in(kStopped);
+    text += in(jog ? kJogStopped : kStopped);
     prompts_.Show(text, *title, PromptIcon::Critical);
 }
 

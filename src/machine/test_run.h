@@ -220,7 +220,8 @@ public:
 private:
     enum class IndicatorLoss { None, PortLost, Silent };
     bool MayStart();
-    void ShowIndicatorLoss();
+    // `jog`: the loss stopped a jog, not a test.
+    void ShowIndicatorLoss(bool jog = false);
     void StartLoadCheck();
     void RecordReading(double t);
 

@@ -6,7 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/fileio.h"
 
 namespace qirel {
 
@@ -27,9 +35,132 @@ std::string NotAFile(mode_t mode) {
 // removes its file in between; the next try then finds the file made anew.
 constexpr int kTries = 5;
 
+constexpr const char* kProgramName = "qirel";
+// More than any content this program writes.
+constexpr std::size_t kContentMax = 4096;
+
+std::string HostName() {
+    char host[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return {};
+    return host;
+}
+
+// The name the system gives a process (its program's file name, cut to 15
+// bytes); empty when it cannot be read.
+std::string ProcessName(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return in ? name : std::string();
+}
+
+std::string ReadContent(int fd) {
+    std::string content(kContentMax, '\0');
+    const ssize_t n = ::pread(fd, content.data(), content.size(), 0);
+    content.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return content;
+}
+
+bool WriteContent(int fd, const std::string& content) {
+    return ::pwrite(fd, content.data(), content.size(), 0) == static_cast<ssize_t>(content.size());
+}
+
+// A name for the new lock file while it is written, which the start-up's
+// sweep of killed writes removes when this copy is killed meanwhile.
+std::filesystem::path NewFileName(const std::filesystem::path& file) {
+    std::random_device random;
+    const std::uint64_t r = (std::uint64_t{random()} << 32) ^ random();
+    char hex[17];
+    const auto end = std::to_chars(hex, hex + 16, r, 16).ptr;
+    const std::string digits = std::string(static_cast<std::size_t>(16 - (end - hex)), '0') + std::string(hex, end);
+    return file.parent_path() /
+           ("." + file.filename().string() + "~" + std::to_string(::getpid()) + "-" + digits + ".tmp");
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
 
+SingleCopyLock::SingleCopyLock(LockCall lock) : lock_(lock ? lock : ::flock) {}
+
 SingleCopyLock::~SingleCopyLock() { Release(); }
+
+std::string SingleCopyLock::OwnContent() {
+    return std::to_string(::getpid()) + "\n" + kProgramName + "\n" + HostName() + "\n";
+}
+
+bool SingleCopyLock::NamesARunningCopy(const std::string& content) {
+    std::istringstream lines(content);
+    std::string pid, program, host;
+    std::getline(lines, pid);
+    std::getline(lines, program);
+    std::getline(lines, host);
+    pid_t number = 0;
+    const auto parsed = std::from_chars(pid.data(), pid.data() + pid.size(), number);
+    if (parsed.ec != std::errc{} || parsed.ptr != pid.data() + pid.size() || number <= 0) return false;
+    // A copy on another host cannot be asked: it counts as running.
+    if (!host.empty() && host != HostName()) return true;
+    if (number == ::getpid()) return true;
+    if (!ProcessRuns(number)) return false;
+    // After a restart the number may belong to another program.
+    const std::string name = ProcessName(pid);
+    const std::string own = ProcessName("self");
+    return name.empty() || own.empty() || name == own;
+}
+
+SingleCopyLock::Claim SingleCopyLock::ClaimByContent(int fd, const std::filesystem::path& file, Result& failure) {
+    struct stat opened {};
+    ::fstat(fd, &opened);
+    const bool held = NamesARunningCopy(ReadContent(fd));
+    ::close(fd);
+    if (held) return Claim::Held;
+    // Nobody's: removed (unless another copy has just made it anew), and
+    // made again whole, under its name only once its content is written,
+    // so that a copy starting meanwhile reads either no file or this one.
+    struct stat now {};
+    if (::lstat(file.c_str(), &now) == 0 && SameFile(now, opened) && ::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        failure = {Outcome::NotMade, std::strerror(errno)};
+        return Claim::Failed;
+    }
+    const std::filesystem::path made = NewFileName(file);
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+    const int mine = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0644);
+    if (mine < 0 || !WriteContent(mine, OwnContent())) {
+        failure = {Outcome::NotMade, std::strerror(errno)};
+        if (mine >= 0) {
+            ::unlink(made.c_str());
+            ::close(mine);
+        }
+        return Claim::Failed;
+    }
+    // The link is made only where no file is: of two copies, one makes it.
+    int linkError = ::link(made.c_str(), file.c_str()) == 0 ? 0 : errno;
+    struct stat linked {};
+    // A network file system may report a link it made as failed.
+    if (linkError != 0 && linkError != EEXIST && ::fstat(mine, &linked) == 0 && linked.st_nlink == 2) linkError = 0;
+    ::unlink(made.c_str());
+    if (linkError == 0) {
+        fd_ = mine;
+        return Claim::Taken;
+    }
+    ::close(mine);
+    if (linkError == EEXIST) return Claim::Again;
+    // A file system without links: the file is made in its place at once.
+    const int direct = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0644);
+    if (direct < 0) {
+        if (errno == EEXIST) return Claim::Again;
+        failure = {Outcome::NotMade, std::strerror(errno)};
+        return Claim::Failed;
+    }
+    if (!WriteContent(direct, OwnContent())) {
+        failure = {Outcome::NotMade, std::strerror(errno)};
+        ::unlink(file.c_str());
+        ::close(direct);
+        return Claim::Failed;
+    }
+    fd_ = direct;
+    return Claim::Taken;
+}
 
 SingleCopyLock::Result SingleCopyLock::Take(const std::filesystem::path& file) {
     Release();
@@ -59,8 +190,24 @@ SingleCopyLock::Result SingleCopyLock::Take(const std::filesystem::path& file) {
             ::close(fd);
             return {Outcome::Unusable, what};
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (lock_(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
+            if (error == ENOLCK) {
+                // No locks here: the file's content tells.
+                Result failure;
+                switch (ClaimByContent(fd, file, failure)) {
+                    case Claim::Taken:
+                        file_ = file;
+                        noLock_ = std::strerror(error);
+                        return {Outcome::Taken, {}};
+                    case Claim::Held:
+                        return {Outcome::HeldByCopy, {}};
+                    case Claim::Again:
+                        continue;
+                    case Claim::Failed:
+                        return failure;
+                }
+            }
             ::close(fd);
             if (error == EWOULDBLOCK) return {Outcome::HeldByCopy, {}};
             return {Outcome::Unusable, std::strerror(error)};
@@ -75,11 +222,8 @@ SingleCopyLock::Result SingleCopyLock::Take(const std::filesystem::path& file) {
         }
         fd_ = fd;
         file_ = file;
-        const std::string pid = std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd, 0) == 0) {
-            const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
-            (void)written;
-        }
+        // For whoever looks, and for a copy on a host that gets no lock here.
+        if (::ftruncate(fd, 0) == 0) WriteContent(fd, OwnContent());
         return {Outcome::Taken, {}};
     }
     return {Outcome::Unusable, "Changes while it is being locked"};
@@ -95,6 +239,7 @@ void SingleCopyLock::Release() {
         ::unlink(file_.c_str());
     ::close(fd_);
     fd_ = -1;
+    noLock_.clear();
 }
 
 }  // namespace qirel

@@ -406,19 +406,24 @@ TEST_F(TestRunTest, AnIndicatorFoundSilentStopsATestOrAJog) {
     EXPECT_EQ(prompts.shown[0].title, "Port Error");
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
 
-    // A jog that moves is watched and stopped; its stop ends the watch.
+    // A jog that moves is watched and stopped, and the operator is told at
+    // once in the same box; its stop ends the watch.
     EXPECT_FALSE(run.CrossheadMeantToMove());
     Run({"@5", "jog"});
     EXPECT_TRUE(run.CrossheadMeantToMove());
     EXPECT_EQ(Run({"@6", "silent"}), (Log{"history:Indicator silent during a jog: crosshead stopped", "ST",
                                          "SC00000"}));
     EXPECT_FALSE(run.CrossheadMeantToMove());
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, "The indicator on Com3 does not answer.\r\nThe crosshead was stopped.");
+    EXPECT_EQ(prompts.shown[1].title, "Port Error");
+    EXPECT_EQ(prompts.shown[1].icon, PromptIcon::Critical);
     Run({"jog", "jog stop"});
     EXPECT_FALSE(run.CrossheadMeantToMove());
     // Nothing meant to move: nothing happens, nothing is told.
     EXPECT_EQ(Run({"@7", "silent"}), Log{});
     EXPECT_EQ(Run({"@8", "start", "0,0", "stop", "@9"}).back(), "timer:return+1000");
-    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown.size(), 2u);
 }
 
 TEST_F(TestRunTest, AnIndicatorLostOrSilentIsToldInTheLanguageOfTheSettings) {
@@ -431,12 +436,14 @@ TEST_F(TestRunTest, AnIndicatorLostOrSilentIsToldInTheLanguageOfTheSettings) {
         {1, "lost", {{"Com1 Serial Port Lost.\r\nThe test was stopped.", "Port Error", PromptIcon::Critical}}},
         {0, "lost", {{"Com1 통신포트 연결이 끊어졌습니다.\r\n시험을 중지했습니다.", "통신오류", PromptIcon::Critical}}},
         {0, "silent", {{"Com1 인디케이터가 응답하지 않습니다.\r\n시험을 중지했습니다.", "통신오류", PromptIcon::Critical}}},
+        {0, "jog silent", {{"Com1 인디케이터가 응답하지 않습니다.\r\n크로스헤드를 정지했습니다.", "통신오류", PromptIcon::Critical}}},
         {2, "lost", {}},
     };
     for (const Case& c : cases) {
         SetUp();
         tSettings().Language = c.language;
-        Run({"@0", "start", "0,0", c.cause, "@1"});
+        if (std::string(c.cause) == "jog silent") Run({"@0", "jog", "silent", "@1"});
+        else Run({"@0", "start", "0,0", c.cause, "@1"});
         EXPECT_EQ(run.TestState(), kTestIdle);
         ASSERT_EQ(prompts.shown.size(), c.shown.size()) << c.language << c.cause;
         for (std::size_t i = 0; i < c.shown.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,6 +41,32 @@ constexpr int kOtherEndSignals[] = {
 // Signals that would end the program and are better told as the failed
 // write they come from.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+// Signals that would suspend the program (Ctrl+Z, a background job that
+// reads or writes its terminal): a program that stands still can neither
+// stop the crosshead nor watch it, so it never stands still.
+constexpr int kSuspendSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// The kernel's own signal action, for the signals below the C library's
+// first real-time signal that its sigaction refuses: only copied and
+// cleared here, never read field by field, so its layout does not matter
+// (it is larger on no architecture than this).
+struct KernelAction {
+    alignas(16) unsigned char bytes[64];
+};
+// The size of the kernel's signal set (64 signals).
+constexpr unsigned long kKernelSigsetBytes = 64 / 8;
+
+bool KernelSigaction(int sig, const KernelAction* action, KernelAction* earlier) {
+    return ::syscall(SYS_rt_sigaction, sig, action, earlier, kKernelSigsetBytes) == 0;
+}
+
+// Whether a kernel action is the one a signal nobody set has: the default
+// handler, no flags, nothing masked (all of it zero, on every architecture).
+bool IsUnsetAction(const KernelAction& a) {
+    for (unsigned char b : a.bytes)
+        if (b != 0) return false;
+    return true;
+}
 
 constexpr std::size_t kStopCapacity = 64;
 // How long a handler waits for a port that takes no bytes at the moment.
@@ -56,15 +83,21 @@ std::size_t gStopSize = 0;
 std::atomic<int> gPort{-1};
 // Handlers writing the last stop or a wake-up.
 std::atomic<int> gWriters{0};
+// How many times a handler took the armed stop.
+std::atomic<unsigned> gStopsWritten{0};
 // The write end of the pipe that wakes the event loop, or -1: a handler is
 // given nothing but the signal, so it can only reach it here.
 std::atomic<int> gWakeFd{-1};
-static_assert(std::atomic<int>::is_always_lock_free, "the handlers use the atomics without a lock");
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free,
+              "the handlers use the atomics without a lock");
 
 // What each caught signal did before the handler was installed.
 struct sigaction gEarlier[NSIG];
 bool gCaught[NSIG] = {};
 bool gOrderly[NSIG] = {};
+// Caught through the system call (the C library refuses them): their
+// earlier action is the default one, and only the system call sets it again.
+bool gCaughtByKernel[NSIG] = {};
 // A stack of its own for the handler, so that a crash of an overflowing
 // stack still reaches it.
 alignas(16) char gHandlerStack[64 * 1024];
@@ -104,6 +137,9 @@ void WaitForWriters() {
 extern "C" void OnEndSignal(int sig, siginfo_t* info, void*) {
     const int savedErrno = errno;
     if (sig > 0 && sig < NSIG && gOrderly[sig]) {
+        // The stop goes out now, whatever the main thread is doing; the
+        // orderly end follows once the event loop runs.
+        WriteLastStop();
         gWriters.fetch_add(1);
         const int wake = gWakeFd.load();
         bool woken = false;
@@ -119,7 +155,11 @@ extern "C" void OnEndSignal(int sig, siginfo_t* info, void*) {
         }
     }
     WriteLastStop();
-    if (sig > 0 && sig < NSIG) {
+    const bool byKernel = sig > 0 && sig < NSIG && gCaughtByKernel[sig];
+    if (byKernel) {
+        const KernelAction byDefault{};
+        KernelSigaction(sig, &byDefault, nullptr);
+    } else if (sig > 0 && sig < NSIG) {
         struct sigaction earlier = gEarlier[sig];
         // These end the program, even when it was started with them ignored.
         if (IsAlwaysOrderly(sig) && IsIgnored(earlier)) earlier.sa_handler = SIG_DFL;
@@ -127,8 +167,10 @@ extern "C" void OnEndSignal(int sig, siginfo_t* info, void*) {
     }
     // A fault is taken by the earlier action when it happens again, with
     // its own details; any other signal is raised again and taken by the
-    // earlier action once this handler returns.
-    if (!FaultRecurs(sig, info)) ::raise(sig);
+    // earlier action once this handler returns (the C library's raise
+    // refuses the signals it keeps, the system call does not).
+    if (byKernel) ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), sig);
+    else if (!FaultRecurs(sig, info)) ::raise(sig);
     errno = savedErrno;
 }
 
@@ -147,12 +189,36 @@ void Catch(int sig, bool orderly, const struct sigaction& sa) {
     ::sigaction(sig, &sa, nullptr);
 }
 
+// The signals below the C library's first real-time signal that it keeps
+// for itself: each that nobody has set (the default action, the end of the
+// program) ends the program in order as the real-time signals do,
+// caught through the system call with the action the C library gave
+// `model`. One that has the C library's handler (33, and 32 once a thread
+// was cancelled) or was ignored at the start stays so.
+void CatchReservedSignals([[maybe_unused]] int model) {
+#ifdef __SIGRTMIN
+    KernelAction action{};
+    if (!gCaught[model] || !KernelSigaction(model, nullptr, &action)) return;
+    for (int sig = __SIGRTMIN; sig < SIGRTMIN && sig < NSIG; ++sig) {
+        KernelAction earlier{};
+        if (gCaught[sig] || !KernelSigaction(sig, nullptr, &earlier) || !IsUnsetAction(earlier)) continue;
+        gOrderly[sig] = true;
+        gCaughtByKernel[sig] = true;
+        gCaught[sig] = true;
+        if (!KernelSigaction(sig, &action, nullptr)) gCaught[sig] = gOrderly[sig] = gCaughtByKernel[sig] = false;
+    }
+#endif
+}
+
 }  // namespace
 
 void WriteLastStop() noexcept {
     gWriters.fetch_add(1);
     const int fd = gPort.exchange(-1);
     if (fd >= 0) {
+        // Counted before the bytes go: whatever the event thread writes from
+        // now on may come after them.
+        gStopsWritten.fetch_add(1);
         const int savedErrno = errno;
         const char* next = gStop;
         std::size_t left = gStopSize;
@@ -195,6 +261,8 @@ void DisarmLastStop(int fd) {
 
 int LastStopPort() { return gPort.load(); }
 
+unsigned LastStopsWritten() { return gStopsWritten.load(); }
+
 std::vector<int> OrderlyEndSignals() {
     std::vector<int> out;
     for (int sig = 1; sig < NSIG; ++sig)
@@ -206,6 +274,7 @@ void InstallEndSignals() {
     if (gInstalled) return;
     gInstalled = true;
     for (int sig : kIgnoredSignals) ::signal(sig, SIG_IGN);
+    for (int sig : kSuspendSignals) ::signal(sig, SIG_IGN);
     // A stack set up before (a sanitizer's) is kept.
     stack_t stack{};
     if (::sigaltstack(nullptr, &stack) == 0 && (stack.ss_flags & SS_DISABLE)) {
@@ -222,6 +291,7 @@ void InstallEndSignals() {
     for (int sig : kAlwaysOrderly) Catch(sig, true, sa);
     for (int sig : kOtherEndSignals) Catch(sig, true, sa);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, true, sa);
+    CatchReservedSignals(SIGTERM);
     std::atexit(AtExit);
 }
 

@@ -5,13 +5,25 @@
 //   - SIGPIPE and SIGXFSZ are ignored: a write to a pipe or socket whose
 //     reader went away, or past the file-size limit, fails with its error
 //     (EPIPE, EFBIG) and is told as any failed write.
+//   - SIGTSTP, SIGTTIN and SIGTTOU (Ctrl+Z in the terminal, a job put in
+//     the background that reads or writes its terminal) are ignored: the
+//     program is never suspended, with the crosshead moving and nothing
+//     watching it.
 //   - SIGTERM, SIGHUP, SIGINT (a logout, the end of the session, `kill`,
 //     Ctrl+C), SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGIO, SIGPWR,
 //     SIGSTKFLT and the real-time signals end the program in order while an
-//     EndSignals object lives: the handler only wakes the event loop, where
-//     the program ends as File > Exit does, without questions (the stop
-//     first, then the files). The program makes that object once it holds
-//     its lock.
+//     EndSignals object lives: the handler writes the armed stop at once, as
+//     the last stop below (the main thread may be held up, in a slow save or
+//     a hung printer driver), then wakes the event loop, where the program
+//     ends as File > Exit does, without questions (the stop first, then the
+//     files). The program makes that object once it holds its lock.
+//     Signal 32, which the C library keeps for itself (it refuses a handler
+//     through sigaction) but sets nothing for unless a thread is cancelled,
+//     is caught through the system call, as a real-time signal. Signal 33
+//     keeps the C library's handler, which a 33 from outside does not end;
+//     the library sets it with the process's second thread (the display
+//     connection's, before the program installs its handlers), and in a
+//     process that has had none yet 33 is caught as 32 until then.
 //   - The signals of a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 //     SIGQUIT, SIGSYS, SIGXCPU, SIGTRAP), and the signals above while no
 //     EndSignals object lives or its pipe could not be made, take the last
@@ -71,6 +83,10 @@ int LastStopPort();
 // What a handler does: writes the armed stop once and disarms it.
 // Async-signal-safe.
 void WriteLastStop() noexcept;
+// How many times a handler has taken an armed stop to write it: a stop
+// armed when this read n and this reads more now has gone out (or is going
+// out) behind the event thread's back.
+unsigned LastStopsWritten();
 
 // The orderly end: while it lives, the orderly end signals call `end` on
 // the event loop (each time one comes). One such object at a time. When

@@ -162,7 +162,11 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
                 }
                 KeyReleaseNow();
             }
-            if (Engaged() || k->isAutoRepeat()) break;
+            // A press marked as a repetition that no release of the key
+            // came before: the first press of a key whose release was lost.
+            const bool pressedAnew = k->isAutoRepeat() && k->key() == keyOfLostRelease_;
+            keyOfLostRelease_ = 0;
+            if (Engaged() || (k->isAutoRepeat() && !pressedAnew)) break;
             // The second half of a repetition of a key held since before.
             if (k->timestamp() != 0 && k->key() == lastReleasedKey_ && k->timestamp() == lastReleasedAt_) break;
             Start(index, Input::Key, k->key(), Qt::NoButton);
@@ -170,6 +174,7 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
         }
         case QEvent::KeyRelease: {
             const auto* k = static_cast<QKeyEvent*>(event);
+            keyOfLostRelease_ = 0;
             if (MovesFocus(k->key()) || k->isAutoRepeat()) break;
             lastReleasedKey_ = k->key();
             lastReleasedAt_ = k->timestamp();
@@ -200,6 +205,19 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
 bool JogButtonEvents::WatchedEvent(QObject* watched, QEvent* event) {
     if (!Engaged()) return false;
     const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationStateChange &&
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
+        // Another program has the keyboard and the pointer: the release of
+        // the jog's key or mouse button goes there and never comes here. The
+        // hold is over for good, with the stop when it was still in force,
+        // and the next press of any key or mouse button jogs as usual.
+        // The X11 keyboard of Qt takes a key whose last repetition's
+        // release went elsewhere for one still repeating: its next press
+        // comes marked as a repetition.
+        if (input_ == Input::Key) keyOfLostRelease_ = key_;
+        Finish();
+        return false;
+    }
     const bool jogButton = IndexOf(watched) >= 0;
     if (moving_ && !jogButton) {
         const QWidget* window = HolderWindow();
@@ -215,9 +233,6 @@ bool JogButtonEvents::WatchedEvent(QObject* watched, QEvent* event) {
                 break;
             case QEvent::Show:
                 ends = IsPopup(watched);
-                break;
-            case QEvent::ApplicationStateChange:
-                ends = QGuiApplication::applicationState() != Qt::ApplicationActive;
                 break;
             default:
                 break;

@@ -27,7 +27,11 @@
 //
 // A hold that ended so stays over until the key or mouse button that
 // pressed it is up again: nothing it does meanwhile moves the crosshead, and
-// only a new press after its release starts a new jog. The key of a jog,
+// only a new press after its release starts a new jog. But when another
+// program takes the keyboard and the pointer (the application is no longer
+// the active one), that release goes to it and never comes here: the hold
+// is over for good at once, and the next press of any key or mouse button
+// jogs as usual. The key of a jog,
 // from its press until its release, reaches nothing else of the program: a
 // box or question that opens meanwhile does not take it for an answer, and
 // a box given the focus is not typed into.
@@ -105,6 +109,9 @@ private:
     // that may reach it after its hold is over.
     int lastReleasedKey_ = 0;
     quint64 lastReleasedAt_ = 0;
+    // The key of a hold that another program took the release of, until a
+    // jog button sees the next key event.
+    int keyOfLostRelease_ = 0;
 };
 
 }  // namespace qirel

@@ -34,9 +34,21 @@ constexpr LanguageText kNotConnected{" 인디케이터 연결 안 됨", " Indica
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
 public:
-    QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite) : port_(port), lastWrite_(lastWrite) {}
+    QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite, SerialLink::ArmedStop& armed)
+        : port_(port), lastWrite_(lastWrite), armed_(armed) {}
     bool IsOpen() const override { return port_.isOpen(); }
     bool Write(std::string_view bytes) override {
+        const bool written = WriteBytes(bytes);
+        // A handler's stop taken before this write ended may have gone
+        // out before it.
+        if (EffectOnCrosshead(bytes) == CrossheadEffect::MayMove &&
+            (LastStopsWritten() != armed_.takenBefore || port_.bytesToWrite() > 0))
+            armed_.motionAfter = true;
+        return written;
+    }
+
+private:
+    bool WriteBytes(std::string_view bytes) {
         if (bytes.empty()) return true;
         lastWrite_.start();
         // Straight to the device while nothing else waits to go out: one
@@ -53,9 +65,9 @@ public:
         return port_.write(bytes.data(), static_cast<qint64>(bytes.size())) >= 0;
     }
 
-private:
     QSerialPort& port_;
     QElapsedTimer& lastWrite_;
+    SerialLink::ArmedStop& armed_;
 };
 
 bool DeviceExists(const std::string& device) {
@@ -141,7 +153,7 @@ bool SerialLink::CommOpen() {
         // written.
         std::vector<std::string> stopLines;
         if (live_.link.bCrossheadMayMove) {
-            QtCommandPort port(comIND_, lastWrite_);
+            QtCommandPort port(comIND_, lastWrite_, armedStop_);
             stopLines = live_.link.SendAtOnce(port, StopCommands());
         }
         if (lost_) {
@@ -186,7 +198,7 @@ void SerialLink::AssumeCrossheadMoving() {
 }
 
 void SerialLink::SendQueueNow() {
-    QtCommandPort port(comIND_, lastWrite_);
+    QtCommandPort port(comIND_, lastWrite_, armedStop_);
     live_.link.SendQueueAtOnce(port);
     KeepLastStop();
 }
@@ -198,6 +210,7 @@ void SerialLink::StartPolling(int firstIntervalMs) {
 }
 
 void SerialLink::DrainQueue() {
+    CountAHandlersStop();
     SendQueuedCommands();
     StopAMovingCrosshead();
     WaitForTheLine();
@@ -205,12 +218,12 @@ void SerialLink::DrainQueue() {
 }
 
 void SerialLink::SendQueuedCommands() {
-    QtCommandPort port(comIND_, lastWrite_);
+    QtCommandPort port(comIND_, lastWrite_, armedStop_);
     live_.link.DrainCommandQueue(port);
 }
 
 void SerialLink::StopAMovingCrosshead() {
-    QtCommandPort port(comIND_, lastWrite_);
+    QtCommandPort port(comIND_, lastWrite_, armedStop_);
     live_.link.StopAtExit(port, StopCommands());
 }
 
@@ -242,7 +255,16 @@ void SerialLink::ClosePort() {
     if (comIND_.isOpen()) comIND_.close();
 }
 
+void SerialLink::CountAHandlersStop() {
+    if (lastStopPort_ < 0 || LastStopsWritten() == armedStop_.takenBefore) return;
+    for (const std::string& command : StopCommands()) History(CommandHistoryText(command));
+    if (!armedStop_.motionAfter) live_.link.bCrossheadMayMove = false;
+    // Taken: nothing is armed any more.
+    lastStopPort_ = -1;
+}
+
 void SerialLink::KeepLastStop() {
+    CountAHandlersStop();
     // A command the port control still holds has not reached the device,
     // though the link counts it as sent: a stop there stops nothing yet.
     const bool mayMove = live_.link.bCrossheadMayMove || comIND_.bytesToWrite() > 0;
@@ -253,6 +275,8 @@ void SerialLink::KeepLastStop() {
     if (port < 0) return;
     std::string bytes;
     for (const std::string& command : StopCommands()) bytes += command;
+    // Bytes still waiting in the port control may go out after a handler's stop.
+    armedStop_ = {LastStopsWritten(), comIND_.bytesToWrite() > 0};
     ArmLastStop(port, bytes);
 }
 
@@ -269,7 +293,7 @@ void SerialLink::WakePollTimer() {
 void SerialLink::tmrGetValue_Timer() {
     started_ = true;
     try {
-        QtCommandPort port(comIND_, lastWrite_);
+        QtCommandPort port(comIND_, lastWrite_, armedStop_);
         const double lastPoll = live_.link.dLastPollTime;
         live_.link.PollTick(port);
         KeepLastStop();

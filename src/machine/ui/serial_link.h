@@ -130,6 +130,16 @@ public:
     QSerialPort& comPortChk() { return comPortChk_; }
     QTimer& tmrGetValue() { return tmrGetValue_; }
 
+    // The last stop while it is armed: how many stops the handlers had taken
+    // then (LastStopsWritten), and whether an order that may move the
+    // crosshead can have reached the device after a stop a handler wrote
+    // (written after the count changed, or left in the port control's
+    // buffer, whose bytes go out later).
+    struct ArmedStop {
+        unsigned takenBefore = 0;
+        bool motionAfter = false;
+    };
+
 private:
     // The steps of DrainQueue.
     void SendQueuedCommands();
@@ -145,6 +155,11 @@ private:
     // and the crosshead may move or the port control holds bytes not yet
     // given to the device, and disarms it otherwise.
     void KeepLastStop();
+    // An end signal's handler wrote the armed stop (it writes it at once,
+    // before the orderly end): the stop counts as sent, with its history
+    // lines, and the crosshead as standing unless an order that may move it
+    // can have come after.
+    void CountAHandlersStop();
     void WakePollTimer();
     void tmrGetValue_Timer();
     void comIND_OnComm();
@@ -169,6 +184,7 @@ private:
     std::string device_;    // the device of the port last opened
     QElapsedTimer lastWrite_;  // since the last command or poll went out
     int lastStopPort_ = -1;    // the port the last stop is armed for
+    ArmedStop armedStop_;
 };
 
 // Applies a settings text ("9600,N,8,1") to a port control; false when the

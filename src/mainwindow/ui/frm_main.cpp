@@ -140,7 +140,8 @@ public:
 // ---------------------------------------------------------------------------
 // Construction
 
-FrmMain::FrmMain(MainWindowServices s, QWidget* parent) : QMainWindow(parent), folder_(std::move(s.folder)) {
+FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
+    : QMainWindow(parent), folder_(std::move(s.folder)), lockFile_(s.lockFile) {
     setObjectName("frmMain");
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
@@ -304,7 +305,7 @@ bool FrmMain::TakeLock() {
     // One running copy per program folder: the lock of a live copy refuses
     // this one; a lock file nobody holds is taken over, whatever it holds.
     const fs::path lockPath = folder_ / kLockFileName;
-    lock_ = std::make_unique<SingleCopyLock>();
+    lock_ = std::make_unique<SingleCopyLock>(lockFile_);
     SingleCopyLock::Result result = lock_->Take(lockPath);
     // A folder in which no file can be made cannot keep the settings either.
     std::string folderReason;
@@ -347,6 +348,9 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // The history (its "Message" folder may not exist yet on a first start).
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
+    if (lock_->ByContentOnly())
+        WriteHistory("No File Lock: " + (folder_ / kLockFileName).string() + " (" + lock_->NoLockReason() +
+                     "): a second copy is detected by this file's host and process only");
 
     // Pages, menus and buttons that belong to other machine configurations
     // are hidden, and the step rows lose their border.

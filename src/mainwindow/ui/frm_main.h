@@ -79,6 +79,9 @@ struct MainWindowServices {
     DialogLauncher* dialogs = nullptr;
     // The live readings and their recording (none: the window's own).
     LiveReadings* live = nullptr;
+    // The system's lock of the single-copy lock file, called as flock (none:
+    // flock itself).
+    int (*lockFile)(int fd, int operation) = nullptr;
 };
 
 class FrmMain : public QMainWindow {
@@ -286,6 +289,7 @@ private:
     LiveReadings* live_ = nullptr;
 
     std::unique_ptr<SingleCopyLock> lock_;  // held while phase_ says so
+    int (*lockFile_)(int fd, int operation) = nullptr;
     ProgramPhase phase_;
     bool activated_ = false;
     bool notingTemporaries_ = false;  // from the start-up's sweep to the end

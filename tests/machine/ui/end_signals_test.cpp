@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,8 @@ TEST(LastStop, DisarmingWaitsForAHandlerWritingOnAnotherThread) {
 struct ChildEnd {
     int status = 0;
     std::string written;
+    // It was suspended (and then killed).
+    bool suspended = false;
     // The signal that ended it, or 0.
     int Signal() const { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
     // Its exit status, or -1 when a signal ended it.
@@ -131,7 +134,12 @@ ChildEnd RunChild(const std::function<void()>& before, const std::function<void(
     }
     ::close(fds[1]);
     ChildEnd end;
-    ::waitpid(child, &end.status, 0);
+    ::waitpid(child, &end.status, WUNTRACED);
+    if (WIFSTOPPED(end.status)) {
+        end.suspended = true;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &end.status, 0);
+    }
     char buf[256];
     for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) end.written.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
@@ -151,6 +159,29 @@ template <int Sig>
 void Ignore() {
     ::signal(Sig, SIG_IGN);
 }
+
+// The child in a process group of its own, whose parent (this program) is
+// in another group of the same session: the system drops the signals that
+// suspend a process for a group with no such parent.
+void OwnProcessGroup() { ::setpgid(0, 0); }
+
+#ifdef __SIGRTMIN
+// The C library keeps the signals below its first real-time signal for
+// itself: the first (32), with no handler until a thread is cancelled,
+// would end the program; the second (33) gets the library's handler with
+// the process's second thread.
+constexpr int kLibrarySignal = __SIGRTMIN;
+constexpr int kLibraryHandledSignal = __SIGRTMIN + 1;
+
+// The child has had a second thread, as the program has (its display's):
+// the C library has set its handler of 33.
+void HadASecondThread() { std::thread([] {}).join(); }
+// The child as a process that never had a second thread: 33 not yet set.
+void NeverHadASecondThread() {
+    unsigned long unset[8] = {};
+    ::syscall(SYS_rt_sigaction, kLibraryHandledSignal, unset, nullptr, 64 / 8);
+}
+#endif
 
 // Every signal whose default ends the program with a core file writes the
 // stop, and the program then ends by that signal; so does every other
@@ -174,12 +205,22 @@ TEST(LastStop, EverySignalThatEndsTheProgramWritesTheStopAndEndsIt) {
         EXPECT_EQ(end.written, kStop);
     }
     for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGIO, SIGPWR,
-                          SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+                          SIGSTKFLT, SIGRTMIN, SIGRTMAX,
+#ifdef __SIGRTMIN
+                          kLibrarySignal
+#endif
+         }) {
         SCOPED_TRACE(sig);
         const ChildEnd end = RunChild(nullptr, SendSignal(sig));
         EXPECT_EQ(end.Signal(), sig) << end.status;
         EXPECT_EQ(end.written, kStop);
     }
+#ifdef __SIGRTMIN
+    // 33 before the C library has set it: as 32.
+    const ChildEnd end = RunChild(NeverHadASecondThread, SendSignal(kLibraryHandledSignal));
+    EXPECT_EQ(end.Signal(), kLibraryHandledSignal) << end.status;
+    EXPECT_EQ(end.written, kStop);
+#endif
 }
 
 // A signal the kernel sends once, not by a fault that comes again (here a
@@ -197,8 +238,10 @@ TEST(LastStop, ASignalFromTheKernelThatDoesNotComeAgainStillEndsTheProgram) {
 }
 
 // A signal the program was started with ignored does not end it, nor do
-// SIGPIPE and SIGXFSZ, which the program ignores: nothing is written, and
-// the stop stays armed. An ignored SIGABRT does not keep abort() from ending
+// SIGPIPE and SIGXFSZ, which the program ignores, nor the C library's own
+// 33 sent from outside: nothing is written, and the stop stays armed.
+// Ctrl+Z and a background job's reads and writes of its terminal (SIGTSTP,
+// SIGTTIN, SIGTTOU) do not suspend it either. An ignored SIGABRT does not keep abort() from ending
 // the program, nor an ignored SIGHUP the system's end, so their stop is
 // written.
 TEST(LastStop, AnIgnoredSignalWritesNothing) {
@@ -212,10 +255,19 @@ TEST(LastStop, AnIgnoredSignalWritesNothing) {
                  // Ignored by the program itself: a write to a pipe whose
                  // reader went away fails instead.
                  {SIGPIPE, nullptr, Send<SIGPIPE>},
-                 {SIGXFSZ, nullptr, Send<SIGXFSZ>}};
+                 {SIGXFSZ, nullptr, Send<SIGXFSZ>},
+                 // Nor is the program ever suspended.
+                 {SIGTSTP, OwnProcessGroup, Send<SIGTSTP>},
+                 {SIGTTIN, OwnProcessGroup, Send<SIGTTIN>},
+                 {SIGTTOU, OwnProcessGroup, Send<SIGTTOU>},
+#ifdef __SIGRTMIN
+                 {kLibraryHandledSignal, HadASecondThread, Send<kLibraryHandledSignal>},
+#endif
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sig);
         const ChildEnd end = RunChild(c.ignore, c.send);
+        EXPECT_FALSE(end.suspended);
         EXPECT_EQ(end.ExitCode(), 0) << end.status;
         EXPECT_EQ(end.written, "");
     }

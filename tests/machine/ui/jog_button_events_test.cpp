@@ -254,6 +254,60 @@ TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
     EXPECT_EQ(log, "PRP");
 }
 
+// Another program takes the keyboard and the pointer while a jog is held
+// (the application is no longer the active one): the release goes there and
+// never comes here, so the hold is over for good at once, with its release.
+// Back in the program, the next press of any key or mouse button jogs as
+// usual (the held key's too, though the X11 keyboard marks it as a
+// repetition when the key repeated before), and the late release of the
+// mouse button sends nothing; a key still held when the program is back
+// is no press.
+TEST_F(JogButtonTest, AHoldIsOverForGoodWhenAnotherProgramTakesItsRelease) {
+    const auto anotherProgram = [] {
+        QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+        QCoreApplication::sendEvent(qApp, &inactive);
+    };
+    // A key holds it, and repeats.
+    Key(QEvent::KeyPress, Qt::Key_Space, 1000, false, &up);
+    Repeat(Qt::Key_Space, 1040, 3, true, &up);
+    anotherProgram();
+    EXPECT_EQ(log, "PR");
+    EXPECT_FALSE(events.Engaged());
+    Key(QEvent::KeyPress, Qt::Key_Space, 1500, true, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 1600, false, &up);
+    Settle();
+    EXPECT_EQ(log, "PRPR");
+    // Held on while another program had the keys: its repetitions here.
+    log.clear();
+    Key(QEvent::KeyPress, Qt::Key_Space, 1700, false, &up);
+    anotherProgram();
+    Repeat(Qt::Key_Space, 1800, 3, true, &up);
+    Repeat(Qt::Key_Space, 1920, 3, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 2000, false, &up);
+    Settle();
+    EXPECT_EQ(log, "PR");
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(log, "PRPR");
+    Key(QEvent::KeyPress, Qt::Key_A, 2200, false, &down);
+    Key(QEvent::KeyRelease, Qt::Key_A, 2300, false, &down);
+    Settle();
+    EXPECT_EQ(log, "PRPRpr");
+
+    // The mouse holds it; a release that was waiting for a repetition too.
+    log.clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, &down);
+    anotherProgram();
+    EXPECT_EQ(log, "pr");
+    Key(QEvent::KeyPress, Qt::Key_Space, 3000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 3100, false, &up);
+    anotherProgram();
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, &down);
+    Settle();
+    EXPECT_EQ(log, "prPR");
+    EXPECT_FALSE(events.Engaged());
+}
+
 // The program stopped the crosshead (a fault, a limit): the hold is over
 // without a release; the input that held it, held on or pressed anew while
 // it is down, moves nothing; only a new press after its release does.

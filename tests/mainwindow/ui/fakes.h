@@ -173,10 +173,12 @@ struct WindowRig {
     FakeReports reports{log};
     FakeFiles files{log};
     FakeDialogs dialogs{log};
+    int (*lockFile)(int fd, int operation) = nullptr;  // none: flock
 
     std::unique_ptr<FrmMain> Make(bool allBuilt = true) {
         MainWindowServices s;
         s.folder = dir.path();
+        s.lockFile = lockFile;
         s.prompts = &messages;
         s.link = &link;
         s.curves = &curves;

@@ -158,6 +158,9 @@ public:
         }
     }
     void Release() { Send(QEvent::KeyRelease, Next(), false); }
+    // A press that the X11 keyboard of Qt marks as a repetition: the first
+    // of a key whose last repetition's release went to another program.
+    void PressMarkedRepeated() { Send(QEvent::KeyPress, Next(), true); }
 
 private:
     quint64 Next() { return time_ += 40; }
@@ -213,8 +216,9 @@ TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
     }
 
     // The indicator falls silent while the key is held (the simulator
-    // halted): the program stops the jog; the key held on, and another key,
-    // move nothing, also once the indicator answers again.
+    // halted): the program stops the jog and says so in a box; the key held
+    // on, and another key, move nothing, also once the indicator answers
+    // again.
     from = w.Commands().size();
     {
         focusUp();
@@ -229,6 +233,13 @@ TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
         ASSERT_TRUE(silent);
         ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
         ASSERT_TRUE(WaitFor([&] { return sHistory().find("Indicator Answers") != std::string::npos; }));
+        const auto& seen = w.answerer.Seen();
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [](const auto& b) { return b.text.endsWith("The crosshead was stopped."); }));
+        // The box has been answered: the window system gives the window the
+        // keys again.
+        f.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &f; }));
         key.Repeat(10);
         HeldKey other(Qt::Key_A);
         other.Press();
@@ -293,6 +304,61 @@ TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
         EXPECT_EQ(OrdersFrom(w, from), (std::vector<std::string>{"SH", "SC00100", "ST", "SC00000", "SH", "SC00100",
                                                                  "ST", "SC00000"}));
     }
+}
+
+// Space held on "Jog up slow" when another program takes the keyboard and
+// the pointer (the window and the application are no longer active; the
+// key's release goes to that program): the stop goes out, and back in the
+// program the next press jogs at once, a mouse jog and a key jog each with
+// its move and its stop (Space pressed again, as the X11 keyboard gives it:
+// marked as a repetition). Asserted on what the simulator received.
+TEST(JogTakers, AfterAKeyJogWhoseReleaseWentToAnotherProgramTheNextPressJogs) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUp0;
+    tMachineSetup().JogPreset[1] = 4;  // 10 mm/min
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    const auto focusUp = [&] {
+        f.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &f; }));
+        up->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), up);
+    };
+    const std::vector<std::string> jog = {"SH", "SC00100", "ST", "SC00000"};
+
+    focusUp();
+    std::size_t from = w.Commands().size();
+    HeldKey key(Qt::Key_Space);
+    key.Press();
+    ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+    key.Repeat(5);
+    // Another program has the keys now.
+    QApplication::setActiveWindow(nullptr);
+    QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(qApp, &inactive);
+    ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+    EXPECT_EQ(OrdersFrom(w, from), jog);
+
+    // Back in the program: the mouse on the jog button, then Space.
+    QApplicationStateChangeEvent active(Qt::ApplicationActive);
+    QCoreApplication::sendEvent(qApp, &active);
+    QApplication::setActiveWindow(&f);
+    focusUp();
+    from = w.Commands().size();
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+    EXPECT_EQ(OrdersFrom(w, from), jog);
+
+    from = w.Commands().size();
+    HeldKey again(Qt::Key_Space);
+    again.PressMarkedRepeated();
+    ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+    again.Repeat(5);
+    again.Release();
+    ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+    EXPECT_EQ(OrdersFrom(w, from), jog);
 }
 
 }  // namespace

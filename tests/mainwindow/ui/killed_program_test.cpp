@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,12 @@ using test::kSanitized;
 using test::WaitFor;
 
 constexpr const char* kChildFolderVariable = "QIREL_CHILD_PROGRAM_FOLDER";
+
+// The signals the C library keeps below its first real-time signal: the
+// first (32) has no handler of the library's unless a thread is cancelled,
+// the second (33) has one, which ends nothing.
+constexpr int kLibrarySignal = __SIGRTMIN;
+constexpr int kLibraryHandledSignal = __SIGRTMIN + 1;
 
 // A program folder for a tension test against the simulator at `simPath`:
 // the simulator's units, each reading as it came, no break detection (the
@@ -374,6 +382,18 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         if (mode == "jog-null-write") QTimer::singleShot(0, [] { WriteThroughNull(); });
         if (mode == "jog-divide-by-zero") QTimer::singleShot(0, [] { Tell(std::to_string(DivideByZero(1)).c_str()); });
         if (mode == "jog-stack-overflow") QTimer::singleShot(0, [] { Tell(std::to_string(Recurse(1)).c_str()); });
+        // "jog-held-up": the jog held, the child tells "HELD UP" and holds
+        // its main thread up in a read of its standard input until a line
+        // comes ("GOES ON").
+        if (mode == "jog-held-up") {
+            QTimer::singleShot(0, [] {
+                Tell("HELD UP");
+                char c = 0;
+                while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+                }
+                Tell("GOES ON");
+            });
+        }
         if (mode == "return") {
             // The simulator halts the crosshead at 1 mm; from there the return
             // stays under way until the end.
@@ -414,7 +434,11 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
 // This test program run as the child on `folder`.
 class ChildProgram {
 public:
-    explicit ChildProgram(const fs::path& folder, const QString& mode = "test") {
+    // `ownGroup`: the child runs in a process group of its own, whose parent
+    // (this process) is in another group of the same session, as a job a
+    // shell started; the system drops the signals that suspend a process
+    // for a group with no such parent.
+    explicit ChildProgram(const fs::path& folder, const QString& mode = "test", bool ownGroup = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kChildFolderVariable, QString::fromStdString(folder.string()));
         env.insert(kChildModeVariable, mode);
@@ -426,6 +450,7 @@ public:
         env.remove("GTEST_SHARD_INDEX");
         proc_.setProcessEnvironment(env);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        if (ownGroup) proc_.setChildProcessModifier([] { ::setpgid(0, 0); });
         proc_.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=ProgramChild.RunsATestUntilItIsEnded"});
         proc_.waitForStarted(10000);
@@ -606,9 +631,10 @@ protected:
             }));
         }
         commandsAtEnd = sim->Lines("CMD").size();
-        // A signal that ends nothing (SIGPIPE), then the end.
-        if (sig == SIGPIPE) ::kill(static_cast<pid_t>(child.Process().processId()), sig);
-        ASSERT_TRUE(child.End(sig == SIGPIPE ? SIGTERM : sig));
+        // A signal that ends nothing (SIGPIPE, the C library's own 33), then the end.
+        const bool endsNothing = sig == SIGPIPE || sig == kLibraryHandledSignal;
+        if (endsNothing) ::kill(static_cast<pid_t>(child.Process().processId()), sig);
+        ASSERT_TRUE(child.End(endsNothing ? SIGTERM : sig));
         EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
         EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
@@ -748,14 +774,15 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
 }
 
 // A jog held when the system ends the program (SIGTERM, SIGHUP, Ctrl+C, and
-// every other signal whose default ends a program): the crosshead gets the
-// stop the Stop button sends, after the jog's last order and before the
-// port closes; the program ends in order. SIGPIPE (a write to a pipe whose
-// reader went away) ends nothing: the program goes on, its jog held, until
-// SIGTERM ends it.
+// every other signal whose default ends a program, 32, which the C library
+// keeps for itself, included): the crosshead gets the stop the Stop button
+// sends, after the jog's last order and before the port closes; the program
+// ends in order. SIGPIPE (a write to a pipe whose reader went away) ends
+// nothing, nor does 33, which the C library answers: the program goes on,
+// its jog held, until SIGTERM ends it.
 TEST_F(KilledProgram, AnEndSignalStopsAHeldJog) {
     for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGIO, SIGPWR,
-                          SIGRTMIN + 3, SIGPIPE}) {
+                          SIGRTMIN + 3, kLibrarySignal, SIGPIPE, kLibraryHandledSignal}) {
         SCOPED_TRACE(sig);
         RunChildThenEnd("jog", sig, "SH");
         ExpectStoppedAfter("SH");
@@ -765,6 +792,63 @@ TEST_F(KilledProgram, AnEndSignalStopsAHeldJog) {
         ASSERT_FALSE(motion.empty());
         EXPECT_EQ(std::stod(motion.back()), 0.0) << motion.back();
     }
+}
+
+// SIGTERM while the program's main thread is held up (a slow save on a
+// network folder, a hung printer driver; here a read that waits for this
+// test): the stop goes out from the signal's handler at once, while the
+// main thread is still held up. Once the main thread goes on, the program
+// ends in order; the stop, sent once, is in its history.
+TEST_F(KilledProgram, AnEndSignalStopsAHeldJogWhileTheMainThreadIsHeldUp) {
+    ChildProgram child(folder, "jog-held-up");
+    ASSERT_TRUE(WaitFor([&] { return child.Told("HELD UP"); })) << child.Errors();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto c = Commands();
+        return std::find(c.begin(), c.end(), "SH") != c.end();
+    }));
+    const auto stopped = [&] {
+        const auto c = Commands();
+        return std::find(std::find(c.begin(), c.end(), "SH"), c.end(), "ST") != c.end();
+    };
+    ASSERT_FALSE(stopped());
+    QElapsedTimer sent;
+    sent.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(child.Process().processId()), SIGTERM), 0);
+    ASSERT_TRUE(WaitFor(stopped));
+    // How long the stop took, for whoever reads the test's record (a write
+    // from the handler: well under 0.1 s on a machine that is not busy).
+    RecordProperty("stop_received_after_ms", static_cast<int>(sent.elapsed()));
+    EXPECT_FALSE(child.Told("GOES ON"));
+    EXPECT_FALSE(child.Told("ENDED"));
+
+    child.Process().write("\n");
+    ASSERT_TRUE(child.Process().waitForFinished(30000));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+    EXPECT_TRUE(child.Told("GOES ON"));
+    EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
+    ExpectStoppedAfter("SH");
+}
+
+// Ctrl+Z in the terminal that started the program, and a program started
+// from a terminal and put in the background that reads or writes it
+// (SIGTSTP, SIGTTIN, SIGTTOU), while a jog is held: the program is not
+// suspended. It goes on polling the indicator, and so watching the
+// readings, and its end stops the crosshead as ever.
+TEST_F(KilledProgram, NoJobControlSignalSuspendsTheProgram) {
+    ChildProgram child(folder, "jog", true);
+    ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+    const auto pid = static_cast<pid_t>(child.Process().processId());
+    for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        SCOPED_TRACE(sig);
+        ASSERT_EQ(::kill(pid, sig), 0);
+        const std::size_t before = sim->Lines("CMD").size();
+        EXPECT_TRUE(WaitFor([&] { return sim->Lines("CMD").size() >= before + 10; }));
+    }
+    ASSERT_TRUE(child.End(SIGTERM));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+    ExpectStoppedAfter("SH");
 }
 
 // The crosshead on its way back to the stroke zero ("Re") when the program

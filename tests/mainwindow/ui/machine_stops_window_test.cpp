@@ -13,12 +13,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -365,6 +367,35 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, before, kStop));
     EXPECT_FALSE(Has(CommandsFrom(w, before), kUp));
+}
+
+// The indicator falls silent during a jog (the simulator halted): the stop
+// goes out, and the operator is told in the box a test ended so shows,
+// besides the history and the status bar.
+TEST(MachineStopsWindow, ASilentIndicatorDuringAJogShowsTheBoxOfATest) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    const std::size_t from = w.Commands().size();
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, from, kUp));
+    const auto sim = static_cast<pid_t>(w.sim->Process().processId());
+    ASSERT_EQ(::kill(sim, SIGSTOP), 0);
+    const std::string text = "The indicator on Com1 does not answer.\r\nThe crosshead was stopped.";
+    const bool told = WaitFor([&] { return Shown(w, text); });
+    // Until the indicator answers again.
+    const auto status = f.StatusPanel(1);
+    ::kill(sim, SIGCONT);
+    ASSERT_TRUE(told);
+    const auto& seen = w.answerer.Seen();
+    const auto box = std::find_if(seen.begin(), seen.end(), [&](const auto& b) { return b.text.toStdString() == text; });
+    EXPECT_EQ(box->title, "Port Error");
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_TRUE(Received(w, from, kStop));
+    EXPECT_NE(sHistory().find(std::string(kHistoryJogSilent)), std::string::npos);
+    EXPECT_EQ(status, "Com1 Indicator Not Answering");
+    QTest::mouseRelease(up, Qt::LeftButton);
 }
 
 // A computer busy elsewhere holds the program up for longer than the wait,

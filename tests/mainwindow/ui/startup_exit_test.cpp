@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <memory>
 #include <signal.h>
@@ -34,6 +36,7 @@
 #include "machine/live_readings.h"
 #include "machine/ui/end_signals.h"
 #include "mainwindow/ui/fakes.h"
+#include "mainwindow/single_copy_lock.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "support/wait_for.h"
 #include "support/write_failures.h"
@@ -354,7 +357,77 @@ TEST(StartUp, ALockFileNobodyHoldsIsTakenOverWhateverItHolds) {
         EXPECT_TRUE(rig.messages.shown.empty());
         RunningCopy second(lock);
         EXPECT_FALSE(second.Holds());
-        EXPECT_EQ(ReadText(lock), std::to_string(::getpid()) + "\n");
+        EXPECT_EQ(ReadText(lock), SingleCopyLock::OwnContent());
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(fs::exists(lock));
+    }
+}
+
+// A program folder on a file system that gives no locks (a network home
+// without a lock service: flock fails with ENOLCK): the program starts and
+// its history says that a second copy is found by the lock file's content
+// only. The file names this copy (process, program, host), so a second start
+// is refused as one refused by the lock; the end removes it. A file left by
+// a copy that no longer runs (or whose number another program has now), or
+// by a copy killed before it wrote it, is taken over; one of a copy on
+// another host, which cannot be asked, refuses the start.
+TEST(StartUp, WithoutFileLocksTheLockFilesContentFindsASecondCopy) {
+    const auto noLocks = +[](int, int) {
+        errno = ENOLCK;
+        return -1;
+    };
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;  // of the lock file found (none: no file)
+        bool starts;
+    };
+    const Case cases[] = {
+        {"no lock file", std::nullopt, true},
+        {"left by a copy that no longer runs", "4194305\nqirel\n" + std::string(host) + "\n", true},
+        {"its number now another program's", "1\nqirel\n" + std::string(host) + "\n", true},
+        {"left by a copy killed before it wrote it", "", true},
+        {"of a copy on another host", "4194305\nqirel\nanother-" + std::string(host) + "\n", false},
+    };
+    const std::string noLockLine = " (" + std::string(std::strerror(ENOLCK)) +
+                                   "): a second copy is detected by this file's host and process only";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRig rig;
+        rig.lockFile = noLocks;
+        const fs::path lock = rig.dir.path() / "qirel.lock";
+        if (c.content) std::ofstream(lock, std::ios::binary) << *c.content;
+        const std::size_t historyBefore = sHistory().size();
+        auto w = rig.Make();
+        ASSERT_EQ(w->Load(), c.starts);
+        if (!c.starts) {
+            ASSERT_EQ(rig.messages.shown.size(), 1u);
+            EXPECT_EQ(rig.messages.shown[0].text, "Run Error (Only One Program )     ");
+            EXPECT_EQ(ReadText(lock), *c.content);
+            EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
+            continue;
+        }
+        EXPECT_TRUE(rig.messages.shown.empty());
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        EXPECT_NE(history.find("No File Lock: " + lock.string() + noLockLine), std::string::npos) << history;
+        EXPECT_LT(history.find("Program Begin"), history.find("No File Lock"));
+        EXPECT_EQ(ReadText(lock), SingleCopyLock::OwnContent());
+        for (const auto& name : Entries(rig.dir.path())) EXPECT_FALSE(IsTemporaryFileName(name)) << name;
+
+        // A second start on the same folder.
+        WindowOperator messages;
+        MainWindowServices s;
+        s.folder = rig.dir.path();
+        s.prompts = &messages;
+        s.lockFile = noLocks;
+        FrmMain second(s);
+        EXPECT_FALSE(second.Load());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "Run Error (Only One Program )     ");
+        EXPECT_TRUE(second.close());
+        EXPECT_EQ(ReadText(lock), SingleCopyLock::OwnContent());
+
         EXPECT_TRUE(w->close());
         EXPECT_FALSE(fs::exists(lock));
     }
