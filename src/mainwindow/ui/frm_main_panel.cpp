@@ -224,7 +224,6 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
         c_.chkMaintainLd = new QCheckBox(c_.fraTestSpeed);
         registry.Register(c_.chkMaintainLd, "chkMaintainLd");
         g->addWidget(c_.chkMaintainLd, 5, 1, 1, 3);
-        c_.chkMaintainLd->hide();
         for (int i : {0, 1, 2, 4}) c_.txtBuff[i]->setMaximumWidth(80);
         for (int i : {3, 5}) c_.txtBuff[i]->setMaximumWidth(56);
         g->setRowStretch(6, 1);
