@@ -267,7 +267,8 @@ void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels) {
 }
 
 GraphBoxTitles GraphBoxTitleRow(const DrawTarget& page) {
-    GraphBoxTitles row{page.plot.top, page.plot.top, static_cast<double>(page.plot.left)};
+    const double top = page.plot.top;
+    GraphBoxTitles row{top, top, static_cast<double>(page.plot.left)};
     OutputSurface* s = page.Surface();
     if (!s) return row;
     const double size = s->FontSize();
