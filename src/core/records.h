@@ -6,7 +6,8 @@
 // test control, the indicator's serial settings, the test information of the
 // next test (with its copy and change flags), the results of the test being
 // run, the path of the current data file, the history with where it goes,
-// and how a file that could not be written reaches the operator. The program
+// how a file that could not be written reaches the operator, and where the
+// axis ranges came from. The program
 // makes one when it starts and puts it in use; each test gets a fresh one
 // (tests/support/fresh_records.cpp). New code and logic take what they need
 // from it as parameters; the accessors beside each record (tSettings(),
@@ -23,6 +24,7 @@
 #include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/password.h"
+#include "core/range_origins.h"
 #include "core/result_record.h"
 #include "core/settings_record.h"
 #include "core/write_failure.h"
@@ -50,6 +52,8 @@ struct Records {
     std::filesystem::path HistoryFolder;
     std::function<void(const std::string& history)> HistoryShown;
     WriteFailureReporter WriteFailures;
+    // Where the graph setups' axis ranges came from, for changes of units.
+    AxisRangeOrigins RangeOrigins;
 };
 
 // Puts `records` in use for as long as it lives; the records in use before

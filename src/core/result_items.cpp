@@ -1,6 +1,8 @@
 #include "core/result_items.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/data_info.h"
@@ -176,6 +178,26 @@ std::string GetItemFormat(int item) {
         if (d < 0 || d > 3) return {};
     }
     return GraphDecimalsFormat(graph, d);
+}
+
+std::string FormatSectionArea(double area) {
+    if (!std::isfinite(area)) area = 0;
+    const GraphSetup& graph = CurrentGraph();
+    constexpr int kMostDecimals = 5;
+    constexpr double kLargestFixed = 1e15;
+    const auto readsZero = [](const std::string& text) { return text.find_first_of("123456789") == std::string::npos; };
+    if (std::fabs(area) < kLargestFixed) {
+        for (int d = std::max(GraphDecimals(graph, 1), GraphDecimals(graph, 5)); d <= kMostDecimals; ++d) {
+            std::string text = FormatFixed(area, d);
+            if (area == 0 || !readsZero(text)) return text;
+        }
+    }
+    std::array<char, 64> buf{};
+    const auto done = std::to_chars(buf.data(), buf.data() + buf.size(), area, std::chars_format::general, 15);
+    std::string text(buf.data(), done.ptr);
+    for (char& c : text)
+        if (c == 'e') c = 'E';
+    return text;
 }
 
 namespace {

@@ -45,6 +45,14 @@ std::string GetItemUnit(int item);
 // 34; "" for items 26..29 when the Y quantity is not 0..3).
 std::string GetItemFormat(int item);
 
+// A section area as the test-condition panel and the report's geometry block
+// show it: with the decimals of the result grid's Section column (those of
+// the displacement) or the area decimals where those are more, and more
+// decimals (up to five) where those would show a non-zero area as 0. An area
+// that even five decimals show as 0 is written with its significant digits
+// ("2.5E-07"), as is one too large for fixed decimals.
+std::string FormatSectionArea(double area);
+
 // The value of an item for a loaded sample: sizes and speed from its
 // information, point values from its curve (GetSamplePoint at the record's
 // yield, maximum or break index, display units), the maximum load and

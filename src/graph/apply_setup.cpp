@@ -5,6 +5,7 @@
 #include "core/field_finite.h"
 #include "core/language.h"
 #include "core/numfmt.h"
+#include "core/records.h"
 #include "core/support_func.h"
 #include "core/test_kinds.h"
 #include "core/unit_change.h"
@@ -72,33 +73,58 @@ bool PerLength(const SettingsRecord& s, const LoadedSampleSet& samples) {
 
 // The ranges of the boxes, converted by the quantity of their row and ordered.
 // A box the operator did not edit stands for the stored value (so that a
-// change of units converts it unrounded); a pair whose width in the new
-// units is beyond the range of numbers is refused and the stored pair kept
-// (converted, or as it stands when even that is beyond).
-void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength) {
-    const auto boxValue = [&](int box, double stored) {
-        const auto b = static_cast<std::size_t>(box);
-        if (!f.rangeEdited[b]) return stored;
-        return KeptLeadingNumber(f.range[b]).value_or(stored);
+// change of units converts it unrounded, and from where it came from when
+// nothing has set it since the last change: `origins`); a pair whose width
+// in the new units is beyond the range of numbers is refused and the stored
+// pair kept (converted, or as it stands when even that is beyond).
+void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, const Units& to, bool perLength,
+                 GraphRangeOrigins* origins) {
+    // One end: its value in the new units and where that comes from.
+    struct End {
+        double value = 0;
+        RangeOrigin origin;
     };
     for (int row = 0; row < kSetGraphQuantities; ++row) {
         const int entry = RangeEntryOfRow(row);
-        double& min = g.AxisRange[2 * static_cast<std::size_t>(entry)];
-        double& max = g.AxisRange[2 * static_cast<std::size_t>(entry) + 1];
-        const auto convert = [&](double v) { return ConvertRangeValue(entry, v, from, to, perLength); };
-        double lo = convert(boxValue(2 * row, min));
-        double hi = convert(boxValue(2 * row + 1, max));
-        if (!std::isfinite(hi - lo)) {
-            lo = convert(min);
-            hi = convert(max);
+        const auto minPlace = 2 * static_cast<std::size_t>(entry), maxPlace = minPlace + 1;
+        double& min = g.AxisRange[minPlace];
+        double& max = g.AxisRange[maxPlace];
+        const auto convert = [&](const RangeOrigin& o) { return ConvertRangeValue(entry, o.value, o.units, to, perLength); };
+        const auto set = [&](double v) { return RangeOrigin{true, v, from, 0}; };
+        const auto end = [&](int box, double stored, std::size_t place) {
+            const auto b = static_cast<std::size_t>(box);
+            RangeOrigin o = set(stored);
+            if (f.rangeEdited[b]) {
+                if (const auto typed = KeptLeadingNumber(f.range[b])) o = set(*typed);
+            } else if (origins) {
+                const RangeOrigin& kept = (*origins)[place];
+                if (kept.known && kept.made == stored) o = kept;
+            }
+            return End{convert(o), o};
+        };
+        End lo = end(2 * row, min, minPlace);
+        End hi = end(2 * row + 1, max, maxPlace);
+        if (!std::isfinite(hi.value - lo.value)) {
+            lo = End{convert(set(min)), set(min)};
+            hi = End{convert(set(max)), set(max)};
         }
-        if (!std::isfinite(hi - lo)) {
-            lo = min;
-            hi = max;
+        if (!std::isfinite(hi.value - lo.value)) {
+            lo = End{min, RangeOrigin{true, min, to, 0}};
+            hi = End{max, RangeOrigin{true, max, to, 0}};
         }
-        OrderRange(lo, hi, 1);
-        min = lo;
-        max = hi;
+        if (lo.value > hi.value) std::swap(lo, hi);
+        double a = lo.value, b = hi.value;
+        OrderRange(a, b, 1);
+        // An end the ordering moved comes from the new units.
+        if (b != hi.value) hi.origin = RangeOrigin{true, b, to, 0};
+        min = a;
+        max = b;
+        if (origins) {
+            lo.origin.made = min;
+            hi.origin.made = max;
+            (*origins)[minPlace] = lo.origin;
+            (*origins)[maxPlace] = hi.origin;
+        }
     }
 }
 
@@ -177,8 +203,9 @@ bool HasStoredPoints(const SampleCurve& c) {
 }  // namespace
 
 DisplayUnitRecords ProgramRecords() {
-    return DisplayUnitRecords{tSettings(), tDataInfo(), tDataInfoBackup(), tMachineSetup(), tTestControl(), aLinearisation(),
-                              LoadedSamples()};
+    return DisplayUnitRecords{tSettings(),      tDataInfo(),      tDataInfoBackup(),
+                              tMachineSetup(),  tTestControl(),   aLinearisation(),
+                              LoadedSamples(),  &RecordsOfTheRun().RangeOrigins};
 }
 
 GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRecords& r) {
@@ -194,7 +221,8 @@ GraphApplyResult ApplyGraphSetup(const GraphSetupForm& form, const DisplayUnitRe
 
     const Units from = s.Units;
     const Units to = NewUnits(form, from);
-    StoreRanges(form, g, from, to, PerLength(s, r.samples));
+    StoreRanges(form, g, from, to, PerLength(s, r.samples),
+                r.rangeOrigins ? &(*r.rangeOrigins)[static_cast<std::size_t>(form.kind)] : nullptr);
     out.range = RangeTexts(g);
 
     const bool loaded = r.samples.Count() > 0;
@@ -319,7 +347,9 @@ std::string UnitChangeLoses(const GraphSetupForm& form, const DisplayUnitRecords
         samples[slot].Info = sample.Info;
         samples[slot].Result = sample.Result;
     }
-    const DisplayUnitRecords copies{settings, info, infoBackup, machine, steps, tables, samples};
+    AxisRangeOrigins origins{};
+    if (r.rangeOrigins) origins = *r.rangeOrigins;
+    const DisplayUnitRecords copies{settings, info, infoBackup, machine, steps, tables, samples, &origins};
     const FiniteFields before = NumbersOf(copies);
     ApplyGraphSetup(form, copies);
     const FiniteFields::Number lost = FirstLostNumber(before, NumbersOf(copies));
@@ -346,8 +376,9 @@ GraphApplyResult ApplyGraphSetupToProgram(const GraphSetupForm& form, const std:
     }
     const GraphApplyResult out = ApplyGraphSetup(form, ProgramRecords());
     if (!out.applied) return out;
-    ConvertKeptAxisRanges(keptRanges,
-                          [&](int entry, double v) { return ConvertRangeValue(entry, v, from, to, perLength); });
+    ConvertKeptAxisRanges(keptRanges, from, [&](int entry, const RangeOrigin& o) {
+        return ConvertRangeValue(entry, o.value, o.units, to, perLength);
+    });
     host.TakeResultPointsFromCurves();
     host.SampleInfoView();
     SaveSettingsReported(folder);

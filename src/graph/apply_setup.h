@@ -14,6 +14,7 @@
 #include "core/calibration_records.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
+#include "core/range_origins.h"
 #include "core/settings_record.h"
 #include "graph/graph_screen.h"
 #include "graph/set_graph.h"
@@ -29,6 +30,9 @@ struct DisplayUnitRecords {
     TestControlRecord& steps;
     std::array<LinearisationTable, 3>& tables;
     LoadedSampleSet& samples;
+    // Where the axis ranges came from (core/range_origins.h); none: each is
+    // converted from its stored value.
+    AxisRangeOrigins* rangeOrigins = nullptr;
 };
 // Those of the program.
 DisplayUnitRecords ProgramRecords();
@@ -57,7 +61,10 @@ struct GraphApplyResult {
 //   of numbers keeps the stored pair), converted from the old to the new
 //   units (load, displacement, strength, time; elongation never) and
 //   ordered: a minimum above its maximum is swapped with it, equal ends
-//   become a range of one unit in the new units;
+//   become a range of one unit in the new units; a stored value that nothing
+//   has set since the last change of units is converted from the value and
+//   units it was set in (r.rangeOrigins), so that a round trip of units
+//   gives it back exactly;
 // - the current test information and its backup (the backup only while
 //   samples are loaded): speed, sizes, area, after-break values and step
 //   programme copies, all kept in display units; the unit fields of the one

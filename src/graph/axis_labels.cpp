@@ -62,12 +62,16 @@ void LayoutTickLabels(GraphScreen& graph, std::int32_t yLines, std::int32_t xLin
     in.xColor = GetCurveColor(0, g.XQuantity);
     const UnitNameSet units = DisplayUnitNames();
     in.xCaption = AxisCaptionFor(g.XQuantity, units);
+    // The decimals of a quantity (0 load … 4 time) are those its range shows with.
+    const auto decimals = [&g](std::int32_t quantity) { return quantity >= 0 && quantity <= 4 ? GraphDecimals(g, quantity) : -1; };
+    in.xDecimals = decimals(g.XQuantity);
     for (int a = 0; a < 2; ++a) {
         const auto i = static_cast<std::size_t>(a);
         in.y[i] = YSpan(a);
         in.yShown[i] = g.YAxisShown[i] == -1;
         in.yColor[i] = GetCurveColor(0, g.YQuantity[i]);
         in.yCaption[i] = AxisCaptionFor(g.YQuantity[i], units);
+        in.yDecimals[i] = decimals(g.YQuantity[i]);
     }
     auto measure = [panel](std::string_view s) { return panel ? panel->CaptionWidth(s) : 0.0; };
     const auto layout = ComputeTickLabels(yLines, xLines, in, measure);

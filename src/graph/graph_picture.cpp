@@ -107,14 +107,25 @@ double HeightAt(const DrawTarget& t, double size, std::string_view text) {
     return h;
 }
 
+// The height of a line of the box's texts and the top of its first Y tick
+// text (in the surface's current font).
+struct BoxRows {
+    std::int32_t th = 0;
+    std::int32_t y0 = 0;
+};
+BoxRows RowsOf(const DrawTarget& t) {
+    const std::int32_t th = RoundHalfEven32(MeasureTextHeight(t, "1"));
+    return {th, RoundHalfEven32(t.plot.top - th / 2.0)};
+}
+
 void BoxAxisTexts(const DrawTarget& t, const TickLabelState& labels, std::int32_t nY, std::int32_t nX,
                   const TextBox& area, std::span<const TextBox> keepClear) {
     if (!IsDrawableLineCount(nY) || !IsDrawableLineCount(nX)) return;
     const GraphSetup& g = CurrentGraph();
     const PlotArea& plot = t.plot;
-    const std::int32_t th = RoundHalfEven32(MeasureTextHeight(t, "1"));
+    const BoxRows rows = RowsOf(t);
+    const std::int32_t th = rows.th, y0 = rows.y0;
     const std::int32_t x0 = plot.left + 6;
-    const std::int32_t y0 = RoundHalfEven32(plot.top - th / 2.0);
     const double w = plot.Width(), h = plot.Height();
     const std::int32_t x1 = RoundHalfEven32(x0 + w);
     const std::int32_t y1 = RoundHalfEven32(y0 + h);
@@ -253,6 +264,23 @@ void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels) {
     if (const OutputSurface* s = page.Surface())
         area = {s->ScaleLeft(), s->ScaleTop(), s->ScaleLeft() + s->ScaleWidth(), s->ScaleTop() + s->ScaleHeight()};
     DrawGraphBox(page, labels, area);
+}
+
+GraphBoxTitles GraphBoxTitleRow(const DrawTarget& page) {
+    const double top = page.plot.top;
+    GraphBoxTitles row{top, top, static_cast<double>(page.plot.left)};
+    OutputSurface* s = page.Surface();
+    if (!s) return row;
+    const double size = s->FontSize();
+    PageFont(page, 8);
+    const BoxRows rows = RowsOf(page);
+    const GraphSetup& g = CurrentGraph();
+    row.top = rows.y0 - rows.th;
+    row.bottom = rows.y0;
+    row.right = page.plot.left + 6 + MeasureTextWidth(page, GetAxisCaption(g.YQuantity[0], 0)) + kTitleGap;
+    if (g.YAxisShown[1] == -1) row.right += MeasureTextWidth(page, GetAxisCaption(g.YQuantity[1], 0)) + kTitleGap;
+    s->SetFontSize(size);
+    return row;
 }
 
 void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area,

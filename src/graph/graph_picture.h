@@ -63,5 +63,16 @@ void AutoSaveGraphPicture(GraphPictureHost& host);
 void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels);
 void DrawGraphBox(const DrawTarget& page, const TickLabelState& labels, const TextBox& area,
                   std::span<const TextBox> keepClear = {});
+// The row of the Y axis titles that DrawGraphBox puts above the box of
+// `page` (its plot area): its top and bottom, and the right end of the room
+// the titles take in it, side by side from the box's left with the room they
+// keep from what follows (in the box's 8-point font; the font size is the
+// same afterwards). A text above the row, or in it right of that end, leaves
+// the titles whole.
+struct GraphBoxTitles {
+    double top = 0, bottom = 0;
+    double right = 0;
+};
+GraphBoxTitles GraphBoxTitleRow(const DrawTarget& page);
 
 }  // namespace qirel

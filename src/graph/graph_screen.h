@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/range_origins.h"
 #include "graph/output_surface.h"
 #include "graph/tick_labels.h"
 
@@ -16,10 +17,12 @@ namespace qirel {
 class CurveOverlay;
 
 // The twelve axis range values of one test kind's graph setup, kept around
-// the loading of files.
+// the loading of files, and where each came from (a change of units
+// converts them from there).
 struct KeptAxisRanges {
     int kind = -1;  // the test kind they were kept for (-1: none kept)
     std::array<double, 12> ranges{};
+    GraphRangeOrigins origins{};
 };
 
 class TickLabelPanel;

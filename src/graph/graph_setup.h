@@ -50,14 +50,19 @@ int AxisRangeEntry(int quantity, bool xAxis);
 // peel.
 bool StrengthPerLength();
 
-// Keeps the twelve range values of the current setup, with its test kind, in
-// `kept` / puts them back into that kind's setup, whichever kind is current
-// now (only when rescaling at file open is on, and only once some were kept).
+// Keeps the twelve range values of the current setup, with its test kind and
+// where they came from, in `kept` / puts them back into that kind's setup,
+// whichever kind is current now (only when rescaling at file open is on, and
+// only once some were kept).
 void KeepAxisRanges(KeptAxisRanges& kept);
 void RestoreAxisRanges(const KeptAxisRanges& kept);
 // Converts each kept value by its range entry (0 load, 1 displacement,
 // 2 strength, 3 elongation, 4 unused, 5 time), as the display units change:
-// a restore then puts back ranges in the units shown.
-void ConvertKeptAxisRanges(KeptAxisRanges& kept, const std::function<double(int entry, double value)>& convert);
+// a restore then puts back ranges in the units shown. Each is converted from
+// where it came from (`convert` is given that value and its units; a value
+// with no known origin is in the units `from`), so that a round trip of
+// units gives it back exactly.
+void ConvertKeptAxisRanges(KeptAxisRanges& kept, const SettingsRecord::UnitsGroup& from,
+                           const std::function<double(int entry, const RangeOrigin& origin)>& convert);
 
 }  // namespace qirel

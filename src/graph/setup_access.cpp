@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/loaded_samples.h"
+#include "core/records.h"
 #include "core/settings_record.h"
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
@@ -97,15 +98,28 @@ void DrawPageSegment(const DrawTarget& t, std::int16_t axis, double x1, double y
 void KeepAxisRanges(KeptAxisRanges& kept) {
     kept.kind = CurrentTestKind();
     kept.ranges = CurrentGraph().AxisRange;
+    const GraphRangeOrigins& origins = RecordsOfTheRun().RangeOrigins[static_cast<std::size_t>(kept.kind)];
+    for (std::size_t i = 0; i < kept.ranges.size(); ++i) {
+        const RangeOrigin& o = origins[i];
+        kept.origins[i] = o.known && o.made == kept.ranges[i] ? o : RangeOrigin{true, kept.ranges[i], tSettings().Units, 0};
+        kept.origins[i].made = kept.ranges[i];
+    }
 }
 
 void RestoreAxisRanges(const KeptAxisRanges& kept) {
     if (tSettings().View.AutoScale[1] != -1 || !IsValidTestKind(kept.kind)) return;
     tSettings().Graph[static_cast<std::size_t>(kept.kind)].AxisRange = kept.ranges;
+    RecordsOfTheRun().RangeOrigins[static_cast<std::size_t>(kept.kind)] = kept.origins;
 }
 
-void ConvertKeptAxisRanges(KeptAxisRanges& kept, const std::function<double(int entry, double value)>& convert) {
-    for (std::size_t i = 0; i < kept.ranges.size(); ++i) kept.ranges[i] = convert(static_cast<int>(i / 2), kept.ranges[i]);
+void ConvertKeptAxisRanges(KeptAxisRanges& kept, const SettingsRecord::UnitsGroup& from,
+                           const std::function<double(int entry, const RangeOrigin& origin)>& convert) {
+    for (std::size_t i = 0; i < kept.ranges.size(); ++i) {
+        RangeOrigin& o = kept.origins[i];
+        if (!o.known || o.made != kept.ranges[i]) o = RangeOrigin{true, kept.ranges[i], from, 0};
+        kept.ranges[i] = convert(static_cast<int>(i / 2), o);
+        o.made = kept.ranges[i];
+    }
 }
 
 double MatchFontSize(const DrawTarget& t, double size) {

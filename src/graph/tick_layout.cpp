@@ -34,7 +34,8 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
     std::vector<LabelExtent> extents;
     for (int axis = 0; axis < 2; ++axis) {
         const AxisSpan& r = in.y[static_cast<std::size_t>(axis)];
-        const TickFormat fmt = GetTickFormat(r.max - r.min, static_cast<std::int16_t>(yLines));
+        const TickFormat fmt = AxisTickFormat(r.min, r.max, static_cast<std::int16_t>(yLines),
+                                              in.yDecimals[static_cast<std::size_t>(axis)]);
         captions.clear();
         for (int j = 0; j <= yLines; ++j) captions.push_back(FormatTickValue(TickValue(r.min, r.max, j, yLines), fmt));
         TrimTrailingZeros(captions);
@@ -61,7 +62,7 @@ std::optional<TickLabelLayout> ComputeTickLabels(std::int32_t yLines, std::int32
 
     {
         const AxisSpan& r = in.x;
-        const TickFormat fmt = GetTickFormat(r.max - r.min, static_cast<std::int16_t>(xLines));
+        const TickFormat fmt = AxisTickFormat(r.min, r.max, static_cast<std::int16_t>(xLines), in.xDecimals);
         captions.clear();
         for (int i = 0; i <= xLines; ++i) captions.push_back(FormatTickValue(TickValue(r.min, r.max, i, xLines), fmt));
         // Each label is centred under its grid line by the width of its

@@ -73,6 +73,10 @@ struct TickLabelInput {
     std::array<std::uint32_t, 2> yColor{};
     AxisCaption xCaption;
     std::array<AxisCaption, 2> yCaption;
+    // The decimals the graph setup shows each axis's range with (-1: none):
+    // the tick texts show no more than AxisTickFormat gives them.
+    int xDecimals = -1;
+    std::array<int, 2> yDecimals{-1, -1};
     // Height of a label in the main window's font, twips; 0 (not measured):
     // every Y label is shown, however close they stand.
     double captionHeight = 0;

@@ -68,6 +68,25 @@ TickFormat GetTickFormat(double span, std::int16_t lines) {
     return out;
 }
 
+namespace {
+
+int DecimalsOf(const TickFormat& f) {
+    const std::size_t point = f.format.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(f.format.size() - point - 1);
+}
+
+}  // namespace
+
+TickFormat AxisTickFormat(double min, double max, std::int16_t lines, int decimals) {
+    TickFormat out = GetTickFormat(max - min, lines);
+    if (out.powerOfTen || out.scale != 1 || decimals < 0 || decimals > 5) return out;
+    const double shownSpan = RoundDecimalHalfAway(max, decimals) - RoundDecimalHalfAway(min, decimals);
+    if (!std::isfinite(shownSpan) || shownSpan == 0) return out;
+    const int most = std::max(decimals, DecimalsOf(GetTickFormat(shownSpan, lines)));
+    if (DecimalsOf(out) > most) out.format = most == 0 ? "#0" : "#0." + std::string(static_cast<std::size_t>(most), '0');
+    return out;
+}
+
 std::string FormatTickValue(double value, const TickFormat& format) {
     if (!format.powerOfTen) return FormatNumber(value / format.scale, format.format) + format.suffix;
     if (!(std::fabs(value) > format.negligible) || !std::isfinite(value)) return "0";

@@ -42,6 +42,15 @@ inline constexpr double kPowerOfTenSpan = 1e12;
 // The tick format of an axis spanning `span` (Max - Min) in `lines` divisions.
 TickFormat GetTickFormat(double span, std::int16_t lines);
 
+// The tick format of an axis from `min` to `max` in `lines` divisions whose
+// range the graph setup shows with `decimals` decimals (-1 or beyond 5:
+// none): GetTickFormat, with no more decimals than the larger of `decimals`
+// and what the divisions of the range as shown (its ends rounded to those
+// decimals) need. So a range that a change of units left a hair off its
+// shown value (409600.0175 shown as 409600.0) has the ticks of the value
+// shown.
+TickFormat AxisTickFormat(double min, double max, std::int16_t lines, int decimals);
+
 // One tick value written in a tick format, suffix included. As a power of
 // ten: three significant digits at most, trailing zeros of the mantissa
 // dropped, "E", the sign and at least two digits of the exponent; 0 (or a

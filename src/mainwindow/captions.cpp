@@ -101,6 +101,9 @@ constexpr CaptionEntry kCaptions[] = {
     {{"lblTsTitle", 2, C}, "목표 거리:", "Static Disp:", {}},
     {{"lblTsTitle", 3, C}, "목표 하중:", "Static Load:", {}},
     {{"lblTsTitle", 4, C}, "유지 시간", "Holding Time", "유지시간"},
+    {{"chkMaintainLd", -1, C}, "하중 유지", "Maintain Load", {}},
+    {{"chkMaintainLd", -1, T}, "이 설정은 저장만 되며 프로그램은 이 설정에 따라 동작하지 않습니다.",
+     "The program keeps this setting but does not act on it.", {}},
     // Page 1.
     {{"lblStepTitle", 0, C}, "진행 회수:", "Count:", {}},
     {{"lblStepTitle", 1, C}, "진행 단계:", "Step:", {}},
@@ -164,7 +167,6 @@ constexpr CaptionEntry kCaptions[] = {
     {{"mnuDrag_LR", -1, C}, "좌/우", "Left/Right", {}},
     {{"sstResult", 2, P}, "정보", "Information", {}},
     {{"cmdSavePicture", -1, T}, "불러오기 할 때 그래프 파일저장", "Graph File Save", {}},
-    {{"chkMaintainLd", -1, C}, "하중 유지", "Maintain Load", {}},
     {{"fraDispCh", -1, C}, "변위채널설정", "Disp Channel", {}},
     {{"optDisp", 0, C}, "Stroke", "Stroke", {}},
     {{"optDisp", 1, C}, "Extension", "Extension", {}},

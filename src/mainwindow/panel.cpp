@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numfmt.h"
+#include "core/result_items.h"
 #include "core/settings_record.h"
 
 namespace qirel {
@@ -31,7 +32,11 @@ std::string FormatDecimals(double value, int decimals) {
     return out;
 }
 
-std::string FormatQuantity(double value, int q) { return FormatDecimals(value, PanelDecimals(q)); }
+std::string FormatQuantity(double value, int q) {
+    // An area shows the digits it needs.
+    if (q == kQtyArea) return FormatSectionArea(value);
+    return FormatDecimals(value, PanelDecimals(q));
+}
 
 double BoxNumber(std::string_view text) { return ParseLeadingNumber(text); }
 

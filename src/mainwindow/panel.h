@@ -40,7 +40,8 @@ int PanelDecimals(int q);
 // "12.5", 2.5e20 → "2.5E+20").
 inline constexpr double kLargestFixedBoxNumber = 1e15;
 std::string FormatDecimals(double value, int decimals);
-// The value in the format of quantity q of the current test kind.
+// The value in the format of quantity q of the current test kind (an area:
+// FormatSectionArea, with the digits it needs).
 std::string FormatQuantity(double value, int q);
 
 // The number at the start of a box's text (ParseLeadingNumber: period as the

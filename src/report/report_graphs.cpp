@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/result_grid.h"
+#include "core/codepage.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
@@ -52,23 +55,127 @@ CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, 
 
 namespace {
 
+// A text as its characters (UTF-8 sequences).
+std::vector<std::string> Characters(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = std::max<std::size_t>(1, Utf8CharLength(text, i));
+        out.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to && i < chars.size(); ++i) out += chars[i];
+    return out;
+}
+
+// What the labels of a page have in common at their start and at their end
+// (in characters); the part between tells each one from the others.
+struct SharedEnds {
+    std::size_t head = 0, tail = 0;
+};
+SharedEnds Shared(const std::vector<std::vector<std::string>>& labels) {
+    SharedEnds shared;
+    if (labels.size() < 2) return shared;
+    std::size_t shortest = labels[0].size();
+    for (const auto& l : labels) shortest = std::min(shortest, l.size());
+    auto same = [&](auto at) {
+        for (const auto& l : labels)
+            if (l[at(l)] != labels[0][at(labels[0])]) return false;
+        return true;
+    };
+    while (shared.head < shortest && same([&](const auto&) { return shared.head; })) ++shared.head;
+    while (shared.head + shared.tail < shortest && same([&](const auto& l) { return l.size() - 1 - shared.tail; }))
+        ++shared.tail;
+    return shared;
+}
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+// The label shortened to `width` in the surface's current font by an
+// ellipsis in the middle of the part it shares with the other labels (the
+// longer of the shared start and the shared end), so that what tells it
+// apart stays: the start and the end kept as evenly as they fit. Where even
+// that part alone does not fit, the end of the label that fits after the
+// ellipsis.
+std::string ShortenedInTheMiddle(const DrawTarget& t, const std::vector<std::string>& chars, const SharedEnds& shared,
+                                 double width) {
+    const std::size_t n = chars.size();
+    auto fits = [&](std::size_t head, std::size_t tailFrom) {
+        return MeasureTextWidth(t, Joined(chars, 0, head) + kEllipsis + Joined(chars, tailFrom, n)) <= width;
+    };
+    // The cut lies in [low, high): inside the shared start or the shared end.
+    std::size_t low = 0, high = shared.head;
+    if (shared.tail > shared.head) low = n - shared.tail, high = n;
+    if (low <= high && fits(low, high)) {
+        std::size_t head = low, tailFrom = high;
+        for (bool grew = true; grew && head < tailFrom;) {
+            grew = false;
+            if (head < tailFrom && fits(head + 1, tailFrom)) ++head, grew = true;
+            if (head < tailFrom && fits(head, tailFrom - 1)) --tailFrom, grew = true;
+        }
+        if (head >= tailFrom) return Joined(chars, 0, n);
+        return Joined(chars, 0, head) + kEllipsis + Joined(chars, tailFrom, n);
+    }
+    std::size_t tailFrom = n;
+    while (tailFrom > 0 && fits(0, tailFrom - 1)) --tailFrom;
+    return kEllipsis + Joined(chars, tailFrom, n);
+}
+
 // Where the sample's label stands in its cell: right-aligned 30 units
 // inside the cell's right edge, its top 30 units below the cell's top, and
 // higher where it would reach down to the tick texts at the top of the
-// graph box (a landscape cell has little room above the box); in 8 points
-// with four or more samples, in the 9 of the graph's labels with fewer, no
-// smaller than `least` (6 points as the surface has them) to fit. `tick`: the
-// height of the tick texts (8 points).
-TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const PlotArea& plot,
-                           double tick, double least) {
+// graph box; in 8 points with four or more samples, in the 9 of the graph's
+// labels with fewer. Beside the axis titles, right of them, where it fits
+// there; otherwise above them (across the cell's width) where that room is
+// high enough for the least size, `least` (6 points as the surface has
+// them: a landscape page is lower in its units). Smaller, to the least size,
+// where its room is lower or narrower; what still does not fit loses
+// characters in the middle of what it shares with the page's other labels
+// (`shared`).
+TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const DrawTarget& graph,
+                           const SharedEnds& shared, double least) {
+    OutputSurface* s = c.target.Surface();
+    if (!s) return {};
+    ReportFont(c, 8);
+    const double tick = MeasureTextHeight(c.target, "1");
     ReportFont(c, samples >= 4 ? 8 : 9);
-    const std::string text = GetSampleLabel(slot);
+    const std::string label = GetSampleLabel(slot);
+    const GraphBoxTitles titles = GraphBoxTitleRow(graph);
+    const double size = s->FontSize();
+    s->SetFontSize(least);
+    const double leastHeight = MeasureTextHeight(c.target, label);
+    s->SetFontSize(size);
+    const double bandTop = static_cast<double>(cell.top) + kLineClear;
+    const double right = cell.right - 30;
+    // Beside the titles, or above them.
+    const double besideLeft = std::max<double>(cell.left + 30, titles.right + 1);
+    const double besideBottom = graph.plot.top - tick / 2 - kLineClear;
+    const bool fitsBeside = MeasureTextWidth(c.target, label) <= right - besideLeft &&
+                            MeasureTextHeight(c.target, label) <= besideBottom - bandTop;
+    const bool above = !fitsBeside && titles.top - kLineClear - bandTop >= leastHeight;
+    const double bandBottom = above ? titles.top - kLineClear : besideBottom;
+    const double left = above ? cell.left + 30 : besideLeft;
+    // Lower room than the label's height: a smaller size, to the least.
+    for (double p = size; p > least && MeasureTextHeight(c.target, label) > bandBottom - bandTop;) {
+        p = std::max(least, p - 0.25 * size / 8);
+        s->SetFontSize(p);
+    }
+    std::string text = label;
+    {
+        const double chosen = s->FontSize();
+        s->SetFontSize(std::min(chosen, least));
+        if (MeasureTextWidth(c.target, label) > right - left)
+            text = ShortenedInTheMiddle(c.target, Characters(label), shared, right - left);
+        s->SetFontSize(chosen);
+    }
     const double height = MeasureTextHeight(c.target, text);
-    const double top = std::max(static_cast<double>(cell.top) + kLineClear,
-                                std::min<double>(cell.top + 30, plot.top - tick / 2 - height - kLineClear));
-    const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top), static_cast<double>(cell.right),
-                         static_cast<double>(cell.bottom)};
-    return PlaceAnchored(c.target, 1, cell.right - 30, top, text, TextFit{inCell, least});
+    const double top = std::max(bandTop, std::min<double>(cell.top + 30, bandBottom - height));
+    const TextBox room{left, bandTop, right, std::max(bandBottom, top + height)};
+    return PlaceAnchored(c.target, 1, right, top, text, TextFit{room, least});
 }
 
 }  // namespace
@@ -83,11 +190,12 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
     const int n = std::min(loaded, kDivisionGraphCells);
     if (n >= 2) {
         const DivisionLayout layout = DivisionLayoutFor(n);
-        // What every cell's label is placed by: the tick texts' height and
-        // the least size of the label.
-        ReportFont(c, 8);
-        const double tick = MeasureTextHeight(c.target, "1");
+        // What every cell's label is placed by: the least size of the label
+        // and what the labels of the page share.
         const double least = MatchFontSize(c.target, 6);
+        std::vector<std::vector<std::string>> labels;
+        for (int k = 0; k < n; ++k) labels.push_back(Characters(GetSampleLabel(k)));
+        const SharedEnds shared = Shared(labels);
         for (int k = 0; k < n; ++k) {
             const CellBox cell = DivisionCell(layout, k, left, top, right, bottom);
             // The label goes into the cell's corner, not to the curve's end.
@@ -100,7 +208,7 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 ReportCanvas graph = c;
                 graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
                                      cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
-                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target.plot, tick, least);
+                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target, shared, least);
                 DrawReportGraph(graph, inCell, std::span<const TextBox>(&label.box, 1));
                 DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
                 PrintPlaced(c.target, label);

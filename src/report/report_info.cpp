@@ -3,6 +3,7 @@
 
 #include "core/language.h"
 #include "core/numfmt.h"
+#include "core/result_items.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/drawing.h"
@@ -50,11 +51,16 @@ TestInfoRows CountTestInfoRows(const DataInfoRecord& info) {
     return rows;
 }
 
-std::vector<std::string> RemarkLines(const std::string& cleanedRemark) {
+std::vector<std::string> RemarkLines(const std::string& cleanedRemark, bool* leftOut) {
     std::vector<std::string> lines;
     std::string rest = cleanedRemark;
-    while (lines.size() < 5) {
+    bool more = false;
+    while (true) {
         const std::size_t cr = rest.find('\r');
+        if (lines.size() == kRemarkLines) {
+            more = !TrimBlanks(ReplaceNulWithSpace(rest)).empty();
+            break;
+        }
         if (cr == std::string::npos) {
             lines.push_back(TrimBlanks(ReplaceNulWithSpace(rest)));
             break;
@@ -62,6 +68,7 @@ std::vector<std::string> RemarkLines(const std::string& cleanedRemark) {
         lines.push_back(rest.substr(0, cr));
         rest = cr + 2 <= rest.size() ? rest.substr(cr + 2) : std::string();
     }
+    if (leftOut) *leftOut = more;
     return lines;
 }
 
@@ -149,7 +156,7 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
                 row(1, Pick({"외경지름", "Diameter"}), length(info.Diameter), lengthUnit);
             if (info.Shape == 0) row(2, Pick({"사각두께", "Thick"}), length(info.Thickness), lengthUnit);
             else if (info.Shape == 2) row(2, Pick({"외경두께", "Dia.Thick"}), length(info.Wall), lengthUnit);
-            row(3, Pick({"단면적", "Section"}), FormatNumber(info.Area, GraphDecimalsFormat(g, 5)), areaUnit);
+            row(3, Pick({"단면적", "Section"}), FormatSectionArea(info.Area), areaUnit);
             row(4, Pick({"시료길이", "Length"}), length(info.GaugeLength), lengthUnit);
         });
     }
@@ -180,7 +187,8 @@ RemarkPrint LayOutRemark(const ReportCanvas& c, const DataInfoRecord& info, std:
     OutputSurface* s = c.target.Surface();
     if (!s) return r;
     const double size = s->FontSize();
-    const std::vector<std::string> given = RemarkLines(info.Remark.clean());
+    bool leftOut = false;
+    const std::vector<std::string> given = RemarkLines(info.Remark.clean(), &leftOut);
     const double width = right - left;
     const std::string measured = info.Title[0].clean();
     std::vector<std::string> lines;
@@ -202,6 +210,8 @@ RemarkPrint LayOutRemark(const ReportCanvas& c, const DataInfoRecord& info, std:
         }
         if (lines.size() <= kRemarkLines) break;
     }
+    // Lines after the fifth are not printed: the last one printed says so.
+    if (leftOut) lines.emplace_back();
     r.lines = KeepLines(c.target, std::move(lines), kRemarkLines, width);
     const std::int32_t first = RoundHalfEven32(top + (kRow - th) / 2.0);
     for (std::size_t k = 0; k < r.lines.size(); ++k)

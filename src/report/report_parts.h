@@ -54,14 +54,15 @@ struct TestInfoRows {
     int remark = 0;
 };
 TestInfoRows CountTestInfoRows(const DataInfoRecord& info);
-// The remark split into its lines (at most five, split at carriage returns).
-std::vector<std::string> RemarkLines(const std::string& cleanedRemark);
+// The remark split into its lines (at most five, split at carriage returns);
+// `leftOut`, when given, tells whether text after the fifth line is left out.
+std::vector<std::string> RemarkLines(const std::string& cleanedRemark, bool* leftOut = nullptr);
 // The remark as printed between `left` and `right` in its area from `top` to
 // `bottom`: its lines wrapped at the width, five at most, in the block's
 // size (8 points) or, where they take more lines, the largest smaller size
 // down to 6 points at which they take five; where even 6 points is not
-// enough, the fifth line ends with "…". Each line's top, 1.3 line heights
-// apart.
+// enough, or the remark has more than five lines, the fifth line ends with
+// "…". Each line's top, 1.3 line heights apart.
 struct RemarkPrint {
     double points = 8;
     std::vector<std::string> lines;

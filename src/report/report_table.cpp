@@ -99,9 +99,12 @@ struct Split {
     std::size_t end = 0, next = 0;
 };
 
-// At blanks (which are dropped), after a slash, a full stop or a hyphen, and
-// between two letters of a script that writes no blanks between its syllables
-// (any letter beyond ASCII).
+// At blanks (which are dropped), after a slash, a full stop or a hyphen that
+// a digit does not follow (never inside a number: "100.0000"), and between
+// two letters of a script that writes no blanks between its syllables (any
+// letter beyond ASCII).
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 std::vector<Split> SplitPoints(const std::string& text) {
     std::vector<Split> out;
     std::size_t prevStart = std::string::npos;  // the character before `i`
@@ -113,7 +116,7 @@ std::vector<Split> SplitPoints(const std::string& text) {
                 while (end > 0 && text[end - 1] == ' ') --end;
                 while (next < text.size() && text[next] == ' ') ++next;
                 if (end > 0 && next < text.size() && (out.empty() || out.back().next != next)) out.push_back({end, next});
-            } else if (prev != ' ' && (prev == '/' || prev == '.' || prev == '-' ||
+            } else if (prev != ' ' && ((!IsDigit(here) && (prev == '/' || prev == '.' || prev == '-')) ||
                                        (static_cast<unsigned char>(prev) >= 0x80 && static_cast<unsigned char>(here) >= 0x80))) {
                 out.push_back({i, i});
             }

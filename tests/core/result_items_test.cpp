@@ -173,6 +173,33 @@ TEST_F(ResultItems, FormatsByTheCurrentKindsDecimals) {
     EXPECT_EQ(GetItemFormat(9), "#0.0000");
 }
 
+// A section area shows at least the Section column's decimals (or the area
+// decimals where more), and never 0 where it is not.
+TEST_F(ResultItems, SectionAreasShowTheDigitsTheyNeed) {
+    GraphSetup& g = tSettings().Graph[0];
+    const struct {
+        int dispDecimals, areaDecimals;
+        double area;
+        const char* shown;
+    } cases[] = {
+        {2, 0, 0.4, "0.40"},      // 12.5 × 3.2 mm in cm²
+        {2, 0, 0.6, "0.60"},      // 15 × 4 mm
+        {2, 3, 0.4, "0.400"},     // the area decimals where they are more
+        {0, 0, 20, "20"},
+        {2, 0, 0.001, "0.001"},   // 1 × 0.1 mm in cm²
+        {2, 0, 0.0000412, "0.00004"},
+        {2, 0, 2.5e-7, "2.5E-07"},
+        {2, 0, 0, "0.00"},
+        {2, 0, 2e15, "2E+15"},
+        {6, 9, 0.4, "0.40"},      // stored decimals out of range: their defaults
+    };
+    for (const auto& c : cases) {
+        g.Decimals[1] = static_cast<std::int16_t>(c.dispDecimals);
+        g.Decimals[5] = static_cast<std::int16_t>(c.areaDecimals);
+        EXPECT_EQ(FormatSectionArea(c.area), c.shown) << c.area;
+    }
+}
+
 namespace {
 
 DataInfoRecord SampleInfo() {

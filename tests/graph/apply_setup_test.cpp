@@ -341,6 +341,48 @@ TEST_F(ApplySetup, RangesNotTypedConvertUnroundedThroughUnitRoundTrips) {
     EXPECT_EQ(s.Graph[0].AxisRange[1], 409600.0175);
 }
 
+// With the ranges' origins kept (as the program keeps them), every change of
+// units converts a range from where it was set: one conversion away from it,
+// and a round trip gives it back exactly. A range set meanwhile, typed or
+// otherwise, is where the next conversions start.
+TEST_F(ApplySetup, AUnitRoundTripGivesBackTheRangesExactly) {
+    AxisRangeOrigins origins{};
+    DisplayUnitRecords records = Records();
+    records.rangeOrigins = &origins;
+    s.Units.Load = ForceUnit::gf;
+    s.Graph[0].AxisRange[1] = 409600;  // load
+    s.Graph[0].AxisRange[3] = 100;     // displacement, mm
+    const auto change = [&](std::int16_t load, std::int16_t length) {
+        GraphSetupForm f = Form();
+        f.loadUnit = load;
+        f.lengthUnit = length;
+        ASSERT_TRUE(ApplyGraphSetup(f, records).applied);
+    };
+    change(ForceUnit::N, LengthUnit::in);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], ChangeForceUnit(409600, ForceUnit::gf, ForceUnit::N));
+    EXPECT_EQ(s.Graph[0].AxisRange[3], ChangeLengthUnit(100, LengthUnit::mm, LengthUnit::in));
+    change(ForceUnit::kgf, LengthUnit::cm);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], ChangeForceUnit(409600, ForceUnit::gf, ForceUnit::kgf));
+    EXPECT_EQ(s.Graph[0].AxisRange[3], ChangeLengthUnit(100, LengthUnit::mm, LengthUnit::cm));
+    change(ForceUnit::gf, LengthUnit::mm);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], 409600);
+    EXPECT_EQ(s.Graph[0].AxisRange[3], 100);
+    // Each step without the origins drifts.
+    EXPECT_NE(ChangeForceUnit(ChangeForceUnit(ChangeForceUnit(409600, 0, 3), 3, 1), 1, 0), 409600);
+
+    // A maximum typed in N, a minimum set by the graph in N: from there on.
+    change(ForceUnit::N, LengthUnit::mm);
+    s.Graph[0].AxisRange[0] = 12.5;
+    GraphSetupForm typed = Form();
+    TypeRange(typed, 1, "3000");
+    ApplyGraphSetup(typed, records);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], 3000);
+    change(ForceUnit::kgf, LengthUnit::mm);
+    change(ForceUnit::N, LengthUnit::mm);
+    EXPECT_EQ(s.Graph[0].AxisRange[0], 12.5);
+    EXPECT_EQ(s.Graph[0].AxisRange[1], 3000);
+}
+
 TEST_F(ApplySetup, ARangeWhoseWidthIsBeyondNumbersKeepsTheStoredPair) {
     // Beyond as typed, and beyond only once kgf become N.
     const struct {
@@ -706,6 +748,31 @@ TEST(ApplySetupOnTheProgram, TheRangesKeptWhileSamplesAreLoadedComeBackInTheNewU
     RestoreAxisRanges(kept);
     const std::array<double, 12> expected{0, 100 * kKgfToN, 0, 5, 0, 40, 0, 30, 0, 100, 0, 60};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(CurrentGraph().AxisRange[i], expected[i], 1e-9) << i;
+}
+
+// gf, N, kgf and gf again while samples are loaded: the range shown and the
+// range kept from before the loading are both back as they were.
+TEST(ApplySetupOnTheProgram, ARoundTripOfUnitsGivesBackTheShownAndTheKeptRanges) {
+    TempDir dir;
+    LoadedSamples().Clear();
+    SetSettingsDefaults(dir.path());
+    SetCalibrationDefaults();
+    SetInfoDefaults();
+    tSettings().Units.Load = ForceUnit::gf;
+    tSettings().View.AutoScale[1] = -1;
+    CurrentGraph().AxisRange[1] = 409600;
+    KeptAxisRanges kept;
+    KeepAxisRanges(kept);
+    CurrentGraph().AxisRange[1] = 245000.3;  // as fitted to the loaded samples
+    RecordingHost host;
+    for (const std::int16_t unit : {ForceUnit::N, ForceUnit::kgf, ForceUnit::gf}) {
+        GraphSetupForm f = LoadGraphSetupForm(tSettings(), 0);
+        f.loadUnit = unit;
+        ASSERT_TRUE(ApplyGraphSetupToProgram(f, dir.path(), host, kept).applied);
+    }
+    EXPECT_EQ(CurrentGraph().AxisRange[1], 245000.3);
+    RestoreAxisRanges(kept);
+    EXPECT_EQ(CurrentGraph().AxisRange[1], 409600);
 }
 
 TEST(ApplySetupOnTheProgram, WithoutAUnitChangeOnlyTheSettingsAreWritten) {

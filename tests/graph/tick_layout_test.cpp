@@ -106,6 +106,20 @@ TEST(TickLayout, FormatsAndTrimming) {
     }
 }
 
+// A load range that a round of unit changes left a hair above 409600 (as
+// Graph Setup shows it with one decimal): the labels of 409600.
+TEST(TickLayout, NoDigitsBeyondTheRangeAsTheSetupShowsIt) {
+    TickLabelInput in = DefaultInput();
+    in.y[0] = AxisSpan{409600.0175, 0};
+    in.yDecimals = {1, 2};
+    in.x = AxisSpan{8.0004, 0};
+    in.xDecimals = 2;
+    const auto l = ComputeTickLabels(10, 8, in, Width);
+    ASSERT_TRUE(l);
+    for (int j = 0; j <= 10; ++j) EXPECT_EQ(*l->y[static_cast<std::size_t>(j)].caption, std::to_string(40960 * j));
+    for (int i = 0; i <= 8; ++i) EXPECT_EQ(*l->x[static_cast<std::size_t>(i)].caption, std::to_string(i));
+}
+
 TEST(TickLayout, CentringUsesTheCaptionsBeforeTrimming) {
     // A step of 0.1004 gets two decimals (capped), so the captions are first
     // written "0.00", "0.10", … "0.40" and then trimmed to one decimal.

@@ -53,6 +53,30 @@ TEST(GetTickFormat, SpansAndDivisions) {
     }
 }
 
+// The decimals the graph setup shows a range with bound those of its ticks:
+// digits that only a hair below the range as shown gives are not written.
+TEST(AxisTickFormat, NoDecimalsBeyondWhatTheRangeAsShownNeeds) {
+    struct Case {
+        double min, max;
+        int lines, decimals;
+        const char* format;
+    } cases[] = {
+        {0, 409600.0175, 10, 1, "#0.0"},      // shown 409600.0: steps of 40960.0
+        {0, 409600.0175, 10, -1, "#0.0000"},  // no decimals set: the step's own
+        {0, 4016.8691, 10, 1, "#0.00"},       // shown 4016.9: steps of 401.69
+        {0, 1, 10, 0, "#0.0"},                // the steps need more than the range
+        {0, 1, 4, 0, "#0.00"},
+        {0, 12.5, 10, 2, "#0.00"},
+        {0, 0.37, 10, 0, "#0.000"},           // shown as 0 to 0: the step's own
+        {-0.3, 100.3, 10, 0, "#0"},           // shown -0 to 100
+        {0, 3e9, 3, 1, "#0"},                 // thousands
+    };
+    for (const auto& c : cases) {
+        const TickFormat f = AxisTickFormat(c.min, c.max, static_cast<std::int16_t>(c.lines), c.decimals);
+        EXPECT_EQ(f.format, c.format) << c.min << " … " << c.max << " / " << c.lines << ", " << c.decimals;
+    }
+}
+
 TEST(GetTickFormat, LargeSpansCountInThousands) {
     const TickFormat f = GetTickFormat(1e9, 10);
     EXPECT_EQ(f.format, "#0");

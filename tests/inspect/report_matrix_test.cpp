@@ -1,7 +1,9 @@
 // qirel-inspect report over the configurations a lab prints: every page of
-// the PDF read back word by word with its box. No word is cut short ("…"),
-// none stands off the page or on another, the report's title is whole, and
-// the axis titles are 6 points or larger.
+// the PDF read back word by word with its box. No word is cut short ("…";
+// but for a remark of more than five lines, whose last line printed says so,
+// and the labels of long-named samples on the division page, shortened in
+// their middle), none stands off the page or on another, the report's title
+// is whole, and the axis titles are 6 points or larger.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -46,13 +48,31 @@ std::size_t Letters(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// Five names of sixty letters that differ only in their last: Korean (56
+// letters, "_00" and the digit) and English.
+std::string LongName(bool korean, int k) {
+    const std::string start = korean ? std::string(kKoreanName).substr(0, 56 * 3)
+                                     : std::string("aluminium_alloy_sheet_room_temperature_tension_specimen_");
+    return start + "_00" + std::to_string(k);
+}
+
+// A remark of ten lines, "r01 remark line" … "r10 remark line".
+std::string TenLineRemark() {
+    std::string remark;
+    for (int i = 1; i <= 10; ++i) remark += (i > 1 ? "\r\n" : "") + std::string(i < 10 ? "r0" : "r") + std::to_string(i) + " remark line";
+    return remark;
+}
+
 // Forty specimens of one lot, "lot_tension_1" … "lot_tension_40", a
-// specimen with a long Korean name and a long remark, and a logo eight
-// times as wide as high, written once for every configuration.
+// specimen with a long Korean name and a long remark, one with a remark of
+// ten lines, five with long Korean and five with long English names, and a
+// logo eight times as wide as high, written once for every configuration.
 struct Lot {
     TempDir dir;
     std::vector<fs::path> files;
     fs::path longNamed;
+    fs::path tenLineRemark;
+    std::vector<fs::path> koreanNames, englishNames;
     fs::path wideLogo;
     Lot() {
         for (int i = 0; i < 40; ++i) {
@@ -72,6 +92,20 @@ struct Lot {
             info.Title[10].assign("Remark");
             info.Remark.assign(LongRemark());
         });
+        tenLineRemark = dir.path() / "remarked.dat";
+        WriteTensionSample(tenLineRemark, 2000, 1.01, 91u, [](DataInfoRecord& info) {
+            info.Title[0].assign("Test Date");
+            info.Title[10].assign("Remark");
+            info.Remark.assign(TenLineRemark());
+        });
+        for (int k = 1; k <= 5; ++k) {
+            koreanNames.push_back(dir.path() / (LongName(true, k) + ".dat"));
+            englishNames.push_back(dir.path() / (LongName(false, k) + ".dat"));
+            for (const fs::path& f : {koreanNames.back(), englishNames.back()})
+                WriteTensionSample(f, 2000, 1.0 + 0.01 * k, 100u + static_cast<unsigned>(k), [](DataInfoRecord& info) {
+                    info.Title[0].assign("Test Date");
+                });
+        }
         wideLogo = dir.path() / "Wide.bmp";
         QImage picture(800, 100, QImage::Format_RGB32);
         picture.fill(QColor(0, 90, 160));
@@ -92,6 +126,13 @@ struct MatrixCase {
     bool koreanTitle = false;  // an own title of 40 Korean letters, five approval columns
     bool longTexts = false;    // the first sample named with 60 Korean letters, its remark of 490 characters
     bool manyGridLines = false;  // 25 grid divisions on either axis stored, more than the graph setup offers
+    // Five samples whose names of 60 letters differ in their last (Korean in
+    // Korean, English in English).
+    bool longNames = false;
+    // The first sample's remark of ten lines, the elongation decimals 4 (the
+    // titles of items 32 to 34 "Elong 100.0000 %" …), the geometry box with
+    // the area in cm².
+    bool remarkTitlesGeometry = false;
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
@@ -154,6 +195,11 @@ protected:
             tSettings().Print.OwnTitleOn = 1;
             tSettings().Print.OwnTitle.assign(kKoreanTitle);
         }
+        if (c.remarkTitlesGeometry) {
+            tSettings().Units.Area = 1;  // cm²
+            tSettings().Print.SampleInfoApart = 1;
+            g.Decimals[3] = 4;  // elongation
+        }
         ASSERT_TRUE(SaveSettings(home));
     }
 
@@ -179,8 +225,14 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     WriteHome(c);
     const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
     QStringList args{"report"};
-    if (c.longTexts) args << Arg(lot->longNamed);
-    for (int i = c.longTexts ? 1 : 0; i < c.samples; ++i) args << Arg(lot->files[static_cast<std::size_t>(i)]);
+    if (c.longNames) {
+        for (const fs::path& f : c.language == 0 ? lot->koreanNames : lot->englishNames) args << Arg(f);
+    } else {
+        const bool first = c.longTexts || c.remarkTitlesGeometry;
+        if (c.longTexts) args << Arg(lot->longNamed);
+        if (c.remarkTitlesGeometry) args << Arg(lot->tenLineRemark);
+        for (int i = first ? 1 : 0; i < c.samples; ++i) args << Arg(lot->files[static_cast<std::size_t>(i)]);
+    }
     args << "--pdf" << Arg(pdf) << "--home" << Arg(home);
     const ToolRun run = RunTool(args);
     ASSERT_TRUE(run.exited);
@@ -201,6 +253,17 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     };
 
+    // The words that say with "…" what they leave out: the last of a remark
+    // of more than five lines, and the sample labels of the division page
+    // shortened in their middle.
+    const auto endsWithEllipsis = [](const std::string& text) {
+        return text.size() >= 3 && text.compare(text.size() - 3, 3, "…") == 0;
+    };
+    const auto shortenedOnPurpose = [&](std::size_t page, const PdfWord& w) {
+        if (c.remarkTitlesGeometry && page == 0 && w.text == "line…") return true;
+        return c.longNames && page == 1 && !endsWithEllipsis(w.text) && w.text.find("_00") != std::string::npos;
+    };
+
     // Boxes of words on different lines may touch; more than this (points)
     // both across and down is one printed on another.
     constexpr double kSlack = 0.3;
@@ -210,7 +273,7 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         const std::vector<PdfWord>& words = page.words;
         for (std::size_t a = 0; a < words.size(); ++a) {
             const PdfWord& w = words[a];
-            EXPECT_TRUE(w.text.find("…") == std::string::npos) << "cut short: " << Where(w);
+            EXPECT_TRUE(w.text.find("…") == std::string::npos || shortenedOnPurpose(p, w)) << "cut short: " << Where(w);
             EXPECT_TRUE(w.xMin >= -kSlack && w.yMin >= -kSlack && w.xMax <= page.width + kSlack &&
                         w.yMax <= page.height + kSlack)
                 << "off the page: " << Where(w);
@@ -322,6 +385,84 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         EXPECT_GE(ticks, 30);
     }
 
+    if (c.longNames) {
+        // Each cell's label ends in the letters that tell it apart, in its
+        // own half of the page, in 6 points or more; each cell keeps its
+        // axis titles whole.
+        ASSERT_EQ(pages.size(), 2u);
+        const PdfPage& page = pages[1];
+        const double koreanPerPoint = perPoint * 1.150 / 1.164;
+        for (int k = 1; k <= 5; ++k) {
+            const std::string end = "_00" + std::to_string(k);
+            std::vector<PdfWord> labels;
+            for (const PdfWord& w : page.words)
+                if (w.text.size() >= end.size() && w.text.compare(w.text.size() - end.size(), end.size(), end) == 0)
+                    labels.push_back(w);
+            ASSERT_EQ(labels.size(), 1u) << end;
+            const PdfWord& label = labels[0];
+            // Cells 1, 3 and 5 in the left half, 2 and 4 in the right.
+            if (k % 2 == 1) {
+                EXPECT_LT(label.xMax, page.width / 2 - 2) << Where(label);
+            } else {
+                EXPECT_GT(label.xMin, page.width / 2 + 2) << Where(label);
+            }
+            const double size = (label.yMax - label.yMin) / (latin(label.text) ? perPoint : koreanPerPoint) / 0.98;
+            EXPECT_GE(size, 6) << Where(label);
+            // What is kept of the name: its start and its end.
+            const std::string name = LongName(c.language == 0, k);
+            const std::size_t cut = label.text.find("…");
+            if (cut != std::string::npos) {
+                EXPECT_EQ(name.rfind(label.text.substr(0, cut), 0), 0u) << Where(label);
+                const std::string tail = label.text.substr(cut + 3);
+                EXPECT_EQ(name.compare(name.size() - tail.size(), tail.size(), tail), 0) << Where(label);
+            } else {
+                EXPECT_EQ(label.text, name);
+            }
+        }
+        EXPECT_EQ(count(page, "Load"), 5);
+        EXPECT_EQ(count(page, "[kgf]"), 5);
+        EXPECT_EQ(count(page, "Displacement"), 5);
+        EXPECT_EQ(count(page, "[mm]"), 5);
+    }
+
+    if (c.remarkTitlesGeometry) {
+        const PdfPage& page = pages[0];
+        // The remark's first five lines, the fifth ending with "…".
+        for (int i = 1; i <= 10; ++i) {
+            const std::string number = std::string(i < 10 ? "r0" : "r") + std::to_string(i);
+            EXPECT_EQ(count(page, number), i <= 5 ? 1 : 0) << number;
+        }
+        double fifth = -1;
+        for (const PdfWord& w : page.words)
+            if (w.text == "r05") fifth = w.yMin;
+        long marked = 0;
+        for (const PdfWord& w : page.words)
+            if (w.text == "line…") {
+                ++marked;
+                EXPECT_NEAR(w.yMin, fifth, 1) << Where(w);
+            }
+        EXPECT_EQ(marked, 1);
+        // The titles of the strengths at set elongations wrap between words,
+        // never inside their numbers.
+        for (const char* number : {"100.0000", "200.0000", "300.0000"}) {
+            long printed = 0;
+            for (const PdfPage& each : pages) printed += count(each, number);
+            EXPECT_EQ(printed, 1) << number;
+        }
+        // The geometry box's section is the result table's: 20 mm² in cm².
+        double sectionTop = -1, sectionRight = 0;
+        for (const PdfWord& w : page.words)
+            if (w.text == "Section" && (sectionTop < 0 || w.yMin < sectionTop)) sectionTop = w.yMin, sectionRight = w.xMax;
+        ASSERT_GE(sectionTop, 0);
+        std::string shown;
+        for (const PdfWord& w : page.words)
+            if (std::abs(w.yMin - sectionTop) < 1 && w.xMin > sectionRight && shown.empty()) shown = w.text;
+        EXPECT_EQ(shown, "0.20");
+        long inTable = 0;
+        for (const PdfWord& w : page.words) inTable += w.text == "0.20" && w.yMin > sectionTop + 5 ? 1 : 0;
+        EXPECT_GE(inTable, c.samples) << "every sample's section in the table";
+    }
+
     if (c.fixedRanges) {
         // Labels stand by the curves (some may be left out where no line is
         // free).
@@ -351,7 +492,15 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"forty_samples_landscape_english", 1, true, 40},
         MatrixCase{"long_texts_portrait_english", 1, false, 3, true, false, false, false, false, false, true},
         MatrixCase{"long_texts_landscape_korean", 0, true, 3, true, false, false, false, false, false, true},
-        MatrixCase{"grid_lines_25_portrait_english", 1, false, 3, true, false, false, false, false, false, false, true}),
+        MatrixCase{"grid_lines_25_portrait_english", 1, false, 3, true, false, false, false, false, false, false, true},
+        MatrixCase{"long_names_five_portrait_korean", 0, false, 5, true, false, false, false, false, false, false, false,
+                   true},
+        MatrixCase{"long_names_five_portrait_english", 1, false, 5, true, false, false, false, false, false, false, false,
+                   true},
+        MatrixCase{"long_names_five_landscape_korean", 0, true, 5, false, false, false, false, false, false, false, false,
+                   true},
+        MatrixCase{"remark_titles_geometry_portrait_english", 1, false, 3, true, true, false, false, false, false, false,
+                   false, false, true}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

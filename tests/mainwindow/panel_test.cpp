@@ -208,9 +208,10 @@ TEST_F(PanelGeometry, SingleSizeCommitStoresUnroundedAndTheAreaOfTheSizesAsStore
     EXPECT_EQ(c.shown, "10.00");
     EXPECT_EQ(tDataInfo().Width, 10.004);
     // The area of the sizes as typed and stored (not as the boxes round
-    // them), in cm², shown with area decimals 0.
+    // them), in cm², shown with the Section column's decimals (more than the
+    // area decimals 0).
     EXPECT_DOUBLE_EQ(tDataInfo().Area, 10.004 * 2.004 / 100);
-    EXPECT_EQ(c.areaShown, "0");
+    EXPECT_EQ(c.areaShown, "0.20");
     EXPECT_TRUE(aInfoChanged()[kInfoWidth]);
     EXPECT_TRUE(aInfoChanged()[kInfoArea]);
 
@@ -273,7 +274,7 @@ TEST_F(PanelGeometry, SizesWhoseAreaOverflowsAreRefused) {
 TEST_F(PanelGeometry, ShapeChoiceShowsTheAreaWithoutStoringIt) {
     tDataInfo().Area = 7;
     const SizeBoxes boxes{{"10", "2", "0", "0", "7", "0"}, kAllTyped};
-    EXPECT_EQ(Writes([&] { EXPECT_EQ(SelectSampleShape(kShapeRectangle, boxes), "0"); }), Files{});
+    EXPECT_EQ(Writes([&] { EXPECT_EQ(SelectSampleShape(kShapeRectangle, boxes), "0.20"); }), Files{});
     EXPECT_EQ(tDataInfo().Area, 7);
     EXPECT_EQ(SelectSampleShape(kShapeOther, boxes), std::nullopt);
     EXPECT_EQ(tDataInfo().Shape, kShapeOther);
@@ -303,7 +304,7 @@ TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     std::array<std::optional<std::string>, kLotRows> shown;
     EXPECT_EQ(Writes([&] { shown = SelectLotShape(kShapeRectangle, rows); }), Files{});
     EXPECT_EQ(std::bit_cast<std::uint32_t>(tSettings().LotGeometry.Row[0].Area), 0x3E4CCCCDu);  // 0.2f
-    EXPECT_EQ(shown[0], "0");
+    EXPECT_EQ(shown[0], "0.20");
     CurrentGraph().Decimals[kQtyArea] = 2;
     shown = SelectLotShape(kShapeTube, rows);
     EXPECT_EQ(shown[7], "0.28");
@@ -333,7 +334,7 @@ TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {
     SizeCommit c;
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeWall, row, folder()); }), Files{kSettingsFileName});
     EXPECT_FLOAT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(3.14159265358979 * 25));
-    EXPECT_EQ(c.areaShown, "79");
+    EXPECT_EQ(c.areaShown, "78.54");
     EXPECT_FALSE(IsInfoChanged()) << "the lot table sets no change flags";
     EXPECT_EQ(Writes([&] { c = CommitLotBox(6 * 2 + kSizeGauge, row, folder()); }), Files{kSettingsFileName});
     EXPECT_EQ(c.shown, "25.00");

@@ -528,13 +528,21 @@ TEST(RemarkLines, SplitAtCarriageReturnsIntoFiveAtMost) {
     const struct {
         std::string remark;
         std::vector<std::string> lines;
+        bool leftOut = false;  // text after the fifth line
     } cases[] = {
         {"one", {"one"}},
         {"one\r\ntwo", {"one", "two"}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "2", "3", "4", "5"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "2", "3", "4", "5"}, true},
+        {"1\r\n2\r\n3\r\n4\r\n5", {"1", "2", "3", "4", "5"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n  ", {"1", "2", "3", "4", "5"}},
         {"ends\r", {"ends", ""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
+    for (const auto& c : cases) {
+        bool leftOut = !c.leftOut;
+        EXPECT_EQ(RemarkLines(c.remark, &leftOut), c.lines) << c.remark;
+        EXPECT_EQ(leftOut, c.leftOut) << c.remark;
+        EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
+    }
 }
 
 TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {

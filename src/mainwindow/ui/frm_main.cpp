@@ -55,6 +55,7 @@
 #include "mainwindow/absent_link.h"
 #include "mainwindow/accessible_names.h"
 #include "mainwindow/data_folders.h"
+#include "mainwindow/kind_change.h"
 #include "mainwindow/loaded_set.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/subsystem_services.h"
@@ -764,6 +765,16 @@ void FrmMain::cboSetKind_Click() {
     ShowCrossheadRange();
     const int index = testColumn_->ChosenTestKind();
     if (index < 0 || index >= kTestKindCount || index == tSettings().TestKind) return;
+    // Samples of another kind are not analysed as this one: they are
+    // cleared first, or the kind stays.
+    if (const std::vector<int> others = LoadedKindsOtherThan(index); !others.empty()) {
+        const KindChangeQuestion q = AskClearForKind(others, index, tSettings().Language);
+        if (prompts_->Ask(q.text, q.title)) files_->Clear();
+        if (!LoadedKindsOtherThan(index).empty()) {
+            testColumn_->SelectTestKind(tSettings().TestKind);
+            return;
+        }
+    }
     tSettings().TestKind = static_cast<std::int16_t>(index);
     ShowConditionTabForKind();
     SampleInfoView();

@@ -228,7 +228,6 @@ void ConditionPanel::BuildPages(QWidget* parent, ControlRegistry& registry) {
         c_.chkMaintainLd = new QCheckBox(c_.fraTestSpeed);
         registry.Register(c_.chkMaintainLd, "chkMaintainLd");
         g->addWidget(c_.chkMaintainLd, 5, 1, 1, 3);
-        c_.chkMaintainLd->hide();
         for (int i : {0, 1, 2, 4}) c_.txtBuff[i]->setMaximumWidth(80);
         // Tab goes along the rows: each switch, then the boxes of its row.
         QWidget* row[] = {c_.chkStartLoad, c_.txtBuff[0], c_.txtBuff[1], c_.chkBoundDisp, c_.txtBuff[2],

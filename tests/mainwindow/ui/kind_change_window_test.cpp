@@ -1,26 +1,38 @@
 // A change of test kind on the main window with the program's own parts:
-// the loaded sample is drawn again on the new kind's axes, so that the
-// cross hair on the curve reads the values the sample has.
+// samples of another kind are cleared first (after the operator's Yes) or
+// the kind stays, so that the grid, its statistics and the report never
+// show a sample under another kind, and the column titles follow the kind
+// at once; a loaded sample that the new kind analyses is drawn again on the
+// new kind's axes, so that the cross hair on the curve reads the values the
+// sample has.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QProcess>
 #include <QTest>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "analysis/lot_results.h"
+#include "analysis/ui/result_grid_view.h"
 #include "core/data_file.h"
 #include "core/sample_test_support.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
+#include "core/result_items.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/program_window.h"
+#include "report/ui/report_pages.h"
+#include "support/when_shown.h"
 
 using namespace qirel;
 
@@ -35,6 +47,9 @@ protected:
     std::string PeakSample() {
         const fs::path path = data / "peak.dat";
         DataInfoRecord info = sampletest::InfoKgfMm();
+        // A header that names no test kind of its own: the sample is
+        // analysed as whichever kind is chosen, and stays loaded.
+        info.TestKind = 9;
         std::vector<CurvePoint> pts;
         for (int i = 0; i <= 800; ++i) {
             const double d = i / 100.0;
@@ -64,7 +79,149 @@ protected:
     }
 
     static double Number(const QLabel* label) { return ParseLeadingNumber(label->text().toStdString()); }
+
+    // A sample of test kind `kind` in kgf and mm, 10 × 2 mm with a gauge
+    // length (or span) of 50 mm: loads rising to `top` at 3 mm and falling
+    // to a break at 5 mm.
+    std::string SampleOfKind(const std::string& name, std::int16_t kind, double top) {
+        const fs::path path = data / (name + ".dat");
+        DataInfoRecord info = sampletest::InfoKgfMm();
+        info.TestKind = kind;
+        std::vector<CurvePoint> pts;
+        for (int i = 0; i <= 50; ++i) {
+            const double d = 0.1 * i;
+            pts.push_back({d <= 3 ? top * d / 3 : top * (1 - 0.3 * (d - 3) / 2), d, 0, 0, 0.6 * d});
+        }
+        FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
+        EXPECT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+        return path.string();
+    }
+
+    // The grid column of result item `item` (0: not shown).
+    int ColumnOf(int item) const {
+        const LotResults& lot = *parts.lot;
+        for (int c = 1; c <= lot.nShownItems; ++c)
+            if (lot.aShownItems[static_cast<std::size_t>(c - 1)] == item) return c;
+        return 0;
+    }
+    // The title the screen shows over a grid column.
+    std::string ShownTitle(int col) {
+        const QString header =
+            w->ResultArea().ForTests().grdResult->model()->headerData(col - 1, Qt::Horizontal).toString();
+        return header.section('\n', 0, 0).toStdString();
+    }
+    std::string Cell(int row, int col) { return parts.lot->grid.Text(row, col); }
+    // The row whose caption is `caption` (-1: none).
+    int RowOf(const std::string& caption) {
+        for (int r = 0; r < parts.lot->grid.Rows(); ++r)
+            if (Cell(r, 0) == caption) return r;
+        return -1;
+    }
+    // The report as the Print command prints it, read back as text.
+    std::string ReportText() {
+        const fs::path pdf = folder.path() / "report.pdf";
+        if (!WriteReportPdf(ReportParts{parts.screen.get(), nullptr, parts.lot.get()}, QString::fromStdString(pdf.string()),
+                            &messages))
+            return {};
+        QProcess text;
+        text.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+        if (!text.waitForFinished(60000) || text.exitCode() != 0) return {};
+        return text.readAllStandardOutput().toStdString();
+    }
 };
+
+// The operator's two answers when samples of another kind are loaded: No
+// keeps the kind and the samples; Yes clears them (with Clear's question
+// about edited test information) and changes the kind. The bending sample
+// tested afterwards is the lot's only one: its row, the statistics and the
+// report are of bending alone, and the Korean title of the strength follows
+// the kind at once.
+TEST_F(KindChangeOnTheWindow, SamplesOfAnotherKindAreClearedFirstOrTheKindStays) {
+    tSettings().Language = 0;
+    SetLanguageUnitNames();
+    w->FormLanguage();
+    tSettings().ResultRows.Average = 1;
+    tSettings().ResultRows.StdDev = 1;
+    QComboBox* kinds = w->TestColumn().ForTests().cboSetKind;
+    Open(SampleOfKind("press", 1, 3000));
+    ASSERT_EQ(tSettings().TestKind, 1);
+    const int strength = ColumnOf(14);
+    ASSERT_GT(strength, 0);
+    EXPECT_EQ(ShownTitle(strength), "압축강도");
+    const std::string pressStrength = Cell(kGridFirstSampleRow, strength);
+    EXPECT_EQ(pressStrength, FormatNumber(3000.0 / 20, GetItemFormat(14))) << "the load over the area";
+    messages.asked.clear();
+
+    // No: nothing changes.
+    messages.answers = {ScriptedPrompts::No};
+    kinds->setCurrentIndex(3);
+    QApplication::processEvents();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].title, "시험종류 확인창");
+    EXPECT_NE(messages.asked[0].text.find("압축시험"), std::string::npos) << messages.asked[0].text;
+    EXPECT_NE(messages.asked[0].text.find("굴곡시험(3점)"), std::string::npos) << messages.asked[0].text;
+    EXPECT_EQ(tSettings().TestKind, 1);
+    EXPECT_EQ(kinds->currentIndex(), 1);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(ShownTitle(strength), "압축강도");
+    EXPECT_EQ(Cell(kGridFirstSampleRow, strength), pressStrength);
+
+    // Yes: the sample goes, the kind and its titles come.
+    messages.asked.clear();
+    messages.answers = {ScriptedPrompts::Yes};
+    kinds->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(tSettings().TestKind, 3);
+    EXPECT_EQ(kinds->currentIndex(), 3);
+    EXPECT_EQ(nSampleCount(), 0);
+    ASSERT_EQ(ColumnOf(14), strength);
+    EXPECT_EQ(ShownTitle(strength), "굽힘강도");
+
+    // The bending specimen joins a lot of its own kind.
+    messages.asked.clear();
+    Open(SampleOfKind("bend", 3, 120));
+    EXPECT_TRUE(messages.asked.empty());
+    ASSERT_EQ(tSettings().TestKind, 3);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(ShownTitle(strength), "굽힘강도");
+    const std::string bendStrength = Cell(kGridFirstSampleRow, strength);
+    EXPECT_NE(bendStrength, pressStrength);
+    EXPECT_EQ(Cell(kGridFirstSampleRow, 0), "bend");
+    const int average = RowOf("Average");
+    ASSERT_EQ(average, kGridFirstSampleRow + 1) << "no other sample row";
+    EXPECT_EQ(Cell(average, strength), bendStrength);
+    EXPECT_EQ(RowOf("press"), -1);
+
+    const std::string report = ReportText();
+    ASSERT_FALSE(report.empty()) << "pdftotext (poppler-utils) is needed";
+    EXPECT_NE(report.find("굴곡시험(3점)"), std::string::npos);
+    EXPECT_NE(report.find("bend"), std::string::npos);
+    EXPECT_EQ(report.find("press"), std::string::npos);
+    EXPECT_EQ(report.find("압축"), std::string::npos);
+    tSettings().Language = 1;
+}
+
+// A kind chosen while only samples of that kind are loaded asks nothing and
+// keeps them: they are analysed as their own kind.
+TEST_F(KindChangeOnTheWindow, SamplesOfTheChosenKindStayWithoutAQuestion) {
+    Open(SampleOfKind("press", 1, 3000));
+    Open(SampleOfKind("pull", 0, 3000));
+    ASSERT_EQ(tSettings().TestKind, 1);
+    // The compression sample leaves; the tension sample is analysed as
+    // compression until tension is chosen.
+    parts.lot->grid.SetCurrent(kGridFirstSampleRow, 1);
+    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    parts.files->Commands().RemoveSampleAtCurrentRow();
+    ASSERT_EQ(nSampleCount(), 1);
+    messages.asked.clear();
+    w->TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(tSettings().TestKind, 0);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(Cell(kGridFirstSampleRow, 0), "pull");
+}
 
 TEST_F(KindChangeOnTheWindow, TheCrossHairOnTheCurvesMaximumReadsTheSamplesMaximum) {
     tSettings().ShowPoints = 0;

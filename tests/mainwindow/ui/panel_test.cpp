@@ -270,13 +270,13 @@ DataInfoRecord InfoFile(const fs::path& folder) {
 }  // namespace
 
 // Sizes typed, then Tab through the yellow area box: the area keeps the
-// value of the sizes, not the rounded text the box shows (area decimals 0,
-// cm²).
+// value of the sizes, not the rounded text the box shows (the Section
+// column's two decimals, cm²).
 TEST(PanelWindow, TabThroughTheAreaBoxKeepsTheAreaOfTheTypedSizes) {
     struct Case {
         const char *width, *thickness, *areaShown;
         double area;
-    } cases[] = {{"2", "3", "0", 0.06}, {"10", "5", "1", 0.5}};
+    } cases[] = {{"2.004", "3", "0.06", 2.004 * 3 / 100}, {"10", "5.001", "0.50", 10 * 5.001 / 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.areaShown);
         PanelRig t;
@@ -534,6 +534,29 @@ TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
     EXPECT_EQ(tSettings().LotGeometry.Row[1].Area, 0.2f);
 }
 
+// With the default decimals (area 0, displacement 2) the area boxes show the
+// area as the result grid's Section column does, never 0 for an area that
+// is not.
+TEST(PanelWindow, AreaBoxesShowTheDigitsTheAreaNeeds) {
+    PanelRig t;
+    ASSERT_EQ(CurrentGraph().Decimals[5], 0);
+    ASSERT_EQ(CurrentGraph().Decimals[1], 2);
+    t.w->SampleInfoView();
+    t.Page(kGeometry);
+    t.w->Conditions().ForTests().optSample[0]->click();
+    t.Enter(t.w->Conditions().ForTests().txtValue[0], "12.5");
+    t.Enter(t.w->Conditions().ForTests().txtValue[1], "3.2");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.40");  // 40 mm² in cm²
+    t.Enter(t.w->Conditions().ForTests().txtValue[0], "1");
+    t.Enter(t.w->Conditions().ForTests().txtValue[1], "0.1");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.001");
+    t.Page(kLot);
+    t.w->Conditions().ForTests().optSampleLot[0]->click();
+    t.Enter(t.w->Conditions().ForTests().txtValLot[0], "15");
+    t.Enter(t.w->Conditions().ForTests().txtValLot[1], "4");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValLot[4]->text()), "0.60");
+}
+
 TEST(PanelWindow, GeometryModeAndCurrentLotRowShowThemselves) {
     PanelRig t;
     t.Page(kLot);
@@ -609,6 +632,44 @@ TEST(PanelWindow, EachCommitRewritesItsFileAndWhen) {
     EXPECT_EQ(t.Writes([&] { t.Enter(t.w->Conditions().ForTests().txtCntBuff0, "12"); }), Files{kCalibrationFileName});
     EXPECT_EQ(Str(t.w->Conditions().ForTests().txtCntBuff0->text()), "10");
     EXPECT_EQ(t.Writes([&] { t.w->Conditions().ForTests().chkHold0[2]->click(); }), Files{kCalibrationFileName});
+}
+
+// The maintain-load switch stands on the Method page, stores 1 ticked and 0
+// unticked, and says that nothing acts on it.
+TEST(PanelWindow, MaintainLoadIsShownAndStoresOneOrZero) {
+    PanelRig t;
+    tSettings().TestCond.KeepLoad = 0;
+    t.w->SampleInfoView();
+    t.Page(kMethod);
+    QCheckBox* box = t.w->Conditions().ForTests().chkMaintainLd;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(t.Writes([&] { box->click(); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings().TestCond.KeepLoad, 1);
+    ASSERT_EQ(LoadSettings(t.folder()), SettingsLoad::Loaded);
+    EXPECT_EQ(tSettings().TestCond.KeepLoad, 1) << "in the file";
+    EXPECT_EQ(t.Writes([&] { box->click(); }), Files{kSettingsFileName});
+    EXPECT_EQ(tSettings().TestCond.KeepLoad, 0);
+    ASSERT_EQ(LoadSettings(t.folder()), SettingsLoad::Loaded);
+    EXPECT_EQ(tSettings().TestCond.KeepLoad, 0) << "in the file";
+
+    // A setting kept from a file shows ticked.
+    tSettings().TestCond.KeepLoad = 1;
+    t.w->SampleInfoView();
+    EXPECT_TRUE(box->isChecked());
+
+    struct Caption {
+        int language;
+        const char* text;
+        const char* tip;
+    };
+    for (const Caption& c : {Caption{0, "하중 유지", "동작하지 않습니다"}, Caption{1, "Maintain Load", "does not act on it"}}) {
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        t.w->FormLanguage();
+        EXPECT_EQ(Str(box->text()), c.text);
+        EXPECT_NE(Str(box->toolTip()).find(c.tip), std::string::npos) << Str(box->toolTip());
+    }
+    tSettings().Language = 1;
 }
 
 TEST(PanelWindow, StepSwitchesColourTheirRowAndCount) {

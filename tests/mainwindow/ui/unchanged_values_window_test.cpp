@@ -185,18 +185,18 @@ TEST_F(UnchangedValues, SetupDialogsOkStoresOnlyWhatWasChanged) {
 }
 
 // Changes of the display length unit convert the graph ranges as stored, not
-// as their boxes round them: 100 mm come back as 100 mm (within the unit
-// table's own round trip), and the boxes show 100.00 again.
+// as their boxes round them, and from where they were set: 100 mm come back
+// as exactly 100 mm (the unit table's own round trip would not give it), and
+// the boxes show 100.00 again.
 TEST_F(UnchangedValues, GraphRangesSurviveUnitRoundTrips) {
     GraphSetup& g = CurrentGraph();
     tSettings().Units.Length = LengthUnit::mm;
     g.AxisRange[2] = 0;
     g.AxisRange[3] = 100;
     g.Decimals[1] = 2;
-    double expected = 100;
     for (const std::int16_t unit : {LengthUnit::in, LengthUnit::mm, LengthUnit::in, LengthUnit::mm}) {
         SCOPED_TRACE(unit);
-        expected = ChangeLengthUnit(expected, tSettings().Units.Length, unit);
+        const double expected = ChangeLengthUnit(100, LengthUnit::mm, unit);
         WhenShown<FrmSetGraph>([unit](FrmSetGraph* d) {
             d->cboDispUnit->setCurrentIndex(unit);
             QTest::mouseClick(d->cmdOk, Qt::LeftButton);
@@ -205,7 +205,8 @@ TEST_F(UnchangedValues, GraphRangesSurviveUnitRoundTrips) {
         ASSERT_EQ(tSettings().Units.Length, unit);
         EXPECT_EQ(g.AxisRange[3], expected);
     }
-    EXPECT_NEAR(g.AxisRange[3], 100, 1e-5);
+    EXPECT_EQ(g.AxisRange[3], 100);
+    EXPECT_NE(ChangeLengthUnit(ChangeLengthUnit(100, LengthUnit::mm, LengthUnit::in), LengthUnit::in, LengthUnit::mm), 100);
     QString shown;
     WhenShown<FrmSetGraph>([&shown](FrmSetGraph* d) {
         shown = d->txtBuff[3]->text();

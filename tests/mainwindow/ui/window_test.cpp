@@ -391,7 +391,7 @@ TEST(Window, ControlsOfOtherConfigurationsAreNeverShown) {
     }
     const std::vector<std::pair<const char*, QWidget*>> hidden = {
         {"cmdSavePicture", w->GraphArea().ForTests().cmdSavePicture}, {"chkGraphTry", w->GraphArea().ForTests().chkGraphTry},
-        {"chkMaintainLd", w->Conditions().ForTests().chkMaintainLd},   {"fraDispCh", w->Conditions().ForTests().fraDispCh},
+        {"fraDispCh", w->Conditions().ForTests().fraDispCh},
         {"cmdDemoBrake", w->TestColumn().ForTests().cmdDemoBrake},     {"cmdExtTare", w->TestColumn().ForTests().cmdExtTare},
         {"optCurDisp(0)", w->TestColumn().ForTests().optCurDisp[0]},   {"optCurDisp(1)", w->TestColumn().ForTests().optCurDisp[1]},
         {"lblMonitTitle(2)", w->TestColumn().ForTests().lblMonitTitle[2]}, {"lblMonit(2)", w->TestColumn().ForTests().lblMonit[2]},
