@@ -281,11 +281,11 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
                       PromptIcon::Warning);
         return false;
     }
-    // A copy that would replace the sample's own file is made only when the
+    // A copy that would replace what already has its name (the sample's own
+    // file, an older copy, another file or a link) is made only when the
     // operator says so; No writes nothing and keeps the marks.
-    if (CopyReplacesSource(CopyKind::Cut, s->File, s->Format) &&
-        !AskToReplaceSource(prompts_, CopyKind::Cut, s->File))
-        return false;
+    const std::string copyName = CutCopyName(s->File, s->Format);
+    if (CopyNameTaken(copyName) && !AskToReplaceByCopy(prompts_, CopyKind::Cut, s->File, copyName)) return false;
     if (IsInfoChanged()) DataCompSave(prompts_);
 
     s = LoadedSamples().Find(selSlot_);

@@ -515,14 +515,19 @@ TEST_F(CurveTracerTest, RefusedAndFailedCutsLeaveEveryFileAsItWas) {
         EXPECT_EQ(ReadText(dir.path() / "x_c.dat"), "an earlier copy");
     }
 
-    // A folder that takes no file: the copy cannot be written.
+    // A folder that takes no file: the copy cannot be written (the operator
+    // let it replace the earlier copy).
     aSampleInfo(slot).CutBegin = 1;
     aSampleInfo(slot).CutEnd = 5;
     prompts.shown.clear();
+    prompts.answers = {ScriptedPrompts::Yes};
     {
         ReadOnlyFolder locked(dir.path());
         EXPECT_FALSE(t.AcceptCut({true, true, true}));
     }
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              file("x_c.dat") + " already exists: replace it with the cut copy of " + source + "?");
     // The channels chosen for the cut could not be kept in the settings
     // either: both files are told.
     ASSERT_EQ(prompts.shown.size(), 2u);

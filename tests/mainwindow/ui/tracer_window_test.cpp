@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
@@ -286,6 +288,111 @@ TEST_F(TracerOnTheWindow, ACopyThatWouldReplaceItsSampleAsksFirst) {
         EXPECT_NE(*ReadWholeFile(path), raw);
         EXPECT_EQ(files(), before);
         EXPECT_EQ(aSampleFile(0), path.string());
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// What a folder holds, name by name: a file's bytes, or what a link names.
+std::map<std::string, std::string> FolderState(const fs::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (fs::is_symlink(e.symlink_status())) {
+            state[name] = "link to " + fs::read_symlink(e.path()).string();
+        } else if (e.is_regular_file()) {
+            const Bytes bytes = *ReadWholeFile(e.path());
+            state[name] = std::string(bytes.begin(), bytes.end());
+        }
+    }
+    return state;
+}
+
+// A copy never replaces what already has its name unasked: an older copy
+// (perhaps edited since) or a link to another of the operator's samples.
+// One question names the copy, the sample and, for a link, what it points
+// to; No leaves every file byte for byte; Yes writes the copy under its own
+// name, a link being replaced itself and the sample it pointed to kept.
+TEST_F(TracerOnTheWindow, ACopyNeverReplacesAnExistingFileUnasked) {
+    std::vector<std::string> asked;
+    const auto answer = [&asked](bool yes) {
+        WhenShown<QMessageBox>([&asked, yes](QMessageBox* box) {
+            asked.push_back(box->text().toStdString());
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+    };
+    const auto smooth = [&](bool yes) {
+        answer(yes);
+        w->RunCommand(Command::Smooth);
+    };
+    const auto cut = [&](bool yes) {
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            d->Tracer().ScrollChanged(20);
+            d->cmdEdit[0]->click();
+            d->Tracer().ScrollChanged(220);
+            d->cmdEdit[1]->click();
+            answer(yes);
+            d->cmdEdit[2]->click();
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+    };
+    struct Case {
+        const char* name;
+        const char* sample;
+        const char* copy;
+        bool link;  // the copy's name is a link to "important.dat"
+        const char* question;  // between the copy's path and the sample's
+        std::function<void(bool)> make;
+        std::size_t points;  // of the copy
+    };
+    const char* smoothed = " already exists: replace it with the smoothed copy of ";
+    const char* cutOf = " already exists: replace it with the cut copy of ";
+    const Case cases[] = {
+        {"smoothing over an older copy", "raw2.dat", "raw2_f.dat", false, smoothed, smooth, 401},
+        {"smoothing over a link", "raw4.dat", "raw4_f.dat", true, smoothed, smooth, 401},
+        {"a cut over an older copy", "ro.dat", "ro_c.dat", false, cutOf, cut, 201},
+        {"a cut over a link", "ro2.dat", "ro2_c.dat", true, cutOf, cut, 201},
+    };
+    tMachineSetup().SmoothLen[0] = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->RunCommand(Command::Clear);
+        const fs::path folder = data / c.sample;  // a folder of its own
+        fs::create_directories(folder);
+        const fs::path sample = folder / c.sample, copy = folder / c.copy;
+        WriteTensionSample(sample, 400, 1.0, 7);
+        if (c.link) {
+            WriteTensionSample(folder / "important.dat", 300, 0.8, 3, [](DataInfoRecord& info) { info.TestKind = 5; });
+            fs::create_symlink("important.dat", copy);
+        } else {
+            WriteTensionSample(copy, 350, 0.9, 5);  // an older copy, edited since
+        }
+        Open(sample.string());
+        const auto before = FolderState(folder);
+        std::string question = copy.string() + c.question + sample.string() + "?";
+        if (c.link)
+            question += "\r\n(It is a link: the link is replaced, and " + (folder / "important.dat").string() +
+                        ", which it points to, stays as it is.)";
+
+        asked.clear();
+        c.make(false);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], question);
+        EXPECT_EQ(FolderState(folder), before);
+        EXPECT_EQ(aSampleFile(0), sample.string());
+
+        asked.clear();
+        c.make(true);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], question);
+        EXPECT_EQ(aSampleFile(0), copy.string());
+        EXPECT_FALSE(fs::is_symlink(copy));
+        EXPECT_EQ(ReadWholeFile(copy)->size(), kDataHeaderSize + c.points * kCurvePointSize);
+        auto after = FolderState(folder);
+        after.erase(c.copy);
+        auto kept = before;
+        kept.erase(c.copy);
+        EXPECT_EQ(after, kept);  // the sample and the one the link named are as they were
     }
     EXPECT_TRUE(messages.shown.empty());
 }
