@@ -80,6 +80,10 @@ TEST_F(NamedFiles, OpenTakesANameWithAQuoteTypedIntoItsDialog) {
     WhenShown<QFileDialog>([&](QFileDialog* f) {
         QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
+        // The operator types into the name box of the dialog in front.
+        QApplication::setActiveWindow(f);
+        name->setFocus();
+        QApplication::processEvents();
         name->clear();
         QTest::keyClicks(name, QString::fromStdString(sample.string()));
         QPushButton* open = AcceptButton(f, QDialogButtonBox::Open);

@@ -113,12 +113,16 @@ TEST(QtPrompts, ANameWithAQuoteIsTheNameTyped) {
         WhenShown<QFileDialog>([&](QFileDialog* d) {
             auto* name = d->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
+            // The operator types into the name box of the dialog in front.
+            QApplication::setActiveWindow(d);
+            name->setFocus();
+            QApplication::processEvents();
             name->clear();
             QTest::keyClicks(name, c.typed);
             QPushButton* accept = d->findChild<QDialogButtonBox*>("buttonBox")->button(
                 c.save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
             usable = accept->isEnabled();
-            if (usable) accept->click();
+            if (usable && c.usable) accept->click();
             else d->reject();
         });
         const FileDialogResult r = c.save ? prompts.SaveFile(request) : prompts.OpenFiles(request);
