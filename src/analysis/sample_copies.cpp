@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
+#include <system_error>
 
 #include "analysis/sample_reading.h"
 #include "analysis/yield.h"
@@ -106,22 +108,54 @@ std::string SmoothedCopyName(const std::string& path, std::int16_t format) { ret
 
 std::string CutCopyName(const std::string& path, std::int16_t format) { return CopyName(path, format, "_c"); }
 
-bool CopyReplacesSource(CopyKind kind, const std::string& path, std::int16_t format) {
-    return (kind == CopyKind::Smoothed ? SmoothedCopyName(path, format) : CutCopyName(path, format)) == path;
+bool CopyNameTaken(const std::string& copy) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(Utf8Path(copy), ec));
 }
 
-bool AskToReplaceSource(Prompts& prompts, CopyKind kind, const std::string& path) {
-    // The file's path goes before the text.
-    static constexpr LanguageMessage kReplaceBySmoothed{
+namespace {
+
+// What a symbolic link named `path` points to, as a path of its own (made
+// whole against the link's folder); none when `path` is no link.
+std::optional<std::string> LinkTarget(const std::string& path) {
+    std::error_code ec;
+    const fs::path link = Utf8Path(path);
+    if (!fs::is_symlink(fs::symlink_status(link, ec))) return std::nullopt;
+    fs::path to = fs::read_symlink(link, ec);
+    if (ec) return std::string();
+    if (to.is_relative()) to = link.parent_path() / to;
+    const std::u8string u = to.lexically_normal().u8string();
+    return std::string(u.begin(), u.end());
+}
+
+}  // namespace
+
+bool AskToReplaceByCopy(Prompts& prompts, CopyKind kind, const std::string& source, const std::string& copy) {
+    const bool smoothed = kind == CopyKind::Smoothed;
+    static constexpr LanguageText kTitle[2] = {{"데이터 필터링", "Smoothing"}, {"데이터 편집", "Data Cutting"}};
+    // The sample's own file: its path goes before the text.
+    static constexpr LanguageText kOwn[2] = {
         {" 파일 이름이 이미 _f로 끝납니다: 필터링한 데이터로 바꾸겠습니까?",
          " already ends in _f: replace it with its smoothed copy?"},
-        {"데이터 필터링", "Smoothing"}};
-    static constexpr LanguageMessage kReplaceByCut{
-        {" 파일 이름이 이미 _c로 끝납니다: 자른 데이터로 바꾸겠습니까?", " already ends in _c: replace it with its cut copy?"},
-        {"데이터 편집", "Data Cutting"}};
-    const LanguageMessage& m = kind == CopyKind::Smoothed ? kReplaceBySmoothed : kReplaceByCut;
+        {" 파일 이름이 이미 _c로 끝납니다: 자른 데이터로 바꾸겠습니까?", " already ends in _c: replace it with its cut copy?"}};
+    // Another file of the copy's name: the copy's path, the text, the
+    // sample's path, the end.
+    static constexpr LanguageText kOther[2][2] = {
+        {{" 파일이 이미 있습니다: ", " already exists: replace it with the smoothed copy of "},
+         {"의 필터링한 데이터로 바꾸겠습니까?", "?"}},
+        {{" 파일이 이미 있습니다: ", " already exists: replace it with the cut copy of "},
+         {"의 자른 데이터로 바꾸겠습니까?", "?"}}};
+    // A link: what it points to goes between the two parts.
+    static constexpr LanguageText kLink[2] = {
+        {"\r\n(링크입니다: 링크만 바뀌고 가리키는 파일 ", "\r\n(It is a link: the link is replaced, and "},
+        {"은(는) 그대로입니다.)", ", which it points to, stays as it is.)"}};
     const int language = tSettings().Language;
-    return prompts.Ask(path + std::string(m.text.In(language)), m.title.In(language));
+    const auto in = [language](const LanguageText& t) { return std::string(t.In(language)); };
+    const int k = smoothed ? 0 : 1;
+    std::string text = copy == source ? copy + in(kOwn[k])
+                                      : copy + in(kOther[k][0]) + source + in(kOther[k][1]);
+    if (const auto target = LinkTarget(copy)) text += in(kLink[0]) + *target + in(kLink[1]);
+    return prompts.Ask(text, in(kTitle[k]));
 }
 
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) {
@@ -166,7 +200,7 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
         DataInfoRecord fileInfo;
         ResultRecord fileResult;
         StoredRecords(*sample, fileInfo, fileResult);
-        ok = WriteDataFile(copy, fileInfo, fileResult, smoothed);
+        ok = WriteDataFile(copy, fileInfo, fileResult, smoothed, AtLink::ReplaceLink);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -182,11 +216,12 @@ bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress) 
     return true;
 }
 
-std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress, const std::vector<int>& leave) {
+std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress, const MayReplaceFn& mayReplace) {
     std::vector<FailedWrite> failed;
     for (int slot = 0; slot < nSampleCount(); ++slot) {
-        if (std::binary_search(leave.begin(), leave.end(), slot)) continue;
         std::string path = aSampleFile(slot);
+        const std::string copy = SmoothedCopyName(path, LoadedSamples()[slot].Format);
+        if (CopyNameTaken(copy) && !(mayReplace && mayReplace(slot, copy))) continue;
         if (!WriteSmoothedCopy(slot, path, progress))
             failed.push_back(FailedWriteOf(SmoothedCopyName(path, LoadedSamples()[slot].Format)));
     }
@@ -227,7 +262,7 @@ bool WriteCutCopy(int slot, std::string& path, const ProgressFn& progress) {
             if (progress && i % 100 == 0 && progressSpan != 0) progress(i / progressSpan * 100);
             points.push_back(p);
         }
-        ok = WriteDataFile(copy, fileInfo, fileResult, points);
+        ok = WriteDataFile(copy, fileInfo, fileResult, points, AtLink::ReplaceLink);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

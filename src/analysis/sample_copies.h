@@ -46,35 +46,46 @@ private:
 // "…\x_f.dat"; a text sample "…\x.csv" gives "…\x_f.dat". A binary file that
 // already is a smoothed copy ("_f" before its extension, any case) gives its
 // own name: smoothing it again replaces it (once the operator agreed,
-// AskToReplaceSource).
+// AskToReplaceByCopy).
 std::string SmoothedCopyName(const std::string& path, std::int16_t format);
 // The same for the cut copy ("_c").
 std::string CutCopyName(const std::string& path, std::int16_t format);
 
 // The two copies.
 enum class CopyKind { Smoothed, Cut };
-// Whether the copy of a sample's file would replace the file itself: a
-// binary sample whose name already ends in the copy's mark.
-bool CopyReplacesSource(CopyKind kind, const std::string& path, std::int16_t format);
-// Nothing tells a copy made before from a sample an operator named that way
-// ("bar_c.dat"), so before a copy replaces its source the operator is asked,
-// with the file's name: true for Yes.
-bool AskToReplaceSource(Prompts& prompts, CopyKind kind, const std::string& path);
+// Whether something already has the name a copy is to be written under: a
+// file (the sample's own, an older copy, or a sample of the operator's that
+// happens to have that name) or a symbolic link, even one to no file.
+bool CopyNameTaken(const std::string& copy);
+// A copy never replaces what has its name unasked: nothing tells a copy made
+// before from a sample the operator named that way ("bar_c.dat"), nor a link
+// from one of his samples. So before the copy of `source` replaces what has
+// the name `copy` (the source itself, or another file or link) the operator
+// is asked, with the files' names; a link is named with what it points to,
+// which stays as it is (the copy replaces the link itself). True for Yes.
+bool AskToReplaceByCopy(Prompts& prompts, CopyKind kind, const std::string& source, const std::string& copy);
 
 // Writes the smoothed copy of the slot (load and displacement smoothed, the
 // last point kept), detects the yield on the smoothed curve, and switches the
 // slot to the copy: its stored and shown points become the smoothed ones,
 // `path` and aSampleFile(slot) name the copy, and its extremes, maximum,
 // break, yield and result points are those an opening of the copy derives
-// (RederiveSample). False when the copy could not be written; the slot and
-// `path` are then unchanged.
+// (RederiveSample). A file of the copy's name is replaced, and a symbolic
+// link of that name is replaced itself, never written through: the caller
+// asks first (CopyNameTaken). False when the copy could not be written; the
+// slot and `path` are then unchanged.
 bool WriteSmoothedCopy(int slot, std::string& path, const ProgressFn& progress = {});
 
-// Smoothed copy of every loaded sample in slot order, but for the slots in
-// `leave` (ascending), which keep their file and points. Returns the copies
-// that could not be written, each with its reason, in slot order. The caller
-// recomputes the results and redraws.
-std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress = {}, const std::vector<int>& leave = {});
+// Asked just before the copy of a slot would replace what has its name
+// (CopyNameTaken, at that moment): true lets it, false leaves the slot as it
+// is, its file and points, and writes nothing for it.
+using MayReplaceFn = std::function<bool(int slot, const std::string& copy)>;
+
+// Smoothed copy of every loaded sample in slot order; a copy whose name is
+// taken is written only when `mayReplace` lets it (none given: never).
+// Returns the copies that could not be written, each with its reason, in
+// slot order. The caller recomputes the results and redraws.
+std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress = {}, const MayReplaceFn& mayReplace = {});
 
 // Writes the cut copy of the slot: its header (signature re-stamped) and
 // results in stored units, then the stored points CutBegin..CutEnd, each less
@@ -82,6 +93,7 @@ std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress = {}, const 
 // (0 load, 1 displacement, 2 time). Its check points that lie inside the cut
 // mark the same points of the copy; those outside it are cleared. `path` and
 // aSampleFile(slot) then name the copy; the caller re-reads the slot from it.
+// What has the copy's name is replaced as by WriteSmoothedCopy.
 // A cut whose marks lie outside the curve or whose end lies before its begin
 // is refused (false) and touches no file; false also when the copy could not
 // be written.

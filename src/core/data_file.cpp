@@ -73,9 +73,9 @@ bool WriteDataFileBytes(const DataInfoRecord& info, const ResultRecord& result, 
 }
 
 bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
-                   std::span<const CurvePoint> points) {
+                   std::span<const CurvePoint> points, AtLink atLink) {
     if (path.empty()) return false;
-    AtomicFileWriter file{fs::path(path)};
+    AtomicFileWriter file{fs::path(path), NewFileAccess::Shared, atLink};
     return WriteDataFileBytes(info, result, points,
                               [&file](std::span<const std::uint8_t> piece) { return file.Write(piece); }) &&
            file.Commit();

@@ -48,10 +48,10 @@ bool WriteDataFileBytes(const DataInfoRecord& info, const ResultRecord& result, 
                         const std::function<bool(std::span<const std::uint8_t>)>& write);
 
 // Writes a data file (replacing any file of that name only once the new one
-// is complete). False when it could not be written; an existing file is then
-// unchanged.
+// is complete; a symbolic link of that name as `atLink` says). False when it
+// could not be written; an existing file is then unchanged.
 bool WriteDataFile(const std::string& path, const DataInfoRecord& info, const ResultRecord& result,
-                   std::span<const CurvePoint> points);
+                   std::span<const CurvePoint> points, AtLink atLink = AtLink::WriteThrough);
 
 // The parts of a data file's bytes as they stand, in the file's own units:
 // the header, the results and every whole point (a trailing partial record is

@@ -363,23 +363,25 @@ struct AtomicFileWriter::State {
     }
 };
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFileAccess access)
-    : AtomicFileWriter(path, false, access) {}
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFileAccess access, AtLink atLink)
+    : AtomicFileWriter(path, false, access, atLink) {}
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access, AtLink atLink) {
     tFileOp.currentPath = path;
     fs::path target = path;
-    const bool resolved = exclusive || ResolveTarget(path, target);
+    const bool replaceLink = atLink == AtLink::ReplaceLink;
+    const bool resolved = exclusive || replaceLink || ResolveTarget(path, target);
     state_ = std::make_unique<State>(path, target, exclusive);
     if (!resolved) {
         state_->Fail();
         return;
     }
     if (!exclusive) {
-        // A replaced file keeps its permissions.
+        // A replaced file keeps its permissions; a link replaced is no file
+        // replaced.
         struct stat st {};
-        if (::stat(target.c_str(), &st) == 0) {
-            state_->keepMode = st.st_mode & 07777;
+        if ((replaceLink ? ::lstat(target.c_str(), &st) : ::stat(target.c_str(), &st)) == 0) {
+            if (!S_ISLNK(st.st_mode)) state_->keepMode = st.st_mode & 07777;
         } else if (errno != ENOENT) {
             FailWithErrno();
             state_->Fail();
@@ -427,7 +429,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, NewFileAccess 
 }
 
 bool CreateNewFile(const fs::path& path, std::string_view data) {
-    AtomicFileWriter file(path, true, NewFileAccess::Shared);
+    AtomicFileWriter file(path, true, NewFileAccess::Shared, AtLink::WriteThrough);
     return file.Write(data) && file.Commit();
 }
 

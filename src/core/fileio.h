@@ -45,20 +45,27 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data,
                      NewFileAccess access = NewFileAccess::Shared);
 bool WriteFileAtomic(const fs::path& path, std::string_view data, NewFileAccess access = NewFileAccess::Shared);
 
+// What a write does where its path is a symbolic link: replace the file at the
+// end of the link (the link stays), or replace the link itself by the new
+// file, so that the file it pointed to stays as it was.
+enum class AtLink { WriteThrough, ReplaceLink };
+
 // Whether a file's bytes (and its folder) are flushed to disk when it is put
 // in place.
 enum class FileFlush { ToDisk, None };
 
 // A file written piece by piece and put in place whole, as WriteFileAtomic
 // puts its bytes: the pieces go to a temporary file beside the target (the
-// end of `path`'s links, which must end at a file when `path` is a link);
-// Commit flushes it, renames it over the target and
+// end of `path`'s links, which must end at a file when `path` is a link; with
+// AtLink::ReplaceLink `path` itself, link or not); Commit flushes it, renames
+// it over the target and
 // syncs the folder. Until Commit succeeds the target stays as it was, and a
 // writer given up (destroyed before Commit, or after a failed step) leaves
 // no file behind. A failure's reason is in LastFileError().
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const fs::path& path, NewFileAccess access = NewFileAccess::Shared);
+    explicit AtomicFileWriter(const fs::path& path, NewFileAccess access = NewFileAccess::Shared,
+                              AtLink atLink = AtLink::WriteThrough);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -81,7 +88,7 @@ public:
 
 private:
     struct State;
-    AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access);
+    AtomicFileWriter(const fs::path& path, bool exclusive, NewFileAccess access, AtLink atLink);
     friend bool CreateNewFile(const fs::path& path, std::string_view data);
     std::unique_ptr<State> state_;
 };

@@ -49,6 +49,17 @@ ResultWriteBack WriteBackPoint(const LoadedSample& sample, std::int32_t index, c
     return WriteIntoDataFile(sample, offset, w.bytes(), offset + kCurvePointSize);
 }
 
+ResultWriteBack WriteBackPointValue(const LoadedSample& sample, std::int32_t index, int quantity, double stored) {
+    constexpr int kQuantities = static_cast<int>(kCurvePointSize / 8);
+    if (index < 0 || quantity < 0 || quantity >= kQuantities)
+        return sample.Format == kFormatText ? ResultWriteBack::InMemoryOnly : ResultWriteBack::Failed;
+    ByteWriter w(8);
+    w.f64(stored);
+    const std::uint64_t point = kDataHeaderSize + kCurvePointSize * static_cast<std::uint64_t>(index);
+    const std::uint64_t at = point + 8 * static_cast<std::uint64_t>(quantity);
+    return WriteIntoDataFile(sample, at, w.bytes(), point + kCurvePointSize);
+}
+
 ResultWriteBack WriteBackResult(const LoadedSample& sample) { return WriteBackResult(sample, SettingsUnits()); }
 
 }  // namespace qirel

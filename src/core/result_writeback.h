@@ -39,5 +39,10 @@ ResultWriteBack WriteBackCheckPoints(const LoadedSample& sample, const ResultRec
 // of point `index` of the sample's data file, in one positioned write. A file
 // that does not reach that point is not written.
 ResultWriteBack WriteBackPoint(const LoadedSample& sample, std::int32_t index, const CurvePoint& stored);
+// Writes one value of point `index` (its quantity 0 load, 1 displacement,
+// 2 strength, 3 elongation, 4 time; `stored` in the units of the file) as
+// its 8 bytes, in one positioned write: the point's other values keep their
+// bytes. A file that does not reach that point is not written.
+ResultWriteBack WriteBackPointValue(const LoadedSample& sample, std::int32_t index, int quantity, double stored);
 
 }  // namespace qirel

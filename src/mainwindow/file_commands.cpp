@@ -743,21 +743,23 @@ void DataFileCommands::SaveResult() {
 
 void DataFileCommands::SmoothAllCurves() {
     if (nSampleCount() == 0) return;
-    // A sample whose copy would replace its own file is smoothed only when
-    // the operator says so; one left is written nowhere and keeps its points.
-    std::vector<int> leave;
-    for (int slot = 0; slot < nSampleCount(); ++slot) {
-        const LoadedSample& s = LoadedSamples()[slot];
-        if (CopyReplacesSource(CopyKind::Smoothed, s.File, s.Format) &&
-            !AskToReplaceSource(prompts_, CopyKind::Smoothed, s.File))
-            leave.push_back(slot);
-    }
-    if (static_cast<int>(leave.size()) == nSampleCount()) return;
     std::vector<FailedWrite> notWritten;
     {
         BusyScope busy(host_);
         host_.ShowProgress(0);
-        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); }, leave);
+        // A copy replaces what already has its name (the sample's own file,
+        // an older copy, another file or a link) only when the operator says
+        // so, asked without the busy pointer; a sample left is written
+        // nowhere and keeps its points.
+        const auto mayReplace = [this](int slot, const std::string& copy) {
+            host_.HideProgress();
+            host_.SetBusy(false);
+            const bool yes = AskToReplaceByCopy(prompts_, CopyKind::Smoothed, aSampleFile(slot), copy);
+            host_.SetBusy(true);
+            host_.ShowProgress(0);
+            return yes;
+        };
+        notWritten = qirel::SmoothAllCurves([this](double percent) { host_.ShowProgress(percent); }, mayReplace);
         host_.HideProgress();
         RecalcAllResults(lot_);
         host_.RedrawGrid();

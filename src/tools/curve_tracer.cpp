@@ -6,6 +6,7 @@
 #include "analysis/recalc.h"
 #include "analysis/sample_copies.h"
 #include "analysis/sample_reading.h"
+#include "core/box_entry.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -205,33 +206,62 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     if (!box.edited) return std::nullopt;
     const std::string& format = GraphDecimalsFormat(CurrentGraph(), k);
     const std::string oldText = FormatNumber(Field(curPoint_, k), format);
+    // A measured point takes a number only: text that does not start with
+    // one (a typo) is refused and told, as a number too large to keep is,
+    // and the point stays as it was.
     const auto typed = KeptLeadingNumber(box.text);
-    if (!typed) return oldText;
+    if (!typed || !ScanLeadingNumber(box.text).digits) {
+        const int language = tSettings().Language;
+        static constexpr LanguageText kNoNumber{"은(는) 수가 아닙니다. 값은 그대로입니다.",
+                                                " is no number. The value stays as it was."};
+        prompts_.Show(typed ? "\"" + box.text + "\"" + std::string(kNoNumber.In(language))
+                            : NumberTooLargeText(box.text, language),
+                      NumberTooLargeTitle(language), PromptIcon::Warning);
+        return oldText;
+    }
     const double v = *typed;
     const std::string shown = FormatNumber(v, format);
 
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     const std::int64_t p = static_cast<std::int64_t>(scroll_.CurPoint()) + ZeroIndexOf(selSlot_);
     if (!s || p < 0 || p >= s->Curve.Count) return oldText;  // no such point
+    SampleCurve& c = s->Curve;
+    const auto i = static_cast<std::size_t>(p);
+    const bool apart = s->Format == kFormatText && !c.StoredInShown;  // a text sample's points, shown only
+    if (apart && i >= c.Shown.size()) return oldText;
 
-    // The point in the file's units: load and displacement as typed (not as
-    // rounded for the box), strength and elongation 0, the time it had.
-    CurvePoint edited = curPoint_;
-    Field(edited, k) = v;
-    CurvePoint q{edited.Load, edited.Disp, 0, 0, edited.Time};
-    ConvertPointToStored(selSlot_, q);
-    if (WriteBackPoint(*s, static_cast<std::int32_t>(p), q) == ResultWriteBack::Failed) {
+    // The point as its file holds it, and only the quantity typed changed:
+    // the number typed (not as rounded for the box) in the file's unit. The
+    // other values keep their bytes, in the file and in memory.
+    CurvePoint q;
+    if (apart) {
+        const CurvePoint& was = c.Shown[i];
+        q = CurvePoint{was.Load, was.Disp, 0, 0, was.Time};
+        ConvertPointToStored(selSlot_, q);
+    } else {
+        q = c.StoredPoint(static_cast<std::int32_t>(p));
+    }
+    CurvePoint typedPoint{};
+    Field(typedPoint, k) = v;
+    ConvertPointToStored(selSlot_, typedPoint);
+    Field(q, k) = Field(typedPoint, k);
+    if (WriteBackPointValue(*s, static_cast<std::int32_t>(p), k, Field(q, k)) == ResultWriteBack::Failed) {
         ReportNotWritten(s->File);
         return oldText;
     }
 
-    SampleCurve& c = s->Curve;
     curPoint_ = ConvertPointToDisplay(selSlot_, q);
-    const auto i = static_cast<std::size_t>(p);
-    // The stored point is the edited one (a text sample keeps its points in
-    // memory only: its stored points, where it holds them apart, stay).
-    if (s->Format != kFormatText || c.StoredInShown) c.SetPoint(static_cast<std::int32_t>(p), q, curPoint_);
-    else if (i < c.Shown.size()) c.Shown[i] = curPoint_;
+    // A text sample keeps its points in memory only: its stored points, where
+    // it holds them apart, stay.
+    if (apart) {
+        CurvePoint edited = curPoint_;
+        // The quantity not typed keeps its shown value exactly.
+        Field(edited, 1 - k) = Field(c.Shown[i], 1 - k);
+        edited.Time = c.Shown[i].Time;
+        c.Shown[i] = edited;
+    } else {
+        c.SetPoint(static_cast<std::int32_t>(p), q, curPoint_);
+    }
 
     // The maximum, the break and every result follow the edited curve, as an
     // opening of the file now gives them.
@@ -281,11 +311,11 @@ bool CurveTracer::AcceptCut(const std::array<bool, 3>& channels) {
                       PromptIcon::Warning);
         return false;
     }
-    // A copy that would replace the sample's own file is made only when the
+    // A copy that would replace what already has its name (the sample's own
+    // file, an older copy, another file or a link) is made only when the
     // operator says so; No writes nothing and keeps the marks.
-    if (CopyReplacesSource(CopyKind::Cut, s->File, s->Format) &&
-        !AskToReplaceSource(prompts_, CopyKind::Cut, s->File))
-        return false;
+    const std::string copyName = CutCopyName(s->File, s->Format);
+    if (CopyNameTaken(copyName) && !AskToReplaceByCopy(prompts_, CopyKind::Cut, s->File, copyName)) return false;
     if (IsInfoChanged()) DataCompSave(prompts_);
 
     s = LoadedSamples().Find(selSlot_);

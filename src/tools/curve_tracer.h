@@ -124,10 +124,11 @@ public:
     void SetCutBegin();
     void SetCutEnd();
     void CancelCut();
-    // False when the cut was refused, the operator kept a file whose name
-    // already ends in "_c" rather than have the copy replace it, or the copy
-    // could not be written (reported; every file as it was); true when the
-    // slot now holds the cut copy or there was nothing to cut.
+    // False when the cut was refused, the operator kept what already has the
+    // copy's name (the sample's own file when its name ends in "_c", an older
+    // copy, another file or a link) rather than have the copy replace it, or
+    // the copy could not be written (reported; every file as it was); true
+    // when the slot now holds the cut copy or there was nothing to cut.
     bool AcceptCut(const std::array<bool, 3>& channels);
 
     int SelSlot() const { return selSlot_; }

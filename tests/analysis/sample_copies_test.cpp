@@ -185,6 +185,60 @@ TEST_F(SampleCopiesTest, FailedCopyLeavesTheSlotOnItsFile) {
     EXPECT_EQ(aSampleFile(slot), blocked);
 }
 
+// What has a copy's name, a link even to no file, is replaced only when the
+// caller's question says so, asked when the copy is about to be written (so a
+// copy just made by an earlier sample counts too); a link is replaced itself,
+// never written through.
+TEST_F(SampleCopiesTest, ATakenNameIsReplacedOnlyWhenAllowedAndALinkNeverWrittenThrough) {
+    tMachineSetup().SmoothLen[0] = 3;
+    const int slot = LoadDat("x.dat", Curve({10, 20, 30, 40, 50}));
+    WriteBytes(dir.path() / "important.dat", "a peel sample");
+    fs::create_symlink("important.dat", file("x_f.dat"));
+    EXPECT_TRUE(CopyNameTaken(file("x_f.dat")));
+    EXPECT_FALSE(CopyNameTaken(file("y_f.dat")));
+    fs::create_symlink("nowhere.dat", file("dangling_f.dat"));
+    EXPECT_TRUE(CopyNameTaken(file("dangling_f.dat")));
+
+    std::vector<std::pair<int, std::string>> asked;
+    const auto answer = [&asked](bool yes) {
+        return [&asked, yes](int s, const std::string& copy) {
+            asked.emplace_back(s, copy);
+            return yes;
+        };
+    };
+    for (bool withQuestion : {false, true}) {
+        asked.clear();
+        EXPECT_TRUE((withQuestion ? SmoothAllCurves({}, answer(false)) : SmoothAllCurves()).empty());
+        EXPECT_EQ(asked, (withQuestion ? std::vector<std::pair<int, std::string>>{{slot, file("x_f.dat")}}
+                                       : std::vector<std::pair<int, std::string>>{}));
+        EXPECT_TRUE(fs::is_symlink(file("x_f.dat")));
+        EXPECT_EQ(ReadText(dir.path() / "important.dat"), "a peel sample");
+        EXPECT_EQ(aSampleFile(slot), file("x.dat"));
+        EXPECT_EQ(Loads(aSampleCurve(slot).StoredPoints()), (std::vector<double>{10, 20, 30, 40, 50}));
+    }
+
+    asked.clear();
+    EXPECT_TRUE(SmoothAllCurves({}, answer(true)).empty());
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(fs::is_symlink(file("x_f.dat")));
+    EXPECT_EQ(Loads(PointsOf(file("x_f.dat"))), (std::vector<double>{10, 15, 25, 40, 50}));
+    EXPECT_EQ(ReadText(dir.path() / "important.dat"), "a peel sample");
+    EXPECT_EQ(aSampleFile(slot), file("x_f.dat"));
+
+    // Two samples whose copies share a name: the second is asked about the
+    // copy the first just made.
+    LoadedSamples().Clear();
+    fs::remove(file("x_f.dat"));
+    LoadDat("x.dat", Curve({10, 20, 30, 40, 50}));
+    const int again = LoadedSamples().Add(file("x.dat"));
+    ASSERT_TRUE(LoadCurveFile(file("x.dat"), again));
+    asked.clear();
+    EXPECT_TRUE(SmoothAllCurves({}, answer(false)).empty());
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{{again, file("x_f.dat")}}));
+    EXPECT_EQ(aSampleFile(0), file("x_f.dat"));
+    EXPECT_EQ(aSampleFile(again), file("x.dat"));
+}
+
 TEST_F(SampleCopiesTest, CutCopyKeepsTheMarkedPointsAndZeroesTheTickedChannels) {
     std::vector<double> loads;
     for (int i = 0; i < 300; ++i) loads.push_back(1000 + i);

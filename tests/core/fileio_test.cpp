@@ -131,6 +131,34 @@ TEST_P(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
     EXPECT_EQ(LastFileErrorCode(), ELOOP);
 }
 
+// A writer told to replace a link replaces the link itself by the new file:
+// the file it pointed to keeps its bytes, a link to no file makes nothing
+// where it pointed, and a plain file is replaced as ever.
+TEST_P(FileIo, AWriterToldSoReplacesTheLinkItself) {
+    const fs::path other = dir.path() / "other.dat";
+    ASSERT_TRUE(WriteFileAtomic(other, std::string_view("another sample")));
+    ::chmod(other.c_str(), 0600);
+    const auto write = [](const fs::path& path, std::string_view data) {
+        AtomicFileWriter w(path, NewFileAccess::Shared, AtLink::ReplaceLink);
+        return w.Write(data) && w.Commit();
+    };
+    fs::create_symlink("other.dat", dir.path() / "copy.dat");
+    ASSERT_TRUE(write(dir.path() / "copy.dat", "the copy"));
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "copy.dat"));
+    EXPECT_EQ(FileText(dir.path() / "copy.dat"), "the copy");
+    EXPECT_EQ(FileText(other), "another sample");
+    EXPECT_EQ(ModeOf(other), 0600u);
+
+    fs::create_symlink("nowhere.dat", dir.path() / "dangling.dat");
+    ASSERT_TRUE(write(dir.path() / "dangling.dat", "made here"));
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "dangling.dat"));
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere.dat"));
+
+    ASSERT_TRUE(write(dir.path() / "copy.dat", "again"));
+    EXPECT_EQ(FileText(dir.path() / "copy.dat"), "again");
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"copy.dat", "dangling.dat", "other.dat"}));
+}
+
 TEST_P(FileIo, ANewFileIsItsOwnersAloneWhenAskedAndAReplacedOneKeepsItsMode) {
     // Even with no umask at all.
     const mode_t mask = ::umask(0);

@@ -147,10 +147,22 @@ TEST_F(WriteBack, CheckPointsAndAPointAreWrittenIntoJustTheirBytes) {
     EXPECT_EQ(WriteBackPoint(s, -1, q), ResultWriteBack::Failed);
     EXPECT_EQ(ReadWholeFile(path)->size(), before.size());
 
+    // One value of a point: its 8 bytes, the rest of the point as it was.
+    ASSERT_EQ(WriteBackPointValue(s, 3, 1, -7.25), ResultWriteBack::Written);
+    EXPECT_EQ(DecodeCurvePoint(ReadWholeFile(path)->data() + kDataHeaderSize + 3 * kCurvePointSize),
+              (CurvePoint{1.5, -7.25, 0, 0, 3.5}));
+    ASSERT_EQ(WriteBackPointValue(s, 3, 4, 9), ResultWriteBack::Written);
+    EXPECT_EQ(DecodeCurvePoint(ReadWholeFile(path)->data() + kDataHeaderSize + 3 * kCurvePointSize),
+              (CurvePoint{1.5, -7.25, 0, 0, 9}));
+    EXPECT_EQ(WriteBackPointValue(s, 4, 0, 1), ResultWriteBack::Failed);
+    EXPECT_EQ(WriteBackPointValue(s, 0, 5, 1), ResultWriteBack::Failed);
+    EXPECT_EQ(ReadWholeFile(path)->size(), before.size());
+
     // A text export is never written; a file gone is not made again.
     s.Format = kFormatText;
     EXPECT_EQ(WriteBackCheckPoints(s, marks), ResultWriteBack::InMemoryOnly);
     EXPECT_EQ(WriteBackPoint(s, 0, q), ResultWriteBack::InMemoryOnly);
+    EXPECT_EQ(WriteBackPointValue(s, 0, 0, 1), ResultWriteBack::InMemoryOnly);
     s.Format = kFormatBinary;
     std::filesystem::remove(path);
     EXPECT_EQ(WriteBackCheckPoints(s, marks), ResultWriteBack::Failed);

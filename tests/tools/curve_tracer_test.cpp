@@ -335,11 +335,35 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     EXPECT_EQ(window.readout[0], "1234.6");
     EXPECT_EQ(window.readout[2], FormatNumber(shown.Strength, GraphDecimalsFormat(CurrentGraph(), 2)));
 
-    // The displacement box the same way.
+    // The displacement box the same way: only its 8 bytes change, the load
+    // keeps the bytes it has (it does not go through the display again).
+    const Bytes loadEdited = BytesOf(path);
     t.RequestCommit();
     EXPECT_EQ(t.CommitPointEdit(1, false, Typed("2.5")), "2.50");
     EXPECT_EQ(PointsOf(path)[6].Disp, 2.5);
+    const std::size_t disp = kDataHeaderSize + kCurvePointSize * 6 + 8;
+    for (std::size_t at : Differences(loadEdited, BytesOf(path))) {
+        EXPECT_GE(at, disp);
+        EXPECT_LT(at, disp + 8);
+    }
+    EXPECT_EQ(aSampleCurve(slot).StoredPoint(6).Load, inFile.Load);
     EXPECT_TRUE(prompts.shown.empty());
+
+    // Text that does not start with a number is refused and told; the point
+    // and its file stay as they are, and the box shows the point again.
+    const Bytes edited = BytesOf(path);
+    const CurvePoint point = aSampleCurve(slot).StoredPoint(6);
+    for (const char* typo : {"abc", "", "x12"}) {
+        SCOPED_TRACE(typo);
+        prompts.shown.clear();
+        t.RequestCommit();
+        EXPECT_EQ(t.CommitPointEdit(0, false, Typed(typo)), "1234.6");
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "\"" + std::string(typo) + "\" is no number. The value stays as it was.");
+        EXPECT_EQ(prompts.shown[0].title, "Input Error");
+        EXPECT_EQ(BytesOf(path), edited);
+        EXPECT_EQ(aSampleCurve(slot).StoredPoint(6), point);
+    }
 }
 
 TEST_F(CurveTracerTest, AfterAPointEditTheSampleIsWhatAnOpeningOfItsFileGives) {
@@ -515,14 +539,19 @@ TEST_F(CurveTracerTest, RefusedAndFailedCutsLeaveEveryFileAsItWas) {
         EXPECT_EQ(ReadText(dir.path() / "x_c.dat"), "an earlier copy");
     }
 
-    // A folder that takes no file: the copy cannot be written.
+    // A folder that takes no file: the copy cannot be written (the operator
+    // let it replace the earlier copy).
     aSampleInfo(slot).CutBegin = 1;
     aSampleInfo(slot).CutEnd = 5;
     prompts.shown.clear();
+    prompts.answers = {ScriptedPrompts::Yes};
     {
         ReadOnlyFolder locked(dir.path());
         EXPECT_FALSE(t.AcceptCut({true, true, true}));
     }
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              file("x_c.dat") + " already exists: replace it with the cut copy of " + source + "?");
     // The channels chosen for the cut could not be kept in the settings
     // either: both files are told.
     ASSERT_EQ(prompts.shown.size(), 2u);

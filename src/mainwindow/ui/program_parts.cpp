@@ -45,6 +45,16 @@ void AddCurveTracer(DialogTable& table) {
     });
 }
 
+void AddTextConversion(DialogTable& table) {
+    table.Add(Command::TextAscii, [](FrmMain& main) {
+        // The dialog's questions and messages stand over the dialog itself.
+        QtPrompts prompts(&main);
+        dlgTextview dialog(prompts, main.Folder(), &main);
+        prompts.SetParent(&dialog);
+        dialog.exec();
+    });
+}
+
 ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
     auto screen = std::make_unique<QtPrompts>();
     ProgramParts parts = MakeProgramParts(folder, *screen);
@@ -80,13 +90,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
     });
     AddResultItemDialogs(*table);
     AddYieldDialog(*table);
-    table->Add(Command::TextAscii, [](FrmMain& main) {
-        // The dialog's questions and messages stand over the dialog itself.
-        QtPrompts prompts(&main);
-        dlgTextview dialog(prompts, main.Folder(), &main);
-        prompts.SetParent(&dialog);
-        dialog.exec();
-    });
+    AddTextConversion(*table);
     AddCalibrationDialogs(*table, *parts.calibrationLock);
     AddReportWindows(*table, parts.headerLogo.get());
     AddCurveTracer(*table);

@@ -95,6 +95,8 @@ void AddResultItemDialogs(DialogTable& table);
 void AddYieldDialog(DialogTable& table);
 // The curve tracer.
 void AddCurveTracer(DialogTable& table);
+// The ASCII conversion with its text export.
+void AddTextConversion(DialogTable& table);
 // The machine settings, A/D linearisation and password dialogs; the first two
 // share `lock`, which must outlive the table.
 void AddCalibrationDialogs(DialogTable& table, CalibrationLockState& lock);

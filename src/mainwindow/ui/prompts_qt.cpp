@@ -1,8 +1,17 @@
 #include "mainwindow/ui/prompts_qt.h"
 #include "core/ui/qt_text.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <optional>
 
 namespace qirel {
 
@@ -19,6 +28,94 @@ QMessageBox::Icon ToQt(PromptIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// The file dialog whose name box takes a name holding a '"' as that name.
+// Qt's own dialog reads '"' as the bounds of the names of a list ("a.dat"
+// "b.dat", as it shows a choice of several files), so a typed q"uote.csv
+// would come back as uote.csv and an Open of q"uote.dat would stay disabled.
+// Here a text holding a '"' that is no such list is one name, as typed: a
+// save takes it, an open takes it when a file of that name exists and
+// otherwise says it is not found, by that name. A quoted list goes on as the
+// dialog reads it. (A dialog of the desktop's own has no name box here and
+// is left as it is.)
+class NamedAsTypedDialog : public QFileDialog {
+public:
+    NamedAsTypedDialog(QWidget* parent, const QString& title, const QString& folder)
+        : QFileDialog(parent, title, folder) {}
+
+    // Once the mode is set: the name box and the accept button.
+    void Watch(bool save) {
+        name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            accept_ = buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+        if (!name_ || !accept_) return;
+        // After the dialog's own update of the button, which judges the
+        // name as a list.
+        connect(name_, &QLineEdit::textChanged, this, [this] { KeepAcceptUsable(); });
+        accept_->installEventFilter(this);
+    }
+
+    // The name taken as typed, when the dialog was accepted with one.
+    const std::optional<QString>& Chosen() const { return chosen_; }
+
+    void accept() override {
+        const QString path = TypedName();
+        if (path.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            name_->clear();
+            return;
+        }
+        if (acceptMode() == AcceptOpen && !info.exists()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QCoreApplication::translate("QFileDialog",
+                                                             "%1\nFile not found.\nPlease verify the "
+                                                             "correct file name was given.")
+                                     .arg(info.fileName()));
+            return;
+        }
+        chosen_ = path;
+        QDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == accept_ && event->type() == QEvent::EnabledChange) KeepAcceptUsable();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    // The whole path of the typed text as one name, when it holds a '"' and
+    // is no quoted list; else empty.
+    QString TypedName() const {
+        if (!name_) return {};
+        const QString text = name_->text();
+        if (!text.contains(QLatin1Char('"'))) return {};
+        static const QRegularExpression list(QStringLiteral("^\\s*(\"[^\"]*\"\\s*)+$"));
+        if (list.match(text).hasMatch()) return {};
+        QString typed = text;
+        if (typed.startsWith(QStringLiteral("~/"))) typed = QDir::homePath() + typed.mid(1);
+        return QDir::cleanPath(directory().absoluteFilePath(typed));
+    }
+
+    // The accept button stays usable for a name typed as one: any name for a
+    // save, an existing file or folder for an open.
+    void KeepAcceptUsable() {
+        if (!accept_ || accept_->isEnabled()) return;
+        const QString path = TypedName();
+        if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) return;
+        if (acceptMode() == AcceptOpen && !QFileInfo::exists(path)) return;
+        accept_->setEnabled(true);
+    }
+
+    QLineEdit* name_ = nullptr;
+    QPushButton* accept_ = nullptr;
+    std::optional<QString> chosen_;
+};
 
 }  // namespace
 
@@ -66,10 +163,11 @@ std::optional<std::string> QtPrompts::ChooseFolder(std::string_view title, std::
 }
 
 FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(parent_, Q(request.title), Q(request.folder));
+    NamedAsTypedDialog dialog(parent_, Q(request.title), Q(request.folder));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : (request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+    dialog.Watch(save);
     // The program asks its own overwrite question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = QtNameFilters(request.filter);
@@ -84,6 +182,10 @@ FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
     const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
     if (chosenFilter >= 0) result.filterIndex = static_cast<int>(chosenFilter) + 1;
     if (!accepted) return result;
+    if (dialog.Chosen()) {
+        result.paths.push_back(U(*dialog.Chosen()));
+        return result;
+    }
     for (const QString& f : dialog.selectedFiles())
         if (!f.isEmpty()) result.paths.push_back(U(f));
     return result;

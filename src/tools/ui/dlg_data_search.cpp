@@ -70,7 +70,7 @@ dlgDataSearch::dlgDataSearch(Prompts& prompts, std::filesystem::path folder, Gra
       graMain_(graMain),
       sampleInfoView_(std::move(sampleInfoView)) {
     setObjectName(QStringLiteral("dlgDataSearch"));
-    Build();
+    Build(prompts);
 
     // The opening: the sample list, the first sample at its first point, the
     // fixed unit labels and the channel ticks (time always ticked).
@@ -117,7 +117,7 @@ dlgDataSearch::~dlgDataSearch() {
     HideCrossLines();
 }
 
-void dlgDataSearch::Build() {
+void dlgDataSearch::Build(Prompts& prompts) {
     auto* grid = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
         lblTitle[static_cast<std::size_t>(i)] = new QLabel(this);
@@ -196,6 +196,8 @@ void dlgDataSearch::Build() {
     rules.enterKeepsText = true;
     rules.leaveCommits = false;
     rules.numbers = true;
+    // A number refused is told over the tracer, as text that is no number is.
+    rules.prompts = &prompts;
     boxes_ = new InputBoxes({txtMonit.begin(), txtMonit.end()}, std::move(rules), this);
     chkUpdate = new QCheckBox(this);
     chkUpdate->setObjectName(QStringLiteral("chkUpdate"));

@@ -80,7 +80,7 @@ private:
     void ShowMarks(const std::array<bool, 5>& checkPoints, bool cutBegin, bool cutEnd) override;
     void SampleInfoView() override;
 
-    void Build();
+    void Build(Prompts& prompts);
     void PlaceBesideGraph();
     void EditModeClicked();
     void Commit(int k);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "mainwindow/ui/prompts_qt.h"
 #include "support/temp_dir.h"
@@ -74,4 +78,55 @@ TEST(QtPrompts, SaveDialogGivesTheTypedPathAndAsksNoOverwriteItself) {
 
     WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_TRUE(prompts.SaveFile(request).paths.empty());
+}
+
+// A '"' in a name typed into the dialog is part of the name: the dialog's
+// own reading of quotes as the bounds of a list of names ("a.dat" "b.dat")
+// would give another name (uote.csv for q"uote.csv). A save takes the name as
+// typed; an open takes it when such a file exists, keeps Open disabled while
+// none does, and a quoted list of names still opens each of them.
+TEST(QtPrompts, ANameWithAQuoteIsTheNameTyped) {
+    TempDir dir;
+    const auto path = [&dir](const char* name) { return (dir.path() / name).string(); };
+    for (const char* name : {"q\"uote.dat", "a.dat", "b.dat"}) std::ofstream(path(name)) << "x";
+    QtPrompts prompts;
+    FileDialogRequest request;
+    request.filter = "Data File(*.dat)|*.dat|All File(*.*)|*.*|";
+    request.folder = dir.path().string();
+    request.multiSelect = true;
+    struct Case {
+        bool save;
+        const char* typed;
+        bool usable;                     // the accept button
+        std::vector<std::string> paths;  // what the dialog gives
+    };
+    const Case cases[] = {
+        {true, "q\"uote.csv", true, {path("q\"uote.csv")}},
+        {true, "a\"b\"c.csv", true, {path("a\"b\"c.csv")}},
+        {false, "q\"uote.dat", true, {path("q\"uote.dat")}},
+        {false, "\"a.dat\" \"b.dat\"", true, {path("a.dat"), path("b.dat")}},
+        {false, "no\"such.dat", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool usable = false;
+        WhenShown<QFileDialog>([&](QFileDialog* d) {
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            // The operator types into the name box of the dialog in front.
+            QApplication::setActiveWindow(d);
+            name->setFocus();
+            QApplication::processEvents();
+            name->clear();
+            QTest::keyClicks(name, c.typed);
+            QPushButton* accept = d->findChild<QDialogButtonBox*>("buttonBox")->button(
+                c.save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+            usable = accept->isEnabled();
+            if (usable && c.usable) accept->click();
+            else d->reject();
+        });
+        const FileDialogResult r = c.save ? prompts.SaveFile(request) : prompts.OpenFiles(request);
+        EXPECT_EQ(usable, c.usable);
+        EXPECT_EQ(r.paths, c.paths);
+    }
 }

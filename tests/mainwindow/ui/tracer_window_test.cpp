@@ -20,7 +20,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 
+#include "analysis/lot_results.h"
+#include "analysis/result_grid_model.h"
 #include "analysis/ui/result_grid_view.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
@@ -28,6 +32,7 @@
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
+#include "core/units.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
 #include "mainwindow/ui/fakes.h"
@@ -286,6 +291,227 @@ TEST_F(TracerOnTheWindow, ACopyThatWouldReplaceItsSampleAsksFirst) {
         EXPECT_NE(*ReadWholeFile(path), raw);
         EXPECT_EQ(files(), before);
         EXPECT_EQ(aSampleFile(0), path.string());
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// What a folder holds, name by name: a file's bytes, or what a link names.
+std::map<std::string, std::string> FolderState(const fs::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (fs::is_symlink(e.symlink_status())) {
+            state[name] = "link to " + fs::read_symlink(e.path()).string();
+        } else if (e.is_regular_file()) {
+            const Bytes bytes = *ReadWholeFile(e.path());
+            state[name] = std::string(bytes.begin(), bytes.end());
+        }
+    }
+    return state;
+}
+
+// A copy never replaces what already has its name unasked: an older copy
+// (perhaps edited since) or a link to another of the operator's samples.
+// One question names the copy, the sample and, for a link, what it points
+// to; No leaves every file byte for byte; Yes writes the copy under its own
+// name, a link being replaced itself and the sample it pointed to kept.
+TEST_F(TracerOnTheWindow, ACopyNeverReplacesAnExistingFileUnasked) {
+    std::vector<std::string> asked;
+    const auto answer = [&asked](bool yes) {
+        WhenShown<QMessageBox>([&asked, yes](QMessageBox* box) {
+            asked.push_back(box->text().toStdString());
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+    };
+    const auto smooth = [&](bool yes) {
+        answer(yes);
+        w->RunCommand(Command::Smooth);
+    };
+    const auto cut = [&](bool yes) {
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            d->Tracer().ScrollChanged(20);
+            d->cmdEdit[0]->click();
+            d->Tracer().ScrollChanged(220);
+            d->cmdEdit[1]->click();
+            answer(yes);
+            d->cmdEdit[2]->click();
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+    };
+    struct Case {
+        const char* name;
+        const char* sample;
+        const char* copy;
+        bool link;  // the copy's name is a link to "important.dat"
+        const char* question;  // between the copy's path and the sample's
+        std::function<void(bool)> make;
+        std::size_t points;  // of the copy
+    };
+    const char* smoothed = " already exists: replace it with the smoothed copy of ";
+    const char* cutOf = " already exists: replace it with the cut copy of ";
+    const Case cases[] = {
+        {"smoothing over an older copy", "raw2.dat", "raw2_f.dat", false, smoothed, smooth, 401},
+        {"smoothing over a link", "raw4.dat", "raw4_f.dat", true, smoothed, smooth, 401},
+        {"a cut over an older copy", "ro.dat", "ro_c.dat", false, cutOf, cut, 201},
+        {"a cut over a link", "ro2.dat", "ro2_c.dat", true, cutOf, cut, 201},
+    };
+    tMachineSetup().SmoothLen[0] = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->RunCommand(Command::Clear);
+        const fs::path folder = data / c.sample;  // a folder of its own
+        fs::create_directories(folder);
+        const fs::path sample = folder / c.sample, copy = folder / c.copy;
+        WriteTensionSample(sample, 400, 1.0, 7);
+        if (c.link) {
+            WriteTensionSample(folder / "important.dat", 300, 0.8, 3, [](DataInfoRecord& info) { info.TestKind = 5; });
+            fs::create_symlink("important.dat", copy);
+        } else {
+            WriteTensionSample(copy, 350, 0.9, 5);  // an older copy, edited since
+        }
+        Open(sample.string());
+        const auto before = FolderState(folder);
+        std::string question = copy.string() + c.question + sample.string() + "?";
+        if (c.link)
+            question += "\r\n(It is a link: the link is replaced, and " + (folder / "important.dat").string() +
+                        ", which it points to, stays as it is.)";
+
+        asked.clear();
+        c.make(false);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], question);
+        EXPECT_EQ(FolderState(folder), before);
+        EXPECT_EQ(aSampleFile(0), sample.string());
+
+        asked.clear();
+        c.make(true);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], question);
+        EXPECT_EQ(aSampleFile(0), copy.string());
+        EXPECT_FALSE(fs::is_symlink(copy));
+        EXPECT_EQ(ReadWholeFile(copy)->size(), kDataHeaderSize + c.points * kCurvePointSize);
+        auto after = FolderState(folder);
+        after.erase(c.copy);
+        auto kept = before;
+        kept.erase(c.copy);
+        EXPECT_EQ(after, kept);  // the sample and the one the link named are as they were
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A point edit writes the quantity typed and nothing else: in a sample kept
+// in N and shown in kgf, the load of a point does not come back to its bytes
+// through the display; retyping the displacement shown, or typing a load,
+// changes that value's 8 bytes only, in the file and in memory.
+TEST_F(TracerOnTheWindow, APointEditWritesOnlyTheQuantityTyped) {
+    const fs::path path = data / "newton.dat";
+    WriteTensionSample(path, 400, 1.0, 5, [](DataInfoRecord& info) { info.LoadUnit = 3; });  // N
+    Open(path.string());
+    ASSERT_EQ(tSettings().Units.Load, 1);  // shown in kgf
+    // A point whose load, shown and taken back to N, is not its own.
+    int p = -1;
+    for (int i = 1; i < 300 && p < 0; ++i) {
+        const CurvePoint& shown = aSampleCurve(0).Shown[static_cast<std::size_t>(i)];
+        CurvePoint back{shown.Load, shown.Disp, 0, 0, shown.Time};
+        ConvertPointToStored(0, back);
+        if (back.Load != aSampleCurve(0).StoredPoint(i).Load) p = i;
+    }
+    ASSERT_GT(p, 0);
+
+    struct Case {
+        int box;
+        const char* typed;  // none: the text shown
+        double stored;      // what the file then holds, in N and mm
+    };
+    const double disp = aSampleCurve(0).StoredPoint(p).Disp;
+    const std::string shownDisp = Shown(aSampleCurve(0).Shown[static_cast<std::size_t>(p)].Disp, 1);
+    ASSERT_NE(std::stod(shownDisp), disp);
+    const Case cases[] = {
+        {1, nullptr, std::stod(shownDisp)},
+        {0, "500", ChangeForceUnit(500, 1, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const Bytes before = *ReadWholeFile(path);
+        const CurvePoint pointBefore = aSampleCurve(0).StoredPoint(p);
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            d->Tracer().ScrollChanged(p);
+            d->chkUpdate->click();
+            QLineEdit* box = d->txtMonit[static_cast<std::size_t>(c.box)];
+            box->setFocus();
+            QApplication::processEvents();
+            TypeOver(box, c.typed ? QString(c.typed) : box->text());
+            QTest::keyClick(box, Qt::Key_Return);
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+
+        const Bytes after = *ReadWholeFile(path);
+        ASSERT_EQ(after.size(), before.size());
+        const std::size_t at = kDataHeaderSize + kCurvePointSize * static_cast<std::size_t>(p) + 8 * c.box;
+        // Every byte but the 8 of the value typed is as it was.
+        Bytes others = after;
+        const auto from = static_cast<std::ptrdiff_t>(at);
+        std::copy(before.begin() + from, before.begin() + from + 8, others.begin() + from);
+        EXPECT_EQ(others, before);
+        CurvePoint want = pointBefore;
+        (c.box == 0 ? want.Load : want.Disp) = c.stored;
+        const std::size_t point = kDataHeaderSize + kCurvePointSize * static_cast<std::size_t>(p);
+        EXPECT_EQ(DecodeCurvePoint(after.data() + point), want);
+        EXPECT_EQ(aSampleCurve(0).StoredPoint(p), want);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Text that does not start with a number, typed over a measured point, is
+// refused with its message, as a number too large is: the point, its file and the results
+// stay as they were, and the box shows the point's value again.
+TEST_F(TracerOnTheWindow, TextThatIsNoNumberIsRefused) {
+    const fs::path path = data / "typo.dat";
+    WriteTensionSample(path, 400, 1.0, 5);
+    Open(path.string());
+    const Bytes original = *ReadWholeFile(path);
+    const ResultGridModel& grid = parts.lot->grid;
+    const auto cells = [&grid] {
+        std::vector<std::string> all;
+        for (int r = 0; r < grid.Rows(); ++r)
+            for (int col = 0; col < grid.Cols(); ++col) all.push_back(grid.Text(r, col));
+        return all;
+    };
+    const auto gridBefore = cells();
+    // The maximum's point, where a load of 0 would show most.
+    const int p = aSampleResult(0).MaxIndex;
+    for (const char* typed : {"abc", "", "x12", "1e400"}) {
+        SCOPED_TRACE(typed);
+        std::vector<std::string> told;
+        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            d->Tracer().ScrollChanged(p);
+            d->chkUpdate->click();
+            QLineEdit* box = d->txtMonit[0];
+            const QString shown = box->text();
+            box->setFocus();
+            QApplication::processEvents();
+            TypeOver(box, typed);
+            WhenShown<QMessageBox>([&told](QMessageBox* m) {
+                told.push_back(m->windowTitle().toStdString() + ": " + m->text().toStdString());
+                m->button(QMessageBox::Ok)->click();
+            });
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(box->text(), shown);
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+        const std::string tail =
+            std::string(typed) == "1e400" ? " is beyond the numbers the program can keep." : " is no number.";
+        EXPECT_EQ(told, std::vector<std::string>{"Input Error: \"" + std::string(typed) + "\"" + tail +
+                                                 " The value stays as it was."});
+        EXPECT_EQ(*ReadWholeFile(path), original);
+        EXPECT_EQ(cells(), gridBefore);
     }
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -1,0 +1,104 @@
+// A file keeps the name the operator gave it, a '"' in it too: the ASCII
+// conversion's text export of a sample named q"uote.dat writes q"uote.csv
+// and no other file, and File > Open takes such a name typed into its
+// dialog. The program's own dialogs, as the operator meets them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/fileio.h"
+#include "core/loaded_samples.h"
+#include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/program_window.h"
+#include "mainwindow/ui/tension_samples.h"
+#include "support/when_shown.h"
+#include "tools/ui/dlg_textview.h"
+
+namespace qirel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NamedFiles : public ProgramWindowTest {
+protected:
+    void AddDialogs(DialogTable& table) override { AddTextConversion(table); }
+
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+QPushButton* AcceptButton(QFileDialog* d, QDialogButtonBox::StandardButton which) {
+    auto* box = d->findChild<QDialogButtonBox*>("buttonBox");
+    return box ? box->button(which) : nullptr;
+}
+
+TEST_F(NamedFiles, ATextExportWritesTheNameProposed) {
+    const fs::path sample = data / "q\"uote.dat";
+    WriteTensionSample(sample, 200, 1.0, 3);
+    Open(sample.string());
+    ASSERT_EQ(Files(), (std::vector<std::string>{"q\"uote.dat"}));
+
+    QString proposed;
+    WhenShown<dlgTextview>([&](dlgTextview* d) {
+        d->optTxtCsv[1]->click();
+        WhenShown<QFileDialog>([&proposed](QFileDialog* f) {
+            proposed = f->findChild<QLineEdit*>("fileNameEdit")->text();
+            QPushButton* save = AcceptButton(f, QDialogButtonBox::Save);
+            ASSERT_NE(save, nullptr);
+            EXPECT_TRUE(save->isEnabled());
+            save->click();
+        });
+        d->cmdSave->click();
+        d->cmdCancel->click();  // closes it (its Ok converts)
+    });
+    w->RunCommand(Command::TextAscii);
+    EXPECT_EQ(proposed.toStdString(), "q\"uote.csv");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"q\"uote.csv", "q\"uote.dat"}));
+    const auto csv = ReadWholeFile(data / "q\"uote.csv");
+    ASSERT_TRUE(csv.has_value());
+    EXPECT_EQ(std::string(csv->begin(), csv->begin() + 9), "Tension\r\n");
+}
+
+TEST_F(NamedFiles, OpenTakesANameWithAQuoteTypedIntoItsDialog) {
+    const fs::path sample = data / "q\"uote.dat";
+    WriteTensionSample(sample, 200, 1.0, 3);
+    bool usable = false;
+    WhenShown<QFileDialog>([&](QFileDialog* f) {
+        QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        // The operator types into the name box of the dialog in front.
+        QApplication::setActiveWindow(f);
+        name->setFocus();
+        QApplication::processEvents();
+        name->clear();
+        QTest::keyClicks(name, QString::fromStdString(sample.string()));
+        QPushButton* open = AcceptButton(f, QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        usable = open->isEnabled();
+        if (usable) open->click();
+        else f->reject();
+    });
+    w->RunCommand(Command::Open);
+    QApplication::processEvents();
+    EXPECT_TRUE(usable);
+    ASSERT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(aSampleFile(0), sample.string());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace qirel
