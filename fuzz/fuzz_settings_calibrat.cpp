@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ReadMachineSettingsForm(ProgramCalibrationRecords());
     AdEditor editor(aLinearisation());
     for (int channel : {0, 1}) {
-        editor.LoadChannel(channel);
+        editor.ShowChannel(channel);
         for (int box = 0; box < kAdBoxes; ++box) (void)editor.BoxText(box);
         for (int segment = 0; segment < kAdSegments; ++segment) (void)editor.SlopeText(segment);
         (void)editor.FirstNonRisingSegment();
