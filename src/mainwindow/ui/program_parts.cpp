@@ -35,6 +35,17 @@ void AddYieldDialog(DialogTable& table) {
     });
 }
 
+void AddBreakAndLimitDialogs(DialogTable& table) {
+    table.Add(Command::Break, [](FrmMain& main) {
+        dlgBreak dialog(main.Folder(), &main);
+        dialog.exec();
+    });
+    table.Add(Command::Limit, [](FrmMain& main) {
+        dlgLimit dialog(main.Folder(), &main);
+        dialog.exec();
+    });
+}
+
 void AddCurveTracer(DialogTable& table) {
     table.Add(Command::GraphAna, [](FrmMain& main) {
         QtPrompts prompts(&main);
@@ -80,14 +91,7 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
         prompts.SetParent(&dialog);
         dialog.exec();
     });
-    table->Add(Command::Break, [](FrmMain& main) {
-        dlgBreak dialog(main.Folder(), &main);
-        dialog.exec();
-    });
-    table->Add(Command::Limit, [](FrmMain& main) {
-        dlgLimit dialog(main.Folder(), &main);
-        dialog.exec();
-    });
+    AddBreakAndLimitDialogs(*table);
     AddResultItemDialogs(*table);
     AddYieldDialog(*table);
     AddTextConversion(*table);

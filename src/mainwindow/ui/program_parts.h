@@ -93,6 +93,8 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
 void AddResultItemDialogs(DialogTable& table);
 // The yield setup dialog (it redraws the window's screen graph).
 void AddYieldDialog(DialogTable& table);
+// The break and limit setup dialogs.
+void AddBreakAndLimitDialogs(DialogTable& table);
 // The curve tracer.
 void AddCurveTracer(DialogTable& table);
 // The ASCII conversion with its text export.

@@ -51,14 +51,7 @@ namespace fs = std::filesystem;
 class DialogNumbers : public ProgramWindowTest {
 protected:
     void AddDialogs(DialogTable& table) override {
-        table.Add(Command::Limit, [](FrmMain& main) {
-            dlgLimit dialog(main.Folder(), &main);
-            dialog.exec();
-        });
-        table.Add(Command::Break, [](FrmMain& main) {
-            dlgBreak dialog(main.Folder(), &main);
-            dialog.exec();
-        });
+        AddBreakAndLimitDialogs(table);
         AddYieldDialog(table);
         AddGraphDialogs(table, *parts.curves, *parts.results);
         AddCalibrationDialogs(table, lock);

@@ -52,6 +52,14 @@ bool Stopped(const SimWindow& w, std::size_t from) {
     return std::find(orders.begin(), orders.end(), "SC00000") != orders.end();
 }
 
+// The window active and `control` holding the keyboard.
+void FocusInTheActiveWindow(QWidget& window, QWidget* control) {
+    window.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; }));
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+}
+
 TEST(JogTakers, AJogHeldWithTheMouseStopsWhenItsReleaseIsTakenAway) {
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
@@ -184,12 +192,7 @@ TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
     QPushButton* up = f.TestColumn().ForTests().cmdUp0;
     tMachineSetup().JogPreset[1] = 4;  // 10 mm/min
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
-    const auto focusUp = [&] {
-        f.activateWindow();
-        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &f; }));
-        up->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), up);
-    };
+    const auto focusUp = [&] { FocusInTheActiveWindow(f, up); };
     const std::vector<std::string> jog = {"SH", "SC00100", "ST", "SC00000"};
     const auto jogAgain = [&](std::size_t from) {
         // A new press and its release, after the key's release: the orders
@@ -318,12 +321,7 @@ TEST(JogTakers, AfterAKeyJogWhoseReleaseWentToAnotherProgramTheNextPressJogs) {
     QPushButton* up = f.TestColumn().ForTests().cmdUp0;
     tMachineSetup().JogPreset[1] = 4;  // 10 mm/min
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
-    const auto focusUp = [&] {
-        f.activateWindow();
-        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &f; }));
-        up->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), up);
-    };
+    const auto focusUp = [&] { FocusInTheActiveWindow(f, up); };
     const std::vector<std::string> jog = {"SH", "SC00100", "ST", "SC00000"};
 
     focusUp();

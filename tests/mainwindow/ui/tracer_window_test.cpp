@@ -85,6 +85,38 @@ protected:
         GetPointXY(0, x, y, p);
         return WorldToPixelX(w->Screen().Target(), x);
     }
+
+    // Copies whose name is taken: the question each asked, answered Yes or No.
+    std::vector<std::string> asked;
+    void AnswerTheQuestion(bool yes) {
+        WhenShown<QMessageBox>([this, yes](QMessageBox* box) {
+            asked.push_back(box->text().toStdString());
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+    }
+    void Smooth(bool yes) {
+        AnswerTheQuestion(yes);
+        w->RunCommand(Command::Smooth);
+    }
+    // Cuts the loaded sample between points 20 and 220.
+    void Cut(bool yes) {
+        WhenShown<dlgDataSearch>([this, yes](dlgDataSearch* d) {
+            d->Tracer().ScrollChanged(20);
+            d->cmdEdit[0]->click();
+            d->Tracer().ScrollChanged(220);
+            d->cmdEdit[1]->click();
+            AnswerTheQuestion(yes);
+            d->cmdEdit[2]->click();
+            d->cmdOk->click();
+        });
+        w->RunCommand(Command::GraphAna);
+    }
+    std::function<void(bool)> Smoothing() {
+        return [this](bool yes) { Smooth(yes); };
+    }
+    std::function<void(bool)> Cutting() {
+        return [this](bool yes) { Cut(yes); };
+    }
 };
 
 TEST_F(TracerOnTheWindow, OpensOnlyWithASampleLoaded) {
@@ -223,30 +255,7 @@ TEST_F(TracerOnTheWindow, SamplesOfOneNameFromTwoFoldersAreToldApart) {
 // own: a smoothing or a cut that would replace it asks first, naming it. No
 // leaves the file byte for byte and the sample as it was; Yes replaces it.
 TEST_F(TracerOnTheWindow, ACopyThatWouldReplaceItsSampleAsksFirst) {
-    // The question's text, answered Yes or No.
-    std::vector<std::string> asked;
-    const auto answer = [&asked](bool yes) {
-        WhenShown<QMessageBox>([&asked, yes](QMessageBox* box) {
-            asked.push_back(box->text().toStdString());
-            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-        });
-    };
-    const auto smooth = [&](bool yes) {
-        answer(yes);
-        w->RunCommand(Command::Smooth);
-    };
-    const auto cut = [&](bool yes) {
-        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
-            d->Tracer().ScrollChanged(20);
-            d->cmdEdit[0]->click();
-            d->Tracer().ScrollChanged(220);
-            d->cmdEdit[1]->click();
-            answer(yes);
-            d->cmdEdit[2]->click();
-            d->cmdOk->click();
-        });
-        w->RunCommand(Command::GraphAna);
-    };
+    const auto smooth = Smoothing(), cut = Cutting();
     struct Case {
         const char* file;
         const char* question;  // after the path
@@ -316,29 +325,7 @@ std::map<std::string, std::string> FolderState(const fs::path& folder) {
 // to; No leaves every file byte for byte; Yes writes the copy under its own
 // name, a link being replaced itself and the sample it pointed to kept.
 TEST_F(TracerOnTheWindow, ACopyNeverReplacesAnExistingFileUnasked) {
-    std::vector<std::string> asked;
-    const auto answer = [&asked](bool yes) {
-        WhenShown<QMessageBox>([&asked, yes](QMessageBox* box) {
-            asked.push_back(box->text().toStdString());
-            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-        });
-    };
-    const auto smooth = [&](bool yes) {
-        answer(yes);
-        w->RunCommand(Command::Smooth);
-    };
-    const auto cut = [&](bool yes) {
-        WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
-            d->Tracer().ScrollChanged(20);
-            d->cmdEdit[0]->click();
-            d->Tracer().ScrollChanged(220);
-            d->cmdEdit[1]->click();
-            answer(yes);
-            d->cmdEdit[2]->click();
-            d->cmdOk->click();
-        });
-        w->RunCommand(Command::GraphAna);
-    };
+    const auto smooth = Smoothing(), cut = Cutting();
     struct Case {
         const char* name;
         const char* sample;
