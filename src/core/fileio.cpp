@@ -95,13 +95,6 @@ TemporaryNotes& Notes() {
     return notes;
 }
 
-// A folder as the notes name it: absolute, without "." or "..".
-fs::path NotedForm(const fs::path& folder) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(folder, ec);
-    return (ec ? folder : absolute).lexically_normal();
-}
-
 // The notes' bytes: each folder followed by a zero byte (a path holds none).
 std::string NotesBytes(const std::set<fs::path>& folders) {
     std::string out;
@@ -136,7 +129,7 @@ void NoteTemporaryFolder(const fs::path& folder) {
     TemporaryNotes& n = Notes();
     const std::lock_guard<std::mutex> hold(n.lock);
     if (n.file.empty()) return;
-    const fs::path noted = NotedForm(folder);
+    const fs::path noted = NotedFolderForm(folder);
     if (noted == n.fileFolder || n.noted.count(noted)) return;
     if (AppendNote(n.file, noted)) n.noted.insert(noted);
 }
@@ -146,24 +139,6 @@ void NoteTemporaryFolder(const fs::path& folder) {
 // a killed write's file from one still being written.
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTempNameStemMax = 120;
-
-fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
-    // Only a source of unlikely names, read by nothing else: one per thread
-    // spares a lock.
-    thread_local std::mt19937_64 rng{std::random_device{}()};
-    std::string stem = target.filename().string();
-    if (stem.size() > kTempNameStemMax) {
-        // Shortened at a character boundary of the UTF-8 name.
-        std::size_t cut = kTempNameStemMax;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-        stem.resize(cut);
-    }
-    char hex[17];
-    const auto r = std::to_chars(hex, hex + 16, rng(), 16);
-    const std::string random(hex, r.ptr);
-    return dir / ("." + stem + "~" + std::to_string(::getpid()) + "-" + std::string(16 - random.size(), '0') +
-                  random + std::string(kTempSuffix));
-}
 
 // The file a write to `path` goes to: the end of its chain of symbolic links.
 // A link whose chain ends at no file is refused (EEXIST, as an exclusive
@@ -309,6 +284,30 @@ private:
 };
 
 }  // namespace
+
+fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
+    // Only a source of unlikely names, read by nothing else: one per thread
+    // spares a lock.
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::string stem = target.filename().string();
+    if (stem.size() > kTempNameStemMax) {
+        // Shortened at a character boundary of the UTF-8 name.
+        std::size_t cut = kTempNameStemMax;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    char hex[17];
+    const auto r = std::to_chars(hex, hex + 16, rng(), 16);
+    const std::string random(hex, r.ptr);
+    return dir / ("." + stem + "~" + std::to_string(::getpid()) + "-" + std::string(16 - random.size(), '0') +
+                  random + std::string(kTempSuffix));
+}
+
+fs::path NotedFolderForm(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return (ec ? folder : absolute).lexically_normal();
+}
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path) {
     tFileOp.currentPath = path;
@@ -561,7 +560,7 @@ void NoteTemporaryFoldersIn(const fs::path& notesFile) {
         for (const fs::path& f : NotedTemporaryFolders(notesFile)) already.insert(f);
     TemporaryNotes& n = Notes();
     const std::lock_guard<std::mutex> hold(n.lock);
-    n.file = notesFile.empty() ? fs::path() : NotedForm(notesFile);
+    n.file = notesFile.empty() ? fs::path() : NotedFolderForm(notesFile);
     n.fileFolder = n.file.parent_path();
     n.noted = std::move(already);
 }
@@ -588,11 +587,11 @@ std::vector<fs::path> NotedTemporaryFolders(const fs::path& notesFile) {
 
 bool WriteTemporaryFolderNotes(const fs::path& notesFile, const std::vector<fs::path>& folders) {
     std::set<fs::path> all;
-    for (const fs::path& f : folders) all.insert(NotedForm(f));
+    for (const fs::path& f : folders) all.insert(NotedFolderForm(f));
     {
         TemporaryNotes& n = Notes();
         const std::lock_guard<std::mutex> hold(n.lock);
-        if (!n.file.empty() && n.file == NotedForm(notesFile)) all.insert(n.noted.begin(), n.noted.end());
+        if (!n.file.empty() && n.file == NotedFolderForm(notesFile)) all.insert(n.noted.begin(), n.noted.end());
     }
     if (all.empty()) {
         tFileOp.currentPath = notesFile;

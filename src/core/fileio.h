@@ -161,6 +161,12 @@ bool IsTemporaryFileName(std::string_view name);
 // itself is not (the start-up sweeps it anyway). An empty path (the default)
 // notes nothing. A note that cannot be written does not hold the write up.
 void NoteTemporaryFoldersIn(const fs::path& notesFile);
+// A new name in `dir` for the temporary file of a write that becomes
+// `target`: hidden, with this process's number and a random part, the form
+// the start-up's sweep of killed writes knows.
+fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target);
+// A folder as the notes name it: absolute, without "." or "..".
+fs::path NotedFolderForm(const fs::path& folder);
 // The folders `notesFile` names (none when it cannot be read).
 std::vector<fs::path> NotedTemporaryFolders(const fs::path& notesFile);
 // Replaces the notes of `notesFile` with `folders` (no folder: the file

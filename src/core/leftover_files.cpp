@@ -46,13 +46,6 @@ std::optional<Bytes> SampleIn(const fs::path& file, bool exact) {
     return RecoverableSampleBytes(*bytes, exact);
 }
 
-// A folder as the notes of temporary files name it.
-fs::path Normal(const fs::path& folder) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(folder, ec);
-    return (ec ? folder : absolute).lexically_normal();
-}
-
 // Whether `folder` holds a temporary file of a writer still running.
 bool HoldsRunningWritesFile(const fs::path& folder) {
     std::error_code ec;
@@ -67,12 +60,12 @@ bool HoldsRunningWritesFile(const fs::path& folder) {
 // ended write; the notes keep those where one of a running writer stays.
 int SweepNotedFolders(const fs::path& programFolder, const std::vector<fs::path>& swept) {
     std::vector<fs::path> sweptForms;
-    for (const fs::path& f : swept) sweptForms.push_back(Normal(f));
+    for (const fs::path& f : swept) sweptForms.push_back(NotedFolderForm(f));
     const fs::path notes = programFolder / kTemporaryNotesFileName;
     std::vector<fs::path> stillNoted;
     int removed = 0;
     for (const fs::path& folder : NotedTemporaryFolders(notes)) {
-        const fs::path f = Normal(folder);
+        const fs::path f = NotedFolderForm(folder);
         if (std::find(sweptForms.begin(), sweptForms.end(), f) != sweptForms.end()) continue;
         for (const fs::path& file : EndedWriteFiles(f))
             if (::unlink(file.c_str()) == 0) ++removed;

@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <random>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "core/fileio.h"
 
@@ -65,19 +66,15 @@ bool WriteContent(int fd, const std::string& content) {
     return ::pwrite(fd, content.data(), content.size(), 0) == static_cast<ssize_t>(content.size());
 }
 
-// A name for the new lock file while it is written, which the start-up's
-// sweep of killed writes removes when this copy is killed meanwhile.
-std::filesystem::path NewFileName(const std::filesystem::path& file) {
-    std::random_device random;
-    const std::uint64_t r = (std::uint64_t{random()} << 32) ^ random();
-    char hex[17];
-    const auto end = std::to_chars(hex, hex + 16, r, 16).ptr;
-    const std::string digits = std::string(static_cast<std::size_t>(16 - (end - hex)), '0') + std::string(hex, end);
-    return file.parent_path() /
-           ("." + file.filename().string() + "~" + std::to_string(::getpid()) + "-" + digits + ".tmp");
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The lock files this process holds by their content (device, file number).
+std::set<std::pair<dev_t, ino_t>>& HeldByContentHere() {
+    static std::set<std::pair<dev_t, ino_t>> held;
+    return held;
+}
+std::pair<dev_t, ino_t> FileKey(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 }  // namespace
 
@@ -89,7 +86,7 @@ std::string SingleCopyLock::OwnContent() {
     return std::to_string(::getpid()) + "\n" + kProgramName + "\n" + HostName() + "\n";
 }
 
-bool SingleCopyLock::NamesARunningCopy(const std::string& content) {
+bool SingleCopyLock::NamesARunningCopy(const std::string& content, bool heldHere) {
     std::istringstream lines(content);
     std::string pid, program, host;
     std::getline(lines, pid);
@@ -100,7 +97,7 @@ bool SingleCopyLock::NamesARunningCopy(const std::string& content) {
     if (parsed.ec != std::errc{} || parsed.ptr != pid.data() + pid.size() || number <= 0) return false;
     // A copy on another host cannot be asked: it counts as running.
     if (!host.empty() && host != HostName()) return true;
-    if (number == ::getpid()) return true;
+    if (number == ::getpid()) return heldHere;
     if (!ProcessRuns(number)) return false;
     // After a restart the number may belong to another program.
     const std::string name = ProcessName(pid);
@@ -111,7 +108,7 @@ bool SingleCopyLock::NamesARunningCopy(const std::string& content) {
 SingleCopyLock::Claim SingleCopyLock::ClaimByContent(int fd, const std::filesystem::path& file, Result& failure) {
     struct stat opened {};
     ::fstat(fd, &opened);
-    const bool held = NamesARunningCopy(ReadContent(fd));
+    const bool held = NamesARunningCopy(ReadContent(fd), HeldByContentHere().count(FileKey(opened)) != 0);
     ::close(fd);
     if (held) return Claim::Held;
     // Nobody's: removed (unless another copy has just made it anew), and
@@ -122,7 +119,7 @@ SingleCopyLock::Claim SingleCopyLock::ClaimByContent(int fd, const std::filesyst
         failure = {Outcome::NotMade, std::strerror(errno)};
         return Claim::Failed;
     }
-    const std::filesystem::path made = NewFileName(file);
+    const std::filesystem::path made = TemporaryPathFor(file.parent_path(), file);
     const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     const int mine = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0644);
     if (mine < 0 || !WriteContent(mine, OwnContent())) {
@@ -196,10 +193,13 @@ SingleCopyLock::Result SingleCopyLock::Take(const std::filesystem::path& file) {
                 // No locks here: the file's content tells.
                 Result failure;
                 switch (ClaimByContent(fd, file, failure)) {
-                    case Claim::Taken:
+                    case Claim::Taken: {
                         file_ = file;
                         noLock_ = std::strerror(error);
+                        struct stat mine {};
+                        if (::fstat(fd_, &mine) == 0) HeldByContentHere().insert(FileKey(mine));
                         return {Outcome::Taken, {}};
+                    }
                     case Claim::Held:
                         return {Outcome::HeldByCopy, {}};
                     case Claim::Again:
@@ -234,9 +234,10 @@ void SingleCopyLock::Release() {
     // Removed while still locked, and only when it is still this lock's
     // file: a copy starting meanwhile either finds it locked or makes a new one.
     struct stat mine {}, now {};
-    if (::fstat(fd_, &mine) == 0 && ::lstat(file_.c_str(), &now) == 0 && now.st_dev == mine.st_dev &&
-        now.st_ino == mine.st_ino)
+    const bool stated = ::fstat(fd_, &mine) == 0;
+    if (stated && ::lstat(file_.c_str(), &now) == 0 && now.st_dev == mine.st_dev && now.st_ino == mine.st_ino)
         ::unlink(file_.c_str());
+    if (stated && ByContentOnly()) HeldByContentHere().erase(FileKey(mine));
     ::close(fd_);
     fd_ = -1;
     noLock_.clear();

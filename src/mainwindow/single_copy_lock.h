@@ -12,7 +12,9 @@
 // ENOLCK: a network home without a lock service), the copy is found by that
 // content alone: a file naming a process of this program that runs on this
 // host, or any process on another host (which cannot be asked), is a running
-// copy; any other content is nobody's, and the file is made anew with this
+// copy (this very process only while it holds that file: after a restart a
+// file left behind may name the number the program has again); any other
+// content is nobody's, and the file is made anew with this
 // copy's content, so that of two copies starting together only one makes it.
 #pragma once
 
@@ -58,8 +60,8 @@ public:
     // The content the lock file of a copy running as this process holds.
     static std::string OwnContent();
     // Whether a lock file's content names a running copy of the program
-    // (see above).
-    static bool NamesARunningCopy(const std::string& content);
+    // (see above); `heldHere`: this process holds that file.
+    static bool NamesARunningCopy(const std::string& content, bool heldHere);
 
 private:
     enum class Claim { Taken, Held, Again, Failed };

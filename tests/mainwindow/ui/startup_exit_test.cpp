@@ -368,8 +368,8 @@ TEST(StartUp, ALockFileNobodyHoldsIsTakenOverWhateverItHolds) {
 // its history says that a second copy is found by the lock file's content
 // only. The file names this copy (process, program, host), so a second start
 // is refused as one refused by the lock; the end removes it. A file left by
-// a copy that no longer runs (or whose number another program has now), or
-// by a copy killed before it wrote it, is taken over; one of a copy on
+// a copy that no longer runs (or whose number another program, or this copy,
+// has now), or by a copy killed before it wrote it, is taken over; one of a copy on
 // another host, which cannot be asked, refuses the start.
 TEST(StartUp, WithoutFileLocksTheLockFilesContentFindsASecondCopy) {
     const auto noLocks = +[](int, int) {
@@ -387,6 +387,8 @@ TEST(StartUp, WithoutFileLocksTheLockFilesContentFindsASecondCopy) {
         {"no lock file", std::nullopt, true},
         {"left by a copy that no longer runs", "4194305\nqirel\n" + std::string(host) + "\n", true},
         {"its number now another program's", "1\nqirel\n" + std::string(host) + "\n", true},
+        // After a restart the program may run under the number it had.
+        {"left by a copy that had this copy's number", SingleCopyLock::OwnContent(), true},
         {"left by a copy killed before it wrote it", "", true},
         {"of a copy on another host", "4194305\nqirel\nanother-" + std::string(host) + "\n", false},
     };
