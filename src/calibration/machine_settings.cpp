@@ -144,10 +144,8 @@ MachineAdaptOutcome AdaptMachineSettings(const MachineSettingsForm& f, bool load
     m.ReturnMaxSpeed = speedValue(4, m.ReturnMaxSpeed);
     m.ReturnMinSpeed = speedValue(5, m.ReturnMinSpeed);
     m.CylinderInterval = speedValue(kIntervalBox, m.CylinderInterval);
-    // Held to 1..20, the range the calibration file keeps.
-    if (speedEdited(kDispDelayBox))
-        m.DispDelay = static_cast<std::int16_t>(
-            std::clamp<std::int64_t>(RoundHalfEven(Number(f.txtDA[kDispDelayBox], m.DispDelay)), kDispDelayMin, kDispDelayMax));
+    // A whole number of 1..20, the range the calibration file keeps.
+    m.DispDelay = static_cast<std::int16_t>(speedValue(kDispDelayBox, m.DispDelay));
     m.CommType = static_cast<std::int16_t>(f.commType == 1 ? 1 : 0);
 
     out.calibrationWritten = host.SaveCalibration();

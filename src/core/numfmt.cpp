@@ -246,6 +246,16 @@ std::string DecimalsPattern(int decimals) {
     return p;
 }
 
+std::string FormatSignificant(double value) {
+    if (!std::isfinite(value) || value == 0) return "0";
+    std::array<char, 64> buf{};
+    const auto done = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
+    std::string text(buf.data(), done.ptr);
+    for (char& c : text)
+        if (c == 'e') c = 'E';
+    return text;
+}
+
 LeadingNumber ScanLeadingNumber(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     LeadingNumber out;

@@ -49,6 +49,10 @@ char* WriteFixedFastOf(char* out, double value);
 // Writes the digits of `n` at `out` and returns the end.
 char* WriteDigits(char* out, std::uint64_t n);
 
+// A value in at most 15 significant digits, with a power of ten as "E" where
+// the digits need one (1.5E+20); zero (-0 too) and no finite number give "0".
+std::string FormatSignificant(double value);
+
 // The pattern of `decimals` decimals: 0 "#0", 1 "#0.0", … 5 "#0.00000".
 // Out-of-range values are clamped to 0..5.
 std::string DecimalsPattern(int decimals);

@@ -21,6 +21,13 @@ struct RangeOrigin {
     double made = 0;                   // what the last change of units made of it
 };
 
+// Where `stored`, a range value now in `units`, came from: `kept` while the
+// value is still what the last change of units made of it, else itself.
+inline RangeOrigin OriginOf(const RangeOrigin& kept, double stored, const SettingsRecord::UnitsGroup& units) {
+    if (kept.known && kept.made == stored) return kept;
+    return RangeOrigin{true, stored, units, 0};
+}
+
 // Per place of a graph setup's AxisRange.
 using GraphRangeOrigins = std::array<RangeOrigin, 12>;
 // Per test kind place.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "core/data_info.h"
@@ -192,12 +191,7 @@ std::string FormatSectionArea(double area) {
             if (area == 0 || !readsZero(text)) return text;
         }
     }
-    std::array<char, 64> buf{};
-    const auto done = std::to_chars(buf.data(), buf.data() + buf.size(), area, std::chars_format::general, 15);
-    std::string text(buf.data(), done.ptr);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    return text;
+    return FormatSignificant(area);
 }
 
 namespace {

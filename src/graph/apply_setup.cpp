@@ -97,8 +97,7 @@ void StoreRanges(const GraphSetupForm& f, GraphSetup& g, const Units& from, cons
             if (f.rangeEdited[b]) {
                 if (const auto typed = KeptLeadingNumber(f.range[b])) o = set(*typed);
             } else if (origins) {
-                const RangeOrigin& kept = (*origins)[place];
-                if (kept.known && kept.made == stored) o = kept;
+                o = OriginOf((*origins)[place], stored, from);
             }
             return End{convert(o), o};
         };

@@ -100,8 +100,7 @@ void KeepAxisRanges(KeptAxisRanges& kept) {
     kept.ranges = CurrentGraph().AxisRange;
     const GraphRangeOrigins& origins = RecordsOfTheRun().RangeOrigins[static_cast<std::size_t>(kept.kind)];
     for (std::size_t i = 0; i < kept.ranges.size(); ++i) {
-        const RangeOrigin& o = origins[i];
-        kept.origins[i] = o.known && o.made == kept.ranges[i] ? o : RangeOrigin{true, kept.ranges[i], tSettings().Units, 0};
+        kept.origins[i] = OriginOf(origins[i], kept.ranges[i], tSettings().Units);
         kept.origins[i].made = kept.ranges[i];
     }
 }
@@ -116,7 +115,7 @@ void ConvertKeptAxisRanges(KeptAxisRanges& kept, const SettingsRecord::UnitsGrou
                            const std::function<double(int entry, const RangeOrigin& origin)>& convert) {
     for (std::size_t i = 0; i < kept.ranges.size(); ++i) {
         RangeOrigin& o = kept.origins[i];
-        if (!o.known || o.made != kept.ranges[i]) o = RangeOrigin{true, kept.ranges[i], from, 0};
+        o = OriginOf(o, kept.ranges[i], from);
         kept.ranges[i] = convert(static_cast<int>(i / 2), o);
         o.made = kept.ranges[i];
     }

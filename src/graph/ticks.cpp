@@ -83,7 +83,7 @@ TickFormat AxisTickFormat(double min, double max, std::int16_t lines, int decima
     const double shownSpan = RoundDecimalHalfAway(max, decimals) - RoundDecimalHalfAway(min, decimals);
     if (!std::isfinite(shownSpan) || shownSpan == 0) return out;
     const int most = std::max(decimals, DecimalsOf(GetTickFormat(shownSpan, lines)));
-    if (DecimalsOf(out) > most) out.format = most == 0 ? "#0" : "#0." + std::string(static_cast<std::size_t>(most), '0');
+    if (DecimalsOf(out) > most) out.format = DecimalsPattern(most);
     return out;
 }
 

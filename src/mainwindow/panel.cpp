@@ -1,6 +1,5 @@
 #include "mainwindow/panel.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/numfmt.h"
@@ -22,14 +21,7 @@ std::string FormatDecimals(double value, int decimals) {
     // file gives one) is written as a power of ten, as with no decimals set.
     if (decimals >= 0 && decimals <= 5 && std::fabs(value) < kLargestFixedBoxNumber)
         return FormatFixed(value, decimals);
-    if (!std::isfinite(value)) value = 0;
-    if (value == 0) return "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string out(buf, static_cast<std::size_t>(res.ptr - buf));
-    for (char& c : out)
-        if (c == 'e') c = 'E';
-    return out;
+    return FormatSignificant(value);
 }
 
 std::string FormatQuantity(double value, int q) {
