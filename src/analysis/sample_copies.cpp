@@ -222,8 +222,7 @@ std::vector<FailedWrite> SmoothAllCurves(const ProgressFn& progress, const MayRe
         std::string path = aSampleFile(slot);
         const std::string copy = SmoothedCopyName(path, LoadedSamples()[slot].Format);
         if (CopyNameTaken(copy) && !(mayReplace && mayReplace(slot, copy))) continue;
-        if (!WriteSmoothedCopy(slot, path, progress))
-            failed.push_back(FailedWriteOf(SmoothedCopyName(path, LoadedSamples()[slot].Format)));
+        if (!WriteSmoothedCopy(slot, path, progress)) failed.push_back(FailedWriteOf(copy));
     }
     return failed;
 }

@@ -503,8 +503,11 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
     // set, analysed and shown in the result grid, and its ERP line carries
     // the values of its row.
     auto write = [&](bool listed) {
-        if (!recordingFile.empty())
-            WriteRecordingSaveNote(recordingFile, {sDataFile(), listed ? AutoLotFilePath() : std::string()});
+        // A note that cannot be written leaves the save as it was before
+        // notes: the history says why.
+        if (!recordingFile.empty() &&
+            !WriteRecordingSaveNote(recordingFile, {sDataFile(), listed ? AutoLotFilePath() : std::string()}))
+            RecordWriteFailure(RecordingSaveNoteFile(recordingFile));
         if (!DataFileSave(points)) {
             ReportWriteFailure(sDataFile());
             return false;
@@ -560,7 +563,7 @@ void DataFileCommands::CompleteLeftSave(const LeftSample& left) {
                           " points) found at start-up already saved as " + left.savedAs;
     if (!left.lotFile.empty()) {
         const auto lines = ReadLotList(left.lotFile);
-        const bool listed = lines && !lines->empty() && lines->back() == FileNamePart(left.savedAs);
+        const bool listed = lines && !lines->empty() && LotLineFileName(lines->back()) == FileNamePart(left.savedAs);
         if (!listed) {
             if (AppendLotLine(left.lotFile, left.savedAs)) history += ", its line added to " + left.lotFile;
             else ReportWriteFailure(left.lotFile);

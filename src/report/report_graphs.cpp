@@ -135,13 +135,11 @@ std::string ShortenedInTheMiddle(const DrawTarget& t, const std::vector<std::str
 // them: a landscape page is lower in its units). Smaller, to the least size,
 // where its room is lower or narrower; what still does not fit loses
 // characters in the middle of what it shares with the page's other labels
-// (`shared`).
+// (`shared`). `tick`: the height of the tick texts (8 points).
 TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const CellBox& cell, const DrawTarget& graph,
-                           const SharedEnds& shared, double least) {
+                           const SharedEnds& shared, double tick, double least) {
     OutputSurface* s = c.target.Surface();
     if (!s) return {};
-    ReportFont(c, 8);
-    const double tick = MeasureTextHeight(c.target, "1");
     ReportFont(c, samples >= 4 ? 8 : 9);
     const std::string label = GetSampleLabel(slot);
     const GraphBoxTitles titles = GraphBoxTitleRow(graph);
@@ -190,8 +188,10 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
     const int n = std::min(loaded, kDivisionGraphCells);
     if (n >= 2) {
         const DivisionLayout layout = DivisionLayoutFor(n);
-        // What every cell's label is placed by: the least size of the label
-        // and what the labels of the page share.
+        // What every cell's label is placed by: the tick texts' height, the
+        // least size of the label and what the labels of the page share.
+        ReportFont(c, 8);
+        const double tick = MeasureTextHeight(c.target, "1");
         const double least = MatchFontSize(c.target, 6);
         std::vector<std::vector<std::string>> labels;
         for (int k = 0; k < n; ++k) labels.push_back(Characters(GetSampleLabel(k)));
@@ -208,7 +208,7 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 ReportCanvas graph = c;
                 graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
                                      cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
-                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target, shared, least);
+                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target, shared, tick, least);
                 DrawReportGraph(graph, inCell, std::span<const TextBox>(&label.box, 1));
                 DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
                 PrintPlaced(c.target, label);

@@ -99,11 +99,12 @@ struct Split {
     std::size_t end = 0, next = 0;
 };
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // At blanks (which are dropped), after a slash, a full stop or a hyphen that
 // a digit does not follow (never inside a number: "100.0000"), and between
 // two letters of a script that writes no blanks between its syllables (any
 // letter beyond ASCII).
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::vector<Split> SplitPoints(const std::string& text) {
     std::vector<Split> out;
