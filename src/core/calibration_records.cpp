@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/field_io.h"
+#include "core/file_work.h"
 #include "core/record_file.h"
 
 namespace qirel {
@@ -146,8 +147,14 @@ bool LoadCalibration(const std::filesystem::path& folder) {
 }
 
 bool SaveCalibration(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kCalibrationFileName;
     Bytes bytes = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
-    return ReplaceRecordFile(folder / kCalibrationFileName, bytes, kCalibrationFileSize);
+    // While the crosshead may move the file-work thread writes it.
+    if (WritesInBackground() &&
+        SaveRecordInBackground(path, [path, bytes] { return ReplaceRecordFile(path, bytes, kCalibrationFileSize); }))
+        return true;
+    AwaitRecordSaves();
+    return ReplaceRecordFile(path, bytes, kCalibrationFileSize);
 }
 
 // --- Speed-output conversion --------------------------------------------------

@@ -181,6 +181,9 @@ bool LoadCalibration(const std::filesystem::path& folder);
 // Writes the four records to "Calibrat.cfg" in `folder` (replacing it as a
 // whole, keeping any bytes an existing file holds beyond 2,690). False on
 // failure; the old file is then left as it was.
+// While the crosshead may move and the program's file-work thread is set
+// (core/file_work.h), the bytes are handed to that thread and true is
+// returned: a failure is then told on the status bar and in the history.
 bool SaveCalibration(const std::filesystem::path& folder);
 
 // The four parts as the 2,690 bytes of "Calibrat.cfg", and back. Parsing a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/field_io.h"
+#include "core/file_work.h"
 #include "core/finite.h"
 #include "core/record_file.h"
 #include "core/settings_record.h"
@@ -92,8 +93,14 @@ bool LoadDataInfo(const std::filesystem::path& folder) {
 }
 
 bool SaveDataInfo(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kDataInfoFileName;
     Bytes bytes = tDataInfo().toBytes();
-    return ReplaceRecordFile(folder / kDataInfoFileName, bytes, DataInfoRecord::kFileSize);
+    // While the crosshead may move the file-work thread writes it.
+    if (WritesInBackground() &&
+        SaveRecordInBackground(path, [path, bytes] { return ReplaceRecordFile(path, bytes, DataInfoRecord::kFileSize); }))
+        return true;
+    AwaitRecordSaves();
+    return ReplaceRecordFile(path, bytes, DataInfoRecord::kFileSize);
 }
 
 bool IsInfoChanged() {

@@ -150,6 +150,9 @@ bool LoadDataInfo(const std::filesystem::path& folder);
 
 // Writes tDataInfo() to "Datainfo.cfg" in `folder`, replacing it as a whole and
 // keeping any bytes an existing file holds beyond 5,000. False on failure.
+// While the crosshead may move and the program's file-work thread is set
+// (core/file_work.h), the bytes are handed to that thread and true is
+// returned: a failure is then told on the status bar and in the history.
 bool SaveDataInfo(const std::filesystem::path& folder);
 
 // Whether any field was edited.

@@ -1,10 +1,16 @@
 #include "core/history.h"
 
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
 #include "core/codepage.h"
+#include "core/file_work.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
 #include "core/numfmt.h"
+#include "core/settings_record.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -22,6 +28,60 @@ void KeepLastChars(std::string& s, std::size_t maxChars) {
             return;
         }
     }
+}
+
+// The append of one line to its file, as the file-work thread (or, without
+// one, the caller) runs it. A failure is told once until an append succeeds
+// again; a missing "Message" folder is no failure (the history then has no
+// file, as before the start-up's folder check made it).
+FileWorker::Job AppendJob(std::filesystem::path file, std::string bytes,
+                          std::shared_ptr<FileWorkRoute::FailingFiles> failing) {
+    return [file = std::move(file), bytes = std::move(bytes), failing = std::move(failing)]() -> FileWorker::Completion {
+        if (AppendToFile(file, bytes)) {
+            std::lock_guard<std::mutex> hold(failing->lock);
+            failing->files.erase(file);
+            return nullptr;
+        }
+        FailedWrite failed = FailedWriteOf(file.string());
+        std::error_code ec;
+        if (LastFileErrorCode() == ENOENT && !std::filesystem::is_directory(file.parent_path(), ec)) return nullptr;
+        {
+            std::lock_guard<std::mutex> hold(failing->lock);
+            if (!failing->files.insert(file).second) return nullptr;
+        }
+        return [failed = std::move(failed)] {
+            RecordWriteFailure(failed);
+            ShowFileWorkNotice(HistoryFailingText(failed, tSettings().Language));
+        };
+    };
+}
+
+// Lines the full queue refused: once it has room again, a line of their
+// number comes first.
+void TellDroppedLines(const DateTime& when) {
+    FileWorkRoute& r = FileWork();
+    if (r.historyLinesDropped == 0 || !r.worker || !r.worker->HasRoom()) return;
+    const std::size_t n = std::exchange(r.historyLinesDropped, 0);
+    r.historyOverflowTold = false;
+    WriteHistoryAt("History Lines Not Saved: " + std::to_string(n) + " (the disk did not keep up)", when);
+}
+
+// The line (its bytes in the file) goes to the file-work thread, or is
+// appended at once without one.
+void AppendLine(const std::filesystem::path& file, std::string bytes) {
+    FileWorkRoute& r = FileWork();
+    FileWorker::Job job = AppendJob(file, std::move(bytes), r.historyFailing);
+    if (!r.worker) {
+        if (FileWorker::Completion told = job()) told();
+        return;
+    }
+    if (r.historyLinesDropped == 0 && r.worker->TryPost(std::move(job)) != 0) return;
+    // The queue is full (or lines are already missing, which this one must
+    // not overtake): the line stays in the buffer and the box only.
+    ++r.historyLinesDropped;
+    if (std::exchange(r.historyOverflowTold, true)) return;
+    RecordWriteFailure(FailedWrite{file.string(), "the disk does not keep up: lines are not written"});
+    ShowFileWorkNotice(HistoryBehindText(file, tSettings().Language));
 }
 
 }  // namespace
@@ -49,6 +109,10 @@ void WriteHistory(std::string_view text) {
 }
 
 void WriteHistoryAt(std::string_view text, const DateTime& when) {
+    try {
+        TellDroppedLines(when);
+    } catch (...) {
+    }
     std::string line;
     try {
         if (!text.empty()) {
@@ -76,7 +140,7 @@ void WriteHistoryAt(std::string_view text, const DateTime& when) {
         if (folder.empty()) return;
         // Appends; a missing "Message" folder is not created here (start-up's
         // folder check makes it), so the write is simply passed over.
-        AppendToFile(HistoryFilePath(folder, when), ToCp949(line) + "\r\n");
+        AppendLine(HistoryFilePath(folder, when), ToCp949(line) + "\r\n");
     } catch (...) {
     }
 }

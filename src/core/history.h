@@ -3,7 +3,11 @@
 // The lines are kept in a buffer of the last 4,096 characters, shown in the
 // main window's history box through a sink, and appended to the monthly file
 // "Message/HistoryTester(yyyymm).log" in the program folder (code page 949,
-// lines ended by CR LF). User-interface thread only.
+// lines ended by CR LF). The buffer and the box are kept on the
+// user-interface thread, which calls these functions; the appends are made
+// by the program's file-work thread in the order of the lines
+// (core/file_work.h), so that a disk that does not answer never holds up
+// the caller. Without that thread they are made at once.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +45,13 @@ std::filesystem::path HistoryFilePath(const std::filesystem::path& folder, const
 
 // Records one event at the present local time: "yyyy-mm-dd hh:mm:ss", two
 // blanks and the text (an empty text gives an empty line, without a stamp).
-// It never reports a failure and never throws: what cannot be done (the
-// folder missing, the file locked, the sink failing) is passed over quietly.
+// It never throws. A missing folder and a failing sink are passed over
+// quietly; a file that cannot be appended to is told once (a history line
+// "Cannot save the file: <file> (<reason>)" and the status bar) until an
+// append succeeds again; lines that the file-work thread's full queue
+// refuses stay in the buffer and the box, the first of them is told, and
+// once the queue has room the file gets a line of their number ("History
+// Lines Not Saved: <n> (the disk did not keep up)") before the next line.
 void WriteHistory(std::string_view text);
 // The same, stamped with the given local time.
 void WriteHistoryAt(std::string_view text, const DateTime& when);

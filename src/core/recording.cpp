@@ -8,6 +8,7 @@
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
+#include "core/numfmt.h"
 #include "core/pc_time.h"
 #include "core/record_point.h"
 #include "core/recording_journal.h"
@@ -39,25 +40,32 @@ void Recording::GraphTryClicked(int value) {
 }
 
 // Brings the journal up to the points recorded so far; its first failure in
-// a recording reaches the history (a box would hide the Stop button).
+// a recording, and the first time it does not keep up, reach the history (a
+// box would hide the Stop button).
 void Recording::UpdateJournal(const DataInfoRecord& info, const ResultRecord& result, bool force) {
     if (!journal_.Active()) return;
     try {
-        if (journal_.Update(info, result, RecordedPoints(), SteadySeconds(), force)) return;
+        journal_.Update(info, result, RecordedPoints(), SteadySeconds(), force);
     } catch (const std::bad_alloc&) {
         // The journal waits for the next update; the recording goes on.
         return;
     }
-    if (!journal_.FailureReported()) {
+    if (std::optional<FailedWrite> failed = journal_.TakeFailure(); failed && !journal_.FailureReported()) {
         journal_.FailureReported() = true;
-        journalFailureNews_ = true;
-        RecordWriteFailure(pendingFile_);
+        journalNews_ = JournalNews::Failed;
+        RecordWriteFailure(*failed);
+    }
+    if (journal_.TakeBehind()) {
+        if (journalNews_ == JournalNews::None) journalNews_ = JournalNews::Behind;
+        RecordWriteFailure(FailedWrite{pendingFile_.string(), "the disk does not keep up: an update waits for more than " +
+                                                                  FormatNumber(RecordingJournal::kBehindSeconds, "#0.0") +
+                                                                  " s"});
     }
 }
 
 void Recording::ADsaveOpen() {
     journal_.Close();
-    journalFailureNews_ = false;
+    journalNews_ = JournalNews::None;
     fileKept_ = false;
     nLiveCount = 0;
     nLiveCapacity = kLiveCapacityStep;
@@ -133,6 +141,11 @@ bool Recording::ADsaveClose(const std::filesystem::path& folder, DataInfoRecord&
     const std::filesystem::path path = folder / kTempDataFileName;
     dataFile = path.string();
     pendingFile_ = path;
+    if (journal_.HasWorker()) {
+        // The file-work thread writes it after the journal's last update.
+        journal_.WriteSample(path, EncodeDataFile(info, result, points));
+        return true;
+    }
     std::error_code ec;
     // The journal is replaced whole; anything else of that name goes first.
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
@@ -147,12 +160,8 @@ bool Recording::ADsaveClose(const std::filesystem::path& folder, DataInfoRecord&
 
 void Recording::ADsaveErase() {
     journal_.Close();
-    if (!pendingFile_.empty() && !fileKept_) {
-        std::error_code ec;
-        // The note first: one left without its recording file says nothing.
-        std::filesystem::remove(RecordingSaveNoteFile(pendingFile_), ec);
-        std::filesystem::remove(pendingFile_, ec);
-    }
+    // The note first: one left without its recording file says nothing.
+    if (!pendingFile_.empty() && !fileKept_) journal_.Remove(pendingFile_, RecordingSaveNoteFile(pendingFile_));
     pendingFile_.clear();
     fileKept_ = false;
     aLivePoints.clear();

@@ -4,7 +4,9 @@
 // the buffer (ADsaveWrite), and the recording file "ANALOG.$$$" in the
 // program folder journals the points at least twice a second (see
 // core/recording_journal.h), so that a program killed during a test leaves
-// its sample behind. At the end of the test ADsaveClose completes the
+// its sample behind. With the program's file-work thread set, every write of
+// the recording file (the journal's updates, the whole sample at the end,
+// its removal) is made there, in order, and the caller never waits for it. At the end of the test ADsaveClose completes the
 // sample's records and writes the whole sample as that file. The points stay
 // in the buffer, and the file on disk, until ADsaveErase: the end of the test
 // erases them only once the sample has been saved or the operator declined to
@@ -138,10 +140,19 @@ public:
     // The recording file of this recording (empty when there is none).
     const std::filesystem::path& RecordingFile() const { return pendingFile_; }
 
-    // True once per recording, at the first call after its journal first
-    // failed to be written (the history has the file and the reason): the
-    // points go on in memory only, and a crash would lose them.
-    bool TakeJournalFailure() { return std::exchange(journalFailureNews_, false); }
+    // What the journal has to tell, once each per recording (the history has
+    // the file and the reason): it failed to be written (the points go on in
+    // memory only, and a crash would lose them), or it does not keep up (a
+    // crash would lose the points it has not written yet).
+    enum class JournalNews { None, Failed, Behind };
+    JournalNews TakeJournalNews() { return std::exchange(journalNews_, JournalNews::None); }
+
+    // The file-work thread that writes the recording file (none: written at
+    // once); for the recordings opened from now on.
+    void SetFileWorker(FileWorker* worker) { journal_.SetWorker(worker); }
+    // Waits at most `seconds` until the recording file holds everything
+    // handed to the file-work thread; true when it does.
+    bool WaitRecordingFile(double seconds) { return journal_.WaitWritten(seconds); }
 
 private:
     void UpdateJournal(const DataInfoRecord& info, const ResultRecord& result, bool force);
@@ -152,8 +163,8 @@ private:
     std::filesystem::path pendingFile_;
     // The program ends and the file stays for the next start.
     bool fileKept_ = false;
-    // The journal's first failure of this recording, not yet taken.
-    bool journalFailureNews_ = false;
+    // The journal's news of this recording, not yet taken.
+    JournalNews journalNews_ = JournalNews::None;
 };
 
 }  // namespace qirel

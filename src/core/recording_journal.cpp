@@ -1,10 +1,16 @@
 #include "core/recording_journal.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
+#include "core/write_failure.h"
 
 namespace qirel {
 
@@ -39,52 +45,189 @@ Bytes PointBytes(std::span<const CurvePoint> points) {
 
 }  // namespace
 
+// The file as the writing thread (the file-work thread, or the caller
+// without one) keeps it, and what it tells the caller.
+struct RecordingJournal::File {
+    explicit File(fs::path p) : path(std::move(p)) {}
+
+    const fs::path path;
+    // The writer's own.
+    std::unique_ptr<InPlaceFile> out;
+    std::size_t written = 0;
+    bool failureKept = false;
+    // Read by the caller.
+    std::atomic<std::size_t> points{0};
+    std::atomic<bool> failing{false};
+    std::mutex lock;
+    std::optional<FailedWrite> failure;  // the first of the recording, until taken
+};
+
+namespace {
+
+// One update: `head` for all the points, and `fresh`, the points from `from`
+// on (all of them when `from` is 0, which makes the file anew).
+template <class File>
+void ApplyUpdate(File& f, const Bytes& head, std::size_t from, const Bytes& fresh, std::size_t total) {
+    bool ok;
+    if (from == 0) {
+        f.out.reset();
+        f.out = std::make_unique<InPlaceFile>(f.path);
+        ok = f.out->ok() && f.out->WriteAt(0, head) && f.out->WriteAt(kDataHeaderSize, fresh);
+    } else if (!f.out || f.failing.load() || from != f.written) {
+        // The file does not hold what this update adds to (an update before
+        // it failed): the next update writes it all.
+        f.failing.store(true);
+        f.points.store(0);
+        return;
+    } else {
+        // The new points at the end first, then the header that counts them:
+        // a kill between the two leaves the header of the update before.
+        ok = f.out->WriteAt(kDataHeaderSize + from * kCurvePointSize, fresh) && f.out->WriteAt(0, head);
+    }
+    if (ok) {
+        f.written = total;
+        f.points.store(total);
+        f.failing.store(false);
+        return;
+    }
+    FailedWrite failed = FailedWriteOf(f.path.string());
+    f.out.reset();
+    f.written = 0;
+    f.points.store(0);
+    f.failing.store(true);
+    if (!std::exchange(f.failureKept, true)) {
+        std::lock_guard<std::mutex> hold(f.lock);
+        f.failure = std::move(failed);
+    }
+}
+
+}  // namespace
+
 RecordingJournal::RecordingJournal() = default;
 RecordingJournal::~RecordingJournal() = default;
 
 void RecordingJournal::Begin(const fs::path& file) {
     Close();
-    file_ = file;
-    written_ = 0;
+    path_ = file;
+    file_ = std::make_shared<File>(file);
+    posted_ = 0;
+    ticket_ = 0;
+    postedAt_ = 0;
     last_.reset();
-    failing_ = false;
     failureReported_ = false;
-}
-
-bool RecordingJournal::WriteAll(std::span<const std::uint8_t> head, std::span<const CurvePoint> points) {
-    out_.reset();
-    out_ = std::make_unique<InPlaceFile>(file_);
-    if (!out_->ok()) return false;
-    return out_->WriteAt(0, head) && out_->WriteAt(kDataHeaderSize, PointBytes(points));
+    behind_ = false;
+    behindTold_ = false;
 }
 
 bool RecordingJournal::Update(const DataInfoRecord& info, const ResultRecord& result,
                               std::span<const CurvePoint> points, double now, bool force) {
     if (!Active() || points.empty()) return true;
     if (!force && last_ && now - *last_ < kIntervalSeconds && now >= *last_) return true;
-    if (!force && points.size() == written_ && !failing_) return true;
-    last_ = now;
-    const Bytes head = HeadFor(info, result, points);
-    bool ok;
-    if (!out_ || failing_ || points.size() < written_) {
-        // The first update, or one after a failure: the whole file.
-        ok = WriteAll(head, points);
-    } else {
-        // The new points at the end first, then the header that counts them:
-        // a kill between the two leaves the header of the update before.
-        const std::span<const CurvePoint> fresh = points.subspan(written_);
-        ok = out_->WriteAt(kDataHeaderSize + written_ * kCurvePointSize, PointBytes(fresh)) && out_->WriteAt(0, head);
+    const bool pending = worker_ && ticket_ != 0 && !worker_->Done(ticket_);
+    if (pending && !force) {
+        // The update before is still being written: this one waits for the
+        // next, which takes every point since.
+        if (now - postedAt_ >= kBehindSeconds) behind_ = true;
+        return true;
     }
-    failing_ = !ok;
-    written_ = ok ? points.size() : 0;
-    if (!ok) out_.reset();
-    return ok;
+    const bool failing = file_->failing.load();
+    if (!force && points.size() == posted_ && !failing) return true;
+    last_ = now;
+    const std::size_t from = pending || failing || points.size() < posted_ ? 0 : posted_;
+    auto update = [f = file_, head = HeadFor(info, result, points), from, fresh = PointBytes(points.subspan(from)),
+                   total = points.size()]() -> FileWorker::Completion {
+        ApplyUpdate(*f, head, from, fresh, total);
+        return nullptr;
+    };
+    if (!worker_) {
+        update();
+        posted_ = file_->failing.load() ? 0 : points.size();
+        return !file_->failing.load();
+    }
+    const std::uint64_t ticket = worker_->Post(std::move(update));
+    if (ticket == 0) {
+        behind_ = true;
+        return true;
+    }
+    ticket_ = ticket;
+    postedAt_ = now;
+    posted_ = points.size();
+    return true;
+}
+
+bool RecordingJournal::WriteSample(const fs::path& path, Bytes sample) {
+    const std::shared_ptr<File> f = file_;
+    Close();
+    const auto written = std::make_shared<bool>(false);
+    auto write = [f, path, sample = std::move(sample), written]() -> FileWorker::Completion {
+        if (f) f->out.reset();
+        std::error_code ec;
+        // The journal is replaced whole; anything else of that name goes first.
+        if (!fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+        AtomicFileWriter file(path);
+        const bool ok = file.Write(std::span<const std::uint8_t>(sample)) && file.Commit();
+        *written = ok;
+        if (ok) return nullptr;
+        return [failed = FailedWriteOf(path.string())] { RecordWriteFailure(failed); };
+    };
+    if (!worker_) {
+        FileWorker::Completion told = write();
+        if (told) told();
+        return *written;
+    }
+    if (const std::uint64_t t = worker_->Post(std::move(write))) ticket_ = t;
+    return true;
 }
 
 void RecordingJournal::Close() {
-    if (out_) out_->Close();
-    out_.reset();
-    file_.clear();
+    if (file_) {
+        auto close = [f = file_]() -> FileWorker::Completion {
+            if (f->out) f->out->Close();
+            f->out.reset();
+            return nullptr;
+        };
+        if (worker_) {
+            if (const std::uint64_t t = worker_->Post(close)) ticket_ = t;
+        } else {
+            close();
+        }
+    }
+    path_.clear();
+}
+
+void RecordingJournal::Remove(const fs::path& file, const fs::path& first) {
+    auto remove = [file, first]() -> FileWorker::Completion {
+        std::error_code ec;
+        if (!first.empty()) fs::remove(first, ec);
+        fs::remove(file, ec);
+        return nullptr;
+    };
+    if (worker_) {
+        if (const std::uint64_t t = worker_->Post(std::move(remove))) ticket_ = t;
+    } else {
+        remove();
+    }
+}
+
+bool RecordingJournal::WaitWritten(double seconds) {
+    if (!worker_ || ticket_ == 0) return true;
+    return worker_->WaitDone(ticket_, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)));
+}
+
+bool RecordingJournal::Failing() const { return file_ && file_->failing.load(); }
+
+std::size_t RecordingJournal::PointsWritten() const { return file_ ? file_->points.load() : 0; }
+
+std::optional<FailedWrite> RecordingJournal::TakeFailure() {
+    if (!file_) return std::nullopt;
+    std::lock_guard<std::mutex> hold(file_->lock);
+    return std::exchange(file_->failure, std::nullopt);
+}
+
+bool RecordingJournal::TakeBehind() {
+    if (!behind_ || behindTold_) return false;
+    behindTold_ = true;
+    return true;
 }
 
 std::optional<Bytes> RecoverableSampleBytes(std::span<const std::uint8_t> bytes, bool exact) {

@@ -11,6 +11,12 @@
 // reader of a journal cut short by a kill between the two steps takes only
 // the points the header states (see RecoverableSampleBytes): exactly the
 // sample of the update before.
+//
+// The program's journal is written by its file-work thread: the caller hands
+// each update over and never waits for the disk. The updates are written in
+// order, so that the file always holds the sample of the last update written
+// (and of the update before it, cut as above, after a kill); the recording
+// in memory stays the truth the end of the test saves.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +26,13 @@
 #include <span>
 
 #include "core/bytes.h"
+#include "core/fileio.h"
 #include "core/result_record.h"
 
 namespace qirel {
 
 struct DataInfoRecord;
-class InPlaceFile;
+class FileWorker;
 
 // The records of a sample as the end of a test completes them for its
 // points: the segment index of `info` for their number and, when there is a
@@ -37,11 +44,19 @@ public:
     // Seconds between two updates at most (the points recorded since the last
     // update are the most a kill can take).
     static constexpr double kIntervalSeconds = 0.5;
+    // An update handed to the file-work thread and not yet written this many
+    // seconds later: the journal does not keep up (its disk is slow or hung).
+    static constexpr double kBehindSeconds = 1.0;
 
     RecordingJournal();
     ~RecordingJournal();
     RecordingJournal(const RecordingJournal&) = delete;
     RecordingJournal& operator=(const RecordingJournal&) = delete;
+
+    // The thread that writes the file (core/file_worker.h), for the
+    // recordings begun from now on; none: every write is made at once by the
+    // caller.
+    void SetWorker(FileWorker* worker) { worker_ = worker; }
 
     // A new recording journalled to `file`; nothing is written before its
     // first point.
@@ -49,32 +64,67 @@ public:
     // Brings the file up to the recording when an update is due: the first
     // point, `now` (seconds of a steady clock) kIntervalSeconds or more after
     // the last update, or `force`. `info` and `result` are the records as the
-    // test has them (completed here on copies). False when a write failed: the
-    // next update then writes the whole file again.
+    // test has them (completed here on copies).
+    //
+    // With a worker the update is handed over (the header's bytes and the
+    // points new to the file) and written there, in order; while the update
+    // before it is still being written, a due update waits for the next one
+    // (which takes all the points since), so that at most one waits at any
+    // time; only a forced update goes after it (the whole file). Without one
+    // the update is written here.
+    //
+    // False when the write failed (without a worker): the next update then
+    // writes the whole file again, as it does after a failure the worker met.
     bool Update(const DataInfoRecord& info, const ResultRecord& result, std::span<const CurvePoint> points, double now,
                 bool force = false);
+    // The end of the recording: the updates end, and `sample` (the whole
+    // sample, as the end of the test saves it) becomes `file` (the journal's
+    // place) through a temporary file and a rename, after every update
+    // handed over. Without a worker: whether it was written (the reason in
+    // LastFileError). With one: true; a failure is told once it happened
+    // (the history line "Cannot save the file: ...").
+    bool WriteSample(const std::filesystem::path& file, Bytes sample);
+    // Whether a worker writes the file.
+    bool HasWorker() const { return worker_ != nullptr; }
     // The updates end and the file is closed; it stays as the last update
     // left it.
     void Close();
+    // The recording file goes (`first`, a file beside it, before it), after
+    // everything handed over before.
+    void Remove(const std::filesystem::path& file, const std::filesystem::path& first);
+    // Waits at most `seconds` until everything handed over is written; true
+    // when it is (always without a worker).
+    bool WaitWritten(double seconds);
 
     // Begun and not closed.
-    bool Active() const { return !file_.empty(); }
-    // Whether the last update failed, and whether a failure was reported
-    // during this recording (each recording reports its first failure only).
-    bool Failing() const { return failing_; }
+    bool Active() const { return !path_.empty(); }
+    // Whether the last update failed.
+    bool Failing() const;
+    // Whether a failure was reported during this recording (each recording
+    // reports its first failure only).
     bool& FailureReported() { return failureReported_; }
-    // Points in the file after the last update.
-    std::size_t PointsWritten() const { return written_; }
+    // Points in the file after the last update written.
+    std::size_t PointsWritten() const;
+    // The first failure of this recording, with its reason, once: nothing
+    // when there was none or it was taken.
+    std::optional<FailedWrite> TakeFailure();
+    // True once per recording, at the first call after an update due found
+    // the one before it still unwritten kBehindSeconds after it was handed
+    // over (or the worker refused it).
+    bool TakeBehind();
 
 private:
-    bool WriteAll(std::span<const std::uint8_t> head, std::span<const CurvePoint> points);
-
-    std::filesystem::path file_;
-    std::unique_ptr<InPlaceFile> out_;
-    std::size_t written_ = 0;
+    struct File;
+    std::filesystem::path path_;
+    FileWorker* worker_ = nullptr;
+    std::shared_ptr<File> file_;
+    std::size_t posted_ = 0;         // points handed over (or written) so far
+    std::uint64_t ticket_ = 0;       // the last job handed over
+    double postedAt_ = 0;            // when the last update was handed over
     std::optional<double> last_;
-    bool failing_ = false;
     bool failureReported_ = false;
+    bool behind_ = false;
+    bool behindTold_ = false;
 };
 
 // The sample a journal or a temporary copy of a sample holds, as its bytes:

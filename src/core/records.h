@@ -6,7 +6,8 @@
 // test control, the indicator's serial settings, the test information of the
 // next test (with its copy and change flags), the results of the test being
 // run, the path of the current data file, the history with where it goes,
-// how a file that could not be written reaches the operator, and where the
+// how a file that could not be written reaches the operator, which thread
+// writes what (core/file_work.h), and where the
 // axis ranges came from. The program
 // makes one when it starts and puts it in use; each test gets a fresh one
 // (tests/support/fresh_records.cpp). New code and logic take what they need
@@ -23,6 +24,7 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/file_work.h"
 #include "core/password.h"
 #include "core/range_origins.h"
 #include "core/result_record.h"
@@ -52,6 +54,9 @@ struct Records {
     std::filesystem::path HistoryFolder;
     std::function<void(const std::string& history)> HistoryShown;
     WriteFailureReporter WriteFailures;
+    // Which thread writes the history, the recording's journal and the
+    // record files saved while the crosshead may move.
+    FileWorkRoute FileWork;
     // Where the graph setups' axis ranges came from, for changes of units.
     AxisRangeOrigins RangeOrigins;
 };

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/field_io.h"
+#include "core/file_work.h"
 #include "core/fileio.h"
 #include "core/password.h"
 
@@ -45,15 +46,28 @@ SettingsLoad LoadSettings(const std::filesystem::path& folder) {
     return result;
 }
 
-bool SaveSettings(const std::filesystem::path& folder) {
-    const fs::path path = folder / kSettingsFileName;
-    Bytes image = EncodeSettings(tSettings());
+namespace {
+
+bool WriteSettingsImage(const fs::path& path, Bytes image) {
     // Keep what a longer file holds beyond the record and its tables.
     if (auto old = ReadWholeFile(path); old && old->size() > image.size())
         image.insert(image.end(), old->begin() + static_cast<std::ptrdiff_t>(image.size()), old->end());
     // It holds the calibration password's stored form: a new file is its
     // owner's alone, so that nobody else can try passwords against it.
     return WriteFileAtomic(path, image, NewFileAccess::OwnerOnly);
+}
+
+}  // namespace
+
+bool SaveSettings(const std::filesystem::path& folder) {
+    const fs::path path = folder / kSettingsFileName;
+    Bytes image = EncodeSettings(tSettings());
+    // While the crosshead may move the file-work thread writes it.
+    if (WritesInBackground() &&
+        SaveRecordInBackground(path, [path, image] { return WriteSettingsImage(path, image); }))
+        return true;
+    AwaitRecordSaves();
+    return WriteSettingsImage(path, std::move(image));
 }
 
 }  // namespace qirel

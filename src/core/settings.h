@@ -45,6 +45,9 @@ SettingsLoad LoadSettings(const std::filesystem::path& folder);
 // file is readable by its owner only (mode 0600); an existing one keeps its
 // permissions. False when the file could not be written (the old file is
 // then unchanged).
+// While the crosshead may move and the program's file-work thread is set
+// (core/file_work.h), the bytes are handed to that thread and true is
+// returned: a failure is then told on the status bar and in the history.
 bool SaveSettings(const std::filesystem::path& folder);
 
 // The file image of a record and its tables (116,820 bytes), and the reading

@@ -22,23 +22,26 @@ void TrackMaximum(ResultRecord& result, const DataInfoRecord& info, double load,
     if (result.Load[kResultMax] < load) RecordPoint(result, info, kResultMax, load, displacement, time);
 }
 
-bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& result, const DataInfoRecord& info,
-                 bool& armed) {
+BreakCheck DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& result, const DataInfoRecord& info,
+                       bool& armed) {
     const double p = std::fabs(r.prevLoad);
     const double c = std::fabs(r.curLoad);
     const double m = std::fabs(result.Load[kResultMax]);
-    bool broken = false;
+    BreakCheck found = kNoBreak;
+    const auto broke = [&found](BreakCheck check) {
+        if (found == kNoBreak) found = check;
+    };
     if (rule.loadOn && p != 0 && m != 0) {
-        if (std::fabs(c - p) >= rule.loadDrop) broken = true;
+        if (std::fabs(c - p) >= rule.loadDrop) broke(kLoadStepBreak);
         if (p >= rule.armLoad || armed) {
             armed = true;
-            if ((m - c) / m >= rule.dropRatio) broken = true;
+            if ((m - c) / m >= rule.dropRatio) broke(kLoadFallBreak);
         }
     }
     if (rule.dispOn && std::fabs(r.curDisp) > kDispJumpFloor && std::fabs(r.curDisp - r.prevDisp) >= rule.dispJump)
-        broken = true;
+        broke(kDispJumpBreak);
     RecordPoint(result, info, kResultBreak, r.prevLoad, r.prevDisp, r.prevTime);
-    return broken;
+    return found;
 }
 
 void TrackMaximum(const LiveReadings& live) {
@@ -47,7 +50,7 @@ void TrackMaximum(const LiveReadings& live) {
                  rec.aCurValue[RecordedDispChannel(tSettings())], rec.dCurTime);
 }
 
-bool DetectBreak(LiveReadings& live) {
+BreakCheck DetectBreak(LiveReadings& live) {
     const Recording& rec = live.recording;
     const std::size_t load = RecordedLoadChannel(tSettings());
     const std::size_t disp = RecordedDispChannel(tSettings());

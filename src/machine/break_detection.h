@@ -57,12 +57,17 @@ struct BreakReadings {
 // earlier one is kept).
 void TrackMaximum(ResultRecord& result, const DataInfoRecord& info, double load, double displacement, double time);
 
+// Which test found the break: of several in one reading, the first in the
+// order above (load step, load fall, displacement jump). kNoBreak (0, so that
+// the answer reads as false) when none did.
+enum BreakCheck : int { kNoBreak = 0, kLoadStepBreak = 1, kLoadFallBreak = 2, kDispJumpBreak = 3 };
+
 // The three tests on the readings, with the maximum already updated for the
 // current one; `armed` is the fall test's arming, kept across calls. The
 // previous reading becomes the break point (point 2 of `result`) in every
-// call. True when any test found a break.
-bool DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& result, const DataInfoRecord& info,
-                 bool& armed);
+// call. The test that found a break, or kNoBreak.
+BreakCheck DetectBreak(const BreakRule& rule, const BreakReadings& r, ResultRecord& result, const DataInfoRecord& info,
+                       bool& armed);
 
 // ---- On the running test ----
 
@@ -75,6 +80,6 @@ class LiveReadings;
 // bBreakArmed (set once the fall-from-maximum test is armed; cleared by the
 // test start).
 void TrackMaximum(const LiveReadings& live);
-bool DetectBreak(LiveReadings& live);
+BreakCheck DetectBreak(LiveReadings& live);
 
 }  // namespace qirel

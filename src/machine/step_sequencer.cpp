@@ -100,7 +100,7 @@ void StepSequencer::EndPass() {
     } else {
         run_.StepProgrammeDone();
         run_.SetStepState(kStepOff);
-        run_.cmdTestStop_Click();
+        run_.StopTest({TestEndReason::StepProgrammeDone});
     }
 }
 

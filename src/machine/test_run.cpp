@@ -16,8 +16,10 @@
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/units.h"
+#include "core/test_kinds.h"
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
+#include "machine/limit_checks.h"
 #include "machine/live_readings.h"
 
 namespace qirel {
@@ -55,6 +57,14 @@ constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
 constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
                                       "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
                                       "and a crash would lose it."};
+constexpr LanguageText kJournalBehind{"기록 파일(ANALOG.$$$) 쓰기가 시험을 따라가지 못합니다(디스크 응답 지연): 시험은 메모리에 "
+                                      "기록되며, 비정상 종료 시 아직 쓰지 못한 점을 잃게 됩니다.",
+                                      "The recording file ANALOG.$$$ does not keep up with the test (its disk is slow): the "
+                                      "test is kept in memory, and a crash would lose the points not yet written."};
+// How long the end of a test waits for the recording file to take the
+// whole sample before it asks where to save it: a disk that does not answer
+// holds the end no longer (the file catches up later, in order).
+constexpr double kRecordingFileWaitSeconds = 2.0;
 
 }  // namespace
 
@@ -144,6 +154,10 @@ void TestRun::cmdTestStart_Click() {
     tDataInfo().CycleEnd.fill(0);
 
     loss_ = IndicatorLoss::None;
+    end_.reset();
+    journalFailedShown_ = false;
+    // Why the test before ended gives way to this one.
+    host_.ShowStatusMessage({});
     testMotion_ = false;
     nTestState = kTestRunning;
     nTestPhase = kPhaseStartLoad;
@@ -199,11 +213,14 @@ void TestRun::Moving_Stop() {
     if (jog && JogStopped) JogStopped();
 }
 
-void TestRun::cmdTestStop_Click() {
+void TestRun::cmdTestStop_Click() { StopTest({TestEndReason::StopButton}); }
+
+void TestRun::StopTest(const TestEnd& why) {
     // Once the end has begun the test is over: a press (through a screen
     // reader's action while the save question shows) neither stops nor
     // ends it again.
     if (ending_) return;
+    if (!end_ && nTestState != kTestIdle && nTestPhase != kPhaseStopping) end_ = why;
     Moving_Stop();
     nTestPhase = kPhaseStopping;
     bStepArmed = false;
@@ -217,14 +234,14 @@ void TestRun::PortLost() {
     if (nTestState == kTestIdle) return;
     host_.History(kHistoryPortLost);
     loss_ = IndicatorLoss::PortLost;
-    if (nTestPhase != kPhaseStopping) cmdTestStop_Click();
+    if (nTestPhase != kPhaseStopping) StopTest({TestEndReason::PortLost});
 }
 
 void TestRun::IndicatorSilent() {
     if (nTestState == kTestRunning && nTestPhase != kPhaseStopping) {
         host_.History(kHistoryIndicatorSilent);
         loss_ = IndicatorLoss::Silent;
-        cmdTestStop_Click();
+        StopTest({TestEndReason::IndicatorSilent});
     } else if (jogMoving_) {
         host_.History(kHistoryJogSilent);
         Moving_Stop();
@@ -300,6 +317,13 @@ void TestRun::TestStop() {
         bool& ending;
         ~Ended() { ending = false; }
     } ended{ending_};
+    // Why it ended, on a line of its own: "Test End" stays as it always was.
+    const std::optional<TestEnd> why = std::exchange(end_, std::nullopt);
+    if (nTestState != kTestIdle && why) {
+        const std::string text = TestEndText(*why, tSettings(), tSettings().TestKind, tSettings().Language);
+        host_.History(text);
+        host_.ShowStatusMessage(text);
+    }
     host_.History(kHistoryTestEnd);
     if (nTestState != kTestIdle) {
         // No Stop while the end asks or tells the operator anything.
@@ -320,11 +344,14 @@ void TestRun::TestStop() {
         ShowIndicatorLoss();
         if (tSettings().LotGeometry.Mode == 1) host_.TakeLotRowSpecimen();
         rec_.ADsaveClose(folder_, tDataInfo(), tResult(), sDataFile());
+        // The recording file takes the whole sample before the save is
+        // noted beside it, unless its disk does not answer.
+        rec_.WaitRecordingFile(kRecordingFileWaitSeconds);
         const std::vector<CurvePoint> points = rec_.TakeRecordedPoints();
         host_.SaveTestedSample(points);
     }
     // The test has ended: the message that its recording file could not be
-    // written goes.
+    // written goes (why it ended stays).
     host_.ShowStandingMessage({});
     rec_.ADsaveErase();
     host_.ShowTestRunning(false);
@@ -357,13 +384,23 @@ void TestRun::RecordReading(double t) {
     rec_.dCurTime = t - rec_.dStartTime;
     host_.DrawLiveSegment();
     rec_.ADsaveWrite(tSettings(), tDataInfo(), tResult());
-    // The test goes on; the operator learns that a crash would now lose it,
-    // and reads it until the test ends.
-    if (rec_.TakeJournalFailure()) host_.ShowStandingMessage(kJournalFailed.In(tSettings().Language));
+    // The test goes on; the operator learns that a crash would now lose it
+    // (or the points not yet written), and reads it until the test ends.
+    switch (rec_.TakeJournalNews()) {
+        case Recording::JournalNews::Failed:
+            journalFailedShown_ = true;
+            host_.ShowStandingMessage(kJournalFailed.In(tSettings().Language));
+            break;
+        case Recording::JournalNews::Behind:
+            if (!journalFailedShown_) host_.ShowStandingMessage(kJournalBehind.In(tSettings().Language));
+            break;
+        case Recording::JournalNews::None:
+            break;
+    }
     TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.
-    if (DetectBreak(live_)) cmdTestStop_Click();
+    if (const BreakCheck found = DetectBreak(live_)) StopTest(BreakEnd(found));
 
     const auto& cond = tSettings().TestCond;
     switch (nTargetHold) {
@@ -384,17 +421,37 @@ void TestRun::RecordReading(double t) {
         case kHoldingLoad:
             if (t - dHoldStartTime >= cond.LoadHoldTime) {
                 nTargetHold = kHoldOver;
-                cmdTestStop_Click();
+                StopTest({TestEndReason::LoadTarget, cond.LoadTarget});
             }
             break;
         case kHoldingDisp:
             if (t - dHoldStartTime >= cond.DispHoldTime) {
                 nTargetHold = kHoldOver;
-                cmdTestStop_Click();
+                StopTest({TestEndReason::DispTarget, cond.DispTarget});
             }
             break;
         default:
             break;
+    }
+}
+
+TestEnd TestRun::BreakEnd(int check) const {
+    const BreakRule rule = BreakRuleOf(tSettings(), tSettings().TestKind);
+    switch (check) {
+        case kLoadFallBreak: return {TestEndReason::LoadFall, rule.dropRatio};
+        case kDispJumpBreak: return {TestEndReason::DispJump, rule.dispJump};
+        default: return {TestEndReason::LoadStep, rule.loadDrop};
+    }
+}
+
+TestEnd TestRun::LimitEnd(std::int16_t trip) const {
+    const LimitSetup& l = tSettings().Limit[KindPlace(tSettings().TestKind)];
+    const auto range = static_cast<std::size_t>(std::clamp<int>(tRangeOutput().LoadRange, 0, 3));
+    switch (trip) {
+        case kLoadMinTrip: return {TestEndReason::LoadMinLimit, l.LoadMin[range]};
+        case kDispMaxTrip: return {TestEndReason::DispMaxLimit, l.DispMax};
+        case kDispMinTrip: return {TestEndReason::DispMinLimit, l.DispMin};
+        default: return {TestEndReason::LoadMaxLimit, l.LoadMax[range]};
     }
 }
 
@@ -408,7 +465,7 @@ void TestRun::OnReading(double t) {
     // timer again.
     if (checks.CheckLimits) {
         const std::int16_t trip = checks.CheckLimits();
-        if (trip != 0 && nTestState == kTestRunning && nTestPhase != kPhaseStopping) cmdTestStop_Click();
+        if (trip != 0 && nTestState == kTestRunning && nTestPhase != kPhaseStopping) StopTest(LimitEnd(trip));
     }
     if (checks.ShowLimitAlarm) checks.ShowLimitAlarm();
     if (bStepArmed && checks.GetStepGenerator) checks.GetStepGenerator();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "machine/any_work.h"
 #include "machine/indicator_commands.h"
 #include "machine/reading_dispatch.h"
+#include "machine/test_end.h"
 
 namespace qirel {
 
@@ -159,10 +161,17 @@ public:
     // operator is told and nothing happens; nor when a tripped limit holds
     // the motion.
     void cmdTestStart_Click();
-    // The Stop button: pressed by the operator, by a break, by the end of a
-    // hold time, by a tripped limit while a test runs, by the sequencer after
-    // its last pass, and when the indicator's port is lost during a test.
+    // The Stop button, pressed by the operator.
     void cmdTestStop_Click();
+    // What the Stop button does, for `why`: pressed by the operator, by a
+    // break, by the end of a hold time, by a tripped limit while a test runs,
+    // by the sequencer after its last pass, when the indicator's port is
+    // lost or the indicator silent during a test, and when the program
+    // itself was held up (a watch outside its loop stopped the crosshead).
+    // The first reason of a running test, before its stopping phase, is the
+    // one its end tells: on the status bar and as the history line of its
+    // text (machine/test_end.h) just before "Test End".
+    void StopTest(const TestEnd& why);
     // Stops the crosshead and changes nothing else.
     void Moving_Stop();
     // The one-shot timer has come to its job.
@@ -224,6 +233,10 @@ private:
     void ShowIndicatorLoss(bool jog = false);
     void StartLoadCheck();
     void RecordReading(double t);
+    // The end of a test stopped by a break, or by the limit check `trip`
+    // (a LimitTrip code), with its threshold.
+    TestEnd BreakEnd(int check) const;
+    TestEnd LimitEnd(std::int16_t trip) const;
 
     std::filesystem::path folder_;
     LiveReadings& live_;
@@ -241,6 +254,8 @@ private:
     bool stoppedForExit_ = false;  // StopForExit stopped the test; KeepForExit keeps it
     bool ending_ = false;          // TestStop runs (its questions may be open)
     IndicatorLoss loss_ = IndicatorLoss::None;  // what ended the running test, told at its end
+    std::optional<TestEnd> end_;                // why the running test stopped, told at its end
+    bool journalFailedShown_ = false;           // the recording file's failure is on the status bar
 };
 
 }  // namespace qirel

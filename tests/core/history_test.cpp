@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/file_work.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
 #include "core/history.h"
+#include "support/blocked_disk.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -38,6 +42,12 @@ protected:
     TempDir tmp;
     const DateTime july4{2019, 7, 4, 9, 5, 3};
 };
+
+std::size_t CountOf(const std::string& s, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
+    return n;
+}
 
 std::size_t CountChars(const std::string& s) {
     std::size_t n = 0;
@@ -128,15 +138,119 @@ TEST_F(History, FailuresEndQuietly) {
     EXPECT_EQ(sHistory(), "2019-07-04 09:05:03  Test Begin\r\n");
     SetHistorySink({});
 
-    // A folder where the file should be: the write fails, the buffer keeps it.
-    fs::create_directory(HistoryFilePath(tmp.path(), DateTime{2019, 9, 1, 0, 0, 0}));
-    EXPECT_NO_THROW(WriteHistoryAt("x", DateTime{2019, 9, 1, 0, 0, 0}));
-    EXPECT_TRUE(sHistory().ends_with("2019-09-01 00:00:00  x\r\n"));
-
     // No program folder set: nothing is written anywhere.
     SetHistoryFolder({});
     EXPECT_NO_THROW(WriteHistory("Program End"));
     EXPECT_TRUE(sHistory().ends_with("  Program End\r\n"));
+}
+
+// A file that cannot be appended to (a folder where it should be): the
+// buffer keeps the line, and the failure is told once, in the history and on
+// the status bar, until an append succeeds again; the same with the
+// file-work thread, whose failure is told on the caller's thread.
+TEST_F(History, AFileThatCannotBeWrittenIsToldOnceUntilItIsWrittenAgain) {
+    const DateTime september{2019, 9, 1, 0, 0, 0};
+    const std::string file = HistoryFilePath(tmp.path(), september).string();
+    const std::string told = "Cannot save the file: " + file + " (Is a directory)";
+    for (const bool thread : {false, true}) {
+        SCOPED_TRACE(thread ? "file-work thread" : "at once");
+        sHistory().clear();
+        FileWork() = FileWorkRoute{};
+        std::vector<std::string> notices;
+        SetFileWorkNotice([&](std::string_view text) { notices.emplace_back(text); });
+        std::optional<FileWorker> worker;
+        if (thread) {
+            worker.emplace();
+            SetFileWorker(&*worker);
+        }
+        const auto settle = [&] {
+            if (!worker) return;
+            ASSERT_TRUE(worker->WaitIdle(std::chrono::seconds(30)));
+            worker->RunCompletions();
+        };
+        fs::create_directory(file);
+        WriteHistoryAt("x", september);
+        settle();
+        WriteHistoryAt("y", september);
+        settle();
+        EXPECT_TRUE(sHistory().starts_with("2019-09-01 00:00:00  x\r\n")) << sHistory();
+        EXPECT_EQ(CountOf(sHistory(), told), 1u) << sHistory();
+        EXPECT_TRUE(sHistory().ends_with("2019-09-01 00:00:00  y\r\n")) << sHistory();
+        EXPECT_EQ(notices, (std::vector<std::string>{"The message history cannot be written: " + file + " (Is a directory)"}));
+        // Written again, then failing again: told again.
+        fs::remove(file);
+        WriteHistoryAt("z", september);
+        settle();
+        EXPECT_EQ(FileText(september), "2019-09-01 00:00:00  z\r\n");
+        fs::remove(file);
+        fs::create_directory(file);
+        WriteHistoryAt("w", september);
+        settle();
+        EXPECT_EQ(CountOf(sHistory(), told), 2u) << sHistory();
+        EXPECT_EQ(notices.size(), 2u);
+        fs::remove(file);
+        SetFileWorker(nullptr);
+        SetFileWorkNotice(nullptr);
+    }
+}
+
+// With the file-work thread every line is appended there, in order, and
+// the caller never waits: while the disk does not answer the lines are in
+// the buffer and the box, and once it answers the file holds every one.
+TEST_F(History, TheFileWorkThreadAppendsEveryLineInOrderWhileTheCallerGoesOn) {
+    FileWorker worker;
+    SetFileWorker(&worker);
+    std::string expected;
+    {
+        test::BlockedDisk disk(worker);
+        for (int i = 0; i < 200; ++i) {
+            const std::string text = "ST " + std::to_string(i);
+            WriteHistoryAt(text, july4);
+            expected += "2019-07-04 09:05:03  " + text + "\r\n";
+        }
+        EXPECT_TRUE(sHistory().ends_with("  ST 199\r\n"));
+        EXPECT_EQ(FileText(july4), "<no file>");
+    }
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(FileText(july4), expected);
+    SetFileWorker(nullptr);
+}
+
+// A queue that overflows while the disk does not answer: the lines it
+// refuses stay in the buffer and the box, the first is told (the history and
+// the status bar), and once it takes lines again the file first says how
+// many it lost, then goes on in order.
+TEST_F(History, AnOverflowingQueueIsToldAndTheFileSaysHowManyLinesItLost) {
+    FileWorker worker(4);
+    SetFileWorker(&worker);
+    std::vector<std::string> notices;
+    SetFileWorkNotice([&](std::string_view text) { notices.emplace_back(text); });
+    const std::string file = HistoryFilePath(tmp.path(), july4).string();
+    {
+        test::BlockedDisk disk(worker);
+        for (int i = 0; i < 10; ++i) WriteHistoryAt("line " + std::to_string(i), july4);
+        EXPECT_EQ(notices, (std::vector<std::string>{
+                               "The disk does not keep up: lines of the message history are not written to " + file}));
+        EXPECT_EQ(CountOf(sHistory(), "Cannot save the file: " + file +
+                                          " (the disk does not keep up: lines are not written)"),
+                  1u)
+            << sHistory();
+        EXPECT_TRUE(sHistory().ends_with("  line 9\r\n"));
+    }
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(30)));
+    WriteHistoryAt("after", july4);
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(30)));
+    // Lines 0 to 3 waited; 4 to 9 and the line that told of them were lost.
+    EXPECT_EQ(FileText(july4),
+              "2019-07-04 09:05:03  line 0\r\n"
+              "2019-07-04 09:05:03  line 1\r\n"
+              "2019-07-04 09:05:03  line 2\r\n"
+              "2019-07-04 09:05:03  line 3\r\n"
+              "2019-07-04 09:05:03  History Lines Not Saved: 7 (the disk did not keep up)\r\n"
+              "2019-07-04 09:05:03  after\r\n");
+    EXPECT_EQ(notices.size(), 1u);
+    SetFileWorker(nullptr);
+    SetFileWorkNotice(nullptr);
 }
 
 TEST_F(History, WriteHistoryStampsThePresent) {

@@ -3,10 +3,14 @@
 // journal that cannot be written.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/data_file.h"
+#include "core/file_worker.h"
 #include "core/history.h"
 #include "core/recording_journal.h"
 #include "sample_test_support.h"
+#include "support/blocked_disk.h"
 #include "support/write_failures.h"
 
 using namespace qirel;
@@ -184,4 +188,110 @@ TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
                             " (No such file or directory)"),
               std::string::npos)
         << lines[0];
+}
+
+// With the file-work thread the caller only hands updates over. While the
+// disk does not answer, an update due waits for the one before it (the
+// next takes every point since), and one that waited a second is told
+// once; the file is always the sample of an update, and once the disk
+// answers the next update adds to it.
+TEST_F(JournalTest, WithTheFileWorkThreadAnUpdateWaitsForTheOneBeforeIt) {
+    FileWorker worker;
+    journal.SetWorker(&worker);
+    const auto upTo = [&](int n) { return std::span<const CurvePoint>(all.data(), static_cast<std::size_t>(n)); };
+    {
+        test::BlockedDisk disk(worker);
+        EXPECT_TRUE(journal.Update(info, result, upTo(1), 100.0));
+        EXPECT_TRUE(journal.Update(info, result, upTo(5), 100.5));
+        EXPECT_FALSE(journal.TakeBehind());
+        EXPECT_TRUE(journal.Update(info, result, upTo(9), 101.0));
+        EXPECT_TRUE(journal.TakeBehind());
+        EXPECT_FALSE(journal.TakeBehind());  // once per recording
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    ASSERT_TRUE(journal.WaitWritten(30));
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, result, upTo(1)));
+    EXPECT_EQ(journal.PointsWritten(), 1u);
+    // The next update appends all the points since.
+    EXPECT_TRUE(journal.Update(info, result, upTo(12), 101.5));
+    ASSERT_TRUE(journal.WaitWritten(30));
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, result, upTo(12)));
+    // One forced while another waits goes after it, whole.
+    {
+        test::BlockedDisk disk(worker);
+        journal.Update(info, result, upTo(20), 102.0);
+        journal.Update(info, result, upTo(25), 102.1, true);
+    }
+    ASSERT_TRUE(journal.WaitWritten(30));
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, result, upTo(25)));
+    EXPECT_EQ(journal.PointsWritten(), 25u);
+    journal.Close();
+    ASSERT_TRUE(journal.WaitWritten(30));
+}
+
+// A write the file-work thread cannot make is kept with its reason, taken
+// once by the caller; the next update writes the whole file again.
+TEST_F(JournalTest, AFailureOnTheFileWorkThreadIsTakenOnceAndTheNextUpdateWritesItAll) {
+    FileWorker worker;
+    journal.SetWorker(&worker);
+    ASSERT_TRUE(journal.Update(info, result, std::span(all).first(5), 0.0));
+    ASSERT_TRUE(journal.WaitWritten(30));
+    {
+        FileSizeLimit full(6000 + 5 * 40);
+        journal.Update(info, result, std::span(all).first(8), 1.0);
+        ASSERT_TRUE(journal.WaitWritten(30));
+    }
+    EXPECT_TRUE(journal.Failing());
+    const std::optional<FailedWrite> failed = journal.TakeFailure();
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(*failed, (FailedWrite{path.string(), "File too large"}));
+    EXPECT_FALSE(journal.TakeFailure().has_value());
+    journal.Update(info, result, std::span(all).first(10), 2.0);
+    ASSERT_TRUE(journal.WaitWritten(30));
+    EXPECT_FALSE(journal.Failing());
+    EXPECT_EQ(FileBytes(path), SavedBytes(info, result, std::span(all).first(10)));
+    journal.Close();
+    ASSERT_TRUE(journal.WaitWritten(30));
+}
+
+// The end of a recording with the file-work thread: the whole sample takes
+// the journal's place after its last update, and the erase after a save
+// removes the file (its note first) after that; the caller waits for none
+// of it.
+TEST_F(JournalTest, TheRecordingFileIsReplacedAndRemovedInTheOrderHandedOver) {
+    journal.Close();
+    FileWorker worker;
+    rec.SetFileWorker(&worker);
+    tDataInfo() = info;
+    rec.ADsaveOpen(dir.path());
+    rec.bRecording = true;
+    for (int i = 0; i < 3; ++i) {
+        rec.aCurValue = {10.0 * i, 0.01 * i, 0};
+        rec.dCurTime = 0.02 * i;
+        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+    }
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    const Bytes journalled = FileBytes(path);
+    ASSERT_EQ(journalled.size(), 6000u + 40);
+    DataInfoRecord closedInfo = tDataInfo();
+    ResultRecord closedResult = tResult();
+    std::string dataFile;
+    {
+        test::BlockedDisk disk(worker);
+        EXPECT_TRUE(rec.ADsaveClose(dir.path(), closedInfo, closedResult, dataFile));
+        EXPECT_EQ(dataFile, path.string());
+        EXPECT_EQ(FileBytes(path), journalled);
+    }
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    EXPECT_EQ(FileBytes(path), EncodeDataFile(closedInfo, closedResult, rec.RecordedPoints()));
+    ASSERT_TRUE(WriteRecordingSaveNote(path, {"saved.dat", ""}));
+    {
+        test::BlockedDisk disk(worker);
+        rec.ADsaveErase();
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(RecordingSaveNoteFile(path)));
+    rec.SetFileWorker(nullptr);
 }

@@ -4,13 +4,19 @@
 // reported once.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/calibration_records.h"
 #include "core/data_info.h"
+#include "core/file_work.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "core/write_failure.h"
+#include "support/blocked_disk.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -143,6 +149,61 @@ TEST_F(WriteFailureRoute, AFailureRepeatedWithinABatchIsReportedOnce) {
     SaveSettingsReported(dir.path());
     EXPECT_EQ(program.shown.size(), 4u);
     SetWriteFailureFollowUp({});
+}
+
+// While the crosshead may move, a record file saved by a control or a
+// dialog goes to the file-work thread and the save returns at once; its
+// failure is told once done, on the status bar and in the history, never in
+// a box. A save once the crosshead stands waits for those handed over, so
+// that the newest bytes are the ones left.
+TEST_F(WriteFailureRoute, WhileTheCrossheadMayMoveRecordFilesGoToTheFileWorkThread) {
+    FileWorker worker;
+    SetFileWorker(&worker);
+    bool moving = true;
+    SetFileWorkWatch([&moving] { return moving; });
+    std::vector<std::string> notices;
+    SetFileWorkNotice([&notices](std::string_view text) { notices.emplace_back(text); });
+    tSettings().Language = 1;
+    const fs::path settings = dir.path() / kSettingsFileName;
+    const auto stored = [&] {
+        SettingsRecord read;
+        const auto bytes = ReadWholeFile(settings);
+        return bytes && DecodeSettings(*bytes, read) ? read.CurvesPerGraph : -1;
+    };
+
+    auto disk = std::make_unique<test::BlockedDisk>(worker);
+    tSettings().CurvesPerGraph = 3;
+    EXPECT_TRUE(SaveSettingsReported(dir.path()));
+    EXPECT_FALSE(fs::exists(settings));
+    // The crosshead stands: this save waits for the one handed over. The
+    // disk answers once this save's bytes are in the file (they must not be
+    // before the older save's) or a moment has passed.
+    moving = false;
+    tSettings().CurvesPerGraph = 5;
+    std::thread answers([&] {
+        for (int i = 0; i < 60 && stored() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        disk->Release();
+    });
+    EXPECT_TRUE(SaveSettingsReported(dir.path()));
+    answers.join();
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(stored(), 5);
+    disk.reset();
+
+    // A failure on the thread: told once it is done, without a box.
+    moving = true;
+    const fs::path gone = dir.path() / "gone";
+    EXPECT_TRUE(SaveCalibrationReported(gone));
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(30)));
+    EXPECT_TRUE(notices.empty());
+    worker.RunCompletions();
+    const std::string path = (gone / kCalibrationFileName).string();
+    EXPECT_EQ(notices, std::vector<std::string>{"Cannot save the file: " + path + " (No such file or directory)"});
+    EXPECT_EQ(lines, std::vector<std::string>{"Cannot save the file: " + path + " (No such file or directory)"});
+    EXPECT_TRUE(program.shown.empty());
+    SetFileWorker(nullptr);
+    SetFileWorkWatch(nullptr);
+    SetFileWorkNotice(nullptr);
 }
 
 }  // namespace

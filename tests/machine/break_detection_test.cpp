@@ -21,6 +21,7 @@ struct Reading {
 
 struct Outcome {
     int breakAt = -1;  // index of the first reading that breaks, -1 none
+    BreakCheck check = kNoBreak;  // the test that found it
     bool armed = false;
     ResultRecord result;
 };
@@ -35,7 +36,11 @@ Outcome Readings(const BreakRule& rule, const std::vector<Reading>& readings) {
         const Reading& cur = readings[k];
         TrackMaximum(o.result, info, cur.load, cur.disp, static_cast<double>(k));
         const BreakReadings r{prev.load, cur.load, prev.disp, cur.disp, static_cast<double>(k - 1)};
-        if (DetectBreak(rule, r, o.result, info, o.armed) && o.breakAt < 0) o.breakAt = static_cast<int>(k);
+        const BreakCheck found = DetectBreak(rule, r, o.result, info, o.armed);
+        if (found && o.breakAt < 0) {
+            o.breakAt = static_cast<int>(k);
+            o.check = found;
+        }
     }
     return o;
 }
@@ -54,37 +59,47 @@ struct Case {
     BreakRule rule;
     std::vector<Reading> readings;
     int breakAt;
+    BreakCheck check = kNoBreak;  // which test found it (the first in their order)
 };
 
 TEST(DetectBreak, Table) {
     const std::vector<Case> cases = {
         // A fall to exactly 20 % below the maximum breaks; 401 against 500 does not.
-        {"fall of 0.2 from 500", LoadRule(1000, 0.2, 100), Loads({0, 90, 180, 270, 360, 450, 500, 480, 440, 400}), 9},
+        {"fall of 0.2 from 500", LoadRule(1000, 0.2, 100), Loads({0, 90, 180, 270, 360, 450, 500, 480, 440, 400}), 9, kLoadFallBreak},
         {"fall short of 0.2", LoadRule(1000, 0.2, 100), Loads({0, 90, 180, 270, 360, 450, 500, 480, 440, 401}), -1},
         // The load step counts a rise as well as a fall.
-        {"rise by the drop", LoadRule(100, 0.2, 1000), Loads({0, 50, 160}), 2},
+        {"rise by the drop", LoadRule(100, 0.2, 1000), Loads({0, 50, 160}), 2, kLoadStepBreak},
         {"rise short of the drop", LoadRule(100, 0.2, 1000), Loads({0, 50, 149}), -1},
-        {"fall by the drop", LoadRule(100, 0.9, 1000), Loads({0, 50, 120, 200, 290, 190}), 5},
+        {"fall by the drop", LoadRule(100, 0.9, 1000), Loads({0, 50, 120, 200, 290, 190}), 5, kLoadStepBreak},
         // Arming needs a previous reading at ArmLoad; then it stays armed
         // below ArmLoad as well.
-        {"armed stays armed", LoadRule(1000, 0.5, 300), Loads({0, 100, 200, 300, 350, 290, 200, 170}), 7},
+        {"armed stays armed", LoadRule(1000, 0.5, 300), Loads({0, 100, 200, 300, 350, 290, 200, 170}), 7, kLoadFallBreak},
         {"never armed", LoadRule(1000, 0.5, 300), Loads({0, 100, 200, 250, 170, 120}), -1},
         // DropRatio 0: the first reading the fall test runs on; LoadDrop 0:
         // the first reading the load tests run on (previous load and maximum
         // not 0).
-        {"ratio 0", LoadRule(1000, 0, 100), Loads({0, 150, 200}), 2},
-        {"drop 0", LoadRule(0, 0.2, 1000), Loads({0, 10, 20}), 2},
+        {"ratio 0", LoadRule(1000, 0, 100), Loads({0, 150, 200}), 2, kLoadFallBreak},
+        {"drop 0", LoadRule(0, 0.2, 1000), Loads({0, 10, 20}), 2, kLoadStepBreak},
         // While the maximum is 0 (no positive load yet) the load tests do not run.
         {"negative loads only", LoadRule(100, 0.2, 100), Loads({0, -50, -200, -400}), -1},
         // The displacement jump is tested only beyond 3 (exactly 3 is not).
         {"jump to exactly 3", DispRule(2), {{0, 0}, {0, 3}, {0, 3.5}}, -1},
-        {"jump beyond 3", DispRule(2), {{0, 0}, {0, 3}, {0, 3.5}, {0, 6}}, 3},
+        {"jump beyond 3", DispRule(2), {{0, 0}, {0, 3}, {0, 3.5}, {0, 6}}, 3, kDispJumpBreak},
         {"jump below the set jump", DispRule(2), {{0, 3.1}, {0, 4}, {0, 5.9}}, -1},
-        {"negative displacement jump", DispRule(2), {{0, -3.2}, {0, -3.5}, {0, -6}}, 2},
+        {"negative displacement jump", DispRule(2), {{0, -3.2}, {0, -3.5}, {0, -6}}, 2, kDispJumpBreak},
+        // A step and a fall in one reading, with a jump: the step is named.
+        {"step, fall and jump at once", BreakRule{true, 400, 0.2, 100, true, 2},
+         {{0, 3}, {150, 3.5}, {500, 4}, {10, 7}}, 3, kLoadStepBreak},
+        {"fall and jump at once", BreakRule{true, 1000, 0.2, 100, true, 2}, {{0, 3}, {150, 3.5}, {500, 4}, {10, 7}},
+         3, kLoadFallBreak},
         // Both tests off: never a break.
         {"both off", BreakRule{false, 0, 0, 0, false, 0}, {{0, 0}, {100, 0}, {0, 10}, {500, 100}}, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(Readings(c.rule, c.readings).breakAt, c.breakAt) << c.name;
+    for (const Case& c : cases) {
+        const Outcome o = Readings(c.rule, c.readings);
+        EXPECT_EQ(o.breakAt, c.breakAt) << c.name;
+        EXPECT_EQ(o.check, c.check) << c.name;
+    }
 }
 
 TEST(DetectBreak, BreakPointIsThePreviousReadingAndMaximumTheFirstOfEqualOnes) {

@@ -3,6 +3,7 @@
 // test and the automatic return, scripted step by step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -11,12 +12,15 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/language.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
 #include "machine/break_detection.h"
 #include "machine/conditioning.h"
 #include "machine/idle_run_host.h"
+#include "machine/limit_checks.h"
 #include "machine/live_readings.h"
+#include "machine/step_sequencer.h"
 #include "machine/test_run.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -86,6 +90,8 @@ public:
     }
     bool AutoReturnTicked() const override { return autoReturn; }
     void PressReturn() override { log.push_back("return"); }
+    void ShowStatusMessage(std::string_view t) override { status = std::string(t); }
+    std::string status;  // the status bar's message panel
 };
 
 class TestRunTest : public ::testing::Test {
@@ -205,7 +211,7 @@ TEST_F(TestRunTest, StartReadingsStopAndEnd) {
     // commands again and sets the automatic return 1 s later.
     EXPECT_EQ(Run({"@11", "stop", "@11.2", "12,2"}), (Log{"ST", "SC00000", "timer:end+500"}));
     EXPECT_EQ(live.recording.nLiveCount, 2);
-    EXPECT_EQ(Run({"@11.6"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@11.6"}), (Log{"history:Test Stopped: Stop button", "history:Test End", "save(2)", "idle", "timer:return+1000"}));
     EXPECT_EQ(run.TestState(), kTestIdle);
     EXPECT_FALSE(live.recording.bRecording);
     EXPECT_EQ(tSettings().DispOffset, 0);
@@ -253,7 +259,7 @@ TEST_F(TestRunTest, StopWhileWaitingForTheStartLoadStillAsksToSave) {
     tSettings().TestCond.StartLoadOn = -1;
     tSettings().TestCond.StartLoad = 50;
     Run({"@0", "start", "10,0", "@1", "stop", "20,0"});
-    EXPECT_EQ(Run({"@1.5"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@1.5"}), (Log{"history:Test Stopped: Stop button", "history:Test End", "save(0)", "idle", "timer:return+1000"}));
 }
 
 struct TargetCase {
@@ -306,7 +312,7 @@ TEST_F(TestRunTest, TargetsAndHolds) {
 TEST_F(TestRunTest, StopPressedTwiceEndsTheTestOnceHalfASecondAfterTheSecond) {
     Run({"@0", "start", "0,0", "@1", "stop", "@1.3", "stop"});
     EXPECT_EQ(Run({"@1.79"}), Log{});
-    EXPECT_EQ(Run({"@1.8"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@1.8"}), (Log{"history:Test Stopped: Stop button", "history:Test End", "save(0)", "idle", "timer:return+1000"}));
 }
 
 // A test ends once. Its end disables Stop before it tells or asks anything;
@@ -332,7 +338,7 @@ TEST_F(TestRunTest, ATestEndsOnceAndNothingChangesThePointsItsSaveWrites) {
     // The port lost ends the test; its box comes once Stop is disabled.
     EXPECT_EQ(Run({"@0.4", "lost", "@0.9"}),
               (Log{"history:Port lost during the test: test stopped", "ST", "SC00000", "timer:end+500",
-                   "history:Test End", "save(3)", "idle", "timer:return+1000"}));
+                   "history:Test Stopped: serial port lost", "history:Test End", "save(3)", "idle", "timer:return+1000"}));
     EXPECT_EQ(host.boxesWhenEnding, 0u);
     EXPECT_EQ(host.boxesAtSave, 1u);
     EXPECT_EQ(during, Log{});
@@ -343,7 +349,7 @@ TEST_F(TestRunTest, ATestEndsOnceAndNothingChangesThePointsItsSaveWrites) {
     host.duringSave = nullptr;
     EXPECT_EQ(Run({"@3", "start", "0,0", "@3.1", "4,0.1", "stop", "@3.6"}),
               (Log{"history:Test Begin", "running", "counters:0/1", "after:0.00/0.00", "SH", "SC00100", "ST",
-                   "SC00000", "timer:end+500", "history:Test End", "save(1)", "idle", "timer:return+1000"}));
+                   "SC00000", "timer:end+500", "history:Test Stopped: Stop button", "history:Test End", "save(1)", "idle", "timer:return+1000"}));
 }
 
 TEST_F(TestRunTest, ABreakPressesStopOnceAndTheStoppingPhaseRecordsNothing) {
@@ -357,7 +363,10 @@ TEST_F(TestRunTest, ABreakPressesStopOnceAndTheStoppingPhaseRecordsNothing) {
     EXPECT_EQ(live.recording.nLiveCount, 5);
     EXPECT_EQ(tResult().Load[kResultBreak], 210);
     EXPECT_EQ(tResult().Load[kResultMax], 210);
-    EXPECT_EQ(Run({"@1.0"}).at(1), "save(5)");
+    const Log end = Run({"@1.0"});
+    ASSERT_GE(end.size(), 3u);
+    EXPECT_EQ(end[0], "history:Test Stopped: break, load fell 20.00 % or more below its maximum");
+    EXPECT_EQ(end[2], "save(5)");
 }
 
 TEST_F(TestRunTest, ABreakAndAHoldEndInOneReadingPressStopTwice) {
@@ -368,7 +377,11 @@ TEST_F(TestRunTest, ABreakAndAHoldEndInOneReadingPressStopTwice) {
     Run({"@0", "start", "0,0", "@0.1", "150,1", "@0.6"});
     EXPECT_EQ(run.TargetHold(), kHoldingDisp);
     EXPECT_EQ(Run({"@0.6", "20,1"}), (Log{"ST", "SC00000", "timer:end+500", "ST", "SC00000", "timer:end+500"}));
-    EXPECT_EQ(Run({"@1.1"}).front(), "history:Test End");
+    // The break came first in that reading: it is why the test ended.
+    const Log end = Run({"@1.1"});
+    ASSERT_GE(end.size(), 2u);
+    EXPECT_EQ(end[0], "history:Test Stopped: break, load change of 100.0 gf or more between two readings");
+    EXPECT_EQ(end[1], "history:Test End");
 }
 
 TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
@@ -380,7 +393,7 @@ TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
     // Lost again while stopping: told, and the end keeps its time.
     EXPECT_EQ(Run({"@0.5", "lost"}), Log{"history:Port lost during the test: test stopped"});
     // The recorded points are offered for saving, after the operator is told.
-    EXPECT_EQ(Run({"@0.8"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@0.8"}), (Log{"history:Test Stopped: serial port lost", "history:Test End", "save(2)", "idle", "timer:return+1000"}));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, "Com1 Serial Port Lost.\r\nThe test was stopped.");
     EXPECT_EQ(host.boxesAtSave, 1u);
@@ -399,7 +412,7 @@ TEST_F(TestRunTest, AnIndicatorFoundSilentStopsATestOrAJog) {
                                            "SC00000", "timer:end+500"}));
     EXPECT_FALSE(run.CrossheadMeantToMove());
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_EQ(Run({"@1.7"}), (Log{"history:Test End", "save(2)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@1.7"}), (Log{"history:Test Stopped: indicator not answering", "history:Test End", "save(2)", "idle", "timer:return+1000"}));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(host.boxesAtSave, 1u);
     EXPECT_EQ(prompts.shown[0].text, "The indicator on Com3 does not answer.\r\nThe test was stopped.");
@@ -673,11 +686,146 @@ TEST_F(TestRunTest, AnAutomaticBaseThatIsNoFileNameStartsNoTest) {
 TEST_F(TestRunTest, TheSpecimenTableGivesTheSpecimenAtTheEnd) {
     tSettings().LotGeometry.Mode = 1;
     Run({"@0", "start", "0,0", "stop"});
-    EXPECT_EQ(Run({"@1"}), (Log{"history:Test End", "lot row", "save(0)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@1"}), (Log{"history:Test Stopped: Stop button", "history:Test End", "lot row", "save(0)", "idle", "timer:return+1000"}));
     // Not in use: the sample keeps its own specimen.
     tSettings().LotGeometry.Mode = 0;
     Run({"@2", "start", "0,0", "stop"});
-    EXPECT_EQ(Run({"@3"}), (Log{"history:Test End", "save(0)", "idle", "timer:return+1000"}));
+    EXPECT_EQ(Run({"@3"}), (Log{"history:Test Stopped: Stop button", "history:Test End", "save(0)", "idle", "timer:return+1000"}));
+}
+
+// The sequencer's orders go to the run's host; its counters are not looked at.
+class StepsHost : public StepSequencerHost {
+public:
+    explicit StepsHost(FakeHost& host) : host_(host) {}
+    void SendOrder(std::string_view b) override { host_.SendOrder(b); }
+    void ShowMotionSlider(int) override {}
+    double Stopwatch() override { return host_.now; }
+    void RedrawGrid() override {}
+    void ShowStepCounters(std::string_view, std::string_view) override {}
+
+private:
+    FakeHost& host_;
+};
+
+// Each way a test ends, and what its end says why: the line just before
+// "Test End" and the status bar's message, in both languages, with the
+// threshold that was met in the display units (gf, mm) and the decimals
+// of the test kind. The first reason is the one told: a Stop pressed after
+// it, before the end, changes nothing.
+TEST_F(TestRunTest, EveryEndSaysWhyInBothLanguages) {
+    struct EndCase {
+        std::string name;
+        std::function<void()> arrange;     // settings and checks, before Start
+        std::vector<std::string> readings;  // after Start and its first reading "0,0" at 0 s
+        std::string english;
+        std::string korean;
+    };
+    std::int16_t trip = 0;
+    StepsHost stepsHost(host);
+    StepSequencer steps(run, stepsHost);
+    const auto limit = [&](std::int16_t code) {
+        return [&, code] {
+            tRangeOutput().LoadRange = 1;
+            LimitSetup& l = tSettings().Limit[0];
+            l.LoadMax[1] = 300;
+            l.LoadMin[1] = -50;
+            l.DispMax = 20;
+            l.DispMin = -2.5;
+            run.checks.CheckLimits = [&trip, code] { return trip = code; };
+        };
+    };
+    const std::vector<EndCase> cases = {
+        {"the Stop button", [] {}, {"@1", "stop"}, "Test Stopped: Stop button", "시험 정지: 정지 버튼"},
+        {"load step", [] {
+             tSettings().Break.LoadOn[0] = 1;
+             tSettings().Break.LoadDrop[0] = 100;
+             tSettings().Break.ArmLoad[0] = 1000;
+         },
+         {"@0.1", "50,0.1", "@0.2", "160,0.2", "@0.3", "stop"},
+         "Test Stopped: break, load change of 100.0 gf or more between two readings",
+         "시험 정지: 파단, 두 측정값 사이의 하중 변화 100.0 gf 이상"},
+        {"load fall", [] {
+             tSettings().Break.LoadOn[0] = 1;
+             tSettings().Break.LoadDrop[0] = 1000;
+             tSettings().Break.DropRatio[0] = 0.25;
+             tSettings().Break.ArmLoad[0] = 100;
+         },
+         {"@0.1", "200,0.1", "@0.2", "400,0.2", "@0.3", "290,0.3"},
+         "Test Stopped: break, load fell 25.00 % or more below its maximum",
+         "시험 정지: 파단, 최대하중에서 하중이 25.00 % 이상 떨어짐"},
+        {"displacement jump", [] {
+             tSettings().Break.DispOn[0] = 1;
+             tSettings().Break.DispJump[0] = 1.5;
+         },
+         {"@0.1", "10,2", "@0.2", "10,3.5"},
+         "Test Stopped: break, displacement change of 1.50 mm or more between two readings",
+         "시험 정지: 파단, 두 측정값 사이의 변위 변화 1.50 mm 이상"},
+        {"load target", [] {
+             tSettings().TestCond.LoadTargetOn = -1;
+             tSettings().TestCond.LoadTarget = 500;
+             tSettings().TestCond.LoadHoldTime = 1;
+         },
+         {"@0.1", "500,1", "@1.1", "500,1"},
+         "Test Stopped: target load 500.0 gf reached", "시험 정지: 목표하중 500.0 gf 도달"},
+        {"displacement target, Stop pressed in its end's half second", [] {
+             tSettings().TestCond.DispTargetOn = -1;
+             tSettings().TestCond.DispTarget = 2;
+             tSettings().TestCond.DispHoldTime = 0;
+         },
+         {"@0.1", "5,2", "@0.2", "5,2", "@0.3", "stop"},
+         "Test Stopped: target displacement 2.00 mm reached", "시험 정지: 목표변위 2.00 mm 도달"},
+        {"load maximum limit", limit(kLoadMaxTrip), {"@0.1", "1,0"},
+         "Test Stopped: limit, LOAD MAX. LIMIT 300.0 gf", "시험 정지: 리미트, 최대하중 LIMIT 300.0 gf"},
+        {"load minimum limit", limit(kLoadMinTrip), {"@0.1", "1,0"},
+         "Test Stopped: limit, LOAD MIN. LIMIT -50.0 gf", "시험 정지: 리미트, 최소하중 LIMIT -50.0 gf"},
+        {"displacement maximum limit", limit(kDispMaxTrip), {"@0.1", "1,0"},
+         "Test Stopped: limit, DISP MAX. LIMIT 20.00 mm", "시험 정지: 리미트, 최대변위 LIMIT 20.00 mm"},
+        {"displacement minimum limit", limit(kDispMinTrip), {"@0.1", "1,0"},
+         "Test Stopped: limit, DISP MIN. LIMIT -2.50 mm", "시험 정지: 리미트, 최소변위 LIMIT -2.50 mm"},
+        {"step programme done", [&] {
+             // One pass without a step that qualifies: over at once.
+             tSettings().TestKind = 6;
+             tTestControl().Passes = 1;
+             run.checks.GetStepGenerator = [&steps] { steps.GetStepGenerator(); };
+         },
+         {"@0.1", "1,0"}, "Test Stopped: step programme done", "시험 정지: 다단 시험 프로그램 완료"},
+        {"a silent indicator", [] {}, {"@0.1", "silent"}, "Test Stopped: indicator not answering",
+         "시험 정지: 인디케이터 응답 없음"},
+        {"a lost port", [] {}, {"@0.1", "lost"}, "Test Stopped: serial port lost", "시험 정지: 통신포트 연결 끊김"},
+        {"a stalled program", [&] {}, {"@0.1", "stalled"}, "Test Stopped: program held up, the machine not watched",
+         "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함"},
+    };
+    for (const EndCase& c : cases) {
+        for (const int language : {kLanguageEnglish, kLanguageKorean}) {
+            SCOPED_TRACE(c.name + (language == kLanguageKorean ? " (Korean)" : " (English)"));
+            SetUp();
+            run.checks = {};
+            tSettings().Language = static_cast<std::int16_t>(language);
+            c.arrange();
+            Run({"@0", "start", "0,0"});
+            EXPECT_EQ(host.status, "");  // Start takes the last test's reason away
+            std::vector<std::string> script;
+            for (const std::string& item : c.readings) {
+                if (item != "stalled") {
+                    script.push_back(item);
+                    continue;
+                }
+                Run(script);
+                script.clear();
+                run.StopTest({TestEndReason::ProgramStalled});
+            }
+            script.push_back("@100");
+            const Log log = Run(script);
+            const std::string& why = language == kLanguageKorean ? c.korean : c.english;
+            const auto end = std::find(log.begin(), log.end(), "history:Test End");
+            ASSERT_NE(end, log.end());
+            ASSERT_NE(end, log.begin());
+            EXPECT_EQ(*(end - 1), "history:" + why);
+            EXPECT_EQ(host.status, why);
+            EXPECT_EQ(run.TestState(), kTestIdle);
+        }
+    }
+    tSettings().TestKind = 0;
 }
 
 }  // namespace

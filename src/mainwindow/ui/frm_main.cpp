@@ -36,6 +36,7 @@
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
 #include "core/data_info.h"
+#include "core/file_work.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/language.h"
@@ -603,6 +604,9 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 WriteHistory("Program End");
                 WriteHistory("");
             });
+            // The stop went out long before: the file-work thread now gets
+            // its last lines written, for a few seconds at most.
+            SkipFailure([&] { FinishFileWork(); });
             if (activated_) SetHistorySink({});
             StopNotingTemporaries();
             lock_.reset();

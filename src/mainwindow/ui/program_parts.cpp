@@ -1,5 +1,6 @@
 #include "mainwindow/ui/program_parts.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include "analysis/ui/dlg_yield.h"
@@ -76,7 +77,10 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder) {
 ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prompts) {
     ProgramParts parts;
     parts.prompts = &prompts;
+    parts.fileWork = std::make_unique<FileWorkQt>();
+    parts.fileWork->HandTo(nullptr, nullptr);
     parts.live = std::make_unique<LiveReadings>();
+    parts.live->recording.SetFileWorker(&parts.fileWork->Worker());
     parts.link = std::make_unique<SerialMachineLink>(folder, *parts.live);
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
@@ -148,6 +152,25 @@ void ProgramParts::AttachTo(FrmMain& window) {
     if (handYield) graphScreen->manualYield = handYield.get();
     window.GraphArea().EnableReYield(graphScreen->manualYield != nullptr);
     if (link) testRun = std::make_unique<WindowTestRun>(window, *files, *link);
+    if (fileWork) {
+        // Record files go to the file-work thread while the last order may
+        // have left the crosshead moving or a test means it to move; what it
+        // cannot do is told in the status bar's message panel.
+        // (The link's watch of the readings says what the test run means; it
+        // goes with the test run.)
+        LiveReadings* readings = live.get();
+        SerialMachineLink* serial = link.get();
+        QPointer<FrmMain> shown(&window);
+        fileWork->HandTo(
+            [readings, serial] {
+                if (readings && readings->link.bCrossheadMayMove) return true;
+                const auto& meant = serial ? serial->Link().WatchReadings : nullptr;
+                return meant && meant();
+            },
+            [shown](std::string_view text) {
+                if (shown) shown->SetStatusPanel(2, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            });
+    }
     if (testRun) limits = std::make_unique<WindowLimitsAndSteps>(window, *curves, *link, testRun->Run());
     // The printer dialog stands over the window.
     if (reports) reports->SetParent(&window);

@@ -10,6 +10,7 @@
 #include "analysis/manual_yield.h"
 #include "analysis/yield_marks.h"
 #include "calibration/calibration_lock.h"
+#include "core/ui/file_work_qt.h"
 #include "machine/live_readings.h"
 #include "mainwindow/subsystem_services.h"
 #include "mainwindow/ui/dialog_launcher.h"
@@ -35,8 +36,16 @@ struct ProgramParts {
         }
         return *this;
     }
-    ~ProgramParts() = default;
+    // The records in use stop handing work to the file-work thread first.
+    ~ProgramParts() {
+        if (fileWork) fileWork->Release();
+    }
 
+    // The file-work thread: the history's lines, the recording file and the
+    // record files saved while the crosshead may move are written there,
+    // never on the event thread (core/file_work.h). Made first and destroyed
+    // last, so that every part may hand it work while it lives.
+    std::unique_ptr<FileWorkQt> fileWork;
     // The live readings and their recording, which the link, the window and
     // the test run share; made first, destroyed last.
     std::unique_ptr<LiveReadings> live;
@@ -80,7 +89,8 @@ struct ProgramParts {
     // asks the operator through the window's prompts (a part left empty is
     // passed over); the marks and the yield by hand go into the window's
     // screen graph ("Re" is enabled with them), the logo painter into the
-    // header's logo.
+    // header's logo; the file-work thread learns whether the crosshead may
+    // move and tells on the window's status bar.
     void AttachTo(FrmMain& window);
 };
 

@@ -1,0 +1,91 @@
+#include "core/file_work.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/file_worker.h"
+#include "core/language.h"
+#include "core/records.h"
+#include "core/write_failure.h"
+
+namespace qirel {
+
+namespace {
+
+constexpr LanguageText kHistoryFailing{"메시지 기록 파일을 쓸 수 없습니다: ", "The message history cannot be written: "};
+constexpr LanguageText kHistoryBehind{"디스크가 따라가지 못해 메시지 기록의 일부 줄을 파일에 쓰지 못했습니다: ",
+                                      "The disk does not keep up: lines of the message history are not written to "};
+constexpr LanguageText kRecordSaveFailed{"파일을 저장할 수 없습니다: ", "Cannot save the file: "};
+
+}  // namespace
+
+FileWorkRoute& FileWork() { return RecordsOfTheRun().FileWork; }
+
+void SetFileWorker(FileWorker* worker) { FileWork().worker = worker; }
+
+void SetFileWorkWatch(std::function<bool()> crossheadMayMove) { FileWork().crossheadMayMove = std::move(crossheadMayMove); }
+
+void SetFileWorkNotice(std::function<void(std::string_view)> notice) { FileWork().notice = std::move(notice); }
+
+bool WritesInBackground() {
+    const FileWorkRoute& r = FileWork();
+    return r.worker && r.crossheadMayMove && r.crossheadMayMove();
+}
+
+void ShowFileWorkNotice(std::string_view text) {
+    const FileWorkRoute& r = FileWork();
+    if (r.notice) r.notice(text);
+}
+
+void AwaitRecordSaves() {
+    FileWorkRoute& r = FileWork();
+    if (!r.worker || r.lastRecordSave == 0 || r.worker->OnWorkerThread()) return;
+    // A record file is written at once only while the crosshead stands: the
+    // wait is that of the write itself.
+    r.worker->WaitDone(r.lastRecordSave, std::chrono::hours(24));
+    r.lastRecordSave = 0;
+}
+
+bool SaveRecordInBackground(const std::filesystem::path& path, std::function<bool()> write) {
+    FileWorkRoute& r = FileWork();
+    if (!r.worker) return false;
+    const std::uint64_t ticket = r.worker->Post([path, write = std::move(write)]() -> FileWorker::Completion {
+        if (write()) return nullptr;
+        // The reason is this thread's: taken here, told on the event thread.
+        FailedWrite failed = FailedWriteOf(path.string());
+        return [failed = std::move(failed)] {
+            RecordWriteFailure(failed);
+            ShowFileWorkNotice(RecordSaveFailedText(failed, tSettings().Language));
+        };
+    });
+    if (ticket == 0) return false;
+    r.lastRecordSave = ticket;
+    return true;
+}
+
+std::size_t FinishFileWork() {
+    FileWorker* worker = FileWork().worker;
+    if (!worker) return 0;
+    const std::size_t left = worker->Finish(FileWorker::kEndWait);
+    if (left == 0) return 0;
+    const std::size_t dropped = worker->Abandon();
+    std::fprintf(stderr,
+                 "qirel: %zu file writes (message history lines, the recording file) were still waiting on a disk "
+                 "that did not answer within %lld s at the end; %zu of them were given up.\n",
+                 left, static_cast<long long>(FileWorker::kEndWait.count() / 1000), dropped);
+    return left;
+}
+
+std::string HistoryFailingText(const FailedWrite& failed, int language) {
+    return std::string(kHistoryFailing.In(language)) + FailedWriteLine(failed);
+}
+
+std::string HistoryBehindText(const std::filesystem::path& file, int language) {
+    return std::string(kHistoryBehind.In(language)) + file.string();
+}
+
+std::string RecordSaveFailedText(const FailedWrite& failed, int language) {
+    return std::string(kRecordSaveFailed.In(language)) + FailedWriteLine(failed);
+}
+
+}  // namespace qirel

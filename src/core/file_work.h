@@ -1,0 +1,104 @@
+// How the program's writes reach its file-work thread (core/file_worker.h),
+// so that no write holds up the event thread while it watches the machine:
+//
+//   - every line of the message history is appended by that thread, in the
+//     order of the lines (core/history.h);
+//   - the recording's journal is written by it (core/recording.h);
+//   - the record files SetCh.cfg, Calibrat.cfg and Datainfo.cfg, saved by
+//     the window's controls and dialogs through SaveSettingsReported and its
+//     kin (core/write_failure.h), are handed to it while the crosshead may
+//     move; otherwise they are written at once, as before, once the saves
+//     handed over are done.
+//
+// What the thread cannot do (a write that fails, a history line that its
+// full queue refused) is told on the status bar (the notice) and in the
+// history; never in a box, which would hide the Stop button.
+//
+// The records of the run (core/records.h) hold the route; without a worker
+// (tools, most tests) every write is made at once by its caller.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/bytes.h"
+#include "core/fileio.h"
+
+namespace qirel {
+
+class FileWorker;
+
+struct FileWorkRoute {
+    FileWorker* worker = nullptr;
+    // Whether the crosshead may move now (the machine link's say); none: it
+    // never does.
+    std::function<bool()> crossheadMayMove;
+    // The status bar's message panel (panel 2): file work that failed or
+    // fell behind. None: the history alone says it.
+    std::function<void(std::string_view text)> notice;
+
+    // The history file: lines the full queue refused since it last took one
+    // (and whether that was told), and the files whose last append failed
+    // (kept by the thread that appends: a failure is told once until an
+    // append to that file succeeds again).
+    std::size_t historyLinesDropped = 0;
+    bool historyOverflowTold = false;
+    struct FailingFiles {
+        std::mutex lock;
+        std::set<std::filesystem::path> files;
+    };
+    std::shared_ptr<FailingFiles> historyFailing = std::make_shared<FailingFiles>();
+
+    // The last record file handed to the thread (its ticket): a record file
+    // written at once waits for it first, so that an older save never lands
+    // after a newer one.
+    std::uint64_t lastRecordSave = 0;
+};
+
+// The route of the records in use.
+FileWorkRoute& FileWork();
+
+// The program's file-work thread (none: every write at once); the predicate
+// that says whether the crosshead may move; the status bar's notice.
+void SetFileWorker(FileWorker* worker);
+void SetFileWorkWatch(std::function<bool()> crossheadMayMove);
+void SetFileWorkNotice(std::function<void(std::string_view text)> notice);
+
+// Whether a record file saved now goes to the thread without waiting: there
+// is one and the crosshead may move.
+bool WritesInBackground();
+
+// Tells `text` on the status bar (nothing without a notice).
+void ShowFileWorkNotice(std::string_view text);
+
+// Waits until the record files handed to the thread are written (nothing
+// to wait for without the thread, or on it).
+void AwaitRecordSaves();
+
+// Hands the save of a record file to the thread: `write` runs there and
+// returns whether it wrote `path`; a failure is told once done (history and
+// status bar, with the system's reason). False when there is no thread.
+bool SaveRecordInBackground(const std::filesystem::path& path, std::function<bool()> write);
+
+// The end of the program, after the stop has gone out: waits at most
+// FileWorker::kEndWait for the file work handed over. Returns how many jobs
+// were still waiting or running then (0 without a thread); they are given
+// up, and standard error says so.
+std::size_t FinishFileWork();
+
+// The texts of the status bar, in the language `language` (0 Korean, any
+// other English).
+std::string HistoryFailingText(const FailedWrite& failed, int language);
+std::string HistoryBehindText(const std::filesystem::path& file, int language);
+std::string RecordSaveFailedText(const FailedWrite& failed, int language);
+
+}  // namespace qirel
