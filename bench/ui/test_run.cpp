@@ -9,6 +9,14 @@
 //                      (analysed, its result-grid row written)
 //   BM_RawWriteRead/N  one write call and one read call of the same bytes
 //                      (the end of a test may take at most 3 times this)
+//   BM_LimitCheckWhileTheDiskStalls
+//                      a reading of a running test, with the history line
+//                      of a command sent before it, up to its limit check:
+//                      while the disk of the history and the recording
+//                      file does not answer (the file-work thread held),
+//                      beside the same with a free disk in the same run
+//                      (`ratio`, `cpu_ratio`: about 1, the watch does not
+//                      wait for the disk)
 // Run: build/bench/bench_test_run
 #include <benchmark/benchmark.h>
 
@@ -23,20 +31,26 @@
 #include <filesystem>
 #include <vector>
 
+#include "../../tests/support/blocked_disk.h"
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/file_work.h"
+#include "core/file_worker.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/pc_time.h"
 #include "core/recording.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/live_curve.h"
+#include "machine/limit_checks.h"
 #include "machine/live_readings.h"
 #include "machine/test_run.h"
 #include "mainwindow/file_commands.h"
+#include "../side_by_side.h"
 #include "bench_support.h"
 #include "idle_run_host.h"
 
@@ -184,6 +198,77 @@ void BM_RawWriteRead(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_RawWriteRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The limits' trips go nowhere.
+class IdleLimitHost : public LimitHost {
+public:
+    void Moving_Cancel() override {}
+    void MotorControl(std::int16_t, std::int16_t) override {}
+    void SetStatusMessage(std::string_view) override {}
+    void ShowLimitColors(int, bool) override {}
+};
+
+// One running test on its own folder and file-work thread, its readings
+// checked against the live limits as the program checks them.
+struct WatchedTest {
+    explicit WatchedTest(const fs::path& dir) : folder(dir), run(dir, live, prompts, host), limits(ProgramLimitSources(live.aUnfilteredValue), limitHost) {
+        live.recording.SetFileWorker(&disk);
+        run.checks.CheckLimits = [this] { return limits.CheckLimits(run.TestState()); };
+        run.cmdTestStart_Click();
+    }
+    // A reading with the history line of the command before it.
+    void Reading(std::int64_t i) {
+        SetFileWorker(&disk);
+        WriteHistory("SC00100");
+        const CurvePoint p = PointAt(i % 1000, 1000);
+        live.recording.aCurValue = {p.Load, p.Disp, 0};
+        live.aUnfilteredValue = live.recording.aCurValue;
+        run.OnReading(0.01 * static_cast<double>(i));
+    }
+
+    fs::path folder;
+    FileWorker disk;
+    bench::AnsweringPrompts prompts{false};
+    bench::IdleRunHost host;
+    LiveReadings live;
+    TestRun run;
+    IdleLimitHost limitHost;
+    LimitChecks limits;
+};
+
+void BM_LimitCheckWhileTheDiskStalls(benchmark::State& state) {
+    const fs::path dir = MakeDir();
+    fs::create_directories(dir / "Message");
+    SetSettingsDefaults(dir);
+    tSettings().LotGeometry.Mode = 0;
+    tSettings().Limit[0].Enable[kLoadMaxCheck] = 1;
+    tSettings().Limit[0].LoadMax.fill(1e9);
+    SetCalibrationDefaults();
+    InitStopwatch();
+    SetHistoryFolder(dir);
+    fs::create_directories(dir / "free");
+    fs::create_directories(dir / "stalled");
+    auto free = std::make_unique<WatchedTest>(dir / "free");
+    auto stalled = std::make_unique<WatchedTest>(dir / "stalled");
+    auto held = std::make_unique<test::BlockedDisk>(stalled->disk);
+    bench::SideBySide times;
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        ++i;
+        times.Time(true, [&] { free->Reading(i); });
+        times.Time(false, [&] { stalled->Reading(i); });
+    }
+    times.Report(state, "stalled_disk", "free_disk");
+    state.counters["lines_waiting"] = static_cast<double>(stalled->disk.Pending());
+    held->Release();
+    SetFileWorker(nullptr);
+    SetHistoryFolder({});
+    stalled.reset();
+    free.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_LimitCheckWhileTheDiskStalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "core/data_file.h"
+#include "core/file_work.h"
 #include "core/fileio.h"
 
 namespace qirel {
@@ -22,7 +23,12 @@ ResultWriteBack WriteIntoDataFile(const LoadedSample& sample, std::uint64_t offs
                                   std::uint64_t minLength) {
     if (sample.Format == kFormatText) return ResultWriteBack::InMemoryOnly;
     if (sample.Format != kFormatBinary || sample.File.empty()) return ResultWriteBack::Failed;
-    return WriteInPlace(sample.File, offset, bytes, minLength) ? ResultWriteBack::Written : ResultWriteBack::Failed;
+    // While the crosshead may move the file-work thread writes it.
+    const std::filesystem::path file(sample.File);
+    if (WritesInBackground() &&
+        SaveRecordInBackground(file, [file, offset, bytes, minLength] { return WriteInPlace(file, offset, bytes, minLength); }))
+        return ResultWriteBack::Written;
+    return WriteInPlace(file, offset, bytes, minLength) ? ResultWriteBack::Written : ResultWriteBack::Failed;
 }
 
 }  // namespace

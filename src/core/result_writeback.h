@@ -1,7 +1,10 @@
 // Writing a loaded sample's changes back into its data file: its result
 // record after the record was changed in memory (a yield chosen by hand, a new
 // yield detection), its check points, or one edited point. Each is one
-// positioned write into the existing file.
+// positioned write into the existing file. While the crosshead may move, the
+// write is handed to the program's file-work thread (core/file_work.h) and
+// counts as written; a failure is then told on the status bar and in the
+// history once it happened.
 #pragma once
 
 #include "core/data_info.h"

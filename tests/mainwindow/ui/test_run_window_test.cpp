@@ -1,8 +1,9 @@
 // Tests run from the program's window against the simulated indicator on a
 // pseudo-terminal: a tension specimen to its break (live curve, data file,
 // lot line, loaded sample, automatic return), a compression specimen, the
-// simulator killed in the middle of a test, and a recording file that can no
-// longer be written. With QIREL_SCREENSHOT_DIR set
+// simulator killed in the middle of a test, a recording file that can no
+// longer be written, and a disk that stops answering while a limit stops the
+// test. With QIREL_SCREENSHOT_DIR set
 // the window is pictured during and after the tension test.
 #include <gtest/gtest.h>
 
@@ -29,9 +30,12 @@
 #include "core/calibration_records.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
+#include "core/settings.h"
 #include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
@@ -45,6 +49,7 @@
 #include "mainwindow/ui/status_bar_panel.h"
 #include "mainwindow/ui/window_limits_steps.h"
 #include "mainwindow/ui/sim_window.h"
+#include "support/blocked_disk.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -132,6 +137,8 @@ TEST(TestRunWindow, TensionSpecimenToItsBreak) {
     EXPECT_TRUE(f.TestColumn().ForTests().cmdTestStart->isEnabled());
     EXPECT_TRUE(f.GraphArea().ForTests().cmdReturn->isEnabled());
     EXPECT_TRUE(f.mnuFile->menuAction()->isEnabled());
+    // The recording file goes once the file-work thread gets to it.
+    ASSERT_TRUE(w.parts.fileWork->Worker().WaitIdle(std::chrono::seconds(30)));
     EXPECT_FALSE(fs::exists(w.dir.path() / "ANALOG.$$$"));
     // One ERP line, naming the sample.
     std::vector<fs::path> erpFiles;
@@ -291,7 +298,8 @@ TEST(TestRunWindow, ARecordingFileThatCannotBeWrittenIsToldAndTheTestGoesOn) {
 
 // The recording file's message stands while the test records on without the
 // file: the limits emptying the status bar (a count stepping down to 2) do
-// not take it away; the end of the test does, once the sample is saved.
+// not take it away; the end of the test does (why the test ended is shown
+// instead), and it is not shown again once the sample is saved.
 TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     SimWindow w({"--noise", "0", "--hold-at", "1"}, 0);
     ASSERT_TRUE(w.Start());
@@ -328,7 +336,8 @@ TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_GE(w.WaitForTheEnd(), 0);
     EXPECT_TRUE(fs::exists(w.Data() / "Noname_001.dat"));
-    EXPECT_EQ(w.window->StatusBar().Text(2), "");
+    // Why the test ended takes its place.
+    EXPECT_EQ(w.window->StatusBar().Text(2), "Test Stopped: Stop button");
 }
 
 // Takes the save question over from the window's answerer the moment it
@@ -357,6 +366,85 @@ protected:
 private:
     std::function<void(QMessageBox*)> act_;
 };
+
+// The program folder's disk stops answering during a test (the file-work
+// thread held as behind a hung network folder): the test polls and records
+// on, and its load limit stops the crosshead while every history line and
+// recording-file update since still waits. Once the disk answers nothing
+// is lost: the sample holds every point, the history file every line in
+// order (why the test ended just before "Test End"), and the recording file
+// goes after the save.
+TEST(TestRunWindow, ALoadLimitStopsATestWhoseFilesCannotBeWritten) {
+    constexpr double kLimit = 300;  // N
+    SimWindow w({"--noise", "0", "--slack", "0.2", "--break", "1000"}, 0, [] {
+        LimitSetup& l = tSettings().Limit[0];
+        l.Enable[kLoadMaxCheck] = 1;
+        l.LoadMax[0] = kLimit;
+    });
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    FileWorker& disk = w.parts.fileWork->Worker();
+    ASSERT_TRUE(disk.WaitIdle(std::chrono::seconds(30)));
+    const fs::path historyFile = HistoryFilePath(w.dir.path(), LocalNow());
+    const auto fileText = [&] {
+        const auto bytes = ReadWholeFile(historyFile);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    };
+    const std::string before = fileText();
+    const fs::path recordingFile = w.dir.path() / "ANALOG.$$$";
+    const std::size_t commandsBefore = w.Commands().size();
+    auto blocked = std::make_unique<test::BlockedDisk>(disk);
+
+    const fs::path settingsFile = w.dir.path() / "SetCh.cfg";
+    const auto settingsBefore = ReadWholeFile(settingsFile);
+    ASSERT_TRUE(w.Start());
+    // A choice the operator changes while the test runs is stored there too.
+    QPushButton* crossHair = w.window->GraphArea().ForTests().chkCross;
+    const bool crossHairWas = crossHair->isChecked();
+    QTest::mouseClick(crossHair, Qt::LeftButton);
+    ASSERT_NE(crossHair->isChecked(), crossHairWas);
+    // The test's motion, then the limit's stop, as the indicator received them.
+    const auto stopAfterTheMotion = [&] {
+        const auto c = w.Commands();
+        const auto from = c.begin() + static_cast<std::ptrdiff_t>(std::min(commandsBefore, c.size()));
+        const auto up = std::find(from, c.end(), "\\x02SH\\x03");
+        const auto stop = std::find(up, c.end(), "\\x02ST\\x03");
+        return stop != c.end() && stop + 1 != c.end() && *(stop + 1) == "\\x02SC00000\\x03";
+    };
+    ASSERT_TRUE(WaitFor(stopAfterTheMotion));
+    // ... and the program had recorded and told it, with nothing written yet.
+    EXPECT_GT(w.Live().recording.nLiveCount, 0);
+    EXPECT_NE(sHistory().find("Test Begin"), std::string::npos);
+    EXPECT_EQ(fileText(), before);
+    EXPECT_FALSE(fs::exists(recordingFile));
+    EXPECT_EQ(ReadWholeFile(settingsFile), settingsBefore);
+    EXPECT_GT(disk.Pending(), 1u);
+    blocked->Release();
+
+    const std::int32_t recorded = w.WaitForTheEnd();
+    ASSERT_GT(recorded, 0);
+    ASSERT_TRUE(disk.WaitIdle(std::chrono::seconds(30)));
+    const auto stored = ReadSample(w.Data() / "Noname_001.dat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+    EXPECT_FALSE(fs::exists(recordingFile));
+    // Every line since the test's start is in the file as in the buffer, in
+    // the same order, after the lines before the test.
+    const std::string file = fileText();
+    const std::string& shown = sHistory();
+    const std::size_t begin = shown.find("  Test Begin\r\n");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string since = shown.substr(shown.rfind("\r\n", begin) + 2);
+    EXPECT_TRUE(file.starts_with(before));
+    EXPECT_EQ(file.substr(before.size()), since);
+    const std::size_t why = file.find("  Test Stopped: limit, LOAD MAX. LIMIT 300.0 N\r\n");
+    ASSERT_NE(why, std::string::npos) << file;
+    EXPECT_EQ(file.find("  Test End\r\n", why), file.find("\r\n", why) + 2 + 19);
+    SettingsRecord storedSettings;
+    const auto settingsAfter = ReadWholeFile(settingsFile);
+    ASSERT_TRUE(settingsAfter.has_value());
+    ASSERT_TRUE(DecodeSettings(*settingsAfter, storedSettings));
+    EXPECT_EQ(storedSettings.View.CrossHair != 0, !crossHairWas);
+}
 
 // A test ends once. The break ends it, and when the save question shows,
 // Stop is disabled already: pressed through its accessibility action (as a
