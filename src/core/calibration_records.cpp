@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/field_io.h"
 #include "core/file_work.h"
@@ -150,11 +151,7 @@ bool SaveCalibration(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kCalibrationFileName;
     Bytes bytes = CalibrationFileBytes(tMachineSetup(), tRangeOutput(), aLinearisation(), tTestControl());
     // While the crosshead may move the file-work thread writes it.
-    if (WritesInBackground() &&
-        SaveRecordInBackground(path, [path, bytes] { return ReplaceRecordFile(path, bytes, kCalibrationFileSize); }))
-        return true;
-    AwaitRecordSaves();
-    return ReplaceRecordFile(path, bytes, kCalibrationFileSize);
+    return WriteRecordFile(path, [path, bytes = std::move(bytes)] { return ReplaceRecordFile(path, bytes, kCalibrationFileSize); });
 }
 
 // --- Speed-output conversion --------------------------------------------------

@@ -94,13 +94,10 @@ bool LoadDataInfo(const std::filesystem::path& folder) {
 
 bool SaveDataInfo(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kDataInfoFileName;
-    Bytes bytes = tDataInfo().toBytes();
     // While the crosshead may move the file-work thread writes it.
-    if (WritesInBackground() &&
-        SaveRecordInBackground(path, [path, bytes] { return ReplaceRecordFile(path, bytes, DataInfoRecord::kFileSize); }))
-        return true;
-    AwaitRecordSaves();
-    return ReplaceRecordFile(path, bytes, DataInfoRecord::kFileSize);
+    return WriteRecordFile(path, [path, bytes = tDataInfo().toBytes()] {
+        return ReplaceRecordFile(path, bytes, DataInfoRecord::kFileSize);
+    });
 }
 
 bool IsInfoChanged() {

@@ -46,10 +46,10 @@ void AwaitRecordSaves() {
     r.lastRecordSave = 0;
 }
 
-bool SaveRecordInBackground(const std::filesystem::path& path, std::function<bool()> write) {
+bool SaveRecordInBackground(const std::filesystem::path& path, const std::function<bool()>& write) {
     FileWorkRoute& r = FileWork();
     if (!r.worker) return false;
-    const std::uint64_t ticket = r.worker->Post([path, write = std::move(write)]() -> FileWorker::Completion {
+    const std::uint64_t ticket = r.worker->Post([path, write]() -> FileWorker::Completion {
         if (write()) return nullptr;
         // The reason is this thread's: taken here, told on the event thread.
         FailedWrite failed = FailedWriteOf(path.string());
@@ -61,6 +61,12 @@ bool SaveRecordInBackground(const std::filesystem::path& path, std::function<boo
     if (ticket == 0) return false;
     r.lastRecordSave = ticket;
     return true;
+}
+
+bool WriteRecordFile(const std::filesystem::path& path, const std::function<bool()>& write) {
+    if (WritesInBackground() && SaveRecordInBackground(path, write)) return true;
+    AwaitRecordSaves();
+    return write();
 }
 
 std::size_t FinishFileWork() {

@@ -87,7 +87,13 @@ void AwaitRecordSaves();
 // Hands the save of a record file to the thread: `write` runs there and
 // returns whether it wrote `path`; a failure is told once done (history and
 // status bar, with the system's reason). False when there is no thread.
-bool SaveRecordInBackground(const std::filesystem::path& path, std::function<bool()> write);
+bool SaveRecordInBackground(const std::filesystem::path& path, const std::function<bool()>& write);
+
+// A record file (or bytes in one) written by `write`, which returns whether
+// it wrote `path`: handed to the thread while the crosshead may move (true:
+// a failure is told once it happened), else written at once, after the
+// record files handed over before.
+bool WriteRecordFile(const std::filesystem::path& path, const std::function<bool()>& write);
 
 // The end of the program, after the stop has gone out: waits at most
 // FileWorker::kEndWait for the file work handed over. Returns how many jobs

@@ -25,10 +25,9 @@ ResultWriteBack WriteIntoDataFile(const LoadedSample& sample, std::uint64_t offs
     if (sample.Format != kFormatBinary || sample.File.empty()) return ResultWriteBack::Failed;
     // While the crosshead may move the file-work thread writes it.
     const std::filesystem::path file(sample.File);
-    if (WritesInBackground() &&
-        SaveRecordInBackground(file, [file, offset, bytes, minLength] { return WriteInPlace(file, offset, bytes, minLength); }))
-        return ResultWriteBack::Written;
-    return WriteInPlace(file, offset, bytes, minLength) ? ResultWriteBack::Written : ResultWriteBack::Failed;
+    const bool written =
+        WriteRecordFile(file, [file, offset, bytes, minLength] { return WriteInPlace(file, offset, bytes, minLength); });
+    return written ? ResultWriteBack::Written : ResultWriteBack::Failed;
 }
 
 }  // namespace

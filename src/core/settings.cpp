@@ -61,13 +61,8 @@ bool WriteSettingsImage(const fs::path& path, Bytes image) {
 
 bool SaveSettings(const std::filesystem::path& folder) {
     const fs::path path = folder / kSettingsFileName;
-    Bytes image = EncodeSettings(tSettings());
     // While the crosshead may move the file-work thread writes it.
-    if (WritesInBackground() &&
-        SaveRecordInBackground(path, [path, image] { return WriteSettingsImage(path, image); }))
-        return true;
-    AwaitRecordSaves();
-    return WriteSettingsImage(path, std::move(image));
+    return WriteRecordFile(path, [path, image = EncodeSettings(tSettings())] { return WriteSettingsImage(path, image); });
 }
 
 }  // namespace qirel
