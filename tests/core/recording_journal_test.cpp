@@ -39,6 +39,22 @@ protected:
         info = InfoKgfMm();
         journal.Begin(path);
     }
+    // The recording journalled into the test's folder (the fixture's journal
+    // closed), with `n` readings: load 10 i, displacement 0.01 i, time
+    // 0.02 i; with `maxima` the maximum check after each.
+    void Record(int n, bool maxima) {
+        journal.Close();
+        tDataInfo() = info;
+        rec.ADsaveOpen(dir.path());
+        rec.bRecording = true;
+        for (int i = 0; i < n; ++i) {
+            rec.aCurValue = {10.0 * i, 0.01 * i, 0};
+            rec.dCurTime = 0.02 * i;
+            rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
+            if (maxima) tResult().Load[kResultMax] = 10.0 * i;
+        }
+    }
+
     std::filesystem::path path = dir.path() / "ANALOG.$$$";
     DataInfoRecord info;
     ResultRecord result;
@@ -147,16 +163,7 @@ TEST_F(JournalTest, AFailedUpdateIsFollowedByOneThatWritesItAll) {
 // the program it takes them all. A journal that cannot be written leaves one
 // history line per test and the recording goes on.
 TEST_F(JournalTest, TheRecordingJournalsItsPoints) {
-    journal.Close();
-    tDataInfo() = info;
-    rec.ADsaveOpen(dir.path());
-    rec.bRecording = true;
-    for (int i = 0; i < 3; ++i) {
-        rec.aCurValue = {10.0 * i, 0.01 * i, 0};
-        rec.dCurTime = 0.02 * i;
-        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
-        tResult().Load[kResultMax] = 10.0 * i;  // the maximum check after the reading
-    }
+    Record(3, true);
     // The first update came with the second reading: one point, and the
     // maximum as the first reading left it.
     ResultRecord first;
@@ -259,17 +266,9 @@ TEST_F(JournalTest, AFailureOnTheFileWorkThreadIsTakenOnceAndTheNextUpdateWrites
 // removes the file (its note first) after that; the caller waits for none
 // of it.
 TEST_F(JournalTest, TheRecordingFileIsReplacedAndRemovedInTheOrderHandedOver) {
-    journal.Close();
     FileWorker worker;
     rec.SetFileWorker(&worker);
-    tDataInfo() = info;
-    rec.ADsaveOpen(dir.path());
-    rec.bRecording = true;
-    for (int i = 0; i < 3; ++i) {
-        rec.aCurValue = {10.0 * i, 0.01 * i, 0};
-        rec.dCurTime = 0.02 * i;
-        rec.ADsaveWrite(tSettings(), tDataInfo(), tResult());
-    }
+    Record(3, false);
     ASSERT_TRUE(rec.WaitRecordingFile(30));
     const Bytes journalled = FileBytes(path);
     ASSERT_EQ(journalled.size(), 6000u + 40);
