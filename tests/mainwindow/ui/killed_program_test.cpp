@@ -874,14 +874,14 @@ TEST_F(KilledProgram, AnEndSignalWithNothingMovingSendsNoOrder) {
     const std::size_t ended = commandsAtEnd;
     const std::string history = LastRunsHistory();
     EXPECT_EQ(history.find("  ST\r\n"), history.rfind("  ST\r\n"));  // the start-up's only
-    // The next start's first order (its load range, then its stop) comes
-    // after whatever the ended program sent.
+    // The next start's first order (its stop) comes after whatever the
+    // ended program sent.
     RunChildThenEnd("idle", SIGTERM);
     const auto all = Commands();
     std::size_t i = ended;
     while (i < all.size() && (all[i] == "L0" || all[i] == "S0")) ++i;
     ASSERT_LT(i, all.size());
-    EXPECT_TRUE(IsRangeCommand(all[i])) << all[i];
+    EXPECT_EQ(all[i], "ST");
 }
 
 // A signal while the start-up's port message shows: the program ends as
