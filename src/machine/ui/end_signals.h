@@ -60,10 +60,11 @@
 // descriptor, once closed and given to the next file opened, is never
 // written to.
 //
-// The event loop's watch: while the serial link polls (WatchEventLoop), the
-// event thread beats at every tick of the link's watch timer, ten times a
-// second, in a dialog's or a box's own loop too (EventLoopBeats). The signal
-// thread wakes ten times a second; when the event loop has not beaten for as
+// The event loop's watch (machine/loop_watch.h): while the serial link polls
+// (WatchEventLoop), the event thread beats ten times a second at the tick of
+// a timer of the link's that does nothing else, so that it ticks in a
+// dialog's or a box's own loop too (EventLoopBeats). The signal thread wakes
+// ten times a second; when the event loop has not beaten for as
 // long as the indicator's silence watch waits (1 s), counted only over its
 // own timely wake-ups, and the last stop is armed, it writes the stop (a
 // program held up in a hung file system, a long computation: nothing else
@@ -124,7 +125,7 @@ unsigned LastStopsWritten();
 // signal thread is started when there is none yet.
 void WatchEventLoop(bool on);
 // The event loop runs: called on the event thread at every tick of a timer
-// that also ticks in a dialog's own loop. Also takes an orderly end signal
+// that does nothing else (and so ticks in a dialog's own loop too). Also takes an orderly end signal
 // sent to this thread alone, which it blocks, and hands it on to the signal
 // thread.
 void EventLoopBeats();

@@ -105,6 +105,7 @@ SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
     connect(&comIND_, &QSerialPort::errorOccurred, this, &SerialLink::comIND_Error);
     connect(&tmrWatch_, &QTimer::timeout, this, &SerialLink::tmrWatch_Timer);
+    connect(&tmrBeat_, &QTimer::timeout, this, [] { EventLoopBeats(); });
     live_.link.services.Wake = [this] { WakePollTimer(); };
     loopStopsTold_ = LoopWatchStops();
 }
@@ -114,6 +115,7 @@ SerialLink::~SerialLink() {
     tmrGetValue_.stop();
     tmrWatch_.stop();
     WatchTheEventLoop(false);
+    tmrBeat_.stop();
     if (held_) live_.link.services.History = std::move(held_->write);
     ClosePort();
     if (comPortChk_.isOpen()) comPortChk_.close();
@@ -242,7 +244,12 @@ void SerialLink::StartPolling(int firstIntervalMs) {
 void SerialLink::WatchTheEventLoop(bool on) {
     if (on == watchingLoop_) return;
     watchingLoop_ = on;
-    if (on) EventLoopBeats();
+    if (on) {
+        EventLoopBeats();
+        tmrBeat_.start(kWatchTickMs);
+    } else {
+        tmrBeat_.stop();
+    }
     WatchEventLoop(on);
 }
 
@@ -420,9 +427,8 @@ void SerialLink::ShowState(const std::string& text, bool heldUp) {
 }
 
 void SerialLink::tmrWatch_Timer() {
-    // The event loop runs; a loop held up long enough has been told first,
-    // so that a test it stopped is no longer watched for a silence.
-    EventLoopBeats();
+    // A loop held up long enough is told first, so that a test it stopped
+    // is no longer watched for a silence.
     TellAHeldUpLoop();
     try {
         const auto watching = [this] { return comIND_.isOpen() && WatchReadings && WatchReadings(); };

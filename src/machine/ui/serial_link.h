@@ -23,12 +23,14 @@
 // While the crosshead is meant to move, a second timer watches the readings
 // (machine/reading_watch.h) every kWatchTickMs: an indicator found silent is
 // told in the history and the status bar, the live values show that they are
-// not live, and the program is called to stop the crosshead. Each tick of
-// that timer (it ticks in a dialog's own loop too) is also the event loop's
-// beat for the watch on the event loop (machine/ui/end_signals.h), on from
-// StartPolling: when the loop was held up long enough for that watch to
-// write the armed stop, the next tick tells the history and the status bar
-// and calls the program to end the test or the jog, as for a silent
+// not live, and the program is called to stop the crosshead. A third timer,
+// from StartPolling on, gives the event loop's beat every kWatchTickMs to the
+// watch on the event loop (machine/ui/end_signals.h); it does nothing else,
+// so that it ticks in every dialog's or box's own loop (Qt does not fire a
+// timer again while its own handler waits in a loop). When the loop was held
+// up long enough for that watch to write the armed stop, the next tick of
+// the poll timer or of the readings' watch tells the history and the status
+// bar and calls the program to end the test or the jog, as for a silent
 // indicator.
 #pragma once
 
@@ -213,6 +215,7 @@ private:
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;
     QTimer tmrWatch_;
+    QTimer tmrBeat_;  // the event loop's beat
     ReadingWatch watch_;
     bool started_ = false;  // the first tick has come
     bool lost_ = false;     // the device went away while the port was open
