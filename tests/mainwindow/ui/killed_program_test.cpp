@@ -518,6 +518,9 @@ public:
         out_ += proc_.readAllStandardOutput().toStdString();
         return out_.find(line + "\n") != std::string::npos;
     }
+    // Waits for an end that comes by itself (it may have come already, while
+    // the event loop read the child's output).
+    bool Finished(int ms = 30000) { return proc_.state() == QProcess::NotRunning || proc_.waitForFinished(ms); }
     // Sends `sig` and waits for the end.
     bool End(int sig) {
         const auto pid = static_cast<pid_t>(proc_.processId());
@@ -872,7 +875,7 @@ TEST_F(KilledProgram, AnEndSignalStopsTheCrossheadWhileTheMainThreadIsHeldUp) {
             }
             return child.Told("GOES ON");
         }));
-        ASSERT_TRUE(child.Process().waitForFinished(30000));
+        ASSERT_TRUE(child.Finished());
         ::close(reader);
         EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
@@ -1112,7 +1115,7 @@ TEST_F(KilledProgram, ACrashOrAnExitPastTheShutdownStopsAHeldJog) {
         ChildProgram child(folder, c.mode);
         ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
         if (c.signal) ASSERT_TRUE(child.End(c.signal));
-        else ASSERT_TRUE(child.Process().waitForFinished(30000));
+        else ASSERT_TRUE(child.Finished());
         if (kSanitized) {
             // The sanitizer reports the crash (and what the exit leaves) and
             // ends the program with its own status.
@@ -1178,7 +1181,7 @@ TEST_F(KilledProgram, ASaveAsKilledAtItsRenameLeavesNothingAfterTheNextStart) {
     ASSERT_TRUE(before.has_value());
 
     ChildProgram child(folder, "save-as-killed");
-    ASSERT_TRUE(child.Process().waitForFinished(test::kPatienceMs)) << child.Errors();
+    ASSERT_TRUE(child.Finished(test::kPatienceMs)) << child.Errors();
     EXPECT_TRUE(child.Told("KILL AT THE RENAME")) << child.Output() << child.Errors();
     EXPECT_FALSE(child.Told("NO KILL"));
     EXPECT_EQ(child.Process().exitStatus(), QProcess::CrashExit);
