@@ -169,10 +169,8 @@ bool SerialLink::Open(bool tell) {
         // gets the stop before anything else, and before the history is
         // written.
         std::vector<std::string> stopLines;
-        if (live_.link.bCrossheadMayMove) {
-            QtCommandPort port(comIND_, lastWrite_, armedStop_, [this] { KeepLastStop(); });
-            stopLines = live_.link.SendAtOnce(port, StopCommands());
-        }
+        if (live_.link.bCrossheadMayMove)
+            WithPort([&](CommandPort& port) { stopLines = live_.link.SendAtOnce(port, StopCommands()); });
         if (lost_) {
             lost_ = false;
             History("Port Open: " + PortName());
@@ -215,8 +213,7 @@ void SerialLink::AssumeCrossheadMoving() {
 }
 
 void SerialLink::SendQueueNow() {
-    QtCommandPort port(comIND_, lastWrite_, armedStop_, [this] { KeepLastStop(); });
-    live_.link.SendQueueAtOnce(port);
+    WithPort([&](CommandPort& port) { live_.link.SendQueueAtOnce(port); });
     KeepLastStop();
 }
 
@@ -262,13 +259,18 @@ void SerialLink::DrainQueue() {
 }
 
 void SerialLink::SendQueuedCommands() {
-    QtCommandPort port(comIND_, lastWrite_, armedStop_, [this] { KeepLastStop(); });
-    live_.link.DrainCommandQueue(port);
+    WithPort([&](CommandPort& port) { live_.link.DrainCommandQueue(port); });
 }
 
 void SerialLink::StopAMovingCrosshead() {
+    WithPort([&](CommandPort& port) { live_.link.StopAtExit(port, StopCommands()); });
+}
+
+void SerialLink::WithPort(const std::function<void(CommandPort&)>& use) {
+    // The last stop is looked at again after every command that goes out,
+    // before anything else follows it.
     QtCommandPort port(comIND_, lastWrite_, armedStop_, [this] { KeepLastStop(); });
-    live_.link.StopAtExit(port, StopCommands());
+    use(port);
 }
 
 void SerialLink::WaitForTheLine() {
@@ -345,9 +347,8 @@ void SerialLink::tmrGetValue_Timer() {
     started_ = true;
     TellAHeldUpLoop();
     try {
-        QtCommandPort port(comIND_, lastWrite_, armedStop_, [this] { KeepLastStop(); });
         const double lastPoll = live_.link.dLastPollTime;
-        live_.link.PollTick(port);
+        WithPort([&](CommandPort& port) { live_.link.PollTick(port); });
         KeepLastStop();
         if (live_.link.dLastPollTime != lastPoll && !live_.link.bStreaming && comIND_.isOpen())
             watch_.Polled(live_.link.dLastPollTime);

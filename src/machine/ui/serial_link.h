@@ -55,6 +55,8 @@
 
 namespace qirel {
 
+class CommandPort;
+
 class SerialLink : public QObject {
     Q_OBJECT
 
@@ -182,6 +184,8 @@ private:
     void ClosePort();
     // CommOpen, telling a failure or not.
     bool Open(bool tell);
+    // Gives `use` the port control as the link writes to it.
+    void WithPort(const std::function<void(CommandPort&)>& use);
     // Arms the last stop (machine/ui/end_signals.h) while the port is open
     // and the crosshead may move or the port control holds bytes not yet
     // given to the device, and disarms it otherwise.
