@@ -5,11 +5,17 @@
 // machine (the event thread held up in a hung file system, or busy in a long
 // computation), and the crosshead is to be stopped from outside the loop.
 //
-// Only the time the watch itself saw pass in timely wake-ups counts: a
-// wake-up that comes late (the whole process went without the processor
-// for a while, as on a busy computer) starts the count again, so that a
-// program merely short of processor time is never taken for a held-up one.
+// Only the time the watch itself saw pass in timely wake-ups counts, less
+// the time the event thread spent waiting for a processor: a wake-up that
+// comes late (the whole process went without the processor for a while)
+// starts the count again, and an event thread that was ready to run but
+// given no processor (a busy computer) was not held up. So a program merely
+// short of processor time is never taken for a held-up one; an event thread
+// blocked in a system call (a hung file system) or busy in a long
+// computation is.
 #pragma once
+
+#include <algorithm>
 
 #include "machine/reading_watch.h"
 
@@ -24,19 +30,21 @@ public:
     static constexpr double kTickSeconds = 0.1;
     static constexpr double kLateWakeSeconds = 0.25;
 
-    // A wake-up `sinceLast` seconds after the one before, with the watch
+    // A wake-up `sinceLast` seconds after the one before, in which the
+    // event thread waited `waited` seconds for a processor, with the watch
     // `on` or off and the loop's count of beats `beats`: true once the loop
-    // has gone without a beat for kLimitSeconds of timely wake-ups, and at
-    // every wake-up after until it beats again. Off, a beat or a late
-    // wake-up starts the count again.
-    bool Wake(double sinceLast, bool on, unsigned beats) {
+    // has gone without a beat for kLimitSeconds of timely wake-ups (less the
+    // waits), and at every wake-up after until it beats again. Off, a beat
+    // or a late wake-up starts the count again.
+    bool Wake(double sinceLast, double waited, bool on, unsigned beats) {
         if (!on || !on_ || beats != beats_ || !(sinceLast >= 0.0 && sinceLast <= kLateWakeSeconds)) {
             on_ = on;
             beats_ = beats;
             unbeaten_ = 0.0;
             return false;
         }
-        unbeaten_ += sinceLast;
+        const double held = sinceLast - std::max(0.0, waited);
+        if (held > 0.0) unbeaten_ += held;
         return unbeaten_ >= kLimitSeconds;
     }
 

@@ -3,7 +3,8 @@
 // The loop held up for the silence watch's wait in timely wake-ups is found,
 // and found again at each wake-up until it beats; a beat, the watch off, or
 // a wake-up that came late (the process itself went without the processor)
-// starts the count again.
+// starts the count again. The time the event thread waited for a processor
+// (a busy computer) is not counted.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +18,7 @@ struct Wake {
     double sinceLast;
     bool on;
     unsigned beats;
+    double waited = 0.0;  // the event thread's wait for a processor
 };
 
 TEST(LoopWatch, FoundOnlyAfterTheLimitInTimelyWakeUpsWithoutABeat) {
@@ -47,13 +49,18 @@ TEST(LoopWatch, FoundOnlyAfterTheLimitInTimelyWakeUpsWithoutABeat) {
         {"a wake-up just in time counts", join(timely(4), {{0.25, true, 7}, {0.25, true, 7}, {0.25, true, 7}}),
          {false, false, false, false, false, false, true}},
         {"a clock that went back: no count", join(timely(6), {{-0.5, true, 7}}), std::vector<bool>(7, false)},
+        {"an event thread given no processor is not held up",
+         std::vector<Wake>(12, {0.125, true, 7, 0.125}), never},
+        {"only the time it was not waiting counts",
+         std::vector<Wake>(17, {0.125, true, 7, 0.0625}),
+         {false, false, false, false, false, false, false, false, false, false, false, false, false, false, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.wakes.size(), c.found.size());
         LoopWatch watch;
         for (std::size_t i = 0; i < c.wakes.size(); ++i)
-            EXPECT_EQ(watch.Wake(c.wakes[i].sinceLast, c.wakes[i].on, c.wakes[i].beats), c.found[i]) << i;
+            EXPECT_EQ(watch.Wake(c.wakes[i].sinceLast, c.wakes[i].waited, c.wakes[i].on, c.wakes[i].beats), c.found[i]) << i;
     }
 }
 
