@@ -247,6 +247,12 @@ int main(int argc, char** argv) {
     Options opt;
     if (!ParseOptions(argc, argv, opt)) return 2;
 
+    // A parent may have started the simulator with signals blocked (a program
+    // whose end signals are taken by a thread of their own passes the block
+    // on to what it starts): the simulator takes its signals itself.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);

@@ -12,14 +12,17 @@
 #include "mainwindow/ui/program_parts.h"
 
 int main(int argc, char** argv) {
+    // Every signal that would end the program, a crash and an exit that
+    // skips the window's end still stop a crosshead that may move; a write
+    // to a closed pipe or past a file-size limit fails and is told. First,
+    // before any other thread exists: every thread made from here on (Qt's
+    // too) blocks the orderly end signals, which the signal thread takes.
+    qirel::InstallEndSignals();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
     qirel::ApplyProgramLook(app);
-    // Every signal that would end the program, a crash and an exit that
-    // skips the window's end still stop a crosshead that may move; a write
-    // to a closed pipe or past a file-size limit fails and is told.
-    qirel::InstallEndSignals();
 
     // The records of the run: made once here, in use until the program ends.
     auto records = std::make_unique<qirel::Records>();

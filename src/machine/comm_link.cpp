@@ -171,6 +171,7 @@ bool CommLink::Send(CommandPort& port, std::string_view command) {
         case CrossheadEffect::Stops: bCrossheadMayMove = false; break;
         case CrossheadEffect::None: break;
     }
+    port.Took();
     return true;
 }
 

@@ -41,6 +41,11 @@ public:
     virtual bool IsOpen() const = 0;
     // False when the port did not take the bytes.
     virtual bool Write(std::string_view bytes) = 0;
+    // A command went out and the link has taken what it does to the
+    // crosshead (bCrossheadMayMove): called before anything else follows it,
+    // its history line included, so that the last stop of an order that may
+    // move the crosshead is armed first.
+    virtual void Took() {}
 };
 
 // The text a sent command leaves in the message history: the command less its

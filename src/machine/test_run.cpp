@@ -54,6 +54,9 @@ constexpr LanguageText kPortLostAfter{" 통신포트 연결이 끊어졌습니�
 constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe test was stopped."};
 constexpr LanguageText kJogStopped{"\r\n크로스헤드를 정지했습니다.", "\r\nThe crosshead was stopped."};
 constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
+constexpr LanguageText kHeldUpTitle{"프로그램 지연", "Program Held Up"};
+constexpr LanguageText kHeldUp{"프로그램이 멈춰 있어 장비를 감시하지 못했습니다.",
+                               "The program was held up and could not watch the machine."};
 constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
                                       "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
                                       "and a crash would lose it."};
@@ -251,6 +254,20 @@ void TestRun::IndicatorSilent() {
     }
 }
 
+void TestRun::ProgramHeldUp() {
+    if (nTestState == kTestRunning && nTestPhase != kPhaseStopping) {
+        host_.History(kHistoryProgramHeldUp);
+        loss_ = IndicatorLoss::HeldUp;
+        StopTest({TestEndReason::ProgramStalled});
+    } else if (jogMoving_) {
+        host_.History(kHistoryJogHeldUp);
+        Moving_Stop();
+        // The same box as a test's.
+        loss_ = IndicatorLoss::HeldUp;
+        ShowIndicatorLoss(true);
+    }
+}
+
 void TestRun::CrossheadJogged(bool moving) {
     jogMoving_ = moving;
     testMotion_ = false;
@@ -269,11 +286,12 @@ void TestRun::ShowIndicatorLoss(bool jog) {
     const IndicatorLoss loss = loss_;
     loss_ = IndicatorLoss::None;
     const int language = tSettings().Language;
-    const auto title = kPortErrorTitle.Exactly(language);
+    const auto title = (loss == IndicatorLoss::HeldUp ? kHeldUpTitle : kPortErrorTitle).Exactly(language);
     if (loss == IndicatorLoss::None || !title) return;
     const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
     std::string text;
     if (loss == IndicatorLoss::PortLost) text = ComName() + in(kPortLostAfter);
+    else if (loss == IndicatorLoss::HeldUp) text = in(kHeldUp);
     else text = in(kSilentBefore) + ComName() + in(kSilentAfter);
     text += in(jog ? kJogStopped : kStopped);
     prompts_.Show(text, *title, PromptIcon::Critical);

@@ -50,6 +50,8 @@ inline constexpr std::string_view kHistoryTestEnd = "Test End";
 inline constexpr std::string_view kHistoryPortLost = "Port lost during the test: test stopped";
 inline constexpr std::string_view kHistoryIndicatorSilent = "Indicator silent during the test: test stopped";
 inline constexpr std::string_view kHistoryJogSilent = "Indicator silent during a jog: crosshead stopped";
+inline constexpr std::string_view kHistoryProgramHeldUp = "Program held up during the test: test stopped";
+inline constexpr std::string_view kHistoryJogHeldUp = "Program held up during a jog: crosshead stopped";
 inline constexpr std::string_view kHistoryTestKept =
     "Program ended during the test: test stopped, its points kept for the next start";
 
@@ -189,6 +191,11 @@ public:
     // a running test ends as if Stop was pressed, a jog is stopped; the
     // history says why. Otherwise nothing happens.
     void IndicatorSilent();
+    // The program itself was held up while the crosshead was meant to move,
+    // and the watch on its event loop stopped the crosshead: a running test
+    // ends as if Stop was pressed, a jog is stopped, as for a silent
+    // indicator; the history says why. Otherwise nothing happens.
+    void ProgramHeldUp();
     // A jog order went out (`moving` false for its stop): it replaces a
     // running test's motion.
     void CrossheadJogged(bool moving);
@@ -227,7 +234,9 @@ public:
     void SetStepState(std::int16_t state) { nStepState = state; }
 
 private:
-    enum class IndicatorLoss { None, PortLost, Silent };
+    // What ended the machine's watch: the indicator's port, its silence, or
+    // the program itself held up.
+    enum class IndicatorLoss { None, PortLost, Silent, HeldUp };
     bool MayStart();
     // `jog`: the loss stopped a jog, not a test.
     void ShowIndicatorLoss(bool jog = false);

@@ -62,6 +62,16 @@ public:
     // crosshead a program ended by force left moving stops before any file
     // work; until it has gone out the last stop is armed.
     virtual void StopCrosshead() = 0;
+    // The start-up's first step after the lock and the serial settings,
+    // before any other file work: opens the indicator's port (a failure told
+    // nowhere: CommOpen opens it again later and tells why, in the language
+    // of the settings read by then) and, when it opened, stops the crosshead
+    // as StopCrosshead does, the stop's history lines held until
+    // HistoryBegun. True when the port opened.
+    virtual bool OpenAndStopFirst() = 0;
+    // The history has begun ("Program Begin") and its folder is there: the
+    // lines held for it follow.
+    virtual void HistoryBegun() = 0;
     // The program ends without questions: a running test is stopped as Stop
     // stops it (its stop queued, to go out with FlushQueue); then, after
     // the flush, KeepTestForExit keeps its points in the recording file for
@@ -168,6 +178,8 @@ public:
     std::int16_t TestState() const override { return 0; }
     bool MovingAtTestSpeed() const override { return false; }
     void StopCrosshead() override {}
+    bool OpenAndStopFirst() override { return false; }
+    void HistoryBegun() override {}
     void StopTestForExit() override {}
     void KeepTestForExit() override {}
 };

@@ -812,7 +812,7 @@ TEST_F(TestRunTest, EveryEndSaysWhyInBothLanguages) {
                 }
                 Run(script);
                 script.clear();
-                run.StopTest({TestEndReason::ProgramStalled});
+                run.ProgramHeldUp();
             }
             script.push_back("@100");
             const Log log = Run(script);

@@ -30,13 +30,20 @@ namespace {
 constexpr LanguageText kPortLost{" 통신포트 연결이 끊어졌습니다", " Serial Port Lost"};
 constexpr LanguageText kNotAnswering{" 인디케이터 응답 없음", " Indicator Not Answering"};
 constexpr LanguageText kNotConnected{" 인디케이터 연결 안 됨", " Indicator Not Connected"};
+// The program itself was held up while the crosshead may have moved, and the
+// watch on its event loop stopped it.
+constexpr LanguageText kHeldUp{"프로그램 지연: 크로스헤드 정지", "Program Held Up: Crosshead Stopped"};
 
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
 public:
-    QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite, SerialLink::ArmedStop& armed)
-        : port_(port), lastWrite_(lastWrite), armed_(armed) {}
+    // `took` runs after each command that went out, before anything else.
+    QtCommandPort(QSerialPort& port, QElapsedTimer& lastWrite, SerialLink::ArmedStop& armed, std::function<void()> took)
+        : port_(port), lastWrite_(lastWrite), armed_(armed), took_(std::move(took)) {}
     bool IsOpen() const override { return port_.isOpen(); }
+    void Took() override {
+        if (took_) took_();
+    }
     bool Write(std::string_view bytes) override {
         const bool written = WriteBytes(bytes);
         // A handler's stop taken before this write ended may have gone
@@ -68,6 +75,7 @@ private:
     QSerialPort& port_;
     QElapsedTimer& lastWrite_;
     SerialLink::ArmedStop& armed_;
+    std::function<void()> took_;
 };
 
 bool DeviceExists(const std::string& device) {
@@ -97,13 +105,18 @@ SerialLink::SerialLink(std::filesystem::path folder, LiveReadings& live, QObject
     connect(&comIND_, &QSerialPort::readyRead, this, &SerialLink::comIND_OnComm);
     connect(&comIND_, &QSerialPort::errorOccurred, this, &SerialLink::comIND_Error);
     connect(&tmrWatch_, &QTimer::timeout, this, &SerialLink::tmrWatch_Timer);
+    connect(&tmrBeat_, &QTimer::timeout, this, [] { EventLoopBeats(); });
     live_.link.services.Wake = [this] { WakePollTimer(); };
+    loopStopsTold_ = LoopWatchStops();
 }
 
 SerialLink::~SerialLink() {
     live_.link.services.Wake = nullptr;
     tmrGetValue_.stop();
     tmrWatch_.stop();
+    WatchTheEventLoop(false);
+    tmrBeat_.stop();
+    if (held_) live_.link.services.History = std::move(held_->write);
     ClosePort();
     if (comPortChk_.isOpen()) comPortChk_.close();
 }
@@ -133,7 +146,11 @@ void SerialLink::CommPortScan() {
     }
 }
 
-bool SerialLink::CommOpen() {
+bool SerialLink::CommOpen() { return Open(true); }
+
+bool SerialLink::CommOpenQuietly() { return Open(false); }
+
+bool SerialLink::Open(bool tell) {
     bool ok = false;
     ClosePort();
     comIND_.clearError();
@@ -152,17 +169,15 @@ bool SerialLink::CommOpen() {
         // gets the stop before anything else, and before the history is
         // written.
         std::vector<std::string> stopLines;
-        if (live_.link.bCrossheadMayMove) {
-            QtCommandPort port(comIND_, lastWrite_, armedStop_);
-            stopLines = live_.link.SendAtOnce(port, StopCommands());
-        }
+        if (live_.link.bCrossheadMayMove)
+            WithPort([&](CommandPort& port) { stopLines = live_.link.SendAtOnce(port, StopCommands()); });
         if (lost_) {
             lost_ = false;
             History("Port Open: " + PortName());
-            if (ShowPortState) ShowPortState({});
+            ShowState({});
         }
         for (const std::string& line : stopLines) History(line);
-        if (std::exchange(notConnectedShown_, false) && ShowPortState) ShowPortState({});
+        if (std::exchange(notConnectedShown_, false)) ShowState({});
         WakePollTimer();
         KeepLastStop();
         return true;
@@ -171,7 +186,7 @@ bool SerialLink::CommOpen() {
     tComm().PortOpen = 0;
     // No value may look live without a port, as after a lost one.
     live_.ShowReadingsStopped();
-    if (prompts_) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm().Port);
+    if (prompts_ && tell) ShowPortError(*prompts_, Language ? Language() : kLanguageEnglish, tComm().Port);
     return false;
 }
 
@@ -187,7 +202,7 @@ bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isO
 void SerialLink::ShowNotConnected() {
     const std::int16_t language = Language ? Language() : kLanguageEnglish;
     notConnectedShown_ = true;
-    if (ShowPortState) ShowPortState("Com" + std::to_string(tComm().Port) + std::string(kNotConnected.In(language)));
+    ShowState("Com" + std::to_string(tComm().Port) + std::string(kNotConnected.In(language)));
 }
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
@@ -198,19 +213,45 @@ void SerialLink::AssumeCrossheadMoving() {
 }
 
 void SerialLink::SendQueueNow() {
-    QtCommandPort port(comIND_, lastWrite_, armedStop_);
-    live_.link.SendQueueAtOnce(port);
+    WithPort([&](CommandPort& port) { live_.link.SendQueueAtOnce(port); });
     KeepLastStop();
+}
+
+void SerialLink::HoldHistory() {
+    if (held_) return;
+    held_ = std::make_unique<HeldHistory>();
+    held_->write = std::move(live_.link.services.History);
+    live_.link.services.History = [this](std::string_view line) { held_->lines.emplace_back(line); };
+}
+
+void SerialLink::ReleaseHistory() {
+    if (!held_) return;
+    const std::unique_ptr<HeldHistory> held = std::move(held_);
+    live_.link.services.History = std::move(held->write);
+    for (const std::string& line : held->lines) History(line);
 }
 
 void SerialLink::StartPolling(int firstIntervalMs) {
     started_ = false;
     tmrGetValue_.start(firstIntervalMs);
     tmrWatch_.start(kWatchTickMs);
+    WatchTheEventLoop(true);
+}
+
+void SerialLink::WatchTheEventLoop(bool on) {
+    if (on == watchingLoop_) return;
+    watchingLoop_ = on;
+    if (on) {
+        EventLoopBeats();
+        tmrBeat_.start(kWatchTickMs);
+    } else {
+        tmrBeat_.stop();
+    }
+    WatchEventLoop(on);
 }
 
 void SerialLink::DrainQueue() {
-    CountAHandlersStop();
+    KeepLastStop();
     SendQueuedCommands();
     StopAMovingCrosshead();
     WaitForTheLine();
@@ -218,13 +259,18 @@ void SerialLink::DrainQueue() {
 }
 
 void SerialLink::SendQueuedCommands() {
-    QtCommandPort port(comIND_, lastWrite_, armedStop_);
-    live_.link.DrainCommandQueue(port);
+    WithPort([&](CommandPort& port) { live_.link.DrainCommandQueue(port); });
 }
 
 void SerialLink::StopAMovingCrosshead() {
-    QtCommandPort port(comIND_, lastWrite_, armedStop_);
-    live_.link.StopAtExit(port, StopCommands());
+    WithPort([&](CommandPort& port) { live_.link.StopAtExit(port, StopCommands()); });
+}
+
+void SerialLink::WithPort(const std::function<void(CommandPort&)>& use) {
+    // The last stop is looked at again after every command that goes out,
+    // before anything else follows it.
+    QtCommandPort port(comIND_, lastWrite_, armedStop_, [this] { KeepLastStop(); });
+    use(port);
 }
 
 void SerialLink::WaitForTheLine() {
@@ -255,29 +301,36 @@ void SerialLink::ClosePort() {
     if (comIND_.isOpen()) comIND_.close();
 }
 
-void SerialLink::CountAHandlersStop() {
-    if (lastStopPort_ < 0 || LastStopsWritten() == armedStop_.takenBefore) return;
-    for (const std::string& command : StopCommands()) History(CommandHistoryText(command));
+bool SerialLink::TakeAHandlersStop() {
+    if (lastStopPort_ < 0 || LastStopsWritten() == armedStop_.takenBefore) return false;
     if (!armedStop_.motionAfter) live_.link.bCrossheadMayMove = false;
     // Taken: nothing is armed any more.
     lastStopPort_ = -1;
+    return true;
 }
 
 void SerialLink::KeepLastStop() {
-    CountAHandlersStop();
+    const bool handlersStop = TakeAHandlersStop();
     // A command the port control still holds has not reached the device,
     // though the link counts it as sent: a stop there stops nothing yet.
     const bool mayMove = live_.link.bCrossheadMayMove || comIND_.bytesToWrite() > 0;
     const int port = comIND_.isOpen() && mayMove ? static_cast<int>(comIND_.handle()) : -1;
-    if (port == lastStopPort_) return;
-    DisarmLastStop(lastStopPort_);
-    lastStopPort_ = port;
-    if (port < 0) return;
-    std::string bytes;
-    for (const std::string& command : StopCommands()) bytes += command;
-    // Bytes still waiting in the port control may go out after a handler's stop.
-    armedStop_ = {LastStopsWritten(), comIND_.bytesToWrite() > 0};
-    ArmLastStop(port, bytes);
+    if (port != lastStopPort_) {
+        DisarmLastStop(lastStopPort_);
+        lastStopPort_ = port;
+        if (port >= 0) {
+            std::string bytes;
+            for (const std::string& command : StopCommands()) bytes += command;
+            // Bytes still waiting in the port control may go out after a handler's stop.
+            armedStop_ = {LastStopsWritten(), comIND_.bytesToWrite() > 0};
+            ArmLastStop(port, bytes);
+        }
+    }
+    // The crosshead moves again: the status bar no longer says it was stopped.
+    if (heldUpShown_ && live_.link.bCrossheadMayMove) ShowState({});
+    // Only now, with the stop armed again where it must be, the file work.
+    if (handlersStop)
+        for (const std::string& command : StopCommands()) History(CommandHistoryText(command));
 }
 
 void SerialLink::WakePollTimer() {
@@ -292,10 +345,10 @@ void SerialLink::WakePollTimer() {
 
 void SerialLink::tmrGetValue_Timer() {
     started_ = true;
+    TellAHeldUpLoop();
     try {
-        QtCommandPort port(comIND_, lastWrite_, armedStop_);
         const double lastPoll = live_.link.dLastPollTime;
-        live_.link.PollTick(port);
+        WithPort([&](CommandPort& port) { live_.link.PollTick(port); });
         KeepLastStop();
         if (live_.link.dLastPollTime != lastPoll && !live_.link.bStreaming && comIND_.isOpen())
             watch_.Polled(live_.link.dLastPollTime);
@@ -321,7 +374,7 @@ void SerialLink::comIND_OnComm() {
         if (live_.tFrameHandover.Count != framesBefore && watch_.Reading(Now())) {
             // The indicator answers again after a silence.
             History("Indicator Answers: " + PortName());
-            if (ShowPortState) ShowPortState({});
+            ShowState({});
         }
         WakePollTimer();  // a handled reply lets the next poll go
     } catch (...) {
@@ -341,7 +394,7 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     History("Port Lost: " + PortName());
     const std::int16_t language = Language ? Language() : kLanguageEnglish;
     const std::string com = "Com" + std::to_string(tComm().Port);
-    if (ShowPortState) ShowPortState(com + std::string(kPortLost.In(language)));
+    ShowState(com + std::string(kPortLost.In(language)));
     live_.ShowReadingsStopped();
     // A test under way ends as a stop does.
     if (PortLost) PortLost();
@@ -352,7 +405,32 @@ double SerialLink::Now() const {
     return services.Stopwatch ? services.Stopwatch() : 0.0;
 }
 
+void SerialLink::TellAHeldUpLoop() {
+    const unsigned stops = LoopWatchStops();
+    if (stops == loopStopsTold_) return;
+    loopStopsTold_ = stops;
+    try {
+        // The stop counts as sent first, with its history lines.
+        KeepLastStop();
+        History("Program Held Up: no event handled for " + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
+                " s while the crosshead may move, stop sent to " + PortName());
+        const std::int16_t language = Language ? Language() : kLanguageEnglish;
+        ShowState(std::string(kHeldUp.In(language)), true);
+        if (ProgramHeldUp) ProgramHeldUp();
+    } catch (...) {
+        // A failing telling ends quietly; the stop has gone out.
+    }
+}
+
+void SerialLink::ShowState(const std::string& text, bool heldUp) {
+    heldUpShown_ = heldUp;
+    if (ShowPortState) ShowPortState(text);
+}
+
 void SerialLink::tmrWatch_Timer() {
+    // A loop held up long enough is told first, so that a test it stopped
+    // is no longer watched for a silence.
+    TellAHeldUpLoop();
     try {
         const auto watching = [this] { return comIND_.isOpen() && WatchReadings && WatchReadings(); };
         const Answers answers = live_.link.bStreaming ? Answers::OnItsOwn : Answers::ToPolls;
@@ -367,7 +445,7 @@ void SerialLink::tmrWatch_Timer() {
                 " s");
         const std::int16_t language = Language ? Language() : kLanguageEnglish;
         const std::string com = "Com" + std::to_string(tComm().Port);
-        if (ShowPortState) ShowPortState(com + std::string(kNotAnswering.In(language)));
+        ShowState(com + std::string(kNotAnswering.In(language)));
         live_.ShowReadingsStopped();
         if (IndicatorSilent) IndicatorSilent();
     } catch (...) {

@@ -1,13 +1,17 @@
 // The indicator's serial port, wired to Qt: the port control `comIND`, the
 // second control `comPortChk` used only by the start-up scan, and the poll
 // timer `tmrGetValue`. The main window owns one of these and calls, at
-// start-up, CommPortScan then CommOpen, and when the port opened
-// AssumeCrossheadMoving, queues the stop and sends the queue at once (then
-// queues the load range command); at its first activation StartPolling;
-// and at the end of the program DrainQueue first and CommClose after the
-// file work. While the port is open and the crosshead may move, or bytes
-// still wait in the port control's own buffer, the link keeps the last stop
-// armed (machine/ui/end_signals.h); the poll timer looks again at each tick.
+// start-up, before any file work but the serial settings, HoldHistory,
+// CommPortScan and CommOpenQuietly, and when the port opened
+// AssumeCrossheadMoving, queues the stop and sends the queue at once; then,
+// once the history has begun, ReleaseHistory (when the port did not open,
+// CommOpen tells why later, in the language of the settings); at its first
+// activation StartPolling; and at the end of the program DrainQueue first
+// and CommClose after the file work. While the port is open and the
+// crosshead may move, or bytes still wait in the port control's own buffer,
+// the link keeps the last stop armed (machine/ui/end_signals.h): it looks
+// again after every command that goes out, before the command's history
+// line, and at each tick of the poll timer.
 //
 // The poll timer ticks every 1 ms while a tick has something to do. While it
 // has not (waiting for a reply, or streaming with nothing queued) it sleeps
@@ -19,7 +23,15 @@
 // While the crosshead is meant to move, a second timer watches the readings
 // (machine/reading_watch.h) every kWatchTickMs: an indicator found silent is
 // told in the history and the status bar, the live values show that they are
-// not live, and the program is called to stop the crosshead.
+// not live, and the program is called to stop the crosshead. A third timer,
+// from StartPolling on, gives the event loop's beat every kWatchTickMs to the
+// watch on the event loop (machine/ui/end_signals.h); it does nothing else,
+// so that it ticks in every dialog's or box's own loop (Qt does not fire a
+// timer again while its own handler waits in a loop). When the loop was held
+// up long enough for that watch to write the armed stop, the next tick of
+// the poll timer or of the readings' watch tells the history and the status
+// bar and calls the program to end the test or the jog, as for a silent
+// indicator.
 #pragma once
 
 #include <QElapsedTimer>
@@ -31,6 +43,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +54,8 @@
 #include "machine/reading_watch.h"
 
 namespace qirel {
+
+class CommandPort;
 
 class SerialLink : public QObject {
     Q_OBJECT
@@ -76,6 +91,10 @@ public:
     std::function<void()> IndicatorSilent;
     // A silence was found and no reading has come since.
     bool Silent() const { return watch_.Silent(); }
+    // Called once the event loop, held up while the last stop was armed,
+    // runs again after the watch on it wrote the stop, after the history and
+    // the status bar have said so.
+    std::function<void()> ProgramHeldUp;
 
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -95,6 +114,10 @@ public:
     // the stop the Stop button sends goes out at once, before any other
     // command, with its history lines.
     bool CommOpen();
+    // The same, but a port that does not open is told nowhere (the start-up
+    // opens the port before it has read the settings that choose the
+    // language, and opens it again with CommOpen when this failed).
+    bool CommOpenQuietly();
 
     // Closes the indicator's port when tComm() says it is open.
     void CommClose();
@@ -114,10 +137,18 @@ public:
     // Every queued command goes out now, without waiting for the poll
     // timer, then their history lines (CommLink::SendQueueAtOnce).
     void SendQueueNow();
+    // From HoldHistory until ReleaseHistory the link's history lines wait,
+    // in their order (the start-up's stop goes out before the history has
+    // begun).
+    void HoldHistory();
+    void ReleaseHistory();
 
     // Starts the poll timer: first tick after `firstIntervalMs`, then every
-    // 1 ms; and the watch on the readings.
+    // 1 ms; the watch on the readings; and the watch on the event loop.
     void StartPolling(int firstIntervalMs = 1000);
+    // Turns the watch on the event loop on or off (StartPolling turns it
+    // on; off, the loop may be held up for as long as it will).
+    void WatchTheEventLoop(bool on);
 
     // At the end of the program, before anything else: every queued command
     // goes out while the port is open; then, when the crosshead may still
@@ -151,15 +182,26 @@ private:
     static std::vector<std::string> StopCommands();
     // Closes the indicator's port, the last stop disarmed first.
     void ClosePort();
+    // CommOpen, telling a failure or not.
+    bool Open(bool tell);
+    // Gives `use` the port control as the link writes to it.
+    void WithPort(const std::function<void(CommandPort&)>& use);
     // Arms the last stop (machine/ui/end_signals.h) while the port is open
     // and the crosshead may move or the port control holds bytes not yet
     // given to the device, and disarms it otherwise.
     void KeepLastStop();
-    // An end signal's handler wrote the armed stop (it writes it at once,
-    // before the orderly end): the stop counts as sent, with its history
-    // lines, and the crosshead as standing unless an order that may move it
-    // can have come after.
-    void CountAHandlersStop();
+    // An end signal's handler, the signal thread or the watch on the event
+    // loop wrote the armed stop (at once, behind the event thread's back):
+    // the stop counts as sent, and the crosshead as standing unless an order
+    // that may move it can have come after. True when one did; the stop's
+    // history lines are then the caller's to write.
+    bool TakeAHandlersStop();
+    // The watch on the event loop wrote the stop since this last looked:
+    // the history and the status bar say so, and ProgramHeldUp is called.
+    void TellAHeldUpLoop();
+    // Panel 1 of the status bar (`heldUp`: the text that says the program
+    // was held up, which the next order that moves the crosshead takes away).
+    void ShowState(const std::string& text, bool heldUp = false);
     void WakePollTimer();
     void tmrGetValue_Timer();
     void comIND_OnComm();
@@ -177,6 +219,7 @@ private:
     QSerialPort comPortChk_;
     QTimer tmrGetValue_;
     QTimer tmrWatch_;
+    QTimer tmrBeat_;  // the event loop's beat
     ReadingWatch watch_;
     bool started_ = false;  // the first tick has come
     bool lost_ = false;     // the device went away while the port was open
@@ -185,6 +228,15 @@ private:
     QElapsedTimer lastWrite_;  // since the last command or poll went out
     int lastStopPort_ = -1;    // the port the last stop is armed for
     ArmedStop armedStop_;
+    bool watchingLoop_ = false;     // the watch on the event loop is on for this link
+    unsigned loopStopsTold_ = 0;    // LoopWatchStops() when a held-up loop was last told
+    bool heldUpShown_ = false;      // the status bar says the program was held up
+    // The history lines held back (HoldHistory), and where they go.
+    struct HeldHistory {
+        std::function<void(std::string_view)> write;
+        std::vector<std::string> lines;
+    };
+    std::unique_ptr<HeldHistory> held_;
 };
 
 // Applies a settings text ("9600,N,8,1") to a port control; false when the

@@ -347,6 +347,20 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // Start-up writes the settings from several steps: one box per file.
     WriteFailureBatch batch;
 
+    // A crosshead that a program ended by force left moving stops first,
+    // before any file work but the serial settings the port needs (a folder
+    // that hangs, a huge note of a killed write): the stopwatch and the
+    // records' defaults, the port's settings, the probe of the ports, the
+    // port and its stop.
+    InitStopwatch();
+    ReadStopwatch(0);
+    SetSettingsDefaults(folder_);
+    SetCommDefaults(live_->link.tCommBuf);
+    SetCalibrationDefaults();
+    LoadCommSettings(folder_);
+    link_->CommPortScan();
+    const bool portOpen = link_->OpenAndStopFirst();
+
     // The history (its "Message" folder may not exist yet on a first start).
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
@@ -360,28 +374,22 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     mnuDrag->menuAction()->setVisible(false);
     panel_->DropStepRowBorders();
 
-    // The stopwatch.
-    InitStopwatch();
-    ReadStopwatch(0);
-
-    // The records: defaults first, then their files.
-    SetSettingsDefaults(folder_);
+    // The records: their defaults (taken above), then their files.
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings());
     SetLanguageUnitNames();
     ShowCompanyText(Q(CompanyPanelText()));
-    SetInfoDefaults();
+    SetInfoDefaults();  // in the settings' units
     LoadDataInfo(folder_);
     phase_.RecordsRead();
-    SetCommDefaults(live_->link.tCommBuf);
-    LoadCommSettings(folder_);
     CheckDataFolders(folder_, *prompts_);
+    // The lines of the stop, once the history's folder is there.
+    link_->HistoryBegun();
     SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
     // From here on every folder a write makes a temporary file in is noted
     // first, for the next start's sweep.
     NoteTemporaryFoldersIn(folder_ / kTemporaryNotesFileName);
     notingTemporaries_ = true;
-    SetCalibrationDefaults();
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
 
@@ -442,10 +450,10 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     curves_->RedrawAxes();
     SampleInfoView();
 
-    // The serial link: probe, open, queue the range commands once more.
-    link_->CommPortScan();
-    // A crosshead that a program ended by force left moving stops first.
-    if (link_->CommOpen()) link_->StopCrosshead();
+    // The serial link: a port that did not open at once is opened again,
+    // its failure told in the chosen language (one that opens now gets the
+    // stop first); the range commands are queued once more.
+    if (!portOpen && link_->CommOpen()) link_->StopCrosshead();
     SetMaxRanges();
 
     // Window placement; the size change lays the window out.

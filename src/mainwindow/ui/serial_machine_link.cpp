@@ -25,6 +25,13 @@ void SerialMachineLink::StopCrosshead() {
     link_.SendQueueNow();
 }
 
+bool SerialMachineLink::OpenAndStopFirst() {
+    link_.HoldHistory();
+    if (!link_.CommOpenQuietly()) return false;
+    StopCrosshead();
+    return true;
+}
+
 void SerialMachineLink::StopTestForExit() {
     if (run_) run_->StopForExit();
 }

@@ -34,6 +34,8 @@ public:
     std::int16_t TestState() const override;
     bool MovingAtTestSpeed() const override;
     void StopCrosshead() override;
+    bool OpenAndStopFirst() override;
+    void HistoryBegun() override { link_.ReleaseHistory(); }
     void StopTestForExit() override;
     void KeepTestForExit() override;
 

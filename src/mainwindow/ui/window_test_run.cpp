@@ -42,6 +42,7 @@ WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachi
     link_.Link().PortLost = [this] { run_.PortLost(); };
     link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
     link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
+    link_.Link().ProgramHeldUp = [this] { run_.ProgramHeldUp(); };
     run_.JogStopped = [this] {
         if (window_) window_->JogStopped();
     };
@@ -54,6 +55,7 @@ WindowTestRun::~WindowTestRun() {
     link_.Link().PortLost = nullptr;
     link_.Link().WatchReadings = nullptr;
     link_.Link().IndicatorSilent = nullptr;
+    link_.Link().ProgramHeldUp = nullptr;
     link_.AttachTestRun(nullptr);
 }
 

@@ -1,12 +1,16 @@
 // The last stop's bytes go to the port it is armed for, once, and only while
 // it is armed, and never after it was disarmed, even by a handler already
 // writing on another thread; a child process shows which signals write it
-// and that the signal then ends the program as it would have. (The
-// program's own ends, in order and by the last stop, run in its
-// child-process tests.)
+// and that the signal then ends the program as it would have, also while
+// the main thread is held up where no handler runs; the watch on the event
+// loop writes it when the loop stops beating. (The program's own ends, in
+// order and by the last stop, run in its child-process tests.)
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -22,6 +26,7 @@
 
 #include "machine/ui/end_signals.h"
 #include "support/sanitized.h"
+#include "support/wait_for.h"
 
 namespace qirel {
 namespace {
@@ -151,8 +156,19 @@ void Send() {
     ::kill(::getpid(), Sig);
 }
 
+// The child waits to be ended (the signal thread takes the orderly end
+// signals); a child still there after the wait exits with 2.
+void WaitToBeEnded() {
+    for (int waited = 0; waited < test::kPatienceMs / 10; ++waited) ::usleep(10'000);
+    ::_exit(2);
+}
+
+// Sends an orderly end signal to the child itself and waits for the end.
 std::function<void()> SendSignal(int sig) {
-    return [sig] { ::kill(::getpid(), sig); };
+    return [sig] {
+        ::kill(::getpid(), sig);
+        WaitToBeEnded();
+    };
 }
 
 template <int Sig>
@@ -173,11 +189,13 @@ void OwnProcessGroup() { ::setpgid(0, 0); }
 constexpr int kLibrarySignal = __SIGRTMIN;
 constexpr int kLibraryHandledSignal = __SIGRTMIN + 1;
 
-// The child has had a second thread, as the program has (its display's):
-// the C library has set its handler of 33.
+// The child has had a second thread, as the program has (its signal
+// thread's): the C library has set its handler of 33.
 void HadASecondThread() { std::thread([] {}).join(); }
-// The child as a process that never had a second thread: 33 not yet set.
-void NeverHadASecondThread() {
+// The child with 33 left without a handler at the installation (its second
+// thread came and went, so that the signal thread sets nothing more).
+void Without33sHandler() {
+    HadASecondThread();
     unsigned long unset[8] = {};
     ::syscall(SYS_rt_sigaction, kLibraryHandledSignal, unset, nullptr, 64 / 8);
 }
@@ -216,11 +234,139 @@ TEST(LastStop, EverySignalThatEndsTheProgramWritesTheStopAndEndsIt) {
         EXPECT_EQ(end.written, kStop);
     }
 #ifdef __SIGRTMIN
-    // 33 before the C library has set it: as 32.
-    const ChildEnd end = RunChild(NeverHadASecondThread, SendSignal(kLibraryHandledSignal));
+    // 33 without the C library's handler: as 32.
+    const ChildEnd end = RunChild(Without33sHandler, SendSignal(kLibraryHandledSignal));
     EXPECT_EQ(end.Signal(), kLibraryHandledSignal) << end.status;
     EXPECT_EQ(end.written, kStop);
 #endif
+}
+
+// What a child shows, held up where no handler runs: the child (the last
+// stop installed and armed for a pipe) tells the parent "1" and then keeps
+// its main thread in a wait that takes no signal, as a wait in a hung file
+// system does (every signal blocked, in a read nobody answers). `sig` is
+// sent once it says so; the parent waits for what reaches the port and
+// for the end.
+ChildEnd RunHeldUpChild(int sig) {
+    int port[2] = {-1, -1}, told[2] = {-1, -1};
+    EXPECT_EQ(::pipe2(port, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(told, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        InstallEndSignals();
+        ArmLastStop(port[1], kStop);
+        int never[2] = {-1, -1};
+        if (::pipe(never) != 0) ::_exit(3);
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        if (::write(told[1], "1", 1) != 1) ::_exit(3);
+        char c = 0;
+        [[maybe_unused]] const ssize_t n = ::read(never[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(port[1]);
+    ::close(told[1]);
+    char c = 0;
+    EXPECT_EQ(::read(told[0], &c, 1), 1);
+    ::close(told[0]);
+    ::kill(child, sig);
+    ChildEnd end;
+    // The end is waited for as long as any wait of these tests; a child held
+    // up for good is killed.
+    for (int waited = 0; waited < test::kPatienceMs / 10; ++waited) {
+        if (::waitpid(child, &end.status, WNOHANG) == child) break;
+        ::usleep(10'000);
+        if (waited + 1 == test::kPatienceMs / 10) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &end.status, 0);
+        }
+    }
+    char buf[256];
+    for (ssize_t n; (n = ::read(port[0], buf, sizeof buf)) > 0;) end.written.append(buf, static_cast<std::size_t>(n));
+    ::close(port[0]);
+    return end;
+}
+
+// An orderly end signal while the main thread is held up where it takes no
+// signal (a write to a hung network folder): the signal thread writes the
+// stop and ends the program by the signal, as no EndSignals object lives.
+TEST(LastStop, AnOrderlySignalIsTakenWhileTheMainThreadIsHeldUpWhereNoHandlerRuns) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGRTMIN + 2,
+#ifdef __SIGRTMIN
+                          kLibrarySignal
+#endif
+         }) {
+        SCOPED_TRACE(sig);
+        const ChildEnd end = RunHeldUpChild(sig);
+        EXPECT_EQ(end.Signal(), sig) << end.status;
+        EXPECT_EQ(end.written, kStop);
+    }
+}
+
+// An orderly end signal given to a thread other than the signal thread: to
+// a thread that does not block it (its handler writes the stop and hands
+// the signal on), or to the main thread alone, which blocks it (the event
+// loop's next beat takes it and hands it on). Either way the stop goes out
+// and the program ends by the signal.
+TEST(LastStop, AnOrderlySignalGivenToAnotherThreadReachesTheSignalThread) {
+    const struct {
+        const char* name;
+        void (*act)();
+    } cases[] = {
+        {"a thread that does not block it",
+         [] {
+             std::thread([] {
+                 sigset_t term;
+                 sigemptyset(&term);
+                 sigaddset(&term, SIGTERM);
+                 ::pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+                 ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), SIGTERM);
+                 WaitToBeEnded();
+             }).join();
+         }},
+        {"the main thread alone, at the event loop's beat",
+         [] {
+             ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), SIGTERM);
+             EventLoopBeats();
+             WaitToBeEnded();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildEnd end = RunChild(nullptr, c.act);
+        EXPECT_EQ(end.Signal(), SIGTERM) << end.status;
+        EXPECT_EQ(end.written, kStop);
+    }
+}
+
+// The watch on the event loop: while the loop beats, nothing is written;
+// once it has gone without a beat for the watch's limit, the armed stop is
+// written (once), and the event loop can tell that it was the watch's.
+TEST(LastStop, TheEventLoopsWatchWritesTheStopWhenTheLoopStopsBeating) {
+    Pipe port;
+    WatchEventLoop(true);
+    ArmLastStop(port.fds[1], kStop);
+    const unsigned stopsBefore = LoopWatchStops();
+    // Beating, for longer than the limit.
+    QElapsedTimer beating;
+    beating.start();
+    while (beating.elapsed() < static_cast<qint64>(LoopWatchLimitSeconds() * 1500)) {
+        EventLoopBeats();
+        ::usleep(20'000);
+    }
+    EXPECT_EQ(port.Read(), "");
+    EXPECT_EQ(LastStopPort(), port.fds[1]);
+    // No beat more: the stop.
+    std::string written;
+    EXPECT_TRUE(test::WaitFor([&] {
+        written += port.Read();
+        return written.size() >= kStop.size();
+    }));
+    EXPECT_EQ(written, kStop);
+    EXPECT_EQ(LastStopPort(), -1);
+    EXPECT_EQ(LoopWatchStops(), stopsBefore + 1);
+    WatchEventLoop(false);
 }
 
 // A signal the kernel sends once, not by a fault that comes again (here a
@@ -275,7 +421,7 @@ TEST(LastStop, AnIgnoredSignalWritesNothing) {
     EXPECT_EQ(aborted.Signal(), SIGABRT) << aborted.status;
     EXPECT_EQ(aborted.written, kStop);
     // The system's end signals end the program however it was started.
-    const ChildEnd hungUp = RunChild(Ignore<SIGHUP>, Send<SIGHUP>);
+    const ChildEnd hungUp = RunChild(Ignore<SIGHUP>, SendSignal(SIGHUP));
     EXPECT_EQ(hungUp.Signal(), SIGHUP) << hungUp.status;
     EXPECT_EQ(hungUp.written, kStop);
 }

@@ -429,6 +429,32 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
     link.tmrGetValue().stop();
 }
 
+// The last stop is armed the moment an order that may move the crosshead has
+// gone out, before anything else follows it: its history line is written
+// with the stop armed already (a signal meanwhile finds it), and the line of
+// the stop that follows with the stop no longer armed.
+TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
+    SimProcess sim(dir.path(), {});
+    ASSERT_FALSE(sim.Path().empty());
+    WritePortMap(dir.path(), sim.Path());
+    SerialLink link(dir.path(), live);
+    ASSERT_TRUE(link.CommOpen());
+    const int port = static_cast<int>(link.comIND().handle());
+    std::vector<std::pair<std::string, int>> armedAtLine;
+    live.link.services.History = [&](std::string_view line) { armedAtLine.emplace_back(line, LastStopPort()); };
+    link.StartPolling(1);
+    for (const char* order : {"\x02SH\x03", "\x02SL\x03", "\x02SU\x03"}) {
+        SCOPED_TRACE(order);
+        armedAtLine.clear();
+        link.SendOrder(order);
+        link.SendOrder("\x02ST\x03");
+        ASSERT_TRUE(WaitFor([&] { return armedAtLine.size() >= 2; }));
+        EXPECT_EQ(armedAtLine[0], std::make_pair(CommandHistoryText(order), port));
+        EXPECT_EQ(armedAtLine[1], std::make_pair(std::string("ST"), -1));
+    }
+    link.tmrGetValue().stop();
+}
+
 // At start-up a crosshead is taken for moving once the port is open: the
 // last stop is armed from then on until the stop has gone out, which the
 // queue sent at once does before any tick.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/history.h"
 #include "mainwindow/seams.h"
 #include "support/scripted_prompts.h"
 #include "mainwindow/ui/dialog_launcher.h"
@@ -70,6 +71,12 @@ public:
     // A running test moves at the test speed unless a test says otherwise.
     bool MovingAtTestSpeed() const override { return testState == 1 && atTestSpeed; }
     void StopCrosshead() override { log_.Add("StopCrosshead"); }
+    bool OpenAndStopFirst() override {
+        log_.Add("OpenAndStopFirst");
+        historyAtFirstOpen = sHistory();
+        return opens;
+    }
+    void HistoryBegun() override { log_.Add("HistoryBegun"); }
     void StopTestForExit() override { log_.Add("StopTestForExit"); }
     void KeepTestForExit() override { log_.Add("KeepTestForExit"); }
     bool built = true;
@@ -78,6 +85,7 @@ public:
     bool atTestSpeed = true;
     LiveLabels* labels = nullptr;
     std::function<void()> onFlush;  // what a test looks at when the stop goes out
+    std::string historyAtFirstOpen;  // the history when the start-up first opened the port
 
 private:
     CallLog& log_;

@@ -21,7 +21,10 @@
 #include <cstdlib>
 #include <sstream>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/calibration_records.h"
@@ -198,6 +201,38 @@ __attribute__((noinline)) int Recurse(int depth) {
     return Recurse(depth + 1) + frame[0];
 }
 
+// The FIFO the "jog-held-up" and "test-held-up" children write to, beside
+// the program folder; the parent holds its reading end open.
+fs::path HoldingFifo(const fs::path& programFolder) { return programFolder.parent_path() / "hold.fifo"; }
+
+// "jog-held-up" and "test-held-up": the jog held or the test running, the
+// child turns the watch on its event loop off (only a signal is to stop the
+// crosshead here), then, from its event loop, tells "HELD UP" and holds its
+// main thread up in a write to the FIFO that the parent reads only once it
+// has seen what it waits for, with every signal blocked meanwhile, as a wait
+// in a hung file system takes none; then it tells "GOES ON".
+void HoldUpInAWrite(Program& program, const fs::path& folder) {
+    program.parts.link->Link().WatchTheEventLoop(false);
+    const std::string fifo = HoldingFifo(folder).string();
+    QTimer::singleShot(0, [fifo] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        sigset_t all, before;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &before);
+        Tell("HELD UP");
+        // More than the FIFO holds.
+        const std::string bytes(1 << 20, 'x');
+        for (std::size_t written = 0; fd >= 0 && written < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EINTR) break;
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        if (fd >= 0) ::close(fd);
+        Tell("GOES ON");
+    });
+}
+
 // The "close-no" and "exit-save" children, with the screen's own boxes.
 void RunWithScreenBoxes(const fs::path& folder, const QByteArray& mode) {
     Program program(folder, nullptr, true);
@@ -367,7 +402,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         SaveAsKilledAtItsRename(program, fs::path(folder.toStdString()));
         return;
     }
-    if (mode != "" && mode != "test" && mode != "file-limit" && mode != "save-erp-fails") {
+    if (mode != "" && mode != "test" && mode != "test-held-up" && mode != "file-limit" && mode != "save-erp-fails") {
         const TestColumnPanel::Widgets& column = program.window->TestColumn().ForTests();
         const bool fault = mode == "jog-null-write" || mode == "jog-divide-by-zero" || mode == "jog-stack-overflow";
         if (mode.startsWith("jog") || mode == "return") {
@@ -382,18 +417,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         if (mode == "jog-null-write") QTimer::singleShot(0, [] { WriteThroughNull(); });
         if (mode == "jog-divide-by-zero") QTimer::singleShot(0, [] { Tell(std::to_string(DivideByZero(1)).c_str()); });
         if (mode == "jog-stack-overflow") QTimer::singleShot(0, [] { Tell(std::to_string(Recurse(1)).c_str()); });
-        // "jog-held-up": the jog held, the child tells "HELD UP" and holds
-        // its main thread up in a read of its standard input until a line
-        // comes ("GOES ON").
-        if (mode == "jog-held-up") {
-            QTimer::singleShot(0, [] {
-                Tell("HELD UP");
-                char c = 0;
-                while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
-                }
-                Tell("GOES ON");
-            });
-        }
+        if (mode == "jog-held-up") HoldUpInAWrite(program, fs::path(folder.toStdString()));
         if (mode == "return") {
             // The simulator halts the crosshead at 1 mm; from there the return
             // stays under way until the end.
@@ -408,6 +432,14 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         return;
     }
     program.window->TestColumn().ForTests().cmdTestStart->click();
+    if (mode == "test-held-up") {
+        ASSERT_TRUE(WaitFor([&live] { return live.recording.nLiveCount > 20; }));
+        HoldUpInAWrite(program, fs::path(folder.toStdString()));
+        Tell("READY");
+        QApplication::exec();
+        Tell("ENDED");
+        return;
+    }
     if (mode == "file-limit") {
         RunIntoAFileSizeLimit(program);
         return;
@@ -486,6 +518,9 @@ public:
         out_ += proc_.readAllStandardOutput().toStdString();
         return out_.find(line + "\n") != std::string::npos;
     }
+    // Waits for an end that comes by itself (it may have come already, while
+    // the event loop read the child's output).
+    bool Finished(int ms = 30000) { return proc_.state() == QProcess::NotRunning || proc_.waitForFinished(ms); }
     // Sends `sig` and waits for the end.
     bool End(int sig) {
         const auto pid = static_cast<pid_t>(proc_.processId());
@@ -794,40 +829,121 @@ TEST_F(KilledProgram, AnEndSignalStopsAHeldJog) {
     }
 }
 
-// SIGTERM while the program's main thread is held up (a slow save on a
-// network folder, a hung printer driver; here a read that waits for this
-// test): the stop goes out from the signal's handler at once, while the
-// main thread is still held up. Once the main thread goes on, the program
-// ends in order; the stop, sent once, is in its history.
-TEST_F(KilledProgram, AnEndSignalStopsAHeldJogWhileTheMainThreadIsHeldUp) {
-    ChildProgram child(folder, "jog-held-up");
-    ASSERT_TRUE(WaitFor([&] { return child.Told("HELD UP"); })) << child.Errors();
+// SIGTERM while the program's main thread is held up where no handler runs
+// (a save to a hung network folder; here a write to a FIFO this test reads
+// only later, every signal blocked meanwhile), with a jog held or during a
+// test: the stop goes out at once, from the signal thread, while the main
+// thread is still held up (the child has turned the watch on its event loop
+// off, so that nothing else could send it). Once the main thread goes on,
+// the program ends in order; the stop, sent once, is in its history, and a
+// test's points stay for the next start.
+TEST_F(KilledProgram, AnEndSignalStopsTheCrossheadWhileTheMainThreadIsHeldUp) {
+    for (const char* mode : {"jog-held-up", "test-held-up"}) {
+        SCOPED_TRACE(mode);
+        const fs::path fifo = HoldingFifo(folder);
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        const std::size_t before = Commands().size();
+        ChildProgram child(folder, mode);
+        ASSERT_TRUE(WaitFor([&] { return child.Told("HELD UP"); })) << child.Errors();
+        // Whether this child's SH has reached the simulator, and a stop after it.
+        const auto received = [&](bool stop) {
+            const auto c = Commands();
+            const auto from = c.begin() + static_cast<std::ptrdiff_t>(std::min(before, c.size()));
+            const auto moved = std::find(from, c.end(), "SH");
+            return moved != c.end() && (!stop || std::find(moved, c.end(), "ST") != c.end());
+        };
+        ASSERT_TRUE(WaitFor([&] { return received(false); }));
+        ASSERT_FALSE(received(true));
+        QElapsedTimer sent;
+        sent.start();
+        ASSERT_EQ(::kill(static_cast<pid_t>(child.Process().processId()), SIGTERM), 0);
+        EXPECT_TRUE(WaitFor([&] { return received(true); }));
+        // How long the stop took, for whoever reads the test's record (a
+        // write from the signal thread: well under 0.1 s on a machine that is
+        // not busy).
+        RecordProperty(std::string(mode) + "_stop_received_after_ms", static_cast<int>(sent.elapsed()));
+        EXPECT_FALSE(child.Told("GOES ON"));
+        EXPECT_FALSE(child.Told("ENDED"));
+
+        // The folder answers again.
+        char buf[1 << 16];
+        EXPECT_TRUE(WaitFor([&] {
+            while (::read(reader, buf, sizeof buf) > 0) {
+            }
+            return child.Told("GOES ON");
+        }));
+        ASSERT_TRUE(child.Finished());
+        ::close(reader);
+        EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+        EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
+        if (std::string_view(mode) == "jog-held-up") {
+            ExpectStoppedAfter("SH");
+        } else {
+            // The last order that moved the crosshead was the stop, and the
+            // test's points stay for the next start.
+            const auto c = Commands();
+            const auto lastMove = std::find_if(c.rbegin(), c.rend(), [](const std::string& x) {
+                return x == "SH" || x == "SL" || x == "ST";
+            });
+            ASSERT_NE(lastMove, c.rend());
+            EXPECT_EQ(*lastMove, "ST");
+            EXPECT_NE(LastRunsHistory().find(std::string(kHistoryTestKept)), std::string::npos) << LastRunsHistory();
+            fs::remove(folder / "ANALOG.$$$");
+        }
+    }
+}
+
+// A start whose note of the folders that hold temporary files
+// (qirel.temporaries) hangs, as a note on a share that stalls does, after a
+// program killed with the crosshead moving: the stop goes out before the
+// start reads the note. The note is large (4 MiB of empty entries), and the
+// child is stopped the moment it opens it, as a read of a hung share would
+// hold it; the simulator has the stop all the same. Then the start goes on,
+// and the program ends in order.
+TEST_F(KilledProgram, AStartSendsTheStopBeforeItReadsItsNotes) {
+    const fs::path notes = folder / kTemporaryNotesFileName;
+    {
+        const int fd = ::open(notes.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 4 << 20), 0);
+        ::close(fd);
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, notes.c_str(), IN_OPEN), 0);
+    ChildProgram child(folder, "idle");
+    const auto pid = static_cast<pid_t>(child.Process().processId());
+    // Held at its first look at the note (a start that does not open a note
+    // this large goes on without being held).
+    bool opened = false, held = false;
     ASSERT_TRUE(WaitFor([&] {
-        const auto c = Commands();
-        return std::find(c.begin(), c.end(), "SH") != c.end();
-    }));
+        alignas(inotify_event) char event[4096];
+        if (!opened && ::read(watch, event, sizeof event) > 0) {
+            opened = true;
+            held = ::kill(pid, SIGSTOP) == 0;
+        }
+        return opened || child.Told("READY");
+    })) << child.Errors();
+    ::close(watch);
     const auto stopped = [&] {
         const auto c = Commands();
-        return std::find(std::find(c.begin(), c.end(), "SH"), c.end(), "ST") != c.end();
+        return std::find(c.begin(), c.end(), "ST") != c.end();
     };
-    ASSERT_FALSE(stopped());
-    QElapsedTimer sent;
-    sent.start();
-    ASSERT_EQ(::kill(static_cast<pid_t>(child.Process().processId()), SIGTERM), 0);
-    ASSERT_TRUE(WaitFor(stopped));
-    // How long the stop took, for whoever reads the test's record (a write
-    // from the handler: well under 0.1 s on a machine that is not busy).
-    RecordProperty("stop_received_after_ms", static_cast<int>(sent.elapsed()));
-    EXPECT_FALSE(child.Told("GOES ON"));
-    EXPECT_FALSE(child.Told("ENDED"));
-
-    child.Process().write("\n");
-    ASSERT_TRUE(child.Process().waitForFinished(30000));
+    EXPECT_TRUE(WaitFor(stopped));
+    if (held) {
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+    ASSERT_TRUE(child.End(SIGTERM));
     EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
-    EXPECT_TRUE(child.Told("GOES ON"));
-    EXPECT_FALSE(fs::exists(folder / "qirel.lock"));
-    ExpectStoppedAfter("SH");
+    // The stop's lines follow "Program Begin" in the history.
+    const std::string history = LastRunsHistory();
+    EXPECT_NE(history.find("  ST\r\n"), std::string::npos) << history;
 }
 
 // Ctrl+Z in the terminal that started the program, and a program started
@@ -874,14 +990,14 @@ TEST_F(KilledProgram, AnEndSignalWithNothingMovingSendsNoOrder) {
     const std::size_t ended = commandsAtEnd;
     const std::string history = LastRunsHistory();
     EXPECT_EQ(history.find("  ST\r\n"), history.rfind("  ST\r\n"));  // the start-up's only
-    // The next start's first order (its load range, then its stop) comes
-    // after whatever the ended program sent.
+    // The next start's first order (its stop) comes after whatever the
+    // ended program sent.
     RunChildThenEnd("idle", SIGTERM);
     const auto all = Commands();
     std::size_t i = ended;
     while (i < all.size() && (all[i] == "L0" || all[i] == "S0")) ++i;
     ASSERT_LT(i, all.size());
-    EXPECT_TRUE(IsRangeCommand(all[i])) << all[i];
+    EXPECT_EQ(all[i], "ST");
 }
 
 // A signal while the start-up's port message shows: the program ends as
@@ -999,7 +1115,7 @@ TEST_F(KilledProgram, ACrashOrAnExitPastTheShutdownStopsAHeldJog) {
         ChildProgram child(folder, c.mode);
         ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
         if (c.signal) ASSERT_TRUE(child.End(c.signal));
-        else ASSERT_TRUE(child.Process().waitForFinished(30000));
+        else ASSERT_TRUE(child.Finished());
         if (kSanitized) {
             // The sanitizer reports the crash (and what the exit leaves) and
             // ends the program with its own status.
@@ -1065,7 +1181,7 @@ TEST_F(KilledProgram, ASaveAsKilledAtItsRenameLeavesNothingAfterTheNextStart) {
     ASSERT_TRUE(before.has_value());
 
     ChildProgram child(folder, "save-as-killed");
-    ASSERT_TRUE(child.Process().waitForFinished(test::kPatienceMs)) << child.Errors();
+    ASSERT_TRUE(child.Finished(test::kPatienceMs)) << child.Errors();
     EXPECT_TRUE(child.Told("KILL AT THE RENAME")) << child.Output() << child.Errors();
     EXPECT_FALSE(child.Told("NO KILL"));
     EXPECT_EQ(child.Process().exitStatus(), QProcess::CrashExit);

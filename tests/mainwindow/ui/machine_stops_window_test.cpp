@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,10 +111,10 @@ bool Shown(const SimWindow& w, const std::string& text) {
 
 // A start whose port opens stops a crosshead a killed program may have left
 // moving before its window shows, and so before any left test is offered:
-// the indicator gets the stop before the poll timer runs, behind the range
-// command queued before the opening, while the range command queued after
-// it waits for the timer. The last stop is no longer armed, and the history
-// has the stop's lines.
+// the indicator gets the stop first, before the poll timer runs and before
+// the range commands the start-up queued, which wait for the timer. The
+// last stop is no longer armed, and the history has the stop's lines after
+// "Program Begin".
 TEST(MachineStopsWindow, AStartWithAnOpenPortSendsTheStopBeforeItsWindowShows) {
     std::vector<std::string> received;
     int queued = -1;
@@ -125,11 +126,11 @@ TEST(MachineStopsWindow, AStartWithAnOpenPortSendsTheStopBeforeItsWindowShows) {
         mayMove = live.link.bCrossheadMayMove;
         lastStop = LastStopPort();
         EXPECT_FALSE(started.parts.link->Link().tmrGetValue().isActive());
-        WaitFor([&] { return started.Commands().size() >= 3; });
+        WaitFor([&] { return started.Commands().size() >= 2; });
         received = started.Commands();
     });
-    EXPECT_EQ(received, (std::vector<std::string>{"LA", kStop, kZeroSpeed}));
-    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(received, (std::vector<std::string>{kStop, kZeroSpeed}));
+    EXPECT_EQ(queued, 2);  // the load range, by its option and after the opening
     EXPECT_FALSE(mayMove);
     EXPECT_EQ(lastStop, -1);
     const std::string& history = sHistory();
@@ -398,10 +399,11 @@ TEST(MachineStopsWindow, ASilentIndicatorDuringAJogShowsTheBoxOfATest) {
     QTest::mouseRelease(up, Qt::LeftButton);
 }
 
-// A computer busy elsewhere holds the program up for longer than the wait,
-// right after a reading, so that no poll is out: the indicator answered every
-// poll and is not silent, and the test goes on to the break.
-TEST(MachineStopsWindow, AProgramHeldUpMidTestTakesNoSilenceFromTheIndicator) {
+// A computer busy elsewhere holds the program up for less than the watch on
+// its event loop allows, right after a reading, so that no poll is out: the
+// indicator answered every poll and is not silent, the program counts as
+// running, and the test goes on to the break.
+TEST(MachineStopsWindow, AProgramHeldUpBrieflyMidTestGoesOnToTheBreak) {
     SimWindow w({"--noise", "0"}, 0);
     TestRun& run = w.Run();
     const auto check = run.checks.CheckLimits;
@@ -413,7 +415,7 @@ TEST(MachineStopsWindow, AProgramHeldUpMidTestTakesNoSilenceFromTheIndicator) {
                 // Only while no poll is out (a reply already there would be read).
                 if (heldUp || !w.Live().link.bReplyReceived) return;
                 heldUp = true;
-                std::this_thread::sleep_for(std::chrono::duration<double>(ReadingWatch::kShortestWaitSeconds * 1.5));
+                std::this_thread::sleep_for(std::chrono::duration<double>(LoopWatchLimitSeconds() * 0.5));
             });
         }
         return check();
@@ -425,12 +427,114 @@ TEST(MachineStopsWindow, AProgramHeldUpMidTestTakesNoSilenceFromTheIndicator) {
     const std::string history = sHistory();
     EXPECT_EQ(history.find("Indicator Silent"), std::string::npos);
     EXPECT_EQ(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    EXPECT_EQ(history.find("Program Held Up"), std::string::npos);
     // The simulator answered every poll, and the specimen broke.
     const auto log = SimLog(w);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const SimLine& l) { return l.kind == "FAULT"; }), 0);
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](const SimLine& l) { return l.kind == "EVENT" && l.text.rfind("break", 0) == 0; }),
               log.end());
+}
+
+// Holds the event loop up (this thread runs nothing else, as a program held
+// up in a hung file system or a long computation is) until the simulator has
+// received `what` at or after index `from`: true when it did meanwhile.
+bool HeldUpUntilReceived(const SimWindow& w, std::size_t from, const std::string& what) {
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < test::kPatienceMs) {
+        if (Has(CommandsFrom(w, from), what)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The program held up, during a test or a held jog, for longer than the
+// watch on its event loop allows: the crosshead gets the stop while the
+// program is still held up. Once the program runs again, the test ends as
+// after a silent indicator, its points saved, or the jog is stopped; the
+// history, the status bar and a box say that the program was held up, and
+// nothing says that the indicator was silent (it answered all along).
+TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrossheadAndSaysWhy) {
+    const struct {
+        const char* name;
+        bool jog;
+        std::string_view history;
+        const char* box;
+    } cases[] = {
+        {"during a test", false, kHistoryProgramHeldUp,
+         "The program was held up and could not watch the machine.\r\nThe test was stopped."},
+        {"during a held jog", true, kHistoryJogHeldUp,
+         "The program was held up and could not watch the machine.\r\nThe crosshead was stopped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The specimen neither breaks nor is a break looked for.
+        SimWindow w({"--noise", "0", "--break", "1000"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+        FrmMain& f = *w.window;
+        QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+        if (c.jog) {
+            ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+            const std::size_t from = w.Commands().size();
+            QTest::mousePress(up, Qt::LeftButton);
+            // The jog's orders have gone out, its speed too.
+            ASSERT_TRUE(Received(w, from, kUp));
+            ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
+        } else {
+            ASSERT_TRUE(w.Start());
+            ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount >= 40; }));
+        }
+        const std::size_t held = w.Commands().size();
+        const std::size_t historyBefore = sHistory().size();
+        EXPECT_TRUE(HeldUpUntilReceived(w, held, kStop));
+
+        std::int32_t recorded = 0;
+        if (c.jog) {
+            EXPECT_TRUE(WaitFor([&] { return Shown(w, c.box); }));
+        } else {
+            recorded = w.WaitForTheEnd();
+            ASSERT_GT(recorded, 0);
+            EXPECT_TRUE(Shown(w, c.box));
+            // The points up to the stop are saved.
+            const auto stored = test::ReadSample(w.Data() / "Noname_001.dat");
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
+        }
+        const auto& seen = w.answerer.Seen();
+        const auto box = std::find_if(seen.begin(), seen.end(), [&](const auto& b) { return b.text.toStdString() == c.box; });
+        ASSERT_NE(box, seen.end());
+        EXPECT_EQ(box->title, "Program Held Up");
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        // The stop counts as sent, then why it went.
+        const std::size_t stop = history.find("  ST\r\n");
+        const std::size_t why = history.find("Program Held Up: no event handled for 1.0 s while the crosshead may move, "
+                                             "stop sent to Com1 (" + w.sim->Path() + ")");
+        EXPECT_NE(stop, std::string::npos) << history;
+        EXPECT_NE(why, std::string::npos) << history;
+        EXPECT_LT(stop, why) << history;
+        EXPECT_NE(history.find(std::string(c.history)), std::string::npos) << history;
+        EXPECT_EQ(history.find("Indicator Silent"), std::string::npos) << history;
+        // A test's end says why it ended.
+        if (!c.jog)
+            EXPECT_NE(history.find("Test Stopped: program held up, the machine not watched\r\n"), std::string::npos)
+                << history;
+        EXPECT_EQ(f.StatusPanel(1), "Program Held Up: Crosshead Stopped");
+        // The crosshead stands.
+        ASSERT_TRUE(WaitFor([&] {
+            const auto motion = w.sim->Lines("MOTION");
+            return !motion.empty() && std::stod(motion.back()) == 0.0;
+        }));
+        if (c.jog) {
+            QTest::mouseRelease(up, Qt::LeftButton);
+            // The next jog moves again, and the status bar no longer says it was stopped.
+            const std::size_t again = w.Commands().size();
+            QTest::mousePress(up, Qt::LeftButton);
+            EXPECT_TRUE(Received(w, again, kUp));
+            EXPECT_TRUE(f.StatusPanel(1).isEmpty()) << f.StatusPanel(1).toStdString();
+            QTest::mouseRelease(up, Qt::LeftButton);
+            EXPECT_TRUE(Received(w, again, kStop));
+        }
+    }
 }
 
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {

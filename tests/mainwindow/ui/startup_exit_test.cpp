@@ -112,21 +112,28 @@ TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
     // in-memory history has it.
     EXPECT_NE(sHistory().find("Program Begin"), std::string::npos);
     EXPECT_FALSE(fs::exists(HistoryFilePath(f, LocalNow())));
-    // With the extension channel chosen (the default) only the load range is
-    // queued: once by its option, once after the port was opened.
+    // The port is tried first, quietly; with the extension channel chosen
+    // (the default) only the load range is queued: once by its option, once
+    // after the port was opened again, its failure told (here nowhere: the
+    // link is a fake).
     const std::vector<std::string> link = [&] {
         std::vector<std::string> v;
         for (const auto& c : rig.log.calls)
-            if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0) v.push_back(c);
+            if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0 || c == "OpenAndStopFirst") v.push_back(c);
         return v;
     }();
-    EXPECT_EQ(link, (std::vector<std::string>{"SendOrder(LA)", "CommPortScan", "CommOpen", "SendOrder(LA)"}));
+    EXPECT_EQ(link, (std::vector<std::string>{"CommPortScan", "OpenAndStopFirst", "SendOrder(LA)", "CommOpen",
+                                              "SendOrder(LA)"}));
     EXPECT_EQ(w->windowTitle().toStdString(), "Qirel (Velbrix) (ver 2019/07/04)");
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
-// A port that opens first gets the stop of the Stop button: a crosshead that
-// a program ended by force left moving stops before anything else moves it.
+// The port is opened, and a port that opens gets the stop of the Stop
+// button, right after the lock and before any other file work (the history
+// has not begun): a crosshead that a program ended by force left moving
+// stops before anything else moves it, whatever the folder does. The
+// history takes the stop's lines once its folder is there, and the port is
+// not opened a second time.
 TEST(StartUp, AnOpenPortGetsTheStopFirst) {
     WindowRig rig;
     rig.link.opens = true;
@@ -134,9 +141,13 @@ TEST(StartUp, AnOpenPortGetsTheStopFirst) {
     ASSERT_TRUE(w->Load());
     std::vector<std::string> link;
     for (const auto& c : rig.log.calls)
-        if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0 || c == "StopCrosshead") link.push_back(c);
-    EXPECT_EQ(link, (std::vector<std::string>{"SendOrder(LA)", "CommPortScan", "CommOpen", "StopCrosshead",
+        if (c.rfind("Comm", 0) == 0 || c.rfind("SendOrder", 0) == 0 || c == "StopCrosshead" ||
+            c == "OpenAndStopFirst" || c == "HistoryBegun")
+            link.push_back(c);
+    EXPECT_EQ(link, (std::vector<std::string>{"CommPortScan", "OpenAndStopFirst", "HistoryBegun", "SendOrder(LA)",
                                               "SendOrder(LA)"}));
+    EXPECT_EQ(rig.link.historyAtFirstOpen.find("Program Begin"), std::string::npos) << rig.link.historyAtFirstOpen;
+    EXPECT_NE(sHistory().find("Program Begin"), std::string::npos);
 }
 
 TEST(StartUp, StrokeChannelQueuesTheDisplacementRangeTwiceToo) {
