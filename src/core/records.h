@@ -52,6 +52,10 @@ struct Records {
     std::filesystem::path HistoryFolder;
     std::function<void(const std::string& history)> HistoryShown;
     WriteFailureReporter WriteFailures;
+    // How the window shows the busy pointer around a long run (see
+    // core/busy_pointer.h): set by the window's file commands, used by the
+    // long runs of the analysis, the graph and the reports.
+    std::function<void(bool busy)> BusyPointerShown;
     // Where the graph setups' axis ranges came from, for changes of units.
     AxisRangeOrigins RangeOrigins;
 };

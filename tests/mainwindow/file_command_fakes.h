@@ -57,7 +57,10 @@ public:
     }
     void SetStatusMessage(std::string_view) override {}
     void SetElasticLabel(std::string_view) override {}
-    void SaveGraphPicture() override { calls.push_back("SaveGraphPicture"); }
+    bool SaveGraphPicture() override {
+        calls.push_back("SaveGraphPicture");
+        return true;
+    }
 
     int Count(std::string_view call) const {
         int n = 0;

@@ -7,10 +7,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <optional>
 
 namespace qirel {
@@ -36,8 +38,10 @@ QMessageBox::Icon ToQt(PromptIcon icon) {
 // Here a text holding a '"' that is no such list is one name, as typed: a
 // save takes it, an open takes it when a file of that name exists and
 // otherwise says it is not found, by that name. A quoted list goes on as the
-// dialog reads it. (A dialog of the desktop's own has no name box here and
-// is left as it is.)
+// dialog reads it; and so does the list the dialog itself writes for the
+// files chosen in its view ("b.dat" "q"uote.dat"), which opens the files
+// chosen there, whatever their names. (A dialog of the desktop's own has no
+// name box here and is left as it is.)
 class NamedAsTypedDialog : public QFileDialog {
 public:
     NamedAsTypedDialog(QWidget* parent, const QString& title, const QString& folder)
@@ -89,14 +93,46 @@ protected:
     }
 
 private:
+    // Whether a text is a list of names each in quotes, with blanks around.
+    static bool IsQuotedList(const QString& text) {
+        bool any = false;
+        for (qsizetype i = 0; i < text.size();) {
+            if (text[i].isSpace()) {
+                ++i;
+                continue;
+            }
+            if (text[i] != QLatin1Char('"')) return false;
+            const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) return false;
+            any = true;
+            i = close + 1;
+        }
+        return any;
+    }
+
+    // The text the dialog itself writes into the name box for several files
+    // chosen in its view: each name in quotes, a blank between (folders left
+    // out); empty when fewer than two files are chosen there.
+    QString ChosenInViewText() const {
+        const auto* view = findChild<QListView*>(QStringLiteral("listView"));
+        if (!view || !view->selectionModel()) return {};
+        QStringList names;
+        for (const QModelIndex& row : view->selectionModel()->selectedRows()) {
+            if (QFileInfo(row.data(QFileSystemModel::FilePathRole).toString()).isDir()) continue;
+            names << QLatin1Char('"') + row.data().toString() + QLatin1Char('"');
+        }
+        return names.size() < 2 ? QString() : names.join(QLatin1Char(' '));
+    }
+
     // The whole path of the typed text as one name, when it holds a '"' and
-    // is no quoted list; else empty.
+    // is no quoted list, nor the dialog's own list of the files chosen in its
+    // view; else empty.
     QString TypedName() const {
         if (!name_) return {};
         const QString text = name_->text();
         if (!text.contains(QLatin1Char('"'))) return {};
-        static const QRegularExpression list(QStringLiteral("^\\s*(\"[^\"]*\"\\s*)+$"));
-        if (list.match(text).hasMatch()) return {};
+        if (IsQuotedList(text)) return {};
+        if (text == ChosenInViewText()) return {};
         QString typed = text;
         if (typed.startsWith(QStringLiteral("~/"))) typed = QDir::homePath() + typed.mid(1);
         return QDir::cleanPath(directory().absoluteFilePath(typed));
@@ -143,6 +179,13 @@ void QtPrompts::Show(std::string_view text, std::string_view title, PromptIcon i
 bool QtPrompts::Ask(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompts::AskWarned(std::string_view text, std::string_view title) {
+    QMessageBox box(QMessageBox::Warning, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
