@@ -408,8 +408,9 @@ SingleCopyLock::Result SingleCopyLock::TakeOver(const fs::path& file, const Hold
     Release();
     Result failure;
     const Claim claim = PutInPlace(file, holder, failure);
-    // Another copy was quicker, or the file changed: what holds it now.
-    if (claim == Claim::Again || claim == Claim::Held) return Take(file);
+    // The file changed meanwhile: what holds it now. (A running copy that
+    // claims it is the one that takes it: Held.)
+    if (claim == Claim::Again) return Take(file);
     return Done(claim, file, holder, failure);
 }
 

@@ -55,7 +55,8 @@ public:
         if (!title.empty()) fileTitle = std::string(title);
         fileStem = std::string(stem);
     }
-    void SetStatusMessage(std::string_view) override {}
+    std::string status;  // what the status bar's message panel shows
+    void SetStatusMessage(std::string_view text) override { status = std::string(text); }
     void SetElasticLabel(std::string_view) override {}
     bool SaveGraphPicture() override {
         calls.push_back("SaveGraphPicture");
