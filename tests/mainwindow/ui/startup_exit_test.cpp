@@ -559,6 +559,49 @@ TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved) {
             << history;
 }
 
+// Notes of temporary files that cannot be written (their place taken by a
+// folder): the first write that would note its temporary file is told in the
+// status bar and the history, and the write goes on. Notes larger than the
+// program ever writes are told and not read.
+TEST(StartUp, NotesOfTemporaryFilesThatCannotBeWrittenOrReadAreTold) {
+    {
+        WindowRig rig;
+        const fs::path notes = fs::canonical(rig.dir.path()) / "qirel.temporaries";
+        fs::create_directory(notes);
+        const std::size_t historyBefore = sHistory().size();
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        QApplication::processEvents();
+        EXPECT_EQ(w->StatusPanel(2).toStdString(),
+                  "The notes of temporary files qirel.temporaries cannot be written: should the program end during a "
+                  "save, its temporary file stays behind. (Is a directory)");
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        EXPECT_NE(history.find("Cannot save the file: " + notes.string() + " (Is a directory)"), std::string::npos)
+            << history;
+        EXPECT_EQ(fs::file_size(rig.dir.path() / "SetCh.cfg"), kSettingsFileBytes);
+        EXPECT_TRUE(w->close());
+    }
+    {
+        WindowRig rig;
+        const fs::path notes = rig.dir.path() / "qirel.temporaries";
+        {
+            std::ofstream big(notes, std::ios::binary);
+            big.seekp(100 << 20);
+            big << '\0';
+        }
+        const std::size_t historyBefore = sHistory().size();
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        EXPECT_NE(history.find("Leftover Note Refused: " + notes.string() +
+                               " (Is larger than the program's notes ever grow (1048576 bytes): nothing it names is "
+                               "removed)"),
+                  std::string::npos)
+            << history;
+        EXPECT_TRUE(w->close());
+    }
+}
+
 TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
     WindowRig rig;
     const fs::path& f = rig.dir.path();
