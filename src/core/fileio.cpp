@@ -249,18 +249,20 @@ TemporaryNotes& Notes() {
     return notes;
 }
 
-// A named temporary file `file` is about to be made: it is noted first.
-// Touches neither errno nor the reason of the write under way; a note that
-// cannot be written is told, and the write goes on.
-void NoteTemporaryFile(const fs::path& file) {
+// A named temporary file `file` is about to be made: it is noted first, as
+// the entry returned (empty: nothing is noted). Touches neither errno nor the
+// reason of the write under way; a note that cannot be written is told, and
+// the write goes on.
+std::string NoteTemporaryFile(const fs::path& file) {
     const int savedErrno = errno;
     TemporaryNotes& n = Notes();
     NoteFailureTold told;
     FailedWrite failure;
+    std::string entry;
     {
         const std::lock_guard<std::mutex> hold(n.lock);
-        if (n.file.empty()) return;
-        const std::string entry = NotedFormOf(file).native();
+        if (n.file.empty()) return {};
+        entry = NotedFormOf(file).native();
         errno = 0;
         bool ok = false;
         if (!n.replaceNext && n.appends < kAppendsBeforeReplace) {
@@ -284,14 +286,15 @@ void NoteTemporaryFile(const fs::path& file) {
     }
     if (told) told(failure);
     errno = savedErrno;
+    return entry;
 }
 
-// The write of a noted file is over: its file is renamed or removed.
-void TemporaryFileDone(const fs::path& file) {
+// The write of a noted file (its entry) is over: its file is renamed or removed.
+void TemporaryFileDone(const std::string& entry) {
+    if (entry.empty()) return;
     TemporaryNotes& n = Notes();
     const std::lock_guard<std::mutex> hold(n.lock);
-    if (n.file.empty() || n.live.empty()) return;
-    n.live.erase(NotedFormOf(file).native());
+    n.live.erase(entry);
 }
 
 // The file a write to `path` goes to: the end of its chain of symbolic links.
@@ -343,7 +346,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
         fd_.Close();
-        if (!named_.empty() && (::unlink(named_.c_str()) == 0 || errno == ENOENT)) TemporaryFileDone(named_);
+        if (!named_.empty() && (::unlink(named_.c_str()) == 0 || errno == ENOENT)) TemporaryFileDone(noted_);
     }
 
     // Opens the file for writing with `mode` (less the umask), unnamed when
@@ -365,14 +368,15 @@ public:
             // Noted before it exists: a kill at any moment leaves nothing
             // that the next start does not know of.
             const fs::path p = TemporaryPathFor(dir_, target_);
-            NoteTemporaryFile(p);
+            const std::string noted = NoteTemporaryFile(p);
             fd_.Reset(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (fd_.get() >= 0) {
                 named_ = p;
+                noted_ = noted;
                 return true;
             }
             const int error = errno;
-            TemporaryFileDone(p);
+            TemporaryFileDone(noted);
             if (error != EEXIST) return Fail(error);
         }
         return Fail(EEXIST);
@@ -410,14 +414,15 @@ public:
             // target's name when that must be new (a link never replaces),
             // else a temporary name that is then renamed over the target.
             const fs::path linkName = exclusive ? target_ : TemporaryPathFor(dir_, target_);
-            if (!exclusive) NoteTemporaryFile(linkName);
+            const std::string noted = exclusive ? std::string() : NoteTemporaryFile(linkName);
             char proc[64];
             std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_.get());
             if (::linkat(AT_FDCWD, proc, AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) != 0) {
                 const int error = errno;
-                if (!exclusive) TemporaryFileDone(linkName);
+                TemporaryFileDone(noted);
                 return Fail(error);
             }
+            noted_ = noted;
             if (exclusive) return fd_.Close() ? true : FailWithErrno();
             named_ = linkName;
         }
@@ -432,7 +437,7 @@ public:
             if (::lstat(target_.c_str(), &st) == 0) return Fail(EEXIST);
         }
         if (std::rename(named_.c_str(), target_.c_str()) != 0) return FailWithErrno();
-        TemporaryFileDone(named_);
+        TemporaryFileDone(noted_);
         named_.clear();
         return true;
     }
@@ -442,6 +447,7 @@ private:
     fs::path target_;
     Fd fd_;
     fs::path named_;  // the temporary name, while there is one
+    std::string noted_;  // its note (empty: none)
     std::uint64_t written_ = 0;
     std::uint64_t flushed_ = 0;  // the bytes the disk was asked to write out
 };

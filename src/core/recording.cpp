@@ -229,7 +229,10 @@ std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::pa
     fields.resize(kNoteFields);
     RecordingSaveNote note{fields[0], fields[1], fields[2], Flag(fields[3]), Flag(fields[4]), Flag(fields[5])};
     const std::filesystem::path data(note.dataFile);
-    if (note.dataFile.empty() || !data.is_absolute() || data.lexically_normal() != data)
+    const bool plain = std::none_of(data.begin(), data.end(), [](const std::filesystem::path& step) {
+        return step == "." || step == "..";
+    });
+    if (note.dataFile.empty() || !data.is_absolute() || !plain || !data.has_filename())
         return refuse("Names no plain absolute data file: " + note.dataFile);
     if (!note.lotFile.empty() && !IsAutoLotFileOf(note.lotFile, note.dataFile))
         return refuse("Names a lot list that is not the one of its data file: " + note.lotFile);
