@@ -8,14 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <sstream>
 #include <climits>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "mainwindow/single_copy_lock.h"
-#include "support/folder_files.h"
 #include "support/killed_at_rename.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +29,18 @@ namespace {
 int NoLocks(int, int) {
     errno = ENOLCK;
     return -1;
+}
+
+// The names in a folder, sorted, and a file's bytes.
+std::vector<std::string> NamesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+std::string BytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string Host() {
@@ -184,18 +198,18 @@ TEST(SingleCopyLockRace, OfCopiesStartingTogetherOneRuns) {
                 int status = 0;
                 ASSERT_EQ(::waitpid(killed, &status, 0), killed);
                 ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-                const std::vector<std::string> left = FolderNames(dir.path());
+                const std::vector<std::string> left = NamesIn(dir.path());
                 ASSERT_EQ(left.size(), 2u);
                 EXPECT_EQ(left[0].rfind(".qirel.lock~claim-", 0), 0u) << left[0];
-                EXPECT_EQ(FileText(lock), c.content);
+                EXPECT_EQ(BytesOf(lock), c.content);
             }
             std::string outcomes;
             {
                 Copies copies(3, lock, c.takeOver ? &stale : nullptr);
                 outcomes = copies.Start();
                 EXPECT_EQ(outcomes, "HHT") << "round " << round;
-                EXPECT_EQ(SingleCopyLock::CopyNamedBy(FileText(lock)), SingleCopyLock::Copy::Running);
-                EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"qirel.lock"}) << "round " << round;
+                EXPECT_EQ(SingleCopyLock::CopyNamedBy(BytesOf(lock)), SingleCopyLock::Copy::Running);
+                EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"qirel.lock"}) << "round " << round;
             }
         }
     }
