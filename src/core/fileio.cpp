@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <limits>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -150,11 +151,14 @@ bool WriteAndSync(int fd, std::string_view data) {
     return WriteAll(fd, reinterpret_cast<const std::uint8_t*>(data.data()), data.size()) && ::fdatasync(fd) == 0;
 }
 
-// Appends `entry` and its zero byte to the notes; never through a link, only
-// to a regular file no larger than notes grow. False with errno.
-bool AppendNoteEntry(const fs::path& file, const std::string& entry) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                          0666);
+// Opens `file` for writing with `flags` besides (made when missing, never
+// through a link, never waiting on a pipe), refuses anything but a regular
+// file of at most `maxBytes`, writes `data` and hands it to the disk. False
+// with errno; `wasEmpty`: the file held nothing before.
+bool WriteRegularAndSync(const fs::path& file, int flags, std::string_view data, std::uint64_t maxBytes,
+                         bool& wasEmpty) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | flags, 0666);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
@@ -162,17 +166,27 @@ bool AppendNoteEntry(const fs::path& file, const std::string& entry) {
         errno = EINVAL;
         ok = false;
     }
-    if (ok && static_cast<std::uint64_t>(st.st_size) > kTemporaryNotesMaxBytes) {
+    if (ok && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         errno = EFBIG;
         ok = false;
     }
-    ok = ok && WriteAndSync(fd, std::string_view(entry.c_str(), entry.size() + 1));
+    wasEmpty = st.st_size == 0;
+    ok = ok && WriteAndSync(fd, data);
     const int err = errno;
     ok = ::close(fd) == 0 && ok;
-    // A new file's name reaches the disk with its folder.
-    if (ok && st.st_size == 0) ok = SyncFolderOf(file);
     if (!ok && errno == 0) errno = err;
     return ok;
+}
+
+// Appends `entry` and its zero byte to the notes; never through a link, only
+// to a regular file no larger than notes grow. False with errno.
+bool AppendNoteEntry(const fs::path& file, const std::string& entry) {
+    bool wasEmpty = false;
+    if (!WriteRegularAndSync(file, O_APPEND, std::string_view(entry.c_str(), entry.size() + 1),
+                             kTemporaryNotesMaxBytes, wasEmpty))
+        return false;
+    // A new file's name reaches the disk with its folder.
+    return !wasEmpty || SyncFolderOf(file);
 }
 
 // The scratch file through which the notes are replaced: beside them, of a
@@ -194,26 +208,9 @@ bool ReplaceNotes(const fs::path& file, const std::string& bytes) {
         }
         return ::unlink(file.c_str()) == 0 || errno == ENOENT;
     }
-    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                          0666);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && !S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-        ok = false;
-    }
-    ok = ok && WriteAndSync(fd, bytes);
-    const int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        if (errno == 0) errno = err;
-        const int keep = errno;
-        ::unlink(scratch.c_str());
-        errno = keep;
-        return false;
-    }
-    if (::rename(scratch.c_str(), file.c_str()) != 0) {
+    bool wasEmpty = false;
+    if (!WriteRegularAndSync(scratch, O_TRUNC, bytes, std::numeric_limits<std::uint64_t>::max(), wasEmpty) ||
+        ::rename(scratch.c_str(), file.c_str()) != 0) {
         const int keep = errno;
         ::unlink(scratch.c_str());
         errno = keep;

@@ -43,7 +43,7 @@ struct RecordingSaveNote {
     std::string lotFile;   // the automatic lot list that takes its line; empty: none
     // The twelve digits (MakeTimeStampName) of the moment of the save, which
     // name its ERP line's file; empty: no ERP line is wanted.
-    std::string erpStamp;
+    std::string erpStamp{};
     bool picture = false;  // a graph picture is wanted beside the data file
     bool erpWritten = false;
     bool pictureWritten = false;

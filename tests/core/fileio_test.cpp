@@ -434,7 +434,9 @@ TEST(FileIoSweep, RemovesOnlyNotedTemporaryFilesOfThisComputersEndedWrites) {
         } else {
             EXPECT_EQ(refused, swept.refused.end());
         }
-        if (!c.file.empty()) EXPECT_EQ(fs::exists(d / c.file), c.kept);
+        if (!c.file.empty()) {
+            EXPECT_EQ(fs::exists(d / c.file), c.kept);
+        }
     }
     const auto reasonOf = [&](const fs::path& p) {
         for (const RefusedNote& r : swept.refused)

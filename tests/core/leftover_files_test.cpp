@@ -205,7 +205,9 @@ TEST_F(LeftoverTest, ARecordingWhoseDataFileStandsWholeIsSavedAlready) {
         EXPECT_EQ(found[0].bytes, whole);
         EXPECT_EQ(found[0].files, (std::vector<fs::path>{recording, note}));
         EXPECT_EQ(found[0].saved.has_value(), c.savedAlready);
-        if (c.savedAlready) EXPECT_EQ(*found[0].saved, written);
+        if (c.savedAlready) {
+            EXPECT_EQ(*found[0].saved, written);
+        }
     }
 
     fs::remove(recording);
@@ -260,8 +262,9 @@ TEST_F(LeftoverTest, ASaveNoteNamingWhatTheProgramDoesNotWriteIsRefused) {
         EXPECT_EQ(found[0].saved.has_value(), c.refused.empty());
         // The refused note goes with its recording.
         EXPECT_EQ(found[0].files, (std::vector<fs::path>{recording, note}));
-        if (c.refused.empty()) EXPECT_TRUE(refused.empty());
-        else EXPECT_EQ(refused, (std::vector<RefusedNote>{{note.string(), "", c.refused}}));
+        const std::vector<RefusedNote> expected =
+            c.refused.empty() ? std::vector<RefusedNote>{} : std::vector<RefusedNote>{{note.string(), "", c.refused}};
+        EXPECT_EQ(refused, expected);
     }
     EXPECT_EQ(FileText(foreign), "xxx");
 
