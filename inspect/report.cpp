@@ -31,6 +31,7 @@ class ErrorPrompts : public Prompts {
 public:
     void Show(std::string_view text, std::string_view, PromptIcon) override { PrintMessage(std::string(text)); }
     bool Ask(std::string_view, std::string_view) override { return false; }
+    bool AskWarned(std::string_view, std::string_view) override { return false; }
     bool AskRetry(std::string_view text, std::string_view, PromptIcon) override {
         PrintMessage(std::string(text));
         return false;

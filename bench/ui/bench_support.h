@@ -20,6 +20,7 @@ public:
     explicit AnsweringPrompts(bool answer) : answer_(answer) {}
     void Show(std::string_view, std::string_view, PromptIcon) override {}
     bool Ask(std::string_view, std::string_view) override { return answer_; }
+    bool AskWarned(std::string_view, std::string_view) override { return answer_; }
     bool AskRetry(std::string_view, std::string_view, PromptIcon) override { return false; }
     FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }

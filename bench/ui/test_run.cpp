@@ -117,7 +117,7 @@ public:
     void SetFileNameLabel(std::string_view, std::string_view) override {}
     void SetStatusMessage(std::string_view) override {}
     void SetElasticLabel(std::string_view) override {}
-    void SaveGraphPicture() override {}
+    bool SaveGraphPicture() override { return true; }
 };
 
 class SavingHost : public bench::IdleRunHost {

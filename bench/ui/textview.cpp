@@ -30,6 +30,7 @@ constexpr std::int32_t kPoints = 1'000'001;  // 1,000,000 rows after the tail cu
 struct NoPrompts : Prompts {
     void Show(std::string_view, std::string_view, PromptIcon) override {}
     bool Ask(std::string_view, std::string_view) override { return false; }
+    bool AskWarned(std::string_view, std::string_view) override { return false; }
     bool AskRetry(std::string_view, std::string_view, PromptIcon) override { return false; }
     FileDialogResult OpenFiles(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFile(const FileDialogRequest&) override { return {}; }

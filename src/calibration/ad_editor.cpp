@@ -46,14 +46,12 @@ bool AdEditor::SegmentOn(int segment) const {
     return segment >= 0 && segment < kAdSegments && Shown().on[U(segment)];
 }
 
-const std::string& AdEditor::BoxText(int box) const {
-    static const std::string none;
-    return box >= 0 && box < kAdBoxes ? Shown().boxes[U(box)] : none;
+std::string AdEditor::BoxText(int box) const {
+    return box >= 0 && box < kAdBoxes ? Shown().boxes[U(box)] : std::string();
 }
 
-const std::string& AdEditor::SlopeText(int segment) const {
-    static const std::string none;
-    return segment >= 0 && segment < kAdSegments ? Shown().slopes[U(segment)] : none;
+std::string AdEditor::SlopeText(int segment) const {
+    return segment >= 0 && segment < kAdSegments ? Shown().slopes[U(segment)] : std::string();
 }
 
 double AdEditor::PointValue(int point, int column) const {

@@ -45,8 +45,8 @@ public:
     // What the controls show.
     bool CorrectionOn() const;                                               // `chkEnable`
     bool SegmentOn(int segment) const;                                       // `chkCal`(i)
-    const std::string& BoxText(int box) const;                               // `txtAD`(box)
-    const std::string& SlopeText(int segment) const;                         // `lblVector`(i)
+    std::string BoxText(int box) const;                                      // `txtAD`(box)
+    std::string SlopeText(int segment) const;                                // `lblVector`(i)
     double PointValue(int point, int column) const;                          // aPointValue(point, 0 X / 1 T)
     // `cmdAdapt`: some channel holds an edit not stored yet.
     bool AdaptEnabled() const { return work_[0].adapt || work_[1].adapt; }

@@ -2,28 +2,20 @@
 
 #include <utility>
 
+#include "core/records.h"
+
 namespace qirel {
 
-namespace {
-
-// How the window shows the busy pointer: set by the window's file commands,
-// read by the long runs of the analysis, the graph and the reports, which are
-// not given the window.
-BusyPointerFn& BusyShow() {
-    static BusyPointerFn show;
-    return show;
-}
-
-}  // namespace
-
-void SetBusyPointer(BusyPointerFn show) { BusyShow() = std::move(show); }
+// How the busy pointer shows is kept with the records of the run, which the
+// window that sets it and the long runs that use it share.
+void SetBusyPointer(BusyPointerFn show) { RecordsOfTheRun().BusyPointerShown = std::move(show); }
 
 BusyPointer::BusyPointer() {
-    if (BusyShow()) BusyShow()(true);
+    if (const BusyPointerFn& show = RecordsOfTheRun().BusyPointerShown) show(true);
 }
 
 BusyPointer::~BusyPointer() {
-    if (BusyShow()) BusyShow()(false);
+    if (const BusyPointerFn& show = RecordsOfTheRun().BusyPointerShown) show(false);
 }
 
 }  // namespace qirel

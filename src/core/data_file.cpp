@@ -135,18 +135,58 @@ std::string BuildErpLine(const DataInfoRecord& info, std::string_view dataFile, 
     return line;
 }
 
-std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::string_view line) {
+namespace {
+
+// The k-th name of the ERP files of one moment: the stamp, then "_2", "_3", ...
+fs::path ErpFileName(const fs::path& dir, std::string_view stamp, int k) {
+    return dir / (std::string(stamp) + (k == 1 ? std::string() : "_" + std::to_string(k)) + ".csv");
+}
+constexpr int kErpNamesPerMoment = 999;
+
+std::string WriteErpFileNamed(const std::string& folder, std::string_view stamp, std::string_view line) {
     if (folder.empty()) return {};
     const fs::path dir(folder);
-    const std::string stamp = MakeTimeStampName(t);
     // The line is written whole under the first free name; an existing
     // file is never replaced.
-    for (int k = 1; k <= 999; ++k) {
-        const fs::path target = dir / (stamp + (k == 1 ? std::string() : "_" + std::to_string(k)) + ".csv");
+    for (int k = 1; k <= kErpNamesPerMoment; ++k) {
+        const fs::path target = ErpFileName(dir, stamp, k);
         if (CreateNewFile(target, line)) return target.string();
         if (LastFileErrorCode() != EEXIST) break;
     }
     return {};
+}
+
+}  // namespace
+
+std::string WriteErpFile(const std::string& folder, const LocalStamp& t, std::string_view line) {
+    return WriteErpFileNamed(folder, MakeTimeStampName(t), line);
+}
+
+ErpSaveResult CompleteErpLine(std::string_view stamp, const DataInfoRecord& info, std::string_view dataFile,
+                              std::span<const ErpValue> values) {
+    ErpSaveResult out;
+    out.wanted = true;
+    const std::string folder = tSettings().Folders.Erp.clean();
+    const std::string line = BuildErpLine(info, dataFile, values);
+    // The date and the file name begin the line: the same test's line.
+    const std::string begins = line.substr(0, line.find('"', line.find('"') + 1) + 1);
+    if (!folder.empty()) {
+        for (int k = 1; k <= kErpNamesPerMoment; ++k) {
+            const fs::path name = ErpFileName(fs::path(folder), stamp, k);
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(name, ec))) break;
+            const std::optional<Bytes> held = ReadOwnFile(name, 64 * 1024);
+            if (held && held->size() >= begins.size() && std::equal(begins.begin(), begins.end(), held->begin())) {
+                out.written = true;
+                out.file = name.string();
+                out.already = true;
+                return out;
+            }
+        }
+    }
+    out.file = WriteErpFileNamed(folder, stamp, line);
+    out.written = !out.file.empty();
+    return out;
 }
 
 bool DataFileSave(std::span<const CurvePoint> points) {

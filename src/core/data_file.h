@@ -102,6 +102,7 @@ struct ErpSaveResult {
     bool wanted = false;   // the ERP export is switched on
     bool written = false;  // the ERP line was written
     std::string file;      // where it went
+    bool already = false;  // it stood there already (CompleteErpLine)
 };
 
 // When the ERP export is on, writes the ERP line of the sample just saved at
@@ -110,6 +111,15 @@ struct ErpSaveResult {
 // it is off.
 ErpSaveResult SaveErpLine(std::span<const ErpValue> values);
 ErpSaveResult SaveErpLine(std::span<const ErpValue> values, const LocalStamp& now);
+
+// The ERP line of a save that the program's end cut short, written once: the
+// line of the sample `dataFile` (its test date from `info`) with `values`,
+// into the ERP folder under the twelve digits `stamp` of the save's moment
+// (MakeTimeStampName), as WriteErpFile writes it, unless a file of that
+// moment's names (the stamp, then "_2", "_3", ...) already holds a line
+// beginning with that test date and file name.
+ErpSaveResult CompleteErpLine(std::string_view stamp, const DataInfoRecord& info, std::string_view dataFile,
+                              std::span<const ErpValue> values);
 
 // ---- Writing edited test information into the loaded files ----
 

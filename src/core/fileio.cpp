@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <limits>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -80,65 +82,217 @@ private:
     int fd_;
 };
 
-// The notes of the folders that hold named temporary files
-// (NoteTemporaryFoldersIn). Process-wide, as the temporary names are: the
-// writers take no object to carry them; the lock keeps writers on several
-// threads apart.
-struct TemporaryNotes {
-    std::mutex lock;
-    fs::path file;        // empty: nothing is noted
-    fs::path fileFolder;  // its folder, never noted
-    std::set<fs::path> noted;
-};
-TemporaryNotes& Notes() {
-    static TemporaryNotes notes;
-    return notes;
+// Temporary names: "." + the target's name (shortened) + "~" + host + "~" +
+// process id + "-" + 16 hex digits + ".tmp". The host and the process id let
+// the start-up's sweep tell a killed write's file from one still being
+// written, here or on another computer sharing the folder.
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempNameStemMax = 120;
+constexpr std::size_t kTempHostMax = 64;
+
+// A host name as temporary names carry it (see TemporaryNameHost).
+std::string NameHost(std::string_view host) {
+    std::string out;
+    for (const char c : host.substr(0, kTempHostMax)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
+        out += plain ? c : '_';
+    }
+    return out.empty() ? std::string("_") : out;
 }
 
-// The notes' bytes: each folder followed by a zero byte (a path holds none).
-std::string NotesBytes(const std::set<fs::path>& folders) {
+// ---- The notes of named temporary files (NoteTemporaryFilesIn) ----
+
+// Notes appended between two replacements of the notes file: after that many
+// the notes are replaced by the writes still under way, so that they stay
+// small however long the program runs.
+constexpr int kAppendsBeforeReplace = 64;
+
+// The bytes of `entries`: each followed by a zero byte.
+template <class Entries>
+std::string NotesBytes(const Entries& entries) {
     std::string out;
-    for (const fs::path& f : folders) {
-        out += f.native();
+    for (const auto& e : entries) {
+        const std::string text = fs::path(e).native();
+        out += text;
         out += '\0';
     }
     return out;
 }
 
-// Appends one note and hands it to the disk. Touches neither errno nor the
-// reason of the write under way.
-bool AppendNote(const fs::path& file, const fs::path& folder) {
-    const int savedErrno = errno;
-    const std::string entry = folder.native() + '\0';
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                          0666);
-    bool ok = false;
-    if (fd >= 0) {
-        struct stat st {};
-        ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-             WriteAll(fd, reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()) && ::fdatasync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
+// The entries of notes' bytes; an entry without its zero byte was cut short
+// and is none.
+std::vector<std::string> NotesEntries(const Bytes& bytes) {
+    std::vector<std::string> out;
+    std::string entry;
+    for (const std::uint8_t b : bytes) {
+        if (b != 0) {
+            entry += static_cast<char>(b);
+            continue;
+        }
+        out.push_back(std::move(entry));
+        entry.clear();
     }
-    errno = savedErrno;
+    return out;
+}
+
+// Flushes the folder of `file` (a new or renamed name in it).
+bool SyncFolderOf(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return errno == EACCES;
+    const bool ok = ::fsync(d) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(d);
     return ok;
 }
 
-// A named temporary file is about to be made in `folder`: the folder is
-// noted first, once.
-void NoteTemporaryFolder(const fs::path& folder) {
-    TemporaryNotes& n = Notes();
-    const std::lock_guard<std::mutex> hold(n.lock);
-    if (n.file.empty()) return;
-    const fs::path noted = NotedFolderForm(folder);
-    if (noted == n.fileFolder || n.noted.count(noted)) return;
-    if (AppendNote(n.file, noted)) n.noted.insert(noted);
+// Writes all of `data` to `fd` and hands it to the disk; false with errno.
+bool WriteAndSync(int fd, std::string_view data) {
+    return WriteAll(fd, reinterpret_cast<const std::uint8_t*>(data.data()), data.size()) && ::fdatasync(fd) == 0;
 }
 
-// Temporary names: "." + the target's name (shortened) + "~" + process id +
-// "-" + 16 hex digits + ".tmp". The process id lets the start-up sweep tell
-// a killed write's file from one still being written.
-constexpr std::string_view kTempSuffix = ".tmp";
-constexpr std::size_t kTempNameStemMax = 120;
+// Opens `file` for writing with `flags` besides (made when missing, never
+// through a link, never waiting on a pipe), refuses anything but a regular
+// file of at most `maxBytes`, writes `data` and hands it to the disk. False
+// with errno; `wasEmpty`: the file held nothing before.
+bool WriteRegularAndSync(const fs::path& file, int flags, std::string_view data, std::uint64_t maxBytes,
+                         bool& wasEmpty) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | flags, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        ok = false;
+    }
+    if (ok && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        errno = EFBIG;
+        ok = false;
+    }
+    wasEmpty = st.st_size == 0;
+    ok = ok && WriteAndSync(fd, data);
+    const int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok && errno == 0) errno = err;
+    return ok;
+}
+
+// Appends `entry` and its zero byte to the notes; never through a link, only
+// to a regular file no larger than notes grow. False with errno.
+bool AppendNoteEntry(const fs::path& file, const std::string& entry) {
+    bool wasEmpty = false;
+    if (!WriteRegularAndSync(file, O_APPEND, std::string_view(entry.c_str(), entry.size() + 1),
+                             kTemporaryNotesMaxBytes, wasEmpty))
+        return false;
+    // A new file's name reaches the disk with its folder.
+    return !wasEmpty || SyncFolderOf(file);
+}
+
+// The scratch file through which the notes are replaced: beside them, of a
+// fixed name (only the one copy that holds the program folder writes there).
+fs::path NotesScratch(const fs::path& file) { return fs::path(file.native() + ".new"); }
+
+// Replaces the notes with `bytes` (none: the notes go) through the scratch
+// file and a rename, which replaces a link in the notes' place rather than
+// following it. False with errno.
+bool ReplaceNotes(const fs::path& file, const std::string& bytes) {
+    const fs::path scratch = NotesScratch(file);
+    if (bytes.empty()) {
+        struct stat st {};
+        if (::lstat(scratch.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(scratch.c_str());
+        if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+    }
+    bool wasEmpty = false;
+    if (!WriteRegularAndSync(scratch, O_TRUNC, bytes, std::numeric_limits<std::uint64_t>::max(), wasEmpty) ||
+        ::rename(scratch.c_str(), file.c_str()) != 0) {
+        const int keep = errno;
+        ::unlink(scratch.c_str());
+        errno = keep;
+        return false;
+    }
+    return SyncFolderOf(file);
+}
+
+// The notes of this process. Process-wide, as the temporary names are: the
+// writers take no object to carry them; the lock keeps writers on several
+// threads apart.
+struct TemporaryNotes {
+    std::mutex lock;
+    fs::path file;                // empty: nothing is noted
+    NoteFailureTold told;         // who hears of a note not written
+    std::set<std::string> kept;   // noted before this run, and staying noted
+    std::set<std::string> live;   // this run's writes still under way
+    int appends = 0;              // since the notes were last replaced
+    bool replaceNext = false;     // the file takes no append: replace it
+    bool failing = false;         // the last note failed (told once)
+
+    // The notes as they should stand, with `extra`.
+    std::string Bytes(const std::string& extra = {}) const {
+        std::set<std::string> all = kept;
+        all.insert(live.begin(), live.end());
+        if (!extra.empty()) all.insert(extra);
+        return NotesBytes(all);
+    }
+};
+TemporaryNotes& Notes() {
+    // Owned by the process: every writer of every thread notes here (see above).
+    static TemporaryNotes notes;
+    return notes;
+}
+
+// A named temporary file `file` is about to be made: it is noted first, as
+// the entry returned (empty: nothing is noted). Touches neither errno nor the
+// reason of the write under way; a note that cannot be written is told, and
+// the write goes on.
+std::string NoteTemporaryFile(const fs::path& file) {
+    const int savedErrno = errno;
+    TemporaryNotes& n = Notes();
+    NoteFailureTold told;
+    FailedWrite failure;
+    std::string entry;
+    {
+        const std::lock_guard<std::mutex> hold(n.lock);
+        if (n.file.empty()) return {};
+        entry = NotedFormOf(file).native();
+        errno = 0;
+        bool ok = false;
+        if (!n.replaceNext && n.appends < kAppendsBeforeReplace) {
+            ok = AppendNoteEntry(n.file, entry);
+            if (ok) ++n.appends;
+        }
+        // A file that takes no append (a link, a folder's place taken by a
+        // file too large) is replaced whole.
+        if (!ok && ReplaceNotes(n.file, n.Bytes(entry))) {
+            ok = true;
+            n.appends = 0;
+            n.replaceNext = false;
+        }
+        if (ok) {
+            n.live.insert(entry);
+            n.failing = false;
+        } else if (!std::exchange(n.failing, true) && n.told) {
+            told = n.told;
+            failure = FailedWriteOf(n.file.string(), errno != 0 ? errno : EIO);
+        }
+    }
+    if (told) told(failure);
+    errno = savedErrno;
+    return entry;
+}
+
+// The write of a noted file (its entry) is over: its file is renamed or removed.
+void TemporaryFileDone(const std::string& entry) {
+    if (entry.empty()) return;
+    TemporaryNotes& n = Notes();
+    const std::lock_guard<std::mutex> hold(n.lock);
+    n.live.erase(entry);
+}
 
 // The file a write to `path` goes to: the end of its chain of symbolic links.
 // A link whose chain ends at no file is refused (EEXIST, as an exclusive
@@ -189,7 +343,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
         fd_.Close();
-        if (!named_.empty()) ::unlink(named_.c_str());
+        if (!named_.empty() && (::unlink(named_.c_str()) == 0 || errno == ENOENT)) TemporaryFileDone(noted_);
     }
 
     // Opens the file for writing with `mode` (less the umask), unnamed when
@@ -207,15 +361,20 @@ public:
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWithErrno();
         }
 #endif
-        NoteTemporaryFolder(dir_);
         for (int attempt = 0; attempt < 8; ++attempt) {
+            // Noted before it exists: a kill at any moment leaves nothing
+            // that the next start does not know of.
             const fs::path p = TemporaryPathFor(dir_, target_);
+            const std::string noted = NoteTemporaryFile(p);
             fd_.Reset(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (fd_.get() >= 0) {
                 named_ = p;
+                noted_ = noted;
                 return true;
             }
-            if (errno != EEXIST) return FailWithErrno();
+            const int error = errno;
+            TemporaryFileDone(noted);
+            if (error != EEXIST) return Fail(error);
         }
         return Fail(EEXIST);
     }
@@ -251,11 +410,16 @@ public:
             // An unnamed file gets its name through /proc: straight the
             // target's name when that must be new (a link never replaces),
             // else a temporary name that is then renamed over the target.
-            if (!exclusive) NoteTemporaryFolder(dir_);
             const fs::path linkName = exclusive ? target_ : TemporaryPathFor(dir_, target_);
+            const std::string noted = exclusive ? std::string() : NoteTemporaryFile(linkName);
             char proc[64];
             std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_.get());
-            if (::linkat(AT_FDCWD, proc, AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) != 0) return FailWithErrno();
+            if (::linkat(AT_FDCWD, proc, AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                const int error = errno;
+                TemporaryFileDone(noted);
+                return Fail(error);
+            }
+            noted_ = noted;
             if (exclusive) return fd_.Close() ? true : FailWithErrno();
             named_ = linkName;
         }
@@ -270,6 +434,7 @@ public:
             if (::lstat(target_.c_str(), &st) == 0) return Fail(EEXIST);
         }
         if (std::rename(named_.c_str(), target_.c_str()) != 0) return FailWithErrno();
+        TemporaryFileDone(noted_);
         named_.clear();
         return true;
     }
@@ -279,6 +444,7 @@ private:
     fs::path target_;
     Fd fd_;
     fs::path named_;  // the temporary name, while there is one
+    std::string noted_;  // its note (empty: none)
     std::uint64_t written_ = 0;
     std::uint64_t flushed_ = 0;  // the bytes the disk was asked to write out
 };
@@ -299,14 +465,24 @@ fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
     char hex[17];
     const auto r = std::to_chars(hex, hex + 16, rng(), 16);
     const std::string random(hex, r.ptr);
-    return dir / ("." + stem + "~" + std::to_string(::getpid()) + "-" + std::string(16 - random.size(), '0') +
-                  random + std::string(kTempSuffix));
+    return dir / ("." + stem + "~" + TemporaryNameHost() + "~" + std::to_string(::getpid()) + "-" +
+                  std::string(16 - random.size(), '0') + random + std::string(kTempSuffix));
 }
 
-fs::path NotedFolderForm(const fs::path& folder) {
+std::string TemporaryNameHost() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return NameHost({});
+    return NameHost(host);
+}
+
+fs::path NotedFormOf(const fs::path& file) {
     std::error_code ec;
-    const fs::path absolute = fs::absolute(folder, ec);
-    return (ec ? folder : absolute).lexically_normal();
+    const fs::path absolute = fs::absolute(file, ec).lexically_normal();
+    const fs::path folder = (ec ? file : absolute).parent_path();
+    // The folder as the system finds it, without links; where it cannot be
+    // found (not yet made), as given.
+    const fs::path real = fs::canonical(folder, ec);
+    return (ec ? folder : real) / file.filename();
 }
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path) {
@@ -504,101 +680,273 @@ std::string FolderCreateError(const fs::path& folder) {
 }
 
 
-namespace {
+bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
 
-// The process id in a temporary name, or 0 when the name is not one.
-pid_t TemporaryNameOwner(std::string_view name) {
-    if (name.size() < 1 + 1 + 1 + 1 + 16 + kTempSuffix.size() || name.front() != '.') return 0;
-    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return 0;
+std::optional<TemporaryNameMaker> TemporaryNameMakerOf(std::string_view name) {
+    if (name.size() < 1 + 1 + 1 + 1 + 1 + 1 + 16 + kTempSuffix.size() || name.front() != '.') return std::nullopt;
+    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return std::nullopt;
     name.remove_suffix(kTempSuffix.size());
     const std::string_view hex = name.substr(name.size() - 16);
     for (char c : hex)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
     name.remove_suffix(16);
-    if (name.back() != '-') return 0;
+    if (name.back() != '-') return std::nullopt;
     name.remove_suffix(1);
-    const std::size_t tilde = name.rfind('~');
-    if (tilde == std::string_view::npos || tilde == 0) return 0;
-    const std::string_view digits = name.substr(tilde + 1);
-    pid_t pid = 0;
-    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (r.ec != std::errc{} || r.ptr != digits.data() + digits.size() || pid <= 0) return 0;
-    return pid;
+    const std::size_t pidAt = name.rfind('~');
+    if (pidAt == std::string_view::npos || pidAt == 0) return std::nullopt;
+    const std::string_view digits = name.substr(pidAt + 1);
+    TemporaryNameMaker maker;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), maker.pid);
+    if (digits.empty() || r.ec != std::errc{} || r.ptr != digits.data() + digits.size() || maker.pid <= 0)
+        return std::nullopt;
+    name = name.substr(0, pidAt);
+    const std::size_t hostAt = name.rfind('~');
+    if (hostAt == std::string_view::npos || hostAt == 0) return std::nullopt;
+    maker.host = std::string(name.substr(hostAt + 1));
+    if (maker.host.empty() || maker.host.size() > kTempHostMax || NameHost(maker.host) != maker.host)
+        return std::nullopt;
+    return maker;
+}
+
+bool IsTemporaryFileName(std::string_view name) { return TemporaryNameMakerOf(name).has_value(); }
+
+bool IsTemporaryFileOfEndedWrite(std::string_view name) {
+    const std::optional<TemporaryNameMaker> maker = TemporaryNameMakerOf(name);
+    if (!maker || maker->host != TemporaryNameHost() || maker->pid == ::getpid()) return false;
+    return !ProcessRuns(maker->pid);
+}
+
+std::optional<Bytes> ReadOwnFile(const fs::path& path, std::uint64_t maxBytes) {
+    tFileOp.currentPath = path;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        FailWithErrno();
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        Fail(EFBIG);
+        return std::nullopt;
+    }
+    Bytes out(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t have = 0;
+    for (;;) {
+        // A file that grows meanwhile is read no further than its bound.
+        if (have == out.size()) {
+            if (out.size() > maxBytes) {
+                Fail(EFBIG);
+                return std::nullopt;
+            }
+            out.resize(std::min<std::uint64_t>(maxBytes + 1, out.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd.get(), out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FailWithErrno();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    if (have > maxBytes) {
+        Fail(EFBIG);
+        return std::nullopt;
+    }
+    out.resize(have);
+    return out;
+}
+
+namespace {
+
+// Why a note is not followed; empty when it names a temporary file of an
+// ended write of this computer, which is then open in `dir` (else the
+// state says what the note is).
+enum class NoteState { Ended, Stays, Gone, Refused };
+struct NoteLook {
+    NoteState state = NoteState::Refused;
+    std::string reason;
+    Fd dir;
+};
+void LookAtNote(const std::string& entry, NoteLook& look) {
+    const fs::path file(entry);
+    auto refuse = [&](std::string why) {
+        look.state = NoteState::Refused;
+        look.reason = std::move(why);
+    };
+    if (entry.empty() || !file.is_absolute()) return refuse("Is no absolute path");
+    if (file.lexically_normal() != file || !file.has_filename() || file.filename() == "." ||
+        file.filename() == "..")
+        return refuse("Is no plain path (it holds \".\", \"..\" or an empty step)");
+    const std::optional<TemporaryNameMaker> maker = TemporaryNameMakerOf(file.filename().native());
+    if (!maker) return refuse("Is no temporary file's name of this program");
+    // Another computer's write, or one still running here (this process's
+    // own among them): not this start's to remove.
+    if (maker->host != TemporaryNameHost() || maker->pid == ::getpid() || ProcessRuns(maker->pid)) {
+        look.state = NoteState::Stays;
+        return;
+    }
+    const fs::path folder = file.parent_path();
+    char real[PATH_MAX];
+    if (::realpath(folder.c_str(), real) == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            look.state = NoteState::Gone;
+            return;
+        }
+        return refuse(std::generic_category().message(errno));
+    }
+    if (fs::path(real) != folder)
+        return refuse("Its folder is reached through a symbolic link (" + std::string(real) + ")");
+    look.dir.Reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (look.dir.get() < 0) {
+        if (errno == ENOENT) {
+            look.state = NoteState::Gone;
+            return;
+        }
+        return refuse(std::generic_category().message(errno));
+    }
+    struct stat st {};
+    if (::fstatat(look.dir.get(), file.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            look.state = NoteState::Gone;
+            return;
+        }
+        return refuse(std::generic_category().message(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return refuse(S_ISLNK(st.st_mode) ? "Is a symbolic link, not a file" : "Is not a regular file");
+    look.state = NoteState::Ended;
+}
+
+// The notes' entries, or why they are not read.
+std::optional<std::vector<std::string>> ReadNotes(const fs::path& notesFile, std::string& why) {
+    const std::optional<Bytes> bytes = ReadOwnFile(notesFile, kTemporaryNotesMaxBytes);
+    if (bytes) return NotesEntries(*bytes);
+    if (LastFileErrorCode() == ENOENT) return std::vector<std::string>{};
+    why = LastFileErrorCode() == EFBIG
+              ? "Is larger than the program's notes ever grow (" + std::to_string(kTemporaryNotesMaxBytes) +
+                    " bytes): nothing it names is removed"
+          : LastFileErrorCode() == ELOOP ? "Is a symbolic link, not a file"
+                                         : LastFileError();
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
-
-bool IsTemporaryFileName(std::string_view name) { return TemporaryNameOwner(name) != 0; }
-
-bool IsTemporaryFileOfEndedWrite(std::string_view name) {
-    const pid_t owner = TemporaryNameOwner(name);
-    if (owner == 0 || owner == ::getpid()) return false;
-    return !ProcessRuns(owner);
-}
-
-int SweepTemporaryFiles(const fs::path& folder) {
-    int removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const pid_t owner = TemporaryNameOwner(name);
-        if (owner == 0 || owner == ::getpid()) continue;
-        // A writer still running keeps its file.
-        if (ProcessRuns(owner)) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
-    }
-    return removed;
-}
-
-void NoteTemporaryFoldersIn(const fs::path& notesFile) {
-    std::set<fs::path> already;
-    if (!notesFile.empty())
-        for (const fs::path& f : NotedTemporaryFolders(notesFile)) already.insert(f);
+void NoteTemporaryFilesIn(const fs::path& notesFile, NoteFailureTold told) {
     TemporaryNotes& n = Notes();
     const std::lock_guard<std::mutex> hold(n.lock);
-    n.file = notesFile.empty() ? fs::path() : NotedFolderForm(notesFile);
-    n.fileFolder = n.file.parent_path();
-    n.noted = std::move(already);
+    // The end of noting: what is still under way stays noted; nothing, and
+    // the notes go.
+    if (!n.file.empty() && notesFile.empty() && n.live.empty() && !n.replaceNext) {
+        const int savedErrno = errno;
+        ReplaceNotes(n.file, n.Bytes());
+        errno = savedErrno;
+    }
+    n.file = notesFile.empty() ? fs::path() : NotedFormOf(notesFile);
+    n.told = notesFile.empty() ? NoteFailureTold() : std::move(told);
+    n.live.clear();
+    n.appends = 0;
+    n.failing = false;
+    // What is noted already stays; notes that are none of this program's
+    // (too large, no regular file) are replaced by the first note.
+    n.kept.clear();
+    n.replaceNext = false;
+    if (n.file.empty()) return;
+    const int savedErrno = errno;
+    struct stat st {};
+    if (::lstat(n.file.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kTemporaryNotesMaxBytes) {
+            n.replaceNext = true;
+        } else if (const auto bytes = ReadOwnFile(n.file, kTemporaryNotesMaxBytes)) {
+            for (std::string& e : NotesEntries(*bytes))
+                if (!e.empty()) n.kept.insert(std::move(e));
+        }
+    }
+    errno = savedErrno;
 }
 
-std::vector<fs::path> NotedTemporaryFolders(const fs::path& notesFile) {
-    std::vector<fs::path> out;
-    const std::optional<Bytes> bytes = ReadWholeFile(notesFile);
-    if (!bytes) return out;
-    std::set<fs::path> seen;
-    std::string entry;
-    for (const std::uint8_t b : *bytes) {
-        if (b != 0) {
-            entry += static_cast<char>(b);
-            continue;
+std::vector<std::string> NotedTemporaryFiles(const fs::path& notesFile) {
+    std::string why;
+    return ReadNotes(notesFile, why).value_or(std::vector<std::string>{});
+}
+
+NotesSweep SweepNotedTemporaryFiles(const fs::path& notesFile, const std::function<bool(const EndedTemporary&)>& visit) {
+    NotesSweep out;
+    try {
+        std::string why;
+        const std::optional<std::vector<std::string>> entries = ReadNotes(notesFile, why);
+        if (!entries) {
+            out.refused.push_back({notesFile.string(), {}, why});
+            return out;
         }
-        // Only absolute folders were noted; anything else is no note.
-        const fs::path folder(entry);
-        if (folder.is_absolute() && seen.insert(folder).second) out.push_back(folder);
-        entry.clear();
+        if (entries->empty()) return out;
+        std::set<std::string> stays;
+        std::set<std::string> seen;
+        for (const std::string& entry : *entries) {
+            if (!seen.insert(entry).second) continue;
+            NoteLook look;
+            LookAtNote(entry, look);
+            const fs::path file(entry);
+            switch (look.state) {
+                case NoteState::Gone: break;
+                case NoteState::Refused: out.refused.push_back({notesFile.string(), entry, look.reason}); break;
+                case NoteState::Stays:
+                    // This process's own notes are its own to keep.
+                    if (TemporaryNameMakerOf(file.filename().native())->pid != ::getpid()) stays.insert(entry);
+                    break;
+                case NoteState::Ended: {
+                    if (visit && !visit({file, look.dir.get()})) {
+                        stays.insert(entry);
+                        break;
+                    }
+                    if (::unlinkat(look.dir.get(), file.filename().c_str(), 0) == 0 || errno == ENOENT) {
+                        out.removed.push_back(file);
+                    } else {
+                        out.notRemoved.push_back(FailedWriteOf(file.string(), errno));
+                        stays.insert(entry);
+                    }
+                    break;
+                }
+            }
+        }
+        TemporaryNotes& n = Notes();
+        const std::lock_guard<std::mutex> hold(n.lock);
+        const int savedErrno = errno;
+        if (!n.file.empty() && n.file == NotedFormOf(notesFile)) {
+            // This process notes into that file: its own notes stay too.
+            n.kept = stays;
+            if (ReplaceNotes(n.file, n.Bytes())) {
+                n.appends = 0;
+                n.replaceNext = false;
+            }
+        } else {
+            ReplaceNotes(notesFile, NotesBytes(stays));
+        }
+        errno = savedErrno;
+    } catch (...) {
+        // What cannot be looked at stays as it is.
     }
-    // An entry without its zero byte was cut short: no note.
     return out;
 }
 
-bool WriteTemporaryFolderNotes(const fs::path& notesFile, const std::vector<fs::path>& folders) {
-    std::set<fs::path> all;
-    for (const fs::path& f : folders) all.insert(NotedFolderForm(f));
-    {
-        TemporaryNotes& n = Notes();
-        const std::lock_guard<std::mutex> hold(n.lock);
-        if (!n.file.empty() && n.file == NotedFolderForm(notesFile)) all.insert(n.noted.begin(), n.noted.end());
+void VisitNotedTemporaryFiles(const fs::path& notesFile, const std::function<void(const EndedTemporary&)>& visit) {
+    try {
+        std::string why;
+        const std::optional<std::vector<std::string>> entries = ReadNotes(notesFile, why);
+        if (!entries) return;
+        std::set<std::string> seen;
+        for (const std::string& entry : *entries) {
+            if (!seen.insert(entry).second) continue;
+            NoteLook look;
+            LookAtNote(entry, look);
+            if (look.state == NoteState::Ended) visit({fs::path(entry), look.dir.get()});
+        }
+    } catch (...) {
+        // What cannot be looked at is passed over.
     }
-    if (all.empty()) {
-        tFileOp.currentPath = notesFile;
-        if (::unlink(notesFile.c_str()) == 0 || errno == ENOENT) return true;
-        return FailWithErrno();
-    }
-    return WriteFileAtomic(notesFile, NotesBytes(all));
 }
 
 InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {

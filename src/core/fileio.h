@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -143,40 +144,108 @@ std::string FolderCreateError(const fs::path& folder);
 // signals) runs. No process has a number of 0 or less.
 bool ProcessRuns(pid_t pid);
 
-// Removes the temporary files that writes of this program left in `folder`
-// when they were killed before finishing (only those of processes no longer
-// running; nothing else is touched). Returns how many were removed.
-int SweepTemporaryFiles(const fs::path& folder);
+// ---- Temporary names ----
+//
+// A write that makes its temporary file under a name (on file systems without
+// unnamed files, and for the moment before the rename that puts a file in
+// place) names it "." + the target's name + "~" + host + "~" + process id +
+// "-" + 16 hex digits + ".tmp": hidden, and telling which computer and which
+// process made it, so that a folder shared between computers never mixes up
+// one computer's writes with another's.
 
-// Whether a file name is one of the temporary names WriteFileAtomic uses.
-bool IsTemporaryFileName(std::string_view name);
-
-// The folders in which writes make named temporary files are noted in
-// `notesFile` (one file of the program's own folder): before a write makes
-// its first such file in a folder (a temporary under its own name, on file
-// systems without unnamed files, and for the moment before the rename that
-// puts a file in place), the folder is appended to the notes and flushed, so
-// that a write killed then leaves nothing that the next start does not know
-// of. Each folder is noted once per process; the folder of `notesFile`
-// itself is not (the start-up sweeps it anyway). An empty path (the default)
-// notes nothing. A note that cannot be written does not hold the write up.
-void NoteTemporaryFoldersIn(const fs::path& notesFile);
-// A new name in `dir` for the temporary file of a write that becomes
-// `target`: hidden, with this process's number and a random part, the form
-// the start-up's sweep of killed writes knows.
+// A new name in `dir` for the temporary file of a write that becomes `target`.
 fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target);
-// A folder as the notes name it: absolute, without "." or "..".
-fs::path NotedFolderForm(const fs::path& folder);
-// The folders `notesFile` names (none when it cannot be read).
-std::vector<fs::path> NotedTemporaryFolders(const fs::path& notesFile);
-// Replaces the notes of `notesFile` with `folders` (no folder: the file
-// goes). When this process notes into that file, the folders it has noted
-// stay noted too. False when the file could not be written.
-bool WriteTemporaryFolderNotes(const fs::path& notesFile, const std::vector<fs::path>& folders);
-
-// Whether a file name is a temporary name of a write whose process no longer
-// runs (a write killed before it finished; this process's own are not).
+// This computer as temporary names carry it: its host name with anything
+// but letters, digits, '.', '-' and '_' made '_', at most 64 characters.
+std::string TemporaryNameHost();
+// Who made a temporary file of that name; nothing when the name is no
+// temporary name of this program.
+struct TemporaryNameMaker {
+    std::string host;
+    pid_t pid = 0;
+};
+std::optional<TemporaryNameMaker> TemporaryNameMakerOf(std::string_view name);
+// Whether a file name is one of the temporary names above.
+bool IsTemporaryFileName(std::string_view name);
+// Whether a file name is a temporary name of a write of this computer whose
+// process no longer runs (a write killed before it finished; this process's
+// own are not).
 bool IsTemporaryFileOfEndedWrite(std::string_view name);
+
+// ---- Notes of the temporary files ----
+//
+// Before a write makes a temporary file under a name, the file's whole path
+// is noted in the notes file (one file of the program's own folder) and
+// handed to the disk, so that a write killed then leaves nothing that the
+// next start does not know of; the next start removes what the notes name
+// and nothing else (SweepNotedTemporaryFiles). The notes are the paths, each
+// followed by a zero byte (a path holds none). A note is appended, never
+// through a symbolic link; every so often, and where the file cannot take an
+// append (a link, a file larger than notes ever grow), the notes are
+// replaced whole with the writes still under way, through a scratch file
+// beside them and a rename that never follows a link.
+
+// The most the notes ever hold: larger notes are none of this program's.
+inline constexpr std::uint64_t kTemporaryNotesMaxBytes = std::uint64_t{1} << 20;
+
+// Told when a note could not be written, before the write it announces goes
+// on (without its note): the notes file and the system's reason. Called on
+// the thread of that write.
+using NoteFailureTold = std::function<void(const FailedWrite&)>;
+// From now on every named temporary file is noted in `notesFile` (see
+// above), and `told` hears of each note that cannot be written (once, until
+// a note can be written again). An empty path (the default) notes nothing;
+// the notes then keep only what was still noted and running (an end with a
+// write under way keeps its note), or go when nothing is.
+void NoteTemporaryFilesIn(const fs::path& notesFile, NoteFailureTold told = {});
+// The form in which a file is noted: its folder without symbolic links, "."
+// or "..", and its name.
+fs::path NotedFormOf(const fs::path& file);
+// What the notes name, as they name it (none when the file cannot be read or
+// is larger than kTemporaryNotesMaxBytes).
+std::vector<std::string> NotedTemporaryFiles(const fs::path& notesFile);
+
+// A note the start does not follow, and why.
+struct RefusedNote {
+    std::string notes;   // the notes file
+    std::string entry;   // what the note names; empty: the notes file itself
+    std::string reason;
+    bool operator==(const RefusedNote&) const = default;
+};
+
+// A noted temporary file of an ended write of this computer, still a regular
+// file of that name in its folder (reached without a symbolic link); `dir`
+// is its folder, open, for the steps that follow.
+struct EndedTemporary {
+    fs::path file;
+    int dir = -1;  // owned by the caller of the visit
+};
+
+// What the notes of `notesFile` name, looked at one by one: each temporary
+// file of an ended write of this computer is handed to `visit`, which
+// returns true to remove it (false: it stays noted, for a later step). A
+// note of a write still running (or of this process) or of another computer
+// stays noted; one whose file is gone is dropped; anything else is refused
+// with its reason and dropped (a name that is no temporary name, a path with
+// "." or "..", a folder reached through a symbolic link, something that is
+// not a regular file). Notes larger than kTemporaryNotesMaxBytes are not
+// read: refused whole and left as they are. The notes are then replaced by
+// what stays (and what this process notes meanwhile). Never throws.
+struct NotesSweep {
+    std::vector<fs::path> removed;
+    std::vector<FailedWrite> notRemoved;  // to be removed, but the system refused, and why
+    std::vector<RefusedNote> refused;
+};
+NotesSweep SweepNotedTemporaryFiles(const fs::path& notesFile,
+                                    const std::function<bool(const EndedTemporary&)>& visit = {});
+// The temporary files of ended writes of this computer that the notes name,
+// each handed to `visit` (nothing removed, no note changed).
+void VisitNotedTemporaryFiles(const fs::path& notesFile, const std::function<void(const EndedTemporary&)>& visit);
+
+// The whole file, or nothing when it cannot be read or holds more than
+// `maxBytes` (EFBIG): only a regular file, never through a symbolic link
+// (ELOOP), never waiting on a pipe.
+std::optional<Bytes> ReadOwnFile(const fs::path& path, std::uint64_t maxBytes);
 
 // A file of the program's own that grows while it is written, each piece at
 // its own offset (a recording's journal): created new or emptied, never

@@ -1,17 +1,16 @@
 #include "core/leftover_files.h"
 
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
 #include "core/data_file.h"
 #include "core/data_info.h"
-#include "core/fileio.h"
-#include "core/recording.h"
 #include "core/recording_journal.h"
 #include "core/settings_record.h"
 
@@ -21,58 +20,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The temporary files of ended writes in `folder` (regular files only).
-std::vector<fs::path> EndedWriteFiles(const fs::path& folder) {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!IsTemporaryFileOfEndedWrite(it->path().filename().string())) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(it->path());
-    }
-    return out;
+// Whether a file of `size` bytes may hold a sample (`exact`: a temporary
+// copy, which counts only when complete).
+bool MayHoldASample(std::uint64_t size, bool exact) {
+    if (size < kDataHeaderSize + kCurvePointSize) return false;
+    return !exact || (size - kDataHeaderSize) % kCurvePointSize == 0;
 }
 
-// The sample a file holds, when it holds one (`exact`: a temporary copy,
-// which counts only when complete).
-std::optional<Bytes> SampleIn(const fs::path& file, bool exact) {
+// The sample the recording file holds, when it holds one.
+std::optional<Bytes> RecordingSample(const fs::path& file) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size < kDataHeaderSize + kCurvePointSize) return std::nullopt;
-    if (exact && (size - kDataHeaderSize) % kCurvePointSize != 0) return std::nullopt;
+    if (!MayHoldASample(static_cast<std::uint64_t>(st.st_size), false)) return std::nullopt;
     const std::optional<Bytes> bytes = ReadWholeFile(file);
     if (!bytes) return std::nullopt;
-    return RecoverableSampleBytes(*bytes, exact);
+    return RecoverableSampleBytes(*bytes, false);
 }
 
-// Whether `folder` holds a temporary file of a writer still running.
-bool HoldsRunningWritesFile(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (IsTemporaryFileName(name) && !IsTemporaryFileOfEndedWrite(name)) return true;
+// The complete sample a noted temporary file holds (read through its open
+// folder, never through a link), when it holds one.
+std::optional<Bytes> CompleteSampleIn(const EndedTemporary& t) {
+    const int fd = ::openat(t.dir, t.file.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<Bytes> out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MayHoldASample(static_cast<std::uint64_t>(st.st_size), true)) {
+        Bytes bytes(static_cast<std::size_t>(st.st_size));
+        std::size_t have = 0;
+        while (have < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            have += static_cast<std::size_t>(n);
+        }
+        if (have == bytes.size()) out = RecoverableSampleBytes(bytes, true);
     }
-    return false;
-}
-
-// The folders the notes name beyond `swept` lose every temporary file of an
-// ended write; the notes keep those where one of a running writer stays.
-int SweepNotedFolders(const fs::path& programFolder, const std::vector<fs::path>& swept) {
-    std::vector<fs::path> sweptForms;
-    for (const fs::path& f : swept) sweptForms.push_back(NotedFolderForm(f));
-    const fs::path notes = programFolder / kTemporaryNotesFileName;
-    std::vector<fs::path> stillNoted;
-    int removed = 0;
-    for (const fs::path& folder : NotedTemporaryFolders(notes)) {
-        const fs::path f = NotedFolderForm(folder);
-        if (std::find(sweptForms.begin(), sweptForms.end(), f) != sweptForms.end()) continue;
-        for (const fs::path& file : EndedWriteFiles(f))
-            if (::unlink(file.c_str()) == 0) ++removed;
-        if (HoldsRunningWritesFile(f)) stillNoted.push_back(f);
-    }
-    WriteTemporaryFolderNotes(notes, stillNoted);
-    return removed;
+    ::close(fd);
+    return out;
 }
 
 // Whether `file` holds exactly `bytes`.
@@ -80,9 +64,24 @@ bool HoldsExactly(const std::string& file, const Bytes& bytes) {
     if (file.empty()) return false;
     const fs::path path = Utf8Path(file);
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != bytes.size() || ec)
+        return false;
     const std::optional<Bytes> held = ReadWholeFile(path);
     return held && *held == bytes;
+}
+
+// Whether the save note `file` is there as a file this program may have
+// written (a regular file no larger than a note), which goes with its recording.
+bool IsOwnSaveNoteFile(const fs::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uint64_t>(st.st_size) <= kSaveNoteMaxBytes;
+}
+
+bool InFolders(const fs::path& file, const std::vector<fs::path>& folders) {
+    const fs::path folder = file.parent_path();
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const fs::path& f) { return NotedFormOf(f / "x").parent_path() == folder; });
 }
 
 }  // namespace
@@ -101,38 +100,57 @@ std::vector<fs::path> LeftoverFolders(const fs::path& programFolder) {
     return {folders.begin(), folders.end()};
 }
 
-int SweepLeftoverFiles(const fs::path& programFolder) {
-    int removed = 0;
+LeftoverSweep SweepLeftoverFiles(const fs::path& programFolder, const std::vector<fs::path>& sampleFolders) {
+    LeftoverSweep out;
     try {
-        const std::vector<fs::path> folders = LeftoverFolders(programFolder);
-        for (const fs::path& folder : folders) {
-            for (const fs::path& file : EndedWriteFiles(folder)) {
-                if (SampleIn(file, true)) continue;  // offered at start-up
-                if (::unlink(file.c_str()) == 0) ++removed;
-            }
-        }
-        removed += SweepNotedFolders(programFolder, folders);
-        // A save note without its recording says nothing.
+        // A complete sample in a folder of samples stays to be offered; a
+        // copy elsewhere (Save As, smoothing) has its source still.
+        const NotesSweep notes =
+            SweepNotedTemporaryFiles(programFolder / kTemporaryNotesFileName, [&](const EndedTemporary& t) {
+                return !(InFolders(t.file, sampleFolders) && CompleteSampleIn(t));
+            });
+        out.removed = notes.removed;
+        out.notRemoved = notes.notRemoved;
+        out.refused = notes.refused;
+        // A save note without its recording says nothing; one that is no
+        // file of this program (a link, larger than notes are) stays as it is.
         const fs::path recording = programFolder / kTempDataFileName;
-        if (!SampleIn(recording, false)) {
+        const fs::path saveNote = RecordingSaveNoteFile(recording);
+        if (!IsOwnSaveNoteFile(saveNote)) {
+            std::string why;
+            ReadRecordingSaveNote(recording, &why);
+            if (!why.empty()) out.refused.push_back({saveNote.string(), {}, why});
+        } else if (!RecordingSample(recording)) {
             std::error_code ec;
-            fs::remove(RecordingSaveNoteFile(recording), ec);
+            if (fs::remove(saveNote, ec)) out.saveNoteRemoved = saveNote;
         }
     } catch (...) {
-        // A folder that cannot be listed is passed over.
+        // What cannot be looked at stays as it is.
     }
-    return removed;
+    return out;
+}
+
+std::vector<std::string> LeftoverSweepHistory(const LeftoverSweep& sweep) {
+    std::vector<std::string> lines;
+    for (const fs::path& f : sweep.removed) lines.push_back("Leftover Removed: " + f.string() + " (a write that was killed)");
+    for (const FailedWrite& f : sweep.notRemoved)
+        lines.push_back("Leftover Not Removed: " + f.file + (f.reason.empty() ? "" : " (" + f.reason + ")"));
+    for (const RefusedNote& r : sweep.refused)
+        lines.push_back("Leftover Note Refused: " + r.notes + (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
+    if (sweep.saveNoteRemoved)
+        lines.push_back("Leftover Removed: " + sweep.saveNoteRemoved->string() + " (no sample left to save)");
+    return lines;
 }
 
 bool RecordingFileHoldsASample(const fs::path& programFolder) {
     try {
-        return SampleIn(programFolder / kTempDataFileName, false).has_value();
+        return RecordingSample(programFolder / kTempDataFileName).has_value();
     } catch (...) {
         return false;
     }
 }
 
-std::vector<LeftSample> FindLeftSamples(const fs::path& programFolder) {
+std::vector<LeftSample> FindLeftSamples(const fs::path& programFolder, std::vector<RefusedNote>* refused) {
     std::map<std::string, LeftSample> byTest;
     std::vector<std::string> order;
     auto take = [&](const fs::path& file, Bytes bytes) -> LeftSample& {
@@ -155,23 +173,22 @@ std::vector<LeftSample> FindLeftSamples(const fs::path& programFolder) {
     };
     try {
         const fs::path recording = programFolder / kTempDataFileName;
-        if (auto bytes = SampleIn(recording, false)) {
+        if (auto bytes = RecordingSample(recording)) {
             // A save under way when the program ended: its data file may
             // hold the sample whole already.
-            const std::optional<RecordingSaveNote> note = ReadRecordingSaveNote(recording);
+            std::string why;
+            const std::optional<RecordingSaveNote> note = ReadRecordingSaveNote(recording, &why);
+            const fs::path noteFile = RecordingSaveNoteFile(recording);
+            if (!why.empty() && refused) refused->push_back({noteFile.string(), {}, why});
             const bool saved = note && HoldsExactly(note->dataFile, *bytes);
             LeftSample& s = take(recording, std::move(*bytes));
-            const fs::path noteFile = RecordingSaveNoteFile(recording);
-            std::error_code ec;
-            if (fs::exists(fs::symlink_status(noteFile, ec))) s.files.push_back(noteFile);
-            if (saved) {
-                s.savedAs = note->dataFile;
-                s.lotFile = note->lotFile;
-            }
+            // A note refused for what it says goes with its recording.
+            if (IsOwnSaveNoteFile(noteFile)) s.files.push_back(noteFile);
+            if (saved) s.saved = note;
         }
-        for (const fs::path& folder : LeftoverFolders(programFolder))
-            for (const fs::path& file : EndedWriteFiles(folder))
-                if (auto bytes = SampleIn(file, true)) take(file, std::move(*bytes));
+        VisitNotedTemporaryFiles(programFolder / kTemporaryNotesFileName, [&](const EndedTemporary& t) {
+            if (auto bytes = CompleteSampleIn(t)) take(t.file, std::move(*bytes));
+        });
     } catch (...) {
         // What could not be read stays where it is.
     }

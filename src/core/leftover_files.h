@@ -1,36 +1,56 @@
 // What writes and tests that were killed before they finished (a power cut,
-// the program ended by force) left behind: their temporary files, removed at
-// start-up, and the samples among them, offered to the operator.
+// the program ended by force) left behind: their temporary files, which the
+// notes name, removed at start-up, and the samples among them, offered to
+// the operator.
+//
+// Nothing here reads the program's records or writes the history: the
+// sweep and the search of samples may run on any thread, and they return
+// what they did for the caller to tell.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/fileio.h"
+#include "core/program_files.h"
+#include "core/recording.h"
 
 namespace qirel {
 
 // The program folder, its "Data", "ERP" and "Message" folders and every
-// data, result and ERP folder the settings name (tSettings(), read before).
+// data, result and ERP folder the settings name (tSettings(), read before):
+// the folders where a complete sample that a killed write left stays to be
+// offered.
 std::vector<std::filesystem::path> LeftoverFolders(const std::filesystem::path& programFolder);
 
-// The file of the program folder in which the program notes every other
-// folder its writes make temporary files in (see NoteTemporaryFoldersIn).
-inline constexpr const char* kTemporaryNotesFileName = "qirel.temporaries";
+// What the sweep did.
+struct LeftoverSweep {
+    std::vector<std::filesystem::path> removed;  // temporary files of killed writes
+    std::vector<FailedWrite> notRemoved;         // the system refused their removal, and why
+    std::vector<RefusedNote> refused;            // notes not followed, and why
+    // The save note, removed: its recording file holds no sample.
+    std::optional<std::filesystem::path> saveNoteRemoved;
+};
 
-// Sweeps those folders: each loses the temporary files that writes of this
-// program left behind when their process ended before them (see
-// IsTemporaryFileOfEndedWrite), except complete samples: a data file whose
-// save was killed at its last step stays for FindLeftSamples. Then every
-// other folder the notes name (a Save As, a lot list or a text export into a
-// folder of the operator's choice) loses every such file, samples too (a
-// copy whose source stays, or a test whose recording file holds it); the
-// notes keep only the folders where a writer still running has one. A save
-// note left without a sample in the recording file goes. Returns how many
-// were removed; never throws.
-int SweepLeftoverFiles(const std::filesystem::path& programFolder);
+// Sweeps what killed writes left: of the temporary files the notes of the
+// program folder name (NoteTemporaryFilesIn, "qirel.temporaries"), those of
+// this computer's writes whose process ended and that are still regular files
+// of that name (see SweepNotedTemporaryFiles) are removed, except complete
+// samples in `sampleFolders` (LeftoverFolders): a data file whose save was
+// killed at its last step stays for FindLeftSamples. Nothing the notes do
+// not name is touched. A save note ("qirel.saving") left without a sample in
+// the recording file goes (one refused by ReadRecordingSaveNote stays, told).
+// Never throws.
+LeftoverSweep SweepLeftoverFiles(const std::filesystem::path& programFolder,
+                                 const std::vector<std::filesystem::path>& sampleFolders);
+
+// The history lines of a sweep, one for each file removed or not, and for
+// each note refused.
+std::vector<std::string> LeftoverSweepHistory(const LeftoverSweep& sweep);
 
 // A sample that a killed program left behind.
 struct LeftSample {
@@ -38,20 +58,21 @@ struct LeftSample {
     std::vector<std::filesystem::path> files;   // the files that hold it (and its save note)
     std::string testDate;                       // "yyyy-mm-dd hh:mm:ss" of its header
     std::int32_t points = 0;
-    // A recording whose save had written its data file: the file that holds
-    // the sample whole, byte for byte, and the lot list that takes its line
-    // (empty: none). Such a sample is saved already.
-    std::string savedAs;
-    std::string lotFile;
+    // A recording whose save had written its data file, which holds the
+    // sample whole, byte for byte: the save, whose later steps are still to
+    // be done. Such a sample is saved already.
+    std::optional<RecordingSaveNote> saved;
 };
 
 // The samples left behind: the recording file "ANALOG.$$$" of the program
 // folder (a test that did not end, cut to the points its journal states, or
 // one whose save was under way, with its save note) and the complete
-// temporary copies of samples in the leftover folders. Files of the same test
-// (the same test date) are one sample, the one with the most points. Never
-// throws.
-std::vector<LeftSample> FindLeftSamples(const std::filesystem::path& programFolder);
+// temporary copies of samples that the notes name. Files of the same test
+// (the same test date) are one sample, the one with the most points. A save
+// note that is refused joins `refused` (the sample is then offered as any).
+// Never throws.
+std::vector<LeftSample> FindLeftSamples(const std::filesystem::path& programFolder,
+                                        std::vector<RefusedNote>* refused = nullptr);
 
 // Whether the recording file of the program folder holds a sample (with at
 // least one point) that FindLeftSamples would offer.

@@ -38,6 +38,9 @@ public:
     virtual void Show(std::string_view text, std::string_view title, PromptIcon icon) = 0;
     // A Yes/No box with the question icon, Yes the default: true for Yes.
     virtual bool Ask(std::string_view text, std::string_view title) = 0;
+    // A Yes/No box with the warning icon and No the default, for a step that
+    // may harm the operator's data: true for Yes.
+    virtual bool AskWarned(std::string_view text, std::string_view title) = 0;
     // A box with Retry and Cancel buttons: true for Retry.
     virtual bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) = 0;
     virtual FileDialogResult OpenFiles(const FileDialogRequest& request) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <new>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "core/pc_time.h"
 #include "core/record_point.h"
 #include "core/recording_journal.h"
+#include "core/save_path.h"
 #include "core/settings_record.h"
 #include "core/write_failure.h"
 
@@ -178,32 +180,75 @@ void Recording::ADsaveKeepJournal(const DataInfoRecord& info, const ResultRecord
 
 bool Recording::RecordingFilePending() const { return !pendingFile_.empty(); }
 
-namespace {
-constexpr const char* kSaveNoteFileName = "qirel.saving";
-}  // namespace
-
 std::filesystem::path RecordingSaveNoteFile(const std::filesystem::path& recordingFile) {
     return recordingFile.parent_path() / kSaveNoteFileName;
 }
 
-// The note: the data file and the lot list, each followed by a zero byte.
+namespace {
+
+// The note's fields, each followed by a zero byte: the data file, the lot
+// list, the ERP line's stamp, then "1" or "" for the picture wanted, the
+// ERP line written and the picture written. A note of two fields (the data
+// file and the lot list) is one of an earlier version: no ERP line and no
+// picture wanted.
+constexpr std::size_t kNoteFields = 6;
+
+bool Flag(const std::string& field) { return field == "1"; }
+
+}  // namespace
+
 bool WriteRecordingSaveNote(const std::filesystem::path& recordingFile, const RecordingSaveNote& note) {
-    std::string bytes = note.dataFile;
-    bytes += '\0';
-    bytes += note.lotFile;
-    bytes += '\0';
-    return WriteFileAtomic(RecordingSaveNoteFile(recordingFile), bytes);
+    std::string bytes;
+    for (const std::string& field :
+         {note.dataFile, note.lotFile, note.erpStamp, std::string(note.picture ? "1" : ""),
+          std::string(note.erpWritten ? "1" : ""), std::string(note.pictureWritten ? "1" : "")}) {
+        bytes += field;
+        bytes += '\0';
+    }
+    AtomicFileWriter file(RecordingSaveNoteFile(recordingFile), NewFileAccess::Shared, AtLink::ReplaceLink);
+    return file.Write(bytes) && file.Commit();
 }
 
-std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::path& recordingFile) {
-    const std::optional<Bytes> bytes = ReadWholeFile(RecordingSaveNoteFile(recordingFile));
-    if (!bytes) return std::nullopt;
-    const std::string text(bytes->begin(), bytes->end());
-    const std::size_t first = text.find('\0');
-    if (first == std::string::npos || first == 0) return std::nullopt;
-    const std::size_t second = text.find('\0', first + 1);
-    if (second == std::string::npos || second + 1 != text.size()) return std::nullopt;
-    return RecordingSaveNote{text.substr(0, first), text.substr(first + 1, second - first - 1)};
+std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::path& recordingFile,
+                                                       std::string* why) {
+    auto refuse = [why](std::string reason) -> std::optional<RecordingSaveNote> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (why) why->clear();
+    const std::optional<Bytes> bytes = ReadOwnFile(RecordingSaveNoteFile(recordingFile), kSaveNoteMaxBytes);
+    if (!bytes) {
+        if (LastFileErrorCode() == ENOENT) return std::nullopt;
+        if (LastFileErrorCode() == EFBIG)
+            return refuse("Is larger than a save note ever is (" + std::to_string(kSaveNoteMaxBytes) + " bytes)");
+        if (LastFileErrorCode() == ELOOP) return refuse("Is a symbolic link, not a file");
+        return refuse(LastFileError());
+    }
+    std::vector<std::string> fields;
+    std::string field;
+    for (const std::uint8_t b : *bytes) {
+        if (b != 0) {
+            field += static_cast<char>(b);
+            continue;
+        }
+        fields.push_back(std::move(field));
+        field.clear();
+    }
+    if (!field.empty() || (fields.size() != 2 && fields.size() != kNoteFields)) return refuse("Is no save note");
+    fields.resize(kNoteFields);
+    RecordingSaveNote note{fields[0], fields[1], fields[2], Flag(fields[3]), Flag(fields[4]), Flag(fields[5])};
+    const std::filesystem::path data(note.dataFile);
+    const bool plain = std::none_of(data.begin(), data.end(), [](const std::filesystem::path& step) {
+        return step == "." || step == "..";
+    });
+    if (note.dataFile.empty() || !data.is_absolute() || !plain || !data.has_filename())
+        return refuse("Names no plain absolute data file: " + note.dataFile);
+    if (!note.lotFile.empty() && !IsAutoLotFileOf(note.lotFile, note.dataFile))
+        return refuse("Names a lot list that is not the one of its data file: " + note.lotFile);
+    if (!note.erpStamp.empty() &&
+        (note.erpStamp.size() != 12 || note.erpStamp.find_first_not_of("0123456789") != std::string::npos))
+        return refuse("Names no moment of its ERP line: " + note.erpStamp);
+    return note;
 }
 
 }  // namespace qirel

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_files.h"
 #include "core/recording_journal.h"
 #include "core/result_record.h"
 
@@ -30,25 +31,40 @@ namespace qirel {
 struct DataInfoRecord;
 struct SettingsRecord;
 
-inline constexpr const char* kTempDataFileName = "ANALOG.$$$";
 inline constexpr std::int32_t kLiveCapacityStep = 1000;
 
 // Where the sample of a recording file is being saved: noted beside the
-// recording file, in the file "qirel.saving", before each write of the
-// sample's data file, and gone with the recording file. The next start of a
-// program killed after the data file was written finds the sample standing
-// whole there: it is not offered again, and its lot line is completed.
+// recording file, in the file "qirel.saving" (core/program_files.h), before
+// the sample's data file is written, again as each later step of the save is
+// done, and gone with the recording file. The next start of a program killed
+// after the data file was written finds the sample standing whole there: it
+// is not offered again, and the steps of the save that were not done yet are
+// done then, each once.
 struct RecordingSaveNote {
     std::string dataFile;  // the data file the sample is written as (UTF-8)
-    std::string lotFile;   // the lot list that takes its line; empty: none
+    std::string lotFile;   // the automatic lot list that takes its line; empty: none
+    // The twelve digits (MakeTimeStampName) of the moment of the save, which
+    // name its ERP line's file; empty: no ERP line is wanted.
+    std::string erpStamp{};
+    bool picture = false;  // a graph picture is wanted beside the data file
+    bool erpWritten = false;
+    bool pictureWritten = false;
     bool operator==(const RecordingSaveNote&) const = default;
 };
+// The most a save note ever holds: larger notes are none of this program's.
+inline constexpr std::uint64_t kSaveNoteMaxBytes = 64 * 1024;
 std::filesystem::path RecordingSaveNoteFile(const std::filesystem::path& recordingFile);
-// False when the note could not be written (the save goes on without it).
+// Replaces the note through a temporary file and a rename (a link in its
+// place is replaced, never followed). False when it could not be written
+// (the reason in LastFileError()).
 bool WriteRecordingSaveNote(const std::filesystem::path& recordingFile, const RecordingSaveNote& note);
-// The note beside `recordingFile`; nothing when there is none or it cannot
-// be read as one.
-std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::path& recordingFile);
+// The note beside `recordingFile`; nothing when there is none, or when it is
+// refused (then `why` says why): larger than kSaveNoteMaxBytes, not a
+// regular file, not of the note's form, a data file that is no plain
+// absolute path, or a lot list that is not the automatic lot list of that
+// data file (IsAutoLotFileOf).
+std::optional<RecordingSaveNote> ReadRecordingSaveNote(const std::filesystem::path& recordingFile,
+                                                       std::string* why = nullptr);
 
 // The readings recorded as the load (settings.LoadChannel) and as the
 // displacement (settings.DispSource + 1); a setting outside its range gives

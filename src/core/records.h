@@ -57,6 +57,10 @@ struct Records {
     // Which thread writes the history, the recording's journal and the
     // record files saved while the crosshead may move.
     FileWorkRoute FileWork;
+    // How the window shows the busy pointer around a long run (see
+    // core/busy_pointer.h): set by the window's file commands, used by the
+    // long runs of the analysis, the graph and the reports.
+    std::function<void(bool busy)> BusyPointerShown;
     // Where the graph setups' axis ranges came from, for changes of units.
     AxisRangeOrigins RangeOrigins;
 };

@@ -77,6 +77,20 @@ std::string AutoLotFilePath() {
     return AutoNameFolder() + "/" + tSettings().AutoName.Base.clean() + ".lot";
 }
 
+bool IsAutoLotFileOf(std::string_view lotFile, std::string_view dataFile) {
+    if (lotFile.empty() || FolderPart(lotFile) != FolderPart(dataFile)) return false;
+    std::string base = FileNamePart(lotFile);
+    if (base.size() <= 4 || base.compare(base.size() - 4, 4, ".lot") != 0) return false;
+    base.erase(base.size() - 4);
+    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".dat") == 0) base.erase(base.size() - 4);
+    // base + "_" + at least three digits + ".dat"
+    const std::string name = FileNamePart(dataFile);
+    if (name.size() < base.size() + 1 + 3 + 4 || name.compare(0, base.size(), base) != 0) return false;
+    if (name[base.size()] != '_' || name.compare(name.size() - 4, 4, ".dat") != 0) return false;
+    const std::string_view digits = std::string_view(name).substr(base.size() + 1, name.size() - base.size() - 5);
+    return digits.size() >= 3 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 AutoNameSearch FindNextAutoFileName(std::string_view folder, std::string_view base, int lotSize) {
     int i = lotSize;
     for (; i >= 1; --i) {

@@ -48,6 +48,12 @@ std::string AutoFileName(std::string_view folder, std::string_view base, int num
 // folder and base (a base with ".dat" keeps it here).
 std::string AutoLotFilePath();
 
+// Whether `lotFile` is the automatic lot list that takes the line of the
+// automatically named data file `dataFile`: in its folder, named by its base
+// ("Noname.lot" for "Noname_001.dat", "Sample.dat.lot" for "Sample_001.dat"
+// of the base "Sample.dat").
+bool IsAutoLotFileOf(std::string_view lotFile, std::string_view dataFile);
+
 struct AutoNameSearch {
     std::string path;         // the name the next save takes
     std::int16_t result = 0;  // highest number present (0: none), -1: the lot is used up

@@ -71,9 +71,9 @@ void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::
     }
 }
 
-void AutoSaveGraphPicture(GraphPictureHost& host) {
-    if (tSettings().Print.SaveGraphBmp == 0) return;
-    WriteGraphPicture(GraphPicturePath(sDataFile()), sDataFile(), host);
+bool AutoSaveGraphPicture(GraphPictureHost& host) {
+    if (tSettings().Print.SaveGraphBmp == 0) return true;
+    return WriteGraphPicture(GraphPicturePath(sDataFile()), sDataFile(), host);
 }
 
 // ---------------------------------------------------------------------------

@@ -44,7 +44,8 @@ void SaveGraphPictureAsked(Prompts& prompts, GraphPictureHost& host, const std::
 
 // After a test's data file (sDataFile()) was written and loaded: the picture
 // beside it, without a question, when tSettings().Print.SaveGraphBmp is on.
-void AutoSaveGraphPicture(GraphPictureHost& host);
+// False when it was wanted and could not be written (reported).
+bool AutoSaveGraphPicture(GraphPictureHost& host);
 
 // The frame of the graph on a page surface, as the report frames its graph:
 // the box (the target's plot area, which the curves map into), the tick

@@ -26,6 +26,7 @@
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "core/write_failure.h"
+#include "graph/graph_picture.h"
 #include "mainwindow/auto_names.h"
 #include "mainwindow/grid_export.h"
 
@@ -87,6 +88,11 @@ constexpr LanguageText kLeftBefore{"끝나지 않은 시험의 데이터가 남�
                                    "The data of a test that did not end was found ("};
 constexpr LanguageText kLeftAfter{"개 점).\r\n데이터를 저장하겠습니까?", " points).\r\nDo you want to SAVE this data?"};
 constexpr LanguageMessage kOpenFirst{{"파일열기를 선택하세요.", "Open Files     "}, {"파일 확인창", "FILE"}};
+// The save note of a test's save could not be written (the reason follows).
+constexpr LanguageText kSaveNoteNotWritten{
+    "저장 기록(qirel.saving)을 쓸 수 없습니다: 저장 중에 프로그램이 끝나면 다음 시작 때 이 시험을 다시 묻습니다.",
+    "The save note qirel.saving cannot be written: should the program end during this save, the next start "
+    "offers this test again."};
 constexpr LanguageMessage kNoResults{{"저장할 결과가 없습니다.", "There are no results to save."}, kFileSaveTitle};
 // The files an Open did not load, one a line after the text, each with why.
 constexpr LanguageMessage kNotLoaded{{"다음 파일을 불러오지 못했습니다:", "These files were not loaded:"}, kOpenErrorTitle};
@@ -498,23 +504,46 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
         if (automatic) sDataFile() = kept;
         return outcome;
     };
-    // The data file (noted beside the recording file first, with the lot
-    // list that takes its line: `listed`); then the sample joins the loaded
-    // set, analysed and shown in the result grid, and its ERP line carries
-    // the values of its row.
-    auto write = [&](bool listed) {
-        // A note that cannot be written leaves the save as it was before
-        // notes: the history says why.
-        if (!recordingFile.empty() &&
-            !WriteRecordingSaveNote(recordingFile, {sDataFile(), listed ? AutoLotFilePath() : std::string()}))
-            RecordWriteFailure(RecordingSaveNoteFile(recordingFile));
+    // Each step of the save is noted beside the recording file before the
+    // data file is written and as it is done, so that the next start of a
+    // program ended meanwhile does what is left, each step once.
+    const LocalStamp now = NowStamp();
+    RecordingSaveNote note;
+    auto noteStep = [&] {
+        if (recordingFile.empty() || WriteRecordingSaveNote(recordingFile, note)) return;
+        // The save goes on without its note, and the operator knows.
+        const fs::path file = RecordingSaveNoteFile(recordingFile);
+        const std::string reason = LastFileError(file);
+        RecordWriteFailure(file);
+        host_.SetStatusMessage(std::string(kSaveNoteNotWritten.In(tSettings().Language)) +
+                               (reason.empty() ? std::string() : " (" + reason + ")"));
+    };
+    // The data file; then the sample joins the loaded set, analysed and
+    // shown in the result grid, and its ERP line carries the values of its
+    // row; then its graph picture and, with an automatic name, its lot line.
+    auto save = [&](bool listed) {
+        note = {sDataFile(), listed ? AutoLotFilePath() : std::string(),
+                tSettings().Folders.ErpOn != 0 ? MakeTimeStampName(now) : std::string(),
+                tSettings().Print.SaveGraphBmp != 0};
+        noteStep();
         if (!DataFileSave(points)) {
             ReportWriteFailure(sDataFile());
             return false;
         }
-        if (!LoadTestedFile()) return true;
-        const ErpSaveResult erp = SaveErpLine(ResultRowValues(lot_, nSampleCount() - 1));
-        if (erp.wanted && !erp.written) ReportWriteFailure(erp.file.empty() ? tSettings().Folders.Erp.clean() : erp.file);
+        if (LoadTestedFile()) {
+            const ErpSaveResult erp = SaveErpLine(ResultRowValues(lot_, nSampleCount() - 1), now);
+            if (erp.written) {
+                note.erpWritten = true;
+                noteStep();
+            } else if (erp.wanted) {
+                ReportWriteFailure(erp.file.empty() ? tSettings().Folders.Erp.clean() : erp.file);
+            }
+        }
+        if (host_.SaveGraphPicture() && note.picture) {
+            note.pictureWritten = true;
+            noteStep();
+        }
+        if (listed) LotFileAppend();
         return true;
     };
 
@@ -529,26 +558,16 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
             if (m.shown) prompts_.Show(m.text, m.title, PromptIcon::Information);
             return finish(TestSaveOutcome::LotUsedUp);
         }
-        if (write(true)) {
-            host_.SaveGraphPicture();
-            LotFileAppend();
-            return finish(TestSaveOutcome::Saved);
-        }
+        if (save(true)) return finish(TestSaveOutcome::Saved);
     } else {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
-        if (write(false)) {
-            host_.SaveGraphPicture();
-            return finish(TestSaveOutcome::Saved);
-        }
+        if (save(false)) return finish(TestSaveOutcome::Saved);
     }
-    // The data file could not be written: the recorded points are still in
-    // the buffer, so the operator may save them under another name.
+    // The data file could not be written: the recorded points belong to this
+    // save, so the operator may save them under another name.
     for (;;) {
         if (!ShowSaveAsDialog(false)) return finish(TestSaveOutcome::Declined);
-        if (write(false)) {
-            host_.SaveGraphPicture();
-            return finish(TestSaveOutcome::Saved);
-        }
+        if (save(false)) return finish(TestSaveOutcome::Saved);
     }
 }
 
@@ -556,29 +575,64 @@ TestSaveOutcome DataFileCommands::SaveTestedSample(std::span<const CurvePoint> p
 // Samples left behind by a killed program
 
 // A test whose data file was written before the program ended: not offered
-// again; its lot line, when it had none yet, is written as the end of the
-// test would have written it.
+// again; the steps of its save that were not done are done now, each once:
+// the ERP line and the graph picture (the sample joins the loaded set, as
+// the save had it join, for the values of its row and its curve), then the
+// lot line when the lot list does not end with it.
 void DataFileCommands::CompleteLeftSave(const LeftSample& left) {
+    const RecordingSaveNote& save = *left.saved;
     std::string history = "Test of " + left.testDate + " (" + std::to_string(left.points) +
-                          " points) found at start-up already saved as " + left.savedAs;
-    if (!left.lotFile.empty()) {
-        const auto lines = ReadLotList(left.lotFile);
-        const bool listed = lines && !lines->empty() && LotLineFileName(lines->back()) == FileNamePart(left.savedAs);
+                          " points) found at start-up already saved as " + save.dataFile;
+    const bool erpDue = !save.erpStamp.empty() && !save.erpWritten;
+    const bool pictureDue = save.picture && !save.pictureWritten;
+    if (erpDue || pictureDue) {
+        const std::string kept = sDataFile();
+        sDataFile() = save.dataFile;
+        if (AddLoadedSample(save.dataFile, kFormatBinary, false)) {
+            history += ", loaded";
+            const int slot = nSampleCount() - 1;
+            if (erpDue) {
+                const ErpSaveResult erp =
+                    CompleteErpLine(save.erpStamp, LoadedSamples()[slot].Info, save.dataFile, ResultRowValues(lot_, slot));
+                if (erp.already) history += ", its ERP line found in " + erp.file;
+                else if (erp.written) history += ", its ERP line written to " + erp.file;
+                else ReportWriteFailure(erp.file.empty() ? tSettings().Folders.Erp.clean() : erp.file);
+            }
+            if (pictureDue && host_.SaveGraphPicture() && tSettings().Print.SaveGraphBmp != 0)
+                history += ", its graph picture written to " + GraphPicturePath(save.dataFile);
+        }
+        sDataFile() = kept;
+    }
+    if (!save.lotFile.empty()) {
+        const auto lines = ReadLotList(save.lotFile);
+        const bool listed = lines && !lines->empty() && LotLineFileName(lines->back()) == FileNamePart(save.dataFile);
         if (!listed) {
-            if (AppendLotLine(left.lotFile, left.savedAs)) history += ", its line added to " + left.lotFile;
-            else ReportWriteFailure(left.lotFile);
+            if (AppendLotLine(save.lotFile, save.dataFile)) history += ", its line added to " + save.lotFile;
+            else ReportWriteFailure(save.lotFile);
         }
     }
     WriteHistory(history);
+    RemoveLeftFiles(left, {});
+}
+
+// The files that held a sample left behind go (but `saved`, where the
+// operator saved it); the history names each temporary copy removed.
+void DataFileCommands::RemoveLeftFiles(const LeftSample& left, const std::string& saved) {
     for (const fs::path& file : left.files) {
+        if (!saved.empty() && SameFile(file.string(), saved)) continue;
         std::error_code ec;
-        fs::remove(file, ec);
+        if (fs::remove(file, ec) && IsTemporaryFileName(file.filename().string()))
+            WriteHistory("Leftover Removed: " + file.string() + " (a write that was killed)");
     }
 }
 
 void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
-    for (const LeftSample& left : FindLeftSamples(programFolder)) {
-        if (!left.savedAs.empty()) {
+    std::vector<RefusedNote> refused;
+    const std::vector<LeftSample> found = FindLeftSamples(programFolder, &refused);
+    for (const RefusedNote& r : refused)
+        WriteHistory("Leftover Note Refused: " + r.notes + (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
+    for (const LeftSample& left : found) {
+        if (left.saved) {
             CompleteLeftSave(left);
             continue;
         }
@@ -599,11 +653,7 @@ void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
         const std::string history = "Unsaved test of " + left.testDate + " (" + std::to_string(left.points) +
                                     " points) found at start-up: ";
         WriteHistory(history + (saved.empty() ? "removed" : "saved as " + saved));
-        for (const fs::path& file : left.files) {
-            if (!saved.empty() && SameFile(file.string(), saved)) continue;
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
+        RemoveLeftFiles(left, saved);
     }
 }
 

@@ -121,9 +121,11 @@ public:
     // and may choose another name in the save dialog. sDataFile() names the
     // temporary file again after an automatic save. The caller erases the recording buffer
     // afterwards in every case. `points` are the recorded points; before each
-    // write of the data file, where it goes (and its lot list) is noted
-    // beside `recordingFile`, the recording file that holds the sample, when
-    // given (see RecordingSaveNote).
+    // write of the data file, where it goes (its lot list, whether an ERP
+    // line and a graph picture follow) is noted beside `recordingFile`, the
+    // recording file that holds the sample, when given, and again as each
+    // later step is done (see RecordingSaveNote). A note that cannot be
+    // written is told in the status bar and the history, and the save goes on.
     TestSaveOutcome SaveTestedSample(std::span<const CurvePoint> points,
                                      const std::filesystem::path& recordingFile = {});
     // At start-up: each sample that a program killed during a test or a save
@@ -131,9 +133,10 @@ public:
     // the save dialog and writes it (a file that cannot be written is
     // reported and the dialog offered again), No or giving up in the dialog
     // removes it. The history records either way; the files that held it go.
-    // A sample whose data file was written already is not offered: its lot
-    // line is completed when it lacks one (the lot list's last line is not
-    // its name), and the history says so.
+    // A sample whose data file was written already is not offered: the steps
+    // of its save not yet done are done, each once (its ERP line and graph
+    // picture, the sample joining the loaded set for them; its lot line when
+    // the lot list's last line is not its name), and the history says so.
     void OfferLeftSamples(const std::filesystem::path& programFolder);
 
     // The file-name label (mode 0 save form, 1 open form).
@@ -158,6 +161,7 @@ private:
     bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded);
     void TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded);
     void CompleteLeftSave(const LeftSample& left);
+    void RemoveLeftFiles(const LeftSample& left, const std::string& saved);
     bool AskOverwrite();
     void ReportWriteFailure(std::string_view path);
     void ReportUnreadable(std::string_view path);

@@ -79,8 +79,9 @@ public:
     virtual void SetStatusMessage(std::string_view text) = 0;
     // The elastic-slope read-out `lblElastic`.
     virtual void SetElasticLabel(std::string_view text) = 0;
-    // The graph picture of a just-saved test, when that print option is on.
-    virtual void SaveGraphPicture() = 0;
+    // The graph picture of a just-saved test (sDataFile()), when that print
+    // option is on; false when it was wanted and could not be written.
+    virtual bool SaveGraphPicture() = 0;
 };
 
 }  // namespace qirel

@@ -54,8 +54,24 @@ pid_t DeadProcessId() {
     return child;
 }
 
-std::string TemporaryNameOf(std::string_view target, pid_t pid) {
-    return "." + std::string(target) + "~" + std::to_string(pid) + "-0123456789abcdef.tmp";
+// A temporary name of this computer's writes (or of `host`'s).
+std::string TemporaryNameOf(std::string_view target, pid_t pid, const std::string& host = TemporaryNameHost()) {
+    return "." + std::string(target) + "~" + host + "~" + std::to_string(pid) + "-0123456789abcdef.tmp";
+}
+
+// Notes whose file goes with the test, noting what this process writes meanwhile.
+struct NotingIn {
+    explicit NotingIn(const fs::path& notes, NoteFailureTold told = {}) { NoteTemporaryFilesIn(notes, std::move(told)); }
+    ~NotingIn() { NoteTemporaryFilesIn({}); }
+    NotingIn(const NotingIn&) = delete;
+    NotingIn& operator=(const NotingIn&) = delete;
+};
+
+// Notes that name `entries`, each followed by its zero byte.
+void WriteNotes(const fs::path& notes, const std::vector<std::string>& entries) {
+    std::string bytes;
+    for (const std::string& e : entries) bytes += e + '\0';
+    ASSERT_TRUE(WriteFileAtomic(notes, std::string_view(bytes)));
 }
 
 }  // namespace
@@ -231,9 +247,11 @@ TEST_P(FileIo, NewFileNeverReplacesAName) {
 }
 
 // A writer killed at any moment leaves the old or the new contents whole;
-// what a killed write leaves behind goes with the sweep.
+// what a killed write leaves behind, noted before it was made, goes with the
+// sweep of the notes.
 TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
     const fs::path p = dir.path() / "SetCh.cfg";
+    const fs::path notes = dir.path() / "notes";
     const std::string a(116820, 'a'), b(116820, 'b');
     ASSERT_TRUE(WriteFileAtomic(p, std::string_view(a)));
     std::mt19937 rng(15);
@@ -246,6 +264,7 @@ TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
         if (child == 0) {
             // Writes b, a, b, ... and tells the parent after each whole write.
             ::close(done[0]);
+            NoteTemporaryFilesIn(notes);
             for (int i = 0;; ++i) {
                 WriteFileAtomic(p, std::string_view(i % 2 ? a : b));
                 [[maybe_unused]] auto n = ::write(done[1], "w", 1);
@@ -263,8 +282,11 @@ TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
         const std::string now = FileText(p);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         sawB += now == b;
-        leftBehind += FolderNames(dir.path()).size() > 1;
-        SweepTemporaryFiles(dir.path());
+        std::vector<std::string> left = FolderNames(dir.path());
+        std::erase_if(left, [](const std::string& n) { return n == "notes" || n == "notes.new"; });
+        leftBehind += left.size() > 1;
+        const NotesSweep swept = SweepNotedTemporaryFiles(notes);
+        EXPECT_EQ(swept.refused, std::vector<RefusedNote>{}) << "round " << round;
         ASSERT_EQ(FolderNames(dir.path()), std::vector<std::string>{"SetCh.cfg"}) << "round " << round;
     }
     EXPECT_GT(sawB, 0);
@@ -272,9 +294,9 @@ TEST_P(FileIo, KilledWritesLeaveWholeFilesAndTheSweepRemovesTheRest) {
 }
 
 // A write killed at its rename (the moment an unnamed temporary file has a
-// name too) leaves its temporary file in a folder noted before: each folder
-// once, the notes' own folder never.
-TEST_P(FileIo, AWriteKilledAtItsRenameLeavesItsTemporaryInANotedFolder) {
+// name too) leaves its temporary file, noted before by its whole path, in
+// any folder, the notes' own too; the notes name no write that finished.
+TEST_P(FileIo, AWriteKilledAtItsRenameLeavesItsTemporaryNoted) {
     const fs::path program = dir.path() / "program", out = dir.path() / "out";
     fs::create_directories(program);
     fs::create_directories(out);
@@ -283,7 +305,7 @@ TEST_P(FileIo, AWriteKilledAtItsRenameLeavesItsTemporaryInANotedFolder) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        NoteTemporaryFoldersIn(notes);
+        NoteTemporaryFilesIn(notes);
         const bool written = WriteFileAtomic(program / "SetCh.cfg", std::string_view("x")) &&
                              WriteFileAtomic(out / "F.dat", std::string_view("f"));
         if (!written || !test::KillAtTheNextRename()) ::_exit(2);
@@ -298,65 +320,177 @@ TEST_P(FileIo, AWriteKilledAtItsRenameLeavesItsTemporaryInANotedFolder) {
     ASSERT_EQ(left.size(), 3u);
     EXPECT_TRUE(IsTemporaryFileOfEndedWrite(left[0])) << left[0];
     EXPECT_EQ(FileText(out / left[0]), "new");
-    EXPECT_EQ(FileText(notes), out.string() + '\0');
-    EXPECT_EQ(NotedTemporaryFolders(notes), std::vector<fs::path>{out});
+    // Every named temporary file was noted; the one left is among them.
+    const std::vector<std::string> noted = NotedTemporaryFiles(notes);
+    EXPECT_NE(std::find(noted.begin(), noted.end(), (out / left[0]).string()), noted.end());
+    for (const std::string& n : noted) EXPECT_TRUE(IsTemporaryFileName(fs::path(n).filename().string())) << n;
+
+    const NotesSweep swept = SweepNotedTemporaryFiles(notes);
+    EXPECT_EQ(swept.removed, std::vector<fs::path>{out / left[0]});
+    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"E.dat", "F.dat"}));
+    EXPECT_FALSE(fs::exists(notes));
 }
 
-// The notes, rewritten: the folders given, and those this process noted
-// into that file meanwhile; none, and the file goes.
-TEST_P(FileIo, RewrittenNotesKeepWhatThisProcessNoted) {
-    const fs::path notes = dir.path() / "program" / "notes", a = dir.path() / "a", b = dir.path() / "b";
-    for (const fs::path& f : {notes.parent_path(), a, b}) fs::create_directories(f);
-    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {a, a / ".." / "a"}));
-    EXPECT_EQ(NotedTemporaryFolders(notes), std::vector<fs::path>{a});
-    struct NotingEnds {
-        ~NotingEnds() { NoteTemporaryFoldersIn({}); }
-    } notingEnds;
-    NoteTemporaryFoldersIn(notes);
-    ASSERT_TRUE(WriteFileAtomic(b / "x", std::string_view("x")));
-    ASSERT_TRUE(WriteFileAtomic(a / "x", std::string_view("x")));  // noted already
-    EXPECT_EQ(NotedTemporaryFolders(notes), (std::vector<fs::path>{a, b}));
-    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {}));
-    EXPECT_EQ(NotedTemporaryFolders(notes), (std::vector<fs::path>{a, b}));
-    NoteTemporaryFoldersIn({});
-    ASSERT_TRUE(WriteFileAtomic(dir.path() / "x", std::string_view("x")));
-    ASSERT_TRUE(WriteTemporaryFolderNotes(notes, {}));
+// While a process notes, what it writes is noted and dropped once written:
+// the notes stay small whatever it writes, and its end leaves none. A note
+// that cannot be written (the notes' place taken by a folder) is told once,
+// before the write goes on, and the write is done.
+TEST_P(FileIo, NotesKeepOnlyWritesUnderWayAndANoteNotWrittenIsTold) {
+    const fs::path notes = dir.path() / "program" / "notes", a = dir.path() / "a";
+    for (const fs::path& f : {notes.parent_path(), a}) fs::create_directories(f);
+    {
+        NotingIn noting(notes);
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(WriteFileAtomic(a / "x", std::to_string(i)));
+        EXPECT_LE(fs::file_size(notes), 70u * (a / ".x~").string().size() + 70u * 60u);
+    }
     EXPECT_FALSE(fs::exists(notes));
+    EXPECT_FALSE(fs::exists(fs::path(notes.string() + ".new")));
+
+    fs::create_directory(notes);
+    std::vector<FailedWrite> told;
+    {
+        NotingIn noting(notes, [&](const FailedWrite& f) { told.push_back(f); });
+        ASSERT_TRUE(WriteFileAtomic(a / "y", std::string_view("y")));
+        ASSERT_TRUE(WriteFileAtomic(a / "y", std::string_view("z")));
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, NotedFormOf(notes).string());
+    EXPECT_EQ(told[0].reason, "Is a directory");
+    EXPECT_EQ(FileText(a / "y"), "z");
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, FileIo, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
 
-TEST(FileIoSweep, RemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
+// Temporary names tell their computer and process; the sweep of the notes
+// removes a noted file only when it is still a regular file of this
+// program's naming, of this computer, whose writer is gone, reached without a
+// link; anything else is left where it is: a note of a writer still running,
+// or of another computer, stays noted; one that names a file that is gone is
+// dropped; the rest is refused with its reason. A file no note names is
+// never touched.
+TEST(FileIoSweep, RemovesOnlyNotedTemporaryFilesOfThisComputersEndedWrites) {
     TempDir dir;
+    const fs::path base = fs::canonical(dir.path());
+    const fs::path d = base / "d", notes = base / "notes";
+    fs::create_directories(d);
+    fs::create_directory_symlink(d, base / "link");
     const pid_t dead = DeadProcessId();
-    const std::vector<std::string> gone = {TemporaryNameOf("SetCh.cfg", dead), TemporaryNameOf("a~b.dat", dead)};
-    const std::vector<std::string> kept = {
-        TemporaryNameOf("live.dat", ::getppid()),  // its writer still runs
-        TemporaryNameOf("mine.dat", ::getpid()),
-        "SetCh.cfg",
-        ".SetCh.cfg~" + std::to_string(dead) + "-0123.tmp",               // not the shape of a temporary name
-        ".SetCh.cfg~" + std::to_string(dead) + "-0123456789ABCDEF.tmp",  // upper-case digits are not ours
-        "SetCh.cfg~" + std::to_string(dead) + "-0123456789abcdef.tmp",    // not hidden
-        "data.tmp",
+    const std::string mine = TemporaryNameHost();
+    struct Case {
+        std::string entry;      // the note
+        std::string file;       // made in d under this name (empty: none)
+        const char* expected;   // "removed", "stays", "dropped", or the reason refused
+        bool kept;              // the file is still there afterwards
     };
-    for (const auto& n : gone) ASSERT_TRUE(WriteFileAtomic(dir.path() / n, std::string_view("x")));
-    for (const auto& n : kept) ASSERT_TRUE(WriteFileAtomic(dir.path() / n, std::string_view("x")));
-    // A link and a folder under a temporary name stay too.
-    const std::string linkName = TemporaryNameOf("link.cfg", dead);
-    const std::string folderName = TemporaryNameOf("folder", dead);
-    fs::create_symlink("SetCh.cfg", dir.path() / linkName);
-    fs::create_directory(dir.path() / folderName);
+    const std::string gone = TemporaryNameOf("SetCh.cfg", dead);
+    const std::vector<Case> cases = {
+        {(d / gone).string(), gone, "removed", false},
+        {(d / TemporaryNameOf("a~b.dat", dead)).string(), TemporaryNameOf("a~b.dat", dead), "removed", false},
+        {(d / TemporaryNameOf("live.dat", ::getppid())).string(), TemporaryNameOf("live.dat", ::getppid()), "stays", true},
+        {(d / TemporaryNameOf("other.dat", dead, "other-" + mine)).string(), TemporaryNameOf("other.dat", dead, "other-" + mine), "stays", true},
+        {(d / TemporaryNameOf("missing.dat", dead)).string(), "", "dropped", false},
+        {(d / "sample.dat").string(), "sample.dat", "Is no temporary file's name of this program", true},
+        {(d / ("sample.dat~" + std::to_string(dead) + "-0123456789abcdef.tmp")).string(),
+         "sample.dat~" + std::to_string(dead) + "-0123456789abcdef.tmp", "Is no temporary file's name of this program", true},
+        {(d / ("." + std::string("old.dat~") + std::to_string(dead) + "-0123456789abcdef.tmp")).string(),
+         ".old.dat~" + std::to_string(dead) + "-0123456789abcdef.tmp", "Is no temporary file's name of this program", true},
+        {(base / "x" / ".." / "d" / TemporaryNameOf("dots.dat", dead)).string(), TemporaryNameOf("dots.dat", dead),
+         "Is no plain path (it holds \".\", \"..\" or an empty step)", true},
+        {(base / "link" / TemporaryNameOf("linked.dat", dead)).string(), TemporaryNameOf("linked.dat", dead),
+         "", true},
+        {"relative/" + TemporaryNameOf("r.dat", dead), "", "Is no absolute path", false},
+        {d.string(), "", "Is no temporary file's name of this program", false},
+    };
+    for (const Case& c : cases)
+        if (!c.file.empty()) ASSERT_TRUE(WriteFileAtomic(d / c.file, std::string_view("x")));
+    // A link and a folder under a temporary name, noted: refused, left.
+    const std::string linkName = TemporaryNameOf("link.cfg", dead), folderName = TemporaryNameOf("folder", dead);
+    fs::create_symlink(d / gone, d / linkName);
+    fs::create_directory(d / folderName);
+    std::vector<std::string> entries;
+    for (const Case& c : cases) entries.push_back(c.entry);
+    entries.push_back((d / linkName).string());
+    entries.push_back((d / folderName).string());
+    WriteNotes(notes, entries);
 
-    EXPECT_EQ(SweepTemporaryFiles(dir.path()), 2);
-    std::vector<std::string> want = kept;
-    want.push_back(linkName);
-    want.push_back(folderName);
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(FolderNames(dir.path()), want);
-    EXPECT_TRUE(IsTemporaryFileName(gone[0]));
+    const NotesSweep swept = SweepNotedTemporaryFiles(notes);
+    std::vector<std::string> stays;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string what = c.expected;
+        const bool removed = std::find(swept.removed.begin(), swept.removed.end(), fs::path(c.entry)) != swept.removed.end();
+        const auto refused = std::find_if(swept.refused.begin(), swept.refused.end(),
+                                          [&](const RefusedNote& r) { return r.entry == c.entry; });
+        EXPECT_EQ(removed, what == "removed");
+        if (what == "stays") stays.push_back(c.entry);
+        if (what.empty()) {
+            ASSERT_NE(refused, swept.refused.end());
+            EXPECT_EQ(refused->reason, "Its folder is reached through a symbolic link (" + d.string() + ")");
+        } else if (what != "removed" && what != "stays" && what != "dropped") {
+            ASSERT_NE(refused, swept.refused.end());
+            EXPECT_EQ(refused->reason, what);
+            EXPECT_EQ(refused->notes, notes.string());
+        } else {
+            EXPECT_EQ(refused, swept.refused.end());
+        }
+        if (!c.file.empty()) {
+            EXPECT_EQ(fs::exists(d / c.file), c.kept);
+        }
+    }
+    const auto reasonOf = [&](const fs::path& p) {
+        for (const RefusedNote& r : swept.refused)
+            if (r.entry == p.string()) return r.reason;
+        return std::string("<not refused>");
+    };
+    EXPECT_EQ(reasonOf(d / linkName), "Is a symbolic link, not a file");
+    EXPECT_EQ(reasonOf(d / folderName), "Is not a regular file");
+    EXPECT_TRUE(fs::is_symlink(d / linkName));
+    EXPECT_TRUE(fs::is_directory(d / folderName));
+    EXPECT_EQ(NotedTemporaryFiles(notes), stays);
+    EXPECT_TRUE(IsTemporaryFileName(gone));
     EXPECT_FALSE(IsTemporaryFileName("SetCh.cfg"));
-    EXPECT_EQ(SweepTemporaryFiles(dir.path() / "missing"), 0);
+    EXPECT_FALSE(IsTemporaryFileOfEndedWrite(TemporaryNameOf("other.dat", dead, "other-" + mine)));
+}
+
+// Notes the program cannot have written are not read: larger than notes
+// ever grow (a 100 MB file is not read into memory), or a link. Told, and
+// left as they are; nothing they name is removed.
+TEST(FileIoSweep, NotesLargerThanTheProgramWritesOrALinkAreToldAndLeftAlone) {
+    TempDir dir;
+    const fs::path notes = dir.path() / "notes";
+    const std::string victim = TemporaryNameOf("victim.dat", DeadProcessId());
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / victim, std::string_view("x")));
+    {
+        std::ofstream big(notes, std::ios::binary);
+        big << (dir.path() / victim).string() << '\0';
+        big.seekp(100 << 20);
+        big << '\0';
+    }
+    NotesSweep swept = SweepNotedTemporaryFiles(notes);
+    ASSERT_EQ(swept.refused.size(), 1u);
+    EXPECT_EQ(swept.refused[0].entry, "");
+    EXPECT_EQ(swept.refused[0].reason, "Is larger than the program's notes ever grow (1048576 bytes): nothing it "
+                                       "names is removed");
+    EXPECT_TRUE(fs::exists(dir.path() / victim));
+    EXPECT_EQ(fs::file_size(notes), (100u << 20) + 1);
+
+    fs::remove(notes);
+    WriteNotes(dir.path() / "elsewhere", {(dir.path() / victim).string()});
+    fs::create_symlink(dir.path() / "elsewhere", notes);
+    swept = SweepNotedTemporaryFiles(notes);
+    ASSERT_EQ(swept.refused.size(), 1u);
+    EXPECT_EQ(swept.refused[0].reason, "Is a symbolic link, not a file");
+    EXPECT_TRUE(fs::exists(dir.path() / victim));
+    EXPECT_TRUE(fs::is_symlink(notes));
+
+    // Noting replaces such notes (the link itself, never what it points to).
+    {
+        NotingIn noting(notes);
+        ASSERT_TRUE(WriteFileAtomic(dir.path() / "a", std::string_view("a")));
+    }
+    EXPECT_FALSE(fs::is_symlink(notes));
+    EXPECT_EQ(NotedTemporaryFiles(dir.path() / "elsewhere"), std::vector<std::string>{(dir.path() / victim).string()});
 }
 
 // A process runs until it is gone: this one, the first process of the

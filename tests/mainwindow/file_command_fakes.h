@@ -55,9 +55,13 @@ public:
         if (!title.empty()) fileTitle = std::string(title);
         fileStem = std::string(stem);
     }
-    void SetStatusMessage(std::string_view) override {}
+    std::string status;  // what the status bar's message panel shows
+    void SetStatusMessage(std::string_view text) override { status = std::string(text); }
     void SetElasticLabel(std::string_view) override {}
-    void SaveGraphPicture() override { calls.push_back("SaveGraphPicture"); }
+    bool SaveGraphPicture() override {
+        calls.push_back("SaveGraphPicture");
+        return true;
+    }
 
     int Count(std::string_view call) const {
         int n = 0;

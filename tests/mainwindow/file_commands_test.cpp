@@ -52,6 +52,13 @@ std::string ReadBytes(const fs::path& p) {
 
 void WriteBytes(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
 
+std::vector<std::string> FolderNamesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The labels of the sample rows of a result grid.
 std::vector<std::string> GridLabels(const ResultGridModel& grid) {
     std::vector<std::string> labels;
@@ -971,13 +978,15 @@ TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
         {"another name after a failure", {Yes}, {nowhere, rescued}, true, 1},
     };
     const fs::path journal = dir.path() / "ANALOG.$$$";
-    const fs::path copy = data / ".Noname_003.dat~4194305-00000000deadbeef.tmp";  // its writer is gone
+    // Its writer, of this computer, is gone; it was noted before it was made.
+    const fs::path copy = NotedFormOf(data / (".Noname_003.dat~" + TemporaryNameHost() + "~4194305-00000000deadbeef.tmp"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(rescued);
         Sample(journal, 0, {0, 1, 2, 3, 4, 5});
         ASSERT_TRUE(AppendToFile(journal, std::string(40, '\0')));  // a point its header does not count yet
         Sample(copy, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        WriteBytes(dir.path() / "qirel.temporaries", copy.string() + '\0');
         const std::string whole = ReadBytes(copy);
         prompts.answers = c.answers;
         for (const std::string& path : c.chosen)
@@ -998,9 +1007,13 @@ TEST_F(FileCommandsTest, ASampleLeftByAKilledProgramIsOfferedOnce) {
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_FALSE(fs::exists(copy));
         EXPECT_EQ(sDataFile(), "kept");
-        // The history's last line says which.
-        const std::string line = c.saved ? "found at start-up: saved as " + rescued : "found at start-up: removed";
-        EXPECT_EQ(sHistory().rfind(line), sHistory().size() - 2 - line.size()) << sHistory().substr(sHistory().size() - 200);
+        // The history's last lines say which, and name the copy removed.
+        const std::string line = (c.saved ? "found at start-up: saved as " + rescued : "found at start-up: removed") +
+                                 "\r\n";
+        const std::string removed = "Leftover Removed: " + copy.string() + " (a write that was killed)\r\n";
+        EXPECT_NE(sHistory().rfind(line), std::string::npos) << sHistory().substr(sHistory().size() - 300);
+        EXPECT_EQ(sHistory().rfind(removed), sHistory().size() - removed.size())
+            << sHistory().substr(sHistory().size() - 300);
     }
     // Nothing left: nothing asked.
     cmd.OfferLeftSamples(dir.path());
@@ -1068,6 +1081,72 @@ TEST_F(FileCommandsTest, ATestSavedBeforeAKillIsNotOfferedAgainAndItsLotLineIsCo
         EXPECT_TRUE(prompts.asked.empty());
         rec.ADsaveErase();
     }
+}
+
+// A save note that cannot be written (its place taken by a folder): the
+// status bar and the history say so before the data file is written, and
+// the save goes on.
+TEST_F(FileCommandsTest, ASaveNoteThatCannotBeWrittenIsToldAndTheSaveGoesOn) {
+    const fs::path note = RecordingSaveNoteFile(dir.path() / "ANALOG.$$$");
+    fs::create_directories(note);
+    tSettings().AutoName.On = -1;
+    tDataInfo().Value[0].assign("2019-07-04 10:11:12");
+    RecordTest(4);
+    prompts.answers = {Yes};
+    ASSERT_EQ(cmd.SaveTestedSample(rec.RecordedPoints(), rec.RecordingFile()), TestSaveOutcome::Saved);
+    EXPECT_EQ(host.status, "The save note qirel.saving cannot be written: should the program end during this save, "
+                           "the next start offers this test again. (Is a directory)");
+    EXPECT_NE(sHistory().find("Cannot save the file: " + note.string() + " (Is a directory)"), std::string::npos);
+    EXPECT_EQ(ReadBytes(data / "Noname_001.dat"), ReadBytes(dir.path() / "ANALOG.$$$"));
+    EXPECT_TRUE(prompts.shown.empty());
+    rec.ADsaveErase();
+}
+
+// The steps of a save that a kill cut short are done once: an ERP line that
+// stands already (the kill came after it was written, before its note said
+// so) is found and not written again; the graph picture is made; the lot
+// line added. Done, nothing is done again.
+TEST_F(FileCommandsTest, AKilledSavesStepsAreDoneOnceAtTheNextStart) {
+    const fs::path erp = dir.path() / "ERP out";
+    fs::create_directories(erp);
+    tSettings().Folders.ErpOn = -1;
+    tSettings().Folders.Erp.assign(erp.string());
+    tSettings().Print.SaveGraphBmp = -1;
+    tSettings().AutoName.On = -1;
+    tDataInfo().Value[0].assign("2019-07-04 10:11:12");
+    RecordTest(6);
+    const fs::path recording = dir.path() / "ANALOG.$$$";
+    const std::string saved = (data / "Noname_001.dat").string(), lot = (data / "Noname.lot").string();
+    // The data file and its ERP line written, then the kill: the note says
+    // neither the ERP line nor the picture is done.
+    WriteBytes(saved, ReadBytes(recording));
+    ASSERT_TRUE(WriteRecordingSaveNote(recording, {saved, lot, "190704101112", true, false, false}));
+    WriteBytes(erp / "190704101112.csv", "2019-07-04 10:11:12,\"Noname_001\",1.00\r\n");
+    rec.ADsaveErase();
+    ASSERT_FALSE(fs::exists(recording));
+    WriteBytes(recording, ReadBytes(saved));
+    ASSERT_TRUE(WriteRecordingSaveNote(recording, {saved, lot, "190704101112", true, false, false}));
+    host.calls.clear();
+
+    cmd.OfferLeftSamples(dir.path());
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(FolderNamesOf(erp), std::vector<std::string>{"190704101112.csv"});
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "SaveGraphPicture"), 1);
+    EXPECT_EQ(ReadBytes(lot), "Noname_001.dat\r\n");
+    EXPECT_EQ(nSampleCount(), 1);
+    EXPECT_FALSE(fs::exists(recording));
+    const std::string line = "Test of 2019-07-04 10:11:12 (6 points) found at start-up already saved as " + saved +
+                             ", loaded, its ERP line found in " + (erp / "190704101112.csv").string() +
+                             ", its graph picture written to " + (data / "Noname_001.bmp").string() +
+                             ", its line added to " + lot;
+    EXPECT_NE(sHistory().find(line), std::string::npos) << sHistory().substr(sHistory().size() - 400);
+
+    host.calls.clear();
+    cmd.OfferLeftSamples(dir.path());
+    EXPECT_EQ(FolderNamesOf(erp), std::vector<std::string>{"190704101112.csv"});
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(ReadBytes(lot), "Noname_001.dat\r\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,13 @@ public:
         answers.pop_front();
         return a;
     }
+    // Answered as Ask is, recorded with the warning icon.
+    bool AskWarned(std::string_view text, std::string_view title) override {
+        const std::size_t before = asked.size();
+        const bool yes = Ask(text, title);
+        asked[before].icon = PromptIcon::Warning;
+        return yes;
+    }
     // Retry is Yes, Cancel No.
     bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) override {
         const std::size_t before = asked.size();

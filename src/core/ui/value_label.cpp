@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVariant>
@@ -40,9 +41,18 @@ QAccessibleInterface* ValueLabelFactory(const QString& className, QObject* objec
 // carries its description as widget name while none listens (its
 // accessible name still comes from its text, above), and none while one
 // does, so that every change of the value is announced.
-class Listening : public QAccessible::ActivationObserver {
+class Listening : public QObject, public QAccessible::ActivationObserver {
 public:
-    Listening() { QAccessible::installActivationObserver(this); }
+    static constexpr const char* kName = "qirelValueLabelListening";
+    explicit Listening(QObject* application) : QObject(application) {
+        setObjectName(QLatin1String(kName));
+        QAccessible::installFactory(ValueLabelFactory);
+        QAccessible::installActivationObserver(this);
+    }
+    ~Listening() override {
+        QAccessible::removeActivationObserver(this);
+        QAccessible::removeFactory(ValueLabelFactory);
+    }
 
     void Add(QLabel* label) {
         labels_.erase(std::remove(labels_.begin(), labels_.end(), nullptr), labels_.end());
@@ -64,14 +74,13 @@ private:
     std::vector<QPointer<QLabel>> labels_;
 };
 
-// Made on first use and kept to the end: the accessibility layer's own
-// globals may be gone before a static of ours would be destroyed.
+// Made on first use, owned by the application, and gone with it, before
+// the accessibility layer's own globals.
 Listening& TheListening() {
-    static Listening* listening = [] {
-        QAccessible::installFactory(ValueLabelFactory);
-        return new Listening;
-    }();
-    return *listening;
+    QCoreApplication* application = QCoreApplication::instance();
+    auto* found = dynamic_cast<Listening*>(
+        application->findChild<QObject*>(QLatin1String(Listening::kName), Qt::FindDirectChildrenOnly));
+    return found ? *found : *new Listening(application);
 }
 
 }  // namespace

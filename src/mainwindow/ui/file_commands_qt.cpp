@@ -160,8 +160,6 @@ void QtFileCommands::SetElasticLabel(std::string_view text) {
     if (window_) window_->TestColumn().ShowElasticSlope(Q(text));
 }
 
-void QtFileCommands::SaveGraphPicture() {
-    if (hooks.saveGraphPicture) hooks.saveGraphPicture();
-}
+bool QtFileCommands::SaveGraphPicture() { return !hooks.saveGraphPicture || hooks.saveGraphPicture(); }
 
 }  // namespace qirel

@@ -28,7 +28,7 @@ struct FileCommandHooks {
     // and result marks when those are shown.
     std::function<void(int slot)> drawSample;
     // The graph picture after a test's save, when that print option is on.
-    std::function<void()> saveGraphPicture;
+    std::function<bool()> saveGraphPicture;
 };
 
 class QtFileCommands : public FileCommands, private FileCommandHost {
@@ -87,7 +87,7 @@ private:
     void SetFileNameLabel(std::string_view title, std::string_view stem) override;
     void SetStatusMessage(std::string_view text) override;
     void SetElasticLabel(std::string_view text) override;
-    void SaveGraphPicture() override;
+    bool SaveGraphPicture() override;
 
     // False for a command whose part of the program is not built yet: it
     // stays disabled when samples are loaded.

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,6 +27,8 @@
 #include <QWindowStateChangeEvent>
 
 #include <cstdlib>
+#include <memory>
+#include <ctime>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -37,12 +40,14 @@
 #include "core/comm_settings.h"
 #include "core/data_info.h"
 #include "core/file_work.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/language.h"
 #include "core/leftover_files.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
+#include "core/program_files.h"
 #include "core/recording.h"
 #include "core/result_items.h"
 #include "core/settings.h"
@@ -86,7 +91,6 @@ namespace {
 // out of the writable data.
 constexpr char kOnlyOneText[] = "Run Error (Only One Program )     ";
 constexpr char kOnlyOneTitle[] = "EXIT";
-constexpr const char* kLockFileName = "qirel.lock";
 // A program folder that cannot take the lock file. Told in both languages:
 // the settings, and with them the language, are not read yet.
 constexpr char kFolderNotWritable[] =
@@ -110,6 +114,49 @@ constexpr char kLockUnusable[] =
 std::string LockUnusableText(const fs::path& lock, const std::string& reason) {
     return std::string(kLockUnusable) + "\r\n" + lock.string() + "\r\n" + reason;
 }
+
+// A lock file of a copy that cannot be checked (one on another computer
+// sharing the folder, where the file system gives no locks): what the file
+// says, the warning, and the offer to take it over. In both languages, as
+// above.
+constexpr char kLockTitle[] = "잠금 / LOCK";
+constexpr char kLockUnproven[] =
+    "이 프로그램 폴더는 확인할 수 없는 다른 프로그램이 잠가 두었습니다.\r\n"
+    "The program folder is locked by a copy of the program that cannot be checked.";
+constexpr char kLockWarning[] =
+    "그 프로그램이 아직 실행 중이면, 같은 데이터에서 두 프로그램이 서로의 파일을 망가뜨립니다. 그 프로그램이 끝난 것이 "
+    "확실할 때에만(그 컴퓨터가 꺼졌거나 다시 시작되었을 때) 잠금을 넘겨받으십시오.\r\n"
+    "If that copy still runs, two copies on the same data corrupt each other's files. Take the lock over only when "
+    "you are sure that copy has ended (its computer was switched off or restarted).";
+constexpr char kLockQuestion[] = "잠금을 넘겨받고 시작하겠습니까?\r\nTake the lock over and start?";
+
+// "yyyy-mm-dd hh:mm:ss" of a moment, in local time.
+std::string LocalTimeText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+// The copy a lock file names: its host, process (and program) and the time
+// its file was written.
+std::string LockHolderText(const fs::path& lock, const SingleCopyLock::Holder& h) {
+    return "Host: " + (h.host.empty() ? std::string("?") : h.host) + "\r\nProcess: " +
+           (h.process.empty() ? std::string("?") : h.process) + (h.program.empty() ? "" : " (" + h.program + ")") +
+           "\r\nFile: " + lock.string() + "\r\nTime: " + LocalTimeText(h.written);
+}
+
+std::string LockTakeOverText(const fs::path& lock, const SingleCopyLock::Holder& h) {
+    return std::string(kLockUnproven) + "\r\n\r\n" + LockHolderText(lock, h) + "\r\n\r\n" + kLockWarning +
+           "\r\n\r\n" + kLockQuestion;
+}
+
+// The notes of temporary files cannot be written (the reason follows).
+constexpr LanguageText kNotesNotWritten{
+    "임시 파일 기록(qirel.temporaries)을 쓸 수 없습니다: 저장 중에 프로그램이 끝나면 임시 파일이 남습니다.",
+    "The notes of temporary files qirel.temporaries cannot be written: should the program end during a save, its "
+    "temporary file stays behind."};
 
 constexpr LanguageMessage kExitQuestion{{"작업을 종료하겠습니까?", "Do you want to EXIT this program?"},
                                         {"종료 확인창", "EXIT"}};
@@ -295,8 +342,52 @@ QObject* FrmMain::Control(std::string_view name, int index) const { return contr
 // ---------------------------------------------------------------------------
 // Start-up
 
+void FrmMain::TellSweep(const LeftoverSweep& sweep) {
+    for (const std::string& line : LeftoverSweepHistory(sweep)) WriteHistory(line);
+}
+
+void FrmMain::SweepLeftoversAside() {
+    const fs::path folder = folder_;
+    const std::vector<fs::path> sampleFolders = LeftoverFolders(folder_);
+    FileWorker* worker = FileWork().worker;
+    if (!worker) {
+        LeftoversSwept(SweepLeftoverFiles(folder, sampleFolders));
+        return;
+    }
+    const QPointer<FrmMain> self(this);
+    worker->Post([folder, sampleFolders, self]() -> FileWorker::Completion {
+        auto sweep = std::make_shared<const LeftoverSweep>(SweepLeftoverFiles(folder, sampleFolders));
+        return [self, sweep] {
+            if (self) self->LeftoversSwept(*sweep);
+        };
+    });
+}
+
+void FrmMain::LeftoversSwept(const LeftoverSweep& sweep) {
+    TellSweep(sweep);
+    leftoversSwept_ = true;
+    // What a killed test or save left is offered once the sweep has let
+    // go of what it names, and the window runs.
+    if (activated_) files_->OfferLeftSamples();
+}
+
+void FrmMain::StartNotingTemporaries() {
+    // From here on every temporary file a write makes under a name is noted
+    // first, for the next start's sweep; a note that cannot be written is
+    // told before the write goes on (on the window's thread: now, or from a
+    // write on another thread as soon as the window's loop runs).
+    NoteTemporaryFilesIn(folder_ / kTemporaryNotesFileName, [this](const FailedWrite& failed) {
+        QMetaObject::invokeMethod(this, [this, failed] {
+            RecordWriteFailure(failed);
+            SetStatusPanel(2, Q(std::string(kNotesNotWritten.In(tSettings().Language)) +
+                                (failed.reason.empty() ? std::string() : " (" + failed.reason + ")")));
+        });
+    });
+    notingTemporaries_ = true;
+}
+
 void FrmMain::StopNotingTemporaries() {
-    if (std::exchange(notingTemporaries_, false)) NoteTemporaryFoldersIn({});
+    if (std::exchange(notingTemporaries_, false)) NoteTemporaryFilesIn({});
 }
 
 bool FrmMain::TakeLock() {
@@ -309,13 +400,30 @@ bool FrmMain::TakeLock() {
     const fs::path lockPath = folder_ / kLockFileName;
     lock_ = std::make_unique<SingleCopyLock>(lockFile_);
     SingleCopyLock::Result result = lock_->Take(lockPath);
+    // A copy that cannot be checked: told, and taken over only when the
+    // operator says so after the warning.
+    if (result.outcome == SingleCopyLock::Outcome::Unproven) {
+        if (!prompts_->AskWarned(LockTakeOverText(lockPath, result.holder), kLockTitle)) {
+            phase_.Refuse();
+            lock_.reset();
+            return false;
+        }
+        const SingleCopyLock::Holder stale = result.holder;
+        result = lock_->TakeOver(lockPath, stale);
+        if (result.outcome == SingleCopyLock::Outcome::Taken)
+            lockTakenOver_ = "Lock Taken Over: " + lockPath.string() + " of process " + stale.process + " on " +
+                             stale.host + ", written " + LocalTimeText(stale.written);
+        // Another copy took it meanwhile.
+        else if (result.outcome == SingleCopyLock::Outcome::Unproven)
+            result.outcome = SingleCopyLock::Outcome::HeldByCopy;
+    }
     // A folder in which no file can be made cannot keep the settings either.
     std::string folderReason;
     if (result.outcome == SingleCopyLock::Outcome::Taken) {
         folderReason = FolderCreateError(folder_);
         if (!folderReason.empty()) {
             lock_->Release();
-            result = {SingleCopyLock::Outcome::NotMade, folderReason};
+            result = {SingleCopyLock::Outcome::NotMade, folderReason, {}};
         }
     }
     if (result.outcome == SingleCopyLock::Outcome::Taken) {
@@ -367,6 +475,7 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     if (lock_->ByContentOnly())
         WriteHistory("No File Lock: " + (folder_ / kLockFileName).string() + " (" + lock_->NoLockReason() +
                      "): a second copy is detected by this file's host and process only");
+    if (!lockTakenOver_.empty()) WriteHistory(lockTakenOver_);
 
     // Pages, menus and buttons that belong to other machine configurations
     // are hidden, and the step rows lose their border.
@@ -385,11 +494,13 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     CheckDataFolders(folder_, *prompts_);
     // The lines of the stop, once the history's folder is there.
     link_->HistoryBegun();
-    SweepLeftoverFiles(folder_);  // temporary files of writes that were killed
-    // From here on every folder a write makes a temporary file in is noted
-    // first, for the next start's sweep.
-    NoteTemporaryFoldersIn(folder_ / kTemporaryNotesFileName);
-    notingTemporaries_ = true;
+    // The temporary files of writes that were killed, which the notes name:
+    // this run notes its own from here on (the notes keep what they hold
+    // until the sweep has read them), and the sweep runs on the file-work
+    // thread, so that a folder a note names that hangs holds neither the
+    // window nor the port.
+    StartNotingTemporaries();
+    SweepLeftoversAside();
     LoadCalibration(folder_);
     ClampCalibrationCodes(tMachineSetup(), tRangeOutput());
 
@@ -485,10 +596,10 @@ void FrmMain::Activate() {
     SetHistorySink([this](const std::string& history) {
         resultPanel_->ShowHistory(QString::fromStdString(history));
     });
-    // What a program killed during a test or a save left behind; the stop
-    // of a crosshead it may have left moving went out when the start-up
-    // opened the port.
-    files_->OfferLeftSamples();
+    // What a program killed during a test or a save left behind (once the
+    // start-up's sweep is done); the stop of a crosshead it may have left
+    // moving went out when the start-up opened the port.
+    if (leftoversSwept_) files_->OfferLeftSamples();
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
@@ -596,7 +707,7 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 // start; anything else of that name left behind goes.
                 if (live_->recording.RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
                 std::error_code ec;
-                const fs::path analog = folder_ / "ANALOG.$$$";
+                const fs::path analog = folder_ / kTempDataFileName;
                 fs::remove(RecordingSaveNoteFile(analog), ec);
                 if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
             });

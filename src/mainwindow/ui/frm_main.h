@@ -57,6 +57,7 @@ class GraphView;
 class LotResults;
 class MachineControlsQt;
 class SingleCopyLock;
+struct LeftoverSweep;
 class ManualMotion;
 class ResultGridTable;
 class WriteFailureBatch;
@@ -260,7 +261,14 @@ private:
     // The start-up's lock: true when this copy holds it; otherwise the
     // operator has been told why not.
     bool TakeLock();
-    // This window's program stops noting the folders of its temporary files.
+    // The history lines of the start-up's sweep of what killed writes left.
+    void TellSweep(const LeftoverSweep& sweep);
+    // The start-up's sweep of leftover temporary files, on the file-work
+    // thread (at once without one); LeftoversSwept takes what it did.
+    void SweepLeftoversAside();
+    void LeftoversSwept(const LeftoverSweep& sweep);
+    // This window's program notes, and stops noting, its temporary files.
+    void StartNotingTemporaries();
     void StopNotingTemporaries();
     bool AskExit();
 
@@ -290,8 +298,10 @@ private:
 
     std::unique_ptr<SingleCopyLock> lock_;  // held while phase_ says so
     int (*lockFile_)(int fd, int operation) = nullptr;
+    std::string lockTakenOver_;  // the history line of a lock taken over, for the start-up
     ProgramPhase phase_;
     bool activated_ = false;
+    bool leftoversSwept_ = false;  // the start-up's sweep is done
     bool notingTemporaries_ = false;  // from the start-up's sweep to the end
     bool testRunning_ = false;
     MainLayout layout_;

@@ -51,7 +51,7 @@ GraphView::~GraphView() = default;
 
 void GraphView::cmdSavePicture_Click() { SaveGraphPictureAsked(parts_.prompts, *this, parts_.folder); }
 
-void GraphView::AutoSaveGraphPicture() { qirel::AutoSaveGraphPicture(*this); }
+bool GraphView::AutoSaveGraphPicture() { return qirel::AutoSaveGraphPicture(*this); }
 
 bool GraphView::SaveGraphPicture(const std::string& path) {
     return qirel::SaveGraphPicture(picture_, parts_.screen, path);

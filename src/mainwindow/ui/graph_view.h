@@ -48,7 +48,7 @@ public:
     // The Click of cmdSavePicture: asks, then writes the picture.
     void cmdSavePicture_Click();
     // The picture after a saved test, when the print settings ask for it.
-    void AutoSaveGraphPicture();
+    bool AutoSaveGraphPicture();
     // The hidden picture of the last graph picture written.
     const QImage& Picture() { return picture_.Image(); }
 

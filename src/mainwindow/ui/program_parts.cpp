@@ -147,7 +147,7 @@ void ProgramParts::AttachTo(FrmMain& window) {
         DrawLoadedSample(graphScreen->Target(), graphScreen->overlay, slot);
     };
     GraphView* graph = &window.Graph();
-    files->hooks.saveGraphPicture = [graph] { graph->AutoSaveGraphPicture(); };
+    files->hooks.saveGraphPicture = [graph] { return graph->AutoSaveGraphPicture(); };
     if (marks) graphScreen->overlay = marks.get();
     if (handYield) graphScreen->manualYield = handYield.get();
     window.GraphArea().EnableReYield(graphScreen->manualYield != nullptr);

@@ -7,10 +7,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <optional>
 
 namespace qirel {
@@ -36,8 +38,10 @@ QMessageBox::Icon ToQt(PromptIcon icon) {
 // Here a text holding a '"' that is no such list is one name, as typed: a
 // save takes it, an open takes it when a file of that name exists and
 // otherwise says it is not found, by that name. A quoted list goes on as the
-// dialog reads it. (A dialog of the desktop's own has no name box here and
-// is left as it is.)
+// dialog reads it; but the list the dialog itself writes for the files
+// chosen in its view ("b.dat" "q"uote.dat") opens the files chosen there,
+// whatever their names. (A dialog of the desktop's own has no
+// name box here and is left as it is.)
 class NamedAsTypedDialog : public QFileDialog {
 public:
     NamedAsTypedDialog(QWidget* parent, const QString& title, const QString& folder)
@@ -55,10 +59,22 @@ public:
         accept_->installEventFilter(this);
     }
 
-    // The name taken as typed, when the dialog was accepted with one.
-    const std::optional<QString>& Chosen() const { return chosen_; }
+    // The files taken as typed or as chosen in the view, when the dialog was
+    // accepted with them.
+    const std::optional<QStringList>& Chosen() const { return chosen_; }
 
     void accept() override {
+        // The dialog's own list of the files chosen in its view: those files
+        // (its reading of the list by its quotes would give other names, and
+        // even choose the folder).
+        if (name_) {
+            const ViewChoice choice = ChosenInView();
+            if (!choice.text.isEmpty() && name_->text() == choice.text) {
+                chosen_ = choice.files;
+                QDialog::accept();
+                return;
+            }
+        }
         const QString path = TypedName();
         if (path.isEmpty()) {
             QFileDialog::accept();
@@ -78,7 +94,7 @@ public:
                                      .arg(info.fileName()));
             return;
         }
-        chosen_ = path;
+        chosen_ = QStringList{path};
         QDialog::accept();
     }
 
@@ -89,14 +105,53 @@ protected:
     }
 
 private:
+    // Whether a text is a list of names each in quotes, with blanks around.
+    static bool IsQuotedList(const QString& text) {
+        bool any = false;
+        for (qsizetype i = 0; i < text.size();) {
+            if (text[i].isSpace()) {
+                ++i;
+                continue;
+            }
+            if (text[i] != QLatin1Char('"')) return false;
+            const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) return false;
+            any = true;
+            i = close + 1;
+        }
+        return any;
+    }
+
+    // The files chosen in the view (folders left out), and the text the
+    // dialog itself writes into the name box for them when they are several:
+    // each name in quotes, a blank between; empty for fewer than two.
+    struct ViewChoice {
+        QString text;
+        QStringList files;
+    };
+    ViewChoice ChosenInView() const {
+        const auto* view = findChild<QListView*>(QStringLiteral("listView"));
+        if (!view || !view->selectionModel()) return {};
+        ViewChoice choice;
+        QStringList names;
+        for (const QModelIndex& row : view->selectionModel()->selectedRows()) {
+            const QString file = row.data(QFileSystemModel::FilePathRole).toString();
+            if (QFileInfo(file).isDir()) continue;
+            choice.files << file;
+            names << QLatin1Char('"') + row.data().toString() + QLatin1Char('"');
+        }
+        if (names.size() >= 2) choice.text = names.join(QLatin1Char(' '));
+        return choice;
+    }
+
     // The whole path of the typed text as one name, when it holds a '"' and
-    // is no quoted list; else empty.
+    // is no quoted list, nor the dialog's own list of the files chosen in its
+    // view; else empty.
     QString TypedName() const {
         if (!name_) return {};
         const QString text = name_->text();
         if (!text.contains(QLatin1Char('"'))) return {};
-        static const QRegularExpression list(QStringLiteral("^\\s*(\"[^\"]*\"\\s*)+$"));
-        if (list.match(text).hasMatch()) return {};
+        if (IsQuotedList(text)) return {};
         QString typed = text;
         if (typed.startsWith(QStringLiteral("~/"))) typed = QDir::homePath() + typed.mid(1);
         return QDir::cleanPath(directory().absoluteFilePath(typed));
@@ -114,7 +169,7 @@ private:
 
     QLineEdit* name_ = nullptr;
     QPushButton* accept_ = nullptr;
-    std::optional<QString> chosen_;
+    std::optional<QStringList> chosen_;
 };
 
 }  // namespace
@@ -143,6 +198,13 @@ void QtPrompts::Show(std::string_view text, std::string_view title, PromptIcon i
 bool QtPrompts::Ask(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompts::AskWarned(std::string_view text, std::string_view title) {
+    QMessageBox box(QMessageBox::Warning, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -183,7 +245,7 @@ FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
     if (chosenFilter >= 0) result.filterIndex = static_cast<int>(chosenFilter) + 1;
     if (!accepted) return result;
     if (dialog.Chosen()) {
-        result.paths.push_back(U(*dialog.Chosen()));
+        for (const QString& f : *dialog.Chosen()) result.paths.push_back(U(f));
         return result;
     }
     for (const QString& f : dialog.selectedFiles())

@@ -52,6 +52,7 @@
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/test_column_panel.h"
+#include "support/folder_files.h"
 #include "support/killed_at_rename.h"
 #include "support/sanitized.h"
 #include "support/temp_dir.h"
@@ -1201,19 +1202,27 @@ TEST_F(KilledProgram, ASaveAsKilledAtItsRenameLeavesNothingAfterTheNextStart) {
     for (const auto& e : fs::directory_iterator(out)) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"E.dat"});
     EXPECT_EQ(ReadWholeFile(SaveAsTarget(folder)), before);
-    // The folder is no longer noted.
-    EXPECT_EQ(NotedTemporaryFolders(folder / kTemporaryNotesFileName), std::vector<fs::path>{});
+    // Nothing is noted any more, and the history names the copy removed.
+    EXPECT_EQ(NotedTemporaryFiles(folder / kTemporaryNotesFileName), std::vector<std::string>{});
+    EXPECT_NE(LastRunsHistory().find("Leftover Removed: " + (fs::canonical(out) / copy).string() +
+                                     " (a write that was killed)"),
+              std::string::npos)
+        << LastRunsHistory();
 }
 
-// kill -9 after the test's data file was written and before its lot line
-// (while the box says its ERP line failed): the next start does not offer
-// the saved test again; it completes the lot list and lets the recording go.
-TEST_F(KilledProgram, ATestKilledBetweenItsDataFileAndItsLotLineIsListedAndNotOfferedAgain) {
-    const fs::path erp = folder / "no ERP folder";
+// kill -9 after the test's data file was written and before the rest of its
+// save (while the box says its ERP line failed: its graph picture and lot
+// line not yet made): the next start does not offer the saved test again; it
+// does what the save had left, each once: the ERP line (its folder there by
+// then), the graph picture and the lot line, and lets the recording go. The
+// start after does nothing more.
+TEST_F(KilledProgram, ATestKilledBetweenItsDataFileAndItsLotLineIsCompletedWholeAndNotOfferedAgain) {
+    const fs::path erp = folder / "ERP later";
     SetSettingsDefaults(folder);
     LoadSettings(folder);
     tSettings().Folders.ErpOn = -1;
     tSettings().Folders.Erp.assign(erp.string());
+    tSettings().Print.SaveGraphBmp = -1;
     ASSERT_TRUE(SaveSettings(folder));
     tSettings() = SettingsRecord{};
 
@@ -1222,30 +1231,48 @@ TEST_F(KilledProgram, ATestKilledBetweenItsDataFileAndItsLotLineIsListedAndNotOf
         << child.Output() << child.Errors();
     EXPECT_NE(child.Output().find("BOX Do you want to SAVE this data?"), std::string::npos);
     ASSERT_TRUE(child.End(SIGKILL));
-    const fs::path saved = folder / "Data" / "Noname_001.dat", lot = folder / "Data" / "Noname.lot";
+    const fs::path data = folder / "Data";
+    const fs::path saved = data / "Noname_001.dat", lot = data / "Noname.lot", picture = data / "Noname_001.bmp";
     const auto sample = ReadWholeFile(saved);
     ASSERT_TRUE(sample.has_value());
-    // The recording file holds the same sample; no lot line yet.
+    // The recording file holds the same sample; no lot line, no picture yet.
     const auto journal = ReadJournal(folder, true);
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(journal->bytes, *sample);
     EXPECT_GT(journal->points.size(), 20u);
     EXPECT_FALSE(fs::exists(lot));
+    EXPECT_FALSE(fs::exists(picture));
 
+    fs::create_directories(erp);
     EXPECT_EQ(BoxesOfTheNextStart(), std::vector<std::string>{});
     const auto listed = ReadWholeFile(lot);
     ASSERT_TRUE(listed.has_value());
     EXPECT_EQ(std::string(listed->begin(), listed->end()), "Noname_001.dat\r\n");
     EXPECT_EQ(ReadWholeFile(saved), sample);
+    // One ERP file, of the save's moment, with the test's line.
+    const std::vector<std::string> erpFiles = FolderNames(erp);
+    ASSERT_EQ(erpFiles.size(), 1u);
+    EXPECT_EQ(erpFiles[0].size(), 16u) << erpFiles[0];
+    DataInfoRecord info;
+    ResultRecord result;
+    std::vector<CurvePoint> points;
+    ASSERT_TRUE(DecodeDataFile(*sample, info, result, points));
+    EXPECT_EQ(FileText(erp / erpFiles[0]).rfind(info.Value[0].clean() + ",\"Noname_001\"", 0), 0u)
+        << FileText(erp / erpFiles[0]);
+    ASSERT_TRUE(fs::is_regular_file(picture));
+    const auto pictureTime = fs::last_write_time(picture);
     EXPECT_FALSE(fs::exists(folder / "ANALOG.$$$"));
     EXPECT_FALSE(fs::exists(RecordingSaveNoteFile(folder / "ANALOG.$$$")));
-    EXPECT_NE(LastRunsHistory().find("found at start-up already saved as " + saved.string() +
-                                     ", its line added to " + lot.string()),
+    EXPECT_NE(LastRunsHistory().find("found at start-up already saved as " + saved.string() + ", loaded, its ERP line "
+                                     "written to " + (erp / erpFiles[0]).string() + ", its graph picture written to " +
+                                     picture.string() + ", its line added to " + lot.string()),
               std::string::npos)
         << LastRunsHistory();
     // Nor at the start after.
     EXPECT_EQ(BoxesOfTheNextStart(), std::vector<std::string>{});
     EXPECT_EQ(ReadWholeFile(lot), listed);
+    EXPECT_EQ(FolderNames(erp), erpFiles);
+    EXPECT_EQ(fs::last_write_time(picture), pictureTime);
 }
 
 }  // namespace

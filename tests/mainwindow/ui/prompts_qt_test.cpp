@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,19 @@ TEST(QtPrompts, QuestionAnswersYesOrNo) {
     EXPECT_TRUE(prompts.Ask("Do you want to SAVE this data?     ", "FILE SAVE"));
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(prompts.Ask("Cancel ?", "FILE SAVE"));
+}
+
+// A question that may harm the operator's data warns, and No is its default.
+TEST(QtPrompts, AWarnedQuestionDefaultsToNo) {
+    QtPrompts prompts;
+    for (const bool yes : {false, true}) {
+        WhenShown<QMessageBox>([yes](QMessageBox* box) {
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        EXPECT_EQ(prompts.AskWarned("Take the lock over and start?", "LOCK"), yes);
+    }
 }
 
 TEST(QtPrompts, MessagesCarryTheirIcon) {
@@ -129,4 +144,68 @@ TEST(QtPrompts, ANameWithAQuoteIsTheNameTyped) {
         EXPECT_EQ(usable, c.usable);
         EXPECT_EQ(r.paths, c.paths);
     }
+}
+
+// Several files chosen in the dialog's list, one with a '"' in its name: the
+// dialog writes them into its name box as its list ("b.dat" "q"uote.dat"),
+// and Open opens the files chosen, each by its own name.
+TEST(QtPrompts, SeveralFilesChosenInTheListOpenWhateverTheirNames) {
+    TempDir dir;
+    const auto path = [&dir](const QString& name) { return (dir.path() / name.toStdString()).string(); };
+    const QStringList chosen{"b.dat", "q\"uote.dat", "c\"d\" e.dat"};
+    for (const QString& name : chosen + QStringList{"a.dat"}) std::ofstream(path(name)) << "x";
+    QtPrompts prompts;
+    FileDialogRequest request;
+    request.filter = "Data File(*.dat)|*.dat|All File(*.*)|*.*|";
+    request.folder = dir.path().string();
+    request.multiSelect = true;
+    QString shown;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        // The view that shows (the list, or the detailed one) shares its
+        // choice with the other.
+        QAbstractItemView* view = d->findChild<QListView*>("listView");
+        if (auto* tree = d->findChild<QAbstractItemView*>("treeView"); tree && tree->isVisible()) view = tree;
+        ASSERT_NE(view, nullptr);
+        // The folder is read in the background: its files show in time.
+        const auto rowOf = [&](const QString& name) {
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+                const QModelIndex i = view->model()->index(r, 0, view->rootIndex());
+                if (i.data().toString() == name) return i;
+            }
+            return QModelIndex();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("a.dat").isValid() && rowOf(chosen.back()).isValid(); }));
+        // The operator chooses the files in the view (Ctrl and a click on each).
+        QApplication::setActiveWindow(d);
+        view->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        view->selectionModel()->clearSelection();
+        for (const QString& name : chosen)
+            view->selectionModel()->select(rowOf(name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        shown = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        QPushButton* open = d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+        // A dialog that opened nothing (it went into a folder) is given up.
+        QTimer::singleShot(0, d, [d] { d->reject(); });
+        if (open->isEnabled()) open->click();
+    });
+    // A box that says a file is not found is answered, and kept.
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    const FileDialogResult r = prompts.OpenFiles(request);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_EQ(shown, "\"b.dat\" \"q\"uote.dat\" \"c\"d\" e.dat\"");
+    std::vector<std::string> opened = r.paths;
+    std::sort(opened.begin(), opened.end());
+    std::vector<std::string> want;
+    for (const QString& name : chosen) want.push_back(path(name));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(opened, want);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QSysInfo>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <cerrno>
@@ -49,6 +50,12 @@ namespace {
 std::string ReadText(const fs::path& p) {
     auto bytes = ReadWholeFile(p);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// The lock call of a file system that gives no locks.
+int NoLocks(int, int) {
+    errno = ENOLCK;
+    return -1;
 }
 
 std::vector<std::string> Entries(const fs::path& dir) {
@@ -377,63 +384,52 @@ TEST(StartUp, ALockFileNobodyHoldsIsTakenOverWhateverItHolds) {
 // A program folder on a file system that gives no locks (a network home
 // without a lock service: flock fails with ENOLCK): the program starts and
 // its history says that a second copy is found by the lock file's content
-// only. The file names this copy (process, program, host), so a second start
-// is refused as one refused by the lock; the end removes it. A file left by
-// a copy that no longer runs (or whose number another program, or this copy,
-// has now), or by a copy killed before it wrote it, is taken over; one of a copy on
-// another host, which cannot be asked, refuses the start.
+// only. The file names this copy (process, program, host, start), so a second
+// start is refused as one refused by the lock; the end removes it. A file
+// left by a copy that no longer runs (or whose number another program, or
+// this copy, has now), or by a copy killed before it wrote it, is taken over
+// without a question.
 TEST(StartUp, WithoutFileLocksTheLockFilesContentFindsASecondCopy) {
-    const auto noLocks = +[](int, int) {
-        errno = ENOLCK;
-        return -1;
-    };
     char host[256] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
     struct Case {
         const char* name;
         std::optional<std::string> content;  // of the lock file found (none: no file)
-        bool starts;
     };
     const Case cases[] = {
-        {"no lock file", std::nullopt, true},
-        {"left by a copy that no longer runs", "4194305\nqirel\n" + std::string(host) + "\n", true},
-        {"its number now another program's", "1\nqirel\n" + std::string(host) + "\n", true},
+        {"no lock file", std::nullopt},
+        {"left by a copy that no longer runs", "4194305\nqirel\n" + std::string(host) + "\n"},
+        {"its number now another program's", "1\nqirel\n" + std::string(host) + "\n"},
         // After a restart the program may run under the number it had.
-        {"left by a copy that had this copy's number", SingleCopyLock::OwnContent(), true},
-        {"left by a copy killed before it wrote it", "", true},
-        {"of a copy on another host", "4194305\nqirel\nanother-" + std::string(host) + "\n", false},
+        {"left by a copy that had this copy's number",
+         std::to_string(::getpid()) + "\nqirel\n" + std::string(host) + "\n1\n"},
+        {"left by a copy killed before it wrote it", ""},
     };
     const std::string noLockLine = " (" + std::string(std::strerror(ENOLCK)) +
                                    "): a second copy is detected by this file's host and process only";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WindowRig rig;
-        rig.lockFile = noLocks;
+        rig.lockFile = NoLocks;
         const fs::path lock = rig.dir.path() / "qirel.lock";
         if (c.content) std::ofstream(lock, std::ios::binary) << *c.content;
         const std::size_t historyBefore = sHistory().size();
         auto w = rig.Make();
-        ASSERT_EQ(w->Load(), c.starts);
-        if (!c.starts) {
-            ASSERT_EQ(rig.messages.shown.size(), 1u);
-            EXPECT_EQ(rig.messages.shown[0].text, "Run Error (Only One Program )     ");
-            EXPECT_EQ(ReadText(lock), *c.content);
-            EXPECT_EQ(Entries(rig.dir.path()), std::vector<std::string>{"qirel.lock"});
-            continue;
-        }
+        ASSERT_TRUE(w->Load());
         EXPECT_TRUE(rig.messages.shown.empty());
+        EXPECT_TRUE(rig.messages.asked.empty());
         const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
         EXPECT_NE(history.find("No File Lock: " + lock.string() + noLockLine), std::string::npos) << history;
         EXPECT_LT(history.find("Program Begin"), history.find("No File Lock"));
         EXPECT_EQ(ReadText(lock), SingleCopyLock::OwnContent());
-        for (const auto& name : Entries(rig.dir.path())) EXPECT_FALSE(IsTemporaryFileName(name)) << name;
+        for (const auto& name : Entries(rig.dir.path())) EXPECT_EQ(name.find('~'), std::string::npos) << name;
 
         // A second start on the same folder.
         WindowOperator messages;
         MainWindowServices s;
         s.folder = rig.dir.path();
         s.prompts = &messages;
-        s.lockFile = noLocks;
+        s.lockFile = NoLocks;
         FrmMain second(s);
         EXPECT_FALSE(second.Load());
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -446,26 +442,175 @@ TEST(StartUp, WithoutFileLocksTheLockFilesContentFindsASecondCopy) {
     }
 }
 
+// Without file locks, a lock file of a copy on another computer (which cannot
+// be asked whether it runs) is told in a box that names the host, the
+// process, the file and its time, with the warning that two copies on the
+// same data corrupt its files, No the default. No ends the start and leaves
+// the file as it was; Yes takes it over and the history says so. Where the
+// file changes while the box shows (another copy took it over meanwhile), Yes
+// takes nothing: the take-over is one step, only of the file read.
+TEST(StartUp, ALockOfAnotherComputerIsToldAndTakenOverOnlyWhenTheOperatorSaysSo) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string other = "4242\nqirel\nother-" + std::string(host) + "\n12345\n";
+    const std::string third = "4343\nqirel\nthird-" + std::string(host) + "\n12345\n";
+    // The file's time: 2024-05-06 07:08:09 here.
+    std::tm written{};
+    written.tm_year = 124;
+    written.tm_mon = 4;
+    written.tm_mday = 6;
+    written.tm_hour = 7;
+    written.tm_min = 8;
+    written.tm_sec = 9;
+    written.tm_isdst = -1;
+    const std::time_t when = std::mktime(&written);
+    // The operator, who may find the file changed by the time of the answer.
+    struct Operator : WindowOperator {
+        std::function<void()> whileAsked;
+        bool AskWarned(std::string_view text, std::string_view title) override {
+            if (whileAsked) whileAsked();
+            return WindowOperator::AskWarned(text, title);
+        }
+    };
+    struct Case {
+        const char* name;
+        bool yes;
+        bool changed;  // the file changes while the box shows
+        bool starts;
+    };
+    for (const Case c : {Case{"No", false, false, false}, Case{"Yes", true, false, true},
+                         Case{"Yes, the file changed meanwhile", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        WindowRig rig;
+        const TempDir& dir = rig.dir;
+        const fs::path lock = dir.path() / "qirel.lock";
+        std::ofstream(lock, std::ios::binary) << other;
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
+        Operator messages;
+        messages.answers.push_back(c.yes);
+        if (c.changed) messages.whileAsked = [&] { std::ofstream(lock, std::ios::binary | std::ios::trunc) << third; };
+        MainWindowServices s;
+        s.folder = dir.path();
+        s.prompts = &messages;
+        s.lockFile = NoLocks;
+        s.link = &rig.link;
+        s.curves = &rig.curves;
+        s.results = &rig.results;
+        s.reports = &rig.reports;
+        s.files = &rig.files;
+        s.dialogs = &rig.dialogs;
+        const std::size_t historyBefore = sHistory().size();
+        FrmMain w(s);
+        ASSERT_EQ(w.Load(), c.starts);
+        ASSERT_GE(messages.asked.size(), 1u);
+        const std::string& text = messages.asked[0].text;
+        for (const std::string& told : {"Host: other-" + std::string(host), std::string("Process: 4242 (qirel)"),
+                                        "File: " + lock.string(), std::string("Time: 2024-05-06 07:08:09"),
+                                        std::string("two copies on the same data corrupt each other's files"),
+                                        std::string("Take the lock over and start?")})
+            EXPECT_NE(text.find(told), std::string::npos) << told << "\n" << text;
+        EXPECT_EQ(messages.asked[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(messages.asked.size(), 1u);
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        if (!c.starts) {
+            EXPECT_EQ(ReadText(lock), c.changed ? third : other);
+            EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"qirel.lock"});
+            // Another copy was quicker: told as any running copy.
+            if (c.changed) {
+                ASSERT_EQ(messages.shown.size(), 1u);
+                EXPECT_EQ(messages.shown[0].text, "Run Error (Only One Program )     ");
+            } else {
+                EXPECT_TRUE(messages.shown.empty());
+            }
+            EXPECT_TRUE(w.close());
+            continue;
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(ReadText(lock), SingleCopyLock::OwnContent());
+        EXPECT_NE(history.find("Lock Taken Over: " + lock.string() + " of process 4242 on other-" + std::string(host) +
+                               ", written 2024-05-06 07:08:09"),
+                  std::string::npos)
+            << history;
+        for (const auto& name : Entries(dir.path())) EXPECT_EQ(name.find('~'), std::string::npos) << name;
+        EXPECT_TRUE(w.close());
+        EXPECT_FALSE(fs::exists(lock));
+    }
+}
+
 // Writes that were killed before they finished left temporary files in the
-// program folder and in a data folder: the start-up removes them, and only
-// them.
+// program folder and in a data folder, noted before they were made: the
+// start-up removes them, and only them, and the history names each. A file
+// of that form that no note names (a sample saved under such a name) stays.
 TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved) {
     WindowRig rig;
-    const fs::path& f = rig.dir.path();
+    const fs::path f = fs::canonical(rig.dir.path());
     const fs::path data = f / "elsewhere" / "Tension";
     fs::create_directories(data);
     SetSettingsDefaults(f);
     tSettings().Folders.Data[0].assign(data.string());
     ASSERT_TRUE(SaveSettings(f));
     // A process number above the system's limit never runs.
-    const std::string gone = "~4194305-00000000deadbeef.tmp";
-    ASSERT_TRUE(WriteFileAtomic(f / (".SetCh.cfg" + gone), std::string_view("half")));
-    ASSERT_TRUE(WriteFileAtomic(data / (".Sample_001.dat" + gone), std::string_view("half")));
+    const std::string gone = "~" + TemporaryNameHost() + "~4194305-00000000deadbeef.tmp";
+    const fs::path settings = f / (".SetCh.cfg" + gone), half = data / (".Sample_001.dat" + gone);
+    ASSERT_TRUE(WriteFileAtomic(settings, std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(half, std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(data / (".sample.dat" + gone), std::string_view("a sample")));
     ASSERT_TRUE(WriteFileAtomic(data / "Sample_002.dat", std::string_view("kept")));
+    const std::string notes = settings.string() + '\0' + half.string() + '\0';
+    ASSERT_TRUE(WriteFileAtomic(f / "qirel.temporaries", std::string_view(notes)));
+    const std::size_t historyBefore = sHistory().size();
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
     for (const auto& name : Entries(f)) EXPECT_FALSE(IsTemporaryFileName(name)) << name;
-    EXPECT_EQ(Entries(data), std::vector<std::string>{"Sample_002.dat"});
+    EXPECT_EQ(Entries(data), (std::vector<std::string>{".sample.dat" + gone, "Sample_002.dat"}));
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    for (const fs::path& removed : {settings, half})
+        EXPECT_NE(history.find("Leftover Removed: " + removed.string() + " (a write that was killed)"), std::string::npos)
+            << history;
+}
+
+// Notes of temporary files that cannot be written (their place taken by a
+// folder): the first write that would note its temporary file is told in the
+// status bar and the history, and the write goes on. Notes larger than the
+// program ever writes are told and not read.
+TEST(StartUp, NotesOfTemporaryFilesThatCannotBeWrittenOrReadAreTold) {
+    {
+        WindowRig rig;
+        const fs::path notes = fs::canonical(rig.dir.path()) / "qirel.temporaries";
+        fs::create_directory(notes);
+        const std::size_t historyBefore = sHistory().size();
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        QApplication::processEvents();
+        EXPECT_EQ(w->StatusPanel(2).toStdString(),
+                  "The notes of temporary files qirel.temporaries cannot be written: should the program end during a "
+                  "save, its temporary file stays behind. (Is a directory)");
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        EXPECT_NE(history.find("Cannot save the file: " + notes.string() + " (Is a directory)"), std::string::npos)
+            << history;
+        EXPECT_EQ(fs::file_size(rig.dir.path() / "SetCh.cfg"), kSettingsFileBytes);
+        EXPECT_TRUE(w->close());
+    }
+    {
+        WindowRig rig;
+        const fs::path notes = rig.dir.path() / "qirel.temporaries";
+        {
+            std::ofstream big(notes, std::ios::binary);
+            big.seekp(100 << 20);
+            big << '\0';
+        }
+        const std::size_t historyBefore = sHistory().size();
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+        EXPECT_NE(history.find("Leftover Note Refused: " + notes.string() +
+                               " (Is larger than the program's notes ever grow (1048576 bytes): nothing it names is "
+                               "removed)"),
+                  std::string::npos)
+            << history;
+        EXPECT_TRUE(w->close());
+    }
 }
 
 TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {
