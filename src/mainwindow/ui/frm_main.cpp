@@ -48,6 +48,7 @@
 #include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/ui/behind_dialogs.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -144,6 +145,9 @@ public:
 FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     : QMainWindow(parent), folder_(std::move(s.folder)), lockFile_(s.lockFile) {
     setObjectName("frmMain");
+    // Nothing behind an open dialog runs: not even a press of an assistive
+    // tool (the window's controls are made below).
+    KeepPressesFromBehindDialogs();
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
@@ -207,7 +211,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     for (const CommandButton& b : MainCommandButtons()) {
         auto* button = qobject_cast<QAbstractButton*>(Control(b.name, b.index));
         const Command command = b.command;
-        connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
+        connect(button, &QAbstractButton::clicked, this, [this, command] { OperatorCommand(command); });
     }
     connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
     connect(testColumn_, &TestColumnPanel::TestKindChosen, this, [this](int) { cboSetKind_Click(); });
@@ -901,7 +905,28 @@ void FrmMain::OpenDialog(Command command) {
 
 void FrmMain::ToolbarButtonClick(const QString& key) {
     const Command c = ToolbarCommand(key.toStdString());
-    if (c != Command::None) RunCommand(c);
+    if (c != Command::None) OperatorCommand(c);
+}
+
+void FrmMain::OperatorCommand(Command command) {
+    if (BehindOpenDialog(this)) {
+        // Refused. A ticked item or key that the press ticked or cleared
+        // turns back once the press is over (the point-view item and key
+        // pass their state on to each other while it goes on).
+        QTimer::singleShot(0, this, [this, command] { UndoTick(command); });
+        return;
+    }
+    RunCommand(command);
+}
+
+void FrmMain::UndoTick(Command command) {
+    std::vector<QAction*> ticked;
+    if (command == Command::PointView) ticked.push_back(tlbButton[7]);
+    if (QAction* item = menuItems[std::string(MenuItemOf(command))]; item && item->isCheckable()) ticked.push_back(item);
+    for (QAction* a : ticked) {
+        const QSignalBlocker quiet(a);
+        a->setChecked(!a->isChecked());
+    }
 }
 
 void FrmMain::CommitTypedEdits() {
