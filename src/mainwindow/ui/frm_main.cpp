@@ -49,6 +49,7 @@
 #include "core/start_codes.h"
 #include "core/support_func.h"
 #include "core/ui/behind_dialogs.h"
+#include "core/ui/keyboard_reach.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -67,6 +68,7 @@
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/focus_keeper.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
@@ -146,8 +148,10 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     : QMainWindow(parent), folder_(std::move(s.folder)), lockFile_(s.lockFile) {
     setObjectName("frmMain");
     // Nothing behind an open dialog runs: not even a press of an assistive
-    // tool (the window's controls are made below).
+    // tool (the window's controls are made below). In a dialog, Enter
+    // presses the button that has the focus.
     KeepPressesFromBehindDialogs();
+    EnterPressesTheFocusedButton();
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
@@ -259,6 +263,15 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };
     services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
     machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords(*live_));
+    // The focus lands on a control that starts, moves or clears something
+    // only where the operator sends it.
+    {
+        std::vector<QWidget*> noLanding(machine.jog.begin(), machine.jog.end());
+        noLanding.insert(noLanding.end(), {machine.cmdLoadTare, machine.cmdDispTare, machine.cmdExtTare, machine.cmdReturn});
+        for (const char* name : {"cmdClear", "cmdTestStart", "cmdCtrlReturn", "cmdDemoBrake"})
+            noLanding.push_back(qobject_cast<QWidget*>(Control(name)));
+        focusKeeper_ = new FocusKeeper(*this, std::move(noLanding));
+    }
     link_->AttachLiveLabels(&testColumn_->LiveValues());
 
     UpdateCommandStates();
@@ -286,6 +299,8 @@ FrmMain::~FrmMain() {
     link_->AttachLiveLabels(nullptr);
     // While the children are deleted Qt still sends them focus and hide
     // events: every filter that reads this window's members goes first.
+    delete focusKeeper_;
+    focusKeeper_ = nullptr;
     emit ControlsAboutToGo();
     delete panel_;
     panel_ = nullptr;
@@ -900,7 +915,6 @@ void FrmMain::OpenDialog(Command command) {
         ~Closed() { open.erase(command); }
     } closed{openDialogs_, command};
     dialogs_->Show(command, *this);
-    graph_->FocusClear();
 }
 
 void FrmMain::ToolbarButtonClick(const QString& key) {

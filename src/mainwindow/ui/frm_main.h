@@ -53,6 +53,7 @@ namespace qirel {
 class ConditionPanel;
 class LiveReadings;
 class DialogLauncher;
+class FocusKeeper;
 class GraphView;
 class LotResults;
 class MachineControlsQt;
@@ -317,6 +318,7 @@ private:
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;
+    FocusKeeper* focusKeeper_ = nullptr;  // where the focus goes when the operator did not send it
     AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
     // Holds back repeated write failures until the event loop runs again.
     std::unique_ptr<WriteFailureBatch> heldFailures_;

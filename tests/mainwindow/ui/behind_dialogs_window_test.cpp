@@ -36,6 +36,7 @@
 #include "core/loaded_samples.h"
 #include "machine/test_run.h"
 #include "mainwindow/ui/sim_window.h"
+#include "mainwindow/ui/graph_panel.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "support/when_shown.h"
 
@@ -201,6 +202,15 @@ TEST(BehindDialogs, NothingBehindTheSaveQuestionSaveAsOrASetupDialogRuns) {
     ASSERT_TRUE(asked);
     EXPECT_TRUE(faults.empty()) << "the save question:\n" << ::testing::PrintToString(faults);
     ASSERT_EQ(nSampleCount(), 1);
+    // Stop had the focus, and was disabled as the test ended: the focus went
+    // on, but not onto a control that starts, moves or clears something.
+    {
+        const auto& t = f.TestColumn().ForTests();
+        const std::set<QWidget*> noLanding = {f.GraphArea().ForTests().cmdClear, t.cmdTestStart, t.cmdUpFast,
+                                              t.cmdDownFast, t.cmdUp0, t.cmdDown0, t.cmdLoadTare, t.cmdDispTare,
+                                              f.GraphArea().ForTests().cmdReturn};
+        EXPECT_FALSE(noLanding.count(f.focusWidget())) << f.focusWidget()->objectName().toStdString();
+    }
     const fs::path saved = w.Data() / "Noname_001.dat";
     const auto savedBytes = ReadWholeFile(saved);
     ASSERT_TRUE(savedBytes.has_value());

@@ -422,6 +422,84 @@ TEST(KeyboardWalk, TheResultMarksHaveAMenuItemInStepWithTheToolbarKey) {
     tSettings().ShowPoints = 0;
 }
 
+// Closes every dialog as it shows, after `meanwhile` (what the program may
+// do to the window while the dialog shows).
+class CloseEachDialog : public QObject {
+public:
+    explicit CloseEachDialog(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
+        qApp->installEventFilter(this);
+    }
+    ~CloseEachDialog() override { qApp->removeEventFilter(this); }
+    int Shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* d = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && d && d->isWindow()) {
+            ++shown_;
+            QPointer<QDialog> dialog(d);
+            QTimer::singleShot(0, d, [this, dialog] {
+                if (meanwhile_) meanwhile_();
+                if (dialog) dialog->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> meanwhile_;
+    int shown_ = 0;
+};
+
+// After every menu command and every dialog the focus comes back to the
+// control that had it; when that control was disabled meanwhile (the window
+// system then moves the focus on, here onto Clear, Start or a jog key), the
+// focus lands on the next control that starts, moves and clears nothing.
+TEST(KeyboardWalk, AfterACommandTheFocusComesBackAndNeverLandsOnClearStartOrAJogKey) {
+    WindowRig rig;
+    auto table = MakeProgramDialogs();
+    AddGraphDialogs(*table, rig.curves, rig.results);
+    auto w = WindowWithDialogs(rig, *table);
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    const auto& t = w->TestColumn().ForTests();
+    const auto& g = w->GraphArea().ForTests();
+    const std::set<QWidget*> noLanding = {g.cmdClear,       t.cmdTestStart, t.cmdUpFast,   t.cmdDownFast, t.cmdUp0,
+                                          t.cmdDown0,       t.cmdLoadTare,  t.cmdDispTare, g.cmdReturn};
+    // The control before `w` in the Tab order.
+    const auto before = [](QWidget* next) {
+        QWidget* p = next->previousInFocusChain();
+        while (p != next && (!p->isVisible() || !p->isEnabled() || !(p->focusPolicy() & Qt::TabFocus)))
+            p = p->previousInFocusChain();
+        return p;
+    };
+    for (QWidget* next : {g.cmdClear, t.cmdTestStart, t.cmdUpFast}) {
+        QWidget* had = before(next);
+        ASSERT_NE(had, next);
+        for (const auto& [name, action] : w->menuItems) {
+            if (name == "mnuExit" || !action->isVisible() || !action->isEnabled() || name.rfind("mnuDrag", 0) == 0)
+                continue;
+            for (bool disabled : {false, true}) {
+                SCOPED_TRACE(name + (disabled ? ", the control disabled meanwhile" : "") + ", focus on " +
+                             Id(had).toStdString());
+                QApplication::setActiveWindow(w.get());
+                had->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(w->focusWidget(), had);
+                CloseEachDialog closer([&] {
+                    if (disabled) had->setEnabled(false);
+                });
+                action->trigger();
+                QApplication::processEvents();
+                if (disabled && closer.Shown() == 0) continue;
+                QWidget* now = w->focusWidget();
+                if (!disabled) EXPECT_EQ(now, had);
+                else EXPECT_TRUE(now && now != had && now->isEnabled() && !noLanding.count(now)) << Id(now).toStdString();
+                had->setEnabled(true);
+            }
+        }
+    }
+}
+
 // What Esc does in a dialog whose boxes have the focus when it opens, and
 // that a second press of its command while it shows opens no other.
 TEST(KeyboardWalk, EscClosesTheTitlesAndColourDialogsAndOneOfEachShows) {
@@ -476,13 +554,15 @@ TEST(KeyboardWalk, EscClosesTheTitlesAndColourDialogsAndOneOfEachShows) {
             seen.closedByEsc = !d->isVisible();
             if (d->isVisible()) d->reject();
         });
+        QWidget* had = w->Conditions().ForTests().txtBuff[1];
+        had->setFocus();
         w->menuItems.at(c.item)->trigger();
         EXPECT_EQ(seen.shown, 1) << c.dialog;
         EXPECT_EQ(seen.afterSecond, 1) << c.dialog;
         EXPECT_TRUE(seen.editKept) << c.dialog;
         EXPECT_TRUE(seen.closedByEsc) << c.dialog;
         EXPECT_EQ(shownOfItsKind(), 0) << c.dialog;
-        EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear) << c.dialog;
+        EXPECT_EQ(w->focusWidget(), had) << c.dialog;
         // Closed, it opens again.
         const ShownDialog again = DialogShownBy([&] { second->trigger(); });
         EXPECT_EQ(again.name.toStdString(), c.dialog);
