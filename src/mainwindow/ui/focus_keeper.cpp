@@ -37,6 +37,11 @@ void FocusKeeper::Land(QWidget* from) {
     if (QWidget* f = window_.focusWidget(); f && NoLanding(f)) f->clearFocus();
 }
 
+void FocusKeeper::Return(QWidget* had) {
+    if (had && had->window() == &window_) kept_ = had;
+    Restore();
+}
+
 void FocusKeeper::Restore() {
     if (kept_ && Usable(kept_)) {
         if (window_.focusWidget() != kept_) kept_->setFocus(Qt::OtherFocusReason);
@@ -59,11 +64,9 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event) {
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
         case Qt::MenuBarFocusReason:
-            // Back from a dialog, a question, a menu or another window.
-            if (kept_ && kept_ != w && Usable(kept_)) {
-                kept_->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
+            // Back from a menu or another window (a dialog's end has put the
+            // focus back already): the control the window kept, unless the
+            // window system chose it and it is one the focus does not land on.
             if (kept_ != w && NoLanding(w)) {
                 Land(w);
                 return true;

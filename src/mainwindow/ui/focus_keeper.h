@@ -27,6 +27,9 @@ public:
 
     // The control the focus comes back to.
     QWidget* Kept() const { return kept_; }
+    // After a command that `had` had the focus before: the focus back to it,
+    // or landed on the next control that starts, moves and clears nothing.
+    void Return(QWidget* had);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

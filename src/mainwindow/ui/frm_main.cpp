@@ -930,7 +930,10 @@ void FrmMain::OperatorCommand(Command command) {
         QTimer::singleShot(0, this, [this, command] { UndoTick(command); });
         return;
     }
+    // The focus comes back to where it was, however the command moved it.
+    const QPointer<QWidget> had = focusWidget();
     RunCommand(command);
+    if (focusKeeper_ && had) focusKeeper_->Return(had);
 }
 
 void FrmMain::UndoTick(Command command) {

@@ -178,7 +178,9 @@ std::vector<std::string> PressBehind(SimWindow& w, QWidget* dialog) {
 }
 
 TEST(BehindDialogs, NothingBehindTheSaveQuestionSaveAsOrASetupDialogRuns) {
-    SimWindow w({"--noise", "0"}, 0);
+    // No automatic return after the test: the one order the program sends
+    // of itself meanwhile.
+    SimWindow w({"--noise", "0"}, 0, [] { tSettings().TestCond.AutoReturn = 0; });
     FrmMain& f = *w.window;
     // A file dialog that comes unasked (a command that ran behind the
     // question would ask for a name) is cancelled: the test goes on to tell.

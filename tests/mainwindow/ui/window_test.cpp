@@ -177,7 +177,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusBack) {
         rig.log.calls.clear();
         action->trigger();
         EXPECT_EQ(rig.log.Count(items.at(name)), 1) << name;
-        EXPECT_TRUE(w->TestColumn().ForTests().cboSetKind->hasFocus()) << name;
+        EXPECT_EQ(w->focusWidget(), w->TestColumn().ForTests().cboSetKind) << name;
         ++reached;
     }
     EXPECT_EQ(reached, static_cast<int>(items.size()));
@@ -202,7 +202,7 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusBack) {
     w->ResultArea().ForTests().cmdQ->setFocus();
     w->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
-    EXPECT_TRUE(w->ResultArea().ForTests().cmdQ->hasFocus());
+    EXPECT_EQ(w->focusWidget(), w->ResultArea().ForTests().cmdQ);
 }
 
 TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
