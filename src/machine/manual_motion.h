@@ -122,8 +122,8 @@ public:
     // next test enables it).
     void Moving_Cancel();
 
-    // A jog button pressed (any mouse button, or a key while it has the
-    // focus) or released.
+    // A jog button pressed (the primary mouse button, or Space, Enter or
+    // Return while it has the focus) or released.
     void JogPress(JogButton b);
     void JogRelease(JogButton b);
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStringList>
 
 #include "core/ui/qt_text.h"
 
@@ -50,6 +51,7 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::AccessibleTextRole) return HeaderName(section, orientation);
         if (orientation == Qt::Horizontal) {
             const int col = section + grid_.FixedCols();
             switch (role) {
@@ -96,6 +98,34 @@ public:
     }
 
 private:
+    // The caption of a row (its fixed cells) or of a column (its title and
+    // unit), as one line.
+    QString Caption(int section, Qt::Orientation orientation) const {
+        QStringList parts;
+        if (orientation == Qt::Horizontal) {
+            for (int r = 0; r < grid_.FixedRows(); ++r) parts << Q(grid_.Text(r, section + grid_.FixedCols()));
+        } else {
+            for (int c = 0; c < grid_.FixedCols(); ++c) parts << Q(grid_.Text(section + grid_.FixedRows(), c));
+        }
+        return parts.join(' ').simplified();
+    }
+
+    // What an assistive tool calls a header: its caption; a row without one
+    // (the second spec row) is the row with a caption above it, numbered
+    // ("Spec 2"); a column without one is numbered.
+    QString HeaderName(int section, Qt::Orientation orientation) const {
+        const QString own = Caption(section, orientation);
+        if (!own.isEmpty()) return own;
+        if (orientation == Qt::Vertical) {
+            for (int above = section - 1; above >= 0; --above) {
+                const QString caption = Caption(above, orientation);
+                if (!caption.isEmpty()) return caption + ' ' + QString::number(section - above + 1);
+            }
+            return QStringLiteral("Row %1").arg(section + 1);
+        }
+        return QStringLiteral("Column %1").arg(section + 1);
+    }
+
     ResultGridModel& grid_;
 };
 

@@ -1,13 +1,17 @@
 #include "core/ui/keyboard_reach.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -121,6 +125,44 @@ void CaptionClicks(QLabel* caption, QAbstractButton* box) {
 
 void ShownPagesOnly(QTabWidget* tabs) {
     if (tabs) new ShownPages(tabs);
+}
+
+namespace {
+
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button != QApplication::focusWidget() || !button->isEnabled() ||
+            !qobject_cast<QDialog*>(button->window()))
+            return false;
+        if (auto* push = qobject_cast<QPushButton*>(button)) {
+            // Qt's own: a default button, or one pressed by Enter as it has the focus.
+            if (push->autoDefault() || push->isDefault()) return false;
+        } else if (!qobject_cast<QToolButton*>(button)) {
+            return false;
+        }
+        if (!k->isAutoRepeat()) button->animateClick();
+        return true;
+    }
+};
+
+}  // namespace
+
+void EnterPressesTheFocusedButton() {
+    static const bool installed = [] {
+        qApp->installEventFilter(new EnterPresses(qApp));
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace qirel

@@ -4,7 +4,8 @@
 //   it) is ticked by a click on that caption, as by a click on its own text;
 // - the pages of a tab panel that are hidden (a page of another test kind)
 //   are never chosen, neither by the arrow keys or the wheel on the tab strip
-//   nor by Ctrl+Tab and Ctrl+PgUp/PgDn inside the panel.
+//   nor by Ctrl+Tab and Ctrl+PgUp/PgDn inside the panel;
+// - in a dialog, Enter and Return press the button that has the focus.
 #pragma once
 
 class QAbstractButton;
@@ -23,5 +24,13 @@ void CaptionClicks(QLabel* caption, QAbstractButton* box);
 // page that shows and is enabled: the arrows and the wheel stop at the ends,
 // the Ctrl keys go round.
 void ShownPagesOnly(QTabWidget* tabs);
+
+// In every dialog of the program, Enter and Return (with neither Ctrl, Alt
+// nor Meta held) press the push or tool button that has the focus, as
+// Space does: its Ok, its Cancel, any other. Qt presses only a default
+// button so, and the dialogs keep Enter in their boxes from pressing one.
+// A held key presses once. Made to hold once for the whole program; later
+// calls do nothing.
+void EnterPressesTheFocusedButton();
 
 }  // namespace qirel

@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
-#include <algorithm>
 #include <vector>
 
 namespace qirel {
@@ -35,19 +35,25 @@ QAccessibleInterface* ValueLabelFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
-// A label tells the accessibility layer of each new text only while its
-// widget name is empty, and then looks the label up in the layer's cache
-// at every setText even while no assistive tool listens. So a value label
-// carries its description as widget name while none listens (its
-// accessible name still comes from its text, above), and none while one
-// does, so that every change of the value is announced.
+// A label tells the accessibility layer of each new text itself only while
+// its widget name is empty, and then looks the label up in the layer's cache
+// at every setText. A value label carries its description (or a blank) as
+// widget name, so it never does; its accessible name still comes from its
+// text (above). While an assistive tool listens, a timer looks at every value
+// label kAnnouncementsPerSecond times a second and announces each whose text
+// changed since it last announced it: the newest text, at most that often,
+// however many texts were set meanwhile.
 class Listening : public QObject, public QAccessible::ActivationObserver {
 public:
     static constexpr const char* kName = "qirelValueLabelListening";
     explicit Listening(QObject* application) : QObject(application) {
         setObjectName(QLatin1String(kName));
         QAccessible::installFactory(ValueLabelFactory);
+        timer_.setInterval(1000 / kAnnouncementsPerSecond);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Announce(); });
         QAccessible::installActivationObserver(this);
+        if (QAccessible::isActive()) accessibilityActiveChanged(true);
     }
     ~Listening() override {
         QAccessible::removeActivationObserver(this);
@@ -55,23 +61,54 @@ public:
     }
 
     void Add(QLabel* label) {
-        labels_.erase(std::remove(labels_.begin(), labels_.end(), nullptr), labels_.end());
-        labels_.emplace_back(label);
-        Quiet(label, !QAccessible::isActive());
+        std::erase_if(labels_, [](const Watched& w) { return !w.label; });
+        labels_.push_back({label, label->text()});
+        Quiet(label);
     }
 
     void accessibilityActiveChanged(bool active) override {
-        for (const QPointer<QLabel>& label : labels_)
-            if (label) Quiet(label, !active);
+        if (!active && !listener_) {
+            timer_.stop();
+            return;
+        }
+        // What an assistive tool that starts listening finds is the start.
+        for (Watched& w : labels_)
+            if (w.label) w.told = w.label->text();
+        timer_.start();
     }
 
-    static void Quiet(QLabel* label, bool quiet) {
-        const QString name = quiet ? label->accessibleDescription() : QString();
+    void SetListener(std::function<void(const QLabel*)> listener) {
+        listener_ = std::move(listener);
+        accessibilityActiveChanged(QAccessible::isActive() || listener_);
+    }
+
+    static void Quiet(QLabel* label) {
+        QString name = label->accessibleDescription();
+        if (name.isEmpty()) name = QStringLiteral(" ");
         if (label->accessibleName() != name) label->setAccessibleName(name);
     }
 
 private:
-    std::vector<QPointer<QLabel>> labels_;
+    struct Watched {
+        QPointer<QLabel> label;
+        QString told;  // the text last announced
+    };
+
+    void Announce() {
+        for (Watched& w : labels_) {
+            if (!w.label || !w.label->isVisible()) continue;
+            const QString now = w.label->text();
+            if (now == w.told) continue;
+            w.told = now;
+            QAccessibleEvent changed(w.label.data(), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+            if (listener_) listener_(w.label.data());
+        }
+    }
+
+    std::vector<Watched> labels_;
+    QTimer timer_;
+    std::function<void(const QLabel*)> listener_;
 };
 
 // Made on first use, owned by the application, and gone with it, before
@@ -90,7 +127,7 @@ void MarkValueLabel(QLabel* label, const QString& what) {
     Listening& listening = TheListening();
     if (label->accessibleDescription() != what) label->setAccessibleDescription(what);
     if (label->property(kValueLabel).toBool()) {
-        Listening::Quiet(label, !QAccessible::isActive());
+        Listening::Quiet(label);
         return;
     }
     label->setProperty(kValueLabel, true);
@@ -106,5 +143,7 @@ void MarkValueLabel(QLabel* label, const QString& what) {
 bool IsValueLabel(const QWidget* widget) {
     return qobject_cast<const QLabel*>(widget) && widget->property(kValueLabel).toBool();
 }
+
+void ListenToValueLabels(std::function<void(const QLabel*)> listener) { TheListening().SetListener(std::move(listener)); }
 
 }  // namespace qirel

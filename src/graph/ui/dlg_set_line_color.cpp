@@ -1,11 +1,13 @@
 #include "graph/ui/dlg_set_line_color.h"
 
 #include <QColorDialog>
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <cmath>
 
@@ -31,28 +33,58 @@ constexpr std::array<LanguageText, kColorQuantities> kQuantities{
     {{"하중", "Load"}, {"변위", "Disp"}, {"강도", "Strength"}, {"신율", "Elong"}}};
 constexpr std::array<const char*, kColorQuantities> kQuantityName = {"load", "displacement", "strength", "elongation"};
 
-// A colour label: white, single border, centred, the colour as its text colour.
-QLabel* ColorLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    // The border stays black whatever colour the text takes.
-    l->setStyleSheet("QLabel { background-color: white; border: 1px solid black; }");
-    QFont f(QString::fromUtf8("굴림"));
-    f.setPointSizeF(9.75);
-    l->setFont(f);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
-}
+// A colour swatch: the quantity's name in the colour it stands for, centred
+// on white in a single black border. It is a button: the primary mouse
+// button, Space or Enter opens the colour chooser, Tab reaches it, and an
+// assistive tool presses it. The keyboard's focus shows as a thick frame of
+// the highlight colour inside the border.
+class ColorSwatch : public QAbstractButton {
+public:
+    ColorSwatch(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+        QFont f(QString::fromUtf8("굴림"));
+        f.setPointSizeF(9.75);
+        setFont(f);
+        setCursor(Qt::PointingHandCursor);
+    }
 
-std::uint32_t TextColorOf(const QLabel* l) {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = rect();
+        p.fillRect(r, Qt::white);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (hasFocus()) {
+            const int w = 2;
+            p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), w, Qt::SolidLine, Qt::SquareCap,
+                          Qt::MiterJoin));
+            p.drawRect(QRectF(r).adjusted(1 + w / 2.0, 1 + w / 2.0, -1 - w / 2.0, -1 - w / 2.0));
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignCenter, text());
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (!e->isAutoRepeat()) animateClick();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+};
+
+std::uint32_t TextColorOf(const QWidget* l) {
     const QColor c = l->palette().color(QPalette::WindowText);
     return RgbColor(c.red(), c.green(), c.blue());
 }
 
-void SetTextColor(QLabel* l, std::uint32_t color) {
+void SetTextColor(QWidget* l, std::uint32_t color) {
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, ToQColor(color));
     l->setPalette(pal);
+    l->update();
 }
 
 }  // namespace
@@ -83,11 +115,11 @@ void dlgSetLineColor::BuildControls() {
         for (int q = 0; q < kColorQuantities; ++q) {
             const int i = kColorQuantities * s + q;
             auto*& l = lblFile[static_cast<std::size_t>(i)];
-            l = ColorLabel(Q(kQuantities[static_cast<std::size_t>(q)].korean), fraTemp);
+            l = new ColorSwatch(Q(kQuantities[static_cast<std::size_t>(q)].korean), fraTemp);
             l->setObjectName(QString("lblFile(%1)").arg(i));
             l->setAccessibleName(QString("File %1 %2 colour").arg(s + 1).arg(kQuantityName[static_cast<std::size_t>(q)]));
             Place(l, 1080 + 1200 * q, 240 + 360 * s, 1095, 255);
-            l->installEventFilter(this);
+            connect(l, &QAbstractButton::clicked, this, [this, i] { PickColor(false, i); });
         }
     }
 
@@ -97,11 +129,11 @@ void dlgSetLineColor::BuildControls() {
     static const char* const kYield[2] = {"기준선", "Offset 선"};
     for (int i = 0; i < 2; ++i) {
         auto*& l = lblYield[static_cast<std::size_t>(i)];
-        l = ColorLabel(QString::fromUtf8(kYield[i]), fraYield);
+        l = new ColorSwatch(QString::fromUtf8(kYield[i]), fraYield);
         l->setObjectName(QString("lblYield(%1)").arg(i));
         l->setAccessibleName(i == 0 ? "Reference line colour" : "Offset line colour");
         Place(l, 1080, 240 + 360 * i, 1095, 255);
-        l->installEventFilter(this);
+        connect(l, &QAbstractButton::clicked, this, [this, i] { PickColor(true, i); });
     }
 
     fraSline = new QGroupBox("Line Width", this);
@@ -184,8 +216,9 @@ LineColorForm dlgSetLineColor::Form() const {
 }
 
 void dlgSetLineColor::PickColor(bool yield, int index) {
-    QLabel* label = yield ? (index >= 0 && index < 2 ? lblYield[static_cast<std::size_t>(index)] : nullptr)
-                          : (index >= 0 && index < kColorLabels ? lblFile[static_cast<std::size_t>(index)] : nullptr);
+    QAbstractButton* label =
+        yield ? (index >= 0 && index < 2 ? lblYield[static_cast<std::size_t>(index)] : nullptr)
+              : (index >= 0 && index < kColorLabels ? lblFile[static_cast<std::size_t>(index)] : nullptr);
     if (!label) return;
     static constexpr LanguageText kTitle{"색", "Color"};
     const QString title = CaptionIn(kTitle, tSettings().Language);
@@ -208,27 +241,6 @@ void dlgSetLineColor::cmdOk_Click() {
 void dlgSetLineColor::WidthLeft(int box) {
     if (!boxes_->NewEdit()) return;
     boxes_->Reformat(box, LineWidthText(boxes_->Text(box), box));
-}
-
-bool dlgSetLineColor::eventFilter(QObject* watched, QEvent* event) {
-    int label = -1;
-    bool yield = false;
-    for (int i = 0; i < kColorLabels; ++i)
-        if (watched == lblFile[static_cast<std::size_t>(i)]) label = i;
-    for (int i = 0; i < 2; ++i)
-        if (watched == lblYield[static_cast<std::size_t>(i)]) {
-            label = i;
-            yield = true;
-        }
-    if (label >= 0) {
-        if (event->type() != QEvent::MouseButtonRelease) return QDialog::eventFilter(watched, event);
-        // A click: the left button released over the label.
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))
-            PickColor(yield, label);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace qirel

@@ -1,10 +1,11 @@
 // The line colour dialog `dlgSetLineColor`: the colours of the stored curves
 // (ten loaded-sample slots by load, displacement, strength and elongation),
 // the two yield line colours, and the curve widths on the screen and on
-// paper. A click on a colour label opens the colour chooser; OK stores the
+// paper. A press of a colour swatch opens the colour chooser; OK stores the
 // choices, has the main window recolour its graph labels and writes
 // "SetCh.cfg"; Cancel discards them. The curves take the new colours at their
-// next redraw.
+// next redraw. Each colour is a button that Tab reaches: Space, Enter or a
+// click opens the colour chooser.
 #pragma once
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 
 #include "graph/line_colors.h"
 
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,23 +37,21 @@ public:
 
     // What the dialog shows.
     LineColorForm Form() const;
-    // A click on lblFile(i) (yield false) or lblYield(i) (yield true): the
+    // A press of lblFile(i) (yield false) or lblYield(i) (yield true): the
     // colour chooser, starting from nothing chosen; its Cancel keeps the
-    // label's colour.
+    // swatch's colour.
     void PickColor(bool yield, int index);
 
     QGroupBox* fraTemp = nullptr;
     std::array<QLabel*, 12> lblTitle{};  // 0..9 the slot rows, 10 and 11 the width titles
-    std::array<QLabel*, kColorLabels> lblFile{};
+    // The colour swatches, each its quantity's name in its colour.
+    std::array<QAbstractButton*, kColorLabels> lblFile{};
     QGroupBox* fraYield = nullptr;
-    std::array<QLabel*, 2> lblYield{};
+    std::array<QAbstractButton*, 2> lblYield{};
     QGroupBox* fraSline = nullptr;
     std::array<QLineEdit*, 2> txtLineW{};
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();

@@ -12,7 +12,8 @@ namespace qirel {
 
 namespace {
 
-bool MovesFocus(int key) { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
+// The keys that press a button (with or without Ctrl, Alt or Meta).
+bool IsButtonKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // A menu, a combo box's list: a window that takes the mouse and the keys
 // while it shows (tool tips do not).
@@ -60,6 +61,10 @@ private:
     JogButtonEvents& owner_;
     bool watching_ = false;
 };
+
+bool JogButtonEvents::IsPressKey(const QKeyEvent& key) {
+    return IsButtonKey(key.key()) && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 JogButtonEvents::JogButtonEvents(std::vector<QAbstractButton*> buttons, std::function<void(int)> press,
                                  std::function<void(int)> release)
@@ -143,16 +148,23 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // One jog at a time, and one press per hold (the second click of
-            // a double click comes as a press and a double click).
-            if (!Engaged()) Start(index, Input::Mouse, 0, static_cast<QMouseEvent*>(event)->button());
+            // The primary button only. One jog at a time, and one press per
+            // hold (the second click of a double click comes as a press and
+            // a double click).
+            if (!Engaged() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                Start(index, Input::Mouse, 0, Qt::LeftButton);
             break;
         case QEvent::MouseButtonRelease:
             if (input_ == Input::Mouse && static_cast<QMouseEvent*>(event)->button() == mouseButton_) Finish();
             break;
         case QEvent::KeyPress: {
             const auto* k = static_cast<QKeyEvent*>(event);
-            if (MovesFocus(k->key())) break;
+            if (k->key() == Qt::Key_Escape && moving_) {
+                // Esc stops the jog in force; its key or button, still down,
+                // presses nothing more until it is up again.
+                EndHold();
+                return true;
+            }
             if (input_ == Input::Key && k->key() == key_ && keyRelease_.isActive()) {
                 // The release was the first half of a repetition; or it was
                 // real, and this is a new press.
@@ -166,7 +178,7 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
             // came before: the first press of a key whose release was lost.
             const bool pressedAnew = k->isAutoRepeat() && k->key() == keyOfLostRelease_;
             keyOfLostRelease_ = 0;
-            if (Engaged() || (k->isAutoRepeat() && !pressedAnew)) break;
+            if (!IsPressKey(*k) || Engaged() || (k->isAutoRepeat() && !pressedAnew)) break;
             // The second half of a repetition of a key held since before.
             if (k->timestamp() != 0 && k->key() == lastReleasedKey_ && k->timestamp() == lastReleasedAt_) break;
             Start(index, Input::Key, k->key(), Qt::NoButton);
@@ -175,7 +187,7 @@ bool JogButtonEvents::ButtonEvent(int index, QEvent* event) {
         case QEvent::KeyRelease: {
             const auto* k = static_cast<QKeyEvent*>(event);
             keyOfLostRelease_ = 0;
-            if (MovesFocus(k->key()) || k->isAutoRepeat()) break;
+            if (!IsButtonKey(k->key()) || k->isAutoRepeat()) break;
             lastReleasedKey_ = k->key();
             lastReleasedAt_ = k->timestamp();
             if (input_ != Input::Key || k->key() != key_) break;
@@ -210,7 +222,7 @@ bool JogButtonEvents::WatchedEvent(QObject* watched, QEvent* event) {
         // Another program has the keyboard and the pointer: the release of
         // the jog's key or mouse button goes there and never comes here. The
         // hold is over for good, with the stop when it was still in force,
-        // and the next press of any key or mouse button jogs as usual.
+        // and the next press jogs as usual.
         // The X11 keyboard of Qt takes a key whose last repetition's
         // release went elsewhere for one still repeating: its next press
         // comes marked as a repetition.

@@ -1,6 +1,14 @@
 // The jog buttons' presses and releases: the crosshead runs while a button is
-// held and stops when it is let go. Any mouse button counts, and any key while
-// the button has the focus (Tab and Shift+Tab still move the focus on).
+// held and stops when it is let go. Only a deliberate press holds a button:
+// the primary mouse button, or Space, Enter or Return while the button has
+// the focus (the keys that press every other button), with neither Ctrl,
+// Alt nor Meta held. Every other key and mouse button is no press: Shift,
+// Ctrl and Alt on their own (the start of Shift+Tab or Alt+F), Tab, the
+// arrows, the function keys, letters and digits, Esc, any key with Ctrl,
+// Alt or Meta held, the right and middle mouse buttons. They reach the
+// button as they reach any other (Tab and Shift+Tab move the focus on);
+// none of them moves the crosshead. Esc while a jog is in force stops it,
+// as its release does.
 //
 // One jog at a time, and one press per hold: the key or mouse button that
 // pressed a jog button holds it until its own release; while it is down,
@@ -30,11 +38,11 @@
 // only a new press after its release starts a new jog. But when another
 // program takes the keyboard and the pointer (the application is no longer
 // the active one), that release goes to it and never comes here: the hold
-// is over for good at once, and the next press of any key or mouse button
-// jogs as usual. The key of a jog,
-// from its press until its release, reaches nothing else of the program: a
-// box or question that opens meanwhile does not take it for an answer, and
-// a box given the focus is not typed into.
+// is over for good at once, and the next press jogs as usual.
+//
+// The key of a jog, from its press until its release, reaches nothing else
+// of the program: a box or question that opens meanwhile does not take it
+// for an answer, and a box given the focus is not typed into.
 #pragma once
 
 #include <QObject>
@@ -46,6 +54,7 @@
 
 class QAbstractButton;
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace qirel {
@@ -55,6 +64,10 @@ class JogButtonEvents : public QObject {
 
 public:
     static constexpr int kRepeatWaitMs = 20;
+
+    // Whether a key event is a press of a button: Space, Enter or Return,
+    // with neither Ctrl, Alt nor Meta held.
+    static bool IsPressKey(const QKeyEvent& key);
 
     // Watches `buttons` (the filter is a child of the first); `press(i)` and
     // `release(i)` for the button `buttons[i]`.

@@ -54,6 +54,8 @@
 #include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/ui/behind_dialogs.h"
+#include "core/ui/keyboard_reach.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "core/write_failure.h"
@@ -72,6 +74,7 @@
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/ui/dialog_launcher.h"
+#include "mainwindow/ui/focus_keeper.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
@@ -192,6 +195,11 @@ public:
 FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     : QMainWindow(parent), folder_(std::move(s.folder)), lockFile_(s.lockFile) {
     setObjectName("frmMain");
+    // Nothing behind an open dialog runs: not even a press of an assistive
+    // tool (the window's controls are made below). In a dialog, Enter
+    // presses the button that has the focus.
+    KeepPressesFromBehindDialogs();
+    EnterPressesTheFocusedButton();
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
@@ -255,7 +263,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     for (const CommandButton& b : MainCommandButtons()) {
         auto* button = qobject_cast<QAbstractButton*>(Control(b.name, b.index));
         const Command command = b.command;
-        connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
+        connect(button, &QAbstractButton::clicked, this, [this, command] { OperatorCommand(command); });
     }
     connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
     connect(testColumn_, &TestColumnPanel::TestKindChosen, this, [this](int) { cboSetKind_Click(); });
@@ -303,6 +311,15 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };
     services.cancelPendingAutoReturn = [this] { CancelPendingAutoReturn(); };
     machineControls_ = std::make_unique<MachineControlsQt>(machine, std::move(services), ProgramManualMotionRecords(*live_));
+    // The focus lands on a control that starts, moves or clears something
+    // only where the operator sends it.
+    {
+        std::vector<QWidget*> noLanding(machine.jog.begin(), machine.jog.end());
+        noLanding.insert(noLanding.end(), {machine.cmdLoadTare, machine.cmdDispTare, machine.cmdExtTare, machine.cmdReturn});
+        for (const char* name : {"cmdClear", "cmdTestStart", "cmdCtrlReturn", "cmdDemoBrake"})
+            noLanding.push_back(qobject_cast<QWidget*>(Control(name)));
+        focusKeeper_ = new FocusKeeper(*this, std::move(noLanding));
+    }
     link_->AttachLiveLabels(&testColumn_->LiveValues());
 
     UpdateCommandStates();
@@ -330,6 +347,8 @@ FrmMain::~FrmMain() {
     link_->AttachLiveLabels(nullptr);
     // While the children are deleted Qt still sends them focus and hide
     // events: every filter that reads this window's members goes first.
+    delete focusKeeper_;
+    focusKeeper_ = nullptr;
     emit ControlsAboutToGo();
     delete panel_;
     panel_ = nullptr;
@@ -1019,12 +1038,35 @@ void FrmMain::OpenDialog(Command command) {
         ~Closed() { open.erase(command); }
     } closed{openDialogs_, command};
     dialogs_->Show(command, *this);
-    graph_->FocusClear();
 }
 
 void FrmMain::ToolbarButtonClick(const QString& key) {
     const Command c = ToolbarCommand(key.toStdString());
-    if (c != Command::None) RunCommand(c);
+    if (c != Command::None) OperatorCommand(c);
+}
+
+void FrmMain::OperatorCommand(Command command) {
+    if (BehindOpenDialog(this)) {
+        // Refused. A ticked item or key that the press ticked or cleared
+        // turns back once the press is over (the point-view item and key
+        // pass their state on to each other while it goes on).
+        QTimer::singleShot(0, this, [this, command] { UndoTick(command); });
+        return;
+    }
+    // The focus comes back to where it was, however the command moved it.
+    const QPointer<QWidget> had = focusWidget();
+    RunCommand(command);
+    if (focusKeeper_ && had) focusKeeper_->Return(had);
+}
+
+void FrmMain::UndoTick(Command command) {
+    std::vector<QAction*> ticked;
+    if (command == Command::PointView) ticked.push_back(tlbButton[7]);
+    if (QAction* item = menuItems[std::string(MenuItemOf(command))]; item && item->isCheckable()) ticked.push_back(item);
+    for (QAction* a : ticked) {
+        const QSignalBlocker quiet(a);
+        a->setChecked(!a->isChecked());
+    }
 }
 
 void FrmMain::CommitTypedEdits() {

@@ -53,6 +53,7 @@ namespace qirel {
 class ConditionPanel;
 class LiveReadings;
 class DialogLauncher;
+class FocusKeeper;
 class GraphView;
 class LotResults;
 class MachineControlsQt;
@@ -194,8 +195,14 @@ public:
     // Commits every box of the window that holds an edit not committed yet
     // (the panel's and the custom jog speeds), as if it were left.
     void CommitTypedEdits();
-    // The toolbar's ButtonClick: the command of the key, if any.
+    // The toolbar's ButtonClick: the command of the key, if any, as the
+    // operator gives it.
     void ToolbarButtonClick(const QString& key);
+    // A command the operator gave through a menu item, a toolbar key or a
+    // button of the window: run, unless a dialog, question or file dialog
+    // shows over the window (then nothing runs, and a ticked item or key
+    // shows the stored state again).
+    void OperatorCommand(Command command);
 
     // Lays the window out for its current size (the Resize work).
     void LayoutControls();
@@ -250,6 +257,9 @@ private:
     void ApplyTexts(int language);
     void UpdateCommandStates();
     void ApplyCommandState(Command command);
+    // Turns back the tick that a refused press of a command's item or key
+    // gave or took (a command without a ticked item: nothing).
+    void UndoTick(Command command);
     void OpenDialog(Command command);
     void ExitFromMenu();
     // The end, from its step under way on (see mainwindow/program_phase.h).
@@ -318,6 +328,7 @@ private:
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers
     GraphView* graphView_ = nullptr;   // the graph's mouse, range editor and picture
     std::unique_ptr<MachineControlsQt> machineControls_;
+    FocusKeeper* focusKeeper_ = nullptr;  // where the focus goes when the operator did not send it
     AnyWorkJob anyWorkJob_ = AnyWorkJob::None;  // the job of tmrAnyWork
     // Holds back repeated write failures until the event loop runs again.
     std::unique_ptr<WriteFailureBatch> heldFailures_;

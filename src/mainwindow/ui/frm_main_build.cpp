@@ -108,7 +108,7 @@ void FrmMain::BuildMenus() {
             // The result marks' item is ticked with the toolbar's key (see
             // BuildToolbar), which runs the command.
             if (c == Command::PointView) a->setCheckable(true);
-            else connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
+            else connect(a, &QAction::triggered, this, [this, c] { OperatorCommand(c); });
         }
     }
     for (auto* a : {menuItems["mnuDrag_UDLR"], menuItems["mnuDrag_UD"], menuItems["mnuDrag_LR"]})

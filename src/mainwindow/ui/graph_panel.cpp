@@ -125,8 +125,6 @@ std::optional<int> GraphPanel::SecondYCaptionWidth() const {
     return PixelsToTwips(w_.lblYunit[1]->sizeHint().width());
 }
 
-void GraphPanel::FocusClear() { w_.cmdClear->setFocus(Qt::OtherFocusReason); }
-
 void GraphPanel::HandMachineControls(MachineControlWidgets& into) const { into.cmdReturn = w_.cmdReturn; }
 
 void GraphPanel::Place(const MainLayout& l) {

@@ -55,7 +55,6 @@ public:
     // none while a caption is empty.
     std::optional<int> XCaptionWidth() const;
     std::optional<int> SecondYCaptionWidth() const;
-    void FocusClear();
     // Lays the graph and the button row out.
     void Place(const MainLayout& layout);
 

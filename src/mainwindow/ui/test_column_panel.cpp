@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "core/ui/behind_dialogs.h"
 #include "core/ui/qt_text.h"
 #include "core/ui/value_label.h"
 #include "machine/ui/live_labels_qt.h"
@@ -102,6 +103,9 @@ void TestColumnPanel::BuildTest(QWidget* parent, ControlRegistry& registry) {
     registry.Register(w_.cmdTestStart, "cmdTestStart");
     w_.cmdTestStop = new QPushButton("Stop", f);
     registry.Register(w_.cmdTestStop, "cmdTestStop");
+    // Enabled only while a test runs, and then it always stops the test,
+    // whatever box or dialog shows.
+    ActBehindDialogs(w_.cmdTestStop);
     for (auto* b : {w_.cmdTestStart, w_.cmdTestStop}) {
         b->setMinimumHeight(44);
         b->setMinimumWidth(56);

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QBuffer>
 #include <QByteArray>
 #include <QScreen>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -63,6 +65,7 @@ PreviewPicture::PreviewPicture(FrmPreview& window, QWidget* parent) : QWidget(pa
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PreviewPicture::SetPicture(QImage image) {
@@ -74,6 +77,38 @@ void PreviewPicture::SetPicture(QImage image) {
 void PreviewPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
+    if (!hasFocus() || !parentWidget()) return;
+    // The focus: a frame round the part of the pages in sight.
+    const QRect shown = rect().intersected(parentWidget()->rect().translated(-pos()));
+    const int w = 3;
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), w, Qt::SolidLine, Qt::SquareCap,
+                        Qt::MiterJoin));
+    painter.drawRect(QRectF(shown).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+}
+
+void PreviewPicture::keyPressEvent(QKeyEvent* event) {
+    // The keys move the pages as the pointer would drag them: Right shows
+    // more of the right, Page Down a view further down.
+    const QWidget* view = parentWidget();
+    const int step = 40;
+    const int pageX = view ? std::max(view->width() - step, step) : step;
+    const int pageY = view ? std::max(view->height() - step, step) : step;
+    const int far = 1 << 20;
+    QPoint delta;
+    switch (event->key()) {
+        case Qt::Key_Left: delta = {step, 0}; break;
+        case Qt::Key_Right: delta = {-step, 0}; break;
+        case Qt::Key_Up: delta = {0, step}; break;
+        case Qt::Key_Down: delta = {0, -step}; break;
+        case Qt::Key_PageUp: delta = event->modifiers() & Qt::ControlModifier ? QPoint(pageX, 0) : QPoint(0, pageY); break;
+        case Qt::Key_PageDown:
+            delta = event->modifiers() & Qt::ControlModifier ? QPoint(-pageX, 0) : QPoint(0, -pageY);
+            break;
+        case Qt::Key_Home: delta = {far, far}; break;
+        case Qt::Key_End: delta = {-far, -far}; break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    window_.Pan(delta);
 }
 
 void PreviewPicture::mousePressEvent(QMouseEvent* event) {
@@ -118,6 +153,24 @@ FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, co
     FilePrint->setObjectName("FilePrint");
     connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Click(); });
 
+    // The same commands as keys that Tab reaches.
+    keyRow_ = new QWidget(this);
+    keyRow_->setObjectName("fraPreviewKeys");
+    auto* row = new QHBoxLayout(keyRow_);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(4);
+    const std::array<QAction*, 6> commands = {x[0], x[1], x[2], x[3], FileSave, FilePrint};
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        auto* key = new QToolButton(keyRow_);
+        key->setDefaultAction(commands[i]);
+        key->setObjectName(QStringLiteral("cmd") + commands[i]->objectName());
+        key->setFocusPolicy(Qt::StrongFocus);
+        key->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(key);
+        keys[i] = key;
+    }
+    row->addStretch(1);
+
     view = new QWidget(this);
     view->setObjectName("fraPreviewView");
     view->setAutoFillBackground(true);
@@ -129,6 +182,7 @@ FrmPreview::FrmPreview(const std::filesystem::path& folder, Prompts& prompts, co
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
+    layout->addWidget(keyRow_);
     layout->addWidget(view, 1);
     FormLanguage();
 }
@@ -170,7 +224,7 @@ void FrmPreview::Render() {
 
 void FrmPreview::FitWindow() {
     // The window takes the picture's size, as far as the screen holds it.
-    QSize wanted = picPrint->size() + QSize(0, menuBar->sizeHint().height());
+    QSize wanted = picPrint->size() + QSize(0, menuBar->sizeHint().height() + keyRow_->sizeHint().height());
     if (QScreen* s = screen()) {
         const QRect free = s->availableGeometry();
         const QSize frame = frameGeometry().size() - geometry().size();
@@ -185,6 +239,8 @@ void FrmPreview::Pan(QPoint delta) {
     const QSize room = view->size();
     picPrint->move(PanPosition(picPrint->x(), delta.x(), pic.width(), room.width()),
                    PanPosition(picPrint->y(), delta.y(), pic.height(), room.height()));
+    // The focus frame follows the part in sight.
+    if (picPrint->hasFocus()) picPrint->update();
 }
 
 void FrmPreview::ZoomStep(int step) {

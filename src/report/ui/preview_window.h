@@ -2,6 +2,12 @@
 // picture, drawn anew whenever the window becomes active and at each zoom
 // step; the picture follows the pointer while a button is held on it; File
 // Save writes the picture as shown, Print prints the report itself.
+//
+// The keyboard reaches all of it: the menu bar's commands are also a row of
+// keys under it that Tab reaches (Space or Enter presses one), and the page
+// picture takes the focus too, its arrows, Page Up, Page Down, Home and End
+// moving the pages as a drag does. The focus shows on each. Esc closes the
+// window.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +22,7 @@
 
 class QAction;
 class QMenuBar;
+class QToolButton;
 
 namespace qirel {
 
@@ -33,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -74,6 +82,8 @@ public:
     std::array<QAction*, 4> x{};  // x1 … x4
     QAction* FileSave = nullptr;
     QAction* FilePrint = nullptr;
+    // The keys of the six commands, in the menu bar's order.
+    std::array<QToolButton*, 6> keys{};
     QWidget* view = nullptr;  // the window's client area
     PreviewPicture* picPrint = nullptr;
 
@@ -91,6 +101,7 @@ private:
     ReportParts parts_;
     ImagePageSurface page_;
     ReportPrinting printing_;
+    QWidget* keyRow_ = nullptr;  // the row of the keys
     int renders_ = 0;
     bool renderedOnShow_ = false;
 };

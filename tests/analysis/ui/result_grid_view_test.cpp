@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <map>
+#include <vector>
 
 namespace qirel {
 namespace {
@@ -34,6 +38,29 @@ void LayOut(ResultGridModel& g, int rows) {
     g.SetColWidth(2, 3000);
     g.SetFontSize(10);
     g.Show();
+}
+
+// Every row and column header has a name for an assistive tool: its
+// caption, the second spec row (no caption of its own) "Spec 2", a column
+// without a title its number.
+TEST(ResultGridTable, EveryHeaderHasAName) {
+    ResultGridModel grid;
+    ResultGridTable view(grid, nullptr);
+    LayOut(grid, 9);
+    grid.SetText(0, 2, "");
+    grid.SetText(1, 2, "");
+    view.show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(table, nullptr);
+    std::map<QAccessible::Role, std::vector<QString>> headers;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* cell = table->child(i);
+        if (cell && (cell->role() == QAccessible::RowHeader || cell->role() == QAccessible::ColumnHeader))
+            headers[cell->role()].push_back(cell->text(QAccessible::Name));
+    }
+    EXPECT_EQ(headers[QAccessible::ColumnHeader], (std::vector<QString>{"Max Load kgf", "Column 2"}));
+    EXPECT_EQ(headers[QAccessible::RowHeader],
+              (std::vector<QString>{"Spec", "Spec 2", "S0", "S1", "S2", "S3", "S4"}));
 }
 
 TEST(ResultGridTable, ShowsTheModelWithItsFixedRowsAndColumnAsHeaders) {

@@ -37,13 +37,13 @@ protected:
         QApplication::processEvents();
         return d;
     }
-    static std::uint32_t TextColor(const QLabel* l) {
+    static std::uint32_t TextColor(const QWidget* l) {
         const QColor c = l->palette().color(QPalette::WindowText);
         return RgbColor(c.red(), c.green(), c.blue());
     }
-    // Clicks the label; the colour chooser that opens takes `choice` (none:
+    // Clicks the swatch; the colour chooser that opens takes `choice` (none:
     // Cancel) and says which colour it offered at first.
-    static void Pick(QLabel* label, std::optional<QColor> choice, QString* title = nullptr) {
+    static void Pick(QAbstractButton* label, std::optional<QColor> choice, QString* title = nullptr) {
         WhenShown<QColorDialog>([choice, title](QColorDialog* chooser) {
             if (title) *title = chooser->windowTitle();
             if (!choice) {

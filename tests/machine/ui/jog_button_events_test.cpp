@@ -1,5 +1,6 @@
 // The jog buttons' presses and releases from the mouse and the keyboard:
-// the keyboard's repetition as the X server reports it, one jog at a time,
+// only the primary button, Space, Enter and Return press, Esc stops; the
+// keyboard's repetition as the X server reports it, one jog at a time,
 // what takes a hold's release away, the program's own stop, and the held
 // key kept from everything else.
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include <functional>
 #include <string>
@@ -44,16 +47,18 @@ protected:
                       Qt::NoModifier);
         QCoreApplication::sendEvent(to, &e);
     }
-    static void Key(QEvent::Type type, int key, quint64 time, bool repeat = false, QWidget* to = nullptr) {
-        test::DeliverKey(type, key, time, repeat, to);
+    static void Key(QEvent::Type type, int key, quint64 time, bool repeat = false, QWidget* to = nullptr,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        test::DeliverKey(type, key, time, repeat, to, modifiers);
     }
     // A held key's repetitions from `time` on: `n` pairs of a release and a
     // press, marked as repeated or (as the X server's, when Qt cannot tell)
     // unmarked with one time stamp each.
-    static void Repeat(int key, quint64 time, int n, bool marked, QWidget* to = nullptr) {
+    static void Repeat(int key, quint64 time, int n, bool marked, QWidget* to = nullptr,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (int i = 0; i < n; ++i, time += 40) {
-            Key(QEvent::KeyRelease, key, time, marked, to);
-            Key(QEvent::KeyPress, key, time, marked, to);
+            Key(QEvent::KeyRelease, key, time, marked, to, modifiers);
+            Key(QEvent::KeyPress, key, time, marked, to, modifiers);
         }
     }
     // A key's release takes effect once no repeated press has followed it.
@@ -78,13 +83,13 @@ protected:
     JogButtonEvents events;
 };
 
-TEST_F(JogButtonTest, AnyMouseButtonHoldsIt) {
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+TEST_F(JogButtonTest, ThePrimaryMouseButtonHoldsItAndNoOther) {
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton}) {
         log.clear();
         Mouse(QEvent::MouseButtonPress, b);
-        EXPECT_TRUE(events.Held());
+        EXPECT_EQ(events.Held(), b == Qt::LeftButton) << b;
         Mouse(QEvent::MouseButtonRelease, b);
-        EXPECT_EQ(log, "PR") << b;
+        EXPECT_EQ(log, b == Qt::LeftButton ? "PR" : "") << b;
         EXPECT_FALSE(events.Held());
     }
     // A double click is two presses, each with its release.
@@ -110,19 +115,100 @@ TEST_F(JogButtonTest, AHeldKeyIsOnePressAndOneRelease) {
     EXPECT_EQ(log, "PR");
 
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_A, 2000, false, &up);
-    Key(QEvent::KeyRelease, Qt::Key_A, 2100, false, &up);
-    Key(QEvent::KeyPress, Qt::Key_A, 2105, false, &up);
-    Key(QEvent::KeyRelease, Qt::Key_A, 2200, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Return, 2000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Return, 2100, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Return, 2105, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Return, 2200, false, &up);
     Settle();
     EXPECT_EQ(log, "PRPR");
+}
 
-    // Tab only moves the focus.
-    log.clear();
-    Key(QEvent::KeyPress, Qt::Key_Tab, 3000, false, &up);
-    Key(QEvent::KeyRelease, Qt::Key_Tab, 3001, false, &up);
+// Space, Enter and Return press a jog button (Shift held or not); every
+// other key and chord is no press: held, repeated and released, it sends
+// nothing.
+TEST_F(JogButtonTest, OnlySpaceEnterAndReturnPressIt) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    std::vector<Case> cases = {
+        {Qt::Key_Space, none, true},
+        {Qt::Key_Return, none, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::ShiftModifier, true},
+        {Qt::Key_Shift, Qt::ShiftModifier, false},
+        {Qt::Key_Control, Qt::ControlModifier, false},
+        {Qt::Key_Alt, Qt::AltModifier, false},
+        {Qt::Key_Meta, Qt::MetaModifier, false},
+        {Qt::Key_Super_L, Qt::MetaModifier, false},
+        {Qt::Key_AltGr, Qt::GroupSwitchModifier, false},
+        {Qt::Key_Tab, none, false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {Qt::Key_Left, none, false},
+        {Qt::Key_Right, none, false},
+        {Qt::Key_Up, none, false},
+        {Qt::Key_Down, none, false},
+        {Qt::Key_Escape, none, false},
+        {Qt::Key_Menu, none, false},
+        {Qt::Key_CapsLock, none, false},
+        {Qt::Key_A, none, false},
+        {Qt::Key_Z, Qt::ShiftModifier, false},
+        {Qt::Key_0, none, false},
+        {Qt::Key_9, none, false},
+        {Qt::Key_F, Qt::AltModifier, false},
+        {Qt::Key_Space, Qt::ControlModifier, false},
+        {Qt::Key_Space, Qt::AltModifier, false},
+        {Qt::Key_Space, Qt::MetaModifier, false},
+        {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, false},
+    };
+    for (int f = Qt::Key_F1; f <= Qt::Key_F12; ++f) cases.push_back({f, none, false});
+    quint64 time = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        log.clear();
+        Key(QEvent::KeyPress, c.key, time += 100, false, &up, c.modifiers);
+        EXPECT_EQ(events.Held(), c.presses);
+        Repeat(c.key, time += 100, 3, true, &up, c.modifiers);
+        Repeat(c.key, time += 200, 3, false, &up, c.modifiers);
+        Key(QEvent::KeyRelease, c.key, time += 200, false, &up, c.modifiers);
+        // A key's release waits for a repetition only where it pressed.
+        if (c.presses) Settle();
+        EXPECT_EQ(log, c.presses ? "PR" : "");
+        EXPECT_FALSE(events.Engaged());
+    }
+}
+
+// Esc stops a jog in force, held by a key or the mouse; the key or button
+// held on presses nothing more, and after its release the next press jogs.
+// Esc with no jog in force is no press.
+TEST_F(JogButtonTest, EscStopsAJog) {
+    Key(QEvent::KeyPress, Qt::Key_Space, 1000, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Escape, 1100, false, &up);
+    EXPECT_EQ(log, "PR");
+    EXPECT_FALSE(events.Held());
+    Key(QEvent::KeyRelease, Qt::Key_Escape, 1150, false, &up);
+    Repeat(Qt::Key_Space, 1200, 3, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Space, 1400, false, &up);
     Settle();
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log, "PR");
+    EXPECT_FALSE(events.Engaged());
+
+    log.clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    Key(QEvent::KeyPress, Qt::Key_Escape, 2000, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Escape, 2050, false, &up);
+    EXPECT_EQ(log, "PR");
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(log, "PR");
+    Key(QEvent::KeyPress, Qt::Key_Escape, 2100, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Escape, 2150, false, &up);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, &down);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, &down);
+    Settle();
+    EXPECT_EQ(log, "PRpr");
 }
 
 // While a jog is held, no other press is one: not another key, another mouse
@@ -134,16 +220,16 @@ TEST_F(JogButtonTest, WhileAJogIsHeldNoOtherPressCounts) {
     };
     const Case cases[] = {
         {"the mouse holds; a key", [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
-         [&] { Key(QEvent::KeyPress, Qt::Key_F, 10, false, &up); },
-         [&] { Key(QEvent::KeyRelease, Qt::Key_F, 20, false, &up); },
+         [&] { Key(QEvent::KeyPress, Qt::Key_Space, 10, false, &up); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_Space, 20, false, &up); },
          [&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }},
         {"the mouse holds; another mouse button", [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
          [&] { Mouse(QEvent::MouseButtonPress, Qt::RightButton); },
          [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton); },
          [&] { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }},
         {"a key holds; another key", [&] { Key(QEvent::KeyPress, Qt::Key_Space, 100, false, &up); },
-         [&] { Key(QEvent::KeyPress, Qt::Key_Alt, 110, false, &up); },
-         [&] { Key(QEvent::KeyRelease, Qt::Key_Alt, 120, false, &up); },
+         [&] { Key(QEvent::KeyPress, Qt::Key_Return, 110, false, &up); },
+         [&] { Key(QEvent::KeyRelease, Qt::Key_Return, 120, false, &up); },
          [&] { Key(QEvent::KeyRelease, Qt::Key_Space, 130, false, &up); }},
         {"a key holds; the mouse", [&] { Key(QEvent::KeyPress, Qt::Key_Space, 200, false, &up); },
          [&] { Mouse(QEvent::MouseButtonPress, Qt::LeftButton); },
@@ -170,15 +256,15 @@ TEST_F(JogButtonTest, WhileAJogIsHeldNoOtherPressCounts) {
 
 TEST_F(JogButtonTest, LosingTheFocusOrBeingDisabledWhileHeldReleases) {
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
-    Key(QEvent::KeyPress, Qt::Key_Down, 100, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Return, 100, false, &up);
     QCoreApplication::sendEvent(&up, &out);
     EXPECT_EQ(log, "PR");
     // Also while a release waits for a repetition.
     log.clear();
-    Key(QEvent::KeyRelease, Qt::Key_Down, 200, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Return, 200, false, &up);
     Settle();
-    Key(QEvent::KeyPress, Qt::Key_Down, 300, false, &up);
-    Key(QEvent::KeyRelease, Qt::Key_Down, 400, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Return, 300, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Return, 400, false, &up);
     QCoreApplication::sendEvent(&up, &out);
     EXPECT_EQ(log, "PR");
     Settle();
@@ -241,23 +327,23 @@ TEST_F(JogButtonTest, AHoldEndsWhenItsReleaseIsTakenAway) {
     }
     // A key's hold too; its repetitions press nothing, nor does its release.
     log.clear();
-    Key(QEvent::KeyPress, Qt::Key_Up, 1000, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Enter, 1000, false, &up);
     send(&up, QEvent::WindowBlocked);
     EXPECT_EQ(log, "PR");
-    Repeat(Qt::Key_Up, 1500, 3, false, &up);
-    Key(QEvent::KeyRelease, Qt::Key_Up, 1700, false, &up);
+    Repeat(Qt::Key_Enter, 1500, 3, false, &up);
+    Key(QEvent::KeyRelease, Qt::Key_Enter, 1700, false, &up);
     Settle();
     EXPECT_EQ(log, "PR");
     EXPECT_FALSE(events.Engaged());
     // A new press after the release jogs again.
-    Key(QEvent::KeyPress, Qt::Key_Up, 2000, false, &up);
+    Key(QEvent::KeyPress, Qt::Key_Enter, 2000, false, &up);
     EXPECT_EQ(log, "PRP");
 }
 
 // Another program takes the keyboard and the pointer while a jog is held
 // (the application is no longer the active one): the release goes there and
 // never comes here, so the hold is over for good at once, with its release.
-// Back in the program, the next press of any key or mouse button jogs as
+// Back in the program, the next press jogs as
 // usual (the held key's too, though the X11 keyboard marks it as a
 // repetition when the key repeated before), and the late release of the
 // mouse button sends nothing; a key still held when the program is back
@@ -289,8 +375,8 @@ TEST_F(JogButtonTest, AHoldIsOverForGoodWhenAnotherProgramTakesItsRelease) {
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_EQ(log, "PRPR");
-    Key(QEvent::KeyPress, Qt::Key_A, 2200, false, &down);
-    Key(QEvent::KeyRelease, Qt::Key_A, 2300, false, &down);
+    Key(QEvent::KeyPress, Qt::Key_Return, 2200, false, &down);
+    Key(QEvent::KeyRelease, Qt::Key_Return, 2300, false, &down);
     Settle();
     EXPECT_EQ(log, "PRPRpr");
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/calibration_records.h"
+#include "core/comm_settings.h"
 #include "core/fileio.h"
 #include "core/settings_record.h"
 #include "machine/live_readings.h"
@@ -100,10 +103,10 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     EXPECT_EQ(ext.text(), "");  // never polled
 
     // Held: up at 500 mm/min until the crosshead halts at 2.6 mm; then let go.
-    QTest::mousePress(&upFast, Qt::RightButton);
+    QTest::mousePress(&upFast, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return sim.ProgramReadsHold(2.6, live.tFrameHandover); }));
     EXPECT_EQ(disp.text(), "2.600 ");
-    QTest::mouseRelease(&upFast, Qt::RightButton);
+    QTest::mouseRelease(&upFast, Qt::LeftButton);
     EXPECT_FALSE(host.returnButton.isEnabled());
     EXPECT_EQ(host.cancels, 2);
     EXPECT_EQ(host.slider.value(), 0);
@@ -181,6 +184,76 @@ TEST(LiveValueLabels, AreNamedByTheReadingTheyShow) {
     // Shown as plain text: what looks like markup is the value itself.
     load.setText(QStringLiteral("<b>1</b>"));
     EXPECT_EQ(iface->text(QAccessible::Name), "<b>1</b>");
+}
+
+// A noisy load (the indicator at rest, a ripple of 0.3 N) changes the live
+// load with nearly every reading, some hundreds a second: an assistive tool
+// is told of it at most four times a second, each time the value shown then,
+// and the newest value once the readings stop.
+TEST(LiveValueLabels, ANoisyLoadIsToldAtMostFourTimesASecond) {
+    TempDir dir;
+    ::unsetenv("QIREL_PORTS_MAP");
+    SimProcess sim(dir.path(), {"--noise", "0.3"});
+    ASSERT_FALSE(sim.Path().empty());
+    std::string map = "COM1=" + sim.Path() + "\n";
+    for (int n = 2; n <= 16; ++n) map += "COM" + std::to_string(n) + "=" + (dir.path() / "absent").string() + "\n";
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "ports.map", map));
+    const SettingsRecord savedSettings = tSettings();
+    tSettings() = SettingsRecord{};
+    tSettings().Units.Load = 3;  // N, as the indicator gives it
+    tSettings().Units.Length = tSettings().IndUnits.Length;
+    SetCalibrationDefaults();
+    tMachineSetup().FilterOn[0] = 0;  // each reading as it came
+    LiveReadings live;
+    live.link.ResetLinkState();
+    live.conditioner.Reset();
+    live.aRawValue = live.recording.aCurValue = live.aPrevValue = {};
+    tComm() = CommSettings::Defaults();
+    live.link.services.History = nullptr;
+
+    QLabel load;
+    MarkValueLabel(&load, QStringLiteral("Live load in N"));
+    load.show();
+    QtLiveLabels labels({&load, nullptr, nullptr});
+    live.SetLiveLabels(&labels);
+    std::vector<QString> told;
+    ListenToValueLabels([&](const QLabel* l) {
+        if (l == &load) told.push_back(l->text());
+    });
+
+    SerialLink link(dir.path(), live);
+    ASSERT_TRUE(link.CommOpen());
+    link.StartPolling(1);
+    ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count > 5; }));
+    told.clear();
+    QElapsedTimer clock;
+    clock.start();
+    const std::int64_t first = live.tFrameHandover.Count;
+    std::set<QString> shown;
+    ASSERT_TRUE(WaitFor([&] {
+        shown.insert(load.text());
+        return live.tFrameHandover.Count >= first + 300;
+    }));
+    const qint64 ms = clock.elapsed();
+    const std::int64_t readings = live.tFrameHandover.Count - first;
+    const std::size_t toldWhileReading = told.size();
+    link.tmrGetValue().stop();
+
+    // The ripple shows as many values; the tool was told of few of them.
+    EXPECT_GT(shown.size(), 20u);
+    ::testing::Test::RecordProperty("readings per second", static_cast<int>(readings * 1000 / std::max<qint64>(ms, 1)));
+    ::testing::Test::RecordProperty("announcements per second",
+                                    static_cast<int>(toldWhileReading * 1000 / std::max<qint64>(ms, 1)));
+    EXPECT_GE(toldWhileReading, 1u);
+    EXPECT_LE(toldWhileReading, static_cast<std::size_t>(ms * kAnnouncementsPerSecond / 1000 + 1))
+        << readings << " readings in " << ms << " ms";
+    // The readings stopped: the tool hears the value shown last.
+    EXPECT_TRUE(WaitFor([&] { return !told.empty() && told.back() == load.text(); }, 5000));
+
+    ListenToValueLabels({});
+    live.SetLiveLabels(nullptr);
+    link.CommClose();
+    tSettings() = savedSettings;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 #include <utility>
 #include <vector>
@@ -48,6 +51,35 @@ private:
     std::vector<std::pair<QString, QMessageBox::StandardButton>> byText_;
     QTimer timer_;
     std::vector<SeenBox> seen_;
+};
+
+// Takes the message box whose text starts with `text` over from the
+// answerer the moment it shows, and runs `act` on it once the box's own
+// loop runs.
+class BoxTaker : public QObject {
+public:
+    BoxTaker(QString text, std::function<void(QMessageBox*)> act) : text_(std::move(text)), act_(std::move(act)) {
+        qApp->installEventFilter(this);
+    }
+    ~BoxTaker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box && box->text().startsWith(text_) &&
+            !box->property("qirelAnswered").toBool()) {
+            box->setProperty("qirelAnswered", true);
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(0, box, [this, shown] {
+                if (shown) act_(shown);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString text_;
+    std::function<void(QMessageBox*)> act_;
 };
 
 }  // namespace qirel::test

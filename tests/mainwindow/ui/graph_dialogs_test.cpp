@@ -115,10 +115,12 @@ TEST(GraphDialogsOverTheWindow, TheirCommandsOpenThemOverTheWindow) {
             parent = d->parentWidget();
             d->reject();
         });
+        QWidget* had = w.TestColumn().ForTests().cboSetKind;
+        had->setFocus();
         w.RunCommand(c.command);
         EXPECT_EQ(shown.toStdString(), c.dialog);
         EXPECT_EQ(parent, &w);
-        EXPECT_EQ(w.focusWidget(), w.GraphArea().ForTests().cmdClear) << "the focus goes back to Clear";
+        EXPECT_EQ(w.focusWidget(), had) << "the focus comes back to the control that had it";
     }
     // The right button on the graph opens the graph setup too.
     QString shown;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "machine/test_run.h"
+#include "machine/ui/jog_button_events.h"
 #include "mainwindow/ui/sim_window.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "support/delivered_key.h"
@@ -30,27 +31,10 @@
 namespace qirel {
 namespace {
 
+using test::OrdersFrom;
 using test::SimWindow;
+using test::Stopped;
 using test::WaitFor;
-
-// The commands the simulator received from index `from` on, without their
-// framing and without the polls.
-std::vector<std::string> OrdersFrom(const SimWindow& w, std::size_t from) {
-    std::vector<std::string> out;
-    const auto all = w.Commands();
-    for (std::size_t i = from; i < all.size(); ++i) {
-        std::string c = all[i];
-        for (const char* frame : {"\\x02", "\\x03"})
-            for (std::size_t at; (at = c.find(frame)) != std::string::npos;) c.erase(at, 4);
-        if (c != "L0" && c != "S0") out.push_back(c);
-    }
-    return out;
-}
-
-bool Stopped(const SimWindow& w, std::size_t from) {
-    const auto orders = OrdersFrom(w, from);
-    return std::find(orders.begin(), orders.end(), "SC00000") != orders.end();
-}
 
 // The window active and `control` holding the keyboard.
 void FocusInTheActiveWindow(QWidget& window, QWidget* control) {
@@ -126,6 +110,118 @@ TEST(JogTakers, AJogHeldWithTheMouseStopsWhenItsReleaseIsTakenAway) {
     QTest::mouseClick(up, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
     EXPECT_EQ(OrdersFrom(w, from).front(), "SH");
+}
+
+// Each jog key moves only for a deliberate press: Space, Enter, Return and
+// the primary mouse button each give one motion order for the hold and the
+// stop at its release; the keys and chords an operator presses on the way
+// to somewhere else (Shift, Ctrl, Alt, Meta, Tab, Shift+Tab, the arrows,
+// Esc, F1 to F12, letters, digits, Alt+F) and the other mouse buttons send
+// nothing; Esc during a jog stops it, and the key held on sends nothing
+// more. Asserted on what the simulator received.
+TEST(JogTakers, OnlyADeliberatePressMovesTheCrosshead) {
+    SimWindow w({"--noise", "0"}, 0);
+    FrmMain& f = *w.window;
+    const auto& c = f.TestColumn().ForTests();
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<Key> noPress = {
+        {Qt::Key_Shift, Qt::NoModifier},      {Qt::Key_Control, Qt::NoModifier}, {Qt::Key_Alt, Qt::NoModifier},
+        {Qt::Key_Meta, Qt::NoModifier},       {Qt::Key_Tab, Qt::NoModifier},     {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Left, Qt::NoModifier},       {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},       {Qt::Key_Escape, Qt::NoModifier},  {Qt::Key_A, Qt::NoModifier},
+        {Qt::Key_Q, Qt::ShiftModifier},       {Qt::Key_0, Qt::NoModifier},       {Qt::Key_7, Qt::NoModifier},
+        {Qt::Key_F, Qt::AltModifier},         {Qt::Key_Space, Qt::ControlModifier},
+        {Qt::Key_Return, Qt::AltModifier},
+    };
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) noPress.push_back({static_cast<Qt::Key>(k), Qt::NoModifier});
+
+    struct Button {
+        QPushButton* button;
+        const char* order;  // the direction order of its jog
+    };
+    const Button buttons[] = {{c.cmdUpFast, "SH"}, {c.cmdDownFast, "SL"}, {c.cmdUp0, "SH"}, {c.cmdDown0, "SL"}};
+    // A jog held by `press` and let go by `release`: its order and speed,
+    // then the stop and its zero speed, nothing else.
+    const auto jog = [&](const Button& b, const std::function<void()>& press, const std::function<void()>& release,
+                         std::size_t from) {
+        press();
+        ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+        release();
+        ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+        const auto orders = OrdersFrom(w, from);
+        ASSERT_EQ(orders.size(), 4u) << ::testing::PrintToString(orders);
+        EXPECT_EQ(orders[0], b.order);
+        EXPECT_EQ(orders[1].substr(0, 2), "SC");
+        EXPECT_NE(orders[1], "SC00000");
+        EXPECT_EQ(orders[2], "ST");
+        EXPECT_EQ(orders[3], "SC00000");
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.button->objectName().toStdString());
+        const auto focus = [&] { FocusInTheActiveWindow(f, b.button); };
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            focus();
+            const Qt::KeyboardModifiers m = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            jog(b, [&] { QTest::keyPress(b.button, key, m); }, [&] { QTest::keyRelease(b.button, key, m); },
+                w.Commands().size());
+            QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs);
+        }
+        focus();
+        jog(b, [&] { QTest::mousePress(b.button, Qt::LeftButton); },
+            [&] { QTest::mouseRelease(b.button, Qt::LeftButton); }, w.Commands().size());
+
+        // Nothing else presses: after every key and chord of the table and
+        // the other mouse buttons, the orders are those of one jog by Space.
+        const std::size_t from = w.Commands().size();
+        for (const Key& k : noPress) {
+            focus();
+            QTest::keyPress(b.button, k.key, k.modifiers);
+            QTest::keyRelease(b.button, k.key, k.modifiers);
+            // Alt+F opens the File menu.
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        }
+        focus();
+        for (Qt::MouseButton m : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mousePress(b.button, m);
+            QTest::mouseRelease(b.button, m);
+        }
+        QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs);
+        focus();
+        jog(b, [&] { QTest::keyPress(b.button, Qt::Key_Space); }, [&] { QTest::keyRelease(b.button, Qt::Key_Space); },
+            from);
+        QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs);
+    }
+
+    // Esc during a jog: the stop; Space held on and let go sends nothing more.
+    QPushButton* up = c.cmdUp0;
+    FocusInTheActiveWindow(f, up);
+    std::size_t from = w.Commands().size();
+    QTest::keyPress(up, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 2; }));
+    QTest::keyClick(up, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));
+    for (int i = 0; i < 5; ++i) QTest::keyPress(up, Qt::Key_Space, Qt::NoModifier, -1);
+    QTest::keyRelease(up, Qt::Key_Space);
+    QTest::qWait(3 * JogButtonEvents::kRepeatWaitMs);
+    // The mouse's jog, and Esc.
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 6; }));
+    QTest::keyClick(up, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return OrdersFrom(w, from).size() >= 8; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    const std::size_t afterEsc = w.Commands().size();
+    jog({up, "SH"}, [&] { QTest::keyPress(up, Qt::Key_Space); }, [&] { QTest::keyRelease(up, Qt::Key_Space); },
+        afterEsc);
+    const auto orders = OrdersFrom(w, from);
+    ASSERT_GE(orders.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(orders.begin(), orders.begin() + 8),
+              (std::vector<std::string>{"SH", orders[1], "ST", "SC00000", "SH", orders[1], "ST", "SC00000"}));
+    EXPECT_EQ(OrdersFrom(w, afterEsc).size(), 4u);
 }
 
 // Takes the message box that opens next for the test itself (the answerer

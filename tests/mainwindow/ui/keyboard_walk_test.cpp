@@ -26,6 +26,13 @@
 #include "mainwindow/ui/frm_main_panel.h"
 #include "mainwindow/ui/graph_dialogs.h"
 #include "mainwindow/ui/graph_view.h"
+#include "mainwindow/ui/program_look.h"
+#include "mainwindow/ui/program_parts.h"
+#include "graph/output_surface.h"
+#include "graph/ui/dlg_set_line_color.h"
+#include "report/preview.h"
+#include "report/ui/preview_window.h"
+#include "support/wait_for.h"
 #include "support/when_shown.h"
 
 namespace qirel {
@@ -422,6 +429,255 @@ TEST(KeyboardWalk, TheResultMarksHaveAMenuItemInStepWithTheToolbarKey) {
     tSettings().ShowPoints = 0;
 }
 
+// Closes every dialog as it shows, after `meanwhile` (what the program may
+// do to the window while the dialog shows).
+class CloseEachDialog : public QObject {
+public:
+    explicit CloseEachDialog(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
+        qApp->installEventFilter(this);
+    }
+    ~CloseEachDialog() override { qApp->removeEventFilter(this); }
+    int Shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* d = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && d && d->isWindow()) {
+            ++shown_;
+            QPointer<QDialog> dialog(d);
+            QTimer::singleShot(0, d, [this, dialog] {
+                if (meanwhile_) meanwhile_();
+                if (dialog) dialog->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> meanwhile_;
+    int shown_ = 0;
+};
+
+// After every menu command and every dialog the focus comes back to the
+// control that had it; when that control was disabled meanwhile (the window
+// system then moves the focus on, here onto Clear, Start or a jog key), the
+// focus lands on the next control that starts, moves and clears nothing.
+TEST(KeyboardWalk, AfterACommandTheFocusComesBackAndNeverLandsOnClearStartOrAJogKey) {
+    WindowRig rig;
+    auto table = MakeProgramDialogs();
+    AddGraphDialogs(*table, rig.curves, rig.results);
+    auto w = WindowWithDialogs(rig, *table);
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    const auto& t = w->TestColumn().ForTests();
+    const auto& g = w->GraphArea().ForTests();
+    const std::set<QWidget*> noLanding = {g.cmdClear,       t.cmdTestStart, t.cmdUpFast,   t.cmdDownFast, t.cmdUp0,
+                                          t.cmdDown0,       t.cmdLoadTare,  t.cmdDispTare, g.cmdReturn};
+    // The control before `w` in the Tab order.
+    const auto before = [](QWidget* next) {
+        QWidget* p = next->previousInFocusChain();
+        while (p != next && (!p->isVisible() || !p->isEnabled() || !(p->focusPolicy() & Qt::TabFocus)))
+            p = p->previousInFocusChain();
+        return p;
+    };
+    for (QWidget* next : {g.cmdClear, t.cmdTestStart, t.cmdUpFast}) {
+        QWidget* had = before(next);
+        ASSERT_NE(had, next);
+        for (const auto& [name, action] : w->menuItems) {
+            if (name == "mnuExit" || !action->isVisible() || !action->isEnabled() || name.rfind("mnuDrag", 0) == 0)
+                continue;
+            for (bool disabled : {false, true}) {
+                SCOPED_TRACE(name + (disabled ? ", the control disabled meanwhile" : "") + ", focus on " +
+                             Id(had).toStdString());
+                QApplication::setActiveWindow(w.get());
+                had->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(w->focusWidget(), had);
+                CloseEachDialog closer([&] {
+                    if (disabled) had->setEnabled(false);
+                });
+                action->trigger();
+                QApplication::processEvents();
+                if (disabled && closer.Shown() == 0) continue;
+                QWidget* now = w->focusWidget();
+                if (!disabled) EXPECT_EQ(now, had);
+                else EXPECT_TRUE(now && now != had && now->isEnabled() && !noLanding.count(now)) << Id(now).toStdString();
+                had->setEnabled(true);
+            }
+        }
+    }
+}
+
+// Presses `key` where the focus is.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, key, modifiers);
+}
+
+// Tab until `target` has the focus; false when a round of the window never
+// reaches it.
+bool TabTo(QWidget* target) {
+    for (int i = 0; i < 200 && QApplication::focusWidget() != target; ++i) {
+        if (!QApplication::focusWidget()) return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+// The pixels of `w` in the colour of its palette's highlight, as shown now.
+int HighlightPixels(QWidget* w) {
+    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb mark = w->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == mark;
+    return n;
+}
+
+// The preview by the keyboard alone: Tab reaches each of its keys and its
+// page picture, each showing the focus; Enter and Space press a key (a zoom
+// step), the arrows, Home and End move the pages, and Esc closes it.
+TEST(KeyboardWalk, ThePreviewByTheKeyboardAlone) {
+    WindowRig rig;
+    auto table = MakeProgramDialogs();
+    AddReportWindows(*table, nullptr);
+    auto w = WindowWithDialogs(rig, *table);
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    tSettings().Print.PreviewZoom = 1.0;
+    bool walked = false;
+    WhenShown<FrmPreview>([&](FrmPreview* p) {
+        QApplication::setActiveWindow(p);
+        QApplication::processEvents();
+        std::unique_ptr<QStyle> style(MakeProgramStyle());
+        // The focus shows once the keyboard has moved it.
+        Press(Qt::Key_Tab);
+        for (QToolButton* key : p->keys) {
+            SCOPED_TRACE(key->objectName().toStdString());
+            key->setStyle(style.get());
+            ASSERT_TRUE(TabTo(key));
+            EXPECT_GT(HighlightPixels(key), 2 * key->width());  // the focus shows
+            key->setStyle(nullptr);
+        }
+        // Enter presses a key, and Space.
+        ASSERT_TRUE(TabTo(p->keys[2]));
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(test::WaitFor([] { return tSettings().Print.PreviewZoom == kPreviewZoomSteps[2]; }));
+        ASSERT_TRUE(TabTo(p->keys[3]));
+        Press(Qt::Key_Space);
+        EXPECT_EQ(tSettings().Print.PreviewZoom, kPreviewZoomSteps[3]);
+        // The pages at 2.5x are larger than the window: the keys move them.
+        ASSERT_TRUE(TabTo(p->picPrint));
+        EXPECT_GT(HighlightPixels(p->picPrint), 100);
+        const QPoint start = p->picPrint->pos();
+        Press(Qt::Key_Right);
+        Press(Qt::Key_Down);
+        EXPECT_LT(p->picPrint->x(), start.x());
+        EXPECT_LT(p->picPrint->y(), start.y());
+        Press(Qt::Key_End);
+        EXPECT_EQ(p->picPrint->x(), p->view->width() - p->picPrint->width());
+        EXPECT_EQ(p->picPrint->y(), p->view->height() - p->picPrint->height());
+        Press(Qt::Key_Home);
+        EXPECT_EQ(p->picPrint->pos(), QPoint(0, 0));
+        // Esc closes it.
+        Press(Qt::Key_Escape);
+        walked = !p->isVisible();
+        if (p->isVisible()) p->reject();
+    });
+    w->menuItems.at("mnuPreview")->trigger();
+    EXPECT_TRUE(walked);
+    tSettings().Print.PreviewZoom = 1.0;
+}
+
+// LINE COLOR by the keyboard alone: Tab reaches every colour swatch, each
+// showing the focus; Space opens the colour chooser, a colour typed there
+// and Enter takes it; Tab to Ok and Enter stores it.
+TEST(KeyboardWalk, LineColourByTheKeyboardAlone) {
+    WindowRig rig;
+    auto table = MakeProgramDialogs();
+    AddGraphDialogs(*table, rig.curves, rig.results);
+    auto w = WindowWithDialogs(rig, *table);
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    bool stored = false;
+    WhenShown<dlgSetLineColor>([&](dlgSetLineColor* d) {
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        std::vector<QAbstractButton*> swatches(d->lblFile.begin(), d->lblFile.end());
+        swatches.insert(swatches.end(), d->lblYield.begin(), d->lblYield.end());
+        ASSERT_EQ(swatches.size(), 42u);
+        for (QAbstractButton* swatch : swatches) {
+            SCOPED_TRACE(swatch->objectName().toStdString());
+            ASSERT_TRUE(TabTo(swatch));
+            EXPECT_GT(HighlightPixels(swatch), 2 * swatch->width());
+        }
+        // File 4's displacement (entry 13): the chooser by Space, a colour
+        // typed into its HTML box.
+        QAbstractButton* swatch = d->lblFile[13];
+        ASSERT_TRUE(TabTo(swatch));
+        bool chosen = false;
+        WhenShown<QColorDialog>([&](QColorDialog* chooser) {
+            QApplication::setActiveWindow(chooser);
+            QApplication::processEvents();
+            QLineEdit* html = nullptr;
+            for (QLineEdit* e : chooser->findChildren<QLineEdit*>())
+                if (e->text().startsWith('#')) html = e;
+            ASSERT_NE(html, nullptr);
+            ASSERT_TRUE(TabTo(html));
+            Press(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(html, "#12ab34");
+            Press(Qt::Key_Return);
+            chosen = !chooser->isVisible();
+            if (chooser->isVisible()) chooser->reject();
+        });
+        Press(Qt::Key_Space);
+        EXPECT_TRUE(chosen);
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        EXPECT_EQ(swatch->palette().color(QPalette::WindowText), QColor(0x12, 0xab, 0x34));
+        // Tab to Ok, Enter.
+        ASSERT_TRUE(TabTo(d->cmdOk));
+        Press(Qt::Key_Return);
+        stored = test::WaitFor([d] { return !d->isVisible(); }, 5000);
+        if (d->isVisible()) d->reject();
+    });
+    w->menuItems.at("mnuLineColor")->trigger();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(static_cast<std::uint32_t>(tSettings().Colors.Curve[13]), RgbColor(0x12, 0xab, 0x34));
+    const SettingsRecord kept = tSettings();
+    SetSettingsDefaults(rig.dir.path());
+    ASSERT_EQ(LoadSettings(rig.dir.path()), SettingsLoad::Loaded);
+    EXPECT_EQ(tSettings().Colors.Curve[13], kept.Colors.Curve[13]);
+}
+
+// The focus on a check box or option button without a caption shows as a
+// frame round its box, in the program's style.
+TEST(KeyboardWalk, TheFocusOfACaptionlessSwitchShows) {
+    WindowRig rig;
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ShowActive(w.get());
+    std::unique_ptr<QStyle> style(MakeProgramStyle());
+    // The focus shows once the keyboard has moved it in the window.
+    w->setAttribute(Qt::WA_KeyboardFocusChange);
+    int captionless = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!(qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) || !b->text().isEmpty()) continue;
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        ++captionless;
+        SCOPED_TRACE(Id(b).toStdString());
+        b->setStyle(style.get());
+        w->Conditions().ForTests().sstInfo->setFocus(Qt::OtherFocusReason);
+        const int unfocused = HighlightPixels(b);
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(b->hasFocus());
+        // Two pixels round a box of 13: some 100 pixels of the highlight.
+        EXPECT_GE(HighlightPixels(b) - unfocused, 80);
+        b->setStyle(nullptr);
+    }
+    EXPECT_GT(captionless, 3);
+}
+
 // What Esc does in a dialog whose boxes have the focus when it opens, and
 // that a second press of its command while it shows opens no other.
 TEST(KeyboardWalk, EscClosesTheTitlesAndColourDialogsAndOneOfEachShows) {
@@ -476,13 +732,15 @@ TEST(KeyboardWalk, EscClosesTheTitlesAndColourDialogsAndOneOfEachShows) {
             seen.closedByEsc = !d->isVisible();
             if (d->isVisible()) d->reject();
         });
+        QWidget* had = w->Conditions().ForTests().txtBuff[1];
+        had->setFocus();
         w->menuItems.at(c.item)->trigger();
         EXPECT_EQ(seen.shown, 1) << c.dialog;
         EXPECT_EQ(seen.afterSecond, 1) << c.dialog;
         EXPECT_TRUE(seen.editKept) << c.dialog;
         EXPECT_TRUE(seen.closedByEsc) << c.dialog;
         EXPECT_EQ(shownOfItsKind(), 0) << c.dialog;
-        EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear) << c.dialog;
+        EXPECT_EQ(w->focusWidget(), had) << c.dialog;
         // Closed, it opens again.
         const ShownDialog again = DialogShownBy([&] { second->trigger(); });
         EXPECT_EQ(again.name.toStdString(), c.dialog);

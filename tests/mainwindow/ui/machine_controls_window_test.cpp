@@ -68,10 +68,10 @@ TEST(MachineControlsWindow, JogButtonsSendTheirPairsWhileHeld) {
                                                       w.TestColumn().ForTests().txtMotor[1], w.TestColumn().ForTests().cmdLoadTare, w.TestColumn().ForTests().cmdDispTare})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
 
-    // The fast group at its stored option (200 mm/min), held by the right button.
-    QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::RightButton);
+    // The fast group at its stored option (200 mm/min), held by the mouse.
+    QTest::mousePress(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), -12);
-    QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::RightButton);
+    QTest::mouseRelease(w.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     EXPECT_EQ(w.TestColumn().ForTests().sliMControl->value(), 0);
     EXPECT_EQ(SentOrders(r.rig.log), (std::vector<std::string>{"<SH>", "<SC02000>", "<ST>", "<SC00000>"}));
     EXPECT_FALSE(w.GraphArea().ForTests().cmdReturn->isEnabled());

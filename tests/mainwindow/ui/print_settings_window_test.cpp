@@ -51,12 +51,14 @@ TEST(PrintSettingsWindow, LanguageSwitchReCaptionsTheWindowAtOnceAndSurvivesARes
             d->optLanguage[0]->setChecked(true);
             d->cmdOk->click();
         });
+        QWidget* had = w->TestColumn().ForTests().cboSetKind;
+        had->setFocus();
         w->menuItems["mnuPrintSet"]->trigger();
         EXPECT_EQ(tSettings().Language, 0);
         EXPECT_EQ(w->menuItems["mnuPrintSet"]->text(), QString::fromUtf8("인쇄설정"));
         EXPECT_EQ(w->TestColumn().ForTests().cboSetKind->itemText(0), QString::fromUtf8("인장시험"));
         EXPECT_EQ(w->Conditions().ForTests().optLoad[0]->text(), QString::fromUtf8("1단"));
-        EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus() || !w->isActiveWindow());
+        EXPECT_EQ(w->focusWidget(), had);
     }
     // A new start in the same program folder comes up in Korean.
     tSettings() = SettingsRecord{};

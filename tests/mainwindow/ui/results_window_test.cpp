@@ -196,11 +196,12 @@ TEST(ResultsWindow, TheItemDialogsOpenFromTheWindowAndLayTheGridOutAgain) {
         d->chkSpec[4]->click();  // the area leaves the grid
         d->cmdOk->click();
     });
+    rig.window->ResultArea().ForTests().cmdQ->setFocus();
     rig.window->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(rig.lot.grid.Cols(), 7);
     EXPECT_EQ(GetResultCellText(rig.lot.grid, 0, 4), "t");
     EXPECT_TRUE(fs::exists(rig.dir.path() / kSettingsFileName));
-    EXPECT_TRUE(rig.window->GraphArea().ForTests().cmdClear->hasFocus() || !rig.window->isActiveWindow());
+    EXPECT_EQ(rig.window->focusWidget(), rig.window->ResultArea().ForTests().cmdQ);
 
     WhenShown<FrmSpecName>([](FrmSpecName* d) {
         TypeOver(d->txtBuff[5], "GL");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -178,5 +179,25 @@ public:
     ProgramParts parts;
     std::unique_ptr<FrmMain> window;
 };
+
+// The commands the simulator received from index `from` on, without their
+// framing and without the polls.
+inline std::vector<std::string> OrdersFrom(const SimWindow& w, std::size_t from) {
+    std::vector<std::string> out;
+    const auto all = w.Commands();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        std::string c = all[i];
+        for (const char* frame : {"\\x02", "\\x03"})
+            for (std::size_t at; (at = c.find(frame)) != std::string::npos;) c.erase(at, 4);
+        if (c != "L0" && c != "S0") out.push_back(c);
+    }
+    return out;
+}
+
+// Whether the simulator took a stop (its zero speed) from index `from` on.
+inline bool Stopped(const SimWindow& w, std::size_t from) {
+    const auto orders = OrdersFrom(w, from);
+    return std::find(orders.begin(), orders.end(), "SC00000") != orders.end();
+}
 
 }  // namespace qirel::test

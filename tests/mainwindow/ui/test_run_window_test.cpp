@@ -340,33 +340,6 @@ TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     EXPECT_EQ(w.window->StatusBar().Text(2), "Test Stopped: Stop button");
 }
 
-// Takes the save question over from the window's answerer the moment it
-// shows, and runs `act` on it once the question's own loop runs.
-class SaveQuestionTaker : public QObject {
-public:
-    explicit SaveQuestionTaker(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
-        qApp->installEventFilter(this);
-    }
-    ~SaveQuestionTaker() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (event->type() == QEvent::Show && box && box->text().startsWith("Do you want to SAVE this data?") &&
-            !box->property("qirelAnswered").toBool()) {
-            box->setProperty("qirelAnswered", true);
-            QPointer<QMessageBox> shown(box);
-            QTimer::singleShot(0, box, [this, shown] {
-                if (shown) act_(shown);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void(QMessageBox*)> act_;
-};
-
 // The program folder's disk stops answering during a test (the file-work
 // thread held as behind a hung network folder): the test polls and records
 // on, and its load limit stops the crosshead while every history line and
@@ -458,7 +431,7 @@ TEST(TestRunWindow, StopPressedWhileTheSaveQuestionShowsChangesNothing) {
     const fs::path recording = w.dir.path() / "ANALOG.$$$";
     bool asked = false, stopEnabled = true, stillDown = true, endPending = true;
     std::optional<Bytes> recorded;
-    SaveQuestionTaker taker([&](QMessageBox* box) {
+    test::BoxTaker taker("Do you want to SAVE this data?", [&](QMessageBox* box) {
         asked = true;
         stopEnabled = stop->isEnabled();
         recorded = ReadWholeFile(recording);

@@ -132,11 +132,14 @@ TEST_F(TracerOnTheWindow, OpensOnlyWithASampleLoaded) {
     EXPECT_TRUE(enabled());
     ASSERT_EQ(w->CommandControls(Command::GraphAna).size(), 2u);  // the menu item and the toolbar key
 
-    // The toolbar key opens it, standing beside the graph over the window.
+    // The toolbar key opens it, standing beside the graph over the window;
+    // the focus then comes back to where it was.
+    QWidget* had = w->TestColumn().ForTests().cboSetKind;
+    had->setFocus();
     const ShownDialog shown = DialogShownBy([&] { w->ToolbarButtonClick("btnEdit"); });
     EXPECT_EQ(shown.name, "dlgDataSearch");
     EXPECT_EQ(shown.parent, w.get());
-    EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear);
+    EXPECT_EQ(w->focusWidget(), had);
 }
 
 TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
@@ -222,9 +225,11 @@ TEST_F(TracerOnTheWindow, AWalkThroughTheTracer) {
 
         d->cmdOk->click();
     });
+    QWidget* had = w->TestColumn().ForTests().cboSetKind;
+    had->setFocus();
     w->RunCommand(Command::GraphAna);
     EXPECT_TRUE(walked);
-    EXPECT_EQ(w->focusWidget(), w->GraphArea().ForTests().cmdClear);
+    EXPECT_EQ(w->focusWidget(), had);
     EXPECT_TRUE(messages.shown.empty());
 }
 

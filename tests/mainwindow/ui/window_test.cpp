@@ -131,7 +131,7 @@ TEST(Window, LoadRangeCaptionsFollowTheCapacities) {
     EXPECT_EQ(w->TestColumn().ForTests().lblCross->text().toStdString(), "Up (Range1)");
 }
 
-TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
+TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusBack) {
     WindowRig rig;
     auto w = rig.Make();
     ASSERT_TRUE(w->Load());
@@ -140,23 +140,31 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
     for (Command c : {Command::LotSave, Command::SaveAs, Command::Smooth, Command::GraphAna})
         w->SetCommandEnabled(c, true);
 
-    struct Expect {
-        const char* call;  // what the handler reaches
-        bool focusToClear;
-    };
-    const std::map<std::string, Expect> items = {
-        {"mnuOpen", {"Open", false}},           {"mnuLotSave", {"LotSave", false}},
-        {"mnuSaveAs", {"SaveAs", false}},       {"mnuPreview", {"frmPreview", true}},
-        {"mnuPrint", {"MakeReport(1)", false}}, {"mnuPrintSet", {"dlgPrnUser", true}},
-        {"mnuSurrounding", {"dlgSurrounding", true}}, {"mnuGraph", {"frmSetGraph", true}},
-        {"mnuLimit", {"dlgLimit", true}},       {"mnuYield", {"dlgYield", true}},
-        {"mnuBreak", {"dlgBreak", true}},       {"mnuLineColor", {"dlgSetLineColor", true}},
-        {"mnuDataTitle", {"dlgInDataSub", true}}, {"mnuSpec", {"frmSpec", true}},
-        {"mnuSpecName", {"frmSpecName", true}}, {"mnuComm", {"dlgComm", true}},
-        {"mnuCalibration", {"dlgCalibration", true}}, {"mnuCalibrationAD", {"dlgCalibrationAD", true}},
-        {"mnuPassword", {"dlgPasswordSet", true}}, {"mnuSmooth", {"SmoothAllCurves", false}},
-        {"mnuTextAscii", {"dlgTextview", true}}, {"mnuGraphAna", {"dlgDataSearch", true}},
-        {"mnuPointView", {"RedrawGrid", false}},
+    // What each item's handler reaches.
+    const std::map<std::string, std::string> items = {
+        {"mnuOpen", "Open"},
+        {"mnuLotSave", "LotSave"},
+        {"mnuSaveAs", "SaveAs"},
+        {"mnuPreview", "frmPreview"},
+        {"mnuPrint", "MakeReport(1)"},
+        {"mnuPrintSet", "dlgPrnUser"},
+        {"mnuSurrounding", "dlgSurrounding"},
+        {"mnuGraph", "frmSetGraph"},
+        {"mnuLimit", "dlgLimit"},
+        {"mnuYield", "dlgYield"},
+        {"mnuBreak", "dlgBreak"},
+        {"mnuLineColor", "dlgSetLineColor"},
+        {"mnuDataTitle", "dlgInDataSub"},
+        {"mnuSpec", "frmSpec"},
+        {"mnuSpecName", "frmSpecName"},
+        {"mnuComm", "dlgComm"},
+        {"mnuCalibration", "dlgCalibration"},
+        {"mnuCalibrationAD", "dlgCalibrationAD"},
+        {"mnuPassword", "dlgPasswordSet"},
+        {"mnuSmooth", "SmoothAllCurves"},
+        {"mnuTextAscii", "dlgTextview"},
+        {"mnuGraphAna", "dlgDataSearch"},
+        {"mnuPointView", "RedrawGrid"},
     };
     rig.files.samples = 1;
     rig.messages.defaultAnswer = ScriptedPrompts::Yes;
@@ -165,14 +173,11 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
         if (name == "mnuExit" || !action->isVisible() || !action->isEnabled()) continue;
         if (name.rfind("mnuDrag", 0) == 0) continue;
         ASSERT_TRUE(items.count(name)) << name;
-        const Expect& e = items.at(name);
         w->TestColumn().ForTests().cboSetKind->setFocus();
         rig.log.calls.clear();
         action->trigger();
-        EXPECT_EQ(rig.log.Count(e.call), 1) << name;
-        if (e.focusToClear) {
-            EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus()) << name;
-        }
+        EXPECT_EQ(rig.log.Count(items.at(name)), 1) << name;
+        EXPECT_EQ(w->focusWidget(), w->TestColumn().ForTests().cboSetKind) << name;
         ++reached;
     }
     EXPECT_EQ(reached, static_cast<int>(items.size()));
@@ -194,9 +199,10 @@ TEST(Window, EveryEnabledCommandReachesItsHandlerAndGivesTheFocusToClear) {
     }
     // "ANA" opens the same dialog as the result-items menu item.
     rig.log.calls.clear();
+    w->ResultArea().ForTests().cmdQ->setFocus();
     w->ResultArea().ForTests().cmdQ->click();
     EXPECT_EQ(rig.log.calls, std::vector<std::string>{"frmSpec"});
-    EXPECT_TRUE(w->GraphArea().ForTests().cmdClear->hasFocus());
+    EXPECT_EQ(w->focusWidget(), w->ResultArea().ForTests().cmdQ);
 }
 
 TEST(Window, PrintQuestionSmoothingMessageAndPointView) {
