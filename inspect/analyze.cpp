@@ -20,6 +20,8 @@
 #include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/test_kinds.h"
+#include "core/language.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
@@ -119,7 +121,7 @@ QJsonObject StatisticsJson(const LotStatistics& stats) {
 
 }  // namespace
 
-void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems) {
+void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems, int kind) {
     // A file already in the set is not added again.
     LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
@@ -131,7 +133,7 @@ void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::s
     // Read and shown as the window's Open reads and shows it; the window's
     // kind list, ranges and drawing have no part here.
     WindowlessOpening noWindow(lot);
-    if (OpenSampleFile(lot, path, set.FormatOfPath(path), false, noWindow) < 0) {
+    if (OpenSampleFile(lot, path, set.FormatOfPath(path), false, noWindow, kind) < 0) {
         // A file that cannot be read is not kept in the set.
         problems.push_back(path + ": cannot be read as a sample (a data file needs its 6,000 bytes of test "
                                   "information and results; a text sample a .csv name, a column line naming load, "
@@ -142,24 +144,26 @@ void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::s
 
 namespace {
 
-// The data files a lot list names, each looked up when its turn comes (the
-// first sample may change the test kind and with it the data folder).
-void LoadLotList(LotResults& results, const std::string& lot, std::vector<std::string>& problems) {
+// The data files a lot list names, each looked up beside the list and then
+// in the data folder, as the window's Open looks them up.
+std::vector<std::string> LotListFiles(const std::string& lot, std::vector<std::string>& problems) {
+    std::vector<std::string> files;
     const auto lines = ReadLotList(lot);
     if (!lines) {
         problems.push_back(lot + ": cannot be read");
-        return;
+        return files;
     }
     const std::string lotFolder = FolderPart(lot);
     for (std::size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];
         const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
-        if (!file.empty()) LoadAndAnalyze(results, file, problems);
+        if (!file.empty()) files.push_back(file);
         else if (!LotLineFileName(line).empty())
             problems.push_back(lot + ": line " + std::to_string(i + 1) + " names \"" + line +
                                "\", which is neither in the list's folder nor in the data folder " +
                                CurrentDataFolder() + "; skipped as the program skips it");
     }
+    return files;
 }
 
 }  // namespace
@@ -178,11 +182,32 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
 
     StartRecords(lot, home);
 
+    // The samples each path gives (a lot list its lines' files); the folder
+    // of an opened file becomes the data folder (in memory).
+    std::vector<std::vector<std::string>> given;
+    std::vector<std::string> all;
     for (const std::string& path : paths) {
-        // The folder of an opened file becomes the data folder (in memory).
         SetDataFolderFromPath(path);
-        if (LowerTail(path, 4) == ".lot") LoadLotList(lot, path, problems);
-        else LoadAndAnalyze(lot, path, problems);
+        given.push_back(LowerTail(path, 4) == ".lot" ? LotListFiles(path, problems) : std::vector<std::string>{path});
+        all.insert(all.end(), given.back().begin(), given.back().end());
+    }
+    // One test kind for the set, whatever the order of the files; those of
+    // another kind are left out, as the window's Open leaves them out.
+    const OpeningKinds kinds = KindsOfOpening(all);
+    std::size_t f = 0;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        SetDataFolderFromPath(paths[p]);
+        for (const std::string& file : given[p]) {
+            const int named = kinds.named[f++];
+            if (JoinsSetOfKind(named, kinds.kind)) {
+                LoadAndAnalyze(lot, file, problems, kinds.kind);
+                continue;
+            }
+            problems.push_back(file + ": a sample of test kind " + std::to_string(named) + " (" +
+                               GetTestKindName(named, kLanguageEnglish) + "); the set is of kind " +
+                               std::to_string(kinds.kind) + " (" + GetTestKindName(kinds.kind, kLanguageEnglish) +
+                               "): left out as the program leaves it out");
+        }
     }
 }
 
