@@ -66,6 +66,8 @@ void StartRecords(LotResults& lot, const std::optional<fs::path>& home) {
 namespace {
 
 QString ValueText(double value, int item) {
+    // As the result grid shows it.
+    if (IsAreaItem(item)) return QString::fromStdString(FormatSectionArea(value));
     const std::string format = GetItemFormat(item);
     return format.empty() ? QString() : QString::fromStdString(FormatNumber(value, format));
 }

@@ -29,6 +29,10 @@ std::string BeyondInUnitsText(std::string_view typed, int language);
 // A size whose specimen area would be beyond that range: the text says that
 // the area of these sizes is, and that the value stays as it was.
 std::string AreaTooLargeText(int language);
+// An axis range whose width from `min` to `max` (the texts of its two
+// fields) would be beyond that range: the text says so and that the range
+// stays as it was.
+std::string RangeTooWideText(std::string_view min, std::string_view max, int language);
 std::string NumberTooLargeTitle(int language);
 
 }  // namespace qirel

@@ -116,6 +116,15 @@ constexpr LanguageMessage kLotSameNames{
      "opened again, it loads only one of each name:"},
     kFileSaveTitle};
 
+// Names a lot list would not give back; the samples follow.
+constexpr LanguageMessage kLotCannotName{
+    {"Lot 파일은 파일 이름을 한 줄에 하나씩 코드 페이지 949로 기록하므로 다음 시료의 이름을 다시 읽을 수 없습니다 "
+     "(코드 페이지에 없는 문자, 줄바꿈, \"/\" 또는 \"\\\", 앞뒤의 공백). Lot 파일을 저장하지 않았습니다:",
+     "The lot file keeps each file name on a line of its own in code page 949, so it could not give back the names "
+     "of these samples (a character the code page lacks, a line end, \"/\" or \"\\\", blanks at either end). "
+     "No lot file was saved:"},
+    kFileSaveTitle};
+
 // The file dialogs' titles and filters.
 constexpr LanguageText kOpenTitle{"파일열기", "Open File"};
 constexpr LanguageText kOpenFilter{
@@ -699,11 +708,19 @@ void DataFileCommands::LotSave() {
     request.filterIndex = 2;
     request.title = kLotTitle.In(tSettings().Language);
     request.filter = kLotFilter.In(tSettings().Language);
+    std::vector<std::string> files;
+    for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
+    // A name the list would not give back is refused before anything is
+    // asked or written: the lot would lose those samples.
+    if (const std::vector<std::string> unnamed = FilesALotCannotName(files); !unnamed.empty()) {
+        std::string text(kLotCannotName.text.In(tSettings().Language));
+        for (const std::string& file : unnamed) text += "\r\n" + file;
+        prompts_.Show(text, kLotCannotName.title.In(tSettings().Language), PromptIcon::Warning);
+        return;
+    }
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
-    std::vector<std::string> files;
-    for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
     if (!WriteLotList(lot, files)) {
         ReportWriteFailure(lot);
         return;
