@@ -146,26 +146,30 @@ void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::s
 
 namespace {
 
-// The data files a lot list names, each looked up beside the list and then
-// in the data folder, as the window's Open looks them up.
-std::vector<std::string> LotListFiles(const std::string& lot, std::vector<std::string>& problems) {
-    std::vector<std::string> files;
+// What one path given gives: the file itself, or the lines of a lot list,
+// each with its data file beside the list, or none: such a line is looked up
+// in the data folder at its turn, as the window's Open looks it up (the first
+// sample may have changed the kind and with it the data folder).
+struct GivenLine {
+    std::string line;  // the lot line (empty for a file given itself)
+    std::string file;  // its data file beside the list, or the file given
+    std::size_t number = 0;
+};
+
+std::vector<GivenLine> LotListLines(const std::string& lot, std::vector<std::string>& problems) {
+    std::vector<GivenLine> given;
     const auto lines = ReadLotList(lot);
     if (!lines) {
         problems.push_back(lot + ": cannot be read");
-        return files;
+        return given;
     }
     const std::string lotFolder = FolderPart(lot);
     for (std::size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];
-        const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
-        if (!file.empty()) files.push_back(file);
-        else if (!LotLineFileName(line).empty())
-            problems.push_back(lot + ": line " + std::to_string(i + 1) + " names \"" + line +
-                               "\", which is neither in the list's folder nor in the data folder " +
-                               CurrentDataFolder() + "; skipped as the program skips it");
+        if (LotLineFileName(line).empty()) continue;
+        given.push_back({line, ResolveLotLine(line, lotFolder, {}), i + 1});
     }
-    return files;
+    return given;
 }
 
 }  // namespace
@@ -184,23 +188,38 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
 
     StartRecords(lot, home);
 
-    // The samples each path gives (a lot list its lines' files); the folder
-    // of an opened file becomes the data folder (in memory).
-    std::vector<std::vector<std::string>> given;
-    std::vector<std::string> all;
+    // The samples each path gives; the folder of an opened file becomes the
+    // data folder (in memory).
+    std::vector<std::vector<GivenLine>> given;
+    std::vector<std::string> found;
     for (const std::string& path : paths) {
         SetDataFolderFromPath(path);
-        given.push_back(LowerTail(path, 4) == ".lot" ? LotListFiles(path, problems) : std::vector<std::string>{path});
-        all.insert(all.end(), given.back().begin(), given.back().end());
+        given.push_back(LowerTail(path, 4) == ".lot" ? LotListLines(path, problems)
+                                                      : std::vector<GivenLine>{{std::string(), path, 0}});
+        for (const GivenLine& g : given.back())
+            if (!g.file.empty()) found.push_back(g.file);
     }
     // One test kind for the set, whatever the order of the files; those of
     // another kind are left out, as the window's Open leaves them out.
-    const OpeningKinds kinds = KindsOfOpening(all);
+    const OpeningKinds kinds = KindsOfOpening(found);
     std::size_t f = 0;
     for (std::size_t p = 0; p < paths.size(); ++p) {
         SetDataFolderFromPath(paths[p]);
-        for (const std::string& file : given[p]) {
-            const int named = kinds.named[f++];
+        for (const GivenLine& g : given[p]) {
+            std::string file = g.file;
+            int named = -1;
+            if (!file.empty()) {
+                named = kinds.named[f++];
+            } else {
+                file = ResolveLotLine(g.line, FolderPart(paths[p]), CurrentDataFolder());
+                if (file.empty()) {
+                    problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names \"" + g.line +
+                                       "\", which is neither in the list's folder nor in the data folder " +
+                                       CurrentDataFolder() + "; skipped as the program skips it");
+                    continue;
+                }
+                named = KindsOfOpening(std::span(&file, 1)).named[0];
+            }
             if (JoinsSetOfKind(named, kinds.kind)) {
                 LoadAndAnalyze(lot, file, problems, kinds.kind);
                 continue;

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "core/units.h"
+#include "support/no_number_texts.h"
 #include "support/result_record_file.h"
 #include "support/scripted_prompts.h"
 #include "support/write_failures.h"
@@ -359,25 +360,19 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     // the point again.
     const Bytes edited = BytesOf(path);
     const CurvePoint point = aSampleCurve(slot).StoredPoint(6);
-    const struct {
+    struct Typo {
         const char* typed;
         const char* told;  // none: nothing said
-    } typos[] = {
-        {"abc", " is no number."},
-        {"", " is no number."},
-        {"x12", " is no number."},
-        {"1,5", " is no number."},
-        {"12 34", " is no number."},
-        {"7..5", " is no number."},
-        {"0x10", " is no number."},
+    };
+    std::vector<Typo> typos = {
         {"1234.5678abc", " is no number."},
-        {"1e", " is no number."},
         {"1e400", " is beyond the numbers the program can keep."},
         {"1e-400", " is beyond the numbers the program can keep."},
         {"1234.6", nullptr},
         {"1234.55", nullptr},  // rounds to the text shown
         {" +1234.60 ", nullptr},
     };
+    for (const char* text : test::kNoNumberTexts) typos.push_back({text, " is no number."});
     for (const auto& typo : typos) {
         SCOPED_TRACE(typo.typed);
         prompts.shown.clear();

@@ -41,6 +41,7 @@
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/dialog_typing.h"
+#include "support/no_number_texts.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
@@ -474,21 +475,16 @@ TEST_F(TracerOnTheWindow, ARawPointTakesANumberOnly) {
     // The maximum's point, where a load of 0 would show most.
     const int p = aSampleResult(0).MaxIndex;
     const std::string shownText = Shown(aSampleCurve(0).Shown[static_cast<std::size_t>(p)].Load, 0);
-    const struct {
+    struct Case {
         std::string typed;
         const char* told;  // none: nothing said
-    } cases[] = {
-        {"abc", " is no number."},
-        {"", " is no number."},
-        {"x12", " is no number."},
-        {"1,5", " is no number."},
-        {"12 34", " is no number."},
-        {"7..5", " is no number."},
-        {"0x10", " is no number."},
+    };
+    std::vector<Case> cases = {
         {"1e400", " is beyond the numbers the program can keep."},
         {"1e305", " gives a value beyond the numbers the program can keep in the sample's units."},
         {shownText, nullptr},
     };
+    for (const char* text : test::kNoNumberTexts) cases.push_back({text, " is no number."});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         std::vector<std::string> told;
