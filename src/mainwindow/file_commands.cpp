@@ -218,6 +218,7 @@ void DataFileCommands::Open() {
         std::vector<Line> lines;
     };
     std::vector<Chosen> opened;
+    bool lotAmongThem = false;
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         SetDataFolderFromPath(path);
@@ -225,7 +226,7 @@ void DataFileCommands::Open() {
         if (!Exists(path)) {
             c.lines.push_back({path, Line::Is::Missing});
         } else if (LowerTail(path, 3) == "lot") {
-            c.lot = true;
+            c.lot = lotAmongThem = true;
             const auto lines = ReadLotList(path);
             if (!lines) {
                 notLoaded.push_back({path, NotLoadedFile::Why::Unreadable});
@@ -252,7 +253,6 @@ void DataFileCommands::Open() {
     const OpeningKinds kinds = KindsOfOpening(files);
 
     std::size_t f = 0;
-    bool lotAmongThem = false;
     for (const Chosen& c : opened) {
         // The data folder follows each chosen file (that of the kind the
         // opening switches to included).
@@ -279,10 +279,7 @@ void DataFileCommands::Open() {
             if (!JoinsSetOfKind(named, kinds.kind)) notLoaded.push_back({file, NotLoadedFile::Why::OtherKind, named});
             else LoadDataFile(file, &notLoaded, kinds.kind);
         }
-        if (c.lot) {
-            lotAmongThem = true;
-            host_.PressAutoSize();
-        }
+        if (c.lot) host_.PressAutoSize();
     }
     if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
     notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
