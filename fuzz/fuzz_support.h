@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -131,12 +132,21 @@ inline void CheckGridValues(const LotResults& lot, bool format = true) {
 inline void OpenSample(LotResults& lot, const std::string& path) {
     LoadedSampleSet& set = LoadedSamples();
     const std::int16_t formatBefore = set.LastFormat();
+    // The kind an opening reads ahead of the sample, to decide the set's.
+    const std::optional<int> named = NamedTestKind(path, set.FormatOfPath(path), tSettings().Language);
     const int slot = set.Add(path);
     if (slot < 0) return;
     if (!LoadCurveFile(path, slot)) {
         set.Remove(slot);
         set.SetLastFormat(formatBefore);
         return;
+    }
+    {
+        const int own = aSampleInfo(slot).TestKind;
+        if (!named) Fault("a sample was read whose test kind could not be read ahead");
+        if (*named >= 0 && *named != own) Fault("the test kind read ahead is not the sample's");
+        if (set[slot].Format == kFormatBinary && *named < 0 && IsValidTestKind(own))
+            Fault("a data file's test kind was not read ahead");
     }
     if (slot == 0) {
         const int kind = aSampleInfo(0).TestKind;

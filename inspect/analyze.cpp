@@ -20,6 +20,8 @@
 #include "core/settings_defaults.h"
 #include "core/start_codes.h"
 #include "core/support_func.h"
+#include "core/test_kinds.h"
+#include "core/language.h"
 #include "inspect/commands.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_fields.h"
@@ -64,6 +66,8 @@ void StartRecords(LotResults& lot, const std::optional<fs::path>& home) {
 namespace {
 
 QString ValueText(double value, int item) {
+    // As the result grid shows it.
+    if (IsAreaItem(item)) return QString::fromStdString(FormatSectionArea(value));
     const std::string format = GetItemFormat(item);
     return format.empty() ? QString() : QString::fromStdString(FormatNumber(value, format));
 }
@@ -119,7 +123,7 @@ QJsonObject StatisticsJson(const LotStatistics& stats) {
 
 }  // namespace
 
-void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems) {
+void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems, int kind) {
     // A file already in the set is not added again.
     LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
@@ -131,7 +135,7 @@ void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::s
     // Read and shown as the window's Open reads and shows it; the window's
     // kind list, ranges and drawing have no part here.
     WindowlessOpening noWindow(lot);
-    if (OpenSampleFile(lot, path, set.FormatOfPath(path), false, noWindow) < 0) {
+    if (OpenSampleFile(lot, path, set.FormatOfPath(path), false, noWindow, kind) < 0) {
         // A file that cannot be read is not kept in the set.
         problems.push_back(path + ": cannot be read as a sample (a data file needs its 6,000 bytes of test "
                                   "information and results; a text sample a .csv name, a column line naming load, "
@@ -142,24 +146,30 @@ void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::s
 
 namespace {
 
-// The data files a lot list names, each looked up when its turn comes (the
-// first sample may change the test kind and with it the data folder).
-void LoadLotList(LotResults& results, const std::string& lot, std::vector<std::string>& problems) {
+// What one path given gives: the file itself, or the lines of a lot list,
+// each with its data file beside the list, or none: such a line is looked up
+// in the data folder at its turn, as the window's Open looks it up (the first
+// sample may have changed the kind and with it the data folder).
+struct GivenLine {
+    std::string line;  // the lot line (empty for a file given itself)
+    std::string file;  // its data file beside the list, or the file given
+    std::size_t number = 0;
+};
+
+std::vector<GivenLine> LotListLines(const std::string& lot, std::vector<std::string>& problems) {
+    std::vector<GivenLine> given;
     const auto lines = ReadLotList(lot);
     if (!lines) {
         problems.push_back(lot + ": cannot be read");
-        return;
+        return given;
     }
     const std::string lotFolder = FolderPart(lot);
     for (std::size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];
-        const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
-        if (!file.empty()) LoadAndAnalyze(results, file, problems);
-        else if (!LotLineFileName(line).empty())
-            problems.push_back(lot + ": line " + std::to_string(i + 1) + " names \"" + line +
-                               "\", which is neither in the list's folder nor in the data folder " +
-                               CurrentDataFolder() + "; skipped as the program skips it");
+        if (LotLineFileName(line).empty()) continue;
+        given.push_back({line, ResolveLotLine(line, lotFolder, {}), i + 1});
     }
+    return given;
 }
 
 }  // namespace
@@ -178,11 +188,47 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
 
     StartRecords(lot, home);
 
+    // The samples each path gives; the folder of an opened file becomes the
+    // data folder (in memory).
+    std::vector<std::vector<GivenLine>> given;
+    std::vector<std::string> found;
     for (const std::string& path : paths) {
-        // The folder of an opened file becomes the data folder (in memory).
         SetDataFolderFromPath(path);
-        if (LowerTail(path, 4) == ".lot") LoadLotList(lot, path, problems);
-        else LoadAndAnalyze(lot, path, problems);
+        given.push_back(LowerTail(path, 4) == ".lot" ? LotListLines(path, problems)
+                                                      : std::vector<GivenLine>{{std::string(), path, 0}});
+        for (const GivenLine& g : given.back())
+            if (!g.file.empty()) found.push_back(g.file);
+    }
+    // One test kind for the set, whatever the order of the files; those of
+    // another kind are left out, as the window's Open leaves them out.
+    const OpeningKinds kinds = KindsOfOpening(found);
+    std::size_t f = 0;
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        SetDataFolderFromPath(paths[p]);
+        for (const GivenLine& g : given[p]) {
+            std::string file = g.file;
+            int named = -1;
+            if (!file.empty()) {
+                named = kinds.named[f++];
+            } else {
+                file = ResolveLotLine(g.line, FolderPart(paths[p]), CurrentDataFolder());
+                if (file.empty()) {
+                    problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names \"" + g.line +
+                                       "\", which is neither in the list's folder nor in the data folder " +
+                                       CurrentDataFolder() + "; skipped as the program skips it");
+                    continue;
+                }
+                named = KindsOfOpening(std::span(&file, 1)).named[0];
+            }
+            if (JoinsSetOfKind(named, kinds.kind)) {
+                LoadAndAnalyze(lot, file, problems, kinds.kind);
+                continue;
+            }
+            problems.push_back(file + ": a sample of test kind " + std::to_string(named) + " (" +
+                               GetTestKindName(named, kLanguageEnglish) + "); the set is of kind " +
+                               std::to_string(kinds.kind) + " (" + GetTestKindName(kinds.kind, kLanguageEnglish) +
+                               "): left out as the program leaves it out");
+        }
     }
 }
 

@@ -95,8 +95,9 @@ int RunReport(const std::vector<std::filesystem::path>& files, const std::filesy
 // ---- Shared by the commands that load samples ----
 
 // StartRecords, then the files (data files, text samples and lot lists)
-// loaded and analysed into `lot` as the open command does; what keeps a file
-// out of the set goes into `problems`. Throws CommandError for a missing file.
+// loaded and analysed into `lot` as the open command does, the samples of one
+// test kind (KindOfOpening); what keeps a file out of the set (another kind
+// included) goes into `problems`. Throws CommandError for a missing file.
 void LoadFiles(LotResults& lot, const std::vector<std::filesystem::path>& files,
                const std::optional<std::filesystem::path>& home, std::vector<std::string>& problems);
 
@@ -105,7 +106,8 @@ void LoadFiles(LotResults& lot, const std::vector<std::filesystem::path>& files,
 // Nothing is written into that folder. The result grid of `lot` is laid out.
 void StartRecords(LotResults& lot, const std::optional<std::filesystem::path>& home);
 // Adds one data file or text sample to the set and analyses it into `lot`, as
-// the open command does; what keeps it out of the set goes into `problems`.
-void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems);
+// the open command does (`kind`: the test kind of the opening, none: the
+// file's own); what keeps it out of the set goes into `problems`.
+void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems, int kind = -1);
 
 }  // namespace qirel::inspect

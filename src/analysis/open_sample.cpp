@@ -1,5 +1,8 @@
 #include "analysis/open_sample.h"
 
+#include <algorithm>
+#include <array>
+
 #include "analysis/lot_results.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
@@ -20,7 +23,37 @@ void SwitchTestKind(LotResults& lot, int kind) {
     RecalcAllResults(lot);
 }
 
-int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host) {
+bool JoinsSetOfKind(int named, int kind) { return !IsValidTestKind(named) || named == kind; }
+
+std::optional<int> LoadedSetKind() {
+    const LoadedSampleSet& set = LoadedSamples();
+    if (set.Count() == 0) return std::nullopt;
+    for (const LoadedSample& sample : set)
+        if (IsValidTestKind(sample.Info.TestKind)) return sample.Info.TestKind;
+    return tSettings().TestKind;
+}
+
+int KindOfOpening(std::optional<int> setKind, int current, std::span<const int> named) {
+    if (setKind) return *setKind;
+    std::array<int, kTestKindCount> count{};
+    for (const int kind : named)
+        if (IsValidTestKind(kind)) ++count[static_cast<std::size_t>(kind)];
+    if (IsValidTestKind(current) && count[static_cast<std::size_t>(current)] > 0) return current;
+    const auto most = std::max_element(count.begin(), count.end());
+    return *most > 0 ? static_cast<int>(most - count.begin()) : current;
+}
+
+OpeningKinds KindsOfOpening(std::span<const std::string> files) {
+    OpeningKinds out;
+    const LoadedSampleSet& set = LoadedSamples();
+    for (const std::string& file : files)
+        out.named.push_back(NamedTestKind(file, set.FormatOfPath(file), tSettings().Language).value_or(-1));
+    out.kind = KindOfOpening(LoadedSetKind(), tSettings().TestKind, out.named);
+    return out;
+}
+
+int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host,
+                   int kind) {
     LoadedSampleSet& set = LoadedSamples();
     const std::int16_t formatBefore = set.LastFormat();
     const int slot = set.Add(path, format);
@@ -30,11 +63,16 @@ int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format
         set.SetLastFormat(formatBefore);
         return -1;
     }
+    // A text sample that names no kind takes the current test information's
+    // kind on reading; it is of the set's kind.
+    if (IsValidTestKind(kind) && format == kFormatText && aSampleInfo(slot).TestKind != kind &&
+        NamedTestKind(path, format, tSettings().Language).value_or(-1) < 0)
+        aSampleInfo(slot).TestKind = static_cast<std::int16_t>(kind);
     host.SampleAdded(slot);
     if (slot == 0) {
         if (!fromTest) {
-            const int kind = aSampleInfo(0).TestKind;
-            if (IsValidTestKind(kind)) host.SelectTestKind(kind);
+            const int own = IsValidTestKind(kind) ? kind : aSampleInfo(0).TestKind;
+            if (IsValidTestKind(own)) host.SelectTestKind(own);
         }
         host.FirstSampleRead(fromTest);
         tDataInfoBackup() = tDataInfo();

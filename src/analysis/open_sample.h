@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace qirel {
 
@@ -52,14 +55,52 @@ private:
     LotResults& lot_;
 };
 
+// ---- One test kind per set ----
+//
+// The loaded set holds samples of one test kind, the current one: a sample
+// is analysed, shown and averaged only as its own kind. An opening (of one
+// file or several, of lot lists, by the window or by qirel-inspect) first
+// decides the kind its samples are to be of (KindOfOpening) and leaves out
+// every file that names another kind. A sample whose file names no kind of
+// its own joins a set of any kind.
+
+// Whether a sample whose file names test kind `named` (-1 or any code
+// outside 0..6: none) may join a set of kind `kind`.
+bool JoinsSetOfKind(int named, int kind);
+
+// The test kind of the samples an opening adds, from the kinds their files
+// name (`named`, -1 for none): with samples loaded, the kind of the set
+// (`setKind`: that of its samples, which the first one made the current
+// one); with none, the current kind (`current`) when a file names it, else
+// the kind most files name, the first of the kinds' order (0 to 6) among
+// kinds named equally often; the current kind when no file names one. The
+// order of the files never decides.
+int KindOfOpening(std::optional<int> setKind, int current, std::span<const int> named);
+// The kind of the loaded set: that of its first sample that names one, the
+// current kind when none does; nothing for an empty set.
+std::optional<int> LoadedSetKind();
+
+// The kind each of `files` names (NamedTestKind with the format its name
+// gives and the settings' language; -1 for one that cannot be read, whose
+// opening then reports it), and the kind of the opening they make with the
+// loaded set and the current test kind.
+struct OpeningKinds {
+    int kind = 0;
+    std::vector<int> named;
+};
+OpeningKinds KindsOfOpening(std::span<const std::string> files);
+
 // Reads the file at `path`, of SampleFormat `format`, into a new slot of the
-// loaded set. The set's first sample makes its test kind the current one
-// (unless it is the sample of a test that has just run) and its test
-// information the current test information (the one of before is kept in
-// tDataInfoBackup()). Then the sample is shown in `lot`: ShowOpenedSample.
-// Returns the slot, or -1, the set as it was, when the file cannot be read or
-// the set has no room.
-int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host);
+// loaded set. The set's first sample, unless it is the sample of a test that
+// has just run, makes `kind` (the kind of the opening, KindOfOpening) the
+// current test kind, or its own kind when `kind` is none; its test
+// information becomes the current test information (the one of before is
+// kept in tDataInfoBackup()). A text sample whose file names no kind is of
+// `kind`. Then the sample is shown in `lot`: ShowOpenedSample. Returns the
+// slot, or -1, the set as it was, when the file cannot be read or the set has
+// no room. The caller has left out a file of another kind than `kind`.
+int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host,
+                   int kind = -1);
 
 // A sample of the set (read or read again) is analysed with the current
 // conditions, folded into the statistics of `lot`, and its row and label

@@ -147,12 +147,14 @@ void FillResultRow(LotResults& lot, int slot) {
     WriteStatisticCaptions(grid, row + 1, statistics);
     for (int c = 1; c <= lot.nShownItems && c < grid.Cols(); ++c) {
         const ErpValue& v = values[static_cast<std::size_t>(c - 1)];
-        grid.SetText(row, c, FormatNumber(v.value, v.format));
         const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
-        for (std::size_t k = 0; k < statistics.size(); ++k) {
-            const double value = StatisticValue(lot.statistics, statistics[k], item);
-            grid.SetText(row + 1 + static_cast<int>(k), c, FormatNumber(value, v.format));
-        }
+        // An area shows the digits it needs, as everywhere it is shown.
+        const auto text = [&](double value) {
+            return IsAreaItem(item) ? FormatSectionArea(value) : FormatNumber(value, v.format);
+        };
+        grid.SetText(row, c, text(v.value));
+        for (std::size_t k = 0; k < statistics.size(); ++k)
+            grid.SetText(row + 1 + static_cast<int>(k), c, text(StatisticValue(lot.statistics, statistics[k], item)));
     }
 }
 

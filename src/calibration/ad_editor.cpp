@@ -132,12 +132,22 @@ int AdEditor::FirstRefusedChannel() const {
     return -1;
 }
 
-AdEditor::Adapted AdEditor::Adapt(const std::function<bool()>& save) {
-    if (!AdaptEnabled()) return Adapted::NotEnabled;
-    if (FirstRefusedChannel() >= 0) return Adapted::Refused;
+int AdEditor::FirstNonRisingSegmentOf(int channel) const {
+    return channel >= 0 && channel < kAdChannels ? FirstNonRising(work_[U(channel)]) : -1;
+}
+
+double AdEditor::InputValueOf(int channel, int point) const {
+    if (channel < 0 || channel >= kAdChannels || point < 0 || point >= kAdPoints) return 0.0;
+    return work_[U(channel)].aPointValue[U(point)][0];
+}
+
+AdEditor::AdaptOutcome AdEditor::Adapt(const std::function<bool()>& save) {
+    AdaptOutcome out;
+    out.refused = FirstRefusedChannel();
+    bool stored = false;
     for (int c = 0; c < kAdChannels; ++c) {
         const Work& w = work_[U(c)];
-        if (!w.adapt) continue;
+        if (!w.adapt || FirstNonRising(w) >= 0) continue;
         LinearisationTable& t = tables_[U(c)];
         for (int i = 0; i < kAdSegments; ++i) {
             t.SegmentOn[U(i)] = w.on[U(i)] ? -1 : 0;
@@ -155,9 +165,28 @@ AdEditor::Adapted AdEditor::Adapt(const std::function<bool()>& save) {
         }
         t.Enabled = w.enable ? -1 : 0;
         Load(c);
+        stored = true;
     }
-    const bool written = save ? save() : true;
-    return written ? Adapted::Stored : Adapted::NotWritten;
+    if (stored) out.stored = (save ? save() : true) ? Adapted::Stored : Adapted::NotWritten;
+    return out;
+}
+
+CalibrationMessage RefusedChannelMessage(const AdEditor& editor, int channel, int language) {
+    static constexpr LanguageText kChannel[kAdChannels] = {{"하중", "LOAD"}, {"변위", "DISP"}};
+    CalibrationMessage m = EqualInputsMessage(language);
+    const int segment = editor.FirstNonRisingSegmentOf(channel);
+    if (segment < 0 || channel < 0 || channel >= kAdChannels) return m;
+    const std::string start = std::to_string(segment), end = std::to_string(segment + 1);
+    const std::string x0 = FormatSignificant(editor.InputValueOf(channel, segment));
+    const std::string x1 = FormatSignificant(editor.InputValueOf(channel, segment + 1));
+    const std::string name(kChannel[channel].In(language));
+    if (language == kLanguageKorean)
+        m.text += "\r\n\r\n" + name + ": 점 " + end + "의 입력값(" + x1 + ")이 점 " + start + "의 입력값(" + x0 +
+                  ")보다 커야 합니다.";
+    else
+        m.text += "\r\n\r\n" + name + ": the input of point " + end + " (" + x1 + ") must lie above that of point " +
+                  start + " (" + x0 + ").";
+    return m;
 }
 
 CalibrationMessage EqualInputsMessage(int language) {

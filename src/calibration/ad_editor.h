@@ -85,15 +85,28 @@ public:
     int FirstNonRisingSegment() const;
     // The first edited channel with a segment that does not rise; -1 none.
     int FirstRefusedChannel() const;
+    // The first segment that is on and does not rise in a channel's working
+    // copy (-1 none), and a point's input value there.
+    int FirstNonRisingSegmentOf(int channel) const;
+    double InputValueOf(int channel, int point) const;
 
     enum class Adapted { NotEnabled, Refused, Stored, NotWritten };
-    // Adapt of every edited channel: nothing while none is; refused, with
-    // the live tables and the file unchanged, when a segment that is on does
-    // not rise in one of them (FirstRefusedChannel tells which); else each
-    // edited channel's switches, points, slopes and intercepts go into its
-    // live table and its copy is taken anew, `save` writes the calibration
-    // file once, and Adapt is disabled.
-    Adapted Adapt(const std::function<bool()>& save);
+    // What Adapt did: `stored` for the channels it could store (NotEnabled
+    // when none was edited or none could be stored, Stored when written,
+    // NotWritten when the file could not be written) and the channel it
+    // refused, -1 none.
+    struct AdaptOutcome {
+        Adapted stored = Adapted::NotEnabled;
+        int refused = -1;
+    };
+    // Adapt of every edited channel: each whose segments that are on rise
+    // has its switches, points, slopes and intercepts stored in its live
+    // table and its copy taken anew, and `save` writes the calibration file
+    // once for them; a channel with a segment that does not rise
+    // (FirstRefusedChannel) is refused: its live table stays, and its copy
+    // keeps every edit, so that Adapt stays enabled for it. Nothing happens
+    // while no channel is edited.
+    AdaptOutcome Adapt(const std::function<bool()>& save);
 
 private:
     struct Work {
@@ -118,5 +131,8 @@ private:
 
 // The message when a segment's inputs do not rise.
 CalibrationMessage EqualInputsMessage(int language);
+// The same for a refused channel (0 load, 1 displacement) of the editor,
+// naming the channel, the segment's two points and their inputs.
+CalibrationMessage RefusedChannelMessage(const AdEditor& editor, int channel, int language);
 
 }  // namespace qirel

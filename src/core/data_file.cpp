@@ -288,12 +288,11 @@ std::optional<FailedWrite> RewriteFileHeader(const std::string& path) {
 
 DataInfoRecord InfoAfterRelease() {
     DataInfoRecord info = tDataInfoBackup();
-    // The panel's entries only: the field titles (Data Item Setup) name the
-    // loaded files' fields, and the values measured after the break belong
-    // to the sample tested.
+    // The panel's entries only (the values measured after the break
+    // included): the field titles (Data Item Setup) name the loaded files'
+    // fields.
     std::array<bool, kInfoFieldCount> entries = aInfoChanged();
     for (int j = kInfoTitleFirst; j <= kInfoRemarkTitle; ++j) entries[static_cast<std::size_t>(j)] = false;
-    entries[kInfoDiameterAfter] = entries[kInfoGaugeAfter] = false;
     if (std::none_of(entries.begin(), entries.end(), [](bool f) { return f; })) return info;
     const auto& u = tSettings().Units;
     ApplyEditedInfo(info, tDataInfo(), u.Length, u.Area, entries);

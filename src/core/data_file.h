@@ -152,9 +152,9 @@ CompSaveResult DataCompSave(Prompts& prompts);
 // The test information current again once the loaded set is let go (Clear,
 // the exit): the information that was current before its first sample
 // (tDataInfoBackup()) with the operator's entries into the panel made since
-// (the values, remark, shape, sizes, area and gauge length flagged in
-// aInfoChanged()), taken from tDataInfo(), whether or not he saves them into
-// the files. Taken before DataCompSave clears the flags.
+// (the values, remark, shape, sizes, area, gauge length and the sizes
+// measured after the break flagged in aInfoChanged()), taken from
+// tDataInfo(), whether or not he saves them into the files. Taken before DataCompSave clears the flags.
 DataInfoRecord InfoAfterRelease();
 
 // The area of a header recomputed from its sizes by its shape (0 rectangle,

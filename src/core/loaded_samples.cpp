@@ -391,6 +391,15 @@ std::string CleanField(std::string_view field, bool utf8) {
     return TrimBlanks(FieldText(s, utf8));
 }
 
+// The test kind the first line of a text sample names in `language` (its
+// first field), or -1.
+int KindOfTestKindLine(const std::vector<std::string_view>& fields, bool utf8, int language) {
+    const std::string name = FieldText(fields[0], utf8);
+    for (int kind = 0; kind < kTestKindCount; ++kind)
+        if (EqualsNoCase(name, GetTestKindName(kind, language))) return kind;
+    return -1;
+}
+
 // Whether the texts of a text sample are UTF-8: its three header lines (the
 // only lines whose texts are read) are well-formed UTF-8. The program writes
 // code page 949, whose Hangul texts are as good as never well-formed UTF-8
@@ -874,13 +883,8 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
             const std::vector<std::string_view> fields = SplitFields(line);
 
             if (lineNo == 0) {
-                const std::string name = FieldText(fields[0], utf8);
-                for (int kind = 0; kind < kTestKindCount; ++kind) {
-                    if (EqualsNoCase(name, GetTestKindName(kind, c.language))) {
-                        info.TestKind = static_cast<std::int16_t>(kind);
-                        break;
-                    }
-                }
+                if (const int kind = KindOfTestKindLine(fields, utf8, c.language); kind >= 0)
+                    info.TestKind = static_cast<std::int16_t>(kind);
                 perLength = IsPerLengthKind(c.firstKind.value_or(info.TestKind));
             } else if (lineNo == 1) {
                 for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -969,6 +973,44 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
         case kFormatText: return ReadTextSample(path, sample, c);
         default: return false;
     }
+}
+
+std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int language) {
+    FileHandle file(path);
+    const long long length = file.isOpen() ? file.RegularFileSize() : -1;
+    if (length < 0) return std::nullopt;
+    const auto own = [](int kind) { return IsValidTestKind(kind) ? kind : -1; };
+    if (format == kFormatBinary) {
+        // The test information at the head of a data file, which its reader
+        // needs whole with the results.
+        if (length < static_cast<long long>(kDataHeaderSize)) return std::nullopt;
+        std::array<std::uint8_t, DataInfoRecord::kFileSize> head{};
+        if (file.readFully(head.data(), head.size()) != static_cast<long long>(head.size())) return std::nullopt;
+        ByteReader r(head);
+        DataInfoRecord info;
+        info.read(r);
+        return own(info.TestKind);
+    }
+    if (format != kFormatText) return std::nullopt;
+    // The three header lines, as the reader takes them (their texts decide
+    // whether the file is UTF-8), read no further than needed.
+    constexpr std::size_t kPiece = 4096;
+    constexpr std::size_t kMostHeader = std::size_t{1} << 20;
+    std::string head;
+    while (head.size() < kMostHeader) {
+        const std::size_t at = head.size();
+        head.resize(at + kPiece);
+        const long long got = file.readFully(reinterpret_cast<std::uint8_t*>(head.data() + at), kPiece);
+        if (got < 0) return std::nullopt;
+        head.resize(at + static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < kPiece || std::count(head.begin(), head.end(), '\n') >= 3) break;
+    }
+    std::string_view text(head);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const bool utf8 = HeaderIsUtf8(text);
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return own(KindOfTestKindLine(SplitFields(line), utf8, language));
 }
 
 namespace {

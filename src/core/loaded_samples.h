@@ -364,6 +364,13 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
 // points) or a sample of no format.
 bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadConditions& c);
 
+// The test kind a sample's file names, read without its points: the test
+// information of a data file (`format` kFormatBinary), the first line of a
+// text sample (kFormatText; kind names in `language`, as its reader takes
+// them). -1 when it names no kind 0..6; nothing for a file that cannot be
+// read (or is too short for a data file) or another format.
+std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int language);
+
 // The file name without its folder and without an extension "dat", "lot" or
 // "mtd" (any case): "C:\Data\Noname_001.DAT" gives "Noname_001".
 std::string GetFileStem(std::string_view path);

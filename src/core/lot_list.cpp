@@ -64,19 +64,20 @@ bool AppendLotLine(const std::string& lotPath, std::string_view dataFile) {
     return AppendToFile(Utf8Path(lotPath), ToCp949(FileNamePart(dataFile)) + "\r\n");
 }
 
-std::optional<std::vector<std::string>> ReadLotList(const std::string& lotPath) {
-    const auto bytes = ReadWholeFile(Utf8Path(lotPath));
-    if (!bytes) return std::nullopt;
+namespace {
+
+// The lines of a lot list's bytes as UTF-8.
+std::vector<std::string> LotLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::string line;
     bool open = false;  // a line has begun that no end has closed yet
-    for (std::size_t i = 0; i < bytes->size(); ++i) {
-        const char c = static_cast<char>((*bytes)[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(FromCp949(line));
             line.clear();
             open = false;
-            if (c == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         } else {
             line += c;
             open = true;
@@ -84,6 +85,29 @@ std::optional<std::vector<std::string>> ReadLotList(const std::string& lotPath) 
     }
     if (open) lines.push_back(FromCp949(line));
     return lines;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadLotList(const std::string& lotPath) {
+    const auto bytes = ReadWholeFile(Utf8Path(lotPath));
+    if (!bytes) return std::nullopt;
+    return LotLines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+bool LotListKeepsName(std::string_view name) {
+    if (name.empty()) return false;
+    // The line as a list writes it, read back as a list is read.
+    const std::vector<std::string> lines = LotLines(ToCp949(name) + "\r\n");
+    return lines.size() == 1 && LotLineFileName(lines[0]) == name;
+}
+
+std::vector<std::string> FilesALotCannotName(std::span<const std::string> paths) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const std::string& p : paths)
+        if (std::filesystem::exists(Utf8Path(p), ec) && !LotListKeepsName(FileNamePart(p))) out.push_back(p);
+    return out;
 }
 
 std::string LotLineFileName(std::string_view line) {

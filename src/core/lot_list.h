@@ -23,8 +23,19 @@ std::string EncodeLotList(std::span<const std::string> paths);
 // that name for all their lines).
 std::vector<std::string> FilesOfSharedNames(std::span<const std::string> paths);
 
+// Whether a lot list gives back the file name `name` as it is: its line (the
+// name in code page 949) read again names that very file, so the name holds
+// only characters of the code page, no line end, no "/" or "\\" and no
+// blanks at either end.
+bool LotListKeepsName(std::string_view name);
+
+// The paths among `paths` whose file exists and whose name a lot list would
+// not give back (LotListKeepsName), in their order.
+std::vector<std::string> FilesALotCannotName(std::span<const std::string> paths);
+
 // Replaces (or creates) the lot file with the list of `paths`; the old file
-// stays as it was when the new one cannot be written. False on failure.
+// stays as it was when the new one cannot be written. False on failure. The
+// caller has refused names the list cannot keep (FilesALotCannotName).
 bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths);
 
 // Appends the file name of `dataFile` as one line to the lot file (created

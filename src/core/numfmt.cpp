@@ -320,6 +320,7 @@ LeadingNumber ScanLeadingNumber(std::string_view text) {
         if (expDigits > 0) clean += expo;
         else i = save;
     }
+    out.length = i;
     double v = 0.0;
     auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
     if (res.ec == std::errc::result_out_of_range || (res.ec == std::errc{} && !std::isfinite(v))) {
@@ -331,6 +332,16 @@ LeadingNumber ScanLeadingNumber(std::string_view text) {
     if (res.ec != std::errc{}) return out;
     out.value = v;
     return out;
+}
+
+LeadingNumber ScanWholeNumber(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (std::any_of(text.begin(), text.end(), isBlank)) return {};
+    const LeadingNumber n = ScanLeadingNumber(text);
+    if (!n.digits || n.length != text.size()) return {};
+    return n;
 }
 
 double ParseLeadingNumber(std::string_view text) { return ScanLeadingNumber(text).value; }

@@ -69,8 +69,14 @@ struct LeadingNumber {
     bool digits = false;      // the text starts with a number
     bool outOfRange = false;  // the number is beyond what a double holds, either way
     bool tooLarge = false;    // ... because it is too large (not too close to 0)
+    std::size_t length = 0;   // the characters read, the number's blanks included
 };
 LeadingNumber ScanLeadingNumber(std::string_view text);
+
+// A text that is one number and nothing else, as ScanLeadingNumber reads a
+// number, with blanks only before and after it: "1,5", "12 34", "7..5",
+// "0x10", "1e" and "abc" hold no number (`digits` false).
+LeadingNumber ScanWholeNumber(std::string_view text);
 
 // The number at the start of a text as ParseLeadingNumber reads it, or no
 // value when that number is too large for a double (1e400): a box refuses

@@ -179,19 +179,29 @@ std::string GetItemFormat(int item) {
     return GraphDecimalsFormat(graph, d);
 }
 
+bool IsAreaItem(int item) { return IsItem(item) && kItemFormats[static_cast<std::size_t>(item)].unit == Unit::Area; }
+
 std::string FormatSectionArea(double area) {
     if (!std::isfinite(area)) area = 0;
     const GraphSetup& graph = CurrentGraph();
-    constexpr int kMostDecimals = 5;
+    const int least = std::max(GraphDecimals(graph, 1), GraphDecimals(graph, 5));
+    constexpr int kSignificant = 3;
+    constexpr int kMostDecimals = 10;
     constexpr double kLargestFixed = 1e15;
-    const auto readsZero = [](const std::string& text) { return text.find_first_of("123456789") == std::string::npos; };
-    if (std::fabs(area) < kLargestFixed) {
-        for (int d = std::max(GraphDecimals(graph, 1), GraphDecimals(graph, 5)); d <= kMostDecimals; ++d) {
-            std::string text = FormatFixed(area, d);
-            if (area == 0 || !readsZero(text)) return text;
-        }
+    if (area == 0) return FormatFixed(0, least);
+    if (std::fabs(area) >= kLargestFixed) return FormatSignificant(area);
+    // The decimals that show its first three significant digits.
+    const int first = static_cast<int>(std::floor(std::log10(std::fabs(area))));
+    int decimals = std::max(least, kSignificant - 1 - first);
+    if (decimals > kMostDecimals) return FormatSignificant(area);
+    std::string text = FormatFixed(area, decimals);
+    // Zeros beyond the column's decimals say nothing.
+    while (decimals > least && text.back() == '0') {
+        text.pop_back();
+        --decimals;
     }
-    return FormatSignificant(area);
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 namespace {

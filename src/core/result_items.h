@@ -45,13 +45,18 @@ std::string GetItemUnit(int item);
 // 34; "" for items 26..29 when the Y quantity is not 0..3).
 std::string GetItemFormat(int item);
 
-// A section area as the test-condition panel and the report's geometry block
-// show it: with the decimals of the result grid's Section column (those of
+// A section area wherever it is shown (the result grid's Section column and
+// its statistics, the printed result table, the test-condition panel, the
+// report's geometry block): with the decimals of the Section column (those of
 // the displacement) or the area decimals where those are more, and more
-// decimals (up to five) where those would show a non-zero area as 0. An area
-// that even five decimals show as 0 is written with its significant digits
-// ("2.5E-07"), as is one too large for fixed decimals.
+// decimals where a non-zero area needs them to show its first three
+// significant digits (0.0019635 cm² as "0.00196", without zeros beyond the
+// column's decimals: 0.0025 as "0.0025"). An area that would need more than
+// ten decimals is written with its significant digits ("1E-12"), as is one
+// too large for fixed decimals.
 std::string FormatSectionArea(double area);
+// Whether result item `item` is the section area (FormatSectionArea).
+bool IsAreaItem(int item);
 
 // The value of an item for a loaded sample: sizes and speed from its
 // information, point values from its curve (GetSamplePoint at the record's

@@ -36,27 +36,27 @@ struct CurvePoint {
     double Elong = 0;
     double Time = 0;
 
+    // The member that holds the value of axis quantity 0..4 (AxisQuantity);
+    // none for any other code. The one place that ties a quantity code to its
+    // value: the file layout of a point follows it (PointValueOffset).
+    static constexpr double CurvePoint::*Member(int quantity) {
+        switch (quantity) {
+            case kQuantityLoad: return &CurvePoint::Load;
+            case kQuantityDisp: return &CurvePoint::Disp;
+            case kQuantityStrength: return &CurvePoint::Strength;
+            case kQuantityElong: return &CurvePoint::Elong;
+            case kQuantityTime: return &CurvePoint::Time;
+            default: return nullptr;
+        }
+    }
     // The value of an axis quantity 0..4; 0 for any other code.
     double value(int quantity) const {
-        switch (quantity) {
-            case kQuantityLoad: return Load;
-            case kQuantityDisp: return Disp;
-            case kQuantityStrength: return Strength;
-            case kQuantityElong: return Elong;
-            case kQuantityTime: return Time;
-            default: return 0;
-        }
+        const auto m = Member(quantity);
+        return m ? this->*m : 0;
     }
     // Sets the value of an axis quantity 0..4; any other code changes nothing.
     void setValue(int quantity, double v) {
-        switch (quantity) {
-            case kQuantityLoad: Load = v; break;
-            case kQuantityDisp: Disp = v; break;
-            case kQuantityStrength: Strength = v; break;
-            case kQuantityElong: Elong = v; break;
-            case kQuantityTime: Time = v; break;
-            default: break;
-        }
+        if (const auto m = Member(quantity)) this->*m = v;
     }
 
     // Each of the five values less that of `zero` (a point read relative to a
@@ -73,6 +73,9 @@ struct CurvePoint {
 };
 
 inline constexpr std::size_t kCurvePointSize = 40;
+// The byte offset of the value of axis quantity 0..4 inside the 40 bytes of
+// a point in a file (checked against the field list below).
+constexpr std::size_t PointValueOffset(int quantity) { return 8 * static_cast<std::size_t>(quantity); }
 
 // Index of the five point arrays of a ResultRecord.
 enum ResultPoint : int {
@@ -197,32 +200,65 @@ inline void StoreLeDouble(double v, std::uint8_t* p) {
 // Decodes one 40-byte point from raw little-endian bytes (at least 40).
 inline CurvePoint DecodeCurvePoint(const std::uint8_t* bytes) {
     CurvePoint p;
-    p.Load = detail::LoadLeDouble(bytes);
-    p.Disp = detail::LoadLeDouble(bytes + 8);
-    p.Strength = detail::LoadLeDouble(bytes + 16);
-    p.Elong = detail::LoadLeDouble(bytes + 24);
-    p.Time = detail::LoadLeDouble(bytes + 32);
+    p.Load = detail::LoadLeDouble(bytes + PointValueOffset(kQuantityLoad));
+    p.Disp = detail::LoadLeDouble(bytes + PointValueOffset(kQuantityDisp));
+    p.Strength = detail::LoadLeDouble(bytes + PointValueOffset(kQuantityStrength));
+    p.Elong = detail::LoadLeDouble(bytes + PointValueOffset(kQuantityElong));
+    p.Time = detail::LoadLeDouble(bytes + PointValueOffset(kQuantityTime));
     return p;
 }
 // Encodes one point into 40 raw little-endian bytes.
 inline void EncodeCurvePoint(const CurvePoint& p, std::uint8_t* out) {
-    detail::StoreLeDouble(p.Load, out);
-    detail::StoreLeDouble(p.Disp, out + 8);
-    detail::StoreLeDouble(p.Strength, out + 16);
-    detail::StoreLeDouble(p.Elong, out + 24);
-    detail::StoreLeDouble(p.Time, out + 32);
+    detail::StoreLeDouble(p.Load, out + PointValueOffset(kQuantityLoad));
+    detail::StoreLeDouble(p.Disp, out + PointValueOffset(kQuantityDisp));
+    detail::StoreLeDouble(p.Strength, out + PointValueOffset(kQuantityStrength));
+    detail::StoreLeDouble(p.Elong, out + PointValueOffset(kQuantityElong));
+    detail::StoreLeDouble(p.Time, out + PointValueOffset(kQuantityTime));
 }
 
 // ---- The field lists (core/field_list.h), in the order of the file ----
 
 template <typename V, RecordOf<CurvePoint> R>
-void Fields(V& v, R& p) {
+constexpr void Fields(V& v, R& p) {
     v("Load", p.Load);
     v("Disp", p.Disp);
     v("Strength", p.Strength);
     v("Elong", p.Elong);
     v("Time", p.Time);
 }
+
+namespace detail {
+// Where the field list, which lays out the file, puts the value of a
+// quantity (CurvePoint::Member), and the bytes of all its fields.
+struct PointFieldPlace {
+    std::size_t offset = kCurvePointSize;
+    std::size_t size = 0;
+};
+constexpr PointFieldPlace PointFieldOf(int quantity) {
+    struct Finder {
+        const double* wanted;
+        PointFieldPlace place;
+        constexpr void operator()(const char*, const double& field) {
+            if (&field == wanted) place.offset = place.size;
+            place.size += 8;
+        }
+    };
+    const CurvePoint p{};
+    Finder f{&(p.*CurvePoint::Member(quantity)), {}};
+    Fields(f, p);
+    return f.place;
+}
+constexpr bool PointOffsetsAgree() {
+    for (int q = kQuantityLoad; q <= kQuantityTime; ++q) {
+        const PointFieldPlace place = PointFieldOf(q);
+        if (place.offset != PointValueOffset(q) || place.size != kCurvePointSize) return false;
+    }
+    return true;
+}
+}  // namespace detail
+// A positioned write of one value (WriteBackPointValue) and the point codecs
+// rely on it: each quantity's value lies where the file's field list puts it.
+static_assert(detail::PointOffsetsAgree(), "a point's values must lie at 8 x quantity in its 40 bytes");
 
 template <typename V, RecordOf<ResultRecord> R>
 void Fields(V& v, R& r) {

@@ -55,13 +55,12 @@ ResultWriteBack WriteBackPoint(const LoadedSample& sample, std::int32_t index, c
 }
 
 ResultWriteBack WriteBackPointValue(const LoadedSample& sample, std::int32_t index, int quantity, double stored) {
-    constexpr int kQuantities = static_cast<int>(kCurvePointSize / 8);
-    if (index < 0 || quantity < 0 || quantity >= kQuantities)
+    if (index < 0 || !CurvePoint::Member(quantity))
         return sample.Format == kFormatText ? ResultWriteBack::InMemoryOnly : ResultWriteBack::Failed;
     ByteWriter w(8);
     w.f64(stored);
     const std::uint64_t point = kDataHeaderSize + kCurvePointSize * static_cast<std::uint64_t>(index);
-    const std::uint64_t at = point + 8 * static_cast<std::uint64_t>(quantity);
+    const std::uint64_t at = point + PointValueOffset(quantity);
     return WriteIntoDataFile(sample, at, w.bytes(), point + kCurvePointSize);
 }
 

@@ -8,6 +8,7 @@
 #include "core/fileio.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
+#include "core/lot_list.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
 
@@ -117,7 +118,9 @@ std::int16_t GetNextAutoFileName() {
 
 bool IsAutoNameBase(std::string_view base) {
     if (base == "." || base == "..") return false;
-    return base.find_first_of("/\\") == std::string_view::npos;
+    if (base.find_first_of("/\\") != std::string_view::npos) return false;
+    // Every name it makes goes into the lot list, which must give it back.
+    return LotListKeepsName(std::string(base) + "_001.dat");
 }
 
 bool AutoNameBaseUsable() { return IsAutoNameBase(tSettings().AutoName.Base.clean()); }

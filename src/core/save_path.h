@@ -74,7 +74,8 @@ std::int16_t GetNextAutoFileName();
 
 // Whether a text may be the base of the automatic names: a file name, with
 // no folder separator (slash or backslash) and not "." or "..", so that every
-// name and the lot list stay in the automatic-name folder.
+// name and the lot list stay in the automatic-name folder, and one that the
+// lot list gives back (LotListKeepsName).
 bool IsAutoNameBase(std::string_view base);
 // The same for tSettings().AutoName.Base (zero bytes as blanks, trimmed). A base
 // that is none (from a damaged settings file) starts no test and saves

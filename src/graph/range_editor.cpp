@@ -30,6 +30,7 @@ void AxisRangeEditor::Open(std::int32_t quantity, bool xAxis, const TickLabelCli
 }
 
 void AxisRangeEditor::XLabelReleased(int button, const TickLabelClick& label) {
+    if (button == 1 || button == 2) ApplyPending();
     changed_ = false;
     if (button == 1) {
         view_.HideEditor();
@@ -40,6 +41,7 @@ void AxisRangeEditor::XLabelReleased(int button, const TickLabelClick& label) {
 }
 
 void AxisRangeEditor::YLabelReleased(int index, int button, const TickLabelClick& label) {
+    if (button == 1 || (button == 2 && index >= 0 && index < 40)) ApplyPending();
     changed_ = false;
     if (button == 1) {
         view_.HideEditor();
@@ -52,7 +54,9 @@ void AxisRangeEditor::YLabelReleased(int index, int button, const TickLabelClick
 }
 
 void AxisRangeEditor::PanelReleased(int button) {
-    if (button == 1) view_.HideEditor();
+    if (button != 1) return;
+    ApplyPending();
+    view_.HideEditor();
 }
 
 void AxisRangeEditor::FieldCommitted(int field) {
@@ -94,6 +98,9 @@ bool AxisRangeEditor::Apply() {
     OrderRange(min, max, 1);
     changed_ = false;
     if (!std::isfinite(max - min)) {
+        const int language = tSettings().Language;
+        prompts_.Show(RangeTooWideText(view_.FieldEntry(1).text, view_.FieldEntry(0).text, language),
+                      NumberTooLargeTitle(language), PromptIcon::Warning);
         view_.SetFieldText(0, opened_[0]);
         view_.SetFieldText(1, opened_[1]);
         return false;
@@ -108,6 +115,9 @@ bool AxisRangeEditor::Apply() {
     return true;
 }
 
-void AxisRangeEditor::EscWithNothingToUndo() { view_.HideEditor(); }
+void AxisRangeEditor::EscWithNothingToUndo() {
+    changed_ = false;
+    view_.HideEditor();
+}
 
 }  // namespace qirel

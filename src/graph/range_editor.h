@@ -4,9 +4,11 @@
 // and redraws the graph, a field the operator did not edit keeping the stored
 // value unrounded and one he edited taking the number he typed (not the text
 // it shows in the axis's format once left); a pair whose width is beyond the
-// range of numbers is refused (the fields show the range in force again); Esc
-// with nothing to undo closes the editor; a left click on a tick label or on
-// the graph panel closes it.
+// range of numbers is refused with a message (the fields show the range in
+// force again); Esc with nothing to undo closes the editor and drops what it
+// holds; a left click on a tick label or on the graph panel closes it, and a
+// right click opens it on another label, after a changed pair left in its
+// fields is stored as by Enter, as every box keeps what it was left with.
 //
 // Its two fields are input boxes (core/ui/input_boxes.h): the keys, the
 // refusal of a number too large to keep, Esc's undo and the arrows are
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "core/box_entry.h"
+#include "core/prompts.h"
 #include "graph/graph_screen.h"
 
 namespace qirel {
@@ -58,8 +61,10 @@ struct TickLabelClick {
 
 class AxisRangeEditor {
 public:
-    // `screen`: the graph redrawn after a new range.
-    AxisRangeEditor(RangeEditorView& view, GraphScreen& screen) : view_(view), screen_(screen) {}
+    // `screen`: the graph redrawn after a new range; `prompts`: where a
+    // refused pair is told.
+    AxisRangeEditor(RangeEditorView& view, GraphScreen& screen, Prompts& prompts)
+        : view_(view), screen_(screen), prompts_(prompts) {}
 
     // A mouse button released on X tick label lblX(i), or on Y tick label
     // lblY(index) (0..19 the first Y axis, 20..39 the second); buttons
@@ -87,11 +92,12 @@ public:
 private:
     void Open(std::int32_t quantity, bool xAxis, const TickLabelClick& label, double left, double top);
     // Stores a changed pair; false when its width is beyond the range of
-    // numbers (the fields show the range in force again).
+    // numbers (told; the fields show the range in force again).
     bool Apply();
 
     RangeEditorView& view_;
     GraphScreen& screen_;
+    Prompts& prompts_;
     std::int16_t quantity_ = 0;
     bool changed_ = false;
     std::array<std::string, 2> opened_;  // the fields' texts at the opening

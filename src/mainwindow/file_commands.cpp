@@ -25,6 +25,7 @@
 #include "core/save_path.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
+#include "core/test_kinds.h"
 #include "core/write_failure.h"
 #include "graph/graph_picture.h"
 #include "mainwindow/auto_names.h"
@@ -99,6 +100,16 @@ constexpr LanguageMessage kNotLoaded{{"다음 파일을 불러오지 못했습�
 constexpr LanguageText kNotLoadedMissing{"파일이 존재하지 않습니다", "not found"};
 constexpr LanguageText kNotLoadedUnreadable{"읽을 수 없습니다", "cannot be read"};
 constexpr LanguageText kNotLoadedOverLimit{"한 번에 50개까지만 불러옵니다", "more than 50 files chosen at once"};
+// The kind's name follows.
+constexpr LanguageText kNotLoadedOtherKind{"다른 시험종류: ", "of another test kind: "};
+// After the files of another kind; the kind of the loaded samples goes
+// between the two parts.
+constexpr LanguageText kOneKindBefore{"불러온 시료는 한 가지 시험종류(", "The loaded samples are of one test kind ("};
+constexpr LanguageText kOneKindAfter{
+    ")의 시료입니다. 다른 시험종류의 시료는 \"시험종류:\"에서 그 종류를 고른 뒤(불러온 시료는 지워집니다) "
+    "다시 불러오십시오.",
+    "). To open samples of another kind, choose that kind in \"Test Mode:\" (the loaded samples are cleared) "
+    "and open them again."};
 // The box names this many of them; the history has every one.
 constexpr std::size_t kNotLoadedShown = 20;
 constexpr LanguageText kNotLoadedMoreBefore{"… 외 ", "… and "};
@@ -109,6 +120,15 @@ constexpr LanguageMessage kLotSameNames{
      "이 Lot 파일을 다시 열면 같은 이름 중 하나만 불러옵니다:",
      "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
      "opened again, it loads only one of each name:"},
+    kFileSaveTitle};
+
+// Names a lot list would not give back; the samples follow.
+constexpr LanguageMessage kLotCannotName{
+    {"Lot 파일은 파일 이름을 한 줄에 하나씩 코드 페이지 949로 기록하므로 다음 시료의 이름을 다시 읽을 수 없습니다 "
+     "(코드 페이지에 없는 문자, 줄바꿈, \"/\" 또는 \"\\\", 앞뒤의 공백). Lot 파일을 저장하지 않았습니다:",
+     "The lot file keeps each file name on a line of its own in code page 949, so it could not give back the names "
+     "of these samples (a character the code page lacks, a line end, \"/\" or \"\\\", blanks at either end). "
+     "No lot file was saved:"},
     kFileSaveTitle};
 
 // The file dialogs' titles and filters.
@@ -189,16 +209,30 @@ void DataFileCommands::Open() {
     }
     if (paths.size() > 1) std::sort(paths.begin(), paths.end());
 
+    // What each chosen path gives: the file itself, or the lines of a lot
+    // list, each its data file beside the list or, not found there, the line
+    // (looked up in the data folder at its turn: the first sample may have
+    // changed the kind and with it the data folder).
+    struct Line {
+        enum class Is { Found, LotLine, Missing };
+        std::string file;  // the file, the lot line or the missing path
+        Is is = Is::Found;
+    };
+    struct Chosen {
+        std::string path;
+        bool lot = false;
+        std::vector<Line> lines;
+    };
+    std::vector<Chosen> opened;
     bool lotAmongThem = false;
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         SetDataFolderFromPath(path);
+        Chosen c{path, false, {}};
         if (!Exists(path)) {
-            notLoaded.push_back({path, NotLoadedFile::Why::Missing});
-            continue;
-        }
-        if (LowerTail(path, 3) == "lot") {
-            lotAmongThem = true;
+            c.lines.push_back({path, Line::Is::Missing});
+        } else if (LowerTail(path, 3) == "lot") {
+            c.lot = lotAmongThem = true;
             const auto lines = ReadLotList(path);
             if (!lines) {
                 notLoaded.push_back({path, NotLoadedFile::Why::Unreadable});
@@ -206,29 +240,67 @@ void DataFileCommands::Open() {
             }
             const std::string lotFolder = FolderPart(path);
             for (const std::string& line : *lines) {
-                const std::string file = ResolveLotLine(line, lotFolder, CurrentDataFolder());
-                if (!file.empty()) {
-                    LoadDataFile(file, &notLoaded);
+                const std::string file = ResolveLotLine(line, lotFolder, {});
+                if (!file.empty()) c.lines.push_back({file, Line::Is::Found});
+                else if (const std::string name = LotLineFileName(line); !name.empty() && name != "." && name != "..")
+                    c.lines.push_back({line, Line::Is::LotLine});
+            }
+        } else {
+            c.lines.push_back({path, Line::Is::Found});
+        }
+        opened.push_back(std::move(c));
+    }
+
+    // One kind for the whole opening, whatever the order of the names.
+    std::vector<std::string> files;
+    for (const Chosen& c : opened)
+        for (const Line& l : c.lines)
+            if (l.is == Line::Is::Found) files.push_back(l.file);
+    const OpeningKinds kinds = KindsOfOpening(files);
+
+    std::size_t f = 0;
+    for (const Chosen& c : opened) {
+        // The data folder follows each chosen file (that of the kind the
+        // opening switches to included).
+        SetDataFolderFromPath(c.path);
+        for (const Line& l : c.lines) {
+            std::string file = l.file;
+            int named = -1;
+            if (l.is == Line::Is::Missing) {
+                notLoaded.push_back({file, NotLoadedFile::Why::Missing});
+                continue;
+            }
+            if (l.is == Line::Is::Found) {
+                named = kinds.named[f++];
+            } else {
+                const std::string lotFolder = FolderPart(c.path);
+                file = ResolveLotLine(l.file, lotFolder, CurrentDataFolder());
+                if (file.empty()) {
+                    // A line that names a file: it was looked for beside the lot.
+                    notLoaded.push_back({lotFolder + "/" + LotLineFileName(l.file), NotLoadedFile::Why::Missing});
                     continue;
                 }
-                // A line that names a file: it was looked for beside the lot.
-                const std::string name = LotLineFileName(line);
-                if (!name.empty() && name != "." && name != "..")
-                    notLoaded.push_back({lotFolder + "/" + name, NotLoadedFile::Why::Missing});
+                named = KindsOfOpening(std::span(&file, 1)).named[0];
             }
-            host_.PressAutoSize();
-        } else {
-            LoadDataFile(path, &notLoaded);
+            if (!JoinsSetOfKind(named, kinds.kind)) notLoaded.push_back({file, NotLoadedFile::Why::OtherKind, named});
+            else LoadDataFile(file, &notLoaded, kinds.kind);
         }
+        if (c.lot) host_.PressAutoSize();
     }
     if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
     notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
     TellNotLoaded(notLoaded);
 }
 
-bool DataFileCommands::LoadDataFile(const std::string& path) { return LoadDataFile(path, nullptr); }
+bool DataFileCommands::LoadDataFile(const std::string& path) {
+    const std::string files[] = {path};
+    const OpeningKinds kinds = KindsOfOpening(files);
+    if (JoinsSetOfKind(kinds.named[0], kinds.kind)) return LoadDataFile(path, nullptr, kinds.kind);
+    TellNotLoaded({{path, NotLoadedFile::Why::OtherKind, kinds.named[0]}});
+    return false;
+}
 
-bool DataFileCommands::LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded) {
+bool DataFileCommands::LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded, int kind) {
     const LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
         if (tSettings().Language == kLanguageKorean)
@@ -239,24 +311,36 @@ bool DataFileCommands::LoadDataFile(const std::string& path, std::vector<NotLoad
         if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::Missing});
         return false;
     }
-    return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false, notLoaded);
+    return AddLoadedSample(path, LoadedSamples().FormatOfPath(path), false, notLoaded, kind);
 }
 
 void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded) {
     if (notLoaded.empty()) return;
     const int language = tSettings().Language;
     std::string text(kNotLoaded.text.In(language));
+    bool otherKind = false;
+    const auto why = [](const NotLoadedFile& f, int in) {
+        switch (f.why) {
+            case NotLoadedFile::Why::Missing: return std::string(kNotLoadedMissing.In(in));
+            case NotLoadedFile::Why::Unreadable: return std::string(kNotLoadedUnreadable.In(in));
+            case NotLoadedFile::Why::OverLimit: return std::string(kNotLoadedOverLimit.In(in));
+            case NotLoadedFile::Why::OtherKind: break;
+        }
+        return std::string(kNotLoadedOtherKind.In(in)) + GetTestKindName(f.kind, in);
+    };
     for (std::size_t i = 0; i < notLoaded.size(); ++i) {
         const NotLoadedFile& f = notLoaded[i];
-        const LanguageText& why = f.why == NotLoadedFile::Why::Missing      ? kNotLoadedMissing
-                                  : f.why == NotLoadedFile::Why::Unreadable ? kNotLoadedUnreadable
-                                                                            : kNotLoadedOverLimit;
-        WriteHistory("Not Loaded: " + f.file + " (" + std::string(why.In(kLanguageEnglish)) + ")");
-        if (i < kNotLoadedShown) text += "\r\n" + f.file + " (" + std::string(why.In(language)) + ")";
+        otherKind = otherKind || f.why == NotLoadedFile::Why::OtherKind;
+        WriteHistory("Not Loaded: " + f.file + " (" + why(f, kLanguageEnglish) + ")");
+        if (i < kNotLoadedShown) text += "\r\n" + f.file + " (" + why(f, language) + ")";
     }
     if (notLoaded.size() > kNotLoadedShown)
         text += "\r\n" + std::string(kNotLoadedMoreBefore.In(language)) +
                 std::to_string(notLoaded.size() - kNotLoadedShown) + std::string(kNotLoadedMoreAfter.In(language));
+    // What to do for the samples of another kind.
+    if (otherKind)
+        text += "\r\n\r\n" + std::string(kOneKindBefore.In(language)) + GetTestKindName(tSettings().TestKind, language) +
+                std::string(kOneKindAfter.In(language));
     prompts_.Show(text, kNotLoaded.title.In(language), PromptIcon::Information);
 }
 
@@ -265,10 +349,10 @@ bool DataFileCommands::LoadTestedFile() {
 }
 
 bool DataFileCommands::AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest,
-                                       std::vector<NotLoadedFile>* notLoaded) {
+                                       std::vector<NotLoadedFile>* notLoaded, int kind) {
     {
         BusyScope busy(host_);
-        if (AddAndShow(path, format, fromTest)) return true;
+        if (AddAndShow(path, format, fromTest, kind)) return true;
     }
     if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::Unreadable});
     else ReportUnreadable(path);
@@ -310,9 +394,9 @@ private:
 
 // Reads the file into a new slot and shows it; false (the set unchanged)
 // when the file cannot be read.
-bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest) {
+bool DataFileCommands::AddAndShow(const std::string& path, std::int16_t format, bool fromTest, int kind) {
     WindowOpening opening(host_);
-    return OpenSampleFile(lot_, path, format, fromTest, opening) >= 0;
+    return OpenSampleFile(lot_, path, format, fromTest, opening, kind) >= 0;
 }
 
 // A sample read again joins the screen as an opened one does.
@@ -671,11 +755,19 @@ void DataFileCommands::LotSave() {
     request.filterIndex = 2;
     request.title = kLotTitle.In(tSettings().Language);
     request.filter = kLotFilter.In(tSettings().Language);
+    std::vector<std::string> files;
+    for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
+    // A name the list would not give back is refused before anything is
+    // asked or written: the lot would lose those samples.
+    if (const std::vector<std::string> unnamed = FilesALotCannotName(files); !unnamed.empty()) {
+        std::string text(kLotCannotName.text.In(tSettings().Language));
+        for (const std::string& file : unnamed) text += "\r\n" + file;
+        prompts_.Show(text, kLotCannotName.title.In(tSettings().Language), PromptIcon::Warning);
+        return;
+    }
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
-    std::vector<std::string> files;
-    for (const LoadedSample& s : LoadedSamples()) files.push_back(s.File);
     if (!WriteLotList(lot, files)) {
         ReportWriteFailure(lot);
         return;

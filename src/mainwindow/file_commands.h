@@ -34,9 +34,10 @@ enum class TestSaveOutcome {
 
 // A file that an Open did not load, and why.
 struct NotLoadedFile {
-    enum class Why { Missing, Unreadable, OverLimit };
+    enum class Why { Missing, Unreadable, OverLimit, OtherKind };
     std::string file;
     Why why = Why::Missing;
+    int kind = -1;  // OtherKind: the test kind the file names
 };
 
 class DataFileCommands {
@@ -48,10 +49,14 @@ public:
     // ---- Commands of the File menu, the toolbar and the buttons ----
 
     // Open: data files (".dat"), text samples (".csv") and lot lists (".lot"),
-    // at most 50 files at a time; does nothing while a test runs. The files
-    // it does not load (lot lines whose file is not found, files that cannot
-    // be read, those chosen beyond the 50) are told in one box at its end,
-    // each with why, and each gets a line in the history.
+    // at most 50 files at a time; does nothing while a test runs. The
+    // samples of one kind are opened (KindOfOpening over every file chosen
+    // and every file the lot lists name: the kind of the loaded set, or with
+    // none loaded the current kind or the one most of them are of), the
+    // others left out. The files it does not load (lot lines whose file is
+    // not found, files that cannot be read, files of another test kind, those
+    // chosen beyond the 50) are told in one box at its end, each with why,
+    // and each gets a line in the history.
     void Open();
     // Save to Lot File: the file names of the loaded samples. Samples of one
     // file name from different folders are written as they are, and the
@@ -77,9 +82,11 @@ public:
 
     // ---- The loaded set ----
 
-    // Adds one data file or text sample to the set. A path already in the
-    // set, a missing file and a file that cannot be read are not added (a
-    // duplicate is told in Korean only, an unreadable file is reported).
+    // Adds one data file or text sample to the set, as Open adds a file
+    // chosen alone. A path already in the set, a missing file, a file that
+    // cannot be read and a sample of another test kind than the loaded ones
+    // are not added (a duplicate is told in Korean only, the others are
+    // reported).
     bool LoadDataFile(const std::string& path);
     // Adds the data file a test has just written (sDataFile()) as a binary
     // sample; false (reported) when it cannot be read back.
@@ -150,15 +157,15 @@ public:
 private:
     // A file that cannot be read is reported, or joins `notLoaded` when given.
     bool AddLoadedSample(const std::string& path, std::int16_t format, bool fromTest,
-                         std::vector<NotLoadedFile>* notLoaded = nullptr);
-    bool AddAndShow(const std::string& path, std::int16_t format, bool fromTest);
+                         std::vector<NotLoadedFile>* notLoaded = nullptr, int kind = -1);
+    bool AddAndShow(const std::string& path, std::int16_t format, bool fromTest, int kind);
     void EmptySet();
     void ResetAfterClear();
     void ShowSample(int slot);
     bool ReadBack(int& slot, std::vector<std::string>& unreadable);
     bool CopySample(const std::string& source, const std::string& target, bool withEdits);
     bool WriteTextSampleAsData(const std::string& target);
-    bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded);
+    bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded, int kind);
     void TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded);
     void CompleteLeftSave(const LeftSample& left);
     void RemoveLeftFiles(const LeftSample& left, const std::string& saved);

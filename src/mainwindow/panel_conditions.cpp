@@ -239,6 +239,11 @@ std::string CommitAnalysisBox(int i, const BoxEntry& box, const std::filesystem:
             results.BuildResultGrid();
             results.RecalcAllResults();
             curves.DrawAllCurves(0);
+        } else {
+            // An entry of the test information, as the panel's others: kept
+            // through Clear and the exit, and offered to the loaded files
+            // with them. The results take it by its Calculation button.
+            aInfoChanged()[i == 5 ? kInfoDiameterAfter : kInfoGaugeAfter] = true;
         }
         SaveDataInfoReported(folder);
         SaveCalibrationReported(folder);

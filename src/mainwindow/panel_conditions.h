@@ -91,7 +91,9 @@ std::string AnalysisBoxText(int i);
 // Commit of box i: a box the operator did not edit does nothing. Otherwise
 // the number is stored and shown in its format; when the value changed, the
 // elongation points and the X range (0..4) rebuild the grid, recompute every
-// loaded sample and redraw the curves, and every box writes "Datainfo.cfg",
+// loaded sample and redraw the curves, the sizes after the break (5, 6)
+// are flagged as edited test information (kept through Clear and the exit,
+// offered to the loaded files), and every box writes "Datainfo.cfg",
 // "Calibrat.cfg" and "SetCh.cfg" in that order. A number beyond the range of
 // numbers is not taken.
 std::string CommitAnalysisBox(int i, const BoxEntry& box, const std::filesystem::path& folder,

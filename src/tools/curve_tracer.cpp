@@ -1,6 +1,7 @@
 #include "tools/curve_tracer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "analysis/recalc.h"
@@ -64,14 +65,11 @@ std::int32_t ZeroIndexOf(int slot) {
     return s ? s->Result.ZeroIndex : 0;
 }
 
-double& Field(CurvePoint& p, int k) {
-    switch (k) {
-        case 0: return p.Load;
-        case 1: return p.Disp;
-        case 2: return p.Strength;
-        case 3: return p.Elong;
-        default: return p.Time;
-    }
+// Whether every value of a point is a finite number.
+bool AllFinite(const CurvePoint& p) {
+    for (int q = kQuantityLoad; q <= kQuantityTime; ++q)
+        if (!std::isfinite(p.value(q))) return false;
+    return true;
 }
 
 // A text sample holds its points in the display units only; a cut copy of it
@@ -131,7 +129,7 @@ void CurveTracer::ShowTracePoint(int slot, std::int32_t index) {
     curPoint_ = GetSamplePoint(slot, index);
     const GraphSetup& g = CurrentGraph();
     std::array<std::string, 5> texts;
-    for (int q = 0; q < 5; ++q) texts[static_cast<std::size_t>(q)] = FormatNumber(Field(curPoint_, q), GraphDecimalsFormat(g, q));
+    for (int q = 0; q < 5; ++q) texts[static_cast<std::size_t>(q)] = FormatNumber(curPoint_.value(q), GraphDecimalsFormat(g, q));
     window_.ShowReadout(texts);
     double x = 0, y = 0;
     GetPointXY(0, x, y, curPoint_);
@@ -205,22 +203,24 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     // A box the operator did not edit keeps the point as it is.
     if (!box.edited) return std::nullopt;
     const std::string& format = GraphDecimalsFormat(CurrentGraph(), k);
-    const std::string oldText = FormatNumber(Field(curPoint_, k), format);
-    // A measured point takes a number only: text that does not start with
-    // one (a typo) is refused and told, as a number too large to keep is,
-    // and the point stays as it was.
-    const auto typed = KeptLeadingNumber(box.text);
-    if (!typed || !ScanLeadingNumber(box.text).digits) {
-        const int language = tSettings().Language;
-        static constexpr LanguageText kNoNumber{"은(는) 수가 아닙니다. 값은 그대로입니다.",
-                                                " is no number. The value stays as it was."};
-        prompts_.Show(typed ? "\"" + box.text + "\"" + std::string(kNoNumber.In(language))
-                            : NumberTooLargeText(box.text, language),
-                      NumberTooLargeTitle(language), PromptIcon::Warning);
+    const std::string oldText = FormatNumber(curPoint_.value(k), format);
+    const int language = tSettings().Language;
+    // A refusal is told; the point, its file and the box stay as they were.
+    const auto refuse = [&](const std::string& text) {
+        prompts_.Show(text, NumberTooLargeTitle(language), PromptIcon::Warning);
         return oldText;
-    }
-    const double v = *typed;
+    };
+    // A measured point takes a number only, the whole text one number: a
+    // typo ("1,5", "12 34", "abc") is refused, never read as the number it
+    // starts with, as is a number beyond the range of numbers.
+    const LeadingNumber typed = ScanWholeNumber(box.text);
+    if (!typed.digits) return refuse(NoNumberText(box.text, language));
+    if (typed.outOfRange) return refuse(NumberTooLargeText(box.text, language));
+    const double v = typed.value;
     const std::string shown = FormatNumber(v, format);
+    // The text shown, typed again (or a number that reads as it): the
+    // operator changed nothing he can see, so the measured value stays.
+    if (shown == oldText) return oldText;
 
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     const std::int64_t p = static_cast<std::int64_t>(scroll_.CurPoint()) + ZeroIndexOf(selSlot_);
@@ -242,23 +242,27 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
         q = c.StoredPoint(static_cast<std::int32_t>(p));
     }
     CurvePoint typedPoint{};
-    Field(typedPoint, k) = v;
+    typedPoint.setValue(k, v);
     ConvertPointToStored(selSlot_, typedPoint);
-    Field(q, k) = Field(typedPoint, k);
-    if (WriteBackPointValue(*s, static_cast<std::int32_t>(p), k, Field(q, k)) == ResultWriteBack::Failed) {
+    q.setValue(k, typedPoint.value(k));
+    // The value the file would take, and the point as then shown, must be
+    // numbers: a file holding anything else could not be read again.
+    const CurvePoint edited = ConvertPointToDisplay(selSlot_, q);
+    if (!std::isfinite(q.value(k)) || !AllFinite(edited)) return refuse(BeyondInUnitsText(box.text, language));
+    if (WriteBackPointValue(*s, static_cast<std::int32_t>(p), k, q.value(k)) == ResultWriteBack::Failed) {
         ReportNotWritten(s->File);
         return oldText;
     }
 
-    curPoint_ = ConvertPointToDisplay(selSlot_, q);
+    curPoint_ = edited;
     // A text sample keeps its points in memory only: its stored points, where
     // it holds them apart, stay.
     if (apart) {
-        CurvePoint edited = curPoint_;
+        CurvePoint shownPoint = curPoint_;
         // The quantity not typed keeps its shown value exactly.
-        Field(edited, 1 - k) = Field(c.Shown[i], 1 - k);
-        edited.Time = c.Shown[i].Time;
-        c.Shown[i] = edited;
+        shownPoint.setValue(1 - k, c.Shown[i].value(1 - k));
+        shownPoint.Time = c.Shown[i].Time;
+        c.Shown[i] = shownPoint;
     } else {
         c.SetPoint(static_cast<std::int32_t>(p), q, curPoint_);
     }

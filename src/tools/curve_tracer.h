@@ -114,9 +114,13 @@ public:
     bool CommitPending() const { return editPending_; }
     // The commit of read-out box k (0 load, 1 displacement): acts only while
     // a commit is requested, the box is not locked and the operator edited
-    // it. Gives the text the box is to show then (the value typed in the
-    // box's decimals, or the point's own value again when the data file could
-    // not be written), none when it keeps its text.
+    // it. A measured point takes a number only: a text that is not one number
+    // as a whole ("1,5", "abc"), a number beyond the range of numbers, and one
+    // whose value in the file's unit (or whose point as shown) would be
+    // beyond it are refused with a message; a number that reads as the text
+    // shown writes nothing. Gives the text the box is to show then (the
+    // value typed in the box's decimals, or the point's own value again when
+    // nothing was written), none when it keeps its text.
     std::optional<std::string> CommitPointEdit(int k, bool locked, const BoxEntry& box);
 
     // The cut buttons: begin and end marks at the current point, cancel, and

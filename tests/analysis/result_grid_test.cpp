@@ -204,6 +204,27 @@ TEST_F(ResultGridTest, LabelsFromPathsAndTheWidthOfTheirColumn) {
     EXPECT_EQ(GetSampleLabel(2), "");
 }
 
+// The Section column shows an area with its first three significant digits,
+// the statistics too, as the panel and the report's geometry block show it:
+// a thin film is never "0.00".
+TEST_F(ResultGridTest, TheSectionColumnShowsTheAreasDigits) {
+    ShowAll();
+    BuildResultGrid(lot);
+    tSettings().ResultRows.Average = 1;
+    const double areas[] = {0.0025, 0.0019634954084936207};  // 5 x 0.05 mm and a 0.5 mm rod, in cm²
+    for (const double area : areas) LoadedSamples()[AddSample("/data/s" + std::to_string(area) + ".dat")].Info.Area = area;
+    RecalcAllResults(lot);
+    int col = 0;
+    for (int c = 1; c <= lot.nShownItems; ++c)
+        if (IsAreaItem(lot.aShownItems[static_cast<std::size_t>(c - 1)])) col = c;
+    ASSERT_GT(col, 0);
+    EXPECT_EQ(lot.grid.Text(4, col), "0.0025");
+    EXPECT_EQ(lot.grid.Text(5, col), "0.00196");
+    EXPECT_EQ(lot.grid.Text(6, 0), "Average");
+    EXPECT_EQ(lot.grid.Text(6, col), FormatSectionArea((areas[0] + areas[1]) / 2));
+    EXPECT_EQ(lot.grid.Text(4, col), FormatSectionArea(areas[0])) << "as the panel and the report show it";
+}
+
 TEST_F(ResultGridTest, LabelsInTheCurveColourOfSlotsZeroToNineAndBlackFromTen) {
     for (int s = 0; s < 10; ++s) tSettings().Colors.Curve[static_cast<std::size_t>(s)] = 0x10 * (s + 1) + 0x20000;
     tSettings().Colors.Curve[10] = 0x123456;  // the displacement colour of slot 0: not a label colour

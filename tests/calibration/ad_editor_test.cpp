@@ -124,7 +124,7 @@ TEST(AdEditor, CaptureKeepsFullPrecisionUnlessTheBoxIsEdited) {
         EXPECT_EQ(e.PointValue(1, 0), 1.23456);
         EXPECT_TRUE(e.AdaptEnabled());
         if (c.left) e.CommitBox(2, BoxEntry{c.left, c.edited});
-        ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+        ASSERT_EQ(e.Adapt(rig.Save()).stored, AdEditor::Adapted::Stored);
         EXPECT_EQ(rig.tables[0].InputValue[1], c.stored);
         EXPECT_DOUBLE_EQ(rig.tables[0].Slope[0], 200 / rig.tables[0].InputValue[1]);
         EXPECT_EQ(rig.saves, 1);
@@ -157,7 +157,10 @@ TEST(AdEditor, InputsThatDoNotRiseAreRefused) {
         if (c.segment2On) e.SwitchSegment(2, true);
         e.CommitBox(4, Typed(c.x2));
         e.CommitBox(5, Typed("300"));
-        EXPECT_EQ(e.Adapt(rig.Save()), c.result) << c.name;
+        const AdEditor::AdaptOutcome done = e.Adapt(rig.Save());
+        EXPECT_EQ(done.refused, c.result == AdEditor::Adapted::Refused ? 0 : -1) << c.name;
+        EXPECT_EQ(done.stored, c.result == AdEditor::Adapted::Refused ? AdEditor::Adapted::NotEnabled : c.result)
+            << c.name;
         if (c.result == AdEditor::Adapted::Refused) {
             EXPECT_EQ(rig.tables, before) << c.name;
             EXPECT_EQ(rig.saves, 0) << c.name;
@@ -180,7 +183,7 @@ TEST(AdEditor, AdaptStoresTheLinesOfTheSegmentsThatAreOn) {
     e.SwitchSegment(2, true);
     const char* texts[] = {"0", "0", "10", "200", "20", "500", "40", "700"};
     for (int b = 0; b < 8; ++b) e.CommitBox(b, Typed(texts[b]));
-    ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+    ASSERT_EQ(e.Adapt(rig.Save()).stored, AdEditor::Adapted::Stored);
 
     const LinearisationTable& t = rig.tables[0];
     EXPECT_EQ(t.Enabled, -1);
@@ -233,7 +236,7 @@ TEST(AdEditor, EachChannelKeepsItsEditsUntilAdapt) {
     EXPECT_TRUE(e.ChannelEdited(0));
     EXPECT_TRUE(e.ChannelEdited(1));
 
-    ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+    ASSERT_EQ(e.Adapt(rig.Save()).stored, AdEditor::Adapted::Stored);
     EXPECT_EQ(rig.saves, 1);
     EXPECT_EQ(rig.tables[0].TrueValue[1], 250.125);
     EXPECT_EQ(rig.tables[0].Enabled, -1);
@@ -246,25 +249,46 @@ TEST(AdEditor, EachChannelKeepsItsEditsUntilAdapt) {
     const LinearisationTable load = rig.tables[0];
     e.ShowChannel(1);
     e.CommitBox(3, Typed("150"));
-    ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+    ASSERT_EQ(e.Adapt(rig.Save()).stored, AdEditor::Adapted::Stored);
     EXPECT_EQ(rig.tables[0], load);
     EXPECT_EQ(rig.tables[1].TrueValue[1], 150);
 }
 
-// A channel not shown whose inputs do not rise refuses the Adapt of both,
-// and says which it is.
-TEST(AdEditor, ARefusedChannelStoresNeither) {
-    AdEditorRig rig;
-    AdEditor e(rig.tables);
-    e.CommitBox(2, Typed("0"));  // point 1's input onto point 0's
-    e.ShowChannel(1);
-    e.CommitBox(3, Typed("50"));
-    EXPECT_EQ(e.FirstRefusedChannel(), 0);
-    EXPECT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Refused);
-    EXPECT_EQ(rig.saves, 0);
-    EXPECT_EQ(rig.tables[0], LinearisationTable::Defaults());
-    EXPECT_EQ(rig.tables[1], LinearisationTable::Defaults());
-    EXPECT_TRUE(e.ChannelEdited(1)) << "nothing typed is dropped";
+// A channel whose inputs do not rise is refused alone: the other edited
+// channel is stored (one write of the file), the refused one keeps every
+// edit for another try, and the message names its channel and points.
+TEST(AdEditor, ARefusedChannelLeavesTheOtherStored) {
+    for (const int refused : {0, 1}) {
+        SCOPED_TRACE(refused);
+        AdEditorRig rig;
+        AdEditor e(rig.tables);
+        e.ShowChannel(refused);
+        e.CommitBox(2, Typed("0"));  // point 1's input onto point 0's
+        e.ShowChannel(1 - refused);
+        e.CommitBox(3, Typed("166.66666"));
+        EXPECT_EQ(e.FirstRefusedChannel(), refused);
+        const AdEditor::AdaptOutcome done = e.Adapt(rig.Save());
+        EXPECT_EQ(done.refused, refused);
+        EXPECT_EQ(done.stored, AdEditor::Adapted::Stored);
+        EXPECT_EQ(rig.saves, 1);
+        EXPECT_EQ(rig.tables[static_cast<std::size_t>(refused)], LinearisationTable::Defaults());
+        EXPECT_EQ(rig.tables[static_cast<std::size_t>(1 - refused)].TrueValue[1], 166.66666);
+        EXPECT_FALSE(e.ChannelEdited(1 - refused));
+        EXPECT_TRUE(e.ChannelEdited(refused)) << "nothing typed is dropped";
+        e.ShowChannel(refused);
+        EXPECT_EQ(e.PointValue(1, 0), 0);
+        EXPECT_EQ(RefusedChannelMessage(e, refused, 1).text,
+                  std::string("Input Error\r\n\r\n") + (refused == 0 ? "LOAD" : "DISP") +
+                      ": the input of point 1 (0) must lie above that of point 0 (0).");
+
+        // Mended, it is stored by the next Adapt.
+        e.CommitBox(2, Typed("10"));
+        const AdEditor::AdaptOutcome again = e.Adapt(rig.Save());
+        EXPECT_EQ(again.refused, -1);
+        EXPECT_EQ(again.stored, AdEditor::Adapted::Stored);
+        EXPECT_EQ(rig.tables[static_cast<std::size_t>(refused)].InputValue[1], 10);
+        EXPECT_FALSE(e.AdaptEnabled());
+    }
 }
 
 TEST(AdEditor, DisplacementTabStoresTheDisplacementTable) {
@@ -272,7 +296,7 @@ TEST(AdEditor, DisplacementTabStoresTheDisplacementTable) {
     AdEditor e(rig.tables);
     e.ShowChannel(1);
     e.CommitBox(3, Typed("50"));
-    ASSERT_EQ(e.Adapt(rig.Save()), AdEditor::Adapted::Stored);
+    ASSERT_EQ(e.Adapt(rig.Save()).stored, AdEditor::Adapted::Stored);
     EXPECT_EQ(rig.tables[1].Slope[0], 5);
     EXPECT_EQ(rig.tables[0], LinearisationTable::Defaults());
 }

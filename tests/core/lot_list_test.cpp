@@ -28,6 +28,29 @@ TEST(LotList, NamesWithoutFolderInSlotOrderWithCrLf) {
     EXPECT_FALSE(WriteLotList(d + "/missing/x.lot", paths));
 }
 
+// Only a name the list gives back as it is may go into it: one of code page
+// 949, on one line, without a folder separator or blanks around it.
+TEST(LotList, ANameIsKeptOnlyWhereItComesBack) {
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"Noname_001.dat", true}, {"시료 1.dat", true},     {"a,b;c's.dat", true},  {"café.dat", false},
+        {"line\nfeed.dat", false}, {"cr\rhere.dat", false}, {"back\\slash.dat", false}, {" lead.dat", false},
+        {"trail.dat ", false},     {"", false},             {"emoji\xF0\x9F\x98\x80.dat", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LotListKeepsName(c.name), c.kept) << c.name;
+
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (const char* n : {"A.dat", "café.dat", "two\nlines.dat", "back\\slash.dat", "B.dat"}) {
+        Touch(dir.path() / n);
+        paths.push_back((dir.path() / n).string());
+    }
+    paths.push_back((dir.path() / "gone\nmissing.dat").string());  // no file: an empty line, no name
+    EXPECT_EQ(FilesALotCannotName(paths), (std::vector<std::string>{paths[1], paths[2], paths[3]}));
+}
+
 TEST(LotList, ReadingTakesEveryLineEnd) {
     TempDir dir;
     const auto p = dir.path() / "l.lot";

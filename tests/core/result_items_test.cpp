@@ -174,7 +174,8 @@ TEST_F(ResultItems, FormatsByTheCurrentKindsDecimals) {
 }
 
 // A section area shows at least the Section column's decimals (or the area
-// decimals where more), and never 0 where it is not.
+// decimals where more), and its first three significant digits: never 0
+// where it is not.
 TEST_F(ResultItems, SectionAreasShowTheDigitsTheyNeed) {
     GraphSetup& g = tSettings().Graph[0];
     const struct {
@@ -187,8 +188,16 @@ TEST_F(ResultItems, SectionAreasShowTheDigitsTheyNeed) {
         {2, 3, 0.4, "0.400"},     // the area decimals where they are more
         {0, 0, 20, "20"},
         {2, 0, 0.001, "0.001"},   // 1 × 0.1 mm in cm²
-        {2, 0, 0.0000412, "0.00004"},
-        {2, 0, 2.5e-7, "2.5E-07"},
+        {2, 0, 0.0025, "0.0025"},  // a 5 × 0.05 mm film in cm²
+        {2, 0, 0.0019634954084936207, "0.00196"},  // a 0.5 mm rod in cm²
+        {2, 0, 0.064, "0.064"},
+        {2, 0, 0.0009999, "0.001"},
+        {0, 0, 1.23456, "1.23"},
+        {0, 0, 123.456, "123"},
+        {2, 0, -0.0025, "-0.0025"},
+        {2, 0, 0.0000412, "0.0000412"},
+        {2, 0, 2.5e-7, "0.00000025"},
+        {2, 0, 1e-12, "1E-12"},
         {2, 0, 0, "0.00"},
         {2, 0, 2e15, "2E+15"},
         {6, 9, 0.4, "0.40"},      // stored decimals out of range: their defaults

@@ -74,7 +74,7 @@ TEST(SavePath, TheAutomaticBaseIsAFileName) {
         {"Noname", true},        {"Sample.DAT", true},   {"a..b", true},         {"...", true},
         {"시료 1", true},         {"", true},             {"..", false},          {".", false},
         {"../../escaped", false}, {"sub/name", false},   {"/abs/name", false},   {"..\\up", false},
-        {"name/", false},
+        {"name/", false},        {"café", false},        {"two\nlines", false},  // the lot list would not give them back
     };
     for (const auto& c : cases) EXPECT_EQ(IsAutoNameBase(c.base), c.name) << c.base;
 

@@ -3,12 +3,14 @@
 // and the second Y axis.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/range_editor.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 using namespace qirel;
@@ -95,7 +97,8 @@ protected:
     AxisRangeEditor* editorPtr = nullptr;
     FakeFrame frame{editorPtr};
     GraphScreen graph;  // no picture to redraw
-    AxisRangeEditor editor{frame, graph};
+    ScriptedPrompts prompts;
+    AxisRangeEditor editor{frame, graph, prompts};
 };
 
 TEST_F(RangeEditor, ARightClickOpensItBesideTheLabelWithTheAxisRange) {
@@ -194,6 +197,10 @@ TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {
     frame.Type(0, "1e308");
     frame.Type(1, "-1e308");
     frame.Enter(1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "The range from \"-1e308\" to \"1e308\" is beyond the numbers the program can "
+                                     "keep. The range stays as it was.");
+    EXPECT_EQ(prompts.shown[0].title, "Input Error");
     EXPECT_TRUE(frame.shown) << "the editor stays open";
     EXPECT_EQ(frame.text[0], "250.0") << "showing the range in force";
     EXPECT_EQ(frame.text[1], "0.0");
@@ -206,6 +213,50 @@ TEST_F(RangeEditor, ARangeWhoseWidthIsBeyondNumbersIsRefused) {
     EXPECT_FALSE(frame.shown);
     EXPECT_EQ(Min(0), 250);
     EXPECT_EQ(Max(0), 1e307);
+}
+
+// A pair left in the fields (by Tab) without Enter is kept as every box
+// keeps what it is left with: stored when a click closes the editor or opens
+// it on another label; Esc drops it.
+TEST_F(RangeEditor, APairLeftByTabIsKeptWhenTheEditorCloses) {
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        bool kept;
+    } cases[] = {
+        {"a left click on the panel", [this] { editor.PanelReleased(1); }, true},
+        {"a left click on a tick label", [this] { editor.YLabelReleased(2, 1, Label()); }, true},
+        {"the editor opened on another label", [this] { editor.YLabelReleased(5, 2, Label()); }, true},
+        {"Esc with nothing to undo", [this] { editor.EscWithNothingToUndo(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentGraph().AxisRange[0] = 0;
+        CurrentGraph().AxisRange[1] = 250;
+        OpenOnLoad();
+        frame.Type(0, "400.5");
+        frame.Type(1, "-20");
+        frame.Focus(0);  // Tab: the minimum is left too
+        c.close();
+        EXPECT_EQ(Max(0), c.kept ? 400.5 : 250);
+        EXPECT_EQ(Min(0), c.kept ? -20 : 0);
+        if (frame.shown) EXPECT_EQ(frame.text[0], c.kept ? "400.5" : "250.0") << "opened again with the range kept";
+        EXPECT_TRUE(prompts.shown.empty());
+        editor.EscWithNothingToUndo();
+        // Opened again, the editor shows the range in force.
+        OpenOnLoad();
+        EXPECT_EQ(frame.text[0], c.kept ? "400.5" : "250.0");
+        editor.EscWithNothingToUndo();
+    }
+    // A pair it cannot keep is refused with the message when the click
+    // closes the editor.
+    OpenOnLoad();
+    frame.Type(0, "1e308");
+    frame.Type(1, "-1e308");
+    frame.Focus(0);
+    editor.PanelReleased(1);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(Max(0), 250);
 }
 
 TEST_F(RangeEditor, EnterWithoutAChangeStoresNothingAndStaysOpen) {

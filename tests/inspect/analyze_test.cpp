@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A compression sample stored in kgf and mm: loads `scale` × 0, 100, 200,
-// 300, 250, 100, 50 at displacements 0.1 × i.
-void WriteSample(const fs::path& file, double scale) {
+// A compression sample (or one of test kind `kind`) stored in kgf and mm:
+// loads `scale` × 0, 100, 200, 300, 250, 100, 50 at displacements 0.1 × i.
+void WriteSample(const fs::path& file, double scale, std::int16_t kind = 1) {
     DataInfoRecord info;
     info.Signature.assign("VYX Config File V2.50");
-    info.TestKind = 1;
+    info.TestKind = kind;
     info.LoadUnit = 1;
     info.LengthUnit = 0;
     info.StressUnit = 5;
@@ -157,4 +157,31 @@ TEST_F(InspectAnalyze, BadInputEndsWithAMessageAndANonZeroExit) {
             EXPECT_EQ(run.json["samples"].toArray().size(), c.samples) << what;
         }
     }
+}
+
+// Files of several test kinds: the samples of one kind are analysed (none
+// of the current kind here: the first of the kinds), the others named and
+// left out; the answer is the same whatever the order of the files.
+TEST_F(InspectAnalyze, FilesOfSeveralKindsAreAnalysedAsOneKind) {
+    const fs::path bend = dir.path() / "bend.dat";
+    WriteSample(bend, 3, 3);
+    const ToolRun alone = RunTool({"analyze", Arg(a), "--home", Arg(home)});
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    for (const QStringList& files : {QStringList{Arg(a), Arg(bend)}, QStringList{Arg(bend), Arg(a)}}) {
+        SCOPED_TRACE(files.join(' ').toStdString());
+        const ToolRun run = RunTool(QStringList{"analyze"} + files + QStringList{"--home", Arg(home)});
+        ASSERT_TRUE(run.jsonOk) << run.err;
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("bend.dat: a sample of test kind 3 (Bending(3point)); the set is of kind 1 "
+                               "(Compression): left out"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.json["TestKind"].toInt(), 1);
+        EXPECT_EQ(run.json["samples"], alone.json["samples"]);
+        EXPECT_EQ(run.json["statistics"], alone.json["statistics"]);
+    }
+    // Alone, the bending sample is analysed as bending.
+    const ToolRun bending = RunTool({"analyze", Arg(bend), "--home", Arg(home)});
+    ASSERT_EQ(bending.code, 0) << bending.err;
+    EXPECT_EQ(bending.json["TestKind"].toInt(), 3);
 }

@@ -26,6 +26,7 @@
 #include "core/save_path.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
+#include "core/test_kinds.h"
 #include "core/units.h"
 #include "analysis/sample_reading.h"
 #include "machine/live_readings.h"
@@ -204,7 +205,7 @@ TEST_F(FileCommandsTest, FirstFileSwitchesTheTestKindAndBecomesTheCurrentInforma
     EXPECT_EQ(lot.grid.Rows(), 4 + 1 + 2);  // with the Average and Stand.Devi. rows
 
     host.calls.clear();
-    OpenPaths({Sample(data / "B.dat", 3)});
+    OpenPaths({Sample(data / "B.dat", 0)});
     EXPECT_EQ(host.kindsSelected, std::vector<int>{0});  // a second file does not switch
     EXPECT_EQ(tDataInfo().Title[1].clean(), "A.dat");
     EXPECT_EQ(host.Count("disable SaveAs"), 1);
@@ -240,6 +241,93 @@ TEST_F(FileCommandsTest, LotLineMissingBesideTheLotIsTakenFromTheDataFolderOfThe
     host.switchKind = true;  // the first sample switches the window to its kind
     OpenPaths({(lotDir / "l.lot").string()});
     EXPECT_EQ(Loaded(), (std::vector<std::string>{(lotDir / "A.dat").string(), (bending / "D.dat").string()}));
+}
+
+// A set holds samples of one test kind, whatever the names and their order:
+// with samples loaded, theirs; with none, the current kind when a file is
+// of it, else the kind of most files (the first of the kinds among equals).
+// The files of another kind are named with their kind; a file naming no kind
+// joins any set.
+TEST_F(FileCommandsTest, AnOpeningTakesTheSamplesOfOneKind) {
+    const struct {
+        const char* name;
+        int current;
+        std::vector<int> loaded;  // the kinds of samples opened first
+        std::vector<int> opened;  // the kinds of the files then chosen
+        int kind;                 // the set's kind afterwards
+    } cases[] = {
+        {"one file switches the kind", 1, {}, {5}, 5},
+        {"the current kind among several", 5, {}, {0, 5, 6}, 5},
+        {"none current: the first kind", 1, {}, {6, 5, 0}, 0},
+        {"none current: the kind of most files", 1, {}, {6, 0, 6}, 6},
+        {"a file of no kind joins", 1, {}, {9, 3}, 3},
+        {"the loaded set's kind", 6, {6}, {0, 5, 6}, 6},
+        {"nothing of the loaded kind", 0, {0}, {1, 3}, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", names reversed" : ""));
+            cmd.Clear();
+            tSettings().TestKind = static_cast<std::int16_t>(c.current);
+            host.switchKind = true;
+            for (const int kind : c.loaded) OpenPaths({Sample(data / ("L" + std::to_string(n++) + ".dat"), kind)});
+            const int before = nSampleCount();
+            std::vector<std::string> chosen;
+            std::vector<std::string> left;
+            for (std::size_t i = 0; i < c.opened.size(); ++i) {
+                // The names sort in the order of the kinds, or against it.
+                const std::size_t place = reversed ? c.opened.size() - i : i;
+                const std::string file = Sample(data / ("F" + std::to_string(n) + "_" + std::to_string(place) + ".dat"),
+                                                c.opened[i]);
+                chosen.push_back(file);
+                if (c.opened[i] != c.kind && c.opened[i] <= 6)
+                    left.push_back(file + " (of another test kind: " + GetTestKindName(c.opened[i], 1) + ")");
+            }
+            ++n;
+            prompts.shown.clear();
+            OpenPaths(chosen);
+            EXPECT_EQ(tSettings().TestKind, c.kind);
+            EXPECT_EQ(nSampleCount() - before, static_cast<int>(c.opened.size() - left.size()));
+            for (int slot = 0; slot < nSampleCount(); ++slot)
+                EXPECT_TRUE(aSampleInfo(slot).TestKind == c.kind || aSampleInfo(slot).TestKind > 6) << slot;
+            if (left.empty()) {
+                EXPECT_TRUE(prompts.shown.empty());
+                continue;
+            }
+            std::sort(left.begin(), left.end());
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            std::string told = "These files were not loaded:";
+            for (const std::string& l : left) told += "\r\n" + l;
+            told += "\r\n\r\nThe loaded samples are of one test kind (" + GetTestKindName(c.kind, 1) +
+                    "). To open samples of another kind, choose that kind in \"Test Mode:\" (the loaded samples are "
+                    "cleared) and open them again.";
+            EXPECT_EQ(prompts.shown[0].text, told);
+        }
+    }
+}
+
+// A lot list names samples of several kinds: those of one kind are opened,
+// whatever the order of its lines.
+TEST_F(FileCommandsTest, ALotOfSeveralKindsOpensOneKind) {
+    tSettings().TestKind = 3;
+    host.switchKind = true;
+    const std::string press = Sample(data / "Noname_001.dat", 1);
+    const std::string bend3 = Sample(data / "Noname_002.dat", 3);
+    const std::string bend4 = Sample(data / "Noname_003.dat", 2);
+    for (const char* lines : {"Noname_001.dat\r\nNoname_002.dat\r\nNoname_003.dat\r\n",
+                              "Noname_003.dat\r\nNoname_001.dat\r\nNoname_002.dat\r\n"}) {
+        SCOPED_TRACE(lines);
+        cmd.Clear();
+        WriteBytes(data / "Noname.lot", lines);
+        prompts.shown.clear();
+        OpenPaths({(data / "Noname.lot").string()});
+        EXPECT_EQ(Loaded(), std::vector<std::string>{bend3});
+        EXPECT_EQ(tSettings().TestKind, 3);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_NE(prompts.shown[0].text.find(press + " (of another test kind: Compression)"), std::string::npos);
+        EXPECT_NE(prompts.shown[0].text.find(bend4 + " (of another test kind: Bending(4point))"), std::string::npos);
+    }
 }
 
 TEST_F(FileCommandsTest, DuplicateIsSkippedWithAMessageInKoreanOnly) {
@@ -741,7 +829,7 @@ TEST_F(FileCommandsTest, ClearGivesBackTheInformationOfBeforeTheLoading) {
 
 // What the operator typed into the panel while samples were loaded stays the
 // next test's once Clear lets them go, saved into the files (Yes) or not
-// (No); the field titles and the values measured after the break do not.
+// (No), the values measured after the break too; the field titles do not.
 TEST_F(FileCommandsTest, ClearKeepsThePanelsEntriesForTheNextTest) {
     for (const auto answer : {No, Yes}) {
         SCOPED_TRACE(answer == Yes ? "saved" : "not saved");
@@ -763,7 +851,7 @@ TEST_F(FileCommandsTest, ClearKeepsThePanelsEntriesForTheNextTest) {
         EXPECT_EQ(tDataInfo().GaugeLength, 50);
         EXPECT_EQ(tDataInfo().Remark.clean(), "lot-B");
         EXPECT_EQ(tDataInfo().Title[4], before.Title[4]);
-        EXPECT_EQ(tDataInfo().GaugeAfter, before.GaugeAfter);
+        EXPECT_EQ(tDataInfo().GaugeAfter, 55);
     }
 }
 

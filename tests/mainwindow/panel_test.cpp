@@ -307,7 +307,7 @@ TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     EXPECT_EQ(shown[0], "0.20");
     CurrentGraph().Decimals[kQtyArea] = 2;
     shown = SelectLotShape(kShapeTube, rows);
-    EXPECT_EQ(shown[7], "0.28");
+    EXPECT_EQ(shown[7], "0.283");  // three significant digits
     EXPECT_EQ(tSettings().LotGeometry.Shape, kShapeTube);
     // Shape 3 keeps the stored areas and shows none.
     tSettings().LotGeometry.Row[3].Area = 4.5f;
@@ -323,7 +323,7 @@ TEST_F(PanelGeometry, LotShapeComputesEveryRowAndStoresSingles) {
     rows[2].edited = {};
     shown = SelectLotShape(kShapeRectangle, rows);
     EXPECT_EQ(tSettings().LotGeometry.Row[2].Area, static_cast<float>(10.125 * 2 / 100));
-    EXPECT_EQ(shown[2], "0.20");
+    EXPECT_EQ(shown[2], "0.203");
 }
 
 TEST_F(PanelGeometry, LotCommitUsesTheLotShapeAndAlwaysWritesTheSettings) {

@@ -5,6 +5,8 @@
 // byte for byte through every tool.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "core/units.h"
+#include "support/no_number_texts.h"
 #include "support/result_record_file.h"
 #include "support/scripted_prompts.h"
 #include "support/write_failures.h"
@@ -124,9 +127,11 @@ protected:
         tDataInfo() = InfoKgfMm();
     }
     // A data file `name` with `points`, loaded as the next sample.
-    int LoadDat(const std::string& name, const std::vector<CurvePoint>& points) {
+    int LoadDat(const std::string& name, const std::vector<CurvePoint>& points,
+                const std::function<void(DataInfoRecord&)>& change = {}) {
         const std::string path = file(name);
         DataInfoRecord info = InfoKgfMm();
+        if (change) change(info);
         FillSegmentIndex(info, static_cast<std::int32_t>(points.size()));
         EXPECT_TRUE(WriteDataFile(path, info, ResultRecord{}, points));
         return LoadPath(path);
@@ -308,7 +313,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     // Enter with 1234.5678: the box shows it in one decimal, the point keeps
     // the value as typed.
     t.RequestCommit();
-    EXPECT_EQ(t.CommitPointEdit(0, false, Typed("1234.5678abc")), "1234.6");
+    EXPECT_EQ(t.CommitPointEdit(0, false, Typed(" 1234.5678 ")), "1234.6");
     EXPECT_FALSE(t.CommitPending());
     const auto changed = Differences(original, BytesOf(path));
     ASSERT_FALSE(changed.empty());
@@ -349,21 +354,68 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     EXPECT_EQ(aSampleCurve(slot).StoredPoint(6).Load, inFile.Load);
     EXPECT_TRUE(prompts.shown.empty());
 
-    // Text that does not start with a number is refused and told; the point
-    // and its file stay as they are, and the box shows the point again.
+    // Text that is not one number as a whole is refused and told, never
+    // read as the number it starts with; the text shown, typed again, writes
+    // nothing: the point and its file stay as they are, and the box shows
+    // the point again.
     const Bytes edited = BytesOf(path);
     const CurvePoint point = aSampleCurve(slot).StoredPoint(6);
-    for (const char* typo : {"abc", "", "x12"}) {
-        SCOPED_TRACE(typo);
+    struct Typo {
+        const char* typed;
+        const char* told;  // none: nothing said
+    };
+    std::vector<Typo> typos = {
+        {"1234.5678abc", " is no number."},
+        {"1e400", " is beyond the numbers the program can keep."},
+        {"1e-400", " is beyond the numbers the program can keep."},
+        {"1234.6", nullptr},
+        {"1234.55", nullptr},  // rounds to the text shown
+        {" +1234.60 ", nullptr},
+    };
+    for (const char* text : test::kNoNumberTexts) typos.push_back({text, " is no number."});
+    for (const auto& typo : typos) {
+        SCOPED_TRACE(typo.typed);
         prompts.shown.clear();
         t.RequestCommit();
-        EXPECT_EQ(t.CommitPointEdit(0, false, Typed(typo)), "1234.6");
-        ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_EQ(prompts.shown[0].text, "\"" + std::string(typo) + "\" is no number. The value stays as it was.");
-        EXPECT_EQ(prompts.shown[0].title, "Input Error");
+        EXPECT_EQ(t.CommitPointEdit(0, false, Typed(typo.typed)), "1234.6");
+        if (typo.told) {
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].text,
+                      "\"" + std::string(typo.typed) + "\"" + typo.told + " The value stays as it was.");
+            EXPECT_EQ(prompts.shown[0].title, "Input Error");
+        } else {
+            EXPECT_TRUE(prompts.shown.empty());
+        }
         EXPECT_EQ(BytesOf(path), edited);
         EXPECT_EQ(aSampleCurve(slot).StoredPoint(6), point);
     }
+}
+
+// A number whose value in the unit of the sample's file would be beyond the
+// range of numbers (shown in tf, kept in N) is refused: the file keeps the
+// point's bytes, where it would have taken 0.
+TEST_F(CurveTracerTest, ANumberBeyondTheRangeInTheFilesUnitIsRefused) {
+    tSettings().Units.Load = 2;  // tf
+    std::vector<CurvePoint> points = TenPoints();
+    const int slot = LoadDat("n.dat", points, [](DataInfoRecord& info) { info.LoadUnit = 3; });  // N
+    const Bytes original = BytesOf(aSampleFile(slot));
+    CurveTracer t(window, prompts, graph, lot, dir.path());
+    t.Open();
+    StepTo(t, 6);
+    const std::string shown = window.readout[0];
+    t.RequestCommit();
+    EXPECT_EQ(t.CommitPointEdit(0, false, Typed("1e305")), shown);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "\"1e305\" gives a value beyond the numbers the program can keep in the sample's units. "
+              "The value stays as it was.");
+    EXPECT_EQ(BytesOf(aSampleFile(slot)), original);
+    // A large number the file's unit holds is written.
+    prompts.shown.clear();
+    t.RequestCommit();
+    ASSERT_TRUE(t.CommitPointEdit(0, false, Typed("1e300")));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_DOUBLE_EQ(PointsOf(aSampleFile(slot))[6].Load, ChangeForceUnit(1e300, 2, 3));
 }
 
 TEST_F(CurveTracerTest, AfterAPointEditTheSampleIsWhatAnOpeningOfItsFileGives) {

@@ -149,7 +149,19 @@ void DlgCalibrationAD::Build() {
     buttons->addWidget(cmdCancel);
     for (QPushButton* button : {cmdEven, cmdPassword, cmdOk, cmdCancel}) PlainButton(button, 70);
     root->addLayout(buttons);
-    ConnectAdaptButtons(this, cmdOk, cmdCancel, cmdAdapt, [this] { return Adapt(); });
+    // Ok closes unless the operator goes back to a refused channel; Cancel
+    // at a refusal closes after Adapt too.
+    connect(cmdAdapt, &QPushButton::clicked, this, [this] {
+        if (Adapt() == AdaptEnd::Close) reject();
+    });
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        switch (Adapt()) {
+            case AdaptEnd::Done: accept(); break;
+            case AdaptEnd::Retry: break;
+            case AdaptEnd::Close: reject(); break;
+        }
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     connect(sstADch, &QTabBar::currentChanged, this, [this](int tab) {
         // What was typed belongs to the channel it was typed for, and stays
@@ -250,27 +262,28 @@ void DlgCalibrationAD::CommitBox(int box) {
     ShowEditor();
 }
 
-bool DlgCalibrationAD::Adapt() {
+DlgCalibrationAD::AdaptEnd DlgCalibrationAD::Adapt() {
     boxes_->CommitEdits();
-    if (!lock_.unlocked) return true;
-    switch (editor_.Adapt([this] { return SaveCalibration(folder_); })) {
-        case AdEditor::Adapted::NotEnabled:
-            return true;
-        case AdEditor::Adapted::Refused: {
-            // The channel whose inputs do not rise is shown with the message.
-            const int refused = editor_.FirstRefusedChannel();
-            if (refused >= 0 && refused != sstADch->currentIndex()) sstADch->setCurrentIndex(refused);
-            const CalibrationMessage m = EqualInputsMessage(tSettings().Language);
-            return prompts_.AskRetry(m.text, m.title, PromptIcon::Warning);
-        }
-        case AdEditor::Adapted::NotWritten:
-            ShowNotSaved(prompts_, folder_ / kCalibrationFileName);
-            break;
-        case AdEditor::Adapted::Stored:
-            break;
+    if (!lock_.unlocked) return AdaptEnd::Done;
+    const AdEditor::AdaptOutcome done = editor_.Adapt([this] { return SaveCalibration(folder_); });
+    if (done.stored == AdEditor::Adapted::NotWritten) ShowNotSaved(prompts_, folder_ / kCalibrationFileName);
+    if (done.refused < 0) {
+        ShowEditor();
+        return AdaptEnd::Done;
     }
-    ShowEditor();
-    return true;
+    // The refused channel is shown with its reason; the other is stored.
+    if (done.refused != sstADch->currentIndex()) sstADch->setCurrentIndex(done.refused);
+    else ShowEditor();
+    const CalibrationMessage m = RefusedChannelMessage(editor_, done.refused, tSettings().Language);
+    if (!prompts_.AskRetry(m.text, m.title, PromptIcon::Warning)) return AdaptEnd::Close;
+    // Back to the input of the segment's end point, its edits as typed.
+    const int segment = editor_.FirstNonRisingSegment();
+    if (segment >= 0) {
+        QLineEdit* box = txtAD[U(2 * (segment + 1))];
+        box->setFocus();
+        box->selectAll();
+    }
+    return AdaptEnd::Retry;
 }
 
 }  // namespace qirel

@@ -2,8 +2,8 @@
 // and the displacement (one set of controls serves both), 11 points of input
 // and true value with their capture buttons, the segment switches and slopes,
 // the correction switch, the even distribution and Adapt, which stores the
-// shown channel's table in the live tables and writes "Calibrat.cfg". Locked
-// until a calibration password is given.
+// tables of the channels edited in the live tables and writes
+// "Calibrat.cfg". Locked until a calibration password is given.
 #pragma once
 
 #include <QDialog>
@@ -38,9 +38,14 @@ public:
                      PasswordChecks checks = ProgramPasswordChecks());
     ~DlgCalibrationAD() override;
 
-    // The Click of cmdAdapt (nothing while it is disabled); false when the
-    // operator chose Cancel at refused inputs (the dialog then closes).
-    bool Adapt();
+    // How an Adapt ended: done (Ok then closes the dialog), back at a
+    // refused channel's box for another try (Retry), or to be closed
+    // (Cancel at the refusal).
+    enum class AdaptEnd { Done, Retry, Close };
+    // The Click of cmdAdapt (nothing while it is disabled): every edited
+    // channel that can be is stored; a refused one is shown with its reason,
+    // and Retry goes back to its box with every edit kept.
+    AdaptEnd Adapt();
     const AdEditor& Editor() const { return editor_; }
 
     QTabBar* sstADch = nullptr;

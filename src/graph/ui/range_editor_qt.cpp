@@ -21,8 +21,9 @@ int ToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsP
 
 }  // namespace
 
-RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels, GraphScreen& screen)
-    : fraMain_(fraMain), labels_(labels), editor_(*this, screen) {
+RangeEditorFrame::RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels, GraphScreen& screen,
+                                   Prompts& prompts)
+    : fraMain_(fraMain), labels_(labels), editor_(*this, screen, prompts) {
     fraMaster = new QGroupBox(QString::fromUtf8("종류"), fraMain);
     fraMaster->setObjectName("fraMaster");
     fraMaster->setAutoFillBackground(true);  // the graph does not show through
@@ -93,6 +94,9 @@ TickLabelClick RangeEditorFrame::ClickOn(QLabel* label, QLabel* axisCaption) con
 bool RangeEditorFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* e = static_cast<QMouseEvent*>(event);
+        // A click that closes or moves the editor takes what its fields hold
+        // as they were left; an edit not left yet is left first.
+        if (EditorShown()) fields_->CommitEdits();
         for (std::size_t i = 0; i < labels_.lblX.size(); ++i) {
             if (watched == labels_.lblX[i]) {
                 editor_.XLabelReleased(MouseButtonCode(e->button()), ClickOn(labels_.lblX[i], labels_.lblXunit));

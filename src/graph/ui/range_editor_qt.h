@@ -20,8 +20,9 @@ namespace qirel {
 class RangeEditorFrame : public QObject, private RangeEditorView {
 public:
     // `fraMain`: the panel holding the graph and its tick labels, which
-    // owns the frame and its fields; `screen` the graph they belong to.
-    RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels, GraphScreen& screen);
+    // owns the frame and its fields; `screen` the graph they belong to;
+    // `prompts`: where a refused pair is told.
+    RangeEditorFrame(QWidget* fraMain, const TickLabelControls& labels, GraphScreen& screen, Prompts& prompts);
     ~RangeEditorFrame() override;
 
     AxisRangeEditor& Editor() { return editor_; }

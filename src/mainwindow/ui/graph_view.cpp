@@ -31,7 +31,7 @@ GraphView::GraphView(GraphViewParts parts, GraphPanel& graph, MachineLink& link,
     const GraphPanel::MouseControls controls = graph.HandMouseControls();
     mouse_ = std::make_unique<GraphMouseControls>(parts_.screen, controls.graMain, controls.lblPointX,
                                                   controls.lblPointY, std::move(hooks));
-    editor_ = std::make_unique<RangeEditorFrame>(parts_.frame, graph.TickLabels(), parts_.screen);
+    editor_ = std::make_unique<RangeEditorFrame>(parts_.frame, graph.TickLabels(), parts_.screen, parts_.prompts);
 
     // Manual yield selection: only with exactly one loaded sample; a box
     // ticked otherwise unticks itself at once.

@@ -490,7 +490,8 @@ TEST_F(CalibrationDialogs, AdEditorCaptureRefusalTabsAndDivision) {
     prompts.answers = {ScriptedPrompts::Yes};
     QTest::mouseClick(d.cmdAdapt, Qt::LeftButton);
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].text, "Input Error");
+    EXPECT_EQ(prompts.asked[0].text,
+              "Input Error\r\n\r\nLOAD: the input of point 2 (1) must lie above that of point 1 (1.23456).");
     EXPECT_EQ(prompts.asked[0].icon, PromptIcon::Warning);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(aLinearisation(), live);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "core/box_entry.h"
 #include "core/calibration_records.h"
 #include "core/fileio.h"
+#include "core/numfmt.h"
 #include "core/settings.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
@@ -250,6 +252,53 @@ TEST_F(DialogNumbers, TheAdEditorKeepsWhatWasTypedForEachChannel) {
     }
 }
 
+// Options > Multi A/D Calibration with one channel refused: LOAD's input of
+// point 1 made that of point 0, DISP's true value of point 1 typed; Ok
+// stores DISP (in the file too) and shows LOAD with its reason. Retry goes
+// back to LOAD's box with its edit kept, and once mended Ok stores it;
+// Cancel closes with LOAD as it was.
+TEST_F(DialogNumbers, TheAdEditorStoresTheValidChannelAndShowsTheRefusedOne) {
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+        aLinearisation()[0] = LinearisationTable::Defaults();
+        aLinearisation()[1] = LinearisationTable::Defaults();
+        const LinearisationTable load = aLinearisation()[0];
+        messages.asked.clear();
+        messages.answers = {retry};
+        bool open = false, focused = false;
+        int tab = -1;
+        QString kept;
+        InDialog<DlgCalibrationAD>(Command::CalibrationAD, [&](DlgCalibrationAD* d) {
+            TypeAndLeave(*d, d->txtAD[2], d->txtAD[0]->text());
+            QTest::mouseClick(d->sstADch, Qt::LeftButton, {}, d->sstADch->tabRect(1).center());
+            TypeAndLeave(*d, d->txtAD[3], "166.66666");
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+            open = d->isVisible();
+            tab = d->sstADch->currentIndex();
+            focused = QApplication::focusWidget() == d->txtAD[2];
+            kept = d->txtAD[2]->text();
+            if (!open) return;
+            TypeAndLeave(*d, d->txtAD[2], "10.5");
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].text, "Input Error\r\n\r\nLOAD: the input of point 1 (0) must lie above that of point 0 (0).");
+        EXPECT_EQ(tab, 0) << "the refused channel is shown";
+        EXPECT_EQ(aLinearisation()[1].TrueValue[1], 166.66666) << "the valid channel is stored";
+        EXPECT_EQ(open, retry);
+        if (retry) {
+            EXPECT_TRUE(focused) << "back at the refused box";
+            EXPECT_EQ(kept, "0.00") << "with its edit";
+            EXPECT_EQ(aLinearisation()[0].InputValue[1], 10.5);
+        } else {
+            EXPECT_EQ(aLinearisation()[0], load);
+        }
+        const auto stored = aLinearisation();
+        ASSERT_TRUE(LoadCalibration(folder.path()));
+        EXPECT_EQ(aLinearisation(), stored) << "the file holds what is in force";
+    }
+}
+
 // Print Setup: a column count too large to keep is refused with the usual
 // message, and the count stays as it was.
 TEST_F(DialogNumbers, PrintSetupRefusesACountItCannotKeep) {
@@ -265,6 +314,48 @@ TEST_F(DialogNumbers, PrintSetupRefusesACountItCannotKeep) {
     EXPECT_EQ(tSettings().Print.ApprovalCount, 4);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, NumberTooLargeText("1e400", tSettings().Language));
+}
+
+// The axis range editor: a pair typed and left by Tab, without Enter, is
+// kept when a click closes the editor, and shows when it opens again; a pair
+// whose width is beyond the numbers is refused with the message.
+TEST_F(DialogNumbers, TheRangeEditorKeepsAPairLeftByTab) {
+    tSettings().View.AutoScale = {0, 0};
+    auto* fraMaster = qobject_cast<QGroupBox*>(w->Control("fraMaster"));
+    auto* max = qobject_cast<QLineEdit*>(w->Control("txtMaster", 0));
+    auto* min = qobject_cast<QLineEdit*>(w->Control("txtMaster", 1));
+    ASSERT_TRUE(fraMaster && max && min);
+    qirel::RedrawAxes(w->Screen());
+    QLabel* label = w->GraphArea().ForTests().lblY[2];
+    const auto typeAndTab = [](QLineEdit* box, const char* text) {
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(label, Qt::RightButton);
+    ASSERT_TRUE(fraMaster->isVisible());
+    typeAndTab(max, "777.125");
+    typeAndTab(min, "-5");
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_FALSE(fraMaster->isVisible());
+    EXPECT_EQ(CurrentGraph().AxisRange[1], 777.125);
+    EXPECT_EQ(CurrentGraph().AxisRange[0], -5);
+    QTest::mouseClick(w->GraphArea().ForTests().lblY[2], Qt::RightButton);
+    ASSERT_TRUE(fraMaster->isVisible());
+    EXPECT_EQ(max->text().toStdString(), FormatNumber(777.125, GraphDecimalsFormat(CurrentGraph(), 0)));
+    EXPECT_TRUE(messages.shown.empty());
+
+    typeAndTab(max, "1e308");
+    typeAndTab(min, "-1e308");
+    min->setFocus();
+    QTest::keyClick(min, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, RangeTooWideText("-1e308", "1e308", tSettings().Language));
+    EXPECT_EQ(CurrentGraph().AxisRange[1], 777.125);
 }
 
 // The axis range editor, its edit not applied by Enter: File > Open (with no

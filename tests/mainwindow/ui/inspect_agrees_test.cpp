@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -61,13 +65,14 @@ void WriteSampleOfKind(const fs::path& path, std::int16_t kind, double top) {
     ASSERT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, points));
 }
 
-QJsonObject Analyze(const std::vector<fs::path>& files, const fs::path& home) {
+// `code`: the exit status expected (1 where a file is left out).
+QJsonObject Analyze(const std::vector<fs::path>& files, const fs::path& home, int code = 0) {
     QStringList args{"analyze"};
     for (const fs::path& f : files) args << QString::fromStdString(f.string());
     args << "--home" << QString::fromStdString(home.string());
     QProcess p;
     p.start(QString::fromStdString(std::string(QIREL_BUILD_DIR) + "/qirel-inspect"), args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != code) {
         ADD_FAILURE() << p.readAllStandardError().toStdString();
         return {};
     }
@@ -114,23 +119,40 @@ protected:
 };
 
 TEST_F(InspectAgrees, AnalyzePrintsWhatTheGridShowsForFilesOfThreeKinds) {
-    // Tension is current; the first file, a 3-point bending sample, switches
-    // the window to its kind, and the strengths of every sample follow it.
-    const std::vector<fs::path> files{data / "bend.dat", data / "pull.dat", data / "press.dat"};
+    // Tension is current: of bending, tension and compression samples
+    // opened together, the window's File > Open and the tool open the two
+    // tension samples and leave the others out.
+    const std::vector<fs::path> files{data / "bend.dat", data / "pull.dat", data / "press.dat", data / "pull2.dat"};
     WriteSampleOfKind(files[0], 3, 120);
     WriteTensionSample(files[1], 400, 1, 7);
     WriteSampleOfKind(files[2], 1, 300);
+    WriteTensionSample(files[3], 400, 0.9, 8);
     ASSERT_EQ(tSettings().TestKind, 0);
     ShowEveryItem();
     ASSERT_TRUE(SaveSettings(folder.path()));
-    const QJsonObject tool = Analyze(files, folder.path());
+    const QJsonObject tool = Analyze(files, folder.path(), 1);
 
-    for (const fs::path& f : files) ASSERT_TRUE(parts.files->Commands().LoadDataFile(f.string()));
+    QString typed;
+    for (const fs::path& f : files) typed += "\"" + QString::fromStdString(f.filename().string()) + "\" ";
+    WhenShown<QFileDialog>([this, typed](QFileDialog* d) {
+        d->setDirectory(QString::fromStdString(data.string()));
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(typed.trimmed());
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    std::string told;
+    WhenShown<QMessageBox>([&told](QMessageBox* m) {
+        told = m->text().toStdString();
+        m->button(QMessageBox::Ok)->click();
+    });
+    w->RunCommand(Command::Open);
     QApplication::processEvents();
-    ASSERT_EQ(tSettings().TestKind, 3);
-    EXPECT_EQ(tool["TestKind"].toInt(), 3);
+    EXPECT_NE(told.find("bend.dat (of another test kind"), std::string::npos) << told;
+    EXPECT_NE(told.find("press.dat (of another test kind"), std::string::npos) << told;
+    ASSERT_EQ(nSampleCount(), 2);
+    ASSERT_EQ(tSettings().TestKind, 0);
+    EXPECT_EQ(tool["TestKind"].toInt(), 0);
 
-    ExpectGridShows(tool, 3);
+    ExpectGridShows(tool, 2);
 }
 
 // The changes of a loaded sample's points after which the window computes

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -27,6 +30,7 @@
 #include "core/numfmt.h"
 #include "core/result_items.h"
 #include "core/settings_record.h"
+#include "core/test_kinds.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
@@ -77,6 +81,8 @@ protected:
         }
         return std::nullopt;
     }
+
+    DataFileCommands& files() { return parts.files->Commands(); }
 
     static double Number(const QLabel* label) { return ParseLeadingNumber(label->text().toStdString()); }
 
@@ -202,25 +208,128 @@ TEST_F(KindChangeOnTheWindow, SamplesOfAnotherKindAreClearedFirstOrTheKindStays)
     tSettings().Language = 1;
 }
 
-// A kind chosen while only samples of that kind are loaded asks nothing and
-// keeps them: they are analysed as their own kind.
-TEST_F(KindChangeOnTheWindow, SamplesOfTheChosenKindStayWithoutAQuestion) {
-    Open(SampleOfKind("press", 1, 3000));
-    Open(SampleOfKind("pull", 0, 3000));
-    ASSERT_EQ(tSettings().TestKind, 1);
-    // The compression sample leaves; the tension sample is analysed as
-    // compression until tension is chosen.
-    parts.lot->grid.SetCurrent(kGridFirstSampleRow, 1);
-    WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-    parts.files->Commands().RemoveSampleAtCurrentRow();
-    ASSERT_EQ(nSampleCount(), 1);
-    messages.asked.clear();
-    w->TestColumn().ForTests().cboSetKind->setCurrentIndex(0);
-    QApplication::processEvents();
-    EXPECT_TRUE(messages.asked.empty());
-    EXPECT_EQ(tSettings().TestKind, 0);
-    ASSERT_EQ(nSampleCount(), 1);
-    EXPECT_EQ(Cell(kGridFirstSampleRow, 0), "pull");
+// File > Open of samples of three kinds, or of a lot of three kinds: the
+// samples of one kind are opened (the current kind when one is of it, else
+// the first of the kinds), the others named with their kind; each row reads
+// what the sample alone reads, and the statistics are of that kind alone,
+// whatever the order of the names.
+TEST_F(KindChangeOnTheWindow, AnOpeningOfSeveralKindsOpensOneKind) {
+    tSettings().ResultRows.Average = 1;
+    tSettings().ResultRows.StdDev = 1;
+    // File > Open with the names typed into its dialog (several as a quoted
+    // list); `told` takes the box that names the files not loaded.
+    const auto open = [this](const std::vector<std::string>& paths, std::string* told = nullptr) {
+        QString typed;
+        for (const std::string& p : paths)
+            typed += paths.size() == 1 ? QString::fromStdString(p)
+                                       : "\"" + QString::fromStdString(fs::path(p).filename().string()) + "\" ";
+        WhenShown<QFileDialog>([this, typed](QFileDialog* d) {
+            d->setDirectory(QString::fromStdString(data.string()));
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(typed.trimmed());
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        if (told)
+            WhenShown<QMessageBox>([told](QMessageBox* m) {
+                *told = m->text().toStdString();
+                m->button(QMessageBox::Ok)->click();
+            });
+        w->RunCommand(Command::Open);
+        QApplication::processEvents();
+    };
+    const auto row = [this](int r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < parts.lot->grid.Cols(); ++c) cells.push_back(Cell(r, c));
+        return cells;
+    };
+    // The sample of a kind as it reads opened alone.
+    const auto alone = [&](const std::string& file) {
+        files().Clear();
+        open({file});
+        EXPECT_EQ(nSampleCount(), 1);
+        return row(kGridFirstSampleRow);
+    };
+    const struct {
+        const char* name;
+        int current;                        // the kind chosen before
+        std::vector<std::pair<std::string, int>> samples;  // name and kind
+        bool lot;                           // opened as one lot list
+        std::string kept;                   // the sample opened
+    } cases[] = {
+        {"three files, none of the current kind", 1, {{"tension", 0}, {"peel", 5}, {"step", 6}}, false, "tension"},
+        {"three files, the current kind among them", 6, {{"tension", 0}, {"peel", 5}, {"step", 6}}, false, "step"},
+        {"a lot", 2, {{"Noname_001", 1}, {"Noname_002", 3}, {"Noname_003", 2}}, true, "Noname_003"},
+    };
+    for (const auto& c : cases) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", names the other way round" : ""));
+            // Names that sort in the order of the kinds, or against it.
+            std::vector<std::string> paths;
+            std::string keptPath;
+            std::string lines;
+            for (std::size_t i = 0; i < c.samples.size(); ++i) {
+                const std::size_t place = reversed ? c.samples.size() - i : i;
+                const std::string name = (c.lot ? "" : std::to_string(place) + "_") + c.samples[i].first;
+                const std::string path = SampleOfKind(name, static_cast<std::int16_t>(c.samples[i].second),
+                                                      1000 + 500 * static_cast<double>(i));
+                paths.push_back(path);
+                if (c.samples[i].first == c.kept) keptPath = path;
+                lines.insert(reversed ? 0 : lines.size(), name + ".dat\r\n");
+            }
+            w->TestColumn().ForTests().cboSetKind->setCurrentIndex(c.current);
+            QApplication::processEvents();
+            const std::vector<std::string> single = alone(keptPath);
+            const int kind = tSettings().TestKind;
+            files().Clear();
+            w->TestColumn().ForTests().cboSetKind->setCurrentIndex(c.current);
+            QApplication::processEvents();
+            std::string told;
+            if (c.lot) {
+                const fs::path lot = data / "Noname.lot";
+                std::ofstream(lot, std::ios::binary) << lines;
+                open({lot.string()}, &told);
+            } else {
+                open(paths, &told);
+            }
+            ASSERT_EQ(nSampleCount(), 1);
+            EXPECT_EQ(aSampleFile(0), keptPath);
+            EXPECT_EQ(tSettings().TestKind, kind);
+            EXPECT_EQ(row(kGridFirstSampleRow), single);
+            // The average of one sample is its own value.
+            const int average = RowOf("Average");
+            ASSERT_EQ(average, kGridFirstSampleRow + 1);
+            for (int col = 1; col < parts.lot->grid.Cols(); ++col)
+                EXPECT_EQ(Cell(average, col), single[static_cast<std::size_t>(col)]) << col;
+            // The others are named with their kind.
+            for (std::size_t i = 0; i < c.samples.size(); ++i) {
+                if (paths[i] == keptPath) continue;
+                EXPECT_NE(told.find(paths[i] + " (of another test kind: " + GetTestKindName(c.samples[i].second, 1) + ")"),
+                          std::string::npos)
+                    << told;
+            }
+            files().Clear();
+        }
+    }
+}
+
+// Two Opens of different kinds: the second sample is not opened into the
+// first one's set, which keeps its results.
+TEST_F(KindChangeOnTheWindow, ASecondOpenOfAnotherKindLeavesTheSetAsItWas) {
+    Open(SampleOfKind("steps", 6, 2000));
+    ASSERT_EQ(tSettings().TestKind, 6);
+    std::vector<std::string> before;
+    for (int c = 0; c < parts.lot->grid.Cols(); ++c) before.push_back(Cell(kGridFirstSampleRow, c));
+    const std::string pull = SampleOfKind("pull", 0, 3000);
+    std::string told;
+    WhenShown<QMessageBox>([&told](QMessageBox* m) {
+        told = m->text().toStdString();
+        m->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_FALSE(parts.files->Commands().LoadDataFile(pull));
+    EXPECT_EQ(nSampleCount(), 1);
+    EXPECT_EQ(tSettings().TestKind, 6);
+    for (int c = 0; c < parts.lot->grid.Cols(); ++c)
+        EXPECT_EQ(Cell(kGridFirstSampleRow, c), before[static_cast<std::size_t>(c)]);
+    EXPECT_NE(told.find(pull + " (of another test kind: Tension)"), std::string::npos) << told;
 }
 
 TEST_F(KindChangeOnTheWindow, TheCrossHairOnTheCurvesMaximumReadsTheSamplesMaximum) {

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -98,6 +99,32 @@ TEST_F(NamedFiles, OpenTakesANameWithAQuoteTypedIntoItsDialog) {
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), sample.string());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Save to Lot File over samples whose names a lot list would not give back
+// (a character code page 949 lacks, a line feed, a backslash): refused, with
+// those files named, before its dialog; nothing is written.
+TEST_F(NamedFiles, SaveToLotFileRefusesNamesItCannotGiveBack) {
+    std::vector<std::string> paths;
+    for (const char* name : {"A.dat", "café.dat", "two\nlines.dat", "back\\slash.dat", "B.dat"}) {
+        const fs::path p = data / name;
+        WriteTensionSample(p, 60, 1.0, 1);
+        Open(p.string());
+        paths.push_back(p.string());
+    }
+    ASSERT_EQ(nSampleCount(), 5);
+    const std::vector<std::string> before = Files();
+    std::string told;
+    WhenShown<QMessageBox>([&told](QMessageBox* m) {
+        told = m->text().toStdString();
+        m->button(QMessageBox::Ok)->click();
+    });
+    w->RunCommand(Command::LotSave);
+    QApplication::processEvents();
+    EXPECT_EQ(Files(), before) << "no lot file";
+    EXPECT_NE(told.find("No lot file was saved:"), std::string::npos) << told;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(told.find(paths[i]) != std::string::npos, i >= 1 && i <= 3) << paths[i];
 }
 
 }  // namespace

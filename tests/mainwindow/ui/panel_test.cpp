@@ -271,12 +271,12 @@ DataInfoRecord InfoFile(const fs::path& folder) {
 
 // Sizes typed, then Tab through the yellow area box: the area keeps the
 // value of the sizes, not the rounded text the box shows (the Section
-// column's two decimals, cm²).
+// column's two decimals, or three significant digits, cm²).
 TEST(PanelWindow, TabThroughTheAreaBoxKeepsTheAreaOfTheTypedSizes) {
     struct Case {
         const char *width, *thickness, *areaShown;
         double area;
-    } cases[] = {{"2.004", "3", "0.06", 2.004 * 3 / 100}, {"10", "5.001", "0.50", 10 * 5.001 / 100}};
+    } cases[] = {{"2.004", "3", "0.0601", 2.004 * 3 / 100}, {"10", "5.001", "0.50", 10 * 5.001 / 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.areaShown);
         PanelRig t;
@@ -506,11 +506,11 @@ TEST(PanelWindow, AreasOfEachShapeInTheDisplayUnit) {
     // Rod and tube: a wall of 0 is the rod's full circle.
     t.w->Conditions().ForTests().optSample[1]->click();
     t.Enter(t.w->Conditions().ForTests().txtValue[2], "10");
-    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.79");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.785");  // three significant digits
     t.w->Conditions().ForTests().optSample[2]->click();
-    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.79");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.785");
     t.Enter(t.w->Conditions().ForTests().txtValue[3], "1");
-    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.28");
+    EXPECT_EQ(Str(t.w->Conditions().ForTests().txtValue[4]->text()), "0.283");
 
     // States: the tube's unused sizes disabled and grey, the area read-only and light yellow.
     EXPECT_FALSE(t.w->Conditions().ForTests().txtValue[0]->isEnabled());

@@ -530,7 +530,8 @@ TEST(TestRunWindow, WhatIsTypedWhileATestRunsIsTheSavedSamples) {
 }
 
 // After a test, what the operator types into the panel (a gauge length, a
-// remark, an information) stays the next test's: the exit's question to save
+// remark, an information, the diameter and length measured after the break)
+// stays the next test's: the exit's question to save
 // it into the sample, answered No or Yes, leaves "Datainfo.cfg" with the
 // entries, and the next start shows them; only Yes writes them into the
 // sample's file.
@@ -561,6 +562,10 @@ TEST(TestRunWindow, WhatIsTypedAfterATestStaysThroughTheExit) {
         typeAndTab(p.txtRemark, "after the test");
         p.sstInfo->setCurrentIndex(2);
         typeAndTab(p.txtDataBuff[2], "lot-B");
+        // The sizes measured after the break, beside the result grid.
+        f.ResultArea().ForTests().sstResult->setCurrentIndex(1);
+        typeAndTab(p.txtAnaBuff[5], "4.5");
+        typeAndTab(p.txtAnaBuff[6], "66.6");
 
         w.answerer.AnswerTo("SAVE this data", save ? QMessageBox::Yes : QMessageBox::No);
         f.RunCommand(Command::Exit);
@@ -570,11 +575,15 @@ TEST(TestRunWindow, WhatIsTypedAfterATestStaysThroughTheExit) {
         EXPECT_EQ(next.GaugeLength, 50);
         EXPECT_EQ(next.Remark.clean(), "after the test");
         EXPECT_EQ(next.Value[2].clean(), "lot-B");
+        EXPECT_EQ(next.DiameterAfter, 4.5);
+        EXPECT_EQ(next.GaugeAfter, 66.6);
         if (save) {
             const auto stored = ReadSample(sample);
             ASSERT_TRUE(stored.has_value());
             EXPECT_EQ(stored->info.GaugeLength, 50);
             EXPECT_EQ(stored->info.Remark.clean(), "after the test");
+            EXPECT_EQ(stored->info.DiameterAfter, 4.5);
+            EXPECT_EQ(stored->info.GaugeAfter, 66.6);
         } else {
             EXPECT_EQ(ReadWholeFile(sample), saved) << "the sample's file stays as it was";
         }
@@ -592,6 +601,8 @@ TEST(TestRunWindow, WhatIsTypedAfterATestStaysThroughTheExit) {
         EXPECT_EQ(q.txtValue[kSizeGauge]->text(), "50.00");
         EXPECT_EQ(q.txtRemark->toPlainText(), "after the test");
         EXPECT_EQ(q.txtDataBuff[2]->text(), "lot-B");
+        EXPECT_EQ(q.txtAnaBuff[5]->text(), "4.50");
+        EXPECT_EQ(q.txtAnaBuff[6]->text(), "66.60");
     }
 }
 

@@ -41,6 +41,7 @@
 #include "mainwindow/ui/program_window.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "support/dialog_typing.h"
+#include "support/no_number_texts.h"
 #include "support/screenshots.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
@@ -394,8 +395,8 @@ TEST_F(TracerOnTheWindow, ACopyNeverReplacesAnExistingFileUnasked) {
 
 // A point edit writes the quantity typed and nothing else: in a sample kept
 // in N and shown in kgf, the load of a point does not come back to its bytes
-// through the display; retyping the displacement shown, or typing a load,
-// changes that value's 8 bytes only, in the file and in memory.
+// through the display; typing a displacement or a load changes that value's
+// 8 bytes only, in the file and in memory.
 TEST_F(TracerOnTheWindow, APointEditWritesOnlyTheQuantityTyped) {
     const fs::path path = data / "newton.dat";
     WriteTensionSample(path, 400, 1.0, 5, [](DataInfoRecord& info) { info.LoadUnit = 3; });  // N
@@ -413,14 +414,11 @@ TEST_F(TracerOnTheWindow, APointEditWritesOnlyTheQuantityTyped) {
 
     struct Case {
         int box;
-        const char* typed;  // none: the text shown
-        double stored;      // what the file then holds, in N and mm
+        const char* typed;
+        double stored;  // what the file then holds, in N and mm
     };
-    const double disp = aSampleCurve(0).StoredPoint(p).Disp;
-    const std::string shownDisp = Shown(aSampleCurve(0).Shown[static_cast<std::size_t>(p)].Disp, 1);
-    ASSERT_NE(std::stod(shownDisp), disp);
     const Case cases[] = {
-        {1, nullptr, std::stod(shownDisp)},
+        {1, "3.5", 3.5},
         {0, "500", ChangeForceUnit(500, 1, 3)},
     };
     for (const Case& c : cases) {
@@ -435,7 +433,7 @@ TEST_F(TracerOnTheWindow, APointEditWritesOnlyTheQuantityTyped) {
             QLineEdit* box = d->txtMonit[static_cast<std::size_t>(c.box)];
             box->setFocus();
             QApplication::processEvents();
-            TypeOver(box, c.typed ? QString(c.typed) : box->text());
+            TypeOver(box, c.typed);
             QTest::keyClick(box, Qt::Key_Return);
             d->cmdOk->click();
         });
@@ -458,12 +456,17 @@ TEST_F(TracerOnTheWindow, APointEditWritesOnlyTheQuantityTyped) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// Text that does not start with a number, typed over a measured point, is
-// refused with its message, as a number too large is: the point, its file and the results
-// stay as they were, and the box shows the point's value again.
-TEST_F(TracerOnTheWindow, TextThatIsNoNumberIsRefused) {
+// A measured point takes a number only: over a sample kept in N and shown in
+// tf, text that is not one number as a whole, a number beyond the range of
+// numbers or beyond it once in N, are refused with their message; the text
+// the box shows, typed again, is no change. The file stays byte for byte,
+// the results stay, and the box shows the point's value again.
+TEST_F(TracerOnTheWindow, ARawPointTakesANumberOnly) {
+    tSettings().Units.Load = 2;     // tf
+    tSettings().Units.Stress = 10;  // tf/mm²
+    SetLanguageUnitNames();
     const fs::path path = data / "typo.dat";
-    WriteTensionSample(path, 400, 1.0, 5);
+    WriteTensionSample(path, 400, 1.0, 5, [](DataInfoRecord& info) { info.LoadUnit = 3; });  // N
     Open(path.string());
     const Bytes original = *ReadWholeFile(path);
     const ResultGridModel& grid = parts.lot->grid;
@@ -476,8 +479,19 @@ TEST_F(TracerOnTheWindow, TextThatIsNoNumberIsRefused) {
     const auto gridBefore = cells();
     // The maximum's point, where a load of 0 would show most.
     const int p = aSampleResult(0).MaxIndex;
-    for (const char* typed : {"abc", "", "x12", "1e400"}) {
-        SCOPED_TRACE(typed);
+    const std::string shownText = Shown(aSampleCurve(0).Shown[static_cast<std::size_t>(p)].Load, 0);
+    struct Case {
+        std::string typed;
+        const char* told;  // none: nothing said
+    };
+    std::vector<Case> cases = {
+        {"1e400", " is beyond the numbers the program can keep."},
+        {"1e305", " gives a value beyond the numbers the program can keep in the sample's units."},
+        {shownText, nullptr},
+    };
+    for (const char* text : test::kNoNumberTexts) cases.push_back({text, " is no number."});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         std::vector<std::string> told;
         WhenShown<dlgDataSearch>([&](dlgDataSearch* d) {
             QApplication::setActiveWindow(d);
@@ -486,22 +500,26 @@ TEST_F(TracerOnTheWindow, TextThatIsNoNumberIsRefused) {
             d->chkUpdate->click();
             QLineEdit* box = d->txtMonit[0];
             const QString shown = box->text();
+            EXPECT_EQ(shown.toStdString(), shownText);
             box->setFocus();
             QApplication::processEvents();
-            TypeOver(box, typed);
-            WhenShown<QMessageBox>([&told](QMessageBox* m) {
-                told.push_back(m->windowTitle().toStdString() + ": " + m->text().toStdString());
-                m->button(QMessageBox::Ok)->click();
-            });
+            TypeOver(box, QString::fromStdString(c.typed));
+            // (A box that is not awaited would be answered by nobody.)
+            if (c.told)
+                WhenShown<QMessageBox>([&told](QMessageBox* m) {
+                    told.push_back(m->windowTitle().toStdString() + ": " + m->text().toStdString());
+                    m->button(QMessageBox::Ok)->click();
+                });
             QTest::keyClick(box, Qt::Key_Return);
             EXPECT_EQ(box->text(), shown);
             d->cmdOk->click();
         });
         w->RunCommand(Command::GraphAna);
-        const std::string tail =
-            std::string(typed) == "1e400" ? " is beyond the numbers the program can keep." : " is no number.";
-        EXPECT_EQ(told, std::vector<std::string>{"Input Error: \"" + std::string(typed) + "\"" + tail +
-                                                 " The value stays as it was."});
+        if (c.told)
+            EXPECT_EQ(told, std::vector<std::string>{"Input Error: \"" + c.typed + "\"" + c.told +
+                                                     " The value stays as it was."});
+        else
+            EXPECT_TRUE(told.empty());
         EXPECT_EQ(*ReadWholeFile(path), original);
         EXPECT_EQ(cells(), gridBefore);
     }
