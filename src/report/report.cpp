@@ -83,8 +83,7 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
     const ReportParts& parts = c.parts;
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
-    const TestInfoRows rows = CountTestInfoRows(tDataInfo());
-    l.infoBottom = l.headerBottom + (rows.data + rows.remark) * 70;
+    l.infoBottom = LayOutTestInfo(c, tDataInfo(), box.left, l.headerBottom, box.right).bottom;
     std::int32_t y = l.infoBottom;
     ReportPage page;
     l.table = tSettings().Print.HideResult == 0;

@@ -348,24 +348,41 @@ TEST_F(Report, TheTitleAndCompanyText) {
 }
 
 // A logo that reaches the title's place puts the title into the room right
-// of it (a margin of 50 beside the logo), centred there, and made smaller
-// where it does not fit (keeping the margin from its right limit too); a
-// logo that ends before the title leaves it where it stands without one.
+// of it (a margin of 50 beside the logo), centred there, wrapped or made
+// smaller where it does not fit on one line (keeping the margin from its
+// right limit too), whichever keeps it larger; a logo that ends before the
+// title leaves it where it stands without one.
 TEST_F(Report, TheTitleNeverStandsOnTheLogo) {
     Metrics(3, 8);  // "Tension Test Reporter" about 830 units wide
     tSettings().TestKind = 0;
+    // The title's lines: the longer texts of the header band.
+    struct Title {
+        std::vector<P> lines;
+        TextBox box{1e9, 1e9, -1e9, -1e9};
+        std::string text;
+        double size = 0;
+    };
     auto drawnTitle = [&] {
         DrawPage(0);
-        const auto t = Texts("Tension Test Reporter");
-        EXPECT_EQ(t.size(), 1u);
-        return t.empty() ? P{} : t[0];
+        Title t;
+        for (const P& p : page.Drawn(K::Text)) {
+            if (p.y0 >= 150 + ReportHeaderHeight() || p.text.size() < 2) continue;
+            t.lines.push_back(p);
+            const TextBox b = Covered(p);
+            t.box = {std::min(t.box.left, b.left), std::min(t.box.top, b.top), std::max(t.box.right, b.right),
+                     std::max(t.box.bottom, b.bottom)};
+            t.text += (t.text.empty() ? "" : " ") + p.text;
+            t.size = p.fontSize;
+        }
+        EXPECT_EQ(t.text, "Tension Test Reporter");
+        return t;
     };
     const struct {
         double width, height;
         bool approval;
         bool moves;
     } cases[] = {
-        {300, 100, true, true},     // 420 wide, to 620: the title beside it, smaller
+        {300, 100, true, true},     // 420 wide, to 620: the title beside it, wrapped or smaller
         {100, 100, true, false},    // to 340: clear of the title
         {300, 100, false, false},   // 315 wide on the lower band, to 515
         {600, 100, false, true},    // to 830: the title beside it, at its size
@@ -375,35 +392,38 @@ TEST_F(Report, TheTitleNeverStandsOnTheLogo) {
         tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
         const double limitLeft = c.approval ? 270 : 150, limitRight = c.approval ? 1400 : 2250;
         tSettings().Folders.Logo.assign("");
-        const P alone = drawnTitle();
+        const Title alone = drawnTitle();
         tSettings().Folders.Logo.assign("/logos/company.bmp");
         logo.width = c.width;
         logo.height = c.height;
         logo.painted.clear();
-        const P beside = drawnTitle();
+        const Title beside = drawnTitle();
         ASSERT_EQ(logo.painted.size(), 1u);
+        EXPECT_NEAR(logo.painted[0].h, 0.7 * (c.approval ? 200 : 150), 1e-9) << "the logo keeps its size";
         const double logoRight = logo.painted[0].x + logo.painted[0].w;
-        const TextBox covered = Covered(beside);
+        const TextBox covered = beside.box;
         EXPECT_GE(covered.left, logoRight + 50) << Show(covered);
         EXPECT_LE(covered.right, limitRight + 1e-3) << Show(covered);
         if (!c.moves) {
-            EXPECT_EQ(beside.x0, alone.x0);
-            EXPECT_EQ(beside.y0, alone.y0);
-            EXPECT_EQ(beside.fontSize, alone.fontSize);
+            ASSERT_EQ(beside.lines.size(), 1u);
+            EXPECT_EQ(beside.lines[0].x0, alone.lines[0].x0);
+            EXPECT_EQ(beside.lines[0].y0, alone.lines[0].y0);
+            EXPECT_EQ(beside.size, alone.size);
             continue;
         }
         const double room = limitRight - (logoRight + 50);
-        const double aloneWidth = Covered(alone).right - Covered(alone).left;
-        EXPECT_GT(covered.left, Covered(alone).left);
+        const double aloneWidth = alone.box.right - alone.box.left;
+        EXPECT_GT(covered.left, alone.box.left);
         if (aloneWidth > room) {
-            EXPECT_LT(beside.fontSize, alone.fontSize);
+            EXPECT_TRUE(beside.size < alone.size || beside.lines.size() > 1);
             EXPECT_LE(covered.right, limitRight - 50 + 1e-3);
-            EXPECT_GT(covered.right - covered.left, 0.8 * (room - 50));
         } else {
-            EXPECT_EQ(beside.fontSize, alone.fontSize);
+            EXPECT_EQ(beside.size, alone.size);
             EXPECT_NEAR((covered.left + covered.right) / 2, (logoRight + 50 + limitRight) / 2, 1);
         }
         EXPECT_GE(covered.left, limitLeft);
+        EXPECT_GE(covered.top, 150 + kLineClear);
+        EXPECT_LE(covered.bottom, 150 + (c.approval ? 200 : 150) - kLineClear);
     }
 }
 
@@ -464,17 +484,24 @@ TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
     EXPECT_EQ(Texts("Section").size(), 1u);
 }
 
-// A remark line wider than the block wraps onto the next of the remark's
-// five lines; where they are too few, the size goes down, to 6 points at
-// the least; only what even then does not fit is left out, the last line
-// ending with "…".
-TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
+// The remark takes as many lines as its area holds (1.3 line heights
+// apart), a line wider than the block wrapping onto the next; where the
+// area holds too few, the size goes down, to 6 points at the least; only
+// what even then does not fit is left out, the last line ending with "…".
+// CR LF, LF and CR each end a line.
+TEST_F(Report, ARemarkUsesItsAreaBeforeItShrinksToSixPointsAndIsCut) {
     const double points = 8 * 0.66, least = 6 * 0.66;  // on this page, 1 unit a point a character
-    // Words of five characters and a blank: at 8 points 12 to a line of
-    // the block below (380 units), 60 in five lines; at 6 points 16, 80.
+    // The title column as wide as "Remark" (32) and 60: the lines from 272
+    // to 620, 348 units. Words of five characters and a blank: at 8 points
+    // 11 to a line; the area holds 17 lines at 8 points, 23 at 6.
     auto words = [](int n) {
         std::string text;
         for (int i = 0; i < n; ++i) text += (i > 0 ? " " : "") + std::string("w") + std::to_string(1000 + i);
+        return text;
+    };
+    auto numbered = [](int n, const char* end) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) text += (i > 1 ? end : "") + std::string("n") + std::to_string(i);
         return text;
     };
     const struct {
@@ -485,9 +512,11 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
     } cases[] = {
         {"two short lines", "first\r\nsecond", 2, false, false},
         {"one line of 40 words", words(40), 4, false, false},
-        {"a line, then one of 30 words", "first\r\n" + words(30), 4, false, false},
-        {"one line of 70 words", words(70), 5, true, false},
-        {"one line of 83 words", words(83), 5, true, true},
+        {"four short lines and one of 70 words", "one\r\ntwo\r\nthree\r\nfour\r\n" + words(70), 11, false, false},
+        {"twenty lines", numbered(20, "\r\n"), 20, true, false},
+        {"thirty lines", numbered(30, "\r\n"), 23, true, true},
+        {"line feeds alone", numbered(5, "\n"), 5, false, false},
+        {"carriage returns alone", numbered(5, "\r"), 5, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,7 +525,7 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
         tDataInfo().Remark.assign(c.remark);
         page.Forget();
         ReportFont(canvas, 8);  // as the header leaves it
-        // No titles: the remark area from 300 to 580, its lines from 240 to 620.
+        // No titles: the remark area from 300 to 580.
         const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 650);
         ASSERT_EQ(bottom, 580);
         std::vector<P> lines;
@@ -506,7 +535,7 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
         std::string shown;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const P& t = lines[k];
-            EXPECT_TRUE(Inside(Covered(t), {240, 300, 620, 580})) << Show(Covered(t));
+            EXPECT_TRUE(Inside(Covered(t), {272, 300, 620, 580})) << Show(Covered(t));
             EXPECT_EQ(t.fontSize < points, c.shrunk);
             EXPECT_GE(t.fontSize, least - 1e-9);
             if (k > 0) {
@@ -518,31 +547,32 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
         if (!c.cut) {
             std::string whole = c.remark;
             std::replace(whole.begin(), whole.end(), '\r', ' ');
-            whole.erase(std::remove(whole.begin(), whole.end(), '\n'), whole.end());
+            std::replace(whole.begin(), whole.end(), '\n', ' ');
+            for (std::size_t at; (at = whole.find("  ")) != std::string::npos;) whole.erase(at, 1);
             EXPECT_EQ(shown, whole);
         }
     }
 }
 
-TEST(RemarkLines, SplitAtCarriageReturnsIntoFiveAtMost) {
+// CR LF, LF and CR each end a line (a remark written by another program
+// keeps its lines); how many print is the remark area's affair.
+TEST(RemarkLines, EveryKindOfLineEndStartsANewLine) {
     const struct {
         std::string remark;
         std::vector<std::string> lines;
-        bool leftOut = false;  // text after the fifth line
     } cases[] = {
         {"one", {"one"}},
         {"one\r\ntwo", {"one", "two"}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "2", "3", "4", "5"}, true},
-        {"1\r\n2\r\n3\r\n4\r\n5", {"1", "2", "3", "4", "5"}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n  ", {"1", "2", "3", "4", "5"}},
-        {"ends\r", {"ends", ""}},
+        {"one\ntwo\nthree", {"one", "two", "three"}},
+        {"one\rtwo\rthree", {"one", "two", "three"}},
+        {"mixed\r\nends\nand\rall", {"mixed", "ends", "and", "all"}},
+        {"a blank line\r\n\r\nbetween", {"a blank line", "", "between"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", {"1", "2", "3", "4", "5", "6", "7"}},
+        {"ends\r", {"ends"}},
+        {"ends\r\n  \r\n", {"ends"}},
+        {"  padded  \n  lines  ", {"padded", "lines"}},
     };
-    for (const auto& c : cases) {
-        bool leftOut = !c.leftOut;
-        EXPECT_EQ(RemarkLines(c.remark, &leftOut), c.lines) << c.remark;
-        EXPECT_EQ(leftOut, c.leftOut) << c.remark;
-        EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
-    }
+    for (const auto& c : cases) EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
 }
 
 TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
@@ -1051,7 +1081,7 @@ TEST_F(Report, TheHeaderTextsKeepClearOfItsLinesAndOfEachOther) {
 // The title is never cut short or smaller than 10 points: a logo that would
 // leave it less room beside it is made smaller, keeping its shape, and an
 // own title that does not fit on one line wraps onto two.
-TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrOnTwoLines) {
+TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrWrapped) {
     canvas.target = DrawTarget{&page, kPrinterSurface};
     tSettings().Print.ApprovalOn = -1;
     tSettings().Folders.Logo.assign("/logos/company.bmp");
@@ -1067,12 +1097,16 @@ TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrOnTwoLines) {
         const char* ownTitle;  // nullptr: the test kind's
         int lines;
     } cases[] = {
-        {"800 x 100 logo, portrait", kPortrait, 800, true, 4, nullptr, 1},
+        // As little smaller as lets the title stand beside it in 10 points
+        // or more, in as many lines as the band holds.
+        {"800 x 100 logo, portrait", kPortrait, 800, true, 4, nullptr, 3},
         // Fewer units wide on a landscape page: room enough beside it.
         {"800 x 100 logo, landscape", kLandscape, 800, false, 4, nullptr, 1},
-        {"40 Korean letters, five columns, portrait", kKoreanPortrait, 0, false, 5, korean.c_str(), 2},
+        // Larger on three lines than on two.
+        {"40 Korean letters, five columns, portrait", kKoreanPortrait, 0, false, 5, korean.c_str(), 3},
         {"40 Korean letters, five columns, landscape", kKoreanLandscape, 0, false, 5, korean.c_str(), 2},
-        {"40 Korean letters beside the wide logo", kKoreanLandscape, 800, true, 5, korean.c_str(), 2},
+        // Room enough for its three lines beside the logo at its size.
+        {"40 Korean letters beside the wide logo", kKoreanLandscape, 800, false, 5, korean.c_str(), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
