@@ -155,10 +155,21 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
         l.graphBox = graphBox;
     }
     l.pages.push_back(page);
-    if (nSampleCount() >= 2 && tSettings().Print.DivisionGraph != 0) {
-        ReportPage division;
-        division.kind = ReportPageKind::Division;
-        l.pages.push_back(division);
+    const int samples = nSampleCount();
+    if (samples >= 2 && tSettings().Print.DivisionGraph != 0) {
+        // Every sample its graph: on as few pages as hold them, as many on
+        // each as the samples shared out evenly give (the earlier pages one
+        // more where they do not share out).
+        const int pages = (samples + kDivisionGraphCells - 1) / kDivisionGraphCells;
+        int first = 0;
+        for (int k = 0; k < pages; ++k) {
+            ReportPage division;
+            division.kind = ReportPageKind::Division;
+            division.firstSample = first;
+            division.samples = samples / pages + (k < samples % pages ? 1 : 0);
+            first += division.samples;
+            l.pages.push_back(division);
+        }
     }
     return l;
 }
@@ -220,7 +231,10 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
             break;
         case ReportPageKind::Division:
             ReportStep(prompts,
-                       [&] { DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
+                       [&] {
+                           DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages,
+                                              page.firstSample, page.samples);
+                       });
             break;
     }
     if (s && printer) SkipFailure([&] { s->SetLineWidth(1); });

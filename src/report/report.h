@@ -23,7 +23,8 @@ namespace qirel {
 
 // Below this height (page units) the graph of page 1 gets a page of its own.
 inline constexpr std::int32_t kMinReportGraphHeight = 800;
-// Page 2 holds one graph per sample for this many samples at most.
+// A page of one graph per sample holds this many samples at most; more
+// samples take as many such pages as they need, shared out evenly.
 inline constexpr int kDivisionGraphCells = 10;
 
 // A canvas on `page` as surface `kind` (the printer of the parts' screen for
@@ -45,7 +46,7 @@ enum class ReportPageKind {
     Table,      // the result table going on from the page before, its heading rows again,
                 // and the graph below it when it fits
     Graph,      // the graph when the result table left too little room for it
-    Division,   // one graph per sample
+    Division,   // one graph per sample, for some of the samples
 };
 
 // The result table as laid out on a surface. Its values and row labels share
@@ -98,6 +99,8 @@ struct ReportPage {
     std::vector<ReportTablePiece> table;  // the pieces of the result table on it, top down
     bool graph = false;           // the graph stands on it
     PageBox graphBox;
+    // A page of one graph per sample: the samples from slot firstSample on.
+    int firstSample = 0, samples = 0;
 };
 
 // Where the parts of the report stand for a page box on the canvas' surface

@@ -129,7 +129,8 @@ std::int32_t DrawResultTable(const ReportCanvas& c, std::int32_t left, std::int3
 // boxes in `keepClear` (DrawGraphBox).
 void DrawReportGraph(const ReportCanvas& c, const TextBox& area, std::span<const TextBox> keepClear = {});
 
-// Rows, columns and graph insets of page 2 for n samples (2 to 10).
+// Rows, columns and graph insets of a page of one graph per sample for n
+// samples (2 to 10; one sample as two).
 struct DivisionLayout {
     int rows = 0, cols = 0;
     std::int32_t insetAcross = 0, insetDown = 0;
@@ -141,9 +142,10 @@ struct CellBox {
 };
 CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, std::int32_t top, std::int32_t right,
                      std::int32_t bottom);
-// Page 2: one framed graph per loaded sample (the first ten), the company
-// text and the page number `page` of `pages`.
+// A page of one framed graph per sample, for `count` loaded samples from
+// slot `first` (at most kDivisionGraphCells; -1: as many as there are, up
+// to that), the company text and the page number `page` of `pages`.
 void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page = 2,
-                        int pages = 2);
+                        int pages = 2, int first = 0, int count = -1);
 
 }  // namespace qirel

@@ -706,22 +706,29 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
 
 // A lot of 45 samples: page 1 holds the rows it has room for, the next page
 // the rest under the heading rows again, with both statistic rows and the
-// graph below them; every row once, inside the page box; "Page: k of n" on
-// every page, n counting the added page.
+// graph below them; every row once, inside the page box; then five pages of
+// nine graphs, one for each sample; "Page: k of n" on every page, n counting
+// every page.
 TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     tSettings().Print.DivisionGraph = 1;
     SampleRows(45);
     const int pages = ReportPageCount(canvas);
-    EXPECT_EQ(pages, 3);  // page 1, the rest of the table with the graph, one graph per sample
+    EXPECT_EQ(pages, 7);  // page 1, the rest of the table with the graph, five of one graph per sample
     const TextBox frame{150, 150, 2250, 3150};
     const std::regex row("S[0-9]+|Average|Stand\\.Devi\\.");
-    std::map<std::string, int> rows;
+    std::map<std::string, int> rows, cells;
     std::vector<int> headings;
     for (int k = 0; k < pages; ++k) {
         SCOPED_TRACE(k);
         DrawPage(k);
         EXPECT_EQ(Texts("Page: " + std::to_string(k + 1) + " of " + std::to_string(pages)).size(), 1u);
-        if (k == pages - 1) break;  // the division page
+        if (k >= 2) {
+            // A page of nine cells, each with its sample's label.
+            EXPECT_EQ(page.Drawn(K::Box).size(), 1u + 9u + 9u);
+            for (const P& t : page.Drawn(K::Text))
+                if (std::regex_match(t.text, row)) ++cells[t.text];
+            continue;
+        }
         headings.push_back(static_cast<int>(Texts("Item1").size()));
         for (const P& t : page.Drawn(K::Text)) {
             if (!std::regex_match(t.text, row)) continue;
@@ -734,6 +741,7 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
         for (const P& b : page.Drawn(K::Box)) EXPECT_TRUE(Inside({b.x0, b.y0, b.x1, b.y1}, frame));
     }
     for (int s = 1; s <= 45; ++s) EXPECT_EQ(rows["S" + std::to_string(s)], 1) << s;
+    for (int s = 1; s <= 45; ++s) EXPECT_EQ(cells["S" + std::to_string(s)], 1) << s;
     EXPECT_EQ(rows["Average"], 1);
     EXPECT_EQ(rows["Stand.Devi."], 1);
     EXPECT_EQ(headings, (std::vector<int>{1, 1}));  // the column titles on both pages
@@ -1201,14 +1209,39 @@ TEST_F(Report, TheDivisionLayoutsForTwoToTenSamples) {
     }
 }
 
-TEST_F(Report, MoreThanTenSamplesDrawTheFirstTenAndSaySo) {
-    for (int k = 0; k < 12; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
-    DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
-    EXPECT_EQ(page.Drawn(K::Box).size(), 21u);
-    EXPECT_EQ(Texts("D10").size(), 1u);
-    EXPECT_TRUE(Texts("D11").empty());
-    EXPECT_EQ(Texts("First 10 of 12 samples").size(), 1u);
-    EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
+// More samples than a page of graphs holds: every sample its cell, on as
+// many pages as they need, shared out evenly (12: six and six; 21: seven on
+// each of three), each page numbered among all.
+TEST_F(Report, EverySampleHasItsGraphOnAsManyPagesAsTheyNeed) {
+    tSettings().Print.DivisionGraph = 1;
+    for (const auto& [samples, perPage] :
+         std::vector<std::pair<int, std::vector<int>>>{{2, {2}}, {10, {10}}, {11, {6, 5}}, {12, {6, 6}}, {21, {7, 7, 7}},
+                                                        {60, {10, 10, 10, 10, 10, 10}}}) {
+        SCOPED_TRACE(samples);
+        LoadedSamples().Clear();
+        for (int k = 0; k < samples; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
+        tSettings().Print.HideResult = 1;  // page 1 alone before them
+        const PageBox box{150, 150, 2250, 3150};
+        const ReportLayout layout = ComputeReportLayout(canvas, box);
+        ASSERT_EQ(layout.pages.size(), 1 + perPage.size());
+        std::set<std::string> labelled;
+        int first = 0;
+        for (std::size_t p = 0; p < perPage.size(); ++p) {
+            const ReportPage& division = layout.pages[p + 1];
+            EXPECT_EQ(division.kind, ReportPageKind::Division);
+            EXPECT_EQ(division.firstSample, first);
+            EXPECT_EQ(division.samples, perPage[p]);
+            first += perPage[p];
+            DrawPage(static_cast<int>(p) + 1);
+            const auto pages = std::to_string(layout.pages.size());
+            EXPECT_EQ(Texts("Page: " + std::to_string(p + 2) + " of " + pages).size(), 1u);
+            EXPECT_EQ(page.Drawn(K::Box).size(), 1u + 2u * static_cast<std::size_t>(perPage[p]));
+            for (const P& t : page.Drawn(K::Text))
+                if (std::regex_match(t.text, std::regex("D[0-9]+"))) EXPECT_TRUE(labelled.insert(t.text).second) << t.text;
+        }
+        EXPECT_EQ(labelled.size(), static_cast<std::size_t>(samples));
+        for (const P& t : page.Drawn(K::Text)) EXPECT_EQ(t.text.find(" of " + std::to_string(samples) + " samples"), std::string::npos);
+    }
     tSettings().Print.CurveLabels = 1;
     DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
     EXPECT_EQ(tSettings().Print.CurveLabels, 1);  // put back after each cell
