@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graph/drawing.h"
@@ -27,15 +28,20 @@ public:
     // reaching into it).
     void KeepClearOf(const TextBox& box) { clear_.push_back(box); }
     bool Empty() const { return items_.empty(); }
+    // The curves drawn, as lines through points in the surface's units: the
+    // texts keep off them where the graph has room for that.
+    void CurveFrom(double x, double y);
+    void CurveTo(double x, double y);
 
     // Where each text stands, in the order they were added, inside `area`:
     // where it is best where that is inside the area and covers no text
-    // placed before it, no mark and no box kept clear of; otherwise where
-    // it does, as near to its point as the area has room (the distance from
-    // its point to its box); where nowhere does, where it is best. A text
-    // wider or higher than the area has no place. Whether a line ties it to
-    // its point: where it stands further from the point than half a line
-    // beyond where it is best.
+    // placed before it, no mark, no box kept clear of and no curve;
+    // otherwise the nearest place to its point (the distance from its point
+    // to its box) that covers none of them, or where the graph has no such
+    // place, the nearest that covers no text, mark or box (curves it may);
+    // where nowhere does, where it is best. A text wider or higher than the
+    // area has no place. Whether a line ties it to its point: where it
+    // stands further from the point than half a line beyond where it is best.
     struct Placed {
         std::string text;
         TextBox box;
@@ -59,6 +65,10 @@ private:
     };
     std::vector<Item> items_;
     std::vector<TextBox> clear_;
+    // The cells (kCurveCell units square, counted from 0, 0) the curves pass
+    // through, and the last point of the curve being added.
+    std::vector<std::pair<long, long>> curveCells_;
+    double lastX_ = 0, lastY_ = 0;
 };
 
 // The room the texts of a graph have inside its plot area: kLineClear

@@ -292,6 +292,23 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         }
     }
 
+    // Where the curve runs on a page, for the texts of the samples to keep
+    // off (only where there may be such texts).
+    if (drewSegments && target.texts && IsPageSurface(surface) &&
+        (tSettings().Print.CurveLabels != 0 || tSettings().ShowPoints == -1)) {
+        SkipFailure([&] {
+            const AxisSpan xs = XSpan();
+            const PlotArea& plot = target.plot;
+            for (std::size_t k = 0; k < axes.size(); ++k) {
+                const AxisSpan ys = YSpan(axes[k]);
+                auto px = [&](std::int64_t i) { return plot.left + MapValueX(points.Value(xField, i), xs, plot.Width()); };
+                auto py = [&](std::int64_t i) { return plot.top + MapValueY(points.Value(yFields[k], i), ys, plot.Height()); };
+                target.texts->CurveFrom(px(zero), py(zero));
+                for (std::int64_t i = first; i <= last; ++i) target.texts->CurveTo(px(i), py(i));
+            }
+        });
+    }
+
     if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
 
     if (tSettings().Print.CurveLabels == 0 || !drewSegments) return;
