@@ -162,47 +162,61 @@ void DropLastCharacter(std::string& text) {
     }
 }
 
+// Whether a line may end after `prev` where `next` follows inside a word:
+// after a hyphen, a slash or an underscore, and between two letters of a
+// script that writes no blanks between its syllables (any letter beyond
+// ASCII).
+bool BreaksInsideAWord(std::string_view prev, std::string_view next) {
+    if (prev.empty() || next.empty() || next == " ") return false;
+    const char last = prev.back();
+    if (prev.size() == 1 && (last == '-' || last == '/' || last == '_')) return true;
+    return static_cast<unsigned char>(prev[0]) >= 0x80 && static_cast<unsigned char>(next[0]) >= 0x80;
+}
+
 // The pieces a text may be broken between: its words (each with the blanks
-// before it), or its letters where it has no blank between words.
+// before it); a text without a blank between words in its parts (after its
+// hyphens, slashes and underscores, and between the letters of a script
+// without blanks).
 std::vector<std::string> BreakPieces(std::string_view text) {
     std::vector<std::string> pieces;
     const bool words = TrimBlanksView(text).find(' ') != std::string_view::npos;
     std::string piece;
+    std::string_view prev;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = Utf8CharLength(text, i);
         const std::string_view letter = text.substr(i, length);
         i += length;
-        if (!words) {
-            pieces.emplace_back(letter);
-            continue;
-        }
-        if (letter == " " && !piece.empty() && piece.back() != ' ') {
+        const bool split = words ? letter == " " && !piece.empty() && piece.back() != ' '
+                                 : !piece.empty() && BreaksInsideAWord(prev, letter);
+        if (split) {
             pieces.push_back(piece);
             piece.clear();
         }
         piece += letter;
+        prev = letter;
     }
     if (!piece.empty()) pieces.push_back(piece);
     return pieces;
 }
 
 // A word wider than `width` in pieces no wider than that where it can be:
-// after its hyphens, slashes and underscores, and where a part is still
-// wider, between its letters. The first piece keeps the blanks before the
-// word; the others join it without a blank.
+// where BreaksInsideAWord lets it break, and where a part is still wider,
+// between its letters. The first piece keeps the blanks before the word;
+// the others join it without a blank.
 void BreakWord(OutputSurface& s, const std::string& word, double width, std::vector<std::string>& out) {
     if (s.TextWidth(TrimBlanksView(word)) <= width) {
         out.push_back(word);
         return;
     }
     std::vector<std::string> parts{std::string()};
+    std::string_view prev;
     for (std::size_t i = 0; i < word.size();) {
         const std::size_t length = Utf8CharLength(word, i);
-        parts.back() += word.substr(i, length);
-        const char c = word[i];
+        const std::string_view letter = std::string_view(word).substr(i, length);
+        if (!TrimBlanksView(parts.back()).empty() && BreaksInsideAWord(prev, letter)) parts.emplace_back();
+        parts.back() += letter;
+        prev = letter;
         i += length;
-        if ((c == '-' || c == '/' || c == '_') && i < word.size() && !TrimBlanksView(parts.back()).empty())
-            parts.emplace_back();
     }
     for (const std::string& part : parts) {
         if (s.TextWidth(TrimBlanksView(part)) <= width) {

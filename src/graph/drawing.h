@@ -100,8 +100,10 @@ struct TextPlace {
 // `fit.box`: where it fits there, exactly where those put it; where it
 // stands out but would fit, moved in as far as needed; where it is wider or
 // higher than the box, on one line or wrapped into more (as many as allowed:
-// between words, and a word wider than the box after its hyphens, slashes
-// and underscores or between its letters), whichever fits in the largest
+// between words, a word wider than the box or a text without blanks after
+// its hyphens, slashes and underscores and between letters of a script
+// without blanks, and where that is not enough between any of its letters),
+// whichever fits in the largest
 // font size, not under the least (of equal sizes the fewest lines), around
 // the same anchor and middle height; and where even that does not fit, cut
 // short or left whole as the fit says. Nothing is drawn; the font size is
@@ -115,10 +117,10 @@ TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, d
 void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color = std::nullopt);
 
 // The text broken into lines no wider than `width` in the surface's current
-// font: between its words, or between the letters of a text without blanks;
-// a word wider than a line after its hyphens, slashes and underscores, and
-// where that is not enough between its letters. No lines for an empty text
-// or without a surface.
+// font: between its words; a word wider than a line, or a text without
+// blanks, after its hyphens, slashes and underscores and between letters of
+// a script without blanks, and where that is not enough between any of its
+// letters. No lines for an empty text or without a surface.
 std::vector<std::string> WrapToWidth(const DrawTarget& t, std::string_view text, double width);
 // The first `count` of `lines`; where there were more, the last one kept is
 // shortened to end in "…" within `width` (in the surface's current font).

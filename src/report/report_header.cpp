@@ -98,14 +98,17 @@ constexpr int kTitleLines = 3;
 // The approval titles are made no smaller than this (points).
 constexpr double kLeastApprovalPoints = 6;
 
-// Whether `lines` are `text` broken only between its words (at blanks).
+// Whether `lines` are `text` broken only between its words: at blanks, or
+// after a hyphen, a slash or an underscore.
 bool WordsWhole(std::string_view text, const std::vector<std::string>& lines) {
     std::size_t at = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         while (at < text.size() && text[at] == ' ') ++at;
         if (text.compare(at, lines[k].size(), lines[k]) != 0) return false;
         at += lines[k].size();
-        if (k + 1 < lines.size() && (at >= text.size() || text[at] != ' ')) return false;
+        if (k + 1 == lines.size() || lines[k].empty()) continue;
+        const char end = lines[k].back();
+        if ((at >= text.size() || text[at] != ' ') && end != '-' && end != '/' && end != '_') return false;
     }
     return true;
 }

@@ -186,29 +186,32 @@ TestInfoLayout LayOutTestInfo(const ReportCanvas& c, const DataInfoRecord& info,
     auto title = [&](int k) { return info.Title[static_cast<std::size_t>(k)].clean(); };
     auto value = [&](int k) { return info.Value[static_cast<std::size_t>(k)].clean(); };
 
-    // The widest title (those of the first nine fields, and the tenth's and
-    // the remark's where they are printed) and the widest value printed.
-    double titles = 0, values = 0;
-    SkipFailure([&] {
-        for (int k = 0; k <= 8; ++k) titles = std::max(titles, MeasureTextWidth(c.target, title(k)));
-        if (2 * R > 9) titles = std::max(titles, MeasureTextWidth(c.target, title(9)));
-        if (l.counts.remark > 0) titles = std::max(titles, MeasureTextWidth(c.target, title(10)));
-        for (int k = 0; k < std::min(2 * R, kInfoValues); ++k) values = std::max(values, MeasureTextWidth(c.target, value(k)));
-    });
     const std::int32_t x2 = apart ? left + 770 : RoundHalfEven32(left + (right - left) / 2.0);
     const std::int32_t x4 = apart ? left + 1540 : right;
     // Each half holds a title column and a value column: the title column
-    // as wide as its widest title needs where the widest value keeps the room
-    // it needs beside it; otherwise the titles give room back, down to their
-    // share of the half by what both need.
-    const double half = std::min(x2 - left, x4 - x2);
-    const double titleNeed = RoundHalfEven32(titles) + 2 * kTextInset;
-    const double valueNeed = values + kTextInset + kTextEndRoom;
-    double titleColumn = titleNeed;
-    if (titleNeed + valueNeed > half && titleNeed + valueNeed > 0)
-        titleColumn = std::min(titleNeed, std::max(half - valueNeed, half * titleNeed / (titleNeed + valueNeed)));
-    const auto w = static_cast<std::int32_t>(std::floor(titleColumn));
-    l.x = {left, left + w, x2, x2 + w, x4, apart ? x4 + 220 : right, right};
+    // as wide as the widest of its titles needs (the remark's title counts
+    // in the left half) where its widest value keeps the room it needs
+    // beside it; otherwise the titles give room back, down to their share of
+    // the half by what both need.
+    auto titleColumn = [&](int from, int to, bool remarkTitle, double half) {
+        double titles = 0, values = 0;
+        SkipFailure([&] {
+            for (int k = from; k < to; ++k) {
+                titles = std::max(titles, MeasureTextWidth(c.target, title(k)));
+                values = std::max(values, MeasureTextWidth(c.target, value(k)));
+            }
+            if (remarkTitle) titles = std::max(titles, MeasureTextWidth(c.target, title(10)));
+        });
+        const double titleNeed = RoundHalfEven32(titles) + 2 * kTextInset;
+        const double valueNeed = values + kTextInset + kTextEndRoom;
+        double width = titleNeed;
+        if (titleNeed + valueNeed > half)
+            width = std::min(titleNeed, std::max(half - valueNeed, half * titleNeed / (titleNeed + valueNeed)));
+        return static_cast<std::int32_t>(std::floor(width));
+    };
+    const std::int32_t leftTitles = titleColumn(0, R, l.counts.remark > 0, x2 - left);
+    const std::int32_t rightTitles = titleColumn(R, std::min(2 * R, kInfoValues), false, x4 - x2);
+    l.x = {left, left + leftTitles, x2, x2 + rightTitles, x4, apart ? x4 + 220 : right, right};
 
     // Each row as high as its texts need, 70 at the least.
     double least = 0, line = 0;
