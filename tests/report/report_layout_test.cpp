@@ -54,6 +54,16 @@ public:
     double width = 300, height = 100;  // the picture's natural size
 };
 
+// The measures of the printer's letters in page units per point of size: a
+// portrait page's units are about square, a landscape page's about 1.9 times
+// as wide as high (8-point text about 39 and 51 units high).
+struct PageMetrics {
+    bool landscape;
+    double charWidth, lineHeight, aspect;
+};
+constexpr PageMetrics kPortrait{false, 2.35, 4.9, 1.0};
+constexpr PageMetrics kLandscape{true, 1.6, 6.4, 1.9};
+
 class Report : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -340,6 +350,14 @@ TEST_F(Report, TheTitleAndCompanyText) {
     ASSERT_EQ(company.size(), 1u);
     EXPECT_EQ(company[0].y0, 3170);
     EXPECT_EQ(company[0].fontSize, 15 * 0.66);  // no printer to match: 0.66 of the size
+    // The title in its size, and never under 10 points.
+    for (const auto& [size, shown] : std::vector<std::pair<std::int16_t, double>>{{20, 20}, {12, 12}, {9, 10}, {5, 10}}) {
+        tSettings().Print.TitleSize[0] = size;
+        DrawPage(0);
+        const auto title = Texts("Tension Test Reporter");
+        ASSERT_EQ(title.size(), 1u) << size;
+        EXPECT_DOUBLE_EQ(title[0].fontSize, shown * 0.66) << size;
+    }
     // An own title switched on but empty: no title and no suffix.
     tSettings().Print.OwnTitleOn = 1;
     tSettings().Print.OwnTitle.assign("");
@@ -455,6 +473,82 @@ TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
         for (int i = 0; i <= c.rows; ++i)
             EXPECT_NE(std::find(rules.begin(), rules.end(), 300.0f + 70 * i), rules.end()) << "row line " << i;
     }
+}
+
+// A title of the field's 30 characters gives its half's values the room
+// they need, or its share of the half, and wraps; values wrap (a word longer
+// than the column across lines) before they are made smaller; each row is
+// as high as its texts need; every text stays inside its cell and every
+// rule inside the frame; the report's layout counts the rows as drawn.
+TEST_F(Report, ALongTitleGivesItsValuesRoomAndEveryTextStaysInItsCell) {
+    canvas.target = DrawTarget{&page, kPrinterSurface};
+    const struct {
+        const char* name;
+        PageMetrics metrics;
+    } pages[] = {{"portrait", kPortrait}, {"landscape", kLandscape}};
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"Test Date", "2019-07-04 10:11:12"},
+        {"CUSTOMER PURCHASE ORDER NUMBER", "PO-2024-000123 / Steel Works QA Dept. Bldg 7"},
+        {std::string(30, 'W'), "Heat 7731"},
+        {"Customer purchase order", "ORD-2024-000123456789-REV-B-LOT-0042-HEAT7-XYZ123"},
+        {"Material", "Aluminium"},
+        {"Operator", "Kim"},
+        {"Machine", "UTM-100"},
+        {"Temperature", "23 degrees"},
+        {"Humidity", "50 percent"},
+        {"Standard", "KS B 0802"},
+    };
+    for (int i = 0; i < 10; ++i) {
+        tDataInfo().Title[static_cast<std::size_t>(i)].assign(fields[static_cast<std::size_t>(i)].first);
+        tDataInfo().Value[static_cast<std::size_t>(i)].assign(fields[static_cast<std::size_t>(i)].second);
+    }
+    for (const auto& [name, m] : pages) {
+        SCOPED_TRACE(name);
+        Metrics(m.charWidth, m.lineHeight);
+        page.Forget();
+        ReportFont(canvas, 8);
+        const TestInfoLayout l = LayOutTestInfo(canvas, tDataInfo(), 150, 300, 2250);
+        const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
+        EXPECT_EQ(bottom, l.bottom);
+        ASSERT_EQ(l.rows.size(), 6u);
+        for (std::size_t r = 0; r + 1 < l.rows.size(); ++r) EXPECT_GE(l.rows[r + 1] - l.rows[r], 70);
+        EXPECT_GT(l.rows.back() - l.rows.front(), 5 * 70) << "rows of wrapped texts are higher";
+        for (const P& line : page.Drawn(K::Line)) {
+            EXPECT_GE(std::min(line.x0, line.x1), 150);
+            EXPECT_LE(std::max(line.x0, line.x1), 2250);
+        }
+        EXPECT_LT(l.x[1], l.x[2]);
+        EXPECT_LT(l.x[3], l.x[4]);
+        // Field k: title in column 0 (k < 5) or 2, value in column 1 or 3, in row k % 5.
+        for (std::size_t k = 0; k < 10; ++k) {
+            const std::size_t column = k < 5 ? 0 : 2;
+            const std::size_t row = k % 5;
+            for (const auto& [text, from, to] : {std::tuple{fields[k].first, l.x[column], l.x[column + 1]},
+                                                 std::tuple{fields[k].second, l.x[column + 1], l.x[column + 2]}}) {
+                std::string shown;
+                for (const P& t : page.Drawn(K::Text)) {
+                    const TextBox b = Covered(t);
+                    if (b.left < from - 1e-3 || b.right > to + 1e-3 || b.top < l.rows[row] - 1e-3 ||
+                        b.bottom > l.rows[row + 1] + 1e-3)
+                        continue;
+                    shown += t.text;
+                    EXPECT_GE(t.fontSize, 6 - 1e-9) << t.text;
+                }
+                std::string whole = text;
+                whole.erase(std::remove(whole.begin(), whole.end(), ' '), whole.end());
+                shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+                EXPECT_EQ(shown, whole) << k;
+            }
+        }
+        // The values keep 8 points: they wrap rather than shrink.
+        for (const P& t : page.Drawn(K::Text)) EXPECT_EQ(t.fontSize, 8) << t.text;
+    }
+    // The page's layout puts the table below the block as drawn.
+    Metrics(kPortrait.charWidth, kPortrait.lineHeight);
+    PageBox box;
+    ASSERT_EQ(SetupPage(canvas, box), 0);
+    const ReportLayout layout = ComputeReportLayout(canvas, box);
+    EXPECT_EQ(layout.infoBottom, LayOutTestInfo(canvas, tDataInfo(), box.left, layout.headerBottom, box.right).bottom);
 }
 
 TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
@@ -963,15 +1057,6 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
         << Show(Covered(title[0]));
 }
 
-// The measures of the printer's letters in page units per point of size: a
-// portrait page's units are about square, a landscape page's about 1.9 times
-// as wide as high (8-point text about 39 and 51 units high).
-struct PageMetrics {
-    bool landscape;
-    double charWidth, lineHeight, aspect;
-};
-constexpr PageMetrics kPortrait{false, 2.35, 4.9, 1.0};
-constexpr PageMetrics kLandscape{true, 1.6, 6.4, 1.9};
 
 // The drawn texts that cover each other (touching is clear; the surface
 // takes its places in single precision).
@@ -1045,17 +1130,23 @@ TEST_F(Report, EveryTextOfADivisionCellStaysClearAtSixPointsOrMore) {
 // The header on the printer, portrait and landscape, with the approval box
 // and a second page: its texts stand inside their places, clear of the
 // header's lines and of each other; the page number above the frame.
+// The approval titles in 6 points or more inside their columns (titles of
+// the field's 10 bytes too: on one line where the row of 50 holds them so,
+// otherwise in a row as high as they need).
 TEST_F(Report, TheHeaderTextsKeepClearOfItsLinesAndOfEachOther) {
     canvas.target = DrawTarget{&page, kPrinterSurface};
     tSettings().Print.ApprovalOn = -1;
     tSettings().Print.ApprovalCount = 5;
     tSettings().Print.DivisionGraph = 1;
-    const char* approvals[] = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
-    for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign(approvals[i]);
+    const std::vector<std::string> shortTitles = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
+    const std::vector<std::string> longTitles = {"Supervisor", "Management", "Inspection", "Department", "WWWWWWWWWW"};
     SampleRows(2);
     for (const PageMetrics& m : {kPortrait, kLandscape}) {
-        for (std::int16_t sign : {1, 0}) {
-            SCOPED_TRACE(::testing::Message() << (m.landscape ? "landscape" : "portrait") << " sign letters " << sign);
+        for (const auto& [sign, approvals] : {std::pair{std::int16_t{1}, shortTitles}, std::pair{std::int16_t{0}, shortTitles},
+                                              std::pair{std::int16_t{1}, longTitles}}) {
+            for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign(approvals[i]);
+            SCOPED_TRACE(::testing::Message() << (m.landscape ? "landscape" : "portrait") << " sign letters " << sign
+                                              << " " << approvals[0]);
             Metrics(m.charWidth, m.lineHeight);
             page.SetUnitAspect(m.aspect);
             tSettings().Print.Landscape = m.landscape ? 1 : 0;
@@ -1080,10 +1171,46 @@ TEST_F(Report, TheHeaderTextsKeepClearOfItsLinesAndOfEachOther) {
             ASSERT_EQ(number.size(), 1u);
             EXPECT_LE(Covered(number[0]).bottom, 150 - 6);
             EXPECT_GE(number[0].y0, 0);
-            EXPECT_EQ(Texts("Reviewed").size(), 1u);
+            // Column j (from the right) shows title 4 - j, its pieces within
+            // the column's edges, one under another where it wraps.
+            const std::vector<std::int32_t> edges = ApprovalEdges(2250);
+            for (std::size_t j = 0; j < 5; ++j) {
+                const std::string& title = approvals[4 - j];
+                std::string shown;
+                for (const P& t : page.Drawn(K::Text)) {
+                    const TextBox b = Covered(t);
+                    if (b.top >= 350 || b.left < edges[j + 1] || b.right > edges[j] || t.text == "S" || t.text == "i" ||
+                        t.text == "g" || t.text == "n" || t.text == "결" || t.text == "재")
+                        continue;
+                    shown += t.text;
+                    EXPECT_GE(t.fontSize, 6 - 1e-9) << t.text;
+                    EXPECT_LE(b.bottom, 150 + 100) << t.text << " in the upper half of the band";
+                }
+                EXPECT_EQ(shown, title);
+            }
         }
     }
     page.SetUnitAspect(1);
+
+    // Letters so wide that a title of ten does not fit its column at 6
+    // points: it wraps, and the title row grows to hold its two lines.
+    Metrics(3.5, 4.9);
+    tSettings().Print.Landscape = 0;
+    for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign("WWWWWWWWWW");
+    DrawPage(0);
+    const std::vector<float> rules = RulesAcross(2250 - 5 * 200, 2250);
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_GT(rules[0], 150 + 50);
+    EXPECT_LE(rules[0], 150 + 100);
+    int pieces = 0;
+    for (const P& t : page.Drawn(K::Text)) {
+        if (t.text.find('W') == std::string::npos || t.y0 >= 350) continue;
+        ++pieces;
+        EXPECT_GE(t.fontSize, 6 - 1e-9);
+        EXPECT_GE(Covered(t).top, 150 + kLineClear);
+        EXPECT_LE(Covered(t).bottom, rules[0] - kLineClear);
+    }
+    EXPECT_EQ(pieces, 10);
 }
 
 // The title is never cut short or smaller than 10 points: a logo that would
