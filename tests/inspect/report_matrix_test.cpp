@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <regex>
@@ -68,58 +69,73 @@ std::string TenLineRemark() {
     return remark;
 }
 
-// Sixty specimens of one lot, "lot_tension_1" … "lot_tension_60", a
-// specimen with a long Korean name and a long remark, one with a remark of
-// ten lines, five with long Korean and five with long English names, and a
-// logo eight times as wide as high, written once for every configuration.
-struct Lot {
-    TempDir dir;
-    std::vector<fs::path> files;
-    fs::path longNamed;
-    fs::path tenLineRemark;
-    std::vector<fs::path> koreanNames, englishNames;
-    fs::path wideLogo, logo;
-    Lot() {
-        for (int i = 0; i < 60; ++i) {
-            files.push_back(dir.path() / ("lot_tension_" + std::to_string(i + 1) + ".dat"));
-            WriteTensionSample(files.back(), 2000, 1.0 + 0.004 * i, 40u + static_cast<unsigned>(i),
+// Specimens of one lot, "lot_tension_1" … "lot_tension_60", a specimen
+// with a long Korean name and a long remark, one with a remark of ten
+// lines, five with long Korean and five with long English names, and logos
+// eight and three times as wide as high: each written when a configuration
+// first asks for it (a test process runs one configuration).
+class Lot {
+public:
+    const fs::path& File(std::size_t i) {
+        return Made(dir_.path() / ("lot_tension_" + std::to_string(i + 1) + ".dat"), [&](const fs::path& f) {
+            WriteTensionSample(f, 2000, 1.0 + 0.004 * static_cast<double>(i), 40u + static_cast<unsigned>(i),
                                [](DataInfoRecord& info) {
                                    info.Title[0].assign("Test Date");
                                    info.Title[1].assign("Operator");
                                    info.Value[1].assign("Kim");
                                });
-        }
-        longNamed = dir.path() / (std::string(kKoreanName) + ".dat");
-        WriteTensionSample(longNamed, 2000, 1.02, 90u, [](DataInfoRecord& info) {
-            info.Title[0].assign("Test Date");
-            info.Title[1].assign("Operator");
-            info.Value[1].assign("Kim");
-            info.Title[10].assign("Remark");
-            info.Remark.assign(LongRemark());
         });
-        tenLineRemark = dir.path() / "remarked.dat";
-        WriteTensionSample(tenLineRemark, 2000, 1.01, 91u, [](DataInfoRecord& info) {
-            info.Title[0].assign("Test Date");
-            info.Title[10].assign("Remark");
-            info.Remark.assign(TenLineRemark());
-        });
-        for (int k = 1; k <= 5; ++k) {
-            koreanNames.push_back(dir.path() / (LongName(true, k) + ".dat"));
-            englishNames.push_back(dir.path() / (LongName(false, k) + ".dat"));
-            for (const fs::path& f : {koreanNames.back(), englishNames.back()})
-                WriteTensionSample(f, 2000, 1.0 + 0.01 * k, 100u + static_cast<unsigned>(k), [](DataInfoRecord& info) {
-                    info.Title[0].assign("Test Date");
-                });
-        }
-        wideLogo = dir.path() / "Wide.bmp";
-        QImage picture(800, 100, QImage::Format_RGB32);
-        picture.fill(QColor(0, 90, 160));
-        EXPECT_TRUE(picture.save(Arg(wideLogo), "BMP"));
-        logo = dir.path() / "Company.bmp";
-        QImage company(300, 100, QImage::Format_RGB32);
-        company.fill(QColor(0, 90, 160));
-        EXPECT_TRUE(company.save(Arg(logo), "BMP"));
     }
+    const fs::path& LongNamed() {
+        return Made(dir_.path() / (std::string(kKoreanName) + ".dat"), [](const fs::path& f) {
+            WriteTensionSample(f, 2000, 1.02, 90u, [](DataInfoRecord& info) {
+                info.Title[0].assign("Test Date");
+                info.Title[1].assign("Operator");
+                info.Value[1].assign("Kim");
+                info.Title[10].assign("Remark");
+                info.Remark.assign(LongRemark());
+            });
+        });
+    }
+    const fs::path& RemarkOfTenLines() {
+        return Made(dir_.path() / "remarked.dat", [](const fs::path& f) {
+            WriteTensionSample(f, 2000, 1.01, 91u, [](DataInfoRecord& info) {
+                info.Title[0].assign("Test Date");
+                info.Title[10].assign("Remark");
+                info.Remark.assign(TenLineRemark());
+            });
+        });
+    }
+    // Five names of sixty letters differing in their last, Korean or English.
+    std::vector<fs::path> LongNames(bool korean) {
+        std::vector<fs::path> files;
+        for (int k = 1; k <= 5; ++k)
+            files.push_back(Made(dir_.path() / (LongName(korean, k) + ".dat"), [k](const fs::path& f) {
+                WriteTensionSample(f, 2000, 1.0 + 0.01 * k, 100u + static_cast<unsigned>(k),
+                                   [](DataInfoRecord& info) { info.Title[0].assign("Test Date"); });
+            }));
+        return files;
+    }
+    // A logo `ratio` times as wide as high.
+    const fs::path& Logo(int ratio) {
+        return Made(dir_.path() / ("Logo" + std::to_string(ratio) + ".bmp"), [ratio](const fs::path& f) {
+            QImage picture(100 * ratio, 100, QImage::Format_RGB32);
+            picture.fill(QColor(0, 90, 160));
+            EXPECT_TRUE(picture.save(Arg(f), "BMP"));
+        });
+    }
+
+private:
+    template <class Write>
+    const fs::path& Made(const fs::path& file, Write write) {
+        for (const fs::path& made : made_)
+            if (made == file) return made;
+        write(file);
+        made_.push_back(file);
+        return made_.back();
+    }
+    TempDir dir_;
+    std::deque<fs::path> made_;
 };
 
 struct MatrixCase {
@@ -172,6 +188,9 @@ const char* FourShortLinesAndALongOne() {
     bool longApprovals = false;
     // A logo three times as wide as high.
     bool logo = false;
+    // The division graph option on (page 2 and on): off where a case looks at
+    // page 1 alone, which is then all that is rendered.
+    bool divisionPage = true;
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
@@ -243,7 +262,7 @@ protected:
         tSettings().TestKind = 0;
         tSettings().Language = static_cast<std::int16_t>(c.language);
         tSettings().Print.Landscape = c.landscape ? 1 : 0;
-        tSettings().Print.DivisionGraph = 1;
+        tSettings().Print.DivisionGraph = c.divisionPage ? 1 : 0;
         tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
         tSettings().Print.ApprovalCount = c.koreanTitle ? 5 : 4;
         const char* approvals[] = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
@@ -279,8 +298,8 @@ protected:
             g.XLinesFixed = g.YLinesFixed = 1;
             g.XLines = g.YLines = 25;
         }
-        if (c.wideLogo) tSettings().Folders.Logo.assign(lot->wideLogo.string());
-        if (c.logo) tSettings().Folders.Logo.assign(lot->logo.string());
+        if (c.wideLogo) tSettings().Folders.Logo.assign(lot->Logo(8).string());
+        if (c.logo) tSettings().Folders.Logo.assign(lot->Logo(3).string());
         if (c.koreanTitle) {
             tSettings().Print.OwnTitleOn = 1;
             tSettings().Print.OwnTitle.assign(kKoreanTitle);
@@ -447,15 +466,15 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
     std::vector<fs::path> files;
     if (c.longNames) {
-        files = c.language == 0 ? lot->koreanNames : lot->englishNames;
+        files = lot->LongNames(c.language == 0);
     } else {
-        if (c.longTexts) files.push_back(lot->longNamed);
-        if (c.remarkTitlesGeometry) files.push_back(lot->tenLineRemark);
+        if (c.longTexts) files.push_back(lot->LongNamed());
+        if (c.remarkTitlesGeometry) files.push_back(lot->RemarkOfTenLines());
         const bool ownFiles = c.infoTitles || c.remark || c.checkPoints > 0;
         // The lot's files, or the case's own where their records differ.
         for (std::size_t i = files.size(); static_cast<int>(files.size()) < c.samples; ++i) {
             if (!ownFiles) {
-                files.push_back(lot->files[i]);
+                files.push_back(lot->File(i));
                 continue;
             }
             files.push_back(dir.path() / ("sample_" + std::to_string(i + 1) + ".dat"));
@@ -481,18 +500,25 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed";
     // The tool counts the pages as the printer and the preview do.
     EXPECT_NE(run.err.find(std::to_string(pages.size()) + " page(s) written"), std::string::npos) << run.err;
-    const QImage firstPage = FirstPage(pdf, dir.path());
-    const PageUnits units = FrameOf(firstPage);
+    // Every page of one orientation has its frame in the same place: found
+    // once, on the first page rendered (and on page 1 where a case looks at
+    // its pixels).
+    static std::map<bool, PageUnits> frames;
+    const QImage firstPage = c.titleSize >= 30 || !frames.contains(c.landscape) ? FirstPage(pdf, dir.path()) : QImage();
+    if (!frames.contains(c.landscape)) frames[c.landscape] = FrameOf(firstPage);
+    const PageUnits units = frames[c.landscape];
     ASSERT_GT(units.right - units.left, 100) << "pdftoppm (poppler-utils) is needed";
 
     // The height of a Latin word's box for each point of its size, from the
-    // page number ("Page: 1 of 2" in 8 points); sizes are taken as within 2 %
-    // (the PDF's fonts come in whole device pixels). The Korean font's box
-    // is 1.150 of its size high (ascent 920, descent 230), the Latin one's
+    // page number ("Page: 1 of 2" in 8 points) or the first information
+    // title ("Test Date", 8 points too); sizes are taken as within 2 % (the
+    // PDF's fonts come in whole device pixels). The Korean font's box is
+    // 1.150 of its size high (ascent 920, descent 230), the Latin one's
     // 1.164 (928.2 and 235.8).
     double perPoint = 0;
-    for (const PdfWord& w : pages[0].words)
-        if (w.text == "Page:") perPoint = (w.yMax - w.yMin) / 8;
+    for (const char* eightPoints : {"Date", "Page:"})
+        for (const PdfWord& w : pages[0].words)
+            if (w.text == eightPoints) perPoint = (w.yMax - w.yMin) / 8;
     ASSERT_GT(perPoint, 0);
     const double koreanPerPoint = perPoint * 1.150 / 1.164;
     auto latin = [](const std::string& text) {
@@ -552,7 +578,7 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     const std::string title = c.ownTitle      ? c.ownTitle
                               : c.koreanTitle ? kKoreanTitle
                                               : (c.language == 0 ? "인장시험 성적서" : "Tension Test Reporter");
-    double bandTop = 0, bandBottom = pages[0].height;
+    double bandTop = units.top, bandBottom = pages[0].height;
     for (const PdfWord& w : pages[0].words) {
         if (w.text == "Page:") bandTop = w.yMax;
         if (w.text == "Date" && bandBottom == pages[0].height) bandBottom = w.yMin;  // "Test Date"
@@ -902,20 +928,20 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         MatrixCase{"remark_titles_geometry_portrait_english", 1, false, 3, true, true, false, false, false, false, false,
                    false, false, true},
-        MatrixCase{.name = "info_titles_portrait_english", .language = 1, .landscape = false, .samples = 3, .infoTitles = true},
-        MatrixCase{.name = "info_titles_landscape_korean", .language = 0, .landscape = true, .samples = 3, .infoTitles = true},
+        MatrixCase{.name = "info_titles_portrait_english", .language = 1, .landscape = false, .samples = 3, .infoTitles = true, .divisionPage = false},
+        MatrixCase{.name = "info_titles_landscape_korean", .language = 0, .landscape = true, .samples = 3, .infoTitles = true, .divisionPage = false},
         MatrixCase{.name = "long_token_title_logo_approval_english",
                    .language = 1,
                    .landscape = false,
                    .samples = 3,
                    .wideLogo = true,
-                   .ownTitle = "Certificate for order PO-2024-000123456789-REV-B-LOT-0042-HEAT7 issued"},
+                   .ownTitle = "Certificate for order PO-2024-000123456789-REV-B-LOT-0042-HEAT7 issued", .divisionPage = false},
         MatrixCase{.name = "long_number_title_portrait_english",
                    .language = 1,
                    .landscape = false,
                    .samples = 3,
                    .approval = false,
-                   .ownTitle = "Certificate 12345678901234567890123456789012345678901234567890 issued to the lab"},
+                   .ownTitle = "Certificate 12345678901234567890123456789012345678901234567890 issued to the lab", .divisionPage = false},
         MatrixCase{.name = "check_points_three_samples_portrait_english",
                    .language = 1,
                    .landscape = false,
@@ -932,34 +958,34 @@ INSTANTIATE_TEST_SUITE_P(
                    .language = 1,
                    .landscape = false,
                    .samples = 3,
-                   .remark = FourShortLinesAndALongOne()},
+                   .remark = FourShortLinesAndALongOne(), .divisionPage = false},
         MatrixCase{.name = "remark_line_feeds_portrait_english",
                    .language = 1,
                    .landscape = false,
                    .samples = 2,
-                   .remark = "alpha one\nbeta two\ngamma three"},
+                   .remark = "alpha one\nbeta two\ngamma three", .divisionPage = false},
         MatrixCase{.name = "remark_carriage_returns_landscape_korean",
                    .language = 0,
                    .landscape = true,
                    .samples = 2,
-                   .remark = "delta four\repsilon five\rzeta six"},
-        MatrixCase{.name = "title_size_5_portrait_english", .language = 1, .landscape = false, .samples = 2, .titleSize = 5},
+                   .remark = "delta four\repsilon five\rzeta six", .divisionPage = false},
+        MatrixCase{.name = "title_size_5_portrait_english", .language = 1, .landscape = false, .samples = 2, .titleSize = 5, .divisionPage = false},
         MatrixCase{.name = "title_size_30_logo_approval_portrait_english",
                    .language = 1,
                    .landscape = false,
                    .samples = 2,
                    .titleSize = 30,
-                   .logo = true},
+                   .logo = true, .divisionPage = false},
         MatrixCase{.name = "approval_titles_ten_bytes_landscape_english",
                    .language = 1,
                    .landscape = true,
                    .samples = 2,
-                   .longApprovals = true},
+                   .longApprovals = true, .divisionPage = false},
         MatrixCase{.name = "approval_titles_ten_bytes_portrait_korean",
                    .language = 0,
                    .landscape = false,
                    .samples = 2,
-                   .longApprovals = true}),
+                   .longApprovals = true, .divisionPage = false}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
