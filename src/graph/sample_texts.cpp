@@ -36,7 +36,9 @@ namespace {
 // The side of the cells the curves are noted in (surface units).
 constexpr double kCurveCell = 6;
 
-long CellOf(double v) { return static_cast<long>(std::floor(v / kCurveCell)); }
+// The cell of a coordinate; one far off the page (a curve running out of
+// its graph towards a value beyond its range) counts as in a far cell.
+long CellOf(double v) { return static_cast<long>(std::floor(std::clamp(v, -1e7, 1e7) / kCurveCell)); }
 
 // How many of the cells of an area the curves pass through, for any box:
 // a table of sums over the cells.
@@ -105,10 +107,12 @@ void SampleTexts::CurveTo(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (!std::isfinite(lastX_) || !std::isfinite(lastY_)) return CurveFrom(x, y);
     // Every cell along the piece, in steps of half a cell.
-    const double dx = x - lastX_, dy = y - lastY_;
+    const double dx = std::clamp(x, -1e7, 1e7) - std::clamp(lastX_, -1e7, 1e7);
+    const double dy = std::clamp(y, -1e7, 1e7) - std::clamp(lastY_, -1e7, 1e7);
     const double steps = std::min(std::ceil(std::max(std::abs(dx), std::abs(dy)) / (kCurveCell / 2)), 1e5);
     for (double k = 1; k <= steps; ++k) {
-        const std::pair<long, long> cell{CellOf(lastX_ + dx * k / steps), CellOf(lastY_ + dy * k / steps)};
+        const std::pair<long, long> cell{CellOf(std::clamp(lastX_, -1e7, 1e7) + dx * k / steps),
+                                         CellOf(std::clamp(lastY_, -1e7, 1e7) + dy * k / steps)};
         if (curveCells_.empty() || curveCells_.back() != cell) curveCells_.push_back(cell);
     }
     lastX_ = x;
@@ -162,7 +166,8 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             // Every place on a grid through the best one (half a line down,
             // a line's height across), nearest to the point first; of
             // places as near, the one fewer steps from the best.
-            const double stepY = h / 2, stepX = h;
+            // (At most 400 steps either way.)
+            const double stepY = std::max(h / 2, area.Height() / 400), stepX = std::max(h, area.Width() / 400);
             std::vector<std::tuple<double, double, TextBox>> places;
             const auto fromY = static_cast<long>(std::floor((area.top - best.top) / stepY));
             const auto toY = static_cast<long>(std::ceil((area.bottom - h - best.top) / stepY));

@@ -8,7 +8,6 @@
 
 #include "analysis/result_grid.h"
 #include "core/codepage.h"
-#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"

@@ -116,10 +116,10 @@ bool WordsWhole(std::string_view text, const std::vector<std::string>& lines) {
 // The title's size: the print settings', but never under the least.
 double TitlePoints() { return std::max<double>(tSettings().Print.TitleSize[0], kLeastTitlePoints); }
 
-// The approval box's titles, each centred in its column in the title row:
-// the row 50 high where every title fits it on one line at 6 points or
-// more, otherwise as high as the titles need, wrapped onto a second line
-// where that keeps them larger (half the band at most).
+// The approval box's titles, each centred in its column in the title row,
+// all in one size: the row 50 high where every title fits it on one line at
+// 6 points or more, otherwise as high as the titles need, wrapped onto a
+// second line where that keeps them larger (half the band at most).
 struct ApprovalRow {
     std::int32_t height = 50;
     std::vector<TextPlace> titles;
@@ -141,13 +141,28 @@ ApprovalRow LayOutApprovalTitles(const ReportCanvas& c, const std::vector<std::i
         }
         return row;
     };
-    ApprovalRow row = place(50, 1);
+    // All of them in one size: that of the one made smallest.
+    auto inOneSize = [&](std::int32_t height, int lines) {
+        ApprovalRow row = place(height, lines);
+        OutputSurface* s = c.target.Surface();
+        if (!s) return row;
+        const double size = s->FontSize();
+        double smallest = size;
+        for (const TextPlace& t : row.titles)
+            if (!t.lines.empty() && t.fontSize > 0) smallest = std::min(smallest, t.fontSize);
+        if (smallest >= size) return row;
+        s->SetFontSize(smallest);
+        row = place(height, lines);
+        s->SetFontSize(size);
+        return row;
+    };
+    ApprovalRow row = inOneSize(50, 1);
     if (std::all_of(row.titles.begin(), row.titles.end(), [](const TextPlace& t) { return t.fits; })) return row;
     // As high as the titles need where they may take half the band.
     const ApprovalRow tall = place(hh / 2, 2);
     double need = 50;
     for (const TextPlace& t : tall.titles) need = std::max(need, t.box.Height() + 2 * kLineClear);
-    return place(std::min<std::int32_t>(hh / 2, static_cast<std::int32_t>(std::ceil(need))), 2);
+    return inOneSize(std::min<std::int32_t>(hh / 2, static_cast<std::int32_t>(std::ceil(need))), 2);
 }
 
 // The title centred between `left` and `right` and in the band's height,
