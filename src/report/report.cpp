@@ -83,7 +83,8 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
     const ReportParts& parts = c.parts;
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
-    l.infoBottom = LayOutTestInfo(c, tDataInfo(), box.left, l.headerBottom, box.right).bottom;
+    l.info = LayOutTestInfo(c, tDataInfo(), box.left, l.headerBottom, box.right);
+    l.infoBottom = l.info.bottom;
     std::int32_t y = l.infoBottom;
     ReportPage page;
     l.table = tSettings().Print.HideResult == 0;
@@ -209,7 +210,7 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
             // The header and the test information skip their own failures.
             SkipFailure([&] { DrawReportHeader(c, box.left, box.top, box.right, box.bottom, prompts); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(c, 1, pages, box.right, box.top); });
-            SkipFailure([&] { DrawTestInfo(c, tDataInfo(), box.left, layout.headerBottom, box.right); });
+            SkipFailure([&] { DrawTestInfo(c, tDataInfo(), box.left, layout.headerBottom, box.right, &layout.info); });
             table();
             graph();
             break;

@@ -18,6 +18,7 @@
 #include "core/prompts.h"
 #include "graph/output_surface.h"
 #include "report/report_canvas.h"
+#include "report/report_parts.h"
 
 namespace qirel {
 
@@ -115,6 +116,7 @@ struct ReportPage {
 struct ReportLayout {
     std::int32_t headerBottom = 0;  // the header line
     std::int32_t infoBottom = 0;    // bottom of the test information block
+    TestInfoLayout info;            // the block's columns and rows
     bool table = false;
     ResultTableLayout tableLayout;  // (when shown)
     std::int32_t tableBottom = 0;   // bottom rule of the result table's last piece (when shown)

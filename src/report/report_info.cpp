@@ -237,7 +237,8 @@ TestInfoLayout LayOutTestInfo(const ReportCanvas& c, const DataInfoRecord& info,
     return l;
 }
 
-std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right) {
+std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right,
+                          const TestInfoLayout* layout) {
     // On the printer the first failing step ends the block; on the pictures
     // a failing step is left out.
     const bool stopAtFailure = c.target.IsPrinter();
@@ -253,7 +254,8 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
     TestInfoLayout l;
     l.counts = CountTestInfoRows(info);
     l.bottom = y + (l.counts.data + l.counts.remark) * kRow;
-    step([&] { l = LayOutTestInfo(c, info, left, y, right); });
+    if (layout) l = *layout;
+    else step([&] { l = LayOutTestInfo(c, info, left, y, right); });
     if (l.rows.empty()) return l.bottom;
     const BlockFont font(c);
     const auto& x = l.x;

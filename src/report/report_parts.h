@@ -90,7 +90,10 @@ struct TestInfoLayout {
 TestInfoLayout LayOutTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y,
                               std::int32_t right);
 // Draws the block below the header line `y`; returns its bottom's y.
-std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right);
+// `layout`: what LayOutTestInfo gave for the same record, canvas and place
+// (none: it is worked out here).
+std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right,
+                          const TestInfoLayout* layout = nullptr);
 
 // ---- Result table ----
 
