@@ -12,7 +12,9 @@
 #include "core/test_kinds.h"
 #include "graph/drawing.h"
 #include "graph/graph_setup.h"
+#include "graph/axis_labels.h"
 #include "graph/output_surface.h"
+#include "graph/sample_texts.h"
 
 namespace qirel {
 
@@ -153,7 +155,10 @@ void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, cons
             GetPointXY(axis, x, y, points.At(result.CheckIndex[k]));
             const std::string text = "(" + FormatNumber(x, GraphDecimalsFormat(g, xq)) + "," +
                                      FormatNumber(y, GraphDecimalsFormat(g, yq)) + ")";
-            DrawPointMark(target, axis, x, y, PaletteColor(kCheckMarkPalette), true, text);
+            // On paper the coordinates take the colour of the sample's curve.
+            const std::uint32_t textColor = target.IsPage() ? (slot >= 0 && slot < 10 ? GetCurveColor(slot, yq) : kBlack)
+                                                            : PaletteColor(kCheckMarkPalette);
+            DrawPointMark(target, axis, x, y, PaletteColor(kCheckMarkPalette), true, text, textColor);
         }
     } catch (...) {
         // A failing surface (a printer gone away) ends the marking; the marks
@@ -162,7 +167,7 @@ void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, cons
 }
 
 void DrawPointMark(const DrawTarget& target, std::int16_t axis, double x, double y, std::uint32_t color, bool withText,
-                   std::string_view text) {
+                   std::string_view text, std::optional<std::uint32_t> textColor) {
     const std::int16_t surface = target.kind;
     if (!IsSurfaceCode(surface)) return;
     double px = WorldToPixelX(target, x);
@@ -178,8 +183,18 @@ void DrawPointMark(const DrawTarget& target, std::int16_t axis, double x, double
     const MarkSize size = MarkSizeOn(surface);
     if (surface == kPrinterSurface) DrawArc(target, px, py, size.radius, 0, kPrinterArcEnd, color);
     else DrawCircle(target, px, py, size.radius, color);
-    if (withText)
-        PrintAtColor(target, RoundHalfEven32(px + size.textOffset), RoundHalfEven32(py + size.textOffset), text, color);
+    const bool gathered = target.texts && IsPageSurface(surface);
+    if (!withText) {
+        // The texts of the samples keep off the mark.
+        if (gathered)
+            target.texts->KeepClearOf({px - size.radius, py - size.radius, px + size.radius, py + size.radius});
+        return;
+    }
+    const std::int32_t tx = RoundHalfEven32(px + size.textOffset), ty = RoundHalfEven32(py + size.textOffset);
+    if (gathered)
+        target.texts->Add(target, std::string(text), px, py, tx, ty, textColor.value_or(color), size.radius);
+    else
+        PrintAtColor(target, tx, ty, text, textColor.value_or(color));
 }
 
 void ResultMarksOverlay::DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord& result) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/result_record.h"
@@ -44,16 +45,20 @@ void DrawYieldLines(int slot, const DrawTarget& target, const ResultRecord& resu
 // quantity of Y axis `axis`: yield, maximum and break at the record's values;
 // the completed peel peaks of loaded-sample `slot` when it is a peel sample;
 // each check point that is on, at the slot's curve point it names, with
-// "(X,Y)" in the decimals of the graph setup. A failure of the surface ends
-// the marking silently.
+// "(X,Y)" in the decimals of the graph setup (on paper in the colour of the
+// slot's curve, black from slot 10 on). A failure of the surface ends the
+// marking silently.
 void DrawResultMarks(int slot, const DrawTarget& target, std::int16_t axis, const ResultRecord& result);
 
 // One mark at data coordinates (x, y) of Y axis `axis` on the target: a circle of the surface's size (screen radius 3, printer an open
 // arc of radius 10, preview 8, picture 12) in `color` (0x00BBGGRR), and with
-// `withText` the text beside it (screen 5, pages 10 units right and down).
-// On a page a mark outside the graph area is not drawn, nor its text.
+// `withText` the text beside it (screen 5, pages 10 units right and down) in
+// `textColor` (none: `color`); on a page whose target gathers the samples'
+// texts, the text goes there to be placed with the others
+// (graph/sample_texts.h), and those texts keep off the mark. On a page a
+// mark outside the graph area is not drawn, nor its text.
 void DrawPointMark(const DrawTarget& target, std::int16_t axis, double x, double y, std::uint32_t color, bool withText,
-                   std::string_view text);
+                   std::string_view text, std::optional<std::uint32_t> textColor = std::nullopt);
 
 // The program's overlay of the stored curves (graph/stored_curves.h): the
 // two drawings above.

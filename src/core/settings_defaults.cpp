@@ -29,6 +29,9 @@ void SetSettingsDefaults(const std::filesystem::path& folder) {
     s.Folders.Result.assign(data);
     s.Folders.Erp.assign(Text(folder / "ERP"));
     s.Folders.Logo.assign(Text(folder / "Company.bmp"));
+    for (std::size_t slot = 0; slot < kDefaultCurveColors.size(); ++slot)
+        for (std::size_t quantity = 0; quantity < 4; ++quantity)
+            s.Colors.Curve[slot + 10 * quantity] = kDefaultCurveColors[slot];
     s.AutoName.Base.assign("Noname");
     s.AutoName.Folder.assign(data);
 

@@ -162,27 +162,83 @@ void DropLastCharacter(std::string& text) {
     }
 }
 
+// Whether a line may end after `prev` where `next` follows inside a word:
+// after a hyphen, a slash or an underscore, and between two letters of a
+// script that writes no blanks between its syllables (any letter beyond
+// ASCII).
+bool BreaksInsideAWord(std::string_view prev, std::string_view next) {
+    if (prev.empty() || next.empty() || next == " ") return false;
+    const char last = prev.back();
+    if (prev.size() == 1 && (last == '-' || last == '/' || last == '_')) return true;
+    return static_cast<unsigned char>(prev[0]) >= 0x80 && static_cast<unsigned char>(next[0]) >= 0x80;
+}
+
 // The pieces a text may be broken between: its words (each with the blanks
-// before it), or its letters where it has no blank between words.
+// before it); a text without a blank between words in its parts (after its
+// hyphens, slashes and underscores, and between the letters of a script
+// without blanks).
 std::vector<std::string> BreakPieces(std::string_view text) {
     std::vector<std::string> pieces;
     const bool words = TrimBlanksView(text).find(' ') != std::string_view::npos;
     std::string piece;
+    std::string_view prev;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = Utf8CharLength(text, i);
         const std::string_view letter = text.substr(i, length);
         i += length;
-        if (!words) {
-            pieces.emplace_back(letter);
-            continue;
-        }
-        if (letter == " " && !piece.empty() && piece.back() != ' ') {
+        const bool split = words ? letter == " " && !piece.empty() && piece.back() != ' '
+                                 : !piece.empty() && BreaksInsideAWord(prev, letter);
+        if (split) {
             pieces.push_back(piece);
             piece.clear();
         }
         piece += letter;
+        prev = letter;
     }
     if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
+
+// A word wider than `width` in pieces no wider than that where it can be:
+// where BreaksInsideAWord lets it break, and where a part is still wider,
+// between its letters. The first piece keeps the blanks before the word;
+// the others join it without a blank.
+void BreakWord(OutputSurface& s, const std::string& word, double width, std::vector<std::string>& out) {
+    if (s.TextWidth(TrimBlanksView(word)) <= width) {
+        out.push_back(word);
+        return;
+    }
+    std::vector<std::string> parts{std::string()};
+    std::string_view prev;
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t length = Utf8CharLength(word, i);
+        const std::string_view letter = std::string_view(word).substr(i, length);
+        if (!TrimBlanksView(parts.back()).empty() && BreaksInsideAWord(prev, letter)) parts.emplace_back();
+        parts.back() += letter;
+        prev = letter;
+        i += length;
+    }
+    for (const std::string& part : parts) {
+        if (s.TextWidth(TrimBlanksView(part)) <= width) {
+            out.push_back(part);
+            continue;
+        }
+        // Letter by letter, the blanks before the word staying with its first.
+        std::size_t i = 0;
+        std::string first;
+        while (i < part.size() && part[i] == ' ') first += part[i++];
+        for (bool lead = true; i < part.size(); lead = false) {
+            const std::size_t length = Utf8CharLength(part, i);
+            out.push_back((lead ? first : std::string()) + part.substr(i, length));
+            i += length;
+        }
+    }
+}
+
+// BreakPieces, with every word wider than `width` broken (BreakWord).
+std::vector<std::string> BreakPiecesWithin(OutputSurface& s, std::string_view text, double width) {
+    std::vector<std::string> pieces;
+    for (const std::string& piece : BreakPieces(text)) BreakWord(s, piece, width, pieces);
     return pieces;
 }
 
@@ -208,10 +264,10 @@ std::vector<std::string> FillLines(OutputSurface& s, const std::vector<std::stri
     return lines;
 }
 
-// The text in `count` lines at most, as even in width as its pieces allow:
-// the narrowest limit at which they fill no more lines.
-std::vector<std::string> WrapLines(OutputSurface& s, std::string_view text, int count) {
-    const std::vector<std::string> pieces = BreakPieces(text);
+// The pieces in `count` lines at most, as even in width as they allow: the
+// narrowest limit at which they fill no more lines.
+std::vector<std::string> WrapPieces(OutputSurface& s, const std::vector<std::string>& pieces, std::string_view text,
+                                    int count) {
     if (count <= 1 || pieces.size() <= 1) return {std::string(text)};
     double low = 0, high = s.TextWidth(text);
     for (const std::string& piece : pieces) low = std::max(low, s.TextWidth(TrimBlanksView(piece)));
@@ -305,13 +361,36 @@ TextPlace Place(OutputSurface& s, std::optional<double> naturalLeft, double anch
     bool fits = w <= roomW && h <= roomH;
     if (!fits && size > 0) {
         const double least = std::min(size, fit.leastSize > 0 ? fit.leastSize : size * kLeastTextScale);
-        fits = ShrinkToFit(s, size, least, lines, roomW, roomH, shown, widths, lineHeight);
-        for (int count = 2; !fits && count <= fit.maxLines; ++count) {
+        // Of one line and the wrappings into more (between words, and
+        // inside a word wider than the room), the one that fits in the
+        // largest size; of those in the same size, the one of fewest lines.
+        double best = 0;
+        auto consider = [&](std::vector<std::string> candidate) {
+            double candidateSize = size, candidateHeight = h;
+            std::vector<double> candidateWidths;
+            if (!ShrinkToFit(s, size, least, candidate, roomW, roomH, candidateSize, candidateWidths, candidateHeight))
+                return;
+            if (fits && candidateSize <= best + 1e-9) return;
+            fits = true;
+            best = candidateSize;
+            lines = std::move(candidate);
+            widths = std::move(candidateWidths);
+            lineHeight = candidateHeight;
+            shown = candidateSize;
+        };
+        consider(lines);
+        if (fit.maxLines > 1) {
             s.SetFontSize(size);
-            std::vector<std::string> wrapped = WrapLines(s, text, count);
-            if (static_cast<int>(wrapped.size()) < count) break;  // no more places to break
-            fits = ShrinkToFit(s, size, least, wrapped, roomW, roomH, shown, widths, lineHeight);
-            if (fits) lines = std::move(wrapped);
+            const std::vector<std::string> words = BreakPieces(text);
+            const std::vector<std::string> broken = BreakPiecesWithin(s, text, roomW);
+            for (int count = 2; count <= fit.maxLines && !(fits && best >= size); ++count) {
+                for (const auto* pieces : {&words, &broken}) {
+                    if (pieces == &broken && broken.size() == words.size()) continue;
+                    s.SetFontSize(size);
+                    std::vector<std::string> wrapped = WrapPieces(s, *pieces, text, count);
+                    if (static_cast<int>(wrapped.size()) == count) consider(std::move(wrapped));
+                }
+            }
         }
         if (!fits) {
             lines = {std::string(text)};
@@ -324,6 +403,8 @@ TextPlace Place(OutputSurface& s, std::optional<double> naturalLeft, double anch
                 lines[0] = cut + ellipsis;
                 widths[0] = s.TextWidth(lines[0]);
             }
+        } else {
+            MeasureLines(s, shown, lines, widths, lineHeight);
         }
         s.SetFontSize(size);
     }
@@ -350,20 +431,7 @@ double AnchorShare(std::int16_t anchor) { return anchor == 1 ? 1.0 : anchor == 2
 std::vector<std::string> WrapToWidth(const DrawTarget& t, std::string_view text, double width) {
     OutputSurface* s = t.Surface();
     if (!s) return {};
-    std::vector<std::string> pieces;
-    for (const std::string& piece : BreakPieces(text)) {
-        if (s->TextWidth(TrimBlanksView(piece)) <= width) {
-            pieces.push_back(piece);
-            continue;
-        }
-        // A word wider than a line goes on letter by letter.
-        for (std::size_t i = 0; i < piece.size();) {
-            const std::size_t length = Utf8CharLength(piece, i);
-            pieces.push_back(piece.substr(i, length));
-            i += length;
-        }
-    }
-    return FillLines(*s, pieces, width);
+    return FillLines(*s, BreakPiecesWithin(*s, text, width), width);
 }
 
 std::vector<std::string> KeepLines(const DrawTarget& t, std::vector<std::string> lines, std::size_t count,

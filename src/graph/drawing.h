@@ -99,12 +99,15 @@ struct TextPlace {
 // Where PrintAnchored and PrintCentered put a text that has to stay inside
 // `fit.box`: where it fits there, exactly where those put it; where it
 // stands out but would fit, moved in as far as needed; where it is wider or
-// higher than the box, in a font made smaller (down to the least size)
-// around the same anchor and middle height, then wrapped into more lines
-// (as many as allowed and the box holds, in the largest size that fits, not
-// under the least), and where even that does not fit, cut short or left
-// whole as the fit says. Nothing is drawn; the font size is the same
-// afterwards. With no surface, an empty place.
+// higher than the box, on one line or wrapped into more (as many as allowed:
+// between words, a word wider than the box or a text without blanks after
+// its hyphens, slashes and underscores and between letters of a script
+// without blanks, and where that is not enough between any of its letters),
+// whichever fits in the largest
+// font size, not under the least (of equal sizes the fewest lines), around
+// the same anchor and middle height; and where even that does not fit, cut
+// short or left whole as the fit says. Nothing is drawn; the font size is
+// the same afterwards. With no surface, an empty place.
 TextPlace PlaceAnchored(const DrawTarget& t, std::int16_t anchor, double x, double y, std::string_view text,
                          const TextFit& fit);
 TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, double y, std::string_view text,
@@ -114,9 +117,10 @@ TextPlace PlaceCentered(const DrawTarget& t, std::int32_t x0, std::int32_t x1, d
 void PrintPlaced(const DrawTarget& t, const TextPlace& placed, std::optional<std::uint32_t> color = std::nullopt);
 
 // The text broken into lines no wider than `width` in the surface's current
-// font: between its words, or between the letters of a text without blanks
-// and of a word wider than a line. No lines for an empty text or without a
-// surface.
+// font: between its words; a word wider than a line, or a text without
+// blanks, after its hyphens, slashes and underscores and between letters of
+// a script without blanks, and where that is not enough between any of its
+// letters. No lines for an empty text or without a surface.
 std::vector<std::string> WrapToWidth(const DrawTarget& t, std::string_view text, double width);
 // The first `count` of `lines`; where there were more, the last one kept is
 // shortened to end in "…" within `width` (in the surface's current font).

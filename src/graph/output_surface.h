@@ -115,11 +115,15 @@ struct PlotArea {
     friend bool operator==(const PlotArea&, const PlotArea&) = default;
 };
 
+class SampleTexts;
+
 // Where a drawing goes, handed to every drawing routine: the surface
 // (nullptr: nothing is drawn and every measure is 0), which of the surface
 // codes it stands for (a code outside 0..3 draws nothing), on a page surface
-// the plot area the curves map into, and the printer whose letters the page
-// pictures match their fonts to (nullptr: no printer installed).
+// the plot area the curves map into, the printer whose letters the page
+// pictures match their fonts to (nullptr: no printer installed), and where
+// the texts that belong to a sample gather to be placed after the curves
+// (graph/sample_texts.h; nullptr: each is printed as it is drawn).
 struct DrawTarget {
     DrawTarget() = default;
     DrawTarget(OutputSurface* surface_, std::int16_t kind_, const PlotArea& plot_ = {}, FontMeasurer* printer_ = nullptr)
@@ -129,6 +133,7 @@ struct DrawTarget {
     std::int16_t kind = kScreenSurface;
     PlotArea plot;
     FontMeasurer* printer = nullptr;
+    SampleTexts* texts = nullptr;
 
     // The surface to draw on: none for a kind outside the codes.
     OutputSurface* Surface() const { return IsSurfaceCode(kind) ? surface : nullptr; }
@@ -138,6 +143,12 @@ struct DrawTarget {
     DrawTarget WithPlot(const PlotArea& area) const {
         DrawTarget t = *this;
         t.plot = area;
+        return t;
+    }
+    // The same target gathering the texts of its samples in `gathered`.
+    DrawTarget WithTexts(SampleTexts* gathered) const {
+        DrawTarget t = *this;
+        t.texts = gathered;
         return t;
     }
 };

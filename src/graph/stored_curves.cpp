@@ -18,6 +18,7 @@
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/page_curve.h"
+#include "graph/sample_texts.h"
 
 namespace qirel {
 
@@ -187,36 +188,7 @@ private:
 
 }  // namespace
 
-namespace {
-
-// A curve label at (x, y) kept inside `area` at its size; where it would
-// cover one of the labels `placed` before it, on the nearest line up or
-// down that is free (upwards first). Nothing (no lines) where it is larger
-// than the area or no line is free.
-TextPlace PlaceCurveLabel(const DrawTarget& target, std::int32_t x, std::int32_t y, const std::string& label,
-                           const TextBox& area, const std::vector<TextBox>* placed) {
-    const OutputSurface* s = target.Surface();
-    if (!s) return {};
-    const TextFit fit{area, s->FontSize(), 1, false};
-    const TextPlace first = PlaceAnchored(target, 0, x, y, label, fit);
-    if (!first.fits) return {};
-    auto free = [&](const TextPlace& p) { return !placed || ClearOf(p.box, *placed); };
-    if (free(first)) return first;
-    const double line = first.lineHeight;
-    if (!(line > 0)) return {};
-    const int reach = static_cast<int>(std::min(std::ceil(area.Height() / line), 10000.0)) + 1;
-    for (int k = 1; k <= reach; ++k) {
-        for (const int direction : {-1, 1}) {
-            const TextPlace moved = PlaceAnchored(target, 0, x, y + direction * k * line, label, fit);
-            if (moved.fits && free(moved)) return moved;
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
-void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<TextBox>* placedLabels) {
+void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
     const LoadedSample* sample = LoadedSamples().Find(slot);
     if (!sample || sample->Curve.Count < 1) return;
     const std::int16_t surface = target.kind;
@@ -320,6 +292,23 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<Te
         }
     }
 
+    // Where the curve runs on a page, for the texts of the samples to keep
+    // off (only where there may be such texts).
+    if (drewSegments && target.texts && IsPageSurface(surface) &&
+        (tSettings().Print.CurveLabels != 0 || tSettings().ShowPoints == -1)) {
+        SkipFailure([&] {
+            const AxisSpan xs = XSpan();
+            const PlotArea& plot = target.plot;
+            for (std::size_t k = 0; k < axes.size(); ++k) {
+                const AxisSpan ys = YSpan(axes[k]);
+                auto px = [&](std::int64_t i) { return plot.left + MapValueX(points.Value(xField, i), xs, plot.Width()); };
+                auto py = [&](std::int64_t i) { return plot.top + MapValueY(points.Value(yFields[k], i), ys, plot.Height()); };
+                target.texts->CurveFrom(px(zero), py(zero));
+                for (std::int64_t i = first; i <= last; ++i) target.texts->CurveTo(px(i), py(i));
+            }
+        });
+    }
+
     if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
 
     if (tSettings().Print.CurveLabels == 0 || !drewSegments) return;
@@ -349,18 +338,22 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<Te
             if (px >= left && px <= right && py >= top && py <= bottom) at.emplace(px, py);
         }
         if (!at) return;
-        const TextBox area{left + kLineClear, top + kLineClear, right - kLineClear, bottom - kLineClear};
-        const TextPlace placed = PlaceCurveLabel(target, RoundHalfEven32(at->first + 30),
-                                                 RoundHalfEven32(at->second - 10), label, area, placedLabels);
-        if (placed.lines.empty()) return;
-        PrintPlaced(target, placed, color);
-        if (placedLabels) placedLabels->push_back(placed.box);
+        // Beside it, right and above; placed with the other texts of the
+        // graph's samples where the target gathers them.
+        const double x = RoundHalfEven32(at->first + 30), y = RoundHalfEven32(at->second - 10);
+        if (target.texts) {
+            target.texts->Add(target, label, at->first, at->second, x, y, color);
+        } else {
+            SampleTexts alone;
+            alone.Add(target, label, at->first, at->second, x, y, color);
+            alone.Print(target, PlotTextArea(plot));
+        }
     });
 }
 
-void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot, std::vector<TextBox>* placedLabels) {
+void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot) {
     if (!LoadedSamples().Has(slot)) return;
-    DrawStoredCurve(target, static_cast<std::int16_t>(slot), placedLabels);
+    DrawStoredCurve(target, static_cast<std::int16_t>(slot));
     if (!overlay) return;
     const ResultRecord& result = aSampleResult(slot);
     if (tSettings().Yield.ShowLines == -1) overlay->DrawYieldLines(slot, target, result);
@@ -369,8 +362,15 @@ void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot,
 
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
     BusyPointer busy;
-    std::vector<TextBox> labels;
-    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot, &labels);
+    if (!target.IsPage() || target.texts) {
+        for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot);
+        return;
+    }
+    // On a page the samples' texts stand over every curve, clear of each other.
+    SampleTexts texts;
+    const DrawTarget gathering = target.WithTexts(&texts);
+    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
+    texts.Print(target, PlotTextArea(target.plot));
 }
 
 void DrawAllCurves(const GraphScreen& screen) { DrawAllCurves(screen.Target(), screen.overlay); }

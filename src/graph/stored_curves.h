@@ -66,20 +66,22 @@ public:
 // 10 on) and with the curve width of that surface (put back afterwards);
 // then, when the curve labels are on and at least one segment was drawn, its
 // label beside the last point (on a page: beside the last point inside the
-// plot area, kept inside the area, and on the nearest free line where it
-// would cover one of the labels in `placedLabels`, to which it is added;
-// left out where it cannot stand so). A sample without points draws
-// nothing. A step that fails is skipped and drawing goes on.
-void DrawStoredCurve(const DrawTarget& target, std::int16_t slot, std::vector<TextBox>* placedLabels = nullptr);
+// plot area, in the slot's colour, placed with the other texts of the
+// graph's samples where the target gathers them (graph/sample_texts.h),
+// otherwise at once, inside the area; left out where it is larger than the
+// area). A sample without points draws nothing. A step that fails is
+// skipped and drawing goes on.
+void DrawStoredCurve(const DrawTarget& target, std::int16_t slot);
 
 // DrawStoredCurve, then the sample's yield lines and result marks by
 // `overlay` (nullptr: none) when the settings show them.
-void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot,
-                      std::vector<TextBox>* placedLabels = nullptr);
+void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot);
 
 // Every loaded sample in slot order with DrawLoadedSample, under the busy
-// pointer (core/busy_pointer.h), the labels of each kept clear of those
-// before it. Neither clears nor frames the surface.
+// pointer (core/busy_pointer.h); on a page that does not gather its texts
+// yet, the texts of every sample (labels, check points) gathered and
+// printed after the last curve (SampleTexts). Neither clears nor frames the
+// surface.
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay);
 
 struct GraphScreen;

@@ -83,8 +83,8 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
     const ReportParts& parts = c.parts;
     ReportLayout l;
     l.headerBottom = box.top + ReportHeaderHeight();
-    const TestInfoRows rows = CountTestInfoRows(tDataInfo());
-    l.infoBottom = l.headerBottom + (rows.data + rows.remark) * 70;
+    l.info = LayOutTestInfo(c, tDataInfo(), box.left, l.headerBottom, box.right);
+    l.infoBottom = l.info.bottom;
     std::int32_t y = l.infoBottom;
     ReportPage page;
     l.table = tSettings().Print.HideResult == 0;
@@ -156,10 +156,21 @@ ReportLayout ComputeReportLayout(const ReportCanvas& c, const PageBox& box) {
         l.graphBox = graphBox;
     }
     l.pages.push_back(page);
-    if (nSampleCount() >= 2 && tSettings().Print.DivisionGraph != 0) {
-        ReportPage division;
-        division.kind = ReportPageKind::Division;
-        l.pages.push_back(division);
+    const int samples = nSampleCount();
+    if (samples >= 2 && tSettings().Print.DivisionGraph != 0) {
+        // Every sample its graph: on as few pages as hold them, as many on
+        // each as the samples shared out evenly give (the earlier pages one
+        // more where they do not share out).
+        const int pages = (samples + kDivisionGraphCells - 1) / kDivisionGraphCells;
+        int first = 0;
+        for (int k = 0; k < pages; ++k) {
+            ReportPage division;
+            division.kind = ReportPageKind::Division;
+            division.firstSample = first;
+            division.samples = samples / pages + (k < samples % pages ? 1 : 0);
+            first += division.samples;
+            l.pages.push_back(division);
+        }
     }
     return l;
 }
@@ -199,7 +210,7 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
             // The header and the test information skip their own failures.
             SkipFailure([&] { DrawReportHeader(c, box.left, box.top, box.right, box.bottom, prompts); });
             SkipFailure([&] { if (pages > 1) DrawPageNumber(c, 1, pages, box.right, box.top); });
-            SkipFailure([&] { DrawTestInfo(c, tDataInfo(), box.left, layout.headerBottom, box.right); });
+            SkipFailure([&] { DrawTestInfo(c, tDataInfo(), box.left, layout.headerBottom, box.right, &layout.info); });
             table();
             graph();
             break;
@@ -221,7 +232,10 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
             break;
         case ReportPageKind::Division:
             ReportStep(prompts,
-                       [&] { DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages); });
+                       [&] {
+                           DrawDivisionGraphs(c, box.left, box.top, box.right, box.bottom, pageIndex + 1, pages,
+                                              page.firstSample, page.samples);
+                       });
             break;
     }
     if (s && printer) SkipFailure([&] { s->SetLineWidth(1); });

@@ -18,12 +18,14 @@
 #include "core/prompts.h"
 #include "graph/output_surface.h"
 #include "report/report_canvas.h"
+#include "report/report_parts.h"
 
 namespace qirel {
 
 // Below this height (page units) the graph of page 1 gets a page of its own.
 inline constexpr std::int32_t kMinReportGraphHeight = 800;
-// Page 2 holds one graph per sample for this many samples at most.
+// A page of one graph per sample holds this many samples at most; more
+// samples take as many such pages as they need, shared out evenly.
 inline constexpr int kDivisionGraphCells = 10;
 
 // A canvas on `page` as surface `kind` (the printer of the parts' screen for
@@ -45,7 +47,7 @@ enum class ReportPageKind {
     Table,      // the result table going on from the page before, its heading rows again,
                 // and the graph below it when it fits
     Graph,      // the graph when the result table left too little room for it
-    Division,   // one graph per sample
+    Division,   // one graph per sample, for some of the samples
 };
 
 // The result table as laid out on a surface. Its values and row labels share
@@ -98,6 +100,8 @@ struct ReportPage {
     std::vector<ReportTablePiece> table;  // the pieces of the result table on it, top down
     bool graph = false;           // the graph stands on it
     PageBox graphBox;
+    // A page of one graph per sample: the samples from slot firstSample on.
+    int firstSample = 0, samples = 0;
 };
 
 // Where the parts of the report stand for a page box on the canvas' surface
@@ -112,6 +116,7 @@ struct ReportPage {
 struct ReportLayout {
     std::int32_t headerBottom = 0;  // the header line
     std::int32_t infoBottom = 0;    // bottom of the test information block
+    TestInfoLayout info;            // the block's columns and rows
     bool table = false;
     ResultTableLayout tableLayout;  // (when shown)
     std::int32_t tableBottom = 0;   // bottom rule of the result table's last piece (when shown)

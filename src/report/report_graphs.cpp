@@ -8,7 +8,6 @@
 
 #include "analysis/result_grid.h"
 #include "core/codepage.h"
-#include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
@@ -16,6 +15,7 @@
 #include "graph/graph_picture.h"
 #include "graph/graph_screen.h"
 #include "graph/output_surface.h"
+#include "graph/sample_texts.h"
 #include "graph/stored_curves.h"
 #include "report/report.h"
 #include "report/report_parts.h"
@@ -179,27 +179,27 @@ TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const C
 }  // namespace
 
 void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page,
-                        int pages) {
+                        int pages, int first, int count) {
     const std::int16_t surface = c.target.kind;
     DrawBox(c.target, left, top, right, bottom, kBlack);
     const int loaded = nSampleCount();
-    // Ten cells at most (the samples with curve colours of their own); the
-    // heading says when more are loaded.
-    const int n = std::min(loaded, kDivisionGraphCells);
-    if (n >= 2) {
-        const DivisionLayout layout = DivisionLayoutFor(n);
+    first = std::clamp(first, 0, loaded);
+    const int n = std::min({count < 0 ? loaded - first : count, loaded - first, kDivisionGraphCells});
+    if (n >= 1) {
+        const DivisionLayout layout = DivisionLayoutFor(std::max(n, 2));
         // What every cell's label is placed by: the tick texts' height, the
         // least size of the label and what the labels of the page share.
         ReportFont(c, 8);
         const double tick = MeasureTextHeight(c.target, "1");
         const double least = MatchFontSize(c.target, 6);
         std::vector<std::vector<std::string>> labels;
-        for (int k = 0; k < n; ++k) labels.push_back(Characters(GetSampleLabel(k)));
+        for (int k = 0; k < n; ++k) labels.push_back(Characters(GetSampleLabel(first + k)));
         const SharedEnds shared = Shared(labels);
         for (int k = 0; k < n; ++k) {
+            const int slot = first + k;
             const CellBox cell = DivisionCell(layout, k, left, top, right, bottom);
             // The label goes into the cell's corner, not to the curve's end.
-            const std::int16_t labels = tSettings().Print.CurveLabels;
+            const std::int16_t curveLabels = tSettings().Print.CurveLabels;
             tSettings().Print.CurveLabels = 0;
             try {
                 const TextBox inCell{static_cast<double>(cell.left), static_cast<double>(cell.top),
@@ -208,28 +208,27 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 ReportCanvas graph = c;
                 graph.target.plot = {cell.left + layout.insetAcross + 50, cell.top + layout.insetDown,
                                      cell.right - layout.insetAcross, cell.bottom - layout.insetDown};
-                const TextPlace label = PlaceSampleLabel(c, k, n, cell, graph.target, shared, tick, least);
+                const TextPlace label =
+                    PlaceSampleLabel(c, slot, std::max(n, 2), cell, graph.target, shared, tick, least);
                 DrawReportGraph(graph, inCell, std::span<const TextBox>(&label.box, 1));
-                DrawLoadedSample(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr, k);
+                // The sample's texts (its check points) over its curve, clear
+                // of each other and of its label.
+                SampleTexts texts;
+                texts.KeepClearOf(label.box);
+                DrawLoadedSample(graph.target.WithTexts(&texts), c.parts.screen ? c.parts.screen->overlay : nullptr,
+                                 slot);
+                texts.Print(graph.target, PlotTextArea(graph.target.plot));
                 PrintPlaced(c.target, label);
             } catch (...) {
-                tSettings().Print.CurveLabels = labels;
+                tSettings().Print.CurveLabels = curveLabels;
                 throw;
             }
-            tSettings().Print.CurveLabels = labels;
+            tSettings().Print.CurveLabels = curveLabels;
         }
     }
     if (surface == kPrinterSurface || surface == kPreviewSurface) DrawCompanyText(c, right, bottom);
     ReportFont(c, 8);
     DrawPageNumber(c, page, pages, right, top);
-    if (loaded > kDivisionGraphCells) {
-        // The two languages name the counts in opposite orders.
-        const std::string note =
-            tSettings().Language == kLanguageKorean
-                ? "시료 " + std::to_string(loaded) + "개 중 처음 " + std::to_string(kDivisionGraphCells) + "개"
-                : "First " + std::to_string(kDivisionGraphCells) + " of " + std::to_string(loaded) + " samples";
-        PrintAnchored(c.target, 0, left + 20, TopAboveFrame(c, top, note), note);
-    }
 }
 
 }  // namespace qirel

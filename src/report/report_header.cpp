@@ -95,6 +95,75 @@ constexpr double kTitleClear = 20;
 // fit on one line then, it wraps into more.
 constexpr double kLeastTitlePoints = 10;
 constexpr int kTitleLines = 3;
+// The approval titles are made no smaller than this (points).
+constexpr double kLeastApprovalPoints = 6;
+
+// Whether `lines` are `text` broken only between its words: at blanks, or
+// after a hyphen, a slash or an underscore.
+bool WordsWhole(std::string_view text, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (text.compare(at, lines[k].size(), lines[k]) != 0) return false;
+        at += lines[k].size();
+        if (k + 1 == lines.size() || lines[k].empty()) continue;
+        const char end = lines[k].back();
+        if ((at >= text.size() || text[at] != ' ') && end != '-' && end != '/' && end != '_') return false;
+    }
+    return true;
+}
+
+// The title's size: the print settings', but never under the least.
+double TitlePoints() { return std::max<double>(tSettings().Print.TitleSize[0], kLeastTitlePoints); }
+
+// The approval box's titles, each centred in its column in the title row,
+// all in one size: the row 50 high where every title fits it on one line at
+// 6 points or more, otherwise as high as the titles need, wrapped onto a
+// second line where that keeps them larger (half the band at most).
+struct ApprovalRow {
+    std::int32_t height = 50;
+    std::vector<TextPlace> titles;
+};
+ApprovalRow LayOutApprovalTitles(const ReportCanvas& c, const std::vector<std::int32_t>& x, std::int32_t top,
+                                 std::int32_t hh) {
+    const int n = ApprovalCount();
+    const double least = MatchFontSize(c.target, kLeastApprovalPoints);
+    std::vector<std::string> texts;
+    for (int j = 0; j < n; ++j) texts.push_back(tSettings().Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean());
+    auto place = [&](std::int32_t height, int lines) {
+        ApprovalRow row{height, {}};
+        for (int j = 0; j < n; ++j) {
+            const std::string& text = texts[static_cast<std::size_t>(j)];
+            const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
+            const double y = top + (height - MeasureTextHeight(c.target, text)) / 2;
+            const TextBox cell{l + kLineClear, top + kLineClear, r - kLineClear, top + height - kLineClear};
+            row.titles.push_back(PlaceAnchored(c.target, 2, (l + r) / 2.0, y, text, TextFit{cell, least, lines, false}));
+        }
+        return row;
+    };
+    // All of them in one size: that of the one made smallest.
+    auto inOneSize = [&](std::int32_t height, int lines) {
+        ApprovalRow row = place(height, lines);
+        OutputSurface* s = c.target.Surface();
+        if (!s) return row;
+        const double size = s->FontSize();
+        double smallest = size;
+        for (const TextPlace& t : row.titles)
+            if (!t.lines.empty() && t.fontSize > 0) smallest = std::min(smallest, t.fontSize);
+        if (smallest >= size) return row;
+        s->SetFontSize(smallest);
+        row = place(height, lines);
+        s->SetFontSize(size);
+        return row;
+    };
+    ApprovalRow row = inOneSize(50, 1);
+    if (std::all_of(row.titles.begin(), row.titles.end(), [](const TextPlace& t) { return t.fits; })) return row;
+    // As high as the titles need where they may take half the band.
+    const ApprovalRow tall = place(hh / 2, 2);
+    double need = 50;
+    for (const TextPlace& t : tall.titles) need = std::max(need, t.box.Height() + 2 * kLineClear);
+    return inOneSize(std::min<std::int32_t>(hh / 2, static_cast<std::int32_t>(std::ceil(need))), 2);
+}
 
 // The title centred between `left` and `right` and in the band's height,
 // kept between `roomLeft` and `roomRight` and clear of the band's lines.
@@ -236,7 +305,6 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
     if (ApprovalOn()) {
         SkipFailure([&] {
             for (std::int32_t edge : x) DrawLine(c.target, edge, top, edge, top + hh, kBlack);
-            DrawLine(c.target, x[static_cast<std::size_t>(n)], top + 50, x[0], top + 50, kBlack);
         });
         titleRight = x[static_cast<std::size_t>(n) + 1];
     }
@@ -245,14 +313,9 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
     if (ApprovalOn()) {
         SkipFailure([&] {
             ReportFont(c, 8);
-            for (int j = 0; j < n; ++j) {
-                const std::string text = tSettings().Print.ApprovalTitle[static_cast<std::size_t>(n - 1 - j)].clean();
-                const std::int32_t l = x[static_cast<std::size_t>(j) + 1], r = x[static_cast<std::size_t>(j)];
-                // Centred both ways in its column, clear of the lines round it.
-                const double y = top + (50 - MeasureTextHeight(c.target, text)) / 2;
-                const TextBox cell{l + kLineClear, top + kLineClear, r - kLineClear, top + 50 - kLineClear};
-                PrintPlaced(c.target, PlaceAnchored(c.target, 2, (l + r) / 2.0, y, text, cell));
-            }
+            const ApprovalRow row = LayOutApprovalTitles(c, x, top, hh);
+            DrawLine(c.target, x[static_cast<std::size_t>(n)], top + row.height, x[0], top + row.height, kBlack);
+            for (const TextPlace& t : row.titles) PrintPlaced(c.target, t);
             const std::int32_t sx0 = x[static_cast<std::size_t>(n) + 1], sx1 = x[static_cast<std::size_t>(n)];
             if (tSettings().Print.SignLetters != 0) DrawSideLetters(c, {"S", "i", "g", "n"}, 40, 30, sx0, sx1, top, hh);
             else DrawSideLetters(c, {"결", "재"}, 50, 70, sx0, sx1, top, hh);
@@ -262,23 +325,38 @@ std::int32_t DrawReportHeader(const ReportCanvas& c, std::int32_t left, std::int
     SkipFailure([&] {
         // The title centred in the band; beside the logo where the logo
         // would reach it, with the logo's margin on both sides. A logo that
-        // would leave it less room there than the title needs in 10 points
-        // is made smaller, keeping its shape.
+        // would leave it too little room there even in 10 points (wrapped
+        // into the lines the band holds) is made smaller, keeping its shape,
+        // as little as that takes.
         const std::int32_t limit = ApprovalOn() ? left + 120 : left;
         const double roomLeft = limit + kTitleClear, roomRight = titleRight - kTitleClear;
-        const double size = tSettings().Print.TitleSize[0];
-        ReportFont(c, size);
+        ReportFont(c, TitlePoints());
         placed = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh);
         if (logo && !title.empty() && placed->box.left < logo->Right() + kLogoMargin) {
-            ReportFont(c, kLeastTitlePoints);
-            const double need = PlaceTitle(c, title, limit, titleRight, roomLeft, roomRight, top, hh).box.Width();
-            ReportFont(c, size);
-            logo = LogoEndingBy(*logo, std::floor(titleRight - kLogoMargin - need - kLogoMargin));
-            if (logo) {
+            auto beside = [&](const LogoPlace& l) {
                 const std::int32_t besideLeft =
-                    std::min(titleRight, static_cast<std::int32_t>(std::ceil(logo->Right() + kLogoMargin)));
-                placed = PlaceTitle(c, title, besideLeft, titleRight, besideLeft,
-                                    std::max(besideLeft, titleRight - kLogoMargin), top, hh);
+                    std::min(titleRight, static_cast<std::int32_t>(std::ceil(l.Right() + kLogoMargin)));
+                return PlaceTitle(c, title, besideLeft, titleRight, besideLeft,
+                                  std::max(besideLeft, titleRight - kLogoMargin), top, hh);
+            };
+            // Whole: in 10 points or more, and with its words whole where
+            // they can be (a word wider than the whole band's room breaks all
+            // the same).
+            const bool wordsCanStayWhole = WordsWhole(title, placed->lines);
+            auto whole = [&](const TextPlace& p) { return p.fits && (!wordsCanStayWhole || WordsWhole(title, p.lines)); };
+            TextPlace besideWhole = beside(*logo);
+            if (whole(besideWhole)) {
+                placed = besideWhole;
+            } else {
+                // The widest logo beside which the title stands whole.
+                double fitting = 0, tooWide = logo->width;
+                for (int i = 0; i < 16 && tooWide - fitting > 0.5; ++i) {
+                    const double middle = (fitting + tooWide) / 2;
+                    const std::optional<LogoPlace> smaller = LogoEndingBy(*logo, logo->x + middle);
+                    (smaller && whole(beside(*smaller)) ? fitting : tooWide) = middle;
+                }
+                logo = LogoEndingBy(*logo, std::floor(logo->x + fitting));
+                if (logo) placed = beside(*logo);
             }
         }
     });

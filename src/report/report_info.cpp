@@ -1,5 +1,6 @@
 // The test information block of page 1.
 #include <algorithm>
+#include <cmath>
 
 #include "core/language.h"
 #include "core/numfmt.h"
@@ -16,12 +17,18 @@ namespace qirel {
 namespace {
 
 constexpr std::int32_t kRow = 70;
-// The remark's lines, and the sizes it is printed in: the block's own, down
-// to the least a text on paper may have.
-constexpr std::size_t kRemarkLines = 5;
-constexpr double kRemarkPoints = 8;
-constexpr double kLeastRemarkPoints = 6;
+// The room of a title or a value from its column's left rule (the left
+// edge of its text) and from its right rule.
+constexpr std::int32_t kTextInset = 30;
+constexpr std::int32_t kTextEndRoom = 15;
+// The block's size and the least a text on paper may have; a title or a
+// value wraps into this many lines before it is made smaller.
+constexpr double kBlockPoints = 8;
+constexpr double kLeastPoints = 6;
+constexpr int kCellLines = 3;
 constexpr double kRemarkPointStep = 0.25;
+// The remark area: four rows.
+constexpr int kRemarkRows = 4;
 
 // Nothing in a language other than Korean and English.
 std::string Pick(const LanguageText& text) { return std::string(text.Exactly(tSettings().Language).value_or("")); }
@@ -36,11 +43,110 @@ std::string ShapeName(int shape) {
     }
 }
 
+TextBox Cell(double l, double t, double r, double b) { return {l, t, r, b}; }
+
+// The block's font: 8 points for as long as it lives, the size before
+// afterwards.
+class BlockFont {
+public:
+    explicit BlockFont(const ReportCanvas& c) : s_(c.target.Surface()) {
+        if (!s_) return;
+        SkipFailure([&] {
+            before_ = s_->FontSize();
+            ReportFont(c, kBlockPoints);
+        });
+    }
+    ~BlockFont() {
+        if (s_) SkipFailure([&] { s_->SetFontSize(before_); });
+    }
+    BlockFont(const BlockFont&) = delete;
+    BlockFont& operator=(const BlockFont&) = delete;
+
+private:
+    OutputSurface* s_ = nullptr;
+    double before_ = 0;
+};
+
+// A text of a cell, its block centred on `middle` in height: from `x`
+// (anchor 0), ending at `x` (1) or centred on `x` (2), inside `room`;
+// where it does not fit on one line, wrapped (between words, a word wider
+// than the room across lines) before it is made smaller, to `least`.
+TextPlace CellText(const ReportCanvas& c, std::int16_t anchor, double x, double middle, const std::string& text,
+                   const TextBox& room, double least) {
+    if (text.empty()) return {};
+    const double h = MeasureTextHeight(c.target, text);
+    return PlaceAnchored(c.target, anchor, x, middle - h / 2, text, TextFit{room, least, kCellLines, false});
+}
+
+// The cells of one data row (or of the geometry box beside it): what each
+// prints, where, in which room.
+struct CellSpec {
+    std::int16_t anchor = 0;
+    double x = 0;
+    double left = 0, right = 0;  // the room across
+    std::string text;
+};
+
+// The geometry box's cells of row `r`: label, value, unit, or the shape's name.
+std::vector<CellSpec> GeometryCells(const DataInfoRecord& info, int r, const std::array<std::int32_t, 7>& x) {
+    const GraphSetup& g = CurrentGraph();
+    const std::string lengthUnit = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
+    const std::string areaUnit = UnitNameAt(aAreaUnitName(), tSettings().Units.Area);
+    auto length = [&](double v) { return FormatNumber(v, GraphDecimalsFormat(g, 1)); };
+    const double x4 = x[4], x5 = x[5], x6 = x[6];
+    std::vector<CellSpec> cells;
+    auto row = [&](const std::string& label, const std::string& value, const std::string& unit) {
+        cells.push_back({0, x4 + kTextInset, x4 + kTextInset, x5 - kLineClear, label});
+        if (value.empty()) return;
+        cells.push_back({1, x5 + 190, x5 + kLineClear, x5 + 205, value});
+        cells.push_back({0, x5 + 220, x5 + 210, x6 - kLineClear, unit});
+    };
+    switch (r) {
+        case 0:
+            cells.push_back({0, x4 + kTextInset, x4 + kTextInset, x5 - kLineClear, Pick({"시료모양", "Sample"})});
+            cells.push_back({2, (x5 + x6) / 2, x5 + kLineClear, x6 - kLineClear, ShapeName(info.Shape)});
+            break;
+        case 1:
+            if (info.Shape == 0) row(Pick({"사각 폭", "Width"}), length(info.Width), lengthUnit);
+            else if (info.Shape == 1 || info.Shape == 2) row(Pick({"외경지름", "Diameter"}), length(info.Diameter), lengthUnit);
+            break;
+        case 2:
+            if (info.Shape == 0) row(Pick({"사각두께", "Thick"}), length(info.Thickness), lengthUnit);
+            else if (info.Shape == 2) row(Pick({"외경두께", "Dia.Thick"}), length(info.Wall), lengthUnit);
+            break;
+        case 3: row(Pick({"단면적", "Section"}), FormatSectionArea(info.Area), areaUnit); break;
+        case 4: row(Pick({"시료길이", "Length"}), length(info.GaugeLength), lengthUnit); break;
+        default: break;
+    }
+    return cells;
+}
+
+// Every cell of data row `i`: the titles and values of both halves, and the
+// geometry box's row beside them.
+std::vector<CellSpec> RowCells(const DataInfoRecord& info, const TestInfoLayout& l, int i) {
+    const auto& x = l.x;
+    const int R = l.counts.data;
+    std::vector<CellSpec> cells;
+    auto title = [&](int k) { return info.Title[static_cast<std::size_t>(k)].clean(); };
+    auto value = [&](int k) { return info.Value[static_cast<std::size_t>(k)].clean(); };
+    cells.push_back({0, double(x[0] + kTextInset), double(x[0] + kTextInset), double(x[1] - kTextEndRoom), title(i)});
+    cells.push_back({0, double(x[1] + kTextInset), double(x[1] + kTextInset), double(x[2] - kTextEndRoom), value(i)});
+    if (R + i < kInfoValues) {
+        cells.push_back({0, double(x[2] + kTextInset), double(x[2] + kTextInset), double(x[3] - kTextEndRoom), title(R + i)});
+        cells.push_back({0, double(x[3] + kTextInset), double(x[3] + kTextInset), double(x[4] - kTextEndRoom), value(R + i)});
+    }
+    if (tSettings().Print.SampleInfoApart == 1 && i < 5) {
+        const std::vector<CellSpec> geometry = GeometryCells(info, i, x);
+        cells.insert(cells.end(), geometry.begin(), geometry.end());
+    }
+    return cells;
+}
+
 }  // namespace
 
 TestInfoRows CountTestInfoRows(const DataInfoRecord& info) {
     TestInfoRows rows;
-    rows.remark = info.Remark.clean().empty() ? 0 : 4;
+    rows.remark = info.Remark.clean().empty() ? 0 : kRemarkRows;
     if (tSettings().Print.SampleInfoApart == 1) {
         rows.data = 5;
     } else {
@@ -51,32 +157,88 @@ TestInfoRows CountTestInfoRows(const DataInfoRecord& info) {
     return rows;
 }
 
-std::vector<std::string> RemarkLines(const std::string& cleanedRemark, bool* leftOut) {
+std::vector<std::string> RemarkLines(const std::string& cleanedRemark) {
     std::vector<std::string> lines;
-    std::string rest = cleanedRemark;
-    bool more = false;
-    while (true) {
-        const std::size_t cr = rest.find('\r');
-        if (lines.size() == kRemarkLines) {
-            more = !TrimBlanks(ReplaceNulWithSpace(rest)).empty();
-            break;
+    std::string line;
+    for (std::size_t i = 0; i < cleanedRemark.size(); ++i) {
+        const char ch = cleanedRemark[i];
+        if (ch != '\r' && ch != '\n') {
+            line += ch;
+            continue;
         }
-        if (cr == std::string::npos) {
-            lines.push_back(TrimBlanks(ReplaceNulWithSpace(rest)));
-            break;
-        }
-        lines.push_back(rest.substr(0, cr));
-        rest = cr + 2 <= rest.size() ? rest.substr(cr + 2) : std::string();
+        // CR LF is one line end.
+        if (ch == '\r' && i + 1 < cleanedRemark.size() && cleanedRemark[i + 1] == '\n') ++i;
+        lines.push_back(TrimBlanks(ReplaceNulWithSpace(line)));
+        line.clear();
     }
-    if (leftOut) *leftOut = more;
+    lines.push_back(TrimBlanks(ReplaceNulWithSpace(line)));
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
 
-std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right) {
-    const TestInfoRows rows = CountTestInfoRows(info);
-    const std::int32_t R = rows.data;
-    const std::int32_t bottom = y + (R + rows.remark) * kRow;
+TestInfoLayout LayOutTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y,
+                              std::int32_t right) {
+    TestInfoLayout l;
+    l.counts = CountTestInfoRows(info);
+    const int R = l.counts.data;
     const bool apart = tSettings().Print.SampleInfoApart == 1;
+    const BlockFont font(c);
+    auto title = [&](int k) { return info.Title[static_cast<std::size_t>(k)].clean(); };
+    auto value = [&](int k) { return info.Value[static_cast<std::size_t>(k)].clean(); };
+
+    const std::int32_t x2 = apart ? left + 770 : RoundHalfEven32(left + (right - left) / 2.0);
+    const std::int32_t x4 = apart ? left + 1540 : right;
+    // Each half holds a title column and a value column: the title column
+    // as wide as the widest of its titles needs (the remark's title counts
+    // in the left half) where its widest value keeps the room it needs
+    // beside it; otherwise the titles give room back, down to their share of
+    // the half by what both need.
+    auto titleColumn = [&](int from, int to, bool remarkTitle, double half) {
+        double titles = 0, values = 0;
+        SkipFailure([&] {
+            for (int k = from; k < to; ++k) {
+                titles = std::max(titles, MeasureTextWidth(c.target, title(k)));
+                values = std::max(values, MeasureTextWidth(c.target, value(k)));
+            }
+            if (remarkTitle) titles = std::max(titles, MeasureTextWidth(c.target, title(10)));
+        });
+        const double titleNeed = RoundHalfEven32(titles) + 2 * kTextInset;
+        const double valueNeed = values + kTextInset + kTextEndRoom;
+        double width = titleNeed;
+        if (titleNeed + valueNeed > half)
+            width = std::min(titleNeed, std::max(half - valueNeed, half * titleNeed / (titleNeed + valueNeed)));
+        return static_cast<std::int32_t>(std::floor(width));
+    };
+    const std::int32_t leftTitles = titleColumn(0, R, l.counts.remark > 0, x2 - left);
+    const std::int32_t rightTitles = titleColumn(R, std::min(2 * R, kInfoValues), false, x4 - x2);
+    l.x = {left, left + leftTitles, x2, x2 + rightTitles, x4, apart ? x4 + 220 : right, right};
+
+    // Each row as high as its texts need, 70 at the least.
+    double least = 0, line = 0;
+    SkipFailure([&] {
+        least = MatchFontSize(c.target, kLeastPoints);
+        line = MeasureTextHeight(c.target, "0");
+    });
+    const double tall = kCellLines * line * 1.5 + 2 * kLineClear;
+    l.rows.push_back(y);
+    for (int i = 0; i < R; ++i) {
+        double need = kRow;
+        SkipFailure([&] {
+            for (const CellSpec& cell : RowCells(info, l, i)) {
+                const TextPlace p = CellText(c, cell.anchor, cell.x, y + tall / 2, cell.text,
+                                             Cell(cell.left, y + kLineClear, cell.right, y + tall - kLineClear), least);
+                if (!p.lines.empty()) need = std::max(need, p.box.Height() + 2 * kLineClear);
+            }
+        });
+        l.rows.push_back(l.rows.back() + static_cast<std::int32_t>(std::ceil(need)));
+    }
+    l.remarkTop = l.rows.back();
+    l.bottom = l.remarkTop + l.counts.remark * kRow;
+    return l;
+}
+
+std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right,
+                          const TestInfoLayout* layout) {
     // On the printer the first failing step ends the block; on the pictures
     // a failing step is left out.
     const bool stopAtFailure = c.target.IsPrinter();
@@ -89,92 +251,58 @@ std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std
             stopped = stopAtFailure;
         }
     };
-
-    auto title = [&](int i) { return info.Title[static_cast<std::size_t>(i)].clean(); };
-    std::int32_t w = 0;
-    step([&] {
-        for (int i = 0; i <= 8; ++i) w = std::max(w, RoundHalfEven32(MeasureTextWidth(c.target, title(i))));
-    });
-    const std::int32_t x0 = left;
-    const std::int32_t x1 = x0 + w + 60;
-    const std::int32_t x2 = apart ? left + 770 : RoundHalfEven32(left + (right - left) / 2.0);
-    const std::int32_t x3 = x2 + w + 60;
-    const std::int32_t x4 = apart ? left + 1540 : right;
-    const std::int32_t x5 = apart ? x4 + 220 : right;
-    const std::int32_t x6 = right;
+    TestInfoLayout l;
+    l.counts = CountTestInfoRows(info);
+    l.bottom = y + (l.counts.data + l.counts.remark) * kRow;
+    if (layout) l = *layout;
+    else step([&] { l = LayOutTestInfo(c, info, left, y, right); });
+    if (l.rows.empty()) return l.bottom;
+    const BlockFont font(c);
+    const auto& x = l.x;
+    const std::int32_t dataBottom = l.remarkTop, bottom = l.bottom;
 
     step([&] {
-        DrawLine(c.target, x1, y, x1, bottom, kBlack);
-        for (std::int32_t x : {x2, x3, x4, x5}) DrawLine(c.target, x, y, x, y + R * kRow, kBlack);
-        for (std::int32_t i = 0; i <= R; ++i) DrawLine(c.target, left, y + i * kRow, right, y + i * kRow, kBlack);
+        DrawLine(c.target, x[1], y, x[1], bottom, kBlack);
+        for (std::size_t k = 2; k <= 5; ++k) DrawLine(c.target, x[k], y, x[k], dataBottom, kBlack);
+        for (std::int32_t row : l.rows) DrawLine(c.target, left, row, right, row, kBlack);
         DrawLine(c.target, left, bottom, right, bottom, kBlack);
     });
 
-    std::int32_t th = 0, yT = y;
+    double least = 0;
+    step([&] { least = MatchFontSize(c.target, kLeastPoints); });
     step([&] {
-        th = RoundHalfEven32(MeasureTextHeight(c.target, title(0)));
-        yT = RoundHalfEven32(y + (kRow - th) / 2.0);
-    });
-    // Every text stays in its cell of the ruled grid.
-    auto cell = [](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
-        return TextBox{static_cast<double>(l), static_cast<double>(t), static_cast<double>(r), static_cast<double>(b)};
-    };
-    step([&] {
-        for (std::int32_t i = 0; i < R; ++i) {
-            const std::int32_t top = yT + i * kRow;
-            const std::int32_t rowTop = y + i * kRow, rowBottom = rowTop + kRow;
-            PrintAnchoredInside(c.target, 0, x0 + 30, top, title(i), cell(x0, rowTop, x1, rowBottom));
-            PrintAnchoredInside(c.target, 0, x1 + 30, top, info.Value[static_cast<std::size_t>(i)].clean(),
-                                cell(x1, rowTop, x2, rowBottom));
-            if (R + i < 10) {
-                PrintAnchoredInside(c.target, 0, x2 + 30, top, title(R + i), cell(x2, rowTop, x3, rowBottom));
-                PrintAnchoredInside(c.target, 0, x3 + 30, top, info.Value[static_cast<std::size_t>(R + i)].clean(),
-                                    cell(x3, rowTop, x4, rowBottom));
-            }
+        for (int i = 0; i < l.counts.data; ++i) {
+            const double top = l.rows[static_cast<std::size_t>(i)], end = l.rows[static_cast<std::size_t>(i) + 1];
+            for (const CellSpec& cell : RowCells(info, l, i))
+                PrintPlaced(c.target, CellText(c, cell.anchor, cell.x, (top + end) / 2, cell.text,
+                                               Cell(cell.left, top + kLineClear, cell.right, end - kLineClear), least));
         }
     });
 
-    if (apart) {
+    if (l.counts.remark > 0) {
+        const RemarkPrint remark = [&] {
+            RemarkPrint r;
+            step([&] { r = LayOutRemark(c, info, x[1] + kTextInset, right - kTextInset, dataBottom, bottom); });
+            return r;
+        }();
         step([&] {
-            const GraphSetup& g = CurrentGraph();
-            const std::string lengthUnit = UnitNameAt(aLengthUnitName(), tSettings().Units.Length);
-            const std::string areaUnit = UnitNameAt(aAreaUnitName(), tSettings().Units.Area);
-            auto length = [&](double v) { return FormatNumber(v, GraphDecimalsFormat(g, 1)); };
-            auto row = [&](int r, const std::string& label, const std::string& value, const std::string& unit) {
-                const std::int32_t top = yT + r * kRow;
-                const std::int32_t rowTop = y + r * kRow, rowBottom = rowTop + kRow;
-                PrintAnchoredInside(c.target, 0, x4 + 30, top, label, cell(x4, rowTop, x5, rowBottom));
-                if (!value.empty()) {
-                    PrintAnchoredInside(c.target, 1, x5 + 190, top, value, cell(x5, rowTop, x5 + 205, rowBottom));
-                    PrintAnchoredInside(c.target, 0, x5 + 220, top, unit, cell(x5 + 205, rowTop, x6, rowBottom));
-                }
-            };
-            PrintAnchoredInside(c.target, 0, x4 + 30, yT, Pick({"시료모양", "Sample"}), cell(x4, y, x5, y + kRow));
-            PrintCenteredInside(c.target, x5, x6, yT, ShapeName(info.Shape), cell(x5, y, x6, y + kRow));
-            if (info.Shape == 0) row(1, Pick({"사각 폭", "Width"}), length(info.Width), lengthUnit);
-            else if (info.Shape == 1 || info.Shape == 2)
-                row(1, Pick({"외경지름", "Diameter"}), length(info.Diameter), lengthUnit);
-            if (info.Shape == 0) row(2, Pick({"사각두께", "Thick"}), length(info.Thickness), lengthUnit);
-            else if (info.Shape == 2) row(2, Pick({"외경두께", "Dia.Thick"}), length(info.Wall), lengthUnit);
-            row(3, Pick({"단면적", "Section"}), FormatSectionArea(info.Area), areaUnit);
-            row(4, Pick({"시료길이", "Length"}), length(info.GaugeLength), lengthUnit);
-        });
-    }
-
-    if (rows.remark > 0) {
-        step([&] {
-            const std::int32_t top = yT + R * kRow;
-            const std::int32_t areaTop = y + R * kRow;
-            PrintAnchoredInside(c.target, 0, x0 + 30, top, info.Title[10].clean(), cell(x0, areaTop, x1, bottom));
+            // The remark's title beside its first line, wrapped down its column where it needs to.
+            const std::string title = info.Title[10].clean();
+            if (title.empty()) return;
+            const double h = MeasureTextHeight(c.target, title);
+            const double firstTop = remark.tops.empty() ? dataBottom + (kRow - h) / 2 : remark.tops.front();
+            PrintPlaced(c.target,
+                        PlaceAnchored(c.target, 0, x[0] + kTextInset, firstTop, title,
+                                      TextFit{Cell(x[0] + kTextInset, dataBottom + kLineClear, x[1] - kTextEndRoom,
+                                                   bottom - kLineClear),
+                                              least, kRemarkRows * 2, false}));
         });
         step([&] {
-            const RemarkPrint remark = LayOutRemark(c, info, x1 + 30, right - 30, y + R * kRow, bottom);
             OutputSurface* s = c.target.Surface();
             const double size = s ? s->FontSize() : 0;
-            if (s && remark.points != kRemarkPoints) ReportFont(c, remark.points);
+            if (s && remark.points != kBlockPoints) ReportFont(c, remark.points);
             for (std::size_t k = 0; k < remark.lines.size(); ++k)
-                PrintAnchoredInside(c.target, 0, x1 + 30, remark.tops[k], remark.lines[k],
-                                    cell(x1, y + R * kRow, right, bottom));
+                PrintAnchored(c.target, 0, x[1] + kTextInset, remark.tops[k], remark.lines[k]);
             if (s) s->SetFontSize(size);
         });
     }
@@ -187,35 +315,37 @@ RemarkPrint LayOutRemark(const ReportCanvas& c, const DataInfoRecord& info, std:
     OutputSurface* s = c.target.Surface();
     if (!s) return r;
     const double size = s->FontSize();
-    bool leftOut = false;
-    const std::vector<std::string> given = RemarkLines(info.Remark.clean(), &leftOut);
+    const std::vector<std::string> given = RemarkLines(info.Remark.clean());
     const double width = right - left;
-    const std::string measured = info.Title[0].clean();
     std::vector<std::string> lines;
-    std::int32_t th = 0;
+    std::int32_t th = 0, first = top;
+    std::size_t room = 1;
     // The lines in the block's size, each wrapped at the width; where they
-    // take more than the remark's lines, in a smaller size, down to the
+    // take more lines than the area holds, in a smaller size, down to the
     // least. Where even that is not enough, what does not fit is left out
     // and the last line says so.
-    for (double p = kRemarkPoints; p >= kLeastRemarkPoints - 1e-9; p -= kRemarkPointStep) {
-        if (p == kRemarkPoints) s->SetFontSize(size);
-        else ReportFont(c, p);
+    for (double p = kBlockPoints; p >= kLeastPoints - 1e-9; p -= kRemarkPointStep) {
+        ReportFont(c, p);
         r.points = p;
-        th = RoundHalfEven32(MeasureTextHeight(c.target, measured));
+        th = RoundHalfEven32(MeasureTextHeight(c.target, "0"));
+        // The first line centred in the area's first row, as the titles of
+        // the rows above stand in theirs; the others 1.3 line heights apart,
+        // as many as end inside the area.
+        first = RoundHalfEven32(top + (kRow - th) / 2.0);
+        const double pitch = th * 1.3;
+        room = pitch > 0 ? static_cast<std::size_t>(std::max(0.0, std::floor((bottom - kLineClear - th - first) / pitch))) + 1
+                         : 1;
         lines.clear();
         for (const std::string& line : given) {
-            std::vector<std::string> wrapped = WrapToWidth(c.target, TrimBlanks(line), width);
+            std::vector<std::string> wrapped = WrapToWidth(c.target, line, width);
             if (wrapped.empty()) wrapped.emplace_back();
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         }
-        if (lines.size() <= kRemarkLines) break;
+        if (lines.size() <= room) break;
     }
-    // Lines after the fifth are not printed: the last one printed says so.
-    if (leftOut) lines.emplace_back();
-    r.lines = KeepLines(c.target, std::move(lines), kRemarkLines, width);
-    const std::int32_t first = RoundHalfEven32(top + (kRow - th) / 2.0);
+    r.lines = KeepLines(c.target, std::move(lines), room, width);
     for (std::size_t k = 0; k < r.lines.size(); ++k)
-        r.tops.push_back(std::min(RoundHalfEven32(first + static_cast<double>(k) * th * 1.3), bottom - th));
+        r.tops.push_back(RoundHalfEven32(first + static_cast<double>(k) * th * 1.3));
     s->SetFontSize(size);
     return r;
 }

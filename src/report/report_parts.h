@@ -3,6 +3,7 @@
 // the page of one graph per sample.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,15 +55,16 @@ struct TestInfoRows {
     int remark = 0;
 };
 TestInfoRows CountTestInfoRows(const DataInfoRecord& info);
-// The remark split into its lines (at most five, split at carriage returns);
-// `leftOut`, when given, tells whether text after the fifth line is left out.
-std::vector<std::string> RemarkLines(const std::string& cleanedRemark, bool* leftOut = nullptr);
+// The remark split into its lines: at each line end, whether CR LF, LF or
+// CR; each line cleaned (NUL characters as blanks, blanks trimmed), and
+// the empty lines at its end left out.
+std::vector<std::string> RemarkLines(const std::string& cleanedRemark);
 // The remark as printed between `left` and `right` in its area from `top` to
-// `bottom`: its lines wrapped at the width, five at most, in the block's
-// size (8 points) or, where they take more lines, the largest smaller size
-// down to 6 points at which they take five; where even 6 points is not
-// enough, or the remark has more than five lines, the fifth line ends with
-// "…". Each line's top, 1.3 line heights apart.
+// `bottom`: its lines, each wrapped at the width, in the block's size (8
+// points) or, where they take more lines than the area holds 1.3 line
+// heights apart, the largest smaller size down to 6 points at which they
+// fit; where even 6 points is not enough, the last line the area holds ends
+// with "…". Each line's top.
 struct RemarkPrint {
     double points = 8;
     std::vector<std::string> lines;
@@ -70,8 +72,28 @@ struct RemarkPrint {
 };
 RemarkPrint LayOutRemark(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t right,
                          std::int32_t top, std::int32_t bottom);
+// Where the block's lines stand for a record, below the header line `y`
+// between `left` and `right` (measured in the block's 8 points). The title
+// columns are as wide as the widest title needs where the values keep the
+// room they need beside them; otherwise the titles give room back to the
+// values, down to a share of the half by what both need, and wrap. A row
+// is 70 high, or higher where a title or a value needs more lines (texts
+// wrap between words, a word wider than its column across lines, before
+// they are made smaller, to 6 points at the least).
+struct TestInfoLayout {
+    std::array<std::int32_t, 7> x{};   // the column edges x0 … x6
+    std::vector<std::int32_t> rows;    // the row lines: data row i from rows[i] to rows[i + 1]
+    std::int32_t remarkTop = 0;        // the remark area: from the last row line …
+    std::int32_t bottom = 0;           // … to the block's bottom
+    TestInfoRows counts;
+};
+TestInfoLayout LayOutTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y,
+                              std::int32_t right);
 // Draws the block below the header line `y`; returns its bottom's y.
-std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right);
+// `layout`: what LayOutTestInfo gave for the same record, canvas and place
+// (none: it is worked out here).
+std::int32_t DrawTestInfo(const ReportCanvas& c, const DataInfoRecord& info, std::int32_t left, std::int32_t y, std::int32_t right,
+                          const TestInfoLayout* layout = nullptr);
 
 // ---- Result table ----
 
@@ -110,7 +132,8 @@ std::int32_t DrawResultTable(const ReportCanvas& c, std::int32_t left, std::int3
 // boxes in `keepClear` (DrawGraphBox).
 void DrawReportGraph(const ReportCanvas& c, const TextBox& area, std::span<const TextBox> keepClear = {});
 
-// Rows, columns and graph insets of page 2 for n samples (2 to 10).
+// Rows, columns and graph insets of a page of one graph per sample for n
+// samples (2 to 10; one sample as two).
 struct DivisionLayout {
     int rows = 0, cols = 0;
     std::int32_t insetAcross = 0, insetDown = 0;
@@ -122,9 +145,10 @@ struct CellBox {
 };
 CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, std::int32_t top, std::int32_t right,
                      std::int32_t bottom);
-// Page 2: one framed graph per loaded sample (the first ten), the company
-// text and the page number `page` of `pages`.
+// A page of one framed graph per sample, for `count` loaded samples from
+// slot `first` (at most kDivisionGraphCells; -1: as many as there are, up
+// to that), the company text and the page number `page` of `pages`.
 void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int page = 2,
-                        int pages = 2);
+                        int pages = 2, int first = 0, int count = -1);
 
 }  // namespace qirel

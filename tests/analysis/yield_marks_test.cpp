@@ -222,6 +222,7 @@ TEST_F(YieldMarks, CheckPointsCarryTheirCoordinatesInTheGraphsDecimals) {
     r.CheckIndex[1] = 4;
     r.CheckIndex[2] = 5;  // not on: not drawn
 
+    tSettings().Colors.Curve[static_cast<std::size_t>(slot)] = 0x00A000;  // the slot's load curve
     for (std::int16_t code : {kScreenSurface, kPictureSurface}) {
         selected = code;
         RecordingSurface& s = SurfaceOf(code);
@@ -234,7 +235,8 @@ TEST_F(YieldMarks, CheckPointsCarryTheirCoordinatesInTheGraphsDecimals) {
         EXPECT_EQ(circles[3].color, PaletteColor(3));
         // Displacement in 2 decimals, load in 1 (the defaults of the setup).
         EXPECT_EQ(texts[0].text, "(12.35,4.1)");
-        EXPECT_EQ(texts[0].color, PaletteColor(3));
+        // On paper in the colour of the sample's curve.
+        EXPECT_EQ(texts[0].color, code == kScreenSurface ? PaletteColor(3) : 0x00A000u);
         // Beside the circle, 5 units right and down on the screen, 10 on a
         // page, in whole units.
         const double offset = code == kScreenSurface ? 5 : 10;

@@ -56,6 +56,9 @@ void PutI16(Bytes& b, std::size_t off, std::int16_t v) {
     b[off] = static_cast<std::uint8_t>(v & 0xFF);
     b[off + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
+void PutI32(Bytes& b, std::size_t off, std::int32_t v) {
+    for (std::size_t k = 0; k < 4; ++k) b[off + k] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+}
 void PutBytes(Bytes& b, std::size_t off, const Bytes& v) { std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(off)); }
 
 Bytes ReadFile(const std::filesystem::path& p) {
@@ -125,6 +128,8 @@ TEST_F(SettingsFile, NoFileKeepsDefaultsAndFirstSaveWritesWholeFile) {
         {6270, Hex("0000000000000040")},           // displacement jump 2
         {6350, Hex("01000000 0000 000000000000e03f")},  // tail cut 1, offset method, factor 0.5
         {6364, Hex("0100 fca9f1d24d62603f")},      // gauge-length basis, offset 0.002
+        {6402, Hex("00000000 ff321400 0000a000 00780a00 e137e100 ff910000 0078aa00 78000000 00cdcd00 7800a000")},
+        {6402 + 40 * 3, Hex("00000000 ff321400")},  // the elongation colours of slots 0 and 1 the same
         {6562, Hex("0000ff00 00ffff00")},          // yield line colours
         {6570, Hex("0100 0100 0100 0100 0100 0100 0100 0100 0100 0100 0000")},
         {6610, Hex("0400")},
@@ -274,6 +279,62 @@ TEST_F(SettingsFile, DefaultItemNameCells) {
     EXPECT_EQ(tSettings().SpecNames.Name(14, 1, 0), "압축강도");
     EXPECT_EQ(tSettings().SpecNames.Name(14, 10, 0), "");  // outside the table
     EXPECT_EQ(tSettings().SpecNames.Name(-1, 0, 0), "");
+}
+
+// The ten curve colours of a first start: black for slot 0 (the axes'
+// texts), then nine that print apart in colour (CIE 1976 ΔE of 25 or more
+// between any two) and in grey (0.299 R + 0.587 G + 0.114 B at least 17 of
+// 255 apart), none lighter than 170 of 255 (a line on white paper), the same
+// for every quantity of a slot.
+TEST_F(SettingsFile, TheDefaultCurveColoursPrintApartInColourAndInGrey) {
+    struct Lab {
+        double l, a, b;
+    };
+    auto lab = [](std::int32_t colour) {
+        auto linear = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(colour & 0xFF), g = linear((colour >> 8) & 0xFF), b = linear((colour >> 16) & 0xFF);
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                     z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    auto grey = [](std::int32_t colour) {
+        return 0.299 * (colour & 0xFF) + 0.587 * ((colour >> 8) & 0xFF) + 0.114 * ((colour >> 16) & 0xFF);
+    };
+    EXPECT_EQ(kDefaultCurveColors[0], 0);
+    for (std::size_t i = 0; i < kDefaultCurveColors.size(); ++i) {
+        const std::int32_t c = kDefaultCurveColors[i];
+        EXPECT_LE(grey(c), 170) << i;
+        for (std::size_t q = 0; q < 4; ++q) EXPECT_EQ(tSettings().Colors.Curve[i + 10 * q], c) << i << " " << q;
+        for (std::size_t j = i + 1; j < kDefaultCurveColors.size(); ++j) {
+            const std::int32_t d = kDefaultCurveColors[j];
+            EXPECT_GE(std::abs(grey(c) - grey(d)), 17) << i << " and " << j << " in grey";
+            const Lab p = lab(c), q = lab(d);
+            EXPECT_GE(std::hypot(p.l - q.l, p.a - q.a, p.b - q.b), 25) << i << " and " << j << " in colour";
+        }
+    }
+}
+
+// A settings file that holds curve colours keeps them, black ones
+// included; only a file too short to hold them gives the defaults.
+TEST_F(SettingsFile, AFileThatHoldsCurveColoursKeepsThem) {
+    Bytes image = defaultImage();
+    for (std::size_t i = 0; i < 40; ++i) PutI32(image, 6402 + 4 * i, i == 7 ? 0x123456 : 0);
+    ASSERT_TRUE(WriteFileAtomic(file(), image));
+    SetSettingsDefaults(dir.path());
+    EXPECT_EQ(LoadSettings(dir.path()), SettingsLoad::Loaded);
+    for (std::size_t i = 0; i < 40; ++i) EXPECT_EQ(tSettings().Colors.Curve[i], i == 7 ? 0x123456 : 0) << i;
+    ASSERT_TRUE(SaveSettings(dir.path()));
+    EXPECT_EQ(ReadFile(file()), image);
+
+    image.resize(6402);
+    ASSERT_TRUE(WriteFileAtomic(file(), image));
+    SetSettingsDefaults(dir.path());
+    EXPECT_EQ(LoadSettings(dir.path()), SettingsLoad::Short);
+    for (std::size_t i = 0; i < 40; ++i) EXPECT_EQ(tSettings().Colors.Curve[i], kDefaultCurveColors[i % 10]) << i;
 }
 
 TEST_F(SettingsFile, ShortFileKeepsDefaultsBeyondItsEnd) {

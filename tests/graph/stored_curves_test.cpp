@@ -21,6 +21,7 @@
 #include "graph/mapping.h"
 #include "graph/page_curve.h"
 #include "graph/recording_surface.h"
+#include "graph/sample_texts.h"
 #include "graph/stored_curves.h"
 #include "support/temp_dir.h"
 
@@ -296,31 +297,53 @@ TEST_F(StoredCurves, APageLabelStaysInsideItsGraph) {
     }
 }
 
-// Samples ending at one point: each label after the first moves to the
-// nearest line (18 units) free of the labels before it, upwards first;
-// where the graph has no free line left, the label is left out.
-TEST_F(StoredCurves, PageLabelsOfCurvesEndingTogetherTakeTheNearestFreeLines) {
+// Samples ending at one point: the first label stands beside it, each later
+// one at the nearest place free of those before it, in its sample's colour,
+// tied to the point by a line in that colour where it stands further off;
+// every label is printed over every curve. In a graph too low for them to
+// stand one above another they stand side by side.
+TEST_F(StoredCurves, PageLabelsOfCurvesEndingTogetherStandApartTiedToTheirCurves) {
     tSettings().Print.CurveLabels = -1;
     for (int s = 0; s < 5; ++s) AddSample("s" + std::to_string(s) + ".dat", Line(4));  // last drawn point (2, 20)
-    DrawAllCurves(On(kPrinterSurface), nullptr);
-    std::vector<float> tops;
-    for (const auto& t : page.Drawn(K::Text)) {
-        EXPECT_EQ(t.x0, 300 + 30);
-        tops.push_back(t.y0);
-    }
-    EXPECT_EQ(tops, (std::vector<float>{590, 572, 608, 554, 626}));
-
-    // A graph 50 high holds two lines of labels, 4 units clear of its frame.
-    page.Forget();
-    DrawTarget low = On(kPrinterSurface);
-    low.plot = PlotArea{100, 200, 1100, 250};
-    DrawAllCurves(low, nullptr);
-    const auto texts = page.Drawn(K::Text);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0].y0, texts[1].y0);
-    for (const auto& t : texts) {
-        EXPECT_GE(t.y0, 204);
-        EXPECT_LE(t.y0 + 18, 246);
+    for (const PlotArea plot : {PlotArea{100, 200, 1100, 700}, PlotArea{100, 200, 1100, 250}}) {
+        SCOPED_TRACE(plot.bottom);
+        page.Forget();
+        DrawTarget target = On(kPrinterSurface);
+        target.plot = plot;
+        DrawAllCurves(target, nullptr);
+        const double anchorX = 100 + 200, anchorY = plot.top + plot.Height() * 0.8;  // (2, 20) in the plot
+        const auto drawn = page.Drawn();
+        std::size_t lastCurve = 0;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            if (drawn[k].kind != K::Text && drawn[k].color == 0x100u + 4) lastCurve = k;
+        std::vector<TextBox> boxes;
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const auto& t = drawn[k];
+            if (t.kind != K::Text) continue;
+            EXPECT_GT(k, lastCurve) << t.text << " over the curves";
+            const int slot = t.text[1] - '0';
+            EXPECT_EQ(t.color, 0x100u + static_cast<unsigned>(slot));
+            const TextBox box{t.x0, t.y0, t.x0 + 18, t.y0 + 18};  // two letters of 9, 18 high
+            EXPECT_GE(box.left, plot.left + 4);
+            EXPECT_LE(box.right, plot.right - 4);
+            EXPECT_GE(box.top, plot.top + 4);
+            EXPECT_LE(box.bottom, plot.bottom - 4);
+            EXPECT_TRUE(ClearOf(box, boxes)) << t.text;
+            boxes.push_back(box);
+            // The first beside the point; any further off tied to it.
+            const double distance = DistanceToBox(anchorX, anchorY, box);
+            if (slot == 0) {
+                EXPECT_EQ(t.x0, anchorX + 30);
+                EXPECT_EQ(t.y0, std::min(anchorY - 10, plot.bottom - 4.0 - 18));
+            } else if (distance > 30 + 9 + 1) {
+                bool tied = false;
+                for (const auto& l : page.Drawn(K::Line))
+                    tied |= l.color == t.color && l.x0 == static_cast<float>(anchorX) && l.y0 == static_cast<float>(anchorY) &&
+                            std::abs(DistanceToBox(l.x1, l.y1, box)) < 1e-3;
+                EXPECT_TRUE(tied) << t.text;
+            }
+        }
+        EXPECT_EQ(boxes.size(), 5u);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tool.h"
@@ -45,6 +46,17 @@ struct PdfWord {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
+// A word's text with the ligatures the PDF's fonts join letters into
+// ("ﬁ", "ﬂ", …) taken apart into their letters again.
+inline std::string WithoutLigatures(std::string text) {
+    static const std::pair<const char*, const char*> kLigatures[] = {
+        {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+        {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+    for (const auto& [joined, letters] : kLigatures)
+        for (std::size_t at; (at = text.find(joined)) != std::string::npos;) text.replace(at, 3, letters);
+    return text;
+}
+
 inline double BboxField(const std::string& tag, const std::string& name) {
     const auto at = tag.find(name + "=\"");
     return at == std::string::npos ? 0 : std::stod(tag.substr(at + name.size() + 2));
@@ -73,7 +85,7 @@ inline std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& pdf) {
         } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
             const std::size_t close = out.find("</word>", end);
             if (close == std::string::npos) break;
-            pages.back().words.push_back({out.substr(end + 1, close - end - 1), BboxField(tag, "xMin"),
+            pages.back().words.push_back({WithoutLigatures(out.substr(end + 1, close - end - 1)), BboxField(tag, "xMin"),
                                           BboxField(tag, "yMin"), BboxField(tag, "xMax"), BboxField(tag, "yMax")});
         }
         at = end + 1;

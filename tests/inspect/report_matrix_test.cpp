@@ -9,6 +9,11 @@
 #include <QImage>
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +23,7 @@
 #include "core/settings.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
+#include "report/report.h"
 #include "mainwindow/ui/tension_samples.h"
 #include "pdf_words.h"
 #include "support/temp_dir.h"
@@ -63,54 +69,73 @@ std::string TenLineRemark() {
     return remark;
 }
 
-// Forty specimens of one lot, "lot_tension_1" … "lot_tension_40", a
-// specimen with a long Korean name and a long remark, one with a remark of
-// ten lines, five with long Korean and five with long English names, and a
-// logo eight times as wide as high, written once for every configuration.
-struct Lot {
-    TempDir dir;
-    std::vector<fs::path> files;
-    fs::path longNamed;
-    fs::path tenLineRemark;
-    std::vector<fs::path> koreanNames, englishNames;
-    fs::path wideLogo;
-    Lot() {
-        for (int i = 0; i < 40; ++i) {
-            files.push_back(dir.path() / ("lot_tension_" + std::to_string(i + 1) + ".dat"));
-            WriteTensionSample(files.back(), 2000, 1.0 + 0.004 * i, 40u + static_cast<unsigned>(i),
+// Specimens of one lot, "lot_tension_1" … "lot_tension_60", a specimen
+// with a long Korean name and a long remark, one with a remark of ten
+// lines, five with long Korean and five with long English names, and logos
+// eight and three times as wide as high: each written when a configuration
+// first asks for it (a test process runs one configuration).
+class Lot {
+public:
+    const fs::path& File(std::size_t i) {
+        return Made(dir_.path() / ("lot_tension_" + std::to_string(i + 1) + ".dat"), [&](const fs::path& f) {
+            WriteTensionSample(f, 2000, 1.0 + 0.004 * static_cast<double>(i), 40u + static_cast<unsigned>(i),
                                [](DataInfoRecord& info) {
                                    info.Title[0].assign("Test Date");
                                    info.Title[1].assign("Operator");
                                    info.Value[1].assign("Kim");
                                });
-        }
-        longNamed = dir.path() / (std::string(kKoreanName) + ".dat");
-        WriteTensionSample(longNamed, 2000, 1.02, 90u, [](DataInfoRecord& info) {
-            info.Title[0].assign("Test Date");
-            info.Title[1].assign("Operator");
-            info.Value[1].assign("Kim");
-            info.Title[10].assign("Remark");
-            info.Remark.assign(LongRemark());
         });
-        tenLineRemark = dir.path() / "remarked.dat";
-        WriteTensionSample(tenLineRemark, 2000, 1.01, 91u, [](DataInfoRecord& info) {
-            info.Title[0].assign("Test Date");
-            info.Title[10].assign("Remark");
-            info.Remark.assign(TenLineRemark());
-        });
-        for (int k = 1; k <= 5; ++k) {
-            koreanNames.push_back(dir.path() / (LongName(true, k) + ".dat"));
-            englishNames.push_back(dir.path() / (LongName(false, k) + ".dat"));
-            for (const fs::path& f : {koreanNames.back(), englishNames.back()})
-                WriteTensionSample(f, 2000, 1.0 + 0.01 * k, 100u + static_cast<unsigned>(k), [](DataInfoRecord& info) {
-                    info.Title[0].assign("Test Date");
-                });
-        }
-        wideLogo = dir.path() / "Wide.bmp";
-        QImage picture(800, 100, QImage::Format_RGB32);
-        picture.fill(QColor(0, 90, 160));
-        EXPECT_TRUE(picture.save(Arg(wideLogo), "BMP"));
     }
+    const fs::path& LongNamed() {
+        return Made(dir_.path() / (std::string(kKoreanName) + ".dat"), [](const fs::path& f) {
+            WriteTensionSample(f, 2000, 1.02, 90u, [](DataInfoRecord& info) {
+                info.Title[0].assign("Test Date");
+                info.Title[1].assign("Operator");
+                info.Value[1].assign("Kim");
+                info.Title[10].assign("Remark");
+                info.Remark.assign(LongRemark());
+            });
+        });
+    }
+    const fs::path& RemarkOfTenLines() {
+        return Made(dir_.path() / "remarked.dat", [](const fs::path& f) {
+            WriteTensionSample(f, 2000, 1.01, 91u, [](DataInfoRecord& info) {
+                info.Title[0].assign("Test Date");
+                info.Title[10].assign("Remark");
+                info.Remark.assign(TenLineRemark());
+            });
+        });
+    }
+    // Five names of sixty letters differing in their last, Korean or English.
+    std::vector<fs::path> LongNames(bool korean) {
+        std::vector<fs::path> files;
+        for (int k = 1; k <= 5; ++k)
+            files.push_back(Made(dir_.path() / (LongName(korean, k) + ".dat"), [k](const fs::path& f) {
+                WriteTensionSample(f, 2000, 1.0 + 0.01 * k, 100u + static_cast<unsigned>(k),
+                                   [](DataInfoRecord& info) { info.Title[0].assign("Test Date"); });
+            }));
+        return files;
+    }
+    // A logo `ratio` times as wide as high.
+    const fs::path& Logo(int ratio) {
+        return Made(dir_.path() / ("Logo" + std::to_string(ratio) + ".bmp"), [ratio](const fs::path& f) {
+            QImage picture(100 * ratio, 100, QImage::Format_RGB32);
+            picture.fill(QColor(0, 90, 160));
+            EXPECT_TRUE(picture.save(Arg(f), "BMP"));
+        });
+    }
+
+private:
+    template <class Write>
+    const fs::path& Made(const fs::path& file, Write write) {
+        for (const fs::path& made : made_)
+            if (made == file) return made;
+        write(file);
+        made_.push_back(file);
+        return made_.back();
+    }
+    TempDir dir_;
+    std::deque<fs::path> made_;
 };
 
 struct MatrixCase {
@@ -133,9 +158,92 @@ struct MatrixCase {
     // titles of items 32 to 34 "Elong 100.0000 %" …), the geometry box with
     // the area in cm².
     bool remarkTitlesGeometry = false;
+    // The first sample's information titles of 30 characters (or the
+    // field's 30 bytes in Korean) with long values, and the remark below.
+    bool infoTitles = false;
+    // An own title (nullptr: the test kind's), and the title size (0: the
+    // settings' 20).
+    const char* ownTitle = nullptr;
+    int titleSize = 0;
+    // Check points on every sample: three, at 20, 50 and 80 % of its
+    // points, or one at 50 %.
+    int checkPoints = 0;
+    // The first sample's remark (nullptr: none).
+    const char* remark = nullptr;
+    // A remark of four short lines and a long fifth (about 300 characters of
+// words "v001" … "v060").
+const char* FourShortLinesAndALongOne() {
+    static const std::string remark = [] {
+        std::string r = "First line\r\nSecond line\r\nThird line\r\nFourth line\r\n";
+        for (int i = 1; i <= 60; ++i) {
+            const std::string n = std::to_string(i);
+            r += (i > 1 ? " v" : "v") + std::string(3 - n.size(), '0') + n;
+        }
+        return r;
+    }();
+    return remark.c_str();
+}
+
+// Approval titles of the field's 10 bytes.
+    bool longApprovals = false;
+    // A logo three times as wide as high.
+    bool logo = false;
+    // The division graph option on (page 2 and on): off where a case looks at
+    // page 1 alone, which is then all that is rendered.
+    bool divisionPage = true;
 };
 
 void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+
+// A remark of four short lines and a long fifth (about 300 characters of
+// words "v001" … "v060").
+const char* FourShortLinesAndALongOne() {
+    static const std::string remark = [] {
+        std::string r = "First line\r\nSecond line\r\nThird line\r\nFourth line\r\n";
+        for (int i = 1; i <= 60; ++i) {
+            const std::string n = std::to_string(i);
+            r += (i > 1 ? " v" : "v") + std::string(3 - n.size(), '0') + n;
+        }
+        return r;
+    }();
+    return remark.c_str();
+}
+
+// Approval titles of the field's 10 bytes.
+constexpr const char* kLongApprovals[] = {"Supervisor", "Management", "Inspection", "Department"};
+constexpr const char* kKoreanLongApprovals[] = {"품질관리자", "기술책임자", "시험담당자", "최종승인자"};
+
+// Information titles of the field's 30 bytes (English: 30 characters;
+// Korean: 15 letters, and one of 14), with values as long as their field
+// takes (49 bytes and less), field by field.
+struct InfoField {
+    const char* title;
+    const char* value;
+};
+constexpr InfoField kEnglishInfo[] = {
+    {"Test Date", nullptr},  // the sample's own date
+    {"CUSTOMER PURCHASE ORDER NUMBER", "PO-2024-000123 / Steel Works QA Dept. Bldg 7"},
+    {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "Heat 7731 coil 42"},
+    {"Customer purchase order", "ORD-2024-000123456789-REV-B-LOT-0042-HEAT7-XYZ123"},
+    {"Material", "Aluminium alloy 6061-T6 sheet, rolled"},
+    {"Operator", "Kim Minsu"},
+    {"Machine", "Universal frame UTM-100"},
+    {"Temperature", "23 degrees"},
+    {"Humidity", "50 percent"},
+    {"Standard", "KS B 0802"},
+};
+constexpr InfoField kKoreanInfo[] = {
+    {"Test Date", nullptr},
+    {"고객구매주문번호및납품담당부서", "주문번호 PO-2024-000123 철강공장 품질보증부"},
+    {"시험편채취위치및가공방법상세", "압연방향 중앙부 기계가공 시편"},
+    {"고객사요청시험항목및판정기준서", "인장강도 항복강도 연신율 판정"},
+    {"재료명", "알루미늄 합금 6061-T6 판재"},
+    {"시험자", "김민수"},
+    {"시험기", "만능재료시험기 UTM-100"},
+    {"온도", "23 도"},
+    {"습도", "50 퍼센트"},
+    {"규격", "KS B 0802"},
+};
 
 // Forty Korean letters in ten words.
 constexpr const char* kKoreanTitle = "한국소재시험연구원 고강도 알루미늄 합금 판재의 상온 인장시험 결과 최종 보고서 제이차 정기본";
@@ -154,7 +262,7 @@ protected:
         tSettings().TestKind = 0;
         tSettings().Language = static_cast<std::int16_t>(c.language);
         tSettings().Print.Landscape = c.landscape ? 1 : 0;
-        tSettings().Print.DivisionGraph = 1;
+        tSettings().Print.DivisionGraph = c.divisionPage ? 1 : 0;
         tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
         tSettings().Print.ApprovalCount = c.koreanTitle ? 5 : 4;
         const char* approvals[] = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
@@ -190,7 +298,8 @@ protected:
             g.XLinesFixed = g.YLinesFixed = 1;
             g.XLines = g.YLines = 25;
         }
-        if (c.wideLogo) tSettings().Folders.Logo.assign(lot->wideLogo.string());
+        if (c.wideLogo) tSettings().Folders.Logo.assign(lot->Logo(8).string());
+        if (c.logo) tSettings().Folders.Logo.assign(lot->Logo(3).string());
         if (c.koreanTitle) {
             tSettings().Print.OwnTitleOn = 1;
             tSettings().Print.OwnTitle.assign(kKoreanTitle);
@@ -200,6 +309,14 @@ protected:
             tSettings().Print.SampleInfoApart = 1;
             g.Decimals[3] = 4;  // elongation
         }
+        if (c.ownTitle) {
+            tSettings().Print.OwnTitleOn = 1;
+            tSettings().Print.OwnTitle.assign(c.ownTitle);
+        }
+        if (c.titleSize > 0) tSettings().Print.TitleSize[0] = static_cast<std::int16_t>(c.titleSize);
+        if (c.longApprovals)
+            for (std::size_t i = 0; i < 4; ++i)
+                tSettings().Print.ApprovalTitle[i].assign((c.language == 0 ? kKoreanLongApprovals : kLongApprovals)[i]);
         ASSERT_TRUE(SaveSettings(home));
     }
 
@@ -220,19 +337,160 @@ std::string Where(const PdfWord& w) {
            std::to_string(w.xMax) + ", " + std::to_string(w.yMax) + ")";
 }
 
+// What the first sample (the one whose test information the report shows)
+// holds for a case, written beside the report.
+void FirstSampleInfo(const MatrixCase& c, DataInfoRecord& info) {
+    info.Title[0].assign("Test Date");
+    if (c.infoTitles) {
+        const auto& fields = c.language == 0 ? kKoreanInfo : kEnglishInfo;
+        for (std::size_t k = 0; k < 10; ++k) {
+            info.Title[k].assign(fields[k].title);
+            if (fields[k].value) info.Value[k].assign(fields[k].value);
+        }
+    }
+    if (c.remark) {
+        info.Title[10].assign("Remark");
+        info.Remark.assign(c.remark);
+    }
+}
+
+// The check points of a case on a sample of `points` points: three at 20,
+// 50 and 80 % of them, or one at 50 %.
+void CheckPoints(const MatrixCase& c, int points, ResultRecord& result) {
+    const std::vector<double> at = c.checkPoints == 3 ? std::vector<double>{0.2, 0.5, 0.8} : std::vector<double>{0.5};
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        result.CheckOn[k] = -1;
+        result.CheckIndex[k] = static_cast<std::int32_t>(at[k] * points);
+    }
+}
+
+// A check point's coordinates as the report prints them: "(x,y)".
+bool IsCheckText(const std::string& text) { return std::regex_match(text, std::regex(R"(\(-?[0-9.]+,-?[0-9.]+\))")); }
+
+// Where page units stand in a page's points: the page's frame (150 units
+// inside the 2400 × 3300 page) found as the outermost long lines of the page
+// rendered.
+struct PageUnits {
+    double left = 0, top = 0, right = 0, bottom = 0;  // the frame, points
+    double X(double units) const { return left + (units - 150) * (right - left) / 2100; }
+    double Y(double units) const { return top + (units - 150) * (bottom - top) / 3000; }
+};
+// Page 1 at 72 dots an inch (a dot a point); a null picture where it
+// cannot be rendered.
+QImage FirstPage(const fs::path& pdf, const fs::path& dir) {
+    QProcess render;
+    const fs::path png = dir / "page1";
+    render.start("pdftoppm", {"-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", Arg(pdf), Arg(png)});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0) return {};
+    return QImage(Arg(png) + ".png");
+}
+PageUnits FrameOf(const QImage& page) {
+    PageUnits u;
+    if (page.isNull()) return u;
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    std::vector<int> columns, rows;
+    for (int x = 0; x < page.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y) n += dark(x, y) ? 1 : 0;
+        if (n > page.height() * 0.6) columns.push_back(x);
+    }
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x) n += dark(x, y) ? 1 : 0;
+        if (n > page.width() * 0.6) rows.push_back(y);
+    }
+    if (columns.empty() || rows.empty()) return u;
+    // At 72 dots an inch a dot is a point; a line's middle is half a dot in.
+    u.left = columns.front() + 0.5;
+    u.right = columns.back() + 0.5;
+    u.top = rows.front() + 0.5;
+    u.bottom = rows.back() + 0.5;
+    return u;
+}
+
+// The words of `text` (its blanks left out) as printed: in reading order,
+// each going on where the one before ends, on the same line or a line below;
+// those already `used` left out. Found words are marked used. None where the
+// text is not all there.
+std::vector<const PdfWord*> FindText(const PdfPage& page, const std::string& text, std::vector<bool>& used) {
+    const std::string wanted = [&] {
+        std::string t = text;
+        t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+        return t;
+    }();
+    for (std::size_t start = 0; start < page.words.size(); ++start) {
+        if (used[start] || wanted.rfind(page.words[start].text, 0) != 0 || page.words[start].text.empty()) continue;
+        std::vector<std::size_t> found{start};
+        std::size_t at = page.words[start].text.size();
+        while (at < wanted.size()) {
+            const PdfWord& last = page.words[found.back()];
+            const double line = last.yMax - last.yMin;
+            std::optional<std::size_t> next;
+            for (std::size_t k = 0; k < page.words.size() && !next; ++k) {
+                const PdfWord& w = page.words[k];
+                if (used[k] || std::find(found.begin(), found.end(), k) != found.end() || w.text.empty() ||
+                    wanted.compare(at, w.text.size(), w.text) != 0)
+                    continue;
+                const bool sameLine = std::abs(w.yMin - last.yMin) < line / 2 && w.xMin >= last.xMax - 0.5 &&
+                                      w.xMin < last.xMax + 3 * line;
+                const bool lineBelow = w.yMin > last.yMin + line / 2 && w.yMin < last.yMax + line;
+                if (sameLine || lineBelow) next = k;
+            }
+            if (!next) break;
+            found.push_back(*next);
+            at += page.words[*next].text.size();
+        }
+        if (at == wanted.size()) {
+            std::vector<const PdfWord*> words;
+            for (std::size_t k : found) {
+                used[k] = true;
+                words.push_back(&page.words[k]);
+            }
+            return words;
+        }
+    }
+    return {};
+}
+
+// How often `text` is printed on the page (FindText until it finds no more).
+int TimesPrinted(const PdfPage& page, const std::string& text) {
+    std::vector<bool> used(page.words.size(), false);
+    int n = 0;
+    while (!FindText(page, text, used).empty()) ++n;
+    return n;
+}
+
 TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     const MatrixCase& c = GetParam();
     WriteHome(c);
     const fs::path pdf = dir.path() / (std::string(c.name) + ".pdf");
-    QStringList args{"report"};
+    std::vector<fs::path> files;
     if (c.longNames) {
-        for (const fs::path& f : c.language == 0 ? lot->koreanNames : lot->englishNames) args << Arg(f);
+        files = lot->LongNames(c.language == 0);
     } else {
-        const bool first = c.longTexts || c.remarkTitlesGeometry;
-        if (c.longTexts) args << Arg(lot->longNamed);
-        if (c.remarkTitlesGeometry) args << Arg(lot->tenLineRemark);
-        for (int i = first ? 1 : 0; i < c.samples; ++i) args << Arg(lot->files[static_cast<std::size_t>(i)]);
+        if (c.longTexts) files.push_back(lot->LongNamed());
+        if (c.remarkTitlesGeometry) files.push_back(lot->RemarkOfTenLines());
+        const bool ownFiles = c.infoTitles || c.remark || c.checkPoints > 0;
+        // The lot's files, or the case's own where their records differ.
+        for (std::size_t i = files.size(); static_cast<int>(files.size()) < c.samples; ++i) {
+            if (!ownFiles) {
+                files.push_back(lot->File(i));
+                continue;
+            }
+            files.push_back(dir.path() / ("sample_" + std::to_string(i + 1) + ".dat"));
+            WriteTensionSample(
+                files.back(), 2000, 1.0 + 0.004 * static_cast<double>(i), 40u + static_cast<unsigned>(i),
+                [&](DataInfoRecord& info) {
+                    if (i == 0) FirstSampleInfo(c, info);
+                    else info.Title[0].assign("Test Date");
+                },
+                [&](ResultRecord& result) {
+                    if (c.checkPoints > 0) CheckPoints(c, 2000, result);
+                });
+        }
     }
+    QStringList args{"report"};
+    for (const fs::path& f : files) args << Arg(f);
     args << "--pdf" << Arg(pdf) << "--home" << Arg(home);
     const ToolRun run = RunTool(args);
     ASSERT_TRUE(run.exited);
@@ -240,22 +498,37 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     KeepForLooking(pdf, std::string("matrix-") + c.name);
     const std::vector<PdfPage> pages = ReadPdfPages(pdf);
     ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed";
+    // The tool counts the pages as the printer and the preview do.
+    EXPECT_NE(run.err.find(std::to_string(pages.size()) + " page(s) written"), std::string::npos) << run.err;
+    // Every page of one orientation has its frame in the same place: found
+    // once, on the first page rendered (and on page 1 where a case looks at
+    // its pixels).
+    static std::map<bool, PageUnits> frames;
+    const QImage firstPage = c.titleSize >= 30 || !frames.contains(c.landscape) ? FirstPage(pdf, dir.path()) : QImage();
+    if (!frames.contains(c.landscape)) frames[c.landscape] = FrameOf(firstPage);
+    const PageUnits units = frames[c.landscape];
+    ASSERT_GT(units.right - units.left, 100) << "pdftoppm (poppler-utils) is needed";
 
     // The height of a Latin word's box for each point of its size, from the
-    // page number ("Page: 1 of 2" in 8 points); sizes are taken as within 2 %
-    // (the PDF's fonts come in whole device pixels).
+    // page number ("Page: 1 of 2" in 8 points) or the first information
+    // title ("Test Date", 8 points too); sizes are taken as within 2 % (the
+    // PDF's fonts come in whole device pixels). The Korean font's box is
+    // 1.150 of its size high (ascent 920, descent 230), the Latin one's
+    // 1.164 (928.2 and 235.8).
     double perPoint = 0;
-    for (const PdfWord& w : pages[0].words)
-        if (w.text == "Page:") perPoint = (w.yMax - w.yMin) / 8;
+    for (const char* eightPoints : {"Date", "Page:"})
+        for (const PdfWord& w : pages[0].words)
+            if (w.text == eightPoints) perPoint = (w.yMax - w.yMin) / 8;
     ASSERT_GT(perPoint, 0);
-    auto points = [&](const PdfWord& w) { return (w.yMax - w.yMin) / perPoint / 0.98; };
+    const double koreanPerPoint = perPoint * 1.150 / 1.164;
     auto latin = [](const std::string& text) {
         return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     };
+    auto points = [&](const PdfWord& w) { return (w.yMax - w.yMin) / (latin(w.text) ? perPoint : koreanPerPoint) / 0.98; };
 
-    // The words that say with "…" what they leave out: the last of a remark
-    // of more than five lines, and the sample labels of the division page
-    // shortened in their middle.
+    // The words that say with "…" what they leave out: the last line of a
+    // remark longer than its area, and the sample labels of the division
+    // page shortened in their middle.
     const auto endsWithEllipsis = [](const std::string& text) {
         return text.size() >= 3 && text.compare(text.size() - 3, 3, "…") == 0;
     };
@@ -263,6 +536,14 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         if (c.remarkTitlesGeometry && page == 0 && w.text == "line…") return true;
         return c.longNames && page == 1 && !endsWithEllipsis(w.text) && w.text.find("_00") != std::string::npos;
     };
+    // The texts printed outside the frame: the page number above it, the
+    // company text below it.
+    const std::set<std::string> aboveFrame = [&] {
+        std::set<std::string> texts{"Page:", "of"};
+        for (std::size_t k = 1; k <= pages.size(); ++k) texts.insert(std::to_string(k));
+        return texts;
+    }();
+    const std::set<std::string> belowFrame{"Qirel", "Testing", "Lab", "큐이렐", "시험소"};
 
     // Boxes of words on different lines may touch; more than this (points)
     // both across and down is one printed on another.
@@ -274,34 +555,38 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         for (std::size_t a = 0; a < words.size(); ++a) {
             const PdfWord& w = words[a];
             EXPECT_TRUE(w.text.find("…") == std::string::npos || shortenedOnPurpose(p, w)) << "cut short: " << Where(w);
-            EXPECT_TRUE(w.xMin >= -kSlack && w.yMin >= -kSlack && w.xMax <= page.width + kSlack &&
-                        w.yMax <= page.height + kSlack)
-                << "off the page: " << Where(w);
+            // Nothing under 6 points.
+            EXPECT_GE(points(w), 6) << Where(w);
+            // Inside the frame, or above or below it where it belongs.
+            const bool inside = w.xMin >= units.left - kSlack && w.xMax <= units.right + kSlack &&
+                                w.yMin >= units.top - kSlack && w.yMax <= units.bottom + kSlack;
+            const bool above = w.yMax <= units.top + kSlack && aboveFrame.contains(w.text);
+            const bool below = w.yMin >= units.bottom - kSlack && belowFrame.contains(w.text);
+            EXPECT_TRUE(inside || above || below) << "outside the frame: " << Where(w);
             for (std::size_t b = a + 1; b < words.size(); ++b) {
                 const PdfWord& v = words[b];
                 const double across = std::min(w.xMax, v.xMax) - std::max(w.xMin, v.xMin);
                 const double down = std::min(w.yMax, v.yMax) - std::max(w.yMin, v.yMin);
                 EXPECT_FALSE(across > kSlack && down > kSlack) << Where(w) << " on " << Where(v);
             }
-            // An axis title is its quantity and its unit in brackets.
-            if (w.text.size() > 2 && w.text.front() == '[' && w.text.back() == ']') {
-                EXPECT_GE(points(w), 6) << "axis title " << Where(w);
-            }
         }
     }
 
     // The title whole in the header band, below the page number and above
     // the first row of the test information, apart from the approval box's
-    // texts; one line under another.
-    const std::string title = c.koreanTitle ? kKoreanTitle
-                                            : (c.language == 0 ? "인장시험 성적서" : "Tension Test Reporter");
-    double bandTop = 0, bandBottom = pages[0].height;
+    // texts; one line under another; 10 points or more.
+    const std::string title = c.ownTitle      ? c.ownTitle
+                              : c.koreanTitle ? kKoreanTitle
+                                              : (c.language == 0 ? "인장시험 성적서" : "Tension Test Reporter");
+    double bandTop = units.top, bandBottom = pages[0].height;
     for (const PdfWord& w : pages[0].words) {
         if (w.text == "Page:") bandTop = w.yMax;
         if (w.text == "Date" && bandBottom == pages[0].height) bandBottom = w.yMin;  // "Test Date"
     }
-    const std::vector<std::string> approvalTexts = {"Written", "Checked", "Reviewed", "Approved", "Signed", "담당", "검토",
-                                                    "확인", "승인", "결재", "S", "i", "g", "n", "결", "재"};
+    std::vector<std::string> approvalTexts = {"Written", "Checked", "Reviewed", "Approved", "Signed", "담당", "검토",
+                                              "확인", "승인", "결재", "S", "i", "g", "n", "결", "재"};
+    for (const char* t : kLongApprovals) approvalTexts.emplace_back(t);
+    for (const char* t : kKoreanLongApprovals) approvalTexts.emplace_back(t);
     std::vector<PdfWord> band;
     for (const PdfWord& w : pages[0].words) {
         const double middle = (w.yMin + w.yMax) / 2;
@@ -314,10 +599,25 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     std::string shown;
     for (const PdfWord& w : band) shown += w.text;
     EXPECT_EQ(shown, WithoutBlanks(title));
+    double titlePoints = 1e9;
     for (const PdfWord& w : band) {
-        if (latin(w.text)) {
-            EXPECT_GE(points(w), 10) << "title " << Where(w);
-        }
+        titlePoints = std::min(titlePoints, points(w));
+        EXPECT_GE(points(w), 10) << "title " << Where(w);
+    }
+    if (c.titleSize >= 30) {
+        // A large title on more lines rather than in the least size, beside
+        // the logo at its size: 0.7 of the band's height.
+        EXPECT_GE(titlePoints, 14);
+        int logoTop = firstPage.height(), logoBottom = -1;
+        for (int y = 0; y < static_cast<int>(units.Y(350)); ++y)
+            for (int x = 0; x < firstPage.width(); ++x) {
+                const QColor p = firstPage.pixelColor(x, y);
+                if (std::abs(p.red() - 0) < 40 && std::abs(p.green() - 90) < 40 && std::abs(p.blue() - 160) < 40) {
+                    logoTop = std::min(logoTop, y);
+                    logoBottom = std::max(logoBottom, y);
+                }
+            }
+        EXPECT_NEAR(logoBottom + 1 - logoTop, 0.7 * (units.Y(350) - units.Y(150)), 2);
     }
 
     auto count = [&](const PdfPage& page, const std::string& text) {
@@ -360,15 +660,12 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
                 w.xMax < pages[0].width / 2)
                 pieces.push_back(w);
         std::sort(pieces.begin(), pieces.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
-        // The Korean font's box is 1.150 of its size high (ascent 920,
-        // descent 230), the Latin one's 1.164 (928.2 and 235.8).
-        const double koreanPerPoint = perPoint * 1.150 / 1.164;
-        std::string shown;
+        std::string pieced;
         for (const PdfWord& w : pieces) {
-            shown += w.text;
+            pieced += w.text;
             EXPECT_GE((w.yMax - w.yMin) / koreanPerPoint / 0.98, 6) << Where(w);
         }
-        EXPECT_EQ(shown, name);
+        EXPECT_EQ(pieced, name);
     }
     if (c.manyGridLines) {
         // The graph with the most grid lines the graph setup offers: its
@@ -391,7 +688,6 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         // axis titles whole.
         ASSERT_EQ(pages.size(), 2u);
         const PdfPage& page = pages[1];
-        const double koreanPerPoint = perPoint * 1.150 / 1.164;
         for (int k = 1; k <= 5; ++k) {
             const std::string end = "_00" + std::to_string(k);
             std::vector<PdfWord> labels;
@@ -425,53 +721,184 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         EXPECT_EQ(count(page, "[mm]"), 5);
     }
 
+
     if (c.remarkTitlesGeometry) {
         const PdfPage& page = pages[0];
-        // The remark's first five lines, the fifth ending with "…".
+        // The remark's lines as many as its area holds, one after another
+        // from the first, the last printed ending with "…".
+        int printed = 0;
         for (int i = 1; i <= 10; ++i) {
             const std::string number = std::string(i < 10 ? "r0" : "r") + std::to_string(i);
-            EXPECT_EQ(count(page, number), i <= 5 ? 1 : 0) << number;
+            const long n = count(page, number);
+            EXPECT_LE(n, 1) << number;
+            EXPECT_TRUE(n == 0 || printed == i - 1) << number << " after a line left out";
+            printed += static_cast<int>(n);
         }
-        double fifth = -1;
+        EXPECT_GE(printed, 5);
+        EXPECT_LT(printed, 10);
+        const std::string lastNumber = std::string(printed < 10 ? "r0" : "r") + std::to_string(printed);
+        double last = -1;
         for (const PdfWord& w : page.words)
-            if (w.text == "r05") fifth = w.yMin;
+            if (w.text == lastNumber) last = w.yMin;
         long marked = 0;
         for (const PdfWord& w : page.words)
             if (w.text == "line…") {
                 ++marked;
-                EXPECT_NEAR(w.yMin, fifth, 1) << Where(w);
+                EXPECT_NEAR(w.yMin, last, 1) << Where(w);
             }
         EXPECT_EQ(marked, 1);
         // The titles of the strengths at set elongations wrap between words,
         // never inside their numbers.
         for (const char* number : {"100.0000", "200.0000", "300.0000"}) {
-            long printed = 0;
-            for (const PdfPage& each : pages) printed += count(each, number);
-            EXPECT_EQ(printed, 1) << number;
+            long inPages = 0;
+            for (const PdfPage& each : pages) inPages += count(each, number);
+            EXPECT_EQ(inPages, 1) << number;
         }
         // The geometry box's section is the result table's: 20 mm² in cm².
         double sectionTop = -1, sectionRight = 0;
         for (const PdfWord& w : page.words)
             if (w.text == "Section" && (sectionTop < 0 || w.yMin < sectionTop)) sectionTop = w.yMin, sectionRight = w.xMax;
         ASSERT_GE(sectionTop, 0);
-        std::string shown;
+        std::string section;
         for (const PdfWord& w : page.words)
-            if (std::abs(w.yMin - sectionTop) < 1 && w.xMin > sectionRight && shown.empty()) shown = w.text;
-        EXPECT_EQ(shown, "0.20");
+            if (std::abs(w.yMin - sectionTop) < 1 && w.xMin > sectionRight && section.empty()) section = w.text;
+        EXPECT_EQ(section, "0.20");
         long inTable = 0;
         for (const PdfWord& w : page.words) inTable += w.text == "0.20" && w.yMin > sectionTop + 5 ? 1 : 0;
         EXPECT_GE(inTable, c.samples) << "every sample's section in the table";
     }
 
+    if (c.infoTitles) {
+        // Every title and every value whole, once, each value right of its
+        // title in the same half of the block (fields 0 to 4 left, 5 to 9
+        // right of the middle at 1200 units), on the same row.
+        const PdfPage& page = pages[0];
+        const auto& fields = c.language == 0 ? kKoreanInfo : kEnglishInfo;
+        const double middle = units.X(1200);
+        std::vector<bool> used(page.words.size(), false);
+        for (std::size_t k = 0; k < 10; ++k) {
+            SCOPED_TRACE(fields[k].title);
+            const std::vector<const PdfWord*> titleWords = FindText(page, fields[k].title, used);
+            ASSERT_FALSE(titleWords.empty());
+            EXPECT_EQ(TimesPrinted(page, fields[k].title), 1);
+            if (!fields[k].value) continue;
+            const std::vector<const PdfWord*> valueWords = FindText(page, fields[k].value, used);
+            ASSERT_FALSE(valueWords.empty()) << fields[k].value;
+            EXPECT_EQ(TimesPrinted(page, fields[k].value), 1) << fields[k].value;
+            double titleRight = 0, titleTop = 1e9, titleBottom = 0;
+            for (const PdfWord* w : titleWords) {
+                titleRight = std::max(titleRight, w->xMax);
+                titleTop = std::min(titleTop, w->yMin);
+                titleBottom = std::max(titleBottom, w->yMax);
+            }
+            for (const PdfWord* w : valueWords) {
+                EXPECT_GT(w->xMin, titleRight) << Where(*w);
+                EXPECT_TRUE(k < 5 ? w->xMax < middle : w->xMin > middle) << Where(*w);
+            }
+            for (const PdfWord* w : titleWords) EXPECT_TRUE(k < 5 ? w->xMax < middle : w->xMin > middle) << Where(*w);
+            // The value's first line level with the title's rows.
+            EXPECT_LT(valueWords.front()->yMin, titleBottom);
+            EXPECT_GT(valueWords.front()->yMax, titleTop);
+        }
+    }
+
+    if (c.remark) {
+        // Every word of the remark once, on the line its line ends start
+        // (CR LF, LF or CR alike).
+        const PdfPage& page = pages[0];
+        std::string text = c.remark;
+        std::vector<std::vector<std::string>> lines{{}};
+        std::string word;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const char ch = i < text.size() ? text[i] : '\n';
+            if (ch == ' ' || ch == '\r' || ch == '\n') {
+                if (!word.empty()) lines.back().push_back(word);
+                word.clear();
+                if (ch == '\n' || (ch == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) lines.emplace_back();
+            } else {
+                word += ch;
+            }
+        }
+        double lineTop = -1;
+        for (const auto& line : lines) {
+            if (line.empty()) continue;
+            std::vector<bool> used(page.words.size(), false);
+            std::string joined;
+            for (const std::string& w : line) joined += w + " ";
+            const auto found = FindText(page, joined, used);
+            ASSERT_FALSE(found.empty()) << joined;
+            EXPECT_EQ(TimesPrinted(page, joined), 1) << joined;
+            EXPECT_GT(found.front()->yMin, lineTop + 1) << joined << ": a line of its own";
+            lineTop = found.back()->yMin;
+        }
+    }
+
+    if (c.longApprovals) {
+        // The approval titles whole, once, in the header band.
+        for (const char* t : c.language == 0 ? kKoreanLongApprovals : kLongApprovals) {
+            EXPECT_EQ(count(pages[0], t), 1) << t;
+            for (const PdfWord& w : pages[0].words)
+                if (w.text == t) {
+                    EXPECT_LT(w.yMax, bandBottom) << Where(w);
+                }
+        }
+    }
+
+    if (c.checkPoints > 0) {
+        // Every check point's coordinates once on each graph that shows its
+        // sample, inside that graph: page 1's graph (450 to 2050 units across,
+        // down to 2950), and the cells of the division page; the same texts
+        // in both.
+        std::vector<std::set<std::string>> shownOn;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            std::set<std::string> texts;
+            for (const PdfWord& w : pages[p].words) {
+                if (!IsCheckText(w.text)) continue;
+                EXPECT_TRUE(texts.insert(w.text).second) << "twice: " << Where(w);
+                if (p == 0) {
+                    EXPECT_GE(w.xMin, units.X(450)) << Where(w);
+                    EXPECT_LE(w.xMax, units.X(2050)) << Where(w);
+                    EXPECT_LE(w.yMax, units.Y(2950)) << Where(w);
+                }
+            }
+            shownOn.push_back(texts);
+        }
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(shownOn[0].size(), static_cast<std::size_t>(c.samples * c.checkPoints));
+        EXPECT_EQ(shownOn[1], shownOn[0]);
+    }
+
+    if (c.samples > kDivisionGraphCells) {
+        // Every sample its graph on the pages of one graph per sample, ten
+        // on each at the most, each page numbered among all.
+        const auto divisions = static_cast<std::size_t>((c.samples + kDivisionGraphCells - 1) / kDivisionGraphCells);
+        ASSERT_GT(pages.size(), divisions);
+        std::map<std::string, int> labelled;
+        for (std::size_t p = pages.size() - divisions; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            int cells = 0;
+            for (const PdfWord& w : pages[p].words) {
+                if (w.text.rfind("lot_tension_", 0) == 0) ++labelled[w.text], ++cells;
+            }
+            EXPECT_LE(cells, kDivisionGraphCells);
+            EXPECT_EQ(count(pages[p], "Load"), cells);
+            EXPECT_EQ(count(pages[p], "Displacement"), cells);
+        }
+        EXPECT_EQ(labelled.size(), static_cast<std::size_t>(c.samples));
+        for (const auto& [label, n] : labelled) EXPECT_EQ(n, 1) << label;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            EXPECT_EQ(TimesPrinted(pages[p], "Page: " + std::to_string(p + 1) + " of " + std::to_string(pages.size())), 1)
+                << p + 1;
+        for (const PdfPage& page : pages) EXPECT_EQ(count(page, "First"), 0);
+    }
+
     if (c.fixedRanges) {
-        // Labels stand by the curves (some may be left out where no line is
-        // free).
+        // Every label by its curve, none left out: a row of the result table,
+        // a cell of the division page and a label in page 1's graph each.
         int labels = 0;
         for (const PdfPage& page : pages)
             for (const PdfWord& w : page.words) labels += w.text.rfind("lot_tension_", 0) == 0 ? 1 : 0;
-        // A row of the result table and a cell of the division page each, and
-        // at least half of them by their curves.
-        EXPECT_GE(labels, 2 * c.samples + c.samples / 2);
+        EXPECT_EQ(labels, 3 * c.samples);
     }
 }
 
@@ -500,7 +927,69 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"long_names_five_landscape_korean", 0, true, 5, false, false, false, false, false, false, false, false,
                    true},
         MatrixCase{"remark_titles_geometry_portrait_english", 1, false, 3, true, true, false, false, false, false, false,
-                   false, false, true}),
+                   false, false, true},
+        // Long information titles and values, and the remark of four short
+        // lines and a long fifth.
+        MatrixCase{.name = "info_titles_long_remark_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 3,
+                   .infoTitles = true,
+                   .remark = FourShortLinesAndALongOne(),
+                   .divisionPage = false},
+        MatrixCase{.name = "info_titles_landscape_korean",
+                   .language = 0,
+                   .landscape = true,
+                   .samples = 3,
+                   .infoTitles = true,
+                   .divisionPage = false},
+        MatrixCase{.name = "long_token_title_logo_approval_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 3,
+                   .wideLogo = true,
+                   .ownTitle = "Certificate for order PO-2024-000123456789-REV-B-LOT-0042-HEAT7 issued",
+                   .divisionPage = false},
+        MatrixCase{.name = "long_number_title_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 3,
+                   .approval = false,
+                   .ownTitle = "Certificate 12345678901234567890123456789012345678901234567890 issued to the lab",
+                   .divisionPage = false},
+        MatrixCase{.name = "check_points_three_samples_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 3,
+                   .checkPoints = 3},
+        MatrixCase{.name = "check_points_five_samples_landscape_korean",
+                   .language = 0,
+                   .landscape = true,
+                   .samples = 5,
+                   .checkPoints = 1},
+        MatrixCase{.name = "division_twenty_portrait_english", .language = 1, .landscape = false, .samples = 20},
+        MatrixCase{.name = "division_sixty_landscape_korean", .language = 0, .landscape = true, .samples = 60},
+        // Title size 5, approval titles of ten bytes, a remark of lines
+        // ended by CR alone.
+        MatrixCase{.name = "title_size_5_approvals_cr_remark_landscape_korean",
+                   .language = 0,
+                   .landscape = true,
+                   .samples = 2,
+                   .titleSize = 5,
+                   .remark = "delta four\repsilon five\rzeta six",
+                   .longApprovals = true,
+                   .divisionPage = false},
+        // Title size 30 beside a logo, approval titles of ten bytes, a remark
+        // of lines ended by LF alone.
+        MatrixCase{.name = "title_size_30_logo_approvals_lf_remark_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 2,
+                   .titleSize = 30,
+                   .remark = "alpha one\nbeta two\ngamma three",
+                   .longApprovals = true,
+                   .logo = true,
+                   .divisionPage = false}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -210,7 +210,9 @@ TEST_F(InspectReport, TheTitleStandsBesideAWideLogo) {
         const QImage page(Arg(png) + ".png");
         ASSERT_FALSE(page.isNull());
         QRect red;
-        for (int y = 0; y < page.height(); ++y)
+        // In the top of the page, above the sample rows and curves (which
+        // may be red too).
+        for (int y = 0; y < page.height() * 15 / 100; ++y)
             for (int x = 0; x < page.width(); ++x) {
                 const QColor p = page.pixelColor(x, y);
                 if (p.red() > 200 && p.green() < 80 && p.blue() < 80) red |= QRect(x, y, 1, 1);

@@ -54,6 +54,16 @@ public:
     double width = 300, height = 100;  // the picture's natural size
 };
 
+// The measures of the printer's letters in page units per point of size: a
+// portrait page's units are about square, a landscape page's about 1.9 times
+// as wide as high (8-point text about 39 and 51 units high).
+struct PageMetrics {
+    bool landscape;
+    double charWidth, lineHeight, aspect;
+};
+constexpr PageMetrics kPortrait{false, 2.35, 4.9, 1.0};
+constexpr PageMetrics kLandscape{true, 1.6, 6.4, 1.9};
+
 class Report : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -340,6 +350,14 @@ TEST_F(Report, TheTitleAndCompanyText) {
     ASSERT_EQ(company.size(), 1u);
     EXPECT_EQ(company[0].y0, 3170);
     EXPECT_EQ(company[0].fontSize, 15 * 0.66);  // no printer to match: 0.66 of the size
+    // The title in its size, and never under 10 points.
+    for (const auto& [size, shown] : std::vector<std::pair<std::int16_t, double>>{{20, 20}, {12, 12}, {9, 10}, {5, 10}}) {
+        tSettings().Print.TitleSize[0] = size;
+        DrawPage(0);
+        const auto title = Texts("Tension Test Reporter");
+        ASSERT_EQ(title.size(), 1u) << size;
+        EXPECT_DOUBLE_EQ(title[0].fontSize, shown * 0.66) << size;
+    }
     // An own title switched on but empty: no title and no suffix.
     tSettings().Print.OwnTitleOn = 1;
     tSettings().Print.OwnTitle.assign("");
@@ -348,24 +366,41 @@ TEST_F(Report, TheTitleAndCompanyText) {
 }
 
 // A logo that reaches the title's place puts the title into the room right
-// of it (a margin of 50 beside the logo), centred there, and made smaller
-// where it does not fit (keeping the margin from its right limit too); a
-// logo that ends before the title leaves it where it stands without one.
+// of it (a margin of 50 beside the logo), centred there, wrapped or made
+// smaller where it does not fit on one line (keeping the margin from its
+// right limit too), whichever keeps it larger; a logo that ends before the
+// title leaves it where it stands without one.
 TEST_F(Report, TheTitleNeverStandsOnTheLogo) {
     Metrics(3, 8);  // "Tension Test Reporter" about 830 units wide
     tSettings().TestKind = 0;
+    // The title's lines: the longer texts of the header band.
+    struct Title {
+        std::vector<P> lines;
+        TextBox box{1e9, 1e9, -1e9, -1e9};
+        std::string text;
+        double size = 0;
+    };
     auto drawnTitle = [&] {
         DrawPage(0);
-        const auto t = Texts("Tension Test Reporter");
-        EXPECT_EQ(t.size(), 1u);
-        return t.empty() ? P{} : t[0];
+        Title t;
+        for (const P& p : page.Drawn(K::Text)) {
+            if (p.y0 >= 150 + ReportHeaderHeight() || p.text.size() < 2) continue;
+            t.lines.push_back(p);
+            const TextBox b = Covered(p);
+            t.box = {std::min(t.box.left, b.left), std::min(t.box.top, b.top), std::max(t.box.right, b.right),
+                     std::max(t.box.bottom, b.bottom)};
+            t.text += (t.text.empty() ? "" : " ") + p.text;
+            t.size = p.fontSize;
+        }
+        EXPECT_EQ(t.text, "Tension Test Reporter");
+        return t;
     };
     const struct {
         double width, height;
         bool approval;
         bool moves;
     } cases[] = {
-        {300, 100, true, true},     // 420 wide, to 620: the title beside it, smaller
+        {300, 100, true, true},     // 420 wide, to 620: the title beside it, wrapped or smaller
         {100, 100, true, false},    // to 340: clear of the title
         {300, 100, false, false},   // 315 wide on the lower band, to 515
         {600, 100, false, true},    // to 830: the title beside it, at its size
@@ -375,35 +410,38 @@ TEST_F(Report, TheTitleNeverStandsOnTheLogo) {
         tSettings().Print.ApprovalOn = c.approval ? -1 : 0;
         const double limitLeft = c.approval ? 270 : 150, limitRight = c.approval ? 1400 : 2250;
         tSettings().Folders.Logo.assign("");
-        const P alone = drawnTitle();
+        const Title alone = drawnTitle();
         tSettings().Folders.Logo.assign("/logos/company.bmp");
         logo.width = c.width;
         logo.height = c.height;
         logo.painted.clear();
-        const P beside = drawnTitle();
+        const Title beside = drawnTitle();
         ASSERT_EQ(logo.painted.size(), 1u);
+        EXPECT_NEAR(logo.painted[0].h, 0.7 * (c.approval ? 200 : 150), 1e-9) << "the logo keeps its size";
         const double logoRight = logo.painted[0].x + logo.painted[0].w;
-        const TextBox covered = Covered(beside);
+        const TextBox covered = beside.box;
         EXPECT_GE(covered.left, logoRight + 50) << Show(covered);
         EXPECT_LE(covered.right, limitRight + 1e-3) << Show(covered);
         if (!c.moves) {
-            EXPECT_EQ(beside.x0, alone.x0);
-            EXPECT_EQ(beside.y0, alone.y0);
-            EXPECT_EQ(beside.fontSize, alone.fontSize);
+            ASSERT_EQ(beside.lines.size(), 1u);
+            EXPECT_EQ(beside.lines[0].x0, alone.lines[0].x0);
+            EXPECT_EQ(beside.lines[0].y0, alone.lines[0].y0);
+            EXPECT_EQ(beside.size, alone.size);
             continue;
         }
         const double room = limitRight - (logoRight + 50);
-        const double aloneWidth = Covered(alone).right - Covered(alone).left;
-        EXPECT_GT(covered.left, Covered(alone).left);
+        const double aloneWidth = alone.box.right - alone.box.left;
+        EXPECT_GT(covered.left, alone.box.left);
         if (aloneWidth > room) {
-            EXPECT_LT(beside.fontSize, alone.fontSize);
+            EXPECT_TRUE(beside.size < alone.size || beside.lines.size() > 1);
             EXPECT_LE(covered.right, limitRight - 50 + 1e-3);
-            EXPECT_GT(covered.right - covered.left, 0.8 * (room - 50));
         } else {
-            EXPECT_EQ(beside.fontSize, alone.fontSize);
+            EXPECT_EQ(beside.size, alone.size);
             EXPECT_NEAR((covered.left + covered.right) / 2, (logoRight + 50 + limitRight) / 2, 1);
         }
         EXPECT_GE(covered.left, limitLeft);
+        EXPECT_GE(covered.top, 150 + kLineClear);
+        EXPECT_LE(covered.bottom, 150 + (c.approval ? 200 : 150) - kLineClear);
     }
 }
 
@@ -437,6 +475,82 @@ TEST_F(Report, TheInformationRowsFollowTheTitlesOrTheGeometryBox) {
     }
 }
 
+// A title of the field's 30 characters gives its half's values the room
+// they need, or its share of the half, and wraps; values wrap (a word longer
+// than the column across lines) before they are made smaller; each row is
+// as high as its texts need; every text stays inside its cell and every
+// rule inside the frame; the report's layout counts the rows as drawn.
+TEST_F(Report, ALongTitleGivesItsValuesRoomAndEveryTextStaysInItsCell) {
+    canvas.target = DrawTarget{&page, kPrinterSurface};
+    const struct {
+        const char* name;
+        PageMetrics metrics;
+    } pages[] = {{"portrait", kPortrait}, {"landscape", kLandscape}};
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"Test Date", "2019-07-04 10:11:12"},
+        {"CUSTOMER PURCHASE ORDER NUMBER", "PO-2024-000123 / Steel Works QA Dept. Bldg 7"},
+        {std::string(30, 'W'), "Heat 7731"},
+        {"Customer purchase order", "ORD-2024-000123456789-REV-B-LOT-0042-HEAT7-XYZ123"},
+        {"Material", "Aluminium"},
+        {"Operator", "Kim"},
+        {"Machine", "UTM-100"},
+        {"Temperature", "23 degrees"},
+        {"Humidity", "50 percent"},
+        {"Standard", "KS B 0802"},
+    };
+    for (int i = 0; i < 10; ++i) {
+        tDataInfo().Title[static_cast<std::size_t>(i)].assign(fields[static_cast<std::size_t>(i)].first);
+        tDataInfo().Value[static_cast<std::size_t>(i)].assign(fields[static_cast<std::size_t>(i)].second);
+    }
+    for (const auto& [name, m] : pages) {
+        SCOPED_TRACE(name);
+        Metrics(m.charWidth, m.lineHeight);
+        page.Forget();
+        ReportFont(canvas, 8);
+        const TestInfoLayout l = LayOutTestInfo(canvas, tDataInfo(), 150, 300, 2250);
+        const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 2250);
+        EXPECT_EQ(bottom, l.bottom);
+        ASSERT_EQ(l.rows.size(), 6u);
+        for (std::size_t r = 0; r + 1 < l.rows.size(); ++r) EXPECT_GE(l.rows[r + 1] - l.rows[r], 70);
+        EXPECT_GT(l.rows.back() - l.rows.front(), 5 * 70) << "rows of wrapped texts are higher";
+        for (const P& line : page.Drawn(K::Line)) {
+            EXPECT_GE(std::min(line.x0, line.x1), 150);
+            EXPECT_LE(std::max(line.x0, line.x1), 2250);
+        }
+        EXPECT_LT(l.x[1], l.x[2]);
+        EXPECT_LT(l.x[3], l.x[4]);
+        // Field k: title in column 0 (k < 5) or 2, value in column 1 or 3, in row k % 5.
+        for (std::size_t k = 0; k < 10; ++k) {
+            const std::size_t column = k < 5 ? 0 : 2;
+            const std::size_t row = k % 5;
+            for (const auto& [text, from, to] : {std::tuple{fields[k].first, l.x[column], l.x[column + 1]},
+                                                 std::tuple{fields[k].second, l.x[column + 1], l.x[column + 2]}}) {
+                std::string shown;
+                for (const P& t : page.Drawn(K::Text)) {
+                    const TextBox b = Covered(t);
+                    if (b.left < from - 1e-3 || b.right > to + 1e-3 || b.top < l.rows[row] - 1e-3 ||
+                        b.bottom > l.rows[row + 1] + 1e-3)
+                        continue;
+                    shown += t.text;
+                    EXPECT_GE(t.fontSize, 6 - 1e-9) << t.text;
+                }
+                std::string whole = text;
+                whole.erase(std::remove(whole.begin(), whole.end(), ' '), whole.end());
+                shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+                EXPECT_EQ(shown, whole) << k;
+            }
+        }
+        // The values keep 8 points: they wrap rather than shrink.
+        for (const P& t : page.Drawn(K::Text)) EXPECT_EQ(t.fontSize, 8) << t.text;
+    }
+    // The page's layout puts the table below the block as drawn.
+    Metrics(kPortrait.charWidth, kPortrait.lineHeight);
+    PageBox box;
+    ASSERT_EQ(SetupPage(canvas, box), 0);
+    const ReportLayout layout = ComputeReportLayout(canvas, box);
+    EXPECT_EQ(layout.infoBottom, LayOutTestInfo(canvas, tDataInfo(), box.left, layout.headerBottom, box.right).bottom);
+}
+
 TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
     for (int i = 0; i < 10; ++i) {
         tDataInfo().Title[static_cast<std::size_t>(i)].assign("T" + std::to_string(i));
@@ -464,17 +578,24 @@ TEST_F(Report, FiveRowsPutFieldsZeroToFourLeftAndFiveToNineRight) {
     EXPECT_EQ(Texts("Section").size(), 1u);
 }
 
-// A remark line wider than the block wraps onto the next of the remark's
-// five lines; where they are too few, the size goes down, to 6 points at
-// the least; only what even then does not fit is left out, the last line
-// ending with "…".
-TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
+// The remark takes as many lines as its area holds (1.3 line heights
+// apart), a line wider than the block wrapping onto the next; where the
+// area holds too few, the size goes down, to 6 points at the least; only
+// what even then does not fit is left out, the last line ending with "…".
+// CR LF, LF and CR each end a line.
+TEST_F(Report, ARemarkUsesItsAreaBeforeItShrinksToSixPointsAndIsCut) {
     const double points = 8 * 0.66, least = 6 * 0.66;  // on this page, 1 unit a point a character
-    // Words of five characters and a blank: at 8 points 12 to a line of
-    // the block below (380 units), 60 in five lines; at 6 points 16, 80.
+    // The title column as wide as "Remark" (32) and 60: the lines from 272
+    // to 620, 348 units. Words of five characters and a blank: at 8 points
+    // 11 to a line; the area holds 17 lines at 8 points, 23 at 6.
     auto words = [](int n) {
         std::string text;
         for (int i = 0; i < n; ++i) text += (i > 0 ? " " : "") + std::string("w") + std::to_string(1000 + i);
+        return text;
+    };
+    auto numbered = [](int n, const char* end) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) text += (i > 1 ? end : "") + std::string("n") + std::to_string(i);
         return text;
     };
     const struct {
@@ -485,9 +606,11 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
     } cases[] = {
         {"two short lines", "first\r\nsecond", 2, false, false},
         {"one line of 40 words", words(40), 4, false, false},
-        {"a line, then one of 30 words", "first\r\n" + words(30), 4, false, false},
-        {"one line of 70 words", words(70), 5, true, false},
-        {"one line of 83 words", words(83), 5, true, true},
+        {"four short lines and one of 70 words", "one\r\ntwo\r\nthree\r\nfour\r\n" + words(70), 11, false, false},
+        {"twenty lines", numbered(20, "\r\n"), 20, true, false},
+        {"thirty lines", numbered(30, "\r\n"), 23, true, true},
+        {"line feeds alone", numbered(5, "\n"), 5, false, false},
+        {"carriage returns alone", numbered(5, "\r"), 5, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,7 +619,7 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
         tDataInfo().Remark.assign(c.remark);
         page.Forget();
         ReportFont(canvas, 8);  // as the header leaves it
-        // No titles: the remark area from 300 to 580, its lines from 240 to 620.
+        // No titles: the remark area from 300 to 580.
         const std::int32_t bottom = DrawTestInfo(canvas, tDataInfo(), 150, 300, 650);
         ASSERT_EQ(bottom, 580);
         std::vector<P> lines;
@@ -506,7 +629,7 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
         std::string shown;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const P& t = lines[k];
-            EXPECT_TRUE(Inside(Covered(t), {240, 300, 620, 580})) << Show(Covered(t));
+            EXPECT_TRUE(Inside(Covered(t), {272, 300, 620, 580})) << Show(Covered(t));
             EXPECT_EQ(t.fontSize < points, c.shrunk);
             EXPECT_GE(t.fontSize, least - 1e-9);
             if (k > 0) {
@@ -518,31 +641,32 @@ TEST_F(Report, ARemarkWrapsIntoItsFiveLinesDownToSixPoints) {
         if (!c.cut) {
             std::string whole = c.remark;
             std::replace(whole.begin(), whole.end(), '\r', ' ');
-            whole.erase(std::remove(whole.begin(), whole.end(), '\n'), whole.end());
+            std::replace(whole.begin(), whole.end(), '\n', ' ');
+            for (std::size_t at; (at = whole.find("  ")) != std::string::npos;) whole.erase(at, 1);
             EXPECT_EQ(shown, whole);
         }
     }
 }
 
-TEST(RemarkLines, SplitAtCarriageReturnsIntoFiveAtMost) {
+// CR LF, LF and CR each end a line (a remark written by another program
+// keeps its lines); how many print is the remark area's affair.
+TEST(RemarkLines, EveryKindOfLineEndStartsANewLine) {
     const struct {
         std::string remark;
         std::vector<std::string> lines;
-        bool leftOut = false;  // text after the fifth line
     } cases[] = {
         {"one", {"one"}},
         {"one\r\ntwo", {"one", "two"}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "2", "3", "4", "5"}, true},
-        {"1\r\n2\r\n3\r\n4\r\n5", {"1", "2", "3", "4", "5"}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n  ", {"1", "2", "3", "4", "5"}},
-        {"ends\r", {"ends", ""}},
+        {"one\ntwo\nthree", {"one", "two", "three"}},
+        {"one\rtwo\rthree", {"one", "two", "three"}},
+        {"mixed\r\nends\nand\rall", {"mixed", "ends", "and", "all"}},
+        {"a blank line\r\n\r\nbetween", {"a blank line", "", "between"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", {"1", "2", "3", "4", "5", "6", "7"}},
+        {"ends\r", {"ends"}},
+        {"ends\r\n  \r\n", {"ends"}},
+        {"  padded  \n  lines  ", {"padded", "lines"}},
     };
-    for (const auto& c : cases) {
-        bool leftOut = !c.leftOut;
-        EXPECT_EQ(RemarkLines(c.remark, &leftOut), c.lines) << c.remark;
-        EXPECT_EQ(leftOut, c.leftOut) << c.remark;
-        EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
-    }
+    for (const auto& c : cases) EXPECT_EQ(RemarkLines(c.remark), c.lines) << c.remark;
 }
 
 TEST_F(Report, TheResultTableRulesEverySixtyUnitsWithTheSpecCellOrRuleFour) {
@@ -676,22 +800,29 @@ TEST_F(Report, TheGraphBoxStandsBelowTheTableOrTheInformationOrOnAPageOfItsOwn) 
 
 // A lot of 45 samples: page 1 holds the rows it has room for, the next page
 // the rest under the heading rows again, with both statistic rows and the
-// graph below them; every row once, inside the page box; "Page: k of n" on
-// every page, n counting the added page.
+// graph below them; every row once, inside the page box; then five pages of
+// nine graphs, one for each sample; "Page: k of n" on every page, n counting
+// every page.
 TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     tSettings().Print.DivisionGraph = 1;
     SampleRows(45);
     const int pages = ReportPageCount(canvas);
-    EXPECT_EQ(pages, 3);  // page 1, the rest of the table with the graph, one graph per sample
+    EXPECT_EQ(pages, 7);  // page 1, the rest of the table with the graph, five of one graph per sample
     const TextBox frame{150, 150, 2250, 3150};
     const std::regex row("S[0-9]+|Average|Stand\\.Devi\\.");
-    std::map<std::string, int> rows;
+    std::map<std::string, int> rows, cells;
     std::vector<int> headings;
     for (int k = 0; k < pages; ++k) {
         SCOPED_TRACE(k);
         DrawPage(k);
         EXPECT_EQ(Texts("Page: " + std::to_string(k + 1) + " of " + std::to_string(pages)).size(), 1u);
-        if (k == pages - 1) break;  // the division page
+        if (k >= 2) {
+            // A page of nine cells, each with its sample's label.
+            EXPECT_EQ(page.Drawn(K::Box).size(), 1u + 9u + 9u);
+            for (const P& t : page.Drawn(K::Text))
+                if (std::regex_match(t.text, row)) ++cells[t.text];
+            continue;
+        }
         headings.push_back(static_cast<int>(Texts("Item1").size()));
         for (const P& t : page.Drawn(K::Text)) {
             if (!std::regex_match(t.text, row)) continue;
@@ -704,6 +835,7 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
         for (const P& b : page.Drawn(K::Box)) EXPECT_TRUE(Inside({b.x0, b.y0, b.x1, b.y1}, frame));
     }
     for (int s = 1; s <= 45; ++s) EXPECT_EQ(rows["S" + std::to_string(s)], 1) << s;
+    for (int s = 1; s <= 45; ++s) EXPECT_EQ(cells["S" + std::to_string(s)], 1) << s;
     EXPECT_EQ(rows["Average"], 1);
     EXPECT_EQ(rows["Stand.Devi."], 1);
     EXPECT_EQ(headings, (std::vector<int>{1, 1}));  // the column titles on both pages
@@ -925,15 +1057,6 @@ TEST_F(Report, GraphTextsStayInTheirCellsAndTheXTitleUnderItsBox) {
         << Show(Covered(title[0]));
 }
 
-// The measures of the printer's letters in page units per point of size: a
-// portrait page's units are about square, a landscape page's about 1.9 times
-// as wide as high (8-point text about 39 and 51 units high).
-struct PageMetrics {
-    bool landscape;
-    double charWidth, lineHeight, aspect;
-};
-constexpr PageMetrics kPortrait{false, 2.35, 4.9, 1.0};
-constexpr PageMetrics kLandscape{true, 1.6, 6.4, 1.9};
 
 // The drawn texts that cover each other (touching is clear; the surface
 // takes its places in single precision).
@@ -1007,17 +1130,23 @@ TEST_F(Report, EveryTextOfADivisionCellStaysClearAtSixPointsOrMore) {
 // The header on the printer, portrait and landscape, with the approval box
 // and a second page: its texts stand inside their places, clear of the
 // header's lines and of each other; the page number above the frame.
+// The approval titles in 6 points or more inside their columns (titles of
+// the field's 10 bytes too: on one line where the row of 50 holds them so,
+// otherwise in a row as high as they need).
 TEST_F(Report, TheHeaderTextsKeepClearOfItsLinesAndOfEachOther) {
     canvas.target = DrawTarget{&page, kPrinterSurface};
     tSettings().Print.ApprovalOn = -1;
     tSettings().Print.ApprovalCount = 5;
     tSettings().Print.DivisionGraph = 1;
-    const char* approvals[] = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
-    for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign(approvals[i]);
+    const std::vector<std::string> shortTitles = {"Written", "Checked", "Reviewed", "Approved", "Signed"};
+    const std::vector<std::string> longTitles = {"Supervisor", "Management", "Inspection", "Department", "WWWWWWWWWW"};
     SampleRows(2);
     for (const PageMetrics& m : {kPortrait, kLandscape}) {
-        for (std::int16_t sign : {1, 0}) {
-            SCOPED_TRACE(::testing::Message() << (m.landscape ? "landscape" : "portrait") << " sign letters " << sign);
+        for (const auto& [sign, approvals] : {std::pair{std::int16_t{1}, shortTitles}, std::pair{std::int16_t{0}, shortTitles},
+                                              std::pair{std::int16_t{1}, longTitles}}) {
+            for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign(approvals[i]);
+            SCOPED_TRACE(::testing::Message() << (m.landscape ? "landscape" : "portrait") << " sign letters " << sign
+                                              << " " << approvals[0]);
             Metrics(m.charWidth, m.lineHeight);
             page.SetUnitAspect(m.aspect);
             tSettings().Print.Landscape = m.landscape ? 1 : 0;
@@ -1042,16 +1171,52 @@ TEST_F(Report, TheHeaderTextsKeepClearOfItsLinesAndOfEachOther) {
             ASSERT_EQ(number.size(), 1u);
             EXPECT_LE(Covered(number[0]).bottom, 150 - 6);
             EXPECT_GE(number[0].y0, 0);
-            EXPECT_EQ(Texts("Reviewed").size(), 1u);
+            // Column j (from the right) shows title 4 - j, its pieces within
+            // the column's edges, one under another where it wraps.
+            const std::vector<std::int32_t> edges = ApprovalEdges(2250);
+            for (std::size_t j = 0; j < 5; ++j) {
+                const std::string& title = approvals[4 - j];
+                std::string shown;
+                for (const P& t : page.Drawn(K::Text)) {
+                    const TextBox b = Covered(t);
+                    if (b.top >= 350 || b.left < edges[j + 1] || b.right > edges[j] || t.text == "S" || t.text == "i" ||
+                        t.text == "g" || t.text == "n" || t.text == "결" || t.text == "재")
+                        continue;
+                    shown += t.text;
+                    EXPECT_GE(t.fontSize, 6 - 1e-9) << t.text;
+                    EXPECT_LE(b.bottom, 150 + 100) << t.text << " in the upper half of the band";
+                }
+                EXPECT_EQ(shown, title);
+            }
         }
     }
     page.SetUnitAspect(1);
+
+    // Letters so wide that a title of ten does not fit its column at 6
+    // points: it wraps, and the title row grows to hold its two lines.
+    Metrics(3.5, 4.9);
+    tSettings().Print.Landscape = 0;
+    for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign("WWWWWWWWWW");
+    DrawPage(0);
+    const std::vector<float> rules = RulesAcross(2250 - 5 * 200, 2250);
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_GT(rules[0], 150 + 50);
+    EXPECT_LE(rules[0], 150 + 100);
+    int pieces = 0;
+    for (const P& t : page.Drawn(K::Text)) {
+        if (t.text.find('W') == std::string::npos || t.y0 >= 350) continue;
+        ++pieces;
+        EXPECT_GE(t.fontSize, 6 - 1e-9);
+        EXPECT_GE(Covered(t).top, 150 + kLineClear);
+        EXPECT_LE(Covered(t).bottom, rules[0] - kLineClear);
+    }
+    EXPECT_EQ(pieces, 10);
 }
 
 // The title is never cut short or smaller than 10 points: a logo that would
 // leave it less room beside it is made smaller, keeping its shape, and an
 // own title that does not fit on one line wraps onto two.
-TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrOnTwoLines) {
+TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrWrapped) {
     canvas.target = DrawTarget{&page, kPrinterSurface};
     tSettings().Print.ApprovalOn = -1;
     tSettings().Folders.Logo.assign("/logos/company.bmp");
@@ -1067,12 +1232,16 @@ TEST_F(Report, TheTitleStaysWholeBesideAWideLogoOrOnTwoLines) {
         const char* ownTitle;  // nullptr: the test kind's
         int lines;
     } cases[] = {
-        {"800 x 100 logo, portrait", kPortrait, 800, true, 4, nullptr, 1},
+        // As little smaller as lets the title stand beside it in 10 points
+        // or more, in as many lines as the band holds.
+        {"800 x 100 logo, portrait", kPortrait, 800, true, 4, nullptr, 3},
         // Fewer units wide on a landscape page: room enough beside it.
         {"800 x 100 logo, landscape", kLandscape, 800, false, 4, nullptr, 1},
-        {"40 Korean letters, five columns, portrait", kKoreanPortrait, 0, false, 5, korean.c_str(), 2},
+        // Larger on three lines than on two.
+        {"40 Korean letters, five columns, portrait", kKoreanPortrait, 0, false, 5, korean.c_str(), 3},
         {"40 Korean letters, five columns, landscape", kKoreanLandscape, 0, false, 5, korean.c_str(), 2},
-        {"40 Korean letters beside the wide logo", kKoreanLandscape, 800, true, 5, korean.c_str(), 2},
+        // Room enough for its three lines beside the logo at its size.
+        {"40 Korean letters beside the wide logo", kKoreanLandscape, 800, false, 5, korean.c_str(), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1167,14 +1336,39 @@ TEST_F(Report, TheDivisionLayoutsForTwoToTenSamples) {
     }
 }
 
-TEST_F(Report, MoreThanTenSamplesDrawTheFirstTenAndSaySo) {
-    for (int k = 0; k < 12; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
-    DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
-    EXPECT_EQ(page.Drawn(K::Box).size(), 21u);
-    EXPECT_EQ(Texts("D10").size(), 1u);
-    EXPECT_TRUE(Texts("D11").empty());
-    EXPECT_EQ(Texts("First 10 of 12 samples").size(), 1u);
-    EXPECT_EQ(Texts("Page: 2 of 2").size(), 1u);
+// More samples than a page of graphs holds: every sample its cell, on as
+// many pages as they need, shared out evenly (12: six and six; 21: seven on
+// each of three), each page numbered among all.
+TEST_F(Report, EverySampleHasItsGraphOnAsManyPagesAsTheyNeed) {
+    tSettings().Print.DivisionGraph = 1;
+    for (const auto& [samples, perPage] :
+         std::vector<std::pair<int, std::vector<int>>>{{2, {2}}, {10, {10}}, {11, {6, 5}}, {12, {6, 6}}, {21, {7, 7, 7}},
+                                                        {60, {10, 10, 10, 10, 10, 10}}}) {
+        SCOPED_TRACE(samples);
+        LoadedSamples().Clear();
+        for (int k = 0; k < samples; ++k) LoadedSamples().Add("/data/D" + std::to_string(k + 1) + ".dat");
+        tSettings().Print.HideResult = 1;  // page 1 alone before them
+        const PageBox box{150, 150, 2250, 3150};
+        const ReportLayout layout = ComputeReportLayout(canvas, box);
+        ASSERT_EQ(layout.pages.size(), 1 + perPage.size());
+        std::set<std::string> labelled;
+        int first = 0;
+        for (std::size_t p = 0; p < perPage.size(); ++p) {
+            const ReportPage& division = layout.pages[p + 1];
+            EXPECT_EQ(division.kind, ReportPageKind::Division);
+            EXPECT_EQ(division.firstSample, first);
+            EXPECT_EQ(division.samples, perPage[p]);
+            first += perPage[p];
+            DrawPage(static_cast<int>(p) + 1);
+            const auto pages = std::to_string(layout.pages.size());
+            EXPECT_EQ(Texts("Page: " + std::to_string(p + 2) + " of " + pages).size(), 1u);
+            EXPECT_EQ(page.Drawn(K::Box).size(), 1u + 2u * static_cast<std::size_t>(perPage[p]));
+            for (const P& t : page.Drawn(K::Text))
+                if (std::regex_match(t.text, std::regex("D[0-9]+"))) EXPECT_TRUE(labelled.insert(t.text).second) << t.text;
+        }
+        EXPECT_EQ(labelled.size(), static_cast<std::size_t>(samples));
+        for (const P& t : page.Drawn(K::Text)) EXPECT_EQ(t.text.find(" of " + std::to_string(samples) + " samples"), std::string::npos);
+    }
     tSettings().Print.CurveLabels = 1;
     DrawDivisionGraphs(canvas, 150, 150, 2250, 3150);
     EXPECT_EQ(tSettings().Print.CurveLabels, 1);  // put back after each cell

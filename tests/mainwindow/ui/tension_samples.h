@@ -17,9 +17,11 @@ namespace qirel {
 
 // One tension specimen of a lot, in kgf and mm: elastic to the yield, a
 // short plateau, hardening to the maximum, necking to the break. `edit`
-// changes the header before it is written.
+// changes the header before it is written, `results` the result record
+// (its check points, say).
 inline void WriteTensionSample(const std::filesystem::path& path, int n, double scale, unsigned seed,
-                               const std::function<void(DataInfoRecord&)>& edit = {}) {
+                               const std::function<void(DataInfoRecord&)>& edit = {},
+                               const std::function<void(ResultRecord&)>& results = {}) {
     DataInfoRecord info;
     info.Signature.assign("VYX Config File V2.50");
     info.TestKind = 0;
@@ -49,7 +51,9 @@ inline void WriteTensionSample(const std::filesystem::path& path, int n, double 
     pts.push_back({8, breakAt + 0.05, 0, 0, (breakAt + 0.05) / 10 * 60});  // the break
     FillSegmentIndex(info, static_cast<std::int32_t>(pts.size()));
     if (edit) edit(info);
-    ASSERT_TRUE(WriteDataFile(path.string(), info, ResultRecord{}, pts));
+    ResultRecord result{};
+    if (results) results(result);
+    ASSERT_TRUE(WriteDataFile(path.string(), info, result, pts));
 }
 
 }  // namespace qirel

@@ -1,0 +1,244 @@
+#include "graph/sample_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "core/support_func.h"
+
+namespace qirel {
+
+TextBox PlotTextArea(const PlotArea& plot) {
+    const double left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
+    const double top = std::min(plot.top, plot.bottom), bottom = std::max(plot.top, plot.bottom);
+    return {left + kLineClear, top + kLineClear, right - kLineClear, bottom - kLineClear};
+}
+
+double DistanceToBox(double x, double y, const TextBox& box, double* nearestX, double* nearestY) {
+    const double nx = std::clamp(x, box.left, box.right), ny = std::clamp(y, box.top, box.bottom);
+    if (nearestX) *nearestX = nx;
+    if (nearestY) *nearestY = ny;
+    return std::hypot(x - nx, y - ny);
+}
+
+void SampleTexts::Add(const DrawTarget& target, std::string text, double anchorX, double anchorY, double x, double y,
+                      std::uint32_t color, double mark) {
+    OutputSurface* s = target.Surface();
+    if (!s || text.empty()) return;
+    Item item{std::move(text), anchorX, anchorY, x, y, color, mark, s->FontSize(), 0, 0};
+    item.width = s->TextWidth(item.text);
+    item.height = s->TextHeight(item.text);
+    items_.push_back(std::move(item));
+}
+
+namespace {
+
+// The side of the cells the curves are noted in (surface units).
+constexpr double kCurveCell = 6;
+
+// The cell of a coordinate; one far off the page (a curve running out of
+// its graph towards a value beyond its range) counts as in a far cell.
+long CellOf(double v) { return static_cast<long>(std::floor(std::clamp(v, -1e7, 1e7) / kCurveCell)); }
+
+// How many of the cells of an area the curves pass through, for any box:
+// a table of sums over the cells.
+class CurveCells {
+public:
+    CurveCells(const TextBox& area, const std::vector<std::pair<long, long>>& cells)
+        : x0_(CellOf(area.left)), y0_(CellOf(area.top)), w_(std::max(0L, CellOf(area.right) - x0_ + 1)),
+          h_(std::max(0L, CellOf(area.bottom) - y0_ + 1)) {
+        if (cells.empty() || w_ == 0 || h_ == 0) return;
+        sums_.assign(static_cast<std::size_t>((w_ + 1) * (h_ + 1)), 0);
+        for (const auto& [cx, cy] : cells) {
+            const long x = cx - x0_, y = cy - y0_;
+            if (x >= 0 && x < w_ && y >= 0 && y < h_) At(x + 1, y + 1) = 1;
+        }
+        for (long y = 1; y <= h_; ++y)
+            for (long x = 1; x <= w_; ++x) At(x, y) = std::min(At(x, y), 1) + At(x - 1, y) + At(x, y - 1) - At(x - 1, y - 1);
+    }
+    // Whether a curve passes through the cells the box lies on.
+    bool Covers(const TextBox& box) const {
+        if (sums_.empty()) return false;
+        const long l = std::clamp(CellOf(box.left) - x0_, 0L, w_), r = std::clamp(CellOf(box.right) - x0_ + 1, 0L, w_);
+        const long t = std::clamp(CellOf(box.top) - y0_, 0L, h_), b = std::clamp(CellOf(box.bottom) - y0_ + 1, 0L, h_);
+        if (l >= r || t >= b) return false;
+        return At(r, b) - At(l, b) - At(r, t) + At(l, t) > 0;
+    }
+
+private:
+    int& At(long x, long y) { return sums_[static_cast<std::size_t>(y * (w_ + 1) + x)]; }
+    int At(long x, long y) const { return sums_[static_cast<std::size_t>(y * (w_ + 1) + x)]; }
+    long x0_, y0_, w_, h_;
+    std::vector<int> sums_;
+};
+
+// Whether the line from (x0, y0) to (x1, y1) passes through the inside of
+// `box` (touching its edge does not count).
+bool LineMeetsBox(double x0, double y0, double x1, double y1, const TextBox& box) {
+    const TextBox inner{box.left + 0.5, box.top + 0.5, box.right - 0.5, box.bottom - 0.5};
+    if (inner.left >= inner.right || inner.top >= inner.bottom) return false;
+    double from = 0, to = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    // The part of the line on the inner side of each edge in turn.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - inner.left, inner.right - x0, y0 - inner.top, inner.bottom - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0) from = std::max(from, r);
+        else to = std::min(to, r);
+        if (from > to) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SampleTexts::CurveFrom(double x, double y) {
+    lastX_ = x;
+    lastY_ = y;
+    if (std::isfinite(x) && std::isfinite(y)) curveCells_.emplace_back(CellOf(x), CellOf(y));
+}
+
+void SampleTexts::CurveTo(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!std::isfinite(lastX_) || !std::isfinite(lastY_)) return CurveFrom(x, y);
+    // Every cell along the piece, in steps of half a cell.
+    const double dx = std::clamp(x, -1e7, 1e7) - std::clamp(lastX_, -1e7, 1e7);
+    const double dy = std::clamp(y, -1e7, 1e7) - std::clamp(lastY_, -1e7, 1e7);
+    const double steps = std::min(std::ceil(std::max(std::abs(dx), std::abs(dy)) / (kCurveCell / 2)), 1e5);
+    for (double k = 1; k <= steps; ++k) {
+        const std::pair<long, long> cell{CellOf(std::clamp(lastX_, -1e7, 1e7) + dx * k / steps),
+                                         CellOf(std::clamp(lastY_, -1e7, 1e7) + dy * k / steps)};
+        if (curveCells_.empty() || curveCells_.back() != cell) curveCells_.push_back(cell);
+    }
+    lastX_ = x;
+    lastY_ = y;
+}
+
+std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
+    std::vector<Placed> placed;
+    const CurveCells curves(area, curveCells_);
+    std::vector<TextBox> taken = clear_;
+    for (const Item& item : items_)
+        if (item.mark > 0)
+            taken.push_back({item.anchorX - item.mark, item.anchorY - item.mark, item.anchorX + item.mark,
+                             item.anchorY + item.mark});
+    // The lines that tie texts to their points, from the point to the box.
+    struct Leader {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Leader> leaders;
+    for (const Item& item : items_) {
+        const double w = item.width, h = item.height;
+        if (!(w > 0) || !(h > 0) || w > area.Width() || h > area.Height()) continue;
+        auto at = [&](double x, double y) {
+            x = std::clamp(x, area.left, area.right - w);
+            y = std::clamp(y, area.top, area.bottom - h);
+            return TextBox{x, y, x + w, y + h};
+        };
+        const TextBox best = at(item.x, item.y);
+        const double bestDistance = DistanceToBox(item.anchorX, item.anchorY, best);
+        auto tied = [&](const TextBox& b) { return DistanceToBox(item.anchorX, item.anchorY, b) > bestDistance + h / 2; };
+        // Clear of the texts and marks placed, and of the lines tying them;
+        // its own line, where it needs one, through no text or mark but its
+        // own point's.
+        auto free = [&](const TextBox& b) {
+            if (!ClearOf(b, taken)) return false;
+            for (const Leader& l : leaders)
+                if (LineMeetsBox(l.x0, l.y0, l.x1, l.y1, b)) return false;
+            if (!tied(b)) return true;
+            double x = 0, y = 0;
+            DistanceToBox(item.anchorX, item.anchorY, b, &x, &y);
+            for (const TextBox& o : taken) {
+                const bool own = item.anchorX >= o.left && item.anchorX <= o.right && item.anchorY >= o.top &&
+                                 item.anchorY <= o.bottom;
+                if (!own && LineMeetsBox(item.anchorX, item.anchorY, x, y, o)) return false;
+            }
+            return true;
+        };
+        auto offCurves = [&](const TextBox& b) { return !curves.Covers(b); };
+        TextBox chosen = best;
+        if (!free(best) || !offCurves(best)) {
+            // Every place on a grid through the best one (half a line down,
+            // a line's height across), nearest to the point first; of
+            // places as near, the one fewer steps from the best.
+            // (At most 400 steps either way.)
+            const double stepY = std::max(h / 2, area.Height() / 400), stepX = std::max(h, area.Width() / 400);
+            std::vector<std::tuple<double, double, TextBox>> places;
+            const auto fromY = static_cast<long>(std::floor((area.top - best.top) / stepY));
+            const auto toY = static_cast<long>(std::ceil((area.bottom - h - best.top) / stepY));
+            const auto fromX = static_cast<long>(std::floor((area.left - best.left) / stepX));
+            const auto toX = static_cast<long>(std::ceil((area.right - w - best.left) / stepX));
+            for (long j = fromY; j <= toY; ++j) {
+                for (long i = fromX; i <= toX; ++i) {
+                    const double x = best.left + static_cast<double>(i) * stepX;
+                    const double y = best.top + static_cast<double>(j) * stepY;
+                    if (x < area.left || x + w > area.right || y < area.top || y + h > area.bottom) continue;
+                    const TextBox b{x, y, x + w, y + h};
+                    places.emplace_back(DistanceToBox(item.anchorX, item.anchorY, b),
+                                        std::abs(static_cast<double>(j)) + std::abs(static_cast<double>(i)), b);
+                }
+            }
+            std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+                return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+            });
+            // Off the curves where the graph has room for that (a line ties
+            // it, however far); otherwise on them, clear of the rest;
+            // otherwise clear of the texts at least.
+            auto first = [&](auto&& good) {
+                for (const auto& [distance, steps, b] : places)
+                    if (good(b)) {
+                        chosen = b;
+                        return true;
+                    }
+                return false;
+            };
+            if (!first([&](const TextBox& b) { return offCurves(b) && free(b); }) && !free(best) && !first(free))
+                first([&](const TextBox& b) { return ClearOf(b, taken); });
+        }
+        Placed p{item.text, chosen, item.fontSize, item.color, tied(chosen), item.anchorX, item.anchorY};
+        if (p.leader) {
+            double x = 0, y = 0;
+            DistanceToBox(item.anchorX, item.anchorY, chosen, &x, &y);
+            leaders.push_back({item.anchorX, item.anchorY, x, y});
+        }
+        taken.push_back(chosen);
+        placed.push_back(std::move(p));
+    }
+    return placed;
+}
+
+void SampleTexts::Print(const DrawTarget& target, const TextBox& area) {
+    OutputSurface* s = target.Surface();
+    if (!s) return;
+    const std::vector<Placed> placed = Place(area);
+    items_.clear();
+    clear_.clear();
+    curveCells_.clear();
+    if (placed.empty()) return;
+    const double size = s->FontSize();
+    const std::uint32_t color = s->ForeColor();
+    for (const Placed& p : placed) {
+        SkipFailure([&] {
+            if (p.leader) {
+                double x = 0, y = 0;
+                DistanceToBox(p.anchorX, p.anchorY, p.box, &x, &y);
+                s->Line(static_cast<float>(p.anchorX), static_cast<float>(p.anchorY), static_cast<float>(x),
+                        static_cast<float>(y), p.color);
+            }
+            if (s->FontSize() != p.fontSize) s->SetFontSize(p.fontSize);
+            s->SetForeColor(p.color);
+            s->Text(static_cast<float>(p.box.left), static_cast<float>(p.box.top), p.text);
+        });
+    }
+    SkipFailure([&] {
+        s->SetFontSize(size);
+        s->SetForeColor(color);
+    });
+}
+
+}  // namespace qirel

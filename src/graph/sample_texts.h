@@ -1,0 +1,81 @@
+// The texts that belong to a sample on a page graph: its curve's label and
+// the coordinates of its check points. They are gathered while the curves
+// are drawn and printed after all of them, over the curves: each clear of
+// the others and of the marks, inside the graph, in its sample's colour,
+// and with a short line to the point it belongs to where it could not
+// stand beside it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graph/drawing.h"
+#include "graph/output_surface.h"
+
+namespace qirel {
+
+class SampleTexts {
+public:
+    // A text in the surface's current font that belongs to the point
+    // (anchorX, anchorY), best with its top-left corner at (x, y); in
+    // `color`. `mark`: the radius of the mark drawn at the point, which no
+    // text covers (0: none).
+    void Add(const DrawTarget& target, std::string text, double anchorX, double anchorY, double x, double y,
+             std::uint32_t color, double mark = 0);
+    // A box no text is put on (a mark on a curve; a label beside the graph
+    // reaching into it).
+    void KeepClearOf(const TextBox& box) { clear_.push_back(box); }
+    bool Empty() const { return items_.empty(); }
+    // The curves drawn, as lines through points in the surface's units: the
+    // texts keep off them where the graph has room for that.
+    void CurveFrom(double x, double y);
+    void CurveTo(double x, double y);
+
+    // Where each text stands, in the order they were added, inside `area`:
+    // where it is best where that is inside the area and covers no text
+    // placed before it, no mark, no box kept clear of and no curve;
+    // otherwise the nearest place to its point (the distance from its point
+    // to its box) that covers none of them, or where the graph has no such
+    // place, the nearest that covers no text, mark or box (curves it may);
+    // where nowhere does, where it is best. A text wider or higher than the
+    // area has no place. Whether a line ties it to its point: where it
+    // stands further from the point than half a line beyond where it is best.
+    struct Placed {
+        std::string text;
+        TextBox box;
+        double fontSize = 0;
+        std::uint32_t color = kBlack;
+        bool leader = false;
+        double anchorX = 0, anchorY = 0;
+    };
+    std::vector<Placed> Place(const TextBox& area) const;
+    // The texts placed, printed with their lines; the font size and the text
+    // colour are as before afterwards. Forgets them.
+    void Print(const DrawTarget& target, const TextBox& area);
+
+private:
+    struct Item {
+        std::string text;
+        double anchorX = 0, anchorY = 0, x = 0, y = 0;
+        std::uint32_t color = kBlack;
+        double mark = 0;
+        double fontSize = 0, width = 0, height = 0;
+    };
+    std::vector<Item> items_;
+    std::vector<TextBox> clear_;
+    // The cells (kCurveCell units square, counted from 0, 0) the curves pass
+    // through, and the last point of the curve being added.
+    std::vector<std::pair<long, long>> curveCells_;
+    double lastX_ = 0, lastY_ = 0;
+};
+
+// The room the texts of a graph have inside its plot area: kLineClear
+// inside its frame (the area's corners in any order).
+TextBox PlotTextArea(const PlotArea& plot);
+
+// The point of `box` nearest to (x, y), and the distance to it.
+double DistanceToBox(double x, double y, const TextBox& box, double* nearestX = nullptr, double* nearestY = nullptr);
+
+}  // namespace qirel
