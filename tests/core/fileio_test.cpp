@@ -403,7 +403,9 @@ TEST(FileIoSweep, RemovesOnlyNotedTemporaryFilesOfThisComputersEndedWrites) {
         {d.string(), "", "Is no temporary file's name of this program", false},
     };
     for (const Case& c : cases)
-        if (!c.file.empty()) ASSERT_TRUE(WriteFileAtomic(d / c.file, std::string_view("x")));
+        if (!c.file.empty()) {
+            ASSERT_TRUE(WriteFileAtomic(d / c.file, std::string_view("x")));
+        }
     // A link and a folder under a temporary name, noted: refused, left.
     const std::string linkName = TemporaryNameOf("link.cfg", dead), folderName = TemporaryNameOf("folder", dead);
     fs::create_symlink(d / gone, d / linkName);

@@ -240,7 +240,9 @@ TEST_F(RangeEditor, APairLeftByTabIsKeptWhenTheEditorCloses) {
         c.close();
         EXPECT_EQ(Max(0), c.kept ? 400.5 : 250);
         EXPECT_EQ(Min(0), c.kept ? -20 : 0);
-        if (frame.shown) EXPECT_EQ(frame.text[0], c.kept ? "400.5" : "250.0") << "opened again with the range kept";
+        if (frame.shown) {
+            EXPECT_EQ(frame.text[0], c.kept ? "400.5" : "250.0") << "opened again with the range kept";
+        }
         EXPECT_TRUE(prompts.shown.empty());
         editor.EscWithNothingToUndo();
         // Opened again, the editor shows the range in force.

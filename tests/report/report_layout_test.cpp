@@ -1364,7 +1364,9 @@ TEST_F(Report, EverySampleHasItsGraphOnAsManyPagesAsTheyNeed) {
             EXPECT_EQ(Texts("Page: " + std::to_string(p + 2) + " of " + pages).size(), 1u);
             EXPECT_EQ(page.Drawn(K::Box).size(), 1u + 2u * static_cast<std::size_t>(perPage[p]));
             for (const P& t : page.Drawn(K::Text))
-                if (std::regex_match(t.text, std::regex("D[0-9]+"))) EXPECT_TRUE(labelled.insert(t.text).second) << t.text;
+                if (std::regex_match(t.text, std::regex("D[0-9]+"))) {
+                    EXPECT_TRUE(labelled.insert(t.text).second) << t.text;
+                }
         }
         EXPECT_EQ(labelled.size(), static_cast<std::size_t>(samples));
         for (const P& t : page.Drawn(K::Text)) EXPECT_EQ(t.text.find(" of " + std::to_string(samples) + " samples"), std::string::npos);

@@ -122,6 +122,9 @@ public:
     // still under way, the program ends at once, its work being done.
     void EndBySignal();
     bool IsActivated() const { return activated_; }
+    // The start-up's sweep of leftover temporary files is done (and what a
+    // killed save left offered, once the window runs).
+    bool StartUpSweepDone() const { return leftoversSwept_; }
 
     // Public methods used by the other subsystems.
     void SampleInfoView();

@@ -133,6 +133,9 @@ struct Program {
     void Start() {
         window->show();
         window->Activate();
+        // What a killed write left is offered once the start-up's sweep,
+        // on the file-work thread, is done.
+        EXPECT_TRUE(WaitFor([this] { return window->StartUpSweepDone(); }));
     }
     ~Program() {
         ends.reset();

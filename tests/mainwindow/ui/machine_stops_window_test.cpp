@@ -515,9 +515,10 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
         EXPECT_NE(history.find(std::string(c.history)), std::string::npos) << history;
         EXPECT_EQ(history.find("Indicator Silent"), std::string::npos) << history;
         // A test's end says why it ended.
-        if (!c.jog)
+        if (!c.jog) {
             EXPECT_NE(history.find("Test Stopped: program held up, the machine not watched\r\n"), std::string::npos)
                 << history;
+        }
         EXPECT_EQ(f.StatusPanel(1), "Program Held Up: Crosshead Stopped");
         // The crosshead stands.
         ASSERT_TRUE(WaitFor([&] {

@@ -123,6 +123,8 @@ public:
         window->show();
         QApplication::setActiveWindow(window.get());
         window->Activate();
+        // The start-up's sweep, on the file-work thread, is done.
+        EXPECT_TRUE(WaitFor([this] { return window->StartUpSweepDone(); }));
     }
     // When the test failed, the program's history too (a silence of the
     // indicator, a stop, a limit: what the program made of the readings).
