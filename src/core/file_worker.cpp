@@ -86,11 +86,10 @@ void FileWorker::Run(std::shared_ptr<Shared> s) {
         }
         job = nullptr;  // what it held goes here, on this thread
         lock.lock();
-        s->running = false;
-        s->done = ticket;
         const bool tell = static_cast<bool>(completion);
         if (tell) s->completions.push_back(std::move(completion));
-        s->progress.notify_all();
+        // The wake comes before the job counts as done: whoever waits for
+        // the job finds its completion waiting and woken.
         if (tell && !s->abandoned) {
             lock.unlock();
             {
@@ -99,6 +98,9 @@ void FileWorker::Run(std::shared_ptr<Shared> s) {
             }
             lock.lock();
         }
+        s->running = false;
+        s->done = ticket;
+        s->progress.notify_all();
     }
 }
 
