@@ -29,6 +29,8 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/fileio.h"
+#include "core/file_work.h"
+#include "core/file_worker.h"
 #include "core/recording.h"
 #include "core/history.h"
 #include "core/pc_time.h"
@@ -39,6 +41,7 @@
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/single_copy_lock.h"
 #include "mainwindow/ui/frm_main_panel.h"
+#include "support/blocked_disk.h"
 #include "support/wait_for.h"
 #include "support/write_failures.h"
 
@@ -568,6 +571,45 @@ TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved) {
     for (const fs::path& removed : {settings, half})
         EXPECT_NE(history.find("Leftover Removed: " + removed.string() + " (a write that was killed)"), std::string::npos)
             << history;
+}
+
+// The start-up's sweep runs on the file-work thread: while the disk it
+// works on does not answer (the thread held as behind a hung network
+// share), the window loads and runs; once it answers, the leftover goes,
+// the history names it, and only then is what a killed save left offered.
+TEST(StartUp, TheSweepOfLeftoversWaitsOnItsDiskWithoutHoldingTheWindow) {
+    WindowRig rig;
+    const fs::path f = fs::canonical(rig.dir.path());
+    const std::string gone = "~" + TemporaryNameHost() + "~4194305-00000000deadbeef.tmp";
+    const fs::path settings = f / (".SetCh.cfg" + gone);
+    ASSERT_TRUE(WriteFileAtomic(settings, std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(f / "qirel.temporaries", std::string_view(settings.string() + '\0')));
+    FileWorker worker;
+    SetFileWorker(&worker);
+    struct Unset {
+        ~Unset() { SetFileWorker(nullptr); }
+    } unset;
+    auto blocked = std::make_unique<test::BlockedDisk>(worker);
+    const std::size_t historyBefore = sHistory().size();
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    w->show();
+    w->Activate();
+    EXPECT_TRUE(w->IsActivated());
+    EXPECT_FALSE(w->StartUpSweepDone());
+    EXPECT_TRUE(fs::exists(settings));
+    EXPECT_EQ(rig.log.Count("OfferLeftSamples"), 0);
+
+    blocked->Release();
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
+    worker.RunCompletions();
+    EXPECT_TRUE(w->StartUpSweepDone());
+    EXPECT_FALSE(fs::exists(settings));
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_NE(history.find("Leftover Removed: " + settings.string() + " (a write that was killed)"), std::string::npos)
+        << history;
+    EXPECT_EQ(rig.log.Count("OfferLeftSamples"), 1);
+    EXPECT_TRUE(w->close());
 }
 
 // Notes of temporary files that cannot be written (their place taken by a
