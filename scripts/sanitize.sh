@@ -5,6 +5,7 @@
 # The fuzz targets are built with it (build-asan/fuzz/, see scripts/fuzz.sh).
 #
 #   scripts/sanitize.sh              installs what is missing, builds, runs every test
+#   scripts/sanitize.sh --build-only installs what is missing and builds
 #   scripts/sanitize.sh -R test_machine            further arguments go to ctest
 #   GTEST_FILTER='SerialLink*' scripts/sanitize.sh -R test_machine_ui   some tests only
 set -euo pipefail
@@ -26,7 +27,13 @@ CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-asan" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF -DQIREL_WERROR=ON \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DQIREL_TEST_CODE_FLAGS=-O0 -DQIREL_TEST_SHARDS=4 >/dev/null
-cmake --build "$ROOT/build-asan" -j "$(nproc)"
+BUILD_ONLY=""
+if [[ "${1:-}" == "--build-only" ]]; then
+  BUILD_ONLY=1
+  shift
+fi
+cmake --build "$ROOT/build-asan" -j "${QIREL_SANITIZE_JOBS:-$(nproc)}"
+[[ -z "$BUILD_ONLY" ]] || exit 0
 
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1}"

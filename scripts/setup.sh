@@ -19,13 +19,19 @@ install_missing "${PACKAGES[@]}"
 # lighter optimisation: CI runs no benchmark, and the compile time is most of
 # its time. It also compiles each target's sources as one unit (a unity
 # build): the Qt and test headers are read once a target instead of once a
-# file. Otherwise CMake's own RelWithDebInfo flags, a unit per file (a change
-# recompiles its own file only). CI takes every warning for an error.
+# file; the tests' own code without optimisation (it runs little and takes
+# the optimiser long); and each test program runs in four processes (gtest's
+# shards) rather than one per test, since a window test's process takes
+# longer to start than most tests take to run (the shuffled runs still put
+# every test of a program in one process). Otherwise CMake's own
+# RelWithDebInfo flags, a unit per file (a change recompiles its own file
+# only) and a process per test. CI takes every warning for an error.
 if [[ -n "${QIREL_CI:-}" ]]; then
-  FLAGS="-O1 -DNDEBUG"; WERROR=ON; UNITY=ON
+  FLAGS="-O1 -DNDEBUG"; WERROR=ON; UNITY=ON; TEST_FLAGS="-O0"; SHARDS=4
 else
-  FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; UNITY=OFF
+  FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; UNITY=OFF; TEST_FLAGS=""; SHARDS=0
 fi
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" \
-  -DQIREL_WERROR="$WERROR" -DCMAKE_UNITY_BUILD="$UNITY" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >/dev/null
+  -DQIREL_WERROR="$WERROR" -DCMAKE_UNITY_BUILD="$UNITY" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
+  -DQIREL_TEST_CODE_FLAGS="$TEST_FLAGS" -DQIREL_TEST_SHARDS="$SHARDS" >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"
