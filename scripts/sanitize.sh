@@ -32,7 +32,7 @@ if [[ "${1:-}" == "--build-only" ]]; then
   BUILD_ONLY=1
   shift
 fi
-cmake --build "$ROOT/build-asan" -j "${QIREL_SANITIZE_JOBS:-$(nproc)}"
+cmake --build "$ROOT/build-asan" -j "$(nproc)"
 [[ -z "$BUILD_ONLY" ]] || exit 0
 
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
