@@ -49,6 +49,7 @@ void CommLink::ResetLinkState() {
     dLastPollTime = 0.0;
     bStreaming = false;
     bCrossheadMayMove = false;
+    tReturn = ReturnFollower{};
     for (auto& q : tCommBuf.Queue) q.clear();
     tCommBuf.QueueIn = tCommBuf.QueueOut = tCommBuf.QueueCount = 0;
     tCommBuf.RecvText.clear();
@@ -100,6 +101,12 @@ bool CommLink::TakeQueuedCommand(std::string& command) {
     b.Queue[b.QueueOut].clear();
     b.QueueOut = Wrap(b.QueueOut + 1);
     b.QueueCount -= 1;
+    return true;
+}
+
+bool CommLink::StrokeReading(double stroke, double t) {
+    if (!tReturn.Reading(stroke, t) || !bCrossheadMayMove) return false;
+    bCrossheadMayMove = false;
     return true;
 }
 
@@ -171,6 +178,8 @@ bool CommLink::Send(CommandPort& port, std::string_view command) {
         case CrossheadEffect::Stops: bCrossheadMayMove = false; break;
         case CrossheadEffect::None: break;
     }
+    if (command == kCmdReturn) tReturn.Started(Now());
+    else if (EffectOnCrosshead(command) != CrossheadEffect::None) tReturn.Ended();
     port.Took();
     return true;
 }

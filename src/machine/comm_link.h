@@ -15,6 +15,7 @@
 
 #include "core/calibration_records.h"
 #include "core/comm_settings.h"
+#include "machine/return_follower.h"
 
 namespace qirel {
 
@@ -71,12 +72,20 @@ public:
     // and a return ends where the indicator finds the stroke zero, which the
     // program is not told: this says "may", never "does".
     bool bCrossheadMayMove = false;
+    // The return, followed on the stroke readings (StrokeReading): once
+    // they show it over, bCrossheadMayMove is cleared.
+    ReturnFollower tReturn;
     // The reply frame being collected and the command queue.
     CommBuffer tCommBuf;
 
     // Puts the link's values and the command queue back to their start-up
     // state (services stay as they are).
     void ResetLinkState();
+
+    // A stroke reading (display length unit) at stopwatch seconds `t`: a
+    // return it shows over leaves the crosshead counted as standing. True
+    // when it did.
+    bool StrokeReading(double stroke, double t);
 
     // Queues one command (exactly the bytes to send, framing included); sends
     // nothing. With 1000 commands waiting, the oldest waiting command that is not

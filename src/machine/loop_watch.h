@@ -1,21 +1,19 @@
-// The watch on the program's own event loop, as the signal thread keeps it
-// between its wake-ups (machine/ui/end_signals.h): the event loop beats ten
-// times a second while it runs; when it has gone without a beat for as long
-// as the indicator's silence watch waits, the program cannot watch the
-// machine (the event thread held up in a hung file system, or busy in a long
-// computation), and the crosshead is to be stopped from outside the loop.
+// The watch on the thread that watches the machine, as the signal thread
+// keeps it between its wake-ups (machine/ui/end_signals.h): the watched
+// thread beats ten times a second while it runs; when it has gone without a
+// beat for as long as the indicator's silence watch waits while the last
+// stop is armed (the crosshead may move), nothing watches the machine (the
+// thread held up, or not given a processor by a busy computer), and the
+// crosshead is to be stopped from outside it.
 //
-// Only the time the watch itself saw pass in timely wake-ups counts, less
-// the time the event thread spent waiting for a processor: a wake-up that
-// comes late (the whole process went without the processor for a while)
-// starts the count again, and an event thread that was ready to run but
-// given no processor (a busy computer) was not held up. So a program merely
-// short of processor time is never taken for a held-up one; an event thread
-// blocked in a system call (a hung file system) or busy in a long
-// computation is.
+// The count starts when the stop is armed: a thread held up while the
+// crosshead stood (a stall just before Start) has left nothing unwatched.
+// Every second the watch saw pass counts, a late wake-up of its own too
+// (the whole process went without the processor: the machine was not
+// watched meanwhile either). Whether the thread was blocked or only given no
+// processor does not matter: either way the computer did not let the
+// program watch the machine.
 #pragma once
-
-#include <algorithm>
 
 #include "machine/reading_watch.h"
 
@@ -23,35 +21,32 @@ namespace qirel {
 
 class LoopWatch {
 public:
-    // How long the loop may go without a beat.
+    // How long the watched thread may go without a beat.
     static constexpr double kLimitSeconds = ReadingWatch::kShortestWaitSeconds;
-    // How often the watch means to wake, and how long after the wake-up
-    // before one comes late: its tick and 150 ms more.
+    // How often the watch means to wake.
     static constexpr double kTickSeconds = 0.1;
-    static constexpr double kLateWakeSeconds = 0.25;
 
-    // A wake-up `sinceLast` seconds after the one before, in which the
-    // event thread waited `waited` seconds for a processor, with the watch
-    // `on` or off and the loop's count of beats `beats`: true once the loop
-    // has gone without a beat for kLimitSeconds of timely wake-ups (less the
-    // waits), and at every wake-up after until it beats again. Off, a beat
-    // or a late wake-up starts the count again.
-    bool Wake(double sinceLast, double waited, bool on, unsigned beats) {
-        if (!on || !on_ || beats != beats_ || !(sinceLast >= 0.0 && sinceLast <= kLateWakeSeconds)) {
+    // A wake-up `sinceLast` seconds after the one before, with the watch
+    // `on` (someone watches and the last stop is armed) or off and the
+    // watched thread's count of beats `beats`: true once the thread has gone
+    // without a beat for kLimitSeconds since the watch was last found off or
+    // the thread last beat, and at every wake-up after until it beats again.
+    // Off, a beat or a clock that went back starts the count again.
+    bool Wake(double sinceLast, bool on, unsigned beats) {
+        if (!on || !on_ || beats != beats_ || !(sinceLast >= 0.0)) {
             on_ = on;
             beats_ = beats;
             unbeaten_ = 0.0;
             return false;
         }
-        const double held = sinceLast - std::max(0.0, waited);
-        if (held > 0.0) unbeaten_ += held;
+        unbeaten_ += sinceLast;
         return unbeaten_ >= kLimitSeconds;
     }
 
 private:
     bool on_ = false;
-    unsigned beats_ = 0;       // the loop's beats when the count began
-    double unbeaten_ = 0.0;    // seconds of timely wake-ups since then
+    unsigned beats_ = 0;       // the thread's beats when the count began
+    double unbeaten_ = 0.0;    // seconds since then
 };
 
 }  // namespace qirel

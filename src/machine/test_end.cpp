@@ -44,7 +44,7 @@ constexpr EndText kTexts[] = {
     {TestEndReason::IndicatorSilent, Quantity::None, {"인디케이터 응답 없음", "indicator not answering"}, {}},
     {TestEndReason::PortLost, Quantity::None, {"통신포트 연결 끊김", "serial port lost"}, {}},
     {TestEndReason::ProgramStalled, Quantity::None,
-     {"프로그램이 멈춰 시험기를 감시하지 못함", "program held up, the machine not watched"}, {}},
+     {"컴퓨터가 프로그램에 시험기를 감시할 틈을 주지 않음", "the computer did not let the program watch the machine"}, {}},
 };
 
 // The threshold as the break and limit dialogs show it: a load or a length

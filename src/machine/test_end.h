@@ -25,7 +25,7 @@ enum class TestEndReason {
     StepProgrammeDone,  // the step programme ran its last pass
     IndicatorSilent,    // no reading came for as long as the silence watch allows
     PortLost,           // the indicator's port went away
-    ProgramStalled,     // the program itself was held up for as long as the watch allows
+    ProgramStalled,     // the machine's thread did not run for as long as the watch allows
 };
 
 // A reason with the threshold it met, in the display units of the settings

@@ -55,8 +55,12 @@ constexpr LanguageText kStopped{"\r\n시험을 중지했습니다.", "\r\nThe te
 constexpr LanguageText kJogStopped{"\r\n크로스헤드를 정지했습니다.", "\r\nThe crosshead was stopped."};
 constexpr LanguageText kPortErrorTitle{"통신오류", "Port Error"};
 constexpr LanguageText kHeldUpTitle{"프로그램 지연", "Program Held Up"};
-constexpr LanguageText kHeldUp{"프로그램이 멈춰 있어 장비를 감시하지 못했습니다.",
-                               "The program was held up and could not watch the machine."};
+constexpr LanguageText kHeldUp{"컴퓨터가 프로그램에 장비를 감시할 틈을 주지 않았습니다.",
+                               "The computer did not let the program watch the machine."};
+constexpr LanguageText kReturnStoppedTitle{"복귀 정지", "Return Stopped"};
+constexpr LanguageText kReturnStoppedBefore{"복귀가 스트로크 원점 ", "The return was stopped "};
+constexpr LanguageText kReturnStoppedAfter{" 앞에서 멈췄습니다.\r\n복귀 버튼을 누르면 복귀를 마칩니다.",
+                                           " short of the stroke zero.\r\nThe return button finishes it."};
 constexpr LanguageText kJournalFailed{"기록 파일(ANALOG.$$$)을 쓸 수 없습니다: 시험은 메모리에만 기록되며, 비정상 종료 시 잃게 됩니다.",
                                       "The recording file ANALOG.$$$ cannot be written: the test is kept in memory only "
                                       "and a crash would lose it."};
@@ -266,6 +270,16 @@ void TestRun::ProgramHeldUp() {
         loss_ = IndicatorLoss::HeldUp;
         ShowIndicatorLoss(true);
     }
+}
+
+void TestRun::ReturnStoppedShort(double left) {
+    const int language = tSettings().Language;
+    const auto title = kReturnStoppedTitle.Exactly(language);
+    if (!title) return;
+    const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
+    const std::string text = in(kReturnStoppedBefore) + FormatNumber(left, "#0.00") + " " +
+                             UnitNameAt(aLengthUnitName(), tSettings().Units.Length) + in(kReturnStoppedAfter);
+    prompts_.Show(text, *title, PromptIcon::Warning);
 }
 
 void TestRun::CrossheadJogged(bool moving) {

@@ -196,6 +196,9 @@ public:
     // ends as if Stop was pressed, a jog is stopped, as for a silent
     // indicator; the history says why. Otherwise nothing happens.
     void ProgramHeldUp();
+    // The watch's stop cut a return short, `left` (display length unit) from
+    // the stroke zero: a box says so, and that the return button finishes it.
+    void ReturnStoppedShort(double left);
     // A jog order went out (`moving` false for its stop): it replaces a
     // running test's motion.
     void CrossheadJogged(bool moving);

@@ -792,8 +792,8 @@ TEST_F(TestRunTest, EveryEndSaysWhyInBothLanguages) {
         {"a silent indicator", [] {}, {"@0.1", "silent"}, "Test Stopped: indicator not answering",
          "시험 정지: 인디케이터 응답 없음"},
         {"a lost port", [] {}, {"@0.1", "lost"}, "Test Stopped: serial port lost", "시험 정지: 통신포트 연결 끊김"},
-        {"a stalled program", [&] {}, {"@0.1", "stalled"}, "Test Stopped: program held up, the machine not watched",
-         "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함"},
+        {"a stalled program", [&] {}, {"@0.1", "stalled"}, "Test Stopped: the computer did not let the program watch the machine",
+         "시험 정지: 컴퓨터가 프로그램에 시험기를 감시할 틈을 주지 않음"},
     };
     for (const EndCase& c : cases) {
         for (const int language : {kLanguageEnglish, kLanguageKorean}) {

@@ -139,8 +139,6 @@ struct EndSignalState {
     // The event loop's watch: how many have it on, and the loop's beats.
     std::atomic<int> loopWatchers{0};
     std::atomic<unsigned> loopBeats{0};
-    // The watched event thread, whose wait for a processor is not held up.
-    std::atomic<pid_t> loopThread{0};
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free &&
                   std::atomic<pid_t>::is_always_lock_free && std::atomic<KernelSigset>::is_always_lock_free,
@@ -303,25 +301,6 @@ extern "C" void OnEndSignal(int sig, siginfo_t* info, void*) {
     errno = savedErrno;
 }
 
-// The seconds thread `tid` of this process has spent ready to run but
-// waiting for a processor, from the scheduler's own count; 0 when unknown.
-double SecondsWaitingForAProcessor(pid_t tid) {
-    if (tid <= 0) return 0.0;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(tid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0.0;
-    char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return 0.0;
-    text[n] = 0;
-    // "<on the processor> <waiting> <slices>", in nanoseconds.
-    unsigned long long ran = 0, waited = 0;
-    if (std::sscanf(text, "%llu %llu", &ran, &waited) != 2) return 0.0;
-    return static_cast<double>(waited) / 1e9;
-}
-
 double MonotonicSeconds() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -342,8 +321,6 @@ extern "C" void* RunSignalThread(void*) {
     gEnd.thread.store(ThisThread());
     LoopWatch watch;
     double last = MonotonicSeconds();
-    pid_t watched = 0;
-    double waitedBefore = 0.0;
     for (;;) {
         const KernelSigset taken = gEnd.taken.load();
         siginfo_t info{};
@@ -351,17 +328,11 @@ extern "C" void* RunSignalThread(void*) {
         const long sig = ::syscall(SYS_rt_sigtimedwait, &taken, &info, &tick, kKernelSigsetBytes);
         if (sig > 0 && sig < NSIG) TakeOrderlySignal(static_cast<int>(sig));
         const double now = MonotonicSeconds();
-        // A busy computer that gave the event thread no processor did not
-        // hold it up: that wait is not counted.
-        const pid_t loop = gEnd.loopThread.load();
-        const double waitedNow = SecondsWaitingForAProcessor(loop);
-        const double waited = loop == watched ? waitedNow - waitedBefore : 0.0;
-        watched = loop;
-        waitedBefore = waitedNow;
-        // Held up too long: the armed stop (none while the crosshead
-        // stands), once.
-        if (watch.Wake(now - last, waited, gEnd.loopWatchers.load() > 0, gEnd.loopBeats.load()))
-            TakeAndWriteTheStop(true);
+        // Watched only while the stop is armed (the crosshead may move): the
+        // count starts then. Held up or left without a processor too long:
+        // the armed stop, once.
+        const bool on = gEnd.loopWatchers.load() > 0 && gEnd.port.load() >= 0;
+        if (watch.Wake(now - last, on, gEnd.loopBeats.load())) TakeAndWriteTheStop(true);
         last = now;
     }
     return nullptr;
@@ -450,7 +421,6 @@ unsigned LastStopsWritten() { return gEnd.stopsWritten.load(); }
 
 void WatchEventLoop(bool on) {
     if (on) {
-        gEnd.loopThread.store(ThisThread());
         StartSignalThread();
         gEnd.loopWatchers.fetch_add(1);
         return;

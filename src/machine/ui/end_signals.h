@@ -60,20 +60,18 @@
 // descriptor, once closed and given to the next file opened, is never
 // written to.
 //
-// The event loop's watch (machine/loop_watch.h): while the serial link polls
-// (WatchEventLoop), the event thread beats ten times a second at the tick of
-// a timer of the link's that does nothing else, so that it ticks in a
-// dialog's or a box's own loop too (EventLoopBeats). The signal thread wakes
-// ten times a second; when the event loop has not beaten for as
-// long as the indicator's silence watch waits (1 s), counted only over its
-// own timely wake-ups, and the last stop is armed, it writes the stop (a
-// program held up in a hung file system, a long computation: nothing else
-// would watch the limits, the break and the readings meanwhile). A wake-up
-// that comes late (the whole process went without the processor for a
-// while: a busy computer) starts the count again, so that a program merely
-// short of processor time is never taken for a held-up one. The event loop
-// hears of it once it runs again (LoopWatchStops), and the link tells the
-// operator why.
+// The watch on the thread that watches the machine (machine/loop_watch.h):
+// while the serial link polls (WatchEventLoop), that thread beats ten times
+// a second at the tick of a timer of the link's that does nothing else, so
+// that it ticks in a dialog's or a box's own loop too (EventLoopBeats). The
+// signal thread wakes ten times a second; once the last stop is armed (the
+// crosshead may move) it counts, and when the watched thread has not beaten
+// for as long as the indicator's silence watch waits (1 s), held up or left
+// without a processor by a busy computer, it writes the stop: nothing else
+// would watch the limits, the break and the readings meanwhile. A thread
+// held up while the crosshead stood (before a Start) counts for nothing. The
+// link hears of it once its thread runs again (LoopWatchStops) and tells the
+// operator that the computer did not let the program watch the machine.
 //
 // Nothing can be written when the process is killed outright (kill -9) or
 // the power goes: the next start sends the stop right after it has opened
@@ -132,8 +130,8 @@ void EventLoopBeats();
 // How many times the watch has found the event loop held up and written the
 // armed stop (each also counted by LastStopsWritten).
 unsigned LoopWatchStops();
-// How long the event loop may go without a beat while the last stop is
-// armed, in seconds of the watch's own timely wake-ups.
+// How long the watched thread may go without a beat while the last stop is
+// armed, in seconds.
 double LoopWatchLimitSeconds();
 
 // The orderly end: while it lives, the orderly end signals call `end` on

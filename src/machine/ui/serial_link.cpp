@@ -303,7 +303,12 @@ void SerialLink::ClosePort() {
 
 bool SerialLink::TakeAHandlersStop() {
     if (lastStopPort_ < 0 || LastStopsWritten() == armedStop_.takenBefore) return false;
-    if (!armedStop_.motionAfter) live_.link.bCrossheadMayMove = false;
+    if (!armedStop_.motionAfter) {
+        live_.link.bCrossheadMayMove = false;
+        // A return under way stopped short of the stroke zero.
+        if (live_.link.tReturn.Returning()) returnCutShort_ = true;
+        live_.link.tReturn.Ended();
+    }
     // Taken: nothing is armed any more.
     lastStopPort_ = -1;
     return true;
@@ -412,11 +417,14 @@ void SerialLink::TellAHeldUpLoop() {
     try {
         // The stop counts as sent first, with its history lines.
         KeepLastStop();
-        History("Program Held Up: no event handled for " + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
-                " s while the crosshead may move, stop sent to " + PortName());
+        History("Program Held Up: the computer did not let the program watch the machine for " +
+                FormatNumber(LoopWatchLimitSeconds(), "#0.0") + " s while the crosshead may move, stop sent to " +
+                PortName());
         const std::int16_t language = Language ? Language() : kLanguageEnglish;
         ShowState(std::string(kHeldUp.In(language)), true);
         if (ProgramHeldUp) ProgramHeldUp();
+        if (std::exchange(returnCutShort_, false) && ReturnStoppedShort)
+            ReturnStoppedShort(live_.link.tReturn.Left());
     } catch (...) {
         // A failing telling ends quietly; the stop has gone out.
     }
@@ -432,9 +440,16 @@ void SerialLink::tmrWatch_Timer() {
     // is no longer watched for a silence.
     TellAHeldUpLoop();
     try {
+        // A tick long after the one before: the link's own thread did not
+        // run meanwhile (held up, or left without a processor), and a reply
+        // may wait unread. The indicator is not judged on that: the next tick
+        // does, and the watch on the thread stops a crosshead left unwatched.
+        const double now = Now();
+        const bool late = lastWatchTick_ >= 0.0 && now - lastWatchTick_ > kLateWatchTickSeconds;
+        lastWatchTick_ = now;
         const auto watching = [this] { return comIND_.isOpen() && WatchReadings && WatchReadings(); };
         const Answers answers = live_.link.bStreaming ? Answers::OnItsOwn : Answers::ToPolls;
-        if (!watch_.Due(watching(), Now(), answers)) return;
+        if (late || !watch_.Due(watching(), Now(), answers)) return;
         // Bytes that came while the program was busy elsewhere are readings
         // too: they are taken before the indicator counts as silent.
         comIND_.waitForReadyRead(0);

@@ -63,6 +63,9 @@ class SerialLink : public QObject {
 public:
     static constexpr int kIdleTickMs = 20;
     static constexpr int kWatchTickMs = 100;
+    // A tick of the readings' watch this long after the one before finds
+    // no silence (the link's thread itself did not run meanwhile).
+    static constexpr double kLateWatchTickSeconds = 0.25;
 
     // `folder` is the program folder (for "ports.map"); `live` the readings
     // the link serves: its command queue and poll, and the frames it hands over.
@@ -95,6 +98,10 @@ public:
     // runs again after the watch on it wrote the stop, after the history and
     // the status bar have said so.
     std::function<void()> ProgramHeldUp;
+    // Called after ProgramHeldUp when the watch's stop cut a return short,
+    // with the distance left to the stroke zero at the last stroke reading
+    // (display length unit): the return button finishes it.
+    std::function<void(double)> ReturnStoppedShort;
 
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -231,6 +238,8 @@ private:
     bool watchingLoop_ = false;     // the watch on the event loop is on for this link
     unsigned loopStopsTold_ = 0;    // LoopWatchStops() when a held-up loop was last told
     bool heldUpShown_ = false;      // the status bar says the program was held up
+    double lastWatchTick_ = -1.0;
+    bool returnCutShort_ = false;   // the watch's stop cut a return short (not yet told)   // stopwatch seconds of the readings' watch's last tick
     // The history lines held back (HoldHistory), and where they go.
     struct HeldHistory {
         std::function<void(std::string_view)> write;

@@ -43,6 +43,7 @@ WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachi
     link_.Link().WatchReadings = [this] { return run_.CrossheadMeantToMove(); };
     link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
     link_.Link().ProgramHeldUp = [this] { run_.ProgramHeldUp(); };
+    link_.Link().ReturnStoppedShort = [this](double left) { run_.ReturnStoppedShort(left); };
     run_.JogStopped = [this] {
         if (window_) window_->JogStopped();
     };
@@ -56,6 +57,7 @@ WindowTestRun::~WindowTestRun() {
     link_.Link().WatchReadings = nullptr;
     link_.Link().IndicatorSilent = nullptr;
     link_.Link().ProgramHeldUp = nullptr;
+    link_.Link().ReturnStoppedShort = nullptr;
     link_.AttachTestRun(nullptr);
 }
 

@@ -7,6 +7,8 @@
 // order and by the last stop, run in its child-process tests.)
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QElapsedTimer>
 
 #include <fcntl.h>
@@ -365,6 +367,46 @@ TEST(LastStop, TheEventLoopsWatchWritesTheStopWhenTheLoopStopsBeating) {
     }));
     EXPECT_EQ(written, kStop);
     EXPECT_EQ(LastStopPort(), -1);
+    EXPECT_EQ(LoopWatchStops(), stopsBefore + 1);
+    WatchEventLoop(false);
+}
+
+// The watch counts only while the stop is armed: a watched thread that did
+// not beat for longer than the limit before the arming (a stall just before
+// a Start) leaves nothing to stop once it beats again. The watched thread is
+// whichever beats: here one of its own, as the machine's thread, held
+// 1.2 s after the arming while the main thread goes on: the stop.
+TEST(LastStop, TheWatchCountsFromTheArmingAndWatchesTheThreadThatBeats) {
+    Pipe port;
+    WatchEventLoop(true);
+    const unsigned stopsBefore = LoopWatchStops();
+    // A stall before the arming, longer than the limit.
+    ::usleep(static_cast<useconds_t>(LoopWatchLimitSeconds() * 1.5e6));
+    std::atomic<bool> hold{false};
+    std::atomic<bool> done{false};
+    std::thread machine([&] {
+        while (!done.load()) {
+            if (!hold.load()) EventLoopBeats();
+            ::usleep(20'000);
+        }
+    });
+    ArmLastStop(port.fds[1], kStop);
+    // Beating after the arming, for longer than the limit: nothing written.
+    ::usleep(static_cast<useconds_t>(LoopWatchLimitSeconds() * 1.5e6));
+    EXPECT_EQ(port.Read(), "");
+    EXPECT_EQ(LastStopPort(), port.fds[1]);
+    EXPECT_EQ(LoopWatchStops(), stopsBefore);
+    // The beating thread held for 1.2 s: the stop, though this thread runs.
+    hold.store(true);
+    std::string written;
+    EXPECT_TRUE(test::WaitFor([&] {
+        written += port.Read();
+        return written.size() >= kStop.size();
+    }));
+    hold.store(false);
+    done.store(true);
+    machine.join();
+    EXPECT_EQ(written, kStop);
     EXPECT_EQ(LoopWatchStops(), stopsBefore + 1);
     WatchEventLoop(false);
 }

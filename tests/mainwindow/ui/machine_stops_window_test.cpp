@@ -463,9 +463,9 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
         const char* box;
     } cases[] = {
         {"during a test", false, kHistoryProgramHeldUp,
-         "The program was held up and could not watch the machine.\r\nThe test was stopped."},
+         "The computer did not let the program watch the machine.\r\nThe test was stopped."},
         {"during a held jog", true, kHistoryJogHeldUp,
-         "The program was held up and could not watch the machine.\r\nThe crosshead was stopped."},
+         "The computer did not let the program watch the machine.\r\nThe crosshead was stopped."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,7 +507,7 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
         const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
         // The stop counts as sent, then why it went.
         const std::size_t stop = history.find("  ST\r\n");
-        const std::size_t why = history.find("Program Held Up: no event handled for 1.0 s while the crosshead may move, "
+        const std::size_t why = history.find("Program Held Up: the computer did not let the program watch the machine for 1.0 s while the crosshead may move, "
                                              "stop sent to Com1 (" + w.sim->Path() + ")");
         EXPECT_NE(stop, std::string::npos) << history;
         EXPECT_NE(why, std::string::npos) << history;
@@ -516,7 +516,7 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
         EXPECT_EQ(history.find("Indicator Silent"), std::string::npos) << history;
         // A test's end says why it ended.
         if (!c.jog) {
-            EXPECT_NE(history.find("Test Stopped: program held up, the machine not watched\r\n"), std::string::npos)
+            EXPECT_NE(history.find("Test Stopped: the computer did not let the program watch the machine\r\n"), std::string::npos)
                 << history;
         }
         EXPECT_EQ(f.StatusPanel(1), "Program Held Up: Crosshead Stopped");

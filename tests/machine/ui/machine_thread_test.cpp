@@ -1,0 +1,336 @@
+// The machine's own thread against a fake indicator on a socket: it polls,
+// checks and orders while the event thread (this test's) is held, follows a
+// return to its end as the stroke reads back, and the watch on it stops the
+// crosshead only when the machine's thread itself did not run. What is
+// checked is what the indicator received, in its order, and what the thread
+// reported; waits end on what the indicator received, never on a time.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/calibration_records.h"
+#include "core/settings_record.h"
+#include "indicator.h"
+#include "machine/indicator_commands.h"
+#include "machine/ui/end_signals.h"
+#include "machine/ui/machine_thread.h"
+#include "support/wait_for.h"
+
+namespace qirel {
+namespace {
+
+// The indicator on the other end of a socket: answers each poll with the
+// load and stroke the test sets, runs a return to the stroke zero a step
+// per stroke poll, and logs every command with what it answered.
+class FakeIndicator {
+public:
+    struct Entry {
+        sim::Command::Kind kind;
+        double load;    // the load a load poll was answered with
+        bool mainHeld;  // the test's (event) thread was held meanwhile
+    };
+
+    std::atomic<double> load{0.0};
+    std::atomic<double> stroke{0.0};
+    std::atomic<double> returnStep{0.5};
+    std::atomic<bool> mainHeld{false};
+
+    FakeIndicator() {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds_) != 0) fds_[0] = fds_[1] = -1;
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~FakeIndicator() {
+        done_ = true;
+        thread_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    int ProgramEnd() const { return fds_[0]; }
+
+    std::vector<Entry> Log() const {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
+    std::size_t Count(sim::Command::Kind kind, std::size_t from = 0) const {
+        std::lock_guard lock(mutex_);
+        std::size_t n = 0;
+        for (std::size_t i = from; i < log_.size(); ++i) n += log_[i].kind == kind;
+        return n;
+    }
+    std::size_t Size() const {
+        std::lock_guard lock(mutex_);
+        return log_.size();
+    }
+    bool Returning() const { return returning_; }
+
+private:
+    void Run() {
+        sim::CommandParser parser;
+        while (!done_) {
+            pollfd p{fds_[1], POLLIN, 0};
+            if (::poll(&p, 1, 5) <= 0) continue;
+            char buf[256];
+            const ssize_t n = ::read(fds_[1], buf, sizeof buf);
+            if (n <= 0) continue;
+            std::vector<sim::Command> commands;
+            parser.Feed(std::string_view(buf, static_cast<std::size_t>(n)), commands);
+            for (const sim::Command& c : commands) Take(c);
+        }
+    }
+    void Take(const sim::Command& c) {
+        std::string reply;
+        switch (c.kind) {
+            case sim::Command::PollLoad: reply = "L0 " + sim::ValueField(load, 2); break;
+            case sim::Command::PollDisp: {
+                if (returning_) {
+                    const double s = stroke, step = returnStep;
+                    const double next = s > step ? s - step : s < -step ? s + step : 0.0;
+                    stroke = next;
+                    if (next == 0.0) returning_ = false;
+                }
+                reply = "S0 " + sim::ValueField(stroke, 3);
+                break;
+            }
+            case sim::Command::Return: returning_ = true; break;
+            case sim::Command::Up:
+            case sim::Command::Down:
+            case sim::Command::Stop: returning_ = false; break;
+            default: break;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            log_.push_back({c.kind, load, mainHeld});
+        }
+        if (!reply.empty()) {
+            reply += '\x03';
+            [[maybe_unused]] const ssize_t w = ::write(fds_[1], reply.data(), reply.size());
+        }
+    }
+
+    int fds_[2] = {-1, -1};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> returning_{false};
+    mutable std::mutex mutex_;
+    std::vector<Entry> log_;
+    std::thread thread_;
+};
+
+// Holds the calling thread (no event handled) until `done` or the patience.
+bool HoldUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < test::kPatienceMs) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+// The records of a machine whose readings pass through unchanged: no
+// moving average, the indicator's units shown, the load maximum limit of
+// the tension test at 50.
+MachineRecords PlainRecords() {
+    SetCalibrationDefaults();
+    SettingsRecord& s = tSettings();
+    s.TestKind = 0;
+    s.Units.Load = s.IndUnits.Load;
+    s.Units.Length = s.IndUnits.Length;
+    s.Limit[0].LoadMax.fill(50);
+    s.Limit[0].Enable = {-1, 0, 0, 0};
+    s.Break.LoadOn.fill(0);
+    tMachineSetup().FilterOn.fill(0);
+    return MachineRecords::OfProgram();
+}
+
+struct Rig {
+    FakeIndicator ind;
+    MachineThread machine{PlainRecords()};
+    MachineCommands commands{machine};
+    std::vector<TestEnd> stops;
+    std::vector<std::string> history;
+    std::vector<double> shortBy;
+    int readings = 0;
+    int returnsOver = 0;
+
+    Rig() {
+        QObject::connect(&machine, &MachineThread::Stopped, [this](const TestEnd& e) { stops.push_back(e); });
+        QObject::connect(&machine, &MachineThread::History, [this](const std::string& l) { history.push_back(l); });
+        QObject::connect(&machine, &MachineThread::Reading, [this](const MachineReading&) { ++readings; });
+        QObject::connect(&machine, &MachineThread::ReturnOver, [this] { ++returnsOver; });
+        QObject::connect(&machine, &MachineThread::ReturnStoppedShort, [this](double left) { shortBy.push_back(left); });
+    }
+    bool Start() { return machine.Start(DescriptorPort(ind.ProgramEnd())); }
+    bool Received(sim::Command::Kind kind, std::size_t from = 0) const { return ind.Count(kind, from) > 0; }
+    std::size_t Polls(std::size_t from = 0) const {
+        return ind.Count(sim::Command::PollLoad, from) + ind.Count(sim::Command::PollDisp, from);
+    }
+    bool Told(std::string_view text) const {
+        for (const std::string& l : history)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+std::vector<std::string> MoveUp() { return {SpeedCommand(100), std::string(kCmdUp)}; }
+
+// The event thread held for 3 s and more while a test moves the crosshead:
+// the thread polls throughout, and a load beyond the limit is stopped on
+// the fourth reading beyond it, as the limit count says, while the event
+// thread is still held; the watch writes nothing (the machine's thread ran).
+TEST(MachineThread, ChecksAndOrdersGoOnWhileTheEventThreadIsHeld) {
+    Rig r;
+    ASSERT_TRUE(r.Start());
+    const unsigned watchStops = LoopWatchStops();
+    r.ind.mainHeld = true;
+    QElapsedTimer held;
+    held.start();
+    r.commands.StartTest(MoveUp());
+    const std::size_t from = r.ind.Size();
+    ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Up) && held.elapsed() >= 3000 && r.Polls(from) >= 40; }));
+    r.ind.load = 60.0;
+    ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Stop); }));
+    r.ind.mainHeld = false;
+
+    const auto log = r.ind.Log();
+    std::size_t firstBeyond = log.size(), stop = log.size();
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (firstBeyond == log.size() && log[i].kind == sim::Command::PollLoad && log[i].load > 50.0) firstBeyond = i;
+        if (stop == log.size() && log[i].kind == sim::Command::Stop) stop = i;
+    }
+    ASSERT_LT(firstBeyond, stop);
+    // Four readings from the first one beyond the limit, then the stop,
+    // nothing in between.
+    EXPECT_EQ(stop - firstBeyond, 4u);
+    for (std::size_t i = firstBeyond; i < stop; ++i)
+        EXPECT_TRUE(log[i].kind == sim::Command::PollLoad || log[i].kind == sim::Command::PollDisp) << i;
+    // All of it while the event thread was held.
+    for (std::size_t i = 0; i <= stop; ++i) EXPECT_TRUE(log[i].mainHeld) << i;
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+    // One stop: the limit's.
+    EXPECT_EQ(r.ind.Count(sim::Command::Stop), 1u);
+
+    // The window hears of it once it runs.
+    ASSERT_TRUE(test::WaitFor([&] { return !r.stops.empty(); }));
+    EXPECT_EQ(r.stops.front(), (TestEnd{TestEndReason::LoadMaxLimit, 50.0}));
+    EXPECT_GT(r.readings, 40);
+    EXPECT_EQ(r.stops.size(), 1u);
+}
+
+// A return runs while the event thread is held: it ends where the stroke
+// reads its zero, with no stop sent, and the crosshead counts as standing
+// from then on (nothing armed, nothing watched).
+TEST(MachineThread, AReturnWithTheEventThreadHeldCompletes) {
+    Rig r;
+    r.ind.stroke = 12.0;
+    ASSERT_TRUE(r.Start());
+    const unsigned watchStops = LoopWatchStops();
+    r.ind.mainHeld = true;
+    r.commands.SendOrder(kCmdReturn);
+    ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Return) && !r.ind.Returning(); }));
+    // Over as read back: the last stop is no longer armed.
+    ASSERT_TRUE(HoldUntil([&] { return LastStopPort() == -1; }));
+    r.ind.mainHeld = false;
+    EXPECT_FALSE(r.Received(sim::Command::Stop));
+    EXPECT_EQ(r.ind.stroke.load(), 0.0);
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+    ASSERT_TRUE(test::WaitFor([&] { return r.returnsOver == 1; }));
+    EXPECT_TRUE(r.shortBy.empty());
+}
+
+// A stall of the event thread and of the machine's thread just before a
+// Start (the crosshead standing, the stop not armed) never stops the test
+// that follows.
+TEST(MachineThread, AStallBeforeStartNeverStopsTheTest) {
+    Rig r;
+    ASSERT_TRUE(r.Start());
+    const unsigned watchStops = LoopWatchStops();
+    std::atomic<bool> stalled{false};
+    QMetaObject::invokeMethod(
+        r.machine.ThreadObject(),
+        [&] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(LoopWatchLimitSeconds() * 1.5));
+            stalled = true;
+        },
+        Qt::QueuedConnection);
+    std::this_thread::sleep_for(std::chrono::duration<double>(LoopWatchLimitSeconds() * 1.5));
+    ASSERT_TRUE(HoldUntil([&] { return stalled.load(); }));
+    r.commands.StartTest(MoveUp());
+    ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Up); }));
+    const std::size_t from = r.ind.Size();
+    ASSERT_TRUE(test::WaitFor([&] { return r.Polls(from) >= 40; }));
+    EXPECT_FALSE(r.Received(sim::Command::Stop));
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+    EXPECT_TRUE(r.stops.empty());
+}
+
+// The machine's thread held while the crosshead moves (a test, a return):
+// the watch writes the stop from outside it; once it runs again the thread
+// says truthfully why (the computer did not let the program watch the
+// machine, never the indicator), a test ends for that reason, and a return
+// cut short says how far it had left, which Re then finishes.
+TEST(MachineThread, AMachineThreadHeldUpIsStoppedWithTheTrueReason) {
+    const struct {
+        const char* name;
+        bool test;
+    } cases[] = {{"during a test", true}, {"during a return", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        // A return far longer than the hold.
+        r.ind.stroke = 500.0;
+        r.ind.returnStep = 0.001;
+        ASSERT_TRUE(r.Start());
+        const unsigned watchStops = LoopWatchStops();
+        if (c.test) r.commands.StartTest(MoveUp());
+        else r.commands.SendOrder(kCmdReturn);
+        const auto moving = c.test ? sim::Command::Up : sim::Command::Return;
+        ASSERT_TRUE(HoldUntil([&] { return r.Received(moving); }));
+        const std::size_t from = r.ind.Size();
+        ASSERT_TRUE(HoldUntil([&] { return r.Polls(from) >= 10; }));
+        std::atomic<bool> released{false};
+        QMetaObject::invokeMethod(
+            r.machine.ThreadObject(),
+            [&] {
+                HoldUntil([&] { return r.Received(sim::Command::Stop); });
+                released = true;
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(HoldUntil([&] { return released.load(); }));
+        EXPECT_TRUE(r.Received(sim::Command::Stop));
+        EXPECT_EQ(LoopWatchStops(), watchStops + 1);
+        ASSERT_TRUE(test::WaitFor([&] { return r.Told("Program Held Up"); }));
+        EXPECT_TRUE(r.Told("Program Held Up: the computer did not let the program watch the machine for 1.0 s"));
+        EXPECT_FALSE(r.Told("Indicator Silent"));
+        if (c.test) {
+            ASSERT_TRUE(test::WaitFor([&] { return !r.stops.empty(); }));
+            EXPECT_EQ(r.stops.front().reason, TestEndReason::ProgramStalled);
+            SettingsRecord s;
+            EXPECT_EQ(TestEndText(r.stops.front(), s, 0, 1),
+                      "Test Stopped: the computer did not let the program watch the machine");
+        } else {
+            ASSERT_TRUE(test::WaitFor([&] { return !r.shortBy.empty(); }));
+            EXPECT_GT(r.shortBy.front(), 0.0);
+            EXPECT_LE(r.shortBy.front(), 500.0);
+            // Re finishes it.
+            r.ind.returnStep = 5.0;
+            const std::size_t before = r.ind.Count(sim::Command::Return);
+            r.commands.SendOrder(kCmdReturn);
+            ASSERT_TRUE(test::WaitFor([&] { return r.ind.Count(sim::Command::Return) > before && r.returnsOver == 1; }));
+            EXPECT_EQ(r.ind.stroke.load(), 0.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qirel
