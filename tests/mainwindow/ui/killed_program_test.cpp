@@ -154,12 +154,12 @@ struct Program {
 
 // What the child does once it runs (kChildModeVariable): "test" (the
 // default) starts a test; "jog" holds the fast up jog; "return" jogs up to
-// where the simulator halts the crosshead, lets go and sends it back to the
+// 1 mm, lets go and sends it back to the
 // stroke zero; "idle" moves nothing; "port-error" starts with its port
 // missing and stays in the start-up's port message. With the screen's own
 // message boxes: "close-no" holds the fast up jog with the mouse and is
 // asked to close, as a window manager asks, and answers No; "exit-save"
-// loads a sample, edits its information, starts a return and chooses File >
+// loads a sample, edits its information, jogs up to 1 mm, starts a return and chooses File >
 // Exit, Yes, and stays in the question whether to save the edits. Ends that
 // skip the window's end: "jog-crash" holds the jog, for a crash signal;
 // "jog-exit" holds the jog and calls exit(1) as Qt does when the display
@@ -270,6 +270,11 @@ void RunWithScreenBoxes(const fs::path& folder, const QByteArray& mode) {
         tDataInfo().Title[1].assign("Inspector");
         aInfoChanged().fill(false);
         aInfoChanged()[1] = true;
+        // A return under way: up from the stroke zero first (a return there
+        // is over as soon as the stroke reads its zero), then back.
+        QTest::mousePress(window.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&live] { return live.recording.aCurValue[1] >= 0.99; }));
+        QTest::mouseRelease(window.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
         window.Motion().ReturnClick();
         ASSERT_TRUE(WaitFor(sent));
         // Whatever the end writes is written again from here on.
@@ -423,8 +428,8 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         if (mode == "jog-stack-overflow") QTimer::singleShot(0, [] { Tell(std::to_string(Recurse(1)).c_str()); });
         if (mode == "jog-held-up") HoldUpInAWrite(program, fs::path(folder.toStdString()));
         if (mode == "return") {
-            // The simulator halts the crosshead at 1 mm; from there the return
-            // stays under way until the end.
+            // The simulator returns slowly: from 1 mm the return stays under
+            // way until the end.
             ASSERT_TRUE(WaitFor([&live] { return live.recording.aCurValue[1] >= 0.99; }));
             QTest::mouseRelease(column.cmdUpFast, Qt::LeftButton);
             program.window->Motion().ReturnClick();
@@ -974,8 +979,8 @@ TEST_F(KilledProgram, NoJobControlSignalSuspendsTheProgram) {
 // The crosshead on its way back to the stroke zero ("Re") when the program
 // is ended: the return is stopped the same way.
 TEST_F(KilledProgram, AnEndSignalStopsAReturnUnderWay) {
-    // The crosshead halts at 1 mm, and from there does not get back by itself.
-    UseSimulator({"--noise", "0", "--break", "1000", "--hold-at", "1"});
+    // The return is slow: from 1 mm it takes a minute.
+    UseSimulator({"--noise", "0", "--break", "1000", "--return-speed", "1"});
     RunChildThenEnd("return", SIGTERM, "SU");
     ExpectStoppedAfter("SU");
     // The return was under way (the crosshead's speed towards the zero)
@@ -1054,6 +1059,8 @@ TEST_F(KilledProgram, AJogHeldWithTheMouseStopsWhenTheCloseQuestionShows) {
 // edits unsaved, the settings written, "Program End" in the history and the
 // lock removed.
 TEST_F(KilledProgram, ASignalDuringTheEndsQuestionEndsAsASignalDoes) {
+    // The return is slow: from 1 mm it takes a minute.
+    UseSimulator({"--noise", "0", "--break", "1000", "--return-speed", "1"});
     ChildProgram child(folder, "exit-save");
     ASSERT_TRUE(WaitFor([&] { return child.Told("BOX Do you want to SAVE this data?"); })) << child.Errors();
     EXPECT_TRUE(child.Told("BOX Do you want to EXIT this program?"));
