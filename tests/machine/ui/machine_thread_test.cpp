@@ -93,8 +93,9 @@ private:
     }
     void Take(const sim::Command& c) {
         std::string reply;
+        const double answered = load;
         switch (c.kind) {
-            case sim::Command::PollLoad: reply = "L0 " + sim::ValueField(load, 2); break;
+            case sim::Command::PollLoad: reply = "L0 " + sim::ValueField(answered, 2); break;
             case sim::Command::PollDisp: {
                 if (returning_) {
                     const double s = stroke, step = returnStep;
@@ -113,7 +114,7 @@ private:
         }
         {
             std::lock_guard lock(mutex_);
-            log_.push_back({c.kind, load, mainHeld});
+            log_.push_back({c.kind, answered, mainHeld});
         }
         if (!reply.empty()) {
             reply += '\x03';
@@ -149,6 +150,8 @@ MachineRecords PlainRecords() {
     s.Limit[0].LoadMax.fill(50);
     s.Limit[0].Enable = {-1, 0, 0, 0};
     s.Break.LoadOn.fill(0);
+    s.Break.DispOn.fill(0);
+    s.TestCond.LoadTargetOn = s.TestCond.DispTargetOn = 0;
     tMachineSetup().FilterOn.fill(0);
     return MachineRecords::OfProgram();
 }
@@ -185,46 +188,87 @@ struct Rig {
 std::vector<std::string> MoveUp() { return {SpeedCommand(100), std::string(kCmdUp)}; }
 
 // The event thread held for 3 s and more while a test moves the crosshead:
-// the thread polls throughout, and a load beyond the limit is stopped on
-// the fourth reading beyond it, as the limit count says, while the event
-// thread is still held; the watch writes nothing (the machine's thread ran).
+// the thread polls throughout, and a load that meets a check is stopped on
+// the reading the check says (a limit on the fourth reading beyond it, as
+// its count says; a break or a target on the reading itself), while the
+// event thread is still held; the watch writes nothing (the machine's
+// thread ran). The window hears why once it runs.
 TEST(MachineThread, ChecksAndOrdersGoOnWhileTheEventThreadIsHeld) {
-    Rig r;
-    ASSERT_TRUE(r.Start());
-    const unsigned watchStops = LoopWatchStops();
-    r.ind.mainHeld = true;
-    QElapsedTimer held;
-    held.start();
-    r.commands.StartTest(MoveUp());
-    const std::size_t from = r.ind.Size();
-    ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Up) && held.elapsed() >= 3000 && r.Polls(from) >= 40; }));
-    r.ind.load = 60.0;
-    ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Stop); }));
-    r.ind.mainHeld = false;
+    const struct {
+        const char* name;
+        void (*set)(SettingsRecord&);
+        double load;            // the load the indicator turns to
+        std::size_t readings;   // readings from the first at that load to the stop
+        TestEnd end;
+    } cases[] = {
+        {"the load maximum limit", [](SettingsRecord&) {}, 60.0, 4, {TestEndReason::LoadMaxLimit, 50.0}},
+        {"a break: the load step",
+         [](SettingsRecord& s) {
+             s.Limit[0].Enable.fill(0);
+             s.Break.LoadOn[0] = -1;
+             s.Break.LoadDrop[0] = 30.0;
+             s.Break.DropRatio[0] = 0.99;
+             s.Break.ArmLoad[0] = 1e6;
+         },
+         40.0, 1, {TestEndReason::LoadStep, 30.0}},
+        {"the target load",
+         [](SettingsRecord& s) {
+             s.Limit[0].Enable.fill(0);
+             s.TestCond.LoadTargetOn = -1;
+             s.TestCond.LoadTarget = 30.0;
+         },
+         35.0, 1, {TestEndReason::LoadTarget, 30.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainRecords();
+        c.set(tSettings());
+        FakeIndicator ind;
+        ind.load = 5.0;
+        MachineThread machine(MachineRecords::OfProgram());
+        MachineCommands commands(machine);
+        std::vector<TestEnd> stops;
+        int readings = 0;
+        QObject::connect(&machine, &MachineThread::Stopped, [&](const TestEnd& e) { stops.push_back(e); });
+        QObject::connect(&machine, &MachineThread::Reading, [&](const MachineReading&) { ++readings; });
+        ASSERT_TRUE(machine.Start(DescriptorPort(ind.ProgramEnd())));
+        const unsigned watchStops = LoopWatchStops();
+        const auto polls = [&](std::size_t from) {
+            return ind.Count(sim::Command::PollLoad, from) + ind.Count(sim::Command::PollDisp, from);
+        };
+        ind.mainHeld = true;
+        const std::size_t heldFrom = ind.Size();
+        QElapsedTimer held;
+        held.start();
+        commands.StartTest(MoveUp());
+        const std::size_t from = ind.Size();
+        ASSERT_TRUE(HoldUntil([&] { return ind.Count(sim::Command::Up) > 0 && held.elapsed() >= 3000 && polls(from) >= 40; }));
+        ind.load = c.load;
+        ASSERT_TRUE(HoldUntil([&] { return ind.Count(sim::Command::Stop) > 0; }));
+        ind.mainHeld = false;
 
-    const auto log = r.ind.Log();
-    std::size_t firstBeyond = log.size(), stop = log.size();
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        if (firstBeyond == log.size() && log[i].kind == sim::Command::PollLoad && log[i].load > 50.0) firstBeyond = i;
-        if (stop == log.size() && log[i].kind == sim::Command::Stop) stop = i;
+        const auto log = ind.Log();
+        std::size_t first = log.size(), stop = log.size();
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (first == log.size() && log[i].kind == sim::Command::PollLoad && log[i].load == c.load) first = i;
+            if (stop == log.size() && log[i].kind == sim::Command::Stop) stop = i;
+        }
+        ASSERT_LT(first, stop);
+        // The readings the check waits for, then the stop, nothing in between.
+        EXPECT_EQ(stop - first, c.readings);
+        for (std::size_t i = first; i < stop; ++i)
+            EXPECT_TRUE(log[i].kind == sim::Command::PollLoad || log[i].kind == sim::Command::PollDisp) << i;
+        // All of it while the event thread was held.
+        for (std::size_t i = heldFrom; i <= stop; ++i) EXPECT_TRUE(log[i].mainHeld) << i;
+        EXPECT_EQ(LoopWatchStops(), watchStops);
+        // One stop.
+        EXPECT_EQ(ind.Count(sim::Command::Stop), 1u);
+
+        ASSERT_TRUE(test::WaitFor([&] { return !stops.empty(); }));
+        EXPECT_EQ(stops.front(), c.end);
+        EXPECT_EQ(stops.size(), 1u);
+        EXPECT_GT(readings, 40);
     }
-    ASSERT_LT(firstBeyond, stop);
-    // Four readings from the first one beyond the limit, then the stop,
-    // nothing in between.
-    EXPECT_EQ(stop - firstBeyond, 4u);
-    for (std::size_t i = firstBeyond; i < stop; ++i)
-        EXPECT_TRUE(log[i].kind == sim::Command::PollLoad || log[i].kind == sim::Command::PollDisp) << i;
-    // All of it while the event thread was held.
-    for (std::size_t i = 0; i <= stop; ++i) EXPECT_TRUE(log[i].mainHeld) << i;
-    EXPECT_EQ(LoopWatchStops(), watchStops);
-    // One stop: the limit's.
-    EXPECT_EQ(r.ind.Count(sim::Command::Stop), 1u);
-
-    // The window hears of it once it runs.
-    ASSERT_TRUE(test::WaitFor([&] { return !r.stops.empty(); }));
-    EXPECT_EQ(r.stops.front(), (TestEnd{TestEndReason::LoadMaxLimit, 50.0}));
-    EXPECT_GT(r.readings, 40);
-    EXPECT_EQ(r.stops.size(), 1u);
 }
 
 // A return runs while the event thread is held: it ends where the stroke
