@@ -1,9 +1,10 @@
 // Whether a return still runs, as the machine reads back: the indicator's
 // own return ("SU") runs until it finds the stroke zero, and the program is
 // not told when it does. The stroke readings say so: the return is over
-// once the stroke reads its zero, or once it has stopped changing (the
-// crosshead stands: at its zero as the indicator sees it, or held at a
-// stop). From then on the crosshead is not counted as moving: nothing
+// once the stroke reads its zero, or once readings a second long show it
+// unchanged (the crosshead stands: at its zero as the indicator sees it, or
+// held at a stop); readings that stopped coming for a while (the program
+// itself did not read) show nothing about standing. From then on the crosshead is not counted as moving: nothing
 // watches it or stops it as held up.
 //
 // A return that a stop cuts short (the watch on the machine's thread, a
@@ -23,12 +24,16 @@ public:
     // kStillSeconds.
     static constexpr double kStillBand = 0.005;
     static constexpr double kStillSeconds = 1.0;
+    // Readings further apart than this (the program itself did not read
+    // meanwhile) show nothing about standing: the look starts again.
+    static constexpr double kGapSeconds = 0.5;
 
     // The return went out at `t` (stopwatch seconds).
     void Started(double t) {
         returning_ = true;
         stillSince_ = t;
         stillAt_ = std::nan("");
+        lastAt_ = std::nan("");
     }
     // Another order took the crosshead over (a jog, a test's motion) or
     // stopped it: the return is no longer followed. The distance left, when
@@ -38,9 +43,11 @@ public:
     // (the crosshead is then no longer counted as moving).
     bool Reading(double stroke, double t) {
         last_ = stroke;
+        const bool gap = !(t - lastAt_ <= kGapSeconds);
+        lastAt_ = t;
         if (!returning_) return false;
         if (std::fabs(stroke) <= kZeroBand) return Over();
-        if (std::isnan(stillAt_) || std::fabs(stroke - stillAt_) >= kStillBand) {
+        if (gap || std::isnan(stillAt_) || std::fabs(stroke - stillAt_) >= kStillBand) {
             stillAt_ = stroke;
             stillSince_ = t;
             return false;
@@ -63,6 +70,6 @@ private:
     double stillAt_ = 0.0;     // the stroke when it last changed by kStillBand
     double stillSince_ = 0.0;  // and when
     double last_ = 0.0;
-};
+    double lastAt_ = std::nan("");  // when the last stroke reading came
 
 }  // namespace qirel

@@ -35,6 +35,7 @@
 #include "core/settings_record.h"
 #include "machine/live_readings.h"
 #include "machine/limit_checks.h"
+#include "machine/manual_motion.h"
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"
 #include "machine/test_run.h"
@@ -536,6 +537,48 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
             EXPECT_TRUE(Received(w, again, kStop));
         }
     }
+}
+
+// A return under way (slow in the simulator) when the program is held up:
+// the watch stops it; once the program runs again a box says how far short
+// of the stroke zero it stopped, and the return button sends it on again.
+TEST(MachineStopsWindow, AReturnTheWatchCutShortIsToldWithTheDistanceLeft) {
+    SimWindow w({"--noise", "0", "--break", "1000", "--return-speed", "1"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] >= 0.99; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    const std::string kReturn = "\\x02SU\\x03";
+    const std::size_t from = w.Commands().size();
+    f.Motion().ReturnClick();
+    ASSERT_TRUE(Received(w, from, kReturn));
+    const std::size_t held = w.Commands().size();
+    EXPECT_TRUE(HeldUpUntilReceived(w, held, kStop));
+
+    const auto box = [&]() -> std::string {
+        for (const auto& b : w.answerer.Seen())
+            if (b.title == "Return Stopped") return b.text.toStdString();
+        return {};
+    };
+    ASSERT_TRUE(WaitFor([&] { return !box().empty(); }));
+    const std::string text = box();
+    const std::string before = "The return was stopped ";
+    const std::string after = " mm short of the stroke zero.\r\nThe return button finishes it.";
+    ASSERT_EQ(text.rfind(before, 0), 0u) << text;
+    ASSERT_GT(text.size(), before.size() + after.size()) << text;
+    ASSERT_EQ(text.substr(text.size() - after.size()), after) << text;
+    const double left = std::stod(text.substr(before.size(), text.size() - before.size() - after.size()));
+    EXPECT_GT(left, 0.5) << text;
+    EXPECT_LT(left, 1.5) << text;
+    EXPECT_NE(sHistory().find("Program Held Up: the computer did not let the program watch the machine"),
+              std::string::npos);
+    // Re sends it on again.
+    const std::size_t again = w.Commands().size();
+    f.Motion().ReturnClick();
+    EXPECT_TRUE(Received(w, again, kReturn));
+    EXPECT_TRUE(WaitFor([&] { return w.Live().link.bCrossheadMayMove; }));
 }
 
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {
