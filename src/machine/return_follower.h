@@ -71,5 +71,6 @@ private:
     double stillSince_ = 0.0;  // and when
     double last_ = 0.0;
     double lastAt_ = std::nan("");  // when the last stroke reading came
+};
 
 }  // namespace qirel
