@@ -39,8 +39,9 @@ void LiveReadings::Change232Buff_Main(std::string& rs232Buff, std::int32_t& /*rs
     }
     const std::int16_t commType = link.services.CommType ? link.services.CommType() : std::int16_t{kIndicatorPolled};
     if (!conditioner.Take(Change232Buff_T5(rs232Buff, commType), labels_)) return;
-    // A return is followed on the stroke as the indicator reads it back.
-    if (link.tReturn.Returning() && !rs232Buff.empty() && (rs232Buff.front() == 'S' || rs232Buff.front() == 'D'))
+    // A return is followed on the stroke as the indicator reads it back
+    // (every stroke reading, so that a return cut short knows how far it had left).
+    if (!rs232Buff.empty() && (rs232Buff.front() == 'S' || rs232Buff.front() == 'D'))
         link.StrokeReading(aRawValue[1], link.services.Stopwatch ? link.services.Stopwatch() : 0.0);
     if (run_) {
         try {
