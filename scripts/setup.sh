@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n xvfb xauth
   poppler-utils  # pdftotext, pdfinfo, pdftoppm: the report tests read the PDF back
+  dpkg-dev file desktop-file-utils appstream  # the package: cpack's dependencies, the menu entry's checks
 )
 
 source "$ROOT/scripts/packages.sh"
