@@ -9,6 +9,9 @@
 # to qirel-inspect and the launcher "qirel" (packaging/qirel.in), which gives
 # the program the simulated indicator when no port is configured.
 include(GNUInstallDirs)
+# Installing and packaging take the build as it is, without building
+# everything first (the package test runs while other tests use the build).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(QIREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/qirel)
 file(RELATIVE_PATH QIREL_PROGRAM_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${QIREL_PROGRAM_DIR})

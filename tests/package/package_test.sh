@@ -28,8 +28,9 @@ dpkg-deb --info "$deb"
 
 # The dependencies the shared libraries call for, as dpkg-shlibdeps found them.
 depends="$(dpkg-deb --field "$deb" Depends)"
+names="$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6printsupport6 libssl3 libstdc++6 qt6-qpa-plugins; do
-  [[ ",$depends," =~ [,\ ]$p[\ ,\(] ]] || fail "Depends lacks $p: $depends"
+  grep -qxF "$p" <<< "$names" || fail "Depends lacks $p: $depends"
 done
 
 root="$scratch/root"
@@ -52,35 +53,58 @@ appstreamcli validate --no-net "${metainfo[@]}" || fail "appstreamcli validate"
 # The installed tool runs from the unpacked root.
 "$root/usr/bin/qirel-inspect" defaults "$scratch/defaults" > /dev/null || fail "qirel-inspect defaults"
 
-# The installed program, started as from the menu: a fresh home, no port map.
-home="$scratch/home"
-runtime="$scratch/run"
-mkdir -p "$home" "$runtime"
-chmod 700 "$runtime"
-log="$home/.local/state/qirel/indicator-sim.log"
-setsid env -u QIREL_PORTS_MAP -u QIREL_SIM -u XDG_DATA_HOME -u XDG_STATE_HOME \
-  HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
-  "$root/usr/bin/qirel" > "$scratch/qirel.out" 2>&1 &
-launcher_pid=$!
-# Until the simulator has the program's first poll; the bound only ends a
-# broken test.
-for _ in $(seq 3000); do
-  grep -qE " CMD .*(L0|S0)" "$log" 2>/dev/null && break
-  kill -0 "$launcher_pid" 2>/dev/null || break
-  sleep 0.1
+# The installed program, started as from the menu with a fresh home, in
+# two cases: no port configured (the launcher attaches its simulator), and a
+# ports.map in the program folder that names a simulator of the test's own
+# (the launcher starts none, the program uses the port named). Each runs
+# until the simulator in use logs the program's first poll (the program
+# polls once its window is up; the bound of the wait only ends a broken
+# test), then is ended as the system ends it: the program, then the
+# launcher's simulator and its files.
+polled() { grep -qE " CMD (L0|S0)$" "$1" 2>/dev/null; }
+run_installed() {  # CASE SIM_LOG: starts the launcher, waits for the poll in SIM_LOG, ends it
+  local case="$1" sim_log="$2" home="$scratch/$1/home" runtime="$scratch/$1/run" out="$scratch/$1/qirel.out"
+  setsid env -u QIREL_PORTS_MAP -u QIREL_SIM -u XDG_DATA_HOME -u XDG_STATE_HOME \
+    HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
+    "$root/usr/bin/qirel" > "$out" 2>&1 &
+  launcher_pid=$!
+  for _ in $(seq 3000); do
+    polled "$sim_log" && break
+    kill -0 "$launcher_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "-- $case: the launcher's output"
+  cat "$out"
+  kill -0 "$launcher_pid" 2>/dev/null || fail "$case: the installed qirel ended before its first poll"
+  polled "$sim_log" || fail "$case: the simulator never received a poll"
+  head -n 5 "$sim_log"
+  kill -TERM "$launcher_pid"
+  local status=0
+  wait "$launcher_pid" || status=$?
+  launcher_pid=""
+  echo "-- $case: the installed qirel ended with status $status"
+  [[ -z "$(ls -A "$runtime")" ]] || fail "$case: left in XDG_RUNTIME_DIR: $(ls -A "$runtime")"
+  if pgrep -f "$root/usr/bin/qirel-indicator-sim .*$home" > /dev/null; then fail "$case: the simulator still runs"; fi
+}
+for case in no-port own-port; do
+  mkdir -p "$scratch/$case/home" "$scratch/$case/run"
+  chmod 700 "$scratch/$case/run"
 done
-cat "$scratch/qirel.out"
-kill -0 "$launcher_pid" 2>/dev/null || fail "the installed qirel ended before its first poll"
-grep -qE " CMD .*(L0|S0)" "$log" || fail "the simulator never received a poll"
-grep -q "simulated indicator attached as COM1" "$scratch/qirel.out" || fail "the launcher did not attach the simulator"
-head -n 5 "$log"
 
-# Ended as the system ends it: the program, then the simulator and its files.
-kill -TERM "$launcher_pid"
-status=0
-wait "$launcher_pid" || status=$?
-launcher_pid=""
-echo "The installed qirel ended with status $status"
-[[ -z "$(ls -A "$runtime")" ]] || fail "left in XDG_RUNTIME_DIR: $(ls -A "$runtime")"
-if pgrep -f "$root/usr/bin/qirel-indicator-sim" > /dev/null; then fail "the simulator still runs"; fi
+launcher_log="$scratch/no-port/home/.local/state/qirel/indicator-sim.log"
+run_installed no-port "$launcher_log"
+grep -q "simulated indicator attached as COM1" "$scratch/no-port/qirel.out" || fail "no-port: the launcher did not say so"
+
+own_log="$scratch/own-port/sim.log"
+"$root/usr/bin/qirel-indicator-sim" --path-file "$scratch/own-port/pty" --log "$own_log" --time-limit 600 > /dev/null &
+own_sim=$!
+for _ in $(seq 300); do [[ -s "$scratch/own-port/pty" ]] && break; sleep 0.1; done
+folder="$scratch/own-port/home/.local/share/Qirel/Qirel"
+mkdir -p "$folder"
+echo "COM1=$(cat "$scratch/own-port/pty")" > "$folder/ports.map"
+run_installed own-port "$own_log"
+kill "$own_sim" 2>/dev/null || true
+wait "$own_sim" 2>/dev/null || true
+[[ ! -e "$scratch/own-port/home/.local/state/qirel" ]] || fail "own-port: the launcher started its simulator beside a ports.map"
+! grep -q "simulated indicator" "$scratch/own-port/qirel.out" || fail "own-port: the launcher attached its simulator"
 echo "PASS"
