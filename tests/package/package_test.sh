@@ -84,7 +84,17 @@ run_installed() {  # CASE SIM_LOG: starts the launcher, waits for the poll in SI
   launcher_pid=""
   echo "-- $case: the installed qirel ended with status $status"
   [[ -z "$(ls -A "$runtime")" ]] || fail "$case: left in XDG_RUNTIME_DIR: $(ls -A "$runtime")"
-  if pgrep -f "$root/usr/bin/qirel-indicator-sim .*$home" > /dev/null; then fail "$case: the simulator still runs"; fi
+  if running_with "$home"; then fail "$case: the simulator still runs"; fi
+}
+# Whether a simulator runs whose command line names TEXT (the launcher's
+# simulator logs into the scratch home).
+running_with() {
+  local p c
+  for p in /proc/[0-9]*; do
+    c="$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null)" || continue
+    [[ "$c" == *qirel-indicator-sim*"$1"* ]] && return 0
+  done
+  return 1
 }
 for case in no-port own-port; do
   mkdir -p "$scratch/$case/home" "$scratch/$case/run"
