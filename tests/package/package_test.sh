@@ -91,7 +91,7 @@ run_installed() {  # CASE SIM_LOG: starts the launcher, waits for the poll in SI
 running_with() {
   local p c
   for p in /proc/[0-9]*; do
-    c="$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null)" || continue
+    c="$( { tr '\0' ' ' < "$p/cmdline"; } 2>/dev/null)" || continue
     [[ "$c" == *qirel-indicator-sim*"$1"* ]] && return 0
   done
   return 1
