@@ -9,6 +9,7 @@
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
 #include "analysis/open_sample.h"
+#include "analysis/opening_batch.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -202,6 +203,8 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
     // One test kind for the set, whatever the order of the files; those of
     // another kind are left out, as the window's Open leaves them out.
     const OpeningKinds kinds = KindsOfOpening(found);
+    // The statistics and the grid once, for the whole set, as the window's Open.
+    SampleOpeningBatch batch(lot);
     std::size_t f = 0;
     for (std::size_t p = 0; p < paths.size(); ++p) {
         SetDataFolderFromPath(paths[p]);
