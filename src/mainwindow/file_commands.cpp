@@ -6,6 +6,7 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/open_sample.h"
+#include "analysis/opening_batch.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_copies.h"
@@ -258,12 +259,24 @@ void DataFileCommands::Open() {
             if (l.is == Line::Is::Found) files.push_back(l.file);
     const OpeningKinds kinds = KindsOfOpening(files);
 
+    // The statistics and the result grid once, for every sample opened; the
+    // window shows how far the opening is, and Esc stops it with what was
+    // opened so far kept.
+    std::size_t total = 0;
+    for (const Chosen& c : opened) total += c.lines.size();
+    std::size_t done = 0;
+    bool stopped = false;
+    SampleOpeningBatch batch(lot_);
     std::size_t f = 0;
     for (const Chosen& c : opened) {
         // The data folder follows each chosen file (that of the kind the
         // opening switches to included).
         SetDataFolderFromPath(c.path);
         for (const Line& l : c.lines) {
+            if (!host_.OpeningProgress(done++, total)) {
+                stopped = true;
+                break;
+            }
             std::string file = l.file;
             int named = -1;
             if (l.is == Line::Is::Missing) {
@@ -285,8 +298,11 @@ void DataFileCommands::Open() {
             if (!JoinsSetOfKind(named, kinds.kind)) notLoaded.push_back({file, NotLoadedFile::Why::OtherKind, named});
             else LoadDataFile(file, &notLoaded, kinds.kind);
         }
+        if (stopped) break;
         if (c.lot) host_.PressAutoSize();
     }
+    batch.Finish();
+    host_.OpeningEnded();
     if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
     notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
     TellNotLoaded(notLoaded);
