@@ -39,8 +39,10 @@ public:
     // The real look (see above).
     static void LookAt(const std::filesystem::path& path);
 
-private:
+    // What the probe's thread and the probe share.
     struct State;
+
+private:
     std::shared_ptr<State> state_;
 };
 
