@@ -98,6 +98,9 @@ bool StartUpBeforeTheLock(const std::filesystem::path& folder, const std::functi
     });
     done.start();
     loop.exec();
+    // Hidden, not closed: the program's own window is still to come.
+    follow.stop();
+    if (window.isVisible()) window.hide();
     return !window.Closed();
 }
 

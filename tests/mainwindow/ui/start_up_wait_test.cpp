@@ -147,15 +147,14 @@ TEST_F(StartUpWait, TheWindowSaysWhatTheStartUpWaitsForAfterTheStopWentOut) {
     }
 }
 
-// A folder that answers at once: no window, and the start goes on.
-TEST_F(StartUpWait, AFolderThatAnswersShowsNoWindow) {
-    bool shown = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] { shown = shown || WaitWindow(); });
-    look.start(1);
+// A folder that answers: the start goes on after the stop, and no waiting
+// window is left behind.
+TEST_F(StartUpWait, AFolderThatAnswersLetsTheStartGoOn) {
+    std::string stop;
+    for (const std::string& c : StopButtonCommands()) stop += c;
     EXPECT_TRUE(StartUpBeforeTheLock(folder));
-    EXPECT_FALSE(shown);
-    EXPECT_FALSE(Received().empty());
+    EXPECT_EQ(Received(), stop);
+    EXPECT_EQ(WaitWindow(), nullptr);
 }
 
 // The operator closes the waiting window: the program ends (false), the
@@ -164,7 +163,8 @@ TEST_F(StartUpWait, ClosingTheWindowEndsTheStart) {
     const auto hold = std::make_shared<Hold>();
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (QWidget* window = WaitWindow()) window->close();
+        QWidget* window = WaitWindow();
+        if (window && WaitText(window) == StartUpWaitText(folder / kCommFileName)) window->close();
     });
     look.start(5);
     bool afterTheStop = false;
