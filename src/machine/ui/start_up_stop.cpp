@@ -1,7 +1,6 @@
 #include "machine/ui/start_up_stop.h"
 
 #include <QElapsedTimer>
-#include <QSerialPortInfo>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -30,12 +29,14 @@ constexpr int kLineWaitMs = 500;
 // Why a port control did not open: a port that another program holds (its
 // lock file, or the terminal's exclusive mode) is busy; anything else is
 // told in the system's words.
-StartUpStop::Outcome WhyNotOpened(const QSerialPort& port, std::string& reason) {
+StartUpStop::Outcome WhyNotOpened(const QSerialPort& port, const std::string& name, std::string& reason) {
     reason = port.errorString().toStdString();
     if (port.error() != QSerialPort::PermissionError) return StartUpStop::Outcome::NotOpened;
     // The port control says "permission" for a device it may not open and
     // for one that another program has locked: the device itself tells which.
-    const std::string device = QSerialPortInfo(port.portName()).systemLocation().toStdString();
+    // The device as the port control names it: a path as it is, a bare
+    // name under /dev.
+    const std::string device = name.rfind('/', 0) == 0 || name.rfind("./", 0) == 0 ? name : "/dev/" + name;
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const int error = fd < 0 ? errno : 0;
     if (fd >= 0) ::close(fd);  // nothing is written: another program's lock holds it
@@ -59,7 +60,7 @@ StartUpStop Send(const std::filesystem::path& programFolder) {
         return result;
     }
     if (!port.open(QIODevice::WriteOnly)) {
-        result.outcome = WhyNotOpened(port, result.reason);
+        result.outcome = WhyNotOpened(port, record->port, result.reason);
         return result;
     }
     // Straight to the device, as the link writes its commands.

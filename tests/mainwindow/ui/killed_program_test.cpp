@@ -429,7 +429,9 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         Tell("LOADED");  // not reached: the signal ends the program in the box
         return;
     }
-    if (mode == "held-folder") ASSERT_TRUE(StartUpHeldAtItsSerialSettings(fs::path(folder.toStdString())));
+    if (mode == "held-folder") {
+        ASSERT_TRUE(StartUpHeldAtItsSerialSettings(fs::path(folder.toStdString())));
+    }
     WindowOperator prompts;
     Program program(fs::path(folder.toStdString()), &prompts, true, mode == "jog-without-pipe");
     ASSERT_TRUE(program.loaded);
