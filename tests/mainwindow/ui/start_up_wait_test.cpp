@@ -49,7 +49,7 @@ std::string WaitText(QWidget* window) {
 class StartUpWait : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_RUNTIME_DIR", (dir.path() / "runtime").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
         // A program folder with every part a start-up reads.
         fs::create_directories(folder / "Message");
         fs::create_directories(folder / "Data");
