@@ -50,6 +50,7 @@
 #include "machine/test_run.h"
 #include "machine/ui/end_signals.h"
 #include "machine/ui/sim_process.h"
+#include "machine/ui/start_up_stop.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/file_commands_qt.h"
@@ -1042,6 +1043,33 @@ TEST_F(KilledProgram, AStartAfterAKillStopsTheCrossheadFirstWhileItsFolderHangs)
     EXPECT_EQ(std::count(all.begin(), all.end(), "ST"), 1);
     const std::string history = LastRunsHistory();
     EXPECT_NE(history.find("  ST\r\n"), std::string::npos) << history;
+}
+
+// A second copy started while the first holds a jog: its start reaches for
+// the port of the last-stop record, which the first copy holds exclusively,
+// and writes nothing to it. The first copy's jog goes on until it is ended.
+TEST_F(KilledProgram, ASecondCopysStartDoesNotReachTheRunningCopysPort) {
+    ChildProgram first(folder, "jog");
+    ASSERT_TRUE(WaitFor([&] { return first.Told("READY"); })) << first.Errors();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto c = Commands();
+        return std::find(c.begin(), c.end(), "SH") != c.end() && !Stands();
+    }));
+    const std::size_t before = Commands().size();
+    TakeStartUpStop();
+    EXPECT_TRUE(StartUpBeforeTheLock(folder));
+    const std::optional<StartUpStop> second = TakeStartUpStop();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->outcome, StartUpStop::Outcome::Busy) << second->reason;
+    EXPECT_EQ(StartUpStopText(*second), "Start-Up Stop Not Sent: " + second->port + " is in use by another program");
+    // The first copy polls on; no stop among what the indicator received.
+    ASSERT_TRUE(WaitFor([&] { return Commands().size() >= before + 20; }));
+    const auto c = Commands();
+    EXPECT_EQ(std::find(c.begin() + static_cast<std::ptrdiff_t>(before), c.end(), "ST"), c.end());
+    EXPECT_FALSE(Stands());
+    ASSERT_TRUE(first.End(SIGTERM));
+    EXPECT_EQ(first.Process().exitCode(), 0) << first.Errors();
+    ExpectStoppedAfter("SH");
 }
 
 // Ctrl+Z in the terminal that started the program, and a program started
