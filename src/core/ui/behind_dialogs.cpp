@@ -15,6 +15,9 @@ namespace qirel {
 namespace {
 
 constexpr const char* kActsBehindDialogs = "qirelActsBehindDialogs";
+constexpr const char* kActOf = "qirelOperatorAct";
+
+bool testRuns = false;
 
 // The text of a caption without its mnemonic marks ("&Ok" reads "Ok", "&&"
 // reads "&").
@@ -115,7 +118,7 @@ public:
     }
 
     void doAction(const QString& name) override {
-        if (!widget()->isEnabled() || BehindOpenDialog(widget())) return;
+        if (!AssistiveActionMayRun(widget())) return;
         QAbstractButton* b = Button();
         if (name == showMenuAction() && HasMenu()) {
             if (QToolButton* t = Tool()) {
@@ -200,6 +203,31 @@ bool BehindOpenDialog(const QObject* object) {
 
 void ActBehindDialogs(QWidget* control) {
     if (control) control->setProperty(kActsBehindDialogs, true);
+}
+
+void SetTestRuns(bool runs) { testRuns = runs; }
+
+bool TestRuns() { return testRuns; }
+
+bool MayActNow(OperatorAct act, const QObject* control) {
+    return MayAct(act, ActState{.testRuns = testRuns, .behindDialog = BehindOpenDialog(control)});
+}
+
+void SetActOf(QWidget* control, OperatorAct act) {
+    if (control) control->setProperty(kActOf, static_cast<int>(act));
+}
+
+OperatorAct ActOf(const QWidget* control) {
+    const QVariant v = control ? control->property(kActOf) : QVariant();
+    return v.isValid() ? static_cast<OperatorAct>(v.toInt()) : OperatorAct::Setting;
+}
+
+bool ShowsInItsWindow(const QWidget* control) {
+    return control && (control->isWindow() || control->isVisibleTo(control->window()));
+}
+
+bool AssistiveActionMayRun(const QWidget* control) {
+    return control && control->isEnabled() && ShowsInItsWindow(control) && MayActNow(ActOf(control), control);
 }
 
 }  // namespace qirel

@@ -263,6 +263,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     for (const CommandButton& b : MainCommandButtons()) {
         auto* button = qobject_cast<QAbstractButton*>(Control(b.name, b.index));
         const Command command = b.command;
+        SetActOf(button, OperatorAct::Command);
         connect(button, &QAbstractButton::clicked, this, [this, command] { OperatorCommand(command); });
     }
     connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
@@ -340,6 +341,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
 }
 
 FrmMain::~FrmMain() {
+    if (testRunning_) SetTestRuns(false);
     StopNotingTemporaries();
     if (WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     SetWriteFailureFollowUp({});
@@ -1014,6 +1016,7 @@ void FrmMain::UpdateCommandStates() {
 
 void FrmMain::EnableCommandsForTest(bool running) {
     testRunning_ = running;
+    SetTestRuns(running);
     const bool on = !running;
     for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
     tlb->setEnabled(on);
@@ -1046,8 +1049,8 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
 }
 
 void FrmMain::OperatorCommand(Command command) {
-    if (BehindOpenDialog(this)) {
-        // Refused. A ticked item or key that the press ticked or cleared
+    if (!MayActNow(OperatorAct::Command, this)) {
+        // Refused (behind a dialog, or while a test runs). A ticked item or key that the press ticked or cleared
         // turns back once the press is over (the point-view item and key
         // pass their state on to each other while it goes on).
         QTimer::singleShot(0, this, [this, command] { UndoTick(command); });

@@ -95,7 +95,8 @@ void WindowTestRun::ShowTestRunning(bool running) {
     FrmMain& w = *window_;
     w.EnableCommandsForTest(running);
     w.TestColumn().ShowTestButtons(!running, running);
-    if (!running) w.GraphArea().EnableReturn(true);
+    // The return is refused while a test runs; its end enables it.
+    w.GraphArea().EnableReturn(!running);
 }
 
 void WindowTestRun::ShowStepCounters(std::string_view passesDone, std::string_view step) {
