@@ -1,5 +1,7 @@
 #include "core/ui/behind_dialogs.h"
 
+#include "core/ui/accessible_controls.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -152,9 +154,10 @@ private:
     }
 };
 
-QAccessibleInterface* ButtonFactory(const QString&, QObject* object) {
-    auto* button = qobject_cast<QAbstractButton*>(object);
-    return button ? new ButtonInterface(button) : nullptr;
+QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) return new ButtonInterface(button);
+    // The boxes, sliders and page tabs (core/ui/accessible_controls.h).
+    return AccessibleControl(className, object);
 }
 
 // A menu or a list that an assistive tool opens on a window behind an open

@@ -200,6 +200,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     // presses the button that has the focus.
     KeepPressesFromBehindDialogs();
     EnterPressesTheFocusedButton();
+    ArrowsAmongShownButtons();
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
