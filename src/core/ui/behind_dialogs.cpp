@@ -3,6 +3,8 @@
 #include "core/ui/accessible_controls.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -180,7 +182,37 @@ protected:
     }
 };
 
+// A selection that no route changes while its view stands behind an open
+// dialog; a plain clear (the program's) goes through.
+class SelectionBehindDialogs : public QItemSelectionModel {
+public:
+    SelectionBehindDialogs(QAbstractItemModel* model, QAbstractItemView* view)
+        : QItemSelectionModel(model, view), view_(view) {}
+
+    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        if (!Refused(command)) QItemSelectionModel::select(index, command);
+    }
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+        if (!Refused(command)) QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    bool Refused(QItemSelectionModel::SelectionFlags command) const {
+        const bool changes = command & (QItemSelectionModel::Select | QItemSelectionModel::Deselect |
+                                        QItemSelectionModel::Toggle);
+        return changes && BehindOpenDialog(view_);
+    }
+    QAbstractItemView* view_;
+};
+
 }  // namespace
+
+void KeepSelectionFromBehindDialogs(QAbstractItemView* view) {
+    if (!view || !view->model()) return;
+    QItemSelectionModel* old = view->selectionModel();
+    view->setSelectionModel(new SelectionBehindDialogs(view->model(), view));
+    delete old;
+}
 
 void KeepPressesFromBehindDialogs() {
     static const bool installed = [] {

@@ -23,6 +23,7 @@
 
 #include "core/operator_acts.h"
 
+class QAbstractItemView;
 class QObject;
 class QWidget;
 
@@ -36,6 +37,12 @@ void KeepPressesFromBehindDialogs();
 // modal window that shows now: a modal window shows and the object's window
 // is neither that one nor a window opened over it (its menus and lists).
 bool BehindOpenDialog(const QObject* object);
+
+// The selection of `view` (a grid) changes by no route while the view stands
+// behind an open dialog (an assistive tool selects cells, rows and columns
+// through its table interface); clearing it stays the program's. Call once
+// its model is set.
+void KeepSelectionFromBehindDialogs(QAbstractItemView* view);
 
 // `control` acts behind an open dialog all the same.
 void ActBehindDialogs(QWidget* control);

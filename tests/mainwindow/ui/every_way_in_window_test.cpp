@@ -16,7 +16,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +44,8 @@
 #include "core/settings.h"
 #include "core/settings_record.h"
 #include "machine/test_run.h"
+#include "machine/ui/dlg_limit.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/panel_conditions.h"
 #include "mainwindow/panel_geometry.h"
 #include "mainwindow/ui/frm_main_panel.h"
@@ -163,7 +170,10 @@ constexpr int kGeometryPage = 4, kLotGeometryPage = 5;
 
 class EveryWayInWindow : public ProgramWindowTest {
 protected:
-    void AddDialogs(DialogTable& table) override { AddReportWindows(table); }
+    void AddDialogs(DialogTable& table) override {
+        AddReportWindows(table);
+        AddBreakAndLimitDialogs(table);
+    }
     const ConditionPanel::Widgets& Panel() const { return w->Conditions().ForTests(); }
     void Page(int page) {
         Panel().sstInfo->setCurrentIndex(page);
@@ -301,20 +311,130 @@ TEST_F(EveryWayInWindow, TextSetByAnAssistiveToolIsRefusedAsATypedOneIs) {
     box->setReadOnly(false);
 }
 
-TEST_F(EveryWayInWindow, PrintSetupCancelAndEscWriteNoFile) {
-    for (const bool esc : {false, true}) {
-        SCOPED_TRACE(esc ? "Esc" : "Cancel");
-        const auto setCh = File(kSettingsFileName);
-        const auto calibration = File(kCalibrationFileName);
-        ASSERT_TRUE(setCh && calibration);
-        WhenShown<DlgPrnUser>([esc](DlgPrnUser* d) {
-            if (esc) QTest::keyClick(d, Qt::Key_Escape);
-            else d->cmdCancel->click();
-        });
-        w->OperatorCommand(Command::PrintSet);
-        EXPECT_EQ(File(kSettingsFileName), setCh);
-        EXPECT_EQ(File(kCalibrationFileName), calibration);
+// What an assistive tool can change of the main window: the page of each tab
+// strip, the selection of each grid, the text of each box, each slider's
+// value, where the focus is, and whether a list shows.
+struct WindowState {
+    std::vector<int> pages;
+    std::vector<QModelIndexList> selections;
+    std::vector<QString> texts;
+    std::vector<int> values;
+    QWidget* focus = nullptr;
+    QWidget* popup = nullptr;
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState StateOf(QWidget* window) {
+    WindowState s;
+    for (QTabBar* b : window->findChildren<QTabBar*>()) s.pages.push_back(b->currentIndex());
+    for (QTableView* t : window->findChildren<QTableView*>())
+        s.selections.push_back(t->selectionModel() ? t->selectionModel()->selectedIndexes() : QModelIndexList());
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) s.texts.push_back(e->text());
+    for (QSlider* l : window->findChildren<QSlider*>()) s.values.push_back(l->value());
+    s.focus = QApplication::focusWidget();
+    s.popup = QApplication::activePopupWidget();
+    return s;
+}
+
+TEST_F(EveryWayInWindow, BehindAnOpenDialogNoAssistiveActionChangesTheWindow) {
+    // Pages chosen that are not the first, so that a switch would show.
+    Page(kGeometryPage);
+    QDialog dialog(w.get());
+    dialog.setObjectName("dlgHalfTyped");
+    auto* box = new QLineEdit(&dialog);
+    box->setAccessibleName("Half typed");
+    (new QVBoxLayout(&dialog))->addWidget(box);
+    bool acted = false;
+    WhenShown<QDialog>([&](QDialog* d) {
+        if (d != &dialog) return;
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(box, "95");
+        QApplication::processEvents();
+        const WindowState before = StateOf(w.get());
+        std::vector<std::string> tried;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* at, int depth) {
+            if (!at || depth > 40) return;
+            if (QAccessibleActionInterface* act = at->actionInterface())
+                for (const QString& name : act->actionNames()) {
+                    act->doAction(name);
+                    tried.push_back(name.toStdString());
+                }
+            if (QAccessibleEditableTextInterface* edit = at->editableTextInterface())
+                edit->replaceText(0, at->textInterface() ? at->textInterface()->characterCount() : 0, "7");
+            if (QAccessibleValueInterface* value = at->valueInterface())
+                value->setCurrentValue(value->currentValue().toInt() + 1);
+            if (QAccessibleTableInterface* table = at->tableInterface()) {
+                table->selectRow(0);
+                table->selectColumn(0);
+            }
+            for (int i = 0; i < at->childCount(); ++i) walk(at->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(w.get()), 0);
+        QApplication::processEvents();
+        WindowState after = StateOf(w.get());
+        EXPECT_FALSE(tried.empty());
+        EXPECT_TRUE(after.pages == before.pages);
+        EXPECT_TRUE(after.selections == before.selections);
+        EXPECT_TRUE(after.texts == before.texts);
+        EXPECT_TRUE(after.values == before.values);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), "95");
+        acted = true;
+        d->reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(acted);
+}
+
+// The Cancel button of a dialog: by its name, else by its caption.
+QPushButton* CancelOf(QDialog* d) {
+    if (auto* b = d->findChild<QPushButton*>("cmdCancel")) return b;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text().remove('&').compare("Cancel", Qt::CaseInsensitive) == 0) return b;
+    return nullptr;
+}
+
+TEST_F(EveryWayInWindow, CancelAndEscWriteNoFile) {
+    const Command commands[] = {Command::PrintSet, Command::Surrounding, Command::Limit, Command::Break};
+    for (const Command command : commands) {
+        for (const bool esc : {false, true}) {
+            SCOPED_TRACE(std::string(CommandName(command)) + (esc ? ", Esc" : ", Cancel"));
+            std::map<std::string, std::optional<std::vector<char>>> files;
+            for (const char* name : {kSettingsFileName, kCalibrationFileName, kDataInfoFileName})
+                files[name] = File(name);
+            ASSERT_TRUE(files[kSettingsFileName] && files[kCalibrationFileName]);
+            bool shown = false;
+            WhenShown<QDialog>([&shown, esc](QDialog* d) {
+                shown = true;
+                QPushButton* cancel = CancelOf(d);
+                if (esc || !cancel) QTest::keyClick(d, Qt::Key_Escape);
+                else cancel->click();
+                if (d->isVisible()) {
+                    ADD_FAILURE() << "the dialog stays open";
+                    d->reject();
+                }
+            });
+            w->OperatorCommand(command);
+            EXPECT_TRUE(shown);
+            for (const auto& [name, bytes] : files) EXPECT_EQ(File(name.c_str()), bytes) << name;
+        }
     }
+}
+
+TEST_F(EveryWayInWindow, TextSetByAnAssistiveToolInADialogIsStoredByItsOk) {
+    const int kind = tSettings().TestKind;
+    const int range = tRangeOutput().LoadRange;
+    WhenShown<dlgLimit>([](dlgLimit* d) {
+        SetTextContents(d->txtLimit[0], "345");
+        d->cmdOk->click();
+    });
+    w->OperatorCommand(Command::Limit);
+    EXPECT_DOUBLE_EQ(tSettings().Limit[static_cast<std::size_t>(kind)].LoadMax[static_cast<std::size_t>(range)], 345);
+    SettingsRecord s;
+    const auto setCh = ReadWholeFile(folder.path() / kSettingsFileName);
+    ASSERT_TRUE(setCh && DecodeSettings(*setCh, s));
+    EXPECT_DOUBLE_EQ(s.Limit[static_cast<std::size_t>(kind)].LoadMax[static_cast<std::size_t>(range)], 345);
 }
 
 }  // namespace
