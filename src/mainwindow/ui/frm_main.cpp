@@ -1103,13 +1103,19 @@ void FrmMain::RunCommand(Command command) {
         case Command::Preview:
             OpenDialog(command);
             return;
-        case Command::PrintSet:
+        case Command::PrintSet: {
+            // The panel's refresh writes the settings and the calibration:
+            // only when the dialog changed the settings (its Ok). Cancel and
+            // Esc write nothing; the captions are applied again either way.
+            const Bytes before = EncodeSettings(tSettings());
             OpenDialog(command);
+            const bool changed = EncodeSettings(tSettings()) != before;
             SetLanguageUnitNames();
-            SampleInfoView();
+            if (changed) SampleInfoView();
             FormLanguage();
             FormLanguage_Sub1();
             return;
+        }
         case Command::Smooth:
             if (files_->SampleCount() > 0) {
                 files_->SmoothAllCurves();

@@ -84,21 +84,21 @@ int PressEveryWay(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);
-    const int direct = clicks;
     AccessiblePress(button);
-    // An enabled button clicks once more, after its press shows.
-    if (button->isEnabled()) WaitFor([&] { return clicks == direct + 1; });
+    // A press that was taken shows the button down until its click.
+    WaitFor([&] { return !button->isDown(); });
     QObject::disconnect(counted);
     return clicks;
 }
 
 // While a test runs, Re pressed every way, as it shows (disabled) and as if
-// it were enabled: no click reaches the indicator.
+// it were enabled (the mouse and Space then click it; its accessibility
+// action asks the rule first and does not): no click reaches the indicator.
 void PressReturnDuringTheTest(QPushButton* re) {
     EXPECT_FALSE(re->isEnabled());
     EXPECT_EQ(PressEveryWay(re), 0);
     re->setEnabled(true);
-    EXPECT_EQ(PressEveryWay(re), 3);
+    EXPECT_EQ(PressEveryWay(re), 2);
     re->setEnabled(false);
 }
 
@@ -111,7 +111,8 @@ void StopTheTest(SimWindow& w, std::size_t from) {
 }
 
 TEST(EveryWayIn, ReturnSendsNothingDuringTheFirstOrALaterTest) {
-    SimWindow w({"--noise", "0"}, 0, [] { tSettings().TestCond.AutoReturn = 0; });
+    // A specimen that does not break: the tests end by Stop.
+    SimWindow w({"--noise", "0", "--break", "1e6"}, 0, [] { tSettings().TestCond.AutoReturn = 0; });
     w.answerer.SetAnswer(QMessageBox::No);
     auto* re = qobject_cast<QPushButton*>(w.window->Control("cmdReturn"));
     ASSERT_NE(re, nullptr);
@@ -144,7 +145,7 @@ bool Asked(const SimWindow& w, const QString& text) {
 }
 
 TEST(EveryWayIn, TheGraphPictureKeyDoesNothingDuringATest) {
-    SimWindow w({"--noise", "0"}, 0, [] { tSettings().TestCond.AutoReturn = 0; });
+    SimWindow w({"--noise", "0", "--break", "1e6"}, 0, [] { tSettings().TestCond.AutoReturn = 0; });
     w.answerer.SetAnswer(QMessageBox::Yes);
     auto* key = qobject_cast<QPushButton*>(w.window->Control("cmdSavePicture"));
     ASSERT_NE(key, nullptr);
@@ -352,12 +353,17 @@ TEST_F(EveryWayInWindow, BehindAnOpenDialogNoAssistiveActionChangesTheWindow) {
         QApplication::processEvents();
         const WindowState before = StateOf(w.get());
         std::vector<std::string> tried;
+        std::string tookFocus;  // the first action after which the box lost the focus
         std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* at, int depth) {
             if (!at || depth > 40) return;
             if (QAccessibleActionInterface* act = at->actionInterface())
                 for (const QString& name : act->actionNames()) {
                     act->doAction(name);
                     tried.push_back(name.toStdString());
+                    QApplication::processEvents();
+                    if (tookFocus.empty() && QApplication::focusWidget() != box)
+                        tookFocus = name.toStdString() + " of " + at->text(QAccessible::Name).toStdString() + " (" +
+                                    (at->object() ? at->object()->metaObject()->className() : "?") + ")";
                 }
             if (QAccessibleEditableTextInterface* edit = at->editableTextInterface())
                 edit->replaceText(0, at->textInterface() ? at->textInterface()->characterCount() : 0, "7");
@@ -378,7 +384,7 @@ TEST_F(EveryWayInWindow, BehindAnOpenDialogNoAssistiveActionChangesTheWindow) {
         EXPECT_TRUE(after.texts == before.texts);
         EXPECT_TRUE(after.values == before.values);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(QApplication::focusWidget(), box) << tookFocus;
         EXPECT_EQ(box->text(), "95");
         acted = true;
         d->reject();
