@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariant>
@@ -176,8 +177,21 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         // A popup of no window (a completer's list) is left alone.
         if (w && w->isWindow() && w->windowType() == Qt::Popup && w->parentWidget() &&
-            BehindOpenDialog(w->parentWidget()))
-            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+            BehindOpenDialog(w->parentWidget())) {
+            // The focus goes back to where it was in the dialog (its box
+            // keeps what was typed there).
+            const QPointer<QWidget> modal = QApplication::activeModalWidget();
+            const QPointer<QWidget> had = modal ? modal->focusWidget() : nullptr;
+            QMetaObject::invokeMethod(
+                w,
+                [w, modal, had] {
+                    w->close();
+                    if (!modal) return;
+                    modal->activateWindow();
+                    if (had) had->setFocus(Qt::PopupFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 };
