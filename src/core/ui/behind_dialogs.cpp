@@ -272,7 +272,9 @@ OperatorAct ActOf(const QWidget* control) {
 }
 
 bool ShowsInItsWindow(const QWidget* control) {
-    return control && (control->isWindow() || control->isVisibleTo(control->window()));
+    // A window not shown yet (being built) lays nothing out: its controls
+    // count as showing until it shows.
+    return control && (control->isWindow() || !control->window()->isVisible() || control->isVisible());
 }
 
 bool AssistiveActionMayRun(const QWidget* control) {

@@ -60,8 +60,8 @@ bool MayActNow(OperatorAct act, const QObject* control);
 void SetActOf(QWidget* control, OperatorAct act);
 OperatorAct ActOf(const QWidget* control);
 
-// Whether `control` shows where its window shows: neither it nor a page it
-// lies on is hidden (the window itself may not be shown yet).
+// Whether `control` shows in its window: neither it nor a page it lies on
+// is hidden (in a window not shown yet, every control counts as showing).
 bool ShowsInItsWindow(const QWidget* control);
 
 // Whether an assistive tool's action on `control` may run now: the control
