@@ -1051,9 +1051,10 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
 
 void FrmMain::OperatorCommand(Command command) {
     if (!MayActNow(OperatorAct::Command, this)) {
-        // Refused (behind a dialog, or while a test runs). A ticked item or key that the press ticked or cleared
-        // turns back once the press is over (the point-view item and key
-        // pass their state on to each other while it goes on).
+        // Refused (behind a dialog, or while a test runs). A ticked item or
+        // key that the press ticked or cleared turns back once the press is
+        // over (the point-view item and key pass their state on to each
+        // other while it goes on).
         QTimer::singleShot(0, this, [this, command] { UndoTick(command); });
         return;
     }
