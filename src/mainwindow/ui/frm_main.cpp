@@ -200,6 +200,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     // presses the button that has the focus.
     KeepPressesFromBehindDialogs();
     EnterPressesTheFocusedButton();
+    ArrowsAmongShownButtons();
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
@@ -263,6 +264,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     for (const CommandButton& b : MainCommandButtons()) {
         auto* button = qobject_cast<QAbstractButton*>(Control(b.name, b.index));
         const Command command = b.command;
+        SetActOf(button, OperatorAct::Command);
         connect(button, &QAbstractButton::clicked, this, [this, command] { OperatorCommand(command); });
     }
     connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
@@ -340,6 +342,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
 }
 
 FrmMain::~FrmMain() {
+    if (testRunning_) SetTestRuns(false);
     StopNotingTemporaries();
     if (WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     SetWriteFailureFollowUp({});
@@ -1014,6 +1017,7 @@ void FrmMain::UpdateCommandStates() {
 
 void FrmMain::EnableCommandsForTest(bool running) {
     testRunning_ = running;
+    SetTestRuns(running);
     const bool on = !running;
     for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
     tlb->setEnabled(on);
@@ -1046,10 +1050,11 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
 }
 
 void FrmMain::OperatorCommand(Command command) {
-    if (BehindOpenDialog(this)) {
-        // Refused. A ticked item or key that the press ticked or cleared
-        // turns back once the press is over (the point-view item and key
-        // pass their state on to each other while it goes on).
+    if (!MayActNow(OperatorAct::Command, this)) {
+        // Refused (behind a dialog, or while a test runs). A ticked item or
+        // key that the press ticked or cleared turns back once the press is
+        // over (the point-view item and key pass their state on to each
+        // other while it goes on).
         QTimer::singleShot(0, this, [this, command] { UndoTick(command); });
         return;
     }
@@ -1099,13 +1104,19 @@ void FrmMain::RunCommand(Command command) {
         case Command::Preview:
             OpenDialog(command);
             return;
-        case Command::PrintSet:
+        case Command::PrintSet: {
+            // The panel's refresh writes the settings and the calibration:
+            // only when the dialog changed the settings (its Ok). Cancel and
+            // Esc write nothing; the captions are applied again either way.
+            const Bytes before = EncodeSettings(tSettings());
             OpenDialog(command);
+            const bool changed = EncodeSettings(tSettings()) != before;
             SetLanguageUnitNames();
-            SampleInfoView();
+            if (changed) SampleInfoView();
             FormLanguage();
             FormLanguage_Sub1();
             return;
+        }
         case Command::Smooth:
             if (files_->SampleCount() > 0) {
                 files_->SmoothAllCurves();
