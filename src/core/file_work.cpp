@@ -29,7 +29,7 @@ void SetFileWorkNotice(std::function<void(std::string_view)> notice) { FileWork(
 
 bool WritesInBackground() {
     const FileWorkRoute& r = FileWork();
-    return r.worker && r.crossheadMayMove && r.crossheadMayMove();
+    return r.worker && (r.ending || (r.crossheadMayMove && r.crossheadMayMove()));
 }
 
 void ShowFileWorkNotice(std::string_view text) {
@@ -69,16 +69,36 @@ bool WriteRecordFile(const std::filesystem::path& path, const std::function<bool
     return write();
 }
 
-std::size_t FinishFileWork() {
+bool SettleFileWork(std::chrono::milliseconds bound) {
     FileWorker* worker = FileWork().worker;
+    if (!worker) return true;
+    return worker->Finish(bound) == 0;
+}
+
+std::size_t FinishFileWork() { return FinishFileWork(FileWorker::kEndWait); }
+
+std::size_t FinishFileWork(std::chrono::milliseconds bound) {
+    FileWorkRoute& r = FileWork();
+    FileWorker* worker = r.worker;
     if (!worker) return 0;
-    const std::size_t left = worker->Finish(FileWorker::kEndWait);
-    if (left == 0) return 0;
-    const std::size_t dropped = worker->Abandon();
-    std::fprintf(stderr,
-                 "qirel: %zu file writes (message history lines, the recording file) were still waiting on a disk "
-                 "that did not answer within %lld s at the end; %zu of them were given up.\n",
-                 left, static_cast<long long>(FileWorker::kEndWait.count() / 1000), dropped);
+    const std::size_t left = worker->Finish(bound);
+    if (left == 0 && r.historyLinesDropped == 0) return 0;
+    const std::size_t dropped = left == 0 ? 0 : worker->Abandon();
+    // The lines never appended: those handed over and not done (the one
+    // being written among them), and those the full queue refused.
+    const std::size_t done = r.historyLinesDone->load();
+    const std::size_t lines =
+        (r.historyLinesPosted > done ? r.historyLinesPosted - done : 0) + std::exchange(r.historyLinesDropped, 0);
+    r.historyLinesGivenUp += lines;
+    if (left != 0)
+        std::fprintf(stderr,
+                     "qirel: %zu file writes (message history lines, the recording file) were still waiting on a disk "
+                     "that did not answer within %lld s at the end; %zu of them were given up.\n",
+                     left, static_cast<long long>(bound.count() / 1000), dropped);
+    if (lines != 0)
+        std::fprintf(stderr,
+                     "qirel: %zu lines of the message history were not written; the next start's history says so.\n",
+                     lines);
     return left;
 }
 

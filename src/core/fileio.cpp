@@ -949,26 +949,10 @@ void VisitNotedTemporaryFiles(const fs::path& notesFile, const std::function<voi
     }
 }
 
-InPlaceFile::InPlaceFile(const fs::path& path, InPlaceOpen open) : path_(path) {
+InPlaceFile::InPlaceFile(const fs::path& path) : path_(path) {
     tFileOp.currentPath = path_;
-    const int how = open == InPlaceOpen::Create ? O_CREAT | O_TRUNC : O_NONBLOCK;
-    fd_ = ::open(path_.c_str(), O_WRONLY | how | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        FailWithErrno();
-        return;
-    }
-    if (open == InPlaceOpen::Existing) {
-        // Only a regular file (never a pipe or a device put in its place).
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-            ::close(std::exchange(fd_, -1));
-            Fail(err);
-            return;
-        }
-        const int flags = ::fcntl(fd_, F_GETFL);
-        if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) FailWithErrno();
 }
 
 InPlaceFile::~InPlaceFile() { Close(); }

@@ -251,13 +251,9 @@ std::optional<Bytes> ReadOwnFile(const fs::path& path, std::uint64_t maxBytes);
 // its own offset (a recording's journal): created new or emptied, never
 // through a symbolic link, and not replaced through a temporary file. A
 // failure's reason is in LastFileError(path).
-enum class InPlaceOpen {
-    Create,    // created new, or emptied
-    Existing,  // an existing regular file, kept as it is
-};
 class InPlaceFile {
 public:
-    explicit InPlaceFile(const fs::path& path, InPlaceOpen open = InPlaceOpen::Create);
+    explicit InPlaceFile(const fs::path& path);
     ~InPlaceFile();
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;

@@ -1,6 +1,11 @@
 #include "core/recording_journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -47,24 +52,65 @@ Bytes PointBytes(std::span<const CurvePoint> points) {
 
 namespace {
 
+// The reason of the last failure of the real disk's own calls on this thread
+// (0: the file layer's LastFileError says it).
+thread_local int tOwnError = 0;
+
 class RealDisk final : public JournalDisk {
 public:
     class Open final : public OpenFile {
     public:
-        explicit Open(const fs::path& path) : file(path, InPlaceOpen::Existing) {}
+        explicit Open(int fd) : fd_(fd) {}
+        ~Open() override { ::close(fd_); }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
         bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-            return file.WriteAt(offset, data);
+            const std::uint8_t* p = data.data();
+            std::size_t n = data.size();
+            auto at = static_cast<off_t>(offset);
+            while (n > 0) {
+                const ssize_t w = ::pwrite(fd_, p, n, at);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    tOwnError = w < 0 ? errno : ENOSPC;
+                    return false;
+                }
+                p += w;
+                at += w;
+                n -= static_cast<std::size_t>(w);
+            }
+            return true;
         }
-        InPlaceFile file;
+
+    private:
+        int fd_;
     };
     bool Replace(const fs::path& path, std::span<const std::uint8_t> bytes) override {
+        tOwnError = 0;
         AtomicFileWriter file(path, NewFileAccess::Shared, AtLink::ReplaceLink);
         return file.Write(bytes) && file.Commit();
     }
     std::unique_ptr<OpenFile> OpenExisting(const fs::path& path) override {
-        auto open = std::make_unique<Open>(path);
-        if (!open->file.ok()) return nullptr;
-        return open;
+        tOwnError = 0;
+        // Never through a link, never cut, never waiting on a pipe put in
+        // its place: only the regular file the rename just put there.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            tOwnError = errno;
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            tOwnError = EINVAL;
+            ::close(fd);
+            return nullptr;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        return std::make_unique<Open>(fd);
+    }
+    FailedWrite Failure(const fs::path& path) override {
+        return tOwnError != 0 ? FailedWriteOf(path.string(), tOwnError) : FailedWriteOf(path.string());
     }
 };
 
@@ -134,7 +180,7 @@ void ApplyUpdate(File& f, const Bytes& head, std::size_t from, const std::option
         f.failing.store(false);
         return;
     }
-    FailedWrite failed = FailedWriteOf(f.path.string());
+    FailedWrite failed = f.disk->Failure(f.path);
     f.out.reset();
     f.written = 0;
     f.points.store(0);

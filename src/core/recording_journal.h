@@ -58,6 +58,8 @@ public:
     // The existing regular file `path`, opened to write in it without
     // cutting it (never through a link); nothing when it cannot be.
     virtual std::unique_ptr<OpenFile> OpenExisting(const std::filesystem::path& path) = 0;
+    // The failure just met on `path`, with its reason.
+    virtual FailedWrite Failure(const std::filesystem::path& path) { return FailedWriteOf(path.string()); }
 };
 // The program's disk.
 std::shared_ptr<JournalDisk> RealJournalDisk();
