@@ -15,6 +15,8 @@ namespace {
 constexpr LanguageText kHistoryFailing{"메시지 기록 파일을 쓸 수 없습니다: ", "The message history cannot be written: "};
 constexpr LanguageText kHistoryBehind{"디스크가 따라가지 못해 메시지 기록의 일부 줄을 파일에 쓰지 못했습니다: ",
                                       "The disk does not keep up: lines of the message history are not written to "};
+constexpr LanguageText kFileHeldUp{"디스크가 응답하지 않아 다른 파일의 쓰기가 기다립니다: ",
+                                  "The disk does not answer, and the writes of other files wait behind: "};
 constexpr LanguageText kRecordSaveFailed{"파일을 저장할 수 없습니다: ", "Cannot save the file: "};
 
 }  // namespace
@@ -57,7 +59,7 @@ bool SaveRecordInBackground(const std::filesystem::path& path, const std::functi
             RecordWriteFailure(failed);
             ShowFileWorkNotice(RecordSaveFailedText(failed, tSettings().Language));
         };
-    });
+    }, path);
     if (ticket == 0) return false;
     r.lastRecordSave = ticket;
     return true;
@@ -108,6 +110,10 @@ std::string HistoryFailingText(const FailedWrite& failed, int language) {
 
 std::string HistoryBehindText(const std::filesystem::path& file, int language) {
     return std::string(kHistoryBehind.In(language)) + file.string();
+}
+
+std::string FileHeldUpText(const std::filesystem::path& file, int language) {
+    return std::string(kFileHeldUp.In(language)) + file.string();
 }
 
 std::string RecordSaveFailedText(const FailedWrite& failed, int language) {

@@ -123,5 +123,7 @@ bool SettleFileWork(std::chrono::milliseconds bound);
 std::string HistoryFailingText(const FailedWrite& failed, int language);
 std::string HistoryBehindText(const std::filesystem::path& file, int language);
 std::string RecordSaveFailedText(const FailedWrite& failed, int language);
+// A write held up by `file`, whose disk does not answer.
+std::string FileHeldUpText(const std::filesystem::path& file, int language);
 
 }  // namespace qirel

@@ -91,7 +91,7 @@ void AppendLine(const std::filesystem::path& file, std::string bytes) {
         if (FileWorker::Completion told = job()) told();
         return;
     }
-    if (r.historyLinesDropped == 0 && r.worker->TryPost(std::move(job)) != 0) {
+    if (r.historyLinesDropped == 0 && r.worker->TryPost(std::move(job), file) != 0) {
         ++r.historyLinesPosted;
         return;
     }

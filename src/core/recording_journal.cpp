@@ -238,7 +238,7 @@ bool RecordingJournal::Update(const DataInfoRecord& info, const ResultRecord& re
         posted_ = file_->failing.load() ? 0 : points.size();
         return !file_->failing.load();
     }
-    const std::uint64_t ticket = worker_->Post(std::move(update));
+    const std::uint64_t ticket = worker_->Post(std::move(update), path_);
     if (ticket == 0) {
         behind_ = true;
         return true;
@@ -288,15 +288,15 @@ void RecordingJournal::Close() {
     path_.clear();
 }
 
-void RecordingJournal::Remove(const fs::path& file, const fs::path& first) {
-    auto remove = [file, first]() -> FileWorker::Completion {
+void RecordingJournal::Remove(const fs::path& file, std::function<void()> first) {
+    auto remove = [file, first = std::move(first)]() -> FileWorker::Completion {
         std::error_code ec;
-        if (!first.empty()) fs::remove(first, ec);
+        if (first) first();
         fs::remove(file, ec);
         return nullptr;
     };
     if (worker_) {
-        if (const std::uint64_t t = worker_->Post(std::move(remove))) ticket_ = t;
+        if (const std::uint64_t t = worker_->Post(std::move(remove), file)) ticket_ = t;
     } else {
         remove();
     }
@@ -305,6 +305,11 @@ void RecordingJournal::Remove(const fs::path& file, const fs::path& first) {
 bool RecordingJournal::WaitWritten(double seconds) {
     if (!worker_ || ticket_ == 0) return true;
     return worker_->WaitDone(ticket_, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)));
+}
+
+std::filesystem::path RecordingJournal::HeldBy() const {
+    if (!worker_) return {};
+    return worker_->RunningFile();
 }
 
 bool RecordingJournal::Failing() const { return file_ && file_->failing.load(); }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -126,13 +127,17 @@ public:
     // The updates end and the file is closed; it stays as the last update
     // left it.
     void Close();
-    // The recording file goes (`first`, a file beside it, before it), after
-    // everything handed over before.
-    void Remove(const std::filesystem::path& file, const std::filesystem::path& first);
+    // The recording file goes (after `first`, the removal of a file beside
+    // it), after everything handed over before.
+    void Remove(const std::filesystem::path& file, std::function<void()> first = {});
     // Waits at most `seconds` until everything handed over is written; true
     // when it is (always without a worker).
     bool WaitWritten(double seconds);
 
+    // The file of the write the file-work thread is held up in now (empty:
+    // none, or no thread): the journal's own, or another file's that its
+    // updates wait behind.
+    std::filesystem::path HeldBy() const;
     // Begun and not closed.
     bool Active() const { return !path_.empty(); }
     // Whether the last update failed.

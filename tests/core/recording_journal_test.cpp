@@ -458,3 +458,32 @@ TEST_F(JournalTest, AForcedUpdateBehindASlowOneNeverCutsTheFile) {
         ASSERT_TRUE(j.WaitWritten(30));
     }
 }
+
+// The erase of a saved test hands the removal of its save note to the
+// file-work thread; the next test's save writes its own note at once. A
+// removal still waiting then leaves the new note alone (the recording file
+// still goes, in order).
+TEST_F(JournalTest, ARemovalStillWaitingLeavesTheNextSavesNoteAlone) {
+    FileWorker worker;
+    rec.SetFileWorker(&worker);
+    Record(3, false);
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    ASSERT_TRUE(WriteRecordingSaveNote(path, {"/data/first.dat", ""}));
+    {
+        test::BlockedDisk disk(worker);
+        rec.ADsaveErase();
+        ASSERT_TRUE(WriteRecordingSaveNote(path, {"/data/second.dat", ""}));
+    }
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const std::optional<RecordingSaveNote> note = ReadRecordingSaveNote(path);
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->dataFile, "/data/second.dat");
+    // With nothing written since, the removal takes the note.
+    Record(3, false);
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    rec.ADsaveErase();
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    EXPECT_FALSE(std::filesystem::exists(RecordingSaveNoteFile(path)));
+    rec.SetFileWorker(nullptr);
+}
