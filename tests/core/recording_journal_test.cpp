@@ -12,9 +12,11 @@
 #include "core/data_file.h"
 #include "core/file_worker.h"
 #include "core/history.h"
+#include "core/leftover_files.h"
 #include "core/recording_journal.h"
 #include "sample_test_support.h"
 #include "support/blocked_disk.h"
+#include "support/temp_dir.h"
 #include "support/write_failures.h"
 
 using namespace qirel;
@@ -452,6 +454,13 @@ TEST_F(JournalTest, AForcedUpdateBehindASlowOneNeverCutsTheFile) {
             ASSERT_GE(n, last);
             ASSERT_TRUE(n == 1 || n == 5 || n == 12 || n == 20 || n == 25) << n;
             EXPECT_EQ(RecoverableSampleBytes(states[i], false), SavedBytes(info, result, upTo(n)));
+            // As the next start finds it in the program folder.
+            TempDir next;
+            ASSERT_TRUE(WriteFileAtomic(next.path() / "ANALOG.$$$", std::span<const std::uint8_t>(states[i])));
+            const std::vector<LeftSample> left = FindLeftSamples(next.path());
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].points, n);
+            EXPECT_EQ(left[0].bytes, SavedBytes(info, result, upTo(n)));
             last = n;
         }
         j.Close();
