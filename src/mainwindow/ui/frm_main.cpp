@@ -698,9 +698,10 @@ void FrmMain::AtTheEnd(std::function<void()> work) {
 
 void FrmMain::Shutdown(bool ask) {
     if (!phase_.BeginEnd()) return;
-    // From here on the record files go to the file-work thread, within the
-    // end's bound.
-    FileWork().ending = true;
+    // An end that asks nothing (a signal: nobody may be there to read a
+    // box) hands its record files to the file-work thread, within the end's
+    // bound; File > Exit writes them at once and says in a box what failed.
+    FileWork().ending = !ask;
     // Without questions nothing is shown: failures reach the history.
     if (!ask && WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     WriteFailureBatch batch;
