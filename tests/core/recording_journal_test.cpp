@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/file_worker.h"
@@ -424,10 +425,10 @@ TEST_F(JournalTest, AForcedUpdateBehindASlowOneNeverCutsTheFile) {
         j.SetDisk(disk);
         j.Begin(path);
         const auto upTo = [&](int n) { return std::span<const CurvePoint>(all.data(), static_cast<std::size_t>(n)); };
-        ASSERT_TRUE(j.Update(info, result, upTo(1), 100.0));
-        ASSERT_TRUE(j.Update(info, result, upTo(5), 100.5));
-        ASSERT_TRUE(j.Update(info, result, upTo(12), 101.0));
-        ASSERT_TRUE(j.WaitWritten(30));
+        for (const auto& [n, now] : {std::pair{1, 100.0}, std::pair{5, 100.5}, std::pair{12, 101.0}}) {
+            ASSERT_TRUE(j.Update(info, result, upTo(n), now));
+            ASSERT_TRUE(j.WaitWritten(30));
+        }
         EXPECT_EQ(disk->Now(), SavedBytes(info, result, upTo(12)));
         const std::size_t before = disk->Steps();
 
