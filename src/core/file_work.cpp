@@ -23,7 +23,15 @@ constexpr LanguageText kRecordSaveFailed{"파일을 저장할 수 없습니다: 
 
 FileWorkRoute& FileWork() { return RecordsOfTheRun().FileWork; }
 
-void SetFileWorker(FileWorker* worker) { FileWork().worker = worker; }
+void SetFileWorker(FileWorker* worker) {
+    FileWorkRoute& r = FileWork();
+    if (r.worker == worker) return;
+    // The tickets and counts are those of the thread they were handed to.
+    r.worker = worker;
+    r.lastRecordSave = 0;
+    r.historyLinesPosted = 0;
+    r.historyLinesDone = std::make_shared<std::atomic<std::size_t>>(0);
+}
 
 void SetFileWorkWatch(std::function<bool()> crossheadMayMove) { FileWork().crossheadMayMove = std::move(crossheadMayMove); }
 
