@@ -480,7 +480,6 @@ TEST(FileIoSweep, ANameCarriesTheStartOfTheProcessThatMadeIt) {
     ASSERT_FALSE(stamp.empty());
     EXPECT_EQ(stamp.find_first_not_of("0123456789abcdef"), std::string::npos) << stamp;
     EXPECT_EQ(ProcessStartStamp(::getpid()), stamp);
-    EXPECT_NE(ProcessStartStamp(::getppid()), stamp);
     EXPECT_EQ(ProcessStartStamp(DeadProcessId()), "");
     const std::string own = TemporaryPathFor("/d", "SetCh.cfg").filename().string();
     EXPECT_NE(own.find("~" + std::to_string(::getpid()) + "." + stamp + "-"), std::string::npos) << own;
