@@ -79,6 +79,10 @@ constexpr LanguageMessage kRemove{{" 파일을 제거하겠습니까? ", " Are y
                                   {"제거 확인창", "Delete"}};
 constexpr LanguageMessage kSaveData{{"데이터를 저장하겠습니까?     ", "Do you want to SAVE this data?     "},
                                     kFileSaveTitle};
+// History: the save question was closed by its title bar or Esc.
+constexpr LanguageText kSaveQuestionClosed{
+    "저장 질문이 답 없이 닫혔습니다: 시험 기록은 그대로 두고 다시 묻습니다",
+    "Save Question Closed Without An Answer: the test's recording is kept and the question asked again"};
 constexpr LanguageMessage kSaveCopy{
     {"데이터를 다른 이름으로 저장하겠습니까?     ", "Do you want to Copy this data?     "}, kFileSaveTitle};
 constexpr LanguageMessage kOverwrite{{"덮어 쓰겠습니까?", "Do you want to OVERWRITE this data?"}, kFileSaveTitle};
@@ -531,7 +535,14 @@ bool DataFileCommands::SaveEditedInfo() {
 // Save questions and the save dialog
 
 bool DataFileCommands::AskSaveData() {
-    return AskIn(prompts_, kSaveData);
+    const int language = tSettings().Language;
+    for (;;) {
+        // Closed without an answer, the question keeps the recording and
+        // comes again: only No gives the test up.
+        const std::optional<bool> answer = prompts_.AskOrClose(kSaveData.text.In(language), kSaveData.title.In(language));
+        if (answer) return *answer;
+        WriteHistory(kSaveQuestionClosed.In(tSettings().Language));
+    }
 }
 
 bool DataFileCommands::AskSaveCopy() {
