@@ -16,6 +16,7 @@
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "side_by_side.h"
 
 namespace qirel {
 namespace {
@@ -96,6 +97,38 @@ void BM_PlainSweep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainSweep)->Arg(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// The analysis of the 1,000,000-point sample (the yield search, then the
+// results) beside one plain pass over the same points of the same sample,
+// both timed in every iteration: `ratio` and `cpu_ratio`, at most 3.
+void BM_AnalysisBesideSweep(benchmark::State& state) {
+    LoadedSamples().Clear();
+    tSettings().TestKind = 0;
+    tSettings().TailCut = 1;
+    tSettings().Section.From = 2;
+    tSettings().Section.To = 8;
+    const int slot = LoadSample(TensionCurve(static_cast<std::int32_t>(state.range(0)), 20, 50), 20, 50);
+    const PointArray& points = aSampleCurve(slot).Shown;
+    bench::SideBySide timed;
+    for (auto _ : state) {
+        timed.Time(true, [&] {
+            double sum = 0;
+            for (const CurvePoint& p : points) sum += p.Load + p.Disp + p.Strength + p.Elong + p.Time;
+            benchmark::DoNotOptimize(sum);
+        });
+        timed.Time(false, [&] {
+            aSampleResult(slot).YieldMode = 0;
+            DetectYield(slot, aSampleResult(slot), aSampleInfo(slot), tSettings().Yield.LowerRatio,
+                        tSettings().Yield.UpperRatio, tSettings().Yield.MaxRatio,
+                        tSettings().Yield.Offset * aSampleInfo(slot).GaugeLength);
+            AnalyzeSample(slot);
+            benchmark::DoNotOptimize(aSampleResult(slot));
+        });
+    }
+    timed.Report(state, "analysis", "sweep");
+    LoadedSamples().Clear();
+}
+BENCHMARK(BM_AnalysisBesideSweep)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Samples of a few points each: the statistics read only the records.
 void LoadManySamples(int count) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
 #include "analysis/open_sample.h"
+#include "analysis/opening_batch.h"
 #include "analysis/sample_reading.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
@@ -123,13 +125,31 @@ QJsonObject StatisticsJson(const LotStatistics& stats) {
 
 }  // namespace
 
+namespace {
+
+void TellGivenTwice(const std::string& path, std::vector<std::string>& problems) {
+    problems.push_back(path + ": given twice; the program loads a file once");
+}
+
+// LoadAndAnalyze of a file not in the set yet; true when it joined the set.
+bool LoadNewAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems, int kind);
+
+}  // namespace
+
 void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems, int kind) {
     // A file already in the set is not added again.
     LoadedSampleSet& set = LoadedSamples();
     if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) {
-        problems.push_back(path + ": given twice; the program loads a file once");
+        TellGivenTwice(path, problems);
         return;
     }
+    LoadNewAndAnalyze(lot, path, problems, kind);
+}
+
+namespace {
+
+bool LoadNewAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::string>& problems, int kind) {
+    LoadedSampleSet& set = LoadedSamples();
     if (set.Count() >= std::numeric_limits<std::int16_t>::max())
         throw CommandError(kExitBadFile, path + ": no place left in the loaded set");
     // Read and shown as the window's Open reads and shows it; the window's
@@ -141,8 +161,12 @@ void LoadAndAnalyze(LotResults& lot, const std::string& path, std::vector<std::s
                                   "information and results; a text sample a .csv name, a column line naming load, "
                                   "displacement, strength, elongation or time, and point lines): damaged or "
                                   "of another kind");
+        return false;
     }
+    return true;
 }
+
+}  // namespace
 
 namespace {
 
@@ -202,6 +226,14 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
     // One test kind for the set, whatever the order of the files; those of
     // another kind are left out, as the window's Open leaves them out.
     const OpeningKinds kinds = KindsOfOpening(found);
+    // The statistics and the grid once, for the whole set, as the window's Open.
+    SampleOpeningBatch batch(lot);
+    // The files in the set (StartRecords emptied it), looked up at once.
+    std::unordered_set<std::string> loaded;
+    const auto loadAndAnalyze = [&](const std::string& file, int kind) {
+        if (loaded.contains(file)) return TellGivenTwice(file, problems);
+        if (LoadNewAndAnalyze(lot, file, problems, kind)) loaded.insert(file);
+    };
     std::size_t f = 0;
     for (std::size_t p = 0; p < paths.size(); ++p) {
         SetDataFolderFromPath(paths[p]);
@@ -221,7 +253,7 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
                 named = KindsOfOpening(std::span(&file, 1)).named[0];
             }
             if (JoinsSetOfKind(named, kinds.kind)) {
-                LoadAndAnalyze(lot, file, problems, kinds.kind);
+                loadAndAnalyze(file, kinds.kind);
                 continue;
             }
             problems.push_back(file + ": a sample of test kind " + std::to_string(named) + " (" +

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n xvfb xauth
   poppler-utils  # pdftotext, pdfinfo, pdftoppm: the report tests read the PDF back
+  dpkg-dev file desktop-file-utils appstream  # the package: cpack's dependencies, the menu entry's checks
 )
 
 source "$ROOT/scripts/packages.sh"
@@ -26,12 +27,16 @@ install_missing "${PACKAGES[@]}"
 # every test of a program in one process). Otherwise CMake's own
 # RelWithDebInfo flags, a unit per file (a change recompiles its own file
 # only) and a process per test. CI takes every warning for an error.
+# CI also precompiles the standard, GoogleTest and Qt headers once for all
+# the test programs and window libraries (cmake/Precompiled.cmake), and logs
+# each compile's and link's times (build/build-times.log, summed per target
+# by scripts/build-times.sh).
 if [[ -n "${QIREL_CI:-}" ]]; then
-  FLAGS="-O1 -DNDEBUG"; WERROR=ON; UNITY=ON; TEST_FLAGS="-O0"; SHARDS=4
+  FLAGS="-O1 -DNDEBUG"; WERROR=ON; UNITY=ON; TEST_FLAGS="-O0"; SHARDS=4; TIMES="$ROOT/build/build-times.log"; PCH=ON
 else
-  FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; UNITY=OFF; TEST_FLAGS=""; SHARDS=0
+  FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; UNITY=OFF; TEST_FLAGS=""; SHARDS=0; TIMES=""; PCH=OFF
 fi
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" \
   -DQIREL_WERROR="$WERROR" -DCMAKE_UNITY_BUILD="$UNITY" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
-  -DQIREL_TEST_CODE_FLAGS="$TEST_FLAGS" -DQIREL_TEST_SHARDS="$SHARDS" >/dev/null
+  -DQIREL_TEST_CODE_FLAGS="$TEST_FLAGS" -DQIREL_TEST_SHARDS="$SHARDS" -DQIREL_BUILD_TIMES="$TIMES" -DQIREL_PCH="$PCH" >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/program_folder.h"
 #include "mainwindow/ui/program_look.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/start_up_wait.h"
 
 int main(int argc, char** argv) {
     // Every signal that would end the program, a crash and an exit that
@@ -22,7 +23,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Qirel");
     QApplication::setOrganizationName("Qirel");
-    qirel::ApplyProgramLook(app);
+
+    // Before the lock and before any file of the program folder: the stop
+    // of a crosshead that a program killed outright left moving, from the
+    // last-stop record on local storage; then the start-up waits, the event
+    // loop running and a window saying what for, until every file of the
+    // folder it reads has answered (a share that hangs).
+    const std::filesystem::path folder = qirel::ProgramFolder();
+    if (!qirel::StartUpBeforeTheLock(folder, [&app] { qirel::ApplyProgramLook(app); })) return 0;
 
     // The records of the run: made once here, in use until the program ends.
     auto records = std::make_unique<qirel::Records>();
@@ -35,7 +43,6 @@ int main(int argc, char** argv) {
                      "calibration dialogs stay locked (README, \"Passwords of the installation\").\n",
                      qirel::InstallationSettingsFile().string().c_str());
 
-    const std::filesystem::path folder = qirel::ProgramFolder();
     qirel::ProgramParts parts = qirel::MakeProgramParts(folder);
     qirel::FrmMain window(parts.Services(folder));
     parts.AttachTo(window);

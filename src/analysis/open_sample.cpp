@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/lot_results.h"
+#include "analysis/opening_batch.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_analysis.h"
@@ -79,7 +80,9 @@ int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format
         tDataInfo() = aSampleInfo(0);
         host.FirstSampleInfoCurrent();
     }
-    ShowOpenedSample(lot, slot);
+    // Opened with others, its statistics and row wait for the end of the opening.
+    if (SampleOpeningBatch* batch = SampleOpeningBatch::Of(lot)) batch->Add(slot);
+    else ShowOpenedSample(lot, slot);
     host.SampleShown(slot);
     return slot;
 }

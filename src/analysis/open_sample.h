@@ -98,7 +98,9 @@ OpeningKinds KindsOfOpening(std::span<const std::string> files);
 // kept in tDataInfoBackup()). A text sample whose file names no kind is of
 // `kind`. Then the sample is shown in `lot`: ShowOpenedSample. Returns the
 // slot, or -1, the set as it was, when the file cannot be read or the set has
-// no room. The caller has left out a file of another kind than `kind`.
+// no room. The caller has left out a file of another kind than `kind`. While
+// a SampleOpeningBatch is open for `lot`, the sample is only analysed; the
+// batch shows it when the opening ends.
 int OpenSampleFile(LotResults& lot, const std::string& path, std::int16_t format, bool fromTest, SampleOpenHost& host,
                    int kind = -1);
 

@@ -46,6 +46,18 @@ public:
         return i >= 0 && static_cast<std::size_t>(i) < points_.size();
     }
     CurvePoint At(std::int32_t i) const { return Contains(i) ? points_[i] : CurvePoint{}; }
+    // Calls f(i, At(i)) for i = from .. to - 1 in order, while f returns true.
+    template <class F>
+    void Scan(std::int32_t from, std::int32_t to, F&& f) const {
+        const auto size = static_cast<std::int32_t>(points_.size());
+        std::int32_t i = from;
+        for (; i < to && i < 0; ++i)
+            if (!f(i, CurvePoint{})) return;
+        for (const std::int32_t end = to < size ? to : size; i < end; ++i)
+            if (!f(i, points_[static_cast<std::size_t>(i)])) return;
+        for (; i < to; ++i)
+            if (!f(i, CurvePoint{})) return;
+    }
 
 private:
     std::span<const CurvePoint> points_;
@@ -74,9 +86,44 @@ public:
         if (shifted_) p.Subtract(zero_);
         return p;
     }
+    // Calls f(i, At(i)) for i = from .. to - 1 in order, while f returns true:
+    // a run through the recorded points reads each straight from the curve.
+    template <class F>
+    void Scan(std::int32_t from, std::int32_t to, F&& f) const {
+        std::int32_t i = from;
+        for (; i < to && i < 0; ++i)
+            if (!f(i, CurvePoint{})) return;
+        const std::int32_t end = to < recorded_ ? to : recorded_;
+        if (mask_ == 0) {
+            // A zero point outside the curve: every point reads as zeros.
+            for (; i < end; ++i)
+                if (!f(i, CurvePoint{})) return;
+        } else if (shifted_) {
+            for (; i < end; ++i) {
+                Prefetch(i);
+                CurvePoint p = points_[i];
+                p.Subtract(zero_);
+                if (!f(i, p)) return;
+            }
+        } else {
+            for (; i < end; ++i) {
+                Prefetch(i);
+                if (!f(i, points_[i])) return;
+            }
+        }
+        for (; i < to; ++i)
+            if (!f(i, CurvePoint{})) return;
+    }
 
 private:
-    static constexpr std::uintptr_t kPrefetchAhead = sizeof(CurvePoint) * 64;  // bytes
+    // The hint of At: the point a few dozen places ahead of i.
+    void Prefetch(std::int32_t i) const {
+        const std::uintptr_t here =
+            reinterpret_cast<std::uintptr_t>(points_) + sizeof(CurvePoint) * static_cast<std::uintptr_t>(i);
+        __builtin_prefetch(reinterpret_cast<const void*>(here + kPrefetchAhead));
+    }
+    static constexpr std::int32_t kPrefetchPoints = 64;
+    static constexpr std::uintptr_t kPrefetchAhead = sizeof(CurvePoint) * kPrefetchPoints;  // bytes
     // Every index reads points_[i & mask_]: the curve itself, or (a zero point
     // outside the curve) one point of five zeros.
     const CurvePoint* points_ = nullptr;

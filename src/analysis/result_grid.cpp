@@ -162,7 +162,11 @@ std::string GetSampleLabel(int slot) { return SampleLabel(LoadedSamples(), slot)
 
 void SetResultRowLabel(ResultGridModel& grid, int slot) {
     if (!LoadedSamples().Has(slot)) return;
-    const std::string label = GetSampleLabel(slot);
+    SetResultRowLabel(grid, slot, GetSampleLabel(slot));
+}
+
+void SetResultRowLabel(ResultGridModel& grid, int slot, const std::string& label) {
+    if (!LoadedSamples().Has(slot)) return;
     // The load-curve colour of the slot's curve; slots from 10 on are black.
     const GridColor color =
         slot < 10 ? static_cast<GridColor>(tSettings().Colors.Curve[static_cast<std::size_t>(slot)]) : kGridBlack;

@@ -66,6 +66,8 @@ void FillResultRow(LotResults& lot, int slot);
 // load-curve colour (slots 0..9) or black (slot 10 and up), and widens column
 // 0 to 110 twips per byte of the label plus 200 when it needs more.
 void SetResultRowLabel(ResultGridModel& grid, int slot);
+// The same with the slot's label given (SampleLabel of the slot).
+void SetResultRowLabel(ResultGridModel& grid, int slot, const std::string& label);
 
 // The label of a loaded sample: its file name without the folder and without
 // an extension "dat", "lot" or "mtd", after as many of its folders as tell it

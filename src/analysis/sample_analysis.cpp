@@ -14,20 +14,29 @@ namespace qirel {
 namespace {
 
 // One quantity of a point, chosen once for a whole curve: a quantity outside
-// the allowed codes reads 0.
-class QuantityOf {
-public:
-    QuantityOf(int quantity, int highest) {
-        static constexpr double CurvePoint::*kFields[] = {&CurvePoint::Load, &CurvePoint::Disp,
-                                                          &CurvePoint::Strength, &CurvePoint::Elong,
-                                                          &CurvePoint::Time};
-        if (quantity >= 0 && quantity <= highest) field_ = kFields[quantity];
-    }
-    double operator()(const CurvePoint& p) const { return field_ != nullptr ? p.*field_ : 0.0; }
-
-private:
-    double CurvePoint::*field_ = nullptr;
+// the allowed codes reads 0. f is called with the reader of the quantity
+// (Load, Disp, Strength, Elong, Time for 0..4; up to `highest`), so that a
+// scan reads the field itself.
+template <double CurvePoint::*Field>
+struct FieldOf {
+    double operator()(const CurvePoint& p) const { return p.*Field; }
 };
+struct NoQuantity {
+    double operator()(const CurvePoint&) const { return 0.0; }
+};
+
+template <class F>
+void WithQuantity(int quantity, int highest, F&& f) {
+    if (quantity < 0 || quantity > highest) return f(NoQuantity{});
+    switch (quantity) {
+        case 0: return f(FieldOf<&CurvePoint::Load>{});
+        case 1: return f(FieldOf<&CurvePoint::Disp>{});
+        case 2: return f(FieldOf<&CurvePoint::Strength>{});
+        case 3: return f(FieldOf<&CurvePoint::Elong>{});
+        case 4: return f(FieldOf<&CurvePoint::Time>{});
+        default: return f(NoQuantity{});
+    }
+}
 
 // π as the stored results were computed with it.
 constexpr double kPi = 3.14159265358979;
@@ -96,25 +105,28 @@ void ComputeModuli(const P& points, const DataInfoRecord& info, ResultRecord& re
     result.YoungModulus = FiniteOrZero(young);
 }
 
-}  // namespace
-
-template <PointAccess P>
-void ComputeSampleResults(const P& access, const DataInfoRecord& info, ResultRecord& result,
-                          const AnalysisConditions& c) {
-    const P points = access;  // resolved once for the scan (see point_access.h)
-    const std::int32_t n = points.Count();
-    const double span = info.GaugeLength;
-
-    // The three report elongations: each takes the strength of the first
-    // point from point 1 on whose displacement reaches its target; one that
-    // is never reached shows 0.
-    std::array<double, 3> target{};
+// What one run through a curve gathers for the results.
+struct RunTotals {
+    double high = 0;
+    double low = 0;
+    std::int32_t highIndex = 0;
+    std::int32_t lowIndex = 0;
+    double sum = 0;
+    std::int64_t count = 0;
+    double sectionArea = 0;
+    double curveArea = 0;
     std::array<double, 3> atElong{};
-    unsigned pending = 0;
-    for (int k = 0; k < 3; ++k) {
-        target[k] = span * c.elongPoint[k] / 100;
-        if (!std::isnan(target[k])) pending |= 1u << k;  // NaN is never reached
-    }
+};
+
+// The run of ComputeSampleResults through points 1 .. n - 1 (n > 1): the three
+// report elongations (the strength of the first point from point 1 on whose
+// displacement reaches each target; `pending` holds the targets that can be
+// reached), the interval statistics over the section of X and the area under
+// the curve. Everything it gathers lives in locals while it runs.
+template <PointAccess P, class X, class Y>
+RunTotals RunThroughPoints(const P& points, std::int32_t n, const AnalysisConditions& c,
+                           const std::array<double, 3>& target, unsigned pending, X xOf, Y yOf) {
+    std::array<double, 3> atElong{};
     // The lowest pending target: a point below it reaches none.
     const auto lowestPending = [&] {
         double lowest = std::numeric_limits<double>::infinity();
@@ -133,59 +145,96 @@ void ComputeSampleResults(const P& access, const DataInfoRecord& info, ResultRec
     std::int64_t count = 0;
     double sectionArea = 0;
     double curveArea = 0;
+    const double from = c.sectionFrom;
+    const double to = c.sectionTo;
 
-    if (n > 1) {
-        const CurvePoint first = points.At(0);
-        // X of the graph (any quantity) and Y of its axis 0 (time excluded).
-        const QuantityOf xOf(c.xQuantity, kQuantityTime);
-        const QuantityOf yOf(c.yQuantity, kQuantityElong);
-        double prevX = xOf(first);
-        double prevY = yOf(first);
-        double prevDisp = first.Disp;
-        double prevLoad = first.Load;
-        for (std::int32_t i = 1; i < n; ++i) {
-            const CurvePoint p = points.At(i);
-            if (pending != 0 && p.Disp >= nextTarget) {
-                for (int k = 0; k < 3; ++k) {
-                    if ((pending & (1u << k)) && p.Disp >= target[k]) {
-                        atElong[k] = p.Strength;
-                        pending &= ~(1u << k);
-                    }
+    const CurvePoint first = points.At(0);
+    double prevX = xOf(first);
+    double prevY = yOf(first);
+    double prevDisp = first.Disp;
+    double prevLoad = first.Load;
+    for (std::int32_t i = 1; i < n; ++i) {
+        const CurvePoint p = points.At(i);
+        if (pending != 0 && p.Disp >= nextTarget) {
+            for (int k = 0; k < 3; ++k) {
+                if ((pending & (1u << k)) && p.Disp >= target[k]) {
+                    atElong[k] = p.Strength;
+                    pending &= ~(1u << k);
                 }
-                nextTarget = lowestPending();
             }
-
-            const double x = xOf(p);
-            const double y = yOf(p);
-            if (c.sectionFrom <= x && x <= c.sectionTo) {
-                if (count == 0) {
-                    high = low = y;
-                    highIndex = lowIndex = i;
-                } else {
-                    if (y < low) {
-                        low = y;
-                        lowIndex = i;
-                    }
-                    if (y > high) {
-                        high = y;
-                        highIndex = i;
-                    }
-                }
-                sum += y;
-                ++count;
-                // The segment from the previous point counts in full, also
-                // when that point lies before the section.
-                sectionArea += Trapezoid(prevX, prevY, x, y);
-            }
-
-            curveArea += Trapezoid(prevDisp, prevLoad, p.Disp, p.Load);
-
-            prevDisp = p.Disp;
-            prevLoad = p.Load;
-            prevX = x;
-            prevY = y;
+            nextTarget = lowestPending();
         }
+
+        const double x = xOf(p);
+        const double y = yOf(p);
+        if (from <= x && x <= to) {
+            if (count == 0) {
+                high = low = y;
+                highIndex = lowIndex = i;
+            } else {
+                if (y < low) {
+                    low = y;
+                    lowIndex = i;
+                }
+                if (y > high) {
+                    high = y;
+                    highIndex = i;
+                }
+            }
+            sum += y;
+            ++count;
+            // The segment from the previous point counts in full, also
+            // when that point lies before the section.
+            sectionArea += Trapezoid(prevX, prevY, x, y);
+        }
+
+        curveArea += Trapezoid(prevDisp, prevLoad, p.Disp, p.Load);
+
+        prevDisp = p.Disp;
+        prevLoad = p.Load;
+        prevX = x;
+        prevY = y;
     }
+    return RunTotals{high, low, highIndex, lowIndex, sum, count, sectionArea, curveArea, atElong};
+}
+
+}  // namespace
+
+template <PointAccess P>
+void ComputeSampleResults(const P& access, const DataInfoRecord& info, ResultRecord& result,
+                          const AnalysisConditions& c) {
+    const P points = access;  // resolved once for the scan (see point_access.h)
+    const std::int32_t n = points.Count();
+    const double span = info.GaugeLength;
+
+    // The three report elongations: each takes the strength of the first
+    // point from point 1 on whose displacement reaches its target; one that
+    // is never reached shows 0.
+    std::array<double, 3> target{};
+    unsigned pending = 0;
+    for (int k = 0; k < 3; ++k) {
+        target[k] = span * c.elongPoint[k] / 100;
+        if (!std::isnan(target[k])) pending |= 1u << k;  // NaN is never reached
+    }
+
+    // One run through the points; X of the graph (any quantity) and Y of its
+    // axis 0 (time excluded) are chosen once for the whole run.
+    RunTotals t;
+    if (n > 1) {
+        WithQuantity(c.xQuantity, kQuantityTime, [&](auto xOf) {
+            WithQuantity(c.yQuantity, kQuantityElong,
+                         [&](auto yOf) { t = RunThroughPoints(points, n, c, target, pending, xOf, yOf); });
+        });
+    }
+    const double high = t.high;
+    const double low = t.low;
+    const std::int32_t highIndex = t.highIndex;
+    const std::int32_t lowIndex = t.lowIndex;
+    const double sum = t.sum;
+    const std::int64_t count = t.count;
+    const double sectionArea = t.sectionArea;
+    const double curveArea = t.curveArea;
+    const std::array<double, 3>& atElong = t.atElong;
 
     result.IntervalMax = FiniteOrZero(high);
     result.IntervalMin = FiniteOrZero(low);

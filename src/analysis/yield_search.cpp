@@ -27,9 +27,9 @@ ElasticBand FindElasticSlope(const P& access, ResultRecord& result, double lower
     std::int32_t z = -1;
     bool pastLow = false;
     bool pastUp = false;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const double load = points.At(i).Load;
-        if (load >= maxF) break;
+    points.Scan(0, n, [&](std::int32_t i, const CurvePoint& p) {
+        const double load = p.Load;
+        if (load >= maxF) return false;
         if (!pastLow) {
             if (load <= lowF) s = i + 1;
             else pastLow = true;
@@ -39,7 +39,8 @@ ElasticBand FindElasticSlope(const P& access, ResultRecord& result, double lower
             else pastUp = true;
         }
         z = i;
-    }
+        return true;
+    });
 
     ElasticBand band;
     if (s < 0 || e < 0 || z < 0) return band;
@@ -100,14 +101,16 @@ void FindYieldByOffset(const P& access, ResultRecord& result, std::int32_t start
     const double fmax = points.At(result.MaxIndex).Load;
     const std::int32_t n = points.Count();
     bool right = false;
-    for (std::int32_t i = start < 0 ? 0 : start; i < n; ++i) {
-        const CurvePoint p = points.At(i);
-        if (p.Load >= fmax) break;
+    std::int32_t yield = result.YieldIndex;
+    points.Scan(start < 0 ? 0 : start, n, [&](std::int32_t i, const CurvePoint& p) {
+        if (p.Load >= fmax) return false;
         const double xl = (p.Load - b) / m + offset;
         const bool isRight = p.Disp > xl;
-        if (isRight && !right) result.YieldIndex = i;
+        if (isRight && !right) yield = i;
         right = isRight;
-    }
+        return true;
+    });
+    result.YieldIndex = yield;
 }
 
 template <PointAccess P>

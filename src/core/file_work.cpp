@@ -15,13 +15,23 @@ namespace {
 constexpr LanguageText kHistoryFailing{"메시지 기록 파일을 쓸 수 없습니다: ", "The message history cannot be written: "};
 constexpr LanguageText kHistoryBehind{"디스크가 따라가지 못해 메시지 기록의 일부 줄을 파일에 쓰지 못했습니다: ",
                                       "The disk does not keep up: lines of the message history are not written to "};
+constexpr LanguageText kFileHeldUp{"디스크가 응답하지 않아 다른 파일의 쓰기가 기다립니다: ",
+                                  "The disk does not answer, and the writes of other files wait behind: "};
 constexpr LanguageText kRecordSaveFailed{"파일을 저장할 수 없습니다: ", "Cannot save the file: "};
 
 }  // namespace
 
 FileWorkRoute& FileWork() { return RecordsOfTheRun().FileWork; }
 
-void SetFileWorker(FileWorker* worker) { FileWork().worker = worker; }
+void SetFileWorker(FileWorker* worker) {
+    FileWorkRoute& r = FileWork();
+    if (r.worker == worker) return;
+    // The tickets and counts are those of the thread they were handed to.
+    r.worker = worker;
+    r.lastRecordSave = 0;
+    r.historyLinesPosted = 0;
+    r.historyLinesDone = std::make_shared<std::atomic<std::size_t>>(0);
+}
 
 void SetFileWorkWatch(std::function<bool()> crossheadMayMove) { FileWork().crossheadMayMove = std::move(crossheadMayMove); }
 
@@ -29,7 +39,7 @@ void SetFileWorkNotice(std::function<void(std::string_view)> notice) { FileWork(
 
 bool WritesInBackground() {
     const FileWorkRoute& r = FileWork();
-    return r.worker && r.crossheadMayMove && r.crossheadMayMove();
+    return r.worker && (r.ending || (r.crossheadMayMove && r.crossheadMayMove()));
 }
 
 void ShowFileWorkNotice(std::string_view text) {
@@ -57,7 +67,7 @@ bool SaveRecordInBackground(const std::filesystem::path& path, const std::functi
             RecordWriteFailure(failed);
             ShowFileWorkNotice(RecordSaveFailedText(failed, tSettings().Language));
         };
-    });
+    }, path);
     if (ticket == 0) return false;
     r.lastRecordSave = ticket;
     return true;
@@ -69,16 +79,36 @@ bool WriteRecordFile(const std::filesystem::path& path, const std::function<bool
     return write();
 }
 
-std::size_t FinishFileWork() {
+bool SettleFileWork(std::chrono::milliseconds bound) {
     FileWorker* worker = FileWork().worker;
+    if (!worker) return true;
+    return worker->Finish(bound) == 0;
+}
+
+std::size_t FinishFileWork() { return FinishFileWork(FileWorker::kEndWait); }
+
+std::size_t FinishFileWork(std::chrono::milliseconds bound) {
+    FileWorkRoute& r = FileWork();
+    FileWorker* worker = r.worker;
     if (!worker) return 0;
-    const std::size_t left = worker->Finish(FileWorker::kEndWait);
-    if (left == 0) return 0;
-    const std::size_t dropped = worker->Abandon();
-    std::fprintf(stderr,
-                 "qirel: %zu file writes (message history lines, the recording file) were still waiting on a disk "
-                 "that did not answer within %lld s at the end; %zu of them were given up.\n",
-                 left, static_cast<long long>(FileWorker::kEndWait.count() / 1000), dropped);
+    const std::size_t left = worker->Finish(bound);
+    if (left == 0 && r.historyLinesDropped == 0) return 0;
+    const std::size_t dropped = left == 0 ? 0 : worker->Abandon();
+    // The lines never appended: those handed over and not done (the one
+    // being written among them), and those the full queue refused.
+    const std::size_t done = r.historyLinesDone->load();
+    const std::size_t lines =
+        (r.historyLinesPosted > done ? r.historyLinesPosted - done : 0) + std::exchange(r.historyLinesDropped, 0);
+    r.historyLinesGivenUp += lines;
+    if (left != 0)
+        std::fprintf(stderr,
+                     "qirel: %zu file writes (message history lines, the recording file) were still waiting on a disk "
+                     "that did not answer within %lld s at the end; %zu of them were given up.\n",
+                     left, static_cast<long long>(bound.count() / 1000), dropped);
+    if (lines != 0)
+        std::fprintf(stderr,
+                     "qirel: %zu lines of the message history were not written; the next start's history says so.\n",
+                     lines);
     return left;
 }
 
@@ -88,6 +118,10 @@ std::string HistoryFailingText(const FailedWrite& failed, int language) {
 
 std::string HistoryBehindText(const std::filesystem::path& file, int language) {
     return std::string(kHistoryBehind.In(language)) + file.string();
+}
+
+std::string FileHeldUpText(const std::filesystem::path& file, int language) {
+    return std::string(kFileHeldUp.In(language)) + file.string();
 }
 
 std::string RecordSaveFailedText(const FailedWrite& failed, int language) {

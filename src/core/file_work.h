@@ -18,6 +18,7 @@
 // (tools, most tests) every write is made at once by its caller.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,16 @@ struct FileWorkRoute {
     // append to that file succeeds again).
     std::size_t historyLinesDropped = 0;
     bool historyOverflowTold = false;
+    // History lines handed to the thread, and those of them it is done with
+    // (appended, or failed and told): the rest are what an end that gives
+    // up loses.
+    std::size_t historyLinesPosted = 0;
+    std::shared_ptr<std::atomic<std::size_t>> historyLinesDone = std::make_shared<std::atomic<std::size_t>>(0);
+    // The history lines the end gave up (FinishFileWork).
+    std::size_t historyLinesGivenUp = 0;
+    // The program ends: every record file goes to the thread, whatever the
+    // crosshead does, so that the end's bounded wait bounds it too.
+    bool ending = false;
     struct FailingFiles {
         std::mutex lock;
         std::set<std::filesystem::path> files;
@@ -96,15 +107,23 @@ bool SaveRecordInBackground(const std::filesystem::path& path, const std::functi
 bool WriteRecordFile(const std::filesystem::path& path, const std::function<bool()>& write);
 
 // The end of the program, after the stop has gone out: waits at most
-// FileWorker::kEndWait for the file work handed over. Returns how many jobs
-// were still waiting or running then (0 without a thread); they are given
-// up, and standard error says so.
+// `bound` (FileWorker::kEndWait) for the file work handed over. Returns how
+// many jobs were still waiting or running then (0 without a thread); they
+// are given up, and standard error says so, with the number of history
+// lines among them (kept in historyLinesGivenUp for the next start, see
+// RecordUnwrittenHistoryLines). Nothing here waits on a disk beyond `bound`.
+std::size_t FinishFileWork(std::chrono::milliseconds bound);
 std::size_t FinishFileWork();
+// Waits at most `bound` for the file work handed over and runs the
+// completions that wait (what it has to tell); true when all is done.
+bool SettleFileWork(std::chrono::milliseconds bound);
 
 // The texts of the status bar, in the language `language` (0 Korean, any
 // other English).
 std::string HistoryFailingText(const FailedWrite& failed, int language);
 std::string HistoryBehindText(const std::filesystem::path& file, int language);
 std::string RecordSaveFailedText(const FailedWrite& failed, int language);
+// A write held up by `file`, whose disk does not answer.
+std::string FileHeldUpText(const std::filesystem::path& file, int language);
 
 }  // namespace qirel

@@ -13,7 +13,13 @@ struct FileWorker::Shared {
     mutable std::mutex m;
     std::condition_variable work;     // a job came, or the end
     mutable std::condition_variable progress;  // a job ran
-    std::deque<std::pair<std::uint64_t, Job>> queue;
+    struct Queued {
+        std::uint64_t ticket;
+        Job job;
+        std::filesystem::path file;
+    };
+    std::deque<Queued> queue;
+    std::filesystem::path runningFile;  // of the job running now
     std::uint64_t posted = 0;   // the ticket of the last job taken
     std::uint64_t done = 0;     // the ticket of the last job that ran
     bool running = false;       // a job runs now
@@ -74,9 +80,10 @@ void FileWorker::Run(std::shared_ptr<Shared> s) {
     for (;;) {
         s->work.wait(lock, [&] { return s->abandoned || s->stop || !s->queue.empty(); });
         if (s->abandoned || s->queue.empty()) break;  // the end: nothing left to do
-        auto [ticket, job] = std::move(s->queue.front());
+        auto [ticket, job, file] = std::move(s->queue.front());
         s->queue.pop_front();
         s->running = true;
+        s->runningFile = std::move(file);
         lock.unlock();
         Completion completion;
         try {
@@ -99,27 +106,35 @@ void FileWorker::Run(std::shared_ptr<Shared> s) {
             lock.lock();
         }
         s->running = false;
+        s->runningFile.clear();
         s->done = ticket;
         s->progress.notify_all();
     }
 }
 
-std::uint64_t FileWorker::Enqueue(Job job, bool bounded) {
+std::uint64_t FileWorker::Enqueue(Job job, std::filesystem::path file, bool bounded) {
     std::uint64_t ticket;
     {
         std::lock_guard<std::mutex> hold(s_->m);
         if (s_->abandoned || s_->stop) return 0;
         if (bounded && s_->queue.size() >= s_->capacity) return 0;
         ticket = ++s_->posted;
-        s_->queue.emplace_back(ticket, std::move(job));
+        s_->queue.push_back({ticket, std::move(job), std::move(file)});
     }
     s_->work.notify_one();
     return ticket;
 }
 
-std::uint64_t FileWorker::Post(Job job) { return Enqueue(std::move(job), false); }
+std::uint64_t FileWorker::Post(Job job, std::filesystem::path file) { return Enqueue(std::move(job), std::move(file), false); }
 
-std::uint64_t FileWorker::TryPost(Job job) { return Enqueue(std::move(job), true); }
+std::uint64_t FileWorker::TryPost(Job job, std::filesystem::path file) {
+    return Enqueue(std::move(job), std::move(file), true);
+}
+
+std::filesystem::path FileWorker::RunningFile() const {
+    std::lock_guard<std::mutex> hold(s_->m);
+    return s_->running ? s_->runningFile : std::filesystem::path();
+}
 
 bool FileWorker::Done(std::uint64_t ticket) const {
     std::lock_guard<std::mutex> hold(s_->m);

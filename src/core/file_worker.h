@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,8 +51,12 @@ public:
     // A job for the thread, after every job handed over before. Returns its
     // ticket (see Done), or 0 when it was not taken: TryPost while `capacity`
     // jobs wait, either once the worker has been given up (Abandon).
-    std::uint64_t Post(Job job);
-    std::uint64_t TryPost(Job job);
+    // `file`: the file the job works on, told by RunningFile while it runs.
+    std::uint64_t Post(Job job, std::filesystem::path file = {});
+    std::uint64_t TryPost(Job job, std::filesystem::path file = {});
+    // The file of the job running now (empty: none runs, or it named none):
+    // what a disk that does not answer holds up.
+    std::filesystem::path RunningFile() const;
 
     // Whether the job of `ticket` (and every job before it) has run.
     bool Done(std::uint64_t ticket) const;
@@ -87,7 +92,7 @@ public:
 
 private:
     struct Shared;
-    std::uint64_t Enqueue(Job job, bool bounded);
+    std::uint64_t Enqueue(Job job, std::filesystem::path file, bool bounded);
     static void Run(std::shared_ptr<Shared> s);
 
     std::shared_ptr<Shared> s_;

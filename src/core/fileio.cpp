@@ -451,6 +451,93 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A small file of the system's (under /proc), whole; empty when it cannot be
+// read. Touches neither errno nor the reason of a write under way.
+std::string SystemText(const std::string& path) {
+    const int savedErrno = errno;
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+        char buf[1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || out.size() > 8192) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+    }
+    errno = savedErrno;
+    return out;
+}
+
+}  // namespace
+
+std::string ProcessStartStamp(pid_t pid) {
+    if (pid <= 0) return {};
+    const std::string stat = SystemText("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the name (which may hold anything, up to its last
+    // ')'): the state is the 3rd field, the start the 22nd.
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos) return {};
+    std::string_view rest = std::string_view(stat).substr(name + 1);
+    std::string_view field;
+    for (int i = 3; i <= 22; ++i) {
+        const std::size_t begin = rest.find_first_not_of(' ');
+        if (begin == std::string_view::npos) return {};
+        rest.remove_prefix(begin);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        field = rest.substr(0, end);
+        rest.remove_prefix(end);
+    }
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string_view::npos) return {};
+    static const std::string boot = [] {
+        const std::string id = SystemText("/proc/sys/kernel/random/boot_id");
+        std::string hex;
+        for (const char c : id) {
+            if (hex.size() == 8) break;
+            if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) hex += c;
+        }
+        return hex.size() == 8 ? hex : std::string();
+    }();
+    if (boot.empty()) return {};
+    return std::string(field) + "b" + boot;
+}
+
+namespace {
+
+// This process's stamp, read once (again in a child made by fork).
+const std::string& OwnStartStamp() {
+    struct Own {
+        pid_t pid = 0;
+        std::string stamp;
+    };
+    thread_local Own own;
+    if (own.pid != ::getpid()) own = {::getpid(), ProcessStartStamp(::getpid())};
+    return own.stamp;
+}
+
+// Whether the name's maker is this very process.
+bool MadeByThisProcess(const TemporaryNameMaker& maker) {
+    return maker.host == TemporaryNameHost() && maker.pid == ::getpid() &&
+           (maker.start == OwnStartStamp() || (maker.start.empty() && OwnStartStamp().empty()));
+}
+
+// Whether the process that made a name of this computer still runs: this
+// process, or a process of its id that started when the name says.
+bool MakerRuns(const TemporaryNameMaker& maker) {
+    if (maker.pid == ::getpid()) return MadeByThisProcess(maker);
+    if (!ProcessRuns(maker.pid)) return false;
+    if (maker.start.empty()) return true;
+    const std::string now = ProcessStartStamp(maker.pid);
+    // A start that cannot be read (another user's process): it may be the one.
+    return now.empty() || now == maker.start;
+}
+
+}  // namespace
+
 fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
     // Only a source of unlikely names, read by nothing else: one per thread
     // spares a lock.
@@ -465,7 +552,9 @@ fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target) {
     char hex[17];
     const auto r = std::to_chars(hex, hex + 16, rng(), 16);
     const std::string random(hex, r.ptr);
-    return dir / ("." + stem + "~" + TemporaryNameHost() + "~" + std::to_string(::getpid()) + "-" +
+    const std::string& stamp = OwnStartStamp();
+    return dir / ("." + stem + "~" + TemporaryNameHost() + "~" + std::to_string(::getpid()) +
+                  (stamp.empty() ? std::string() : "." + stamp) + "-" +
                   std::string(16 - random.size(), '0') + random + std::string(kTempSuffix));
 }
 
@@ -694,8 +783,15 @@ std::optional<TemporaryNameMaker> TemporaryNameMakerOf(std::string_view name) {
     name.remove_suffix(1);
     const std::size_t pidAt = name.rfind('~');
     if (pidAt == std::string_view::npos || pidAt == 0) return std::nullopt;
-    const std::string_view digits = name.substr(pidAt + 1);
+    std::string_view digits = name.substr(pidAt + 1);
     TemporaryNameMaker maker;
+    if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
+        const std::string_view start = digits.substr(dot + 1);
+        if (start.empty() || start.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz") != std::string_view::npos)
+            return std::nullopt;
+        maker.start = std::string(start);
+        digits = digits.substr(0, dot);
+    }
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), maker.pid);
     if (digits.empty() || r.ec != std::errc{} || r.ptr != digits.data() + digits.size() || maker.pid <= 0)
         return std::nullopt;
@@ -712,8 +808,8 @@ bool IsTemporaryFileName(std::string_view name) { return TemporaryNameMakerOf(na
 
 bool IsTemporaryFileOfEndedWrite(std::string_view name) {
     const std::optional<TemporaryNameMaker> maker = TemporaryNameMakerOf(name);
-    if (!maker || maker->host != TemporaryNameHost() || maker->pid == ::getpid()) return false;
-    return !ProcessRuns(maker->pid);
+    if (!maker || maker->host != TemporaryNameHost()) return false;
+    return !MakerRuns(*maker);
 }
 
 std::optional<Bytes> ReadOwnFile(const fs::path& path, std::uint64_t maxBytes) {
@@ -785,7 +881,7 @@ void LookAtNote(const std::string& entry, NoteLook& look) {
     if (!maker) return refuse("Is no temporary file's name of this program");
     // Another computer's write, or one still running here (this process's
     // own among them): not this start's to remove.
-    if (maker->host != TemporaryNameHost() || maker->pid == ::getpid() || ProcessRuns(maker->pid)) {
+    if (maker->host != TemporaryNameHost() || MakerRuns(*maker)) {
         look.state = NoteState::Stays;
         return;
     }
@@ -895,7 +991,7 @@ NotesSweep SweepNotedTemporaryFiles(const fs::path& notesFile, const std::functi
                 case NoteState::Refused: out.refused.push_back({notesFile.string(), entry, look.reason}); break;
                 case NoteState::Stays:
                     // This process's own notes are its own to keep.
-                    if (TemporaryNameMakerOf(file.filename().native())->pid != ::getpid()) stays.insert(entry);
+                    if (!MadeByThisProcess(*TemporaryNameMakerOf(file.filename().native()))) stays.insert(entry);
                     break;
                 case NoteState::Ended: {
                     if (visit && !visit({file, look.dir.get()})) {

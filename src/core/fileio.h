@@ -153,6 +153,20 @@ bool ProcessRuns(pid_t pid);
 // process made it, so that a folder shared between computers never mixes up
 // one computer's writes with another's.
 
+// The process id alone does not name a writer beyond doubt: a later process
+// may have the same number (process 1 of every run in a container). A name
+// therefore also carries its process's start stamp after the id, "pid" +
+// "." + stamp: the start of the process in the system's clock ticks since
+// the boot (/proc/<pid>/stat) + "b" + the first 8 hex digits of the boot's
+// id. A name of this process's id with another stamp (or none) is an
+// earlier process's, which has ended; one of another running process's id
+// with another stamp, too. Names without a stamp (of an earlier version, or
+// of a system that tells no start) are judged by the id alone.
+//
+// The start stamp of process `pid` ("b" and the boot's digits even when the
+// start cannot be read: never); empty when the system does not tell.
+std::string ProcessStartStamp(pid_t pid);
+
 // A new name in `dir` for the temporary file of a write that becomes `target`.
 fs::path TemporaryPathFor(const fs::path& dir, const fs::path& target);
 // This computer as temporary names carry it: its host name with anything
@@ -163,6 +177,7 @@ std::string TemporaryNameHost();
 struct TemporaryNameMaker {
     std::string host;
     pid_t pid = 0;
+    std::string start;  // the process's start stamp; empty: the name has none
 };
 std::optional<TemporaryNameMaker> TemporaryNameMakerOf(std::string_view name);
 // Whether a file name is one of the temporary names above.

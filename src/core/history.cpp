@@ -1,6 +1,12 @@
 #include "core/history.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -8,6 +14,7 @@
 #include "core/file_work.h"
 #include "core/file_worker.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/write_failure.h"
@@ -35,8 +42,17 @@ void KeepLastChars(std::string& s, std::size_t maxChars) {
 // again; a missing "Message" folder is no failure (the history then has no
 // file, as before the start-up's folder check made it).
 FileWorker::Job AppendJob(std::filesystem::path file, std::string bytes,
-                          std::shared_ptr<FileWorkRoute::FailingFiles> failing) {
-    return [file = std::move(file), bytes = std::move(bytes), failing = std::move(failing)]() -> FileWorker::Completion {
+                          std::shared_ptr<FileWorkRoute::FailingFiles> failing,
+                          std::shared_ptr<std::atomic<std::size_t>> done) {
+    return [file = std::move(file), bytes = std::move(bytes), failing = std::move(failing),
+            done = std::move(done)]() -> FileWorker::Completion {
+        // Done with, whatever comes of it (a failure is told).
+        struct Count {
+            std::atomic<std::size_t>* done;
+            ~Count() {
+                if (done) ++*done;
+            }
+        } count{done.get()};
         if (AppendToFile(file, bytes)) {
             std::lock_guard<std::mutex> hold(failing->lock);
             failing->files.erase(file);
@@ -70,12 +86,15 @@ void TellDroppedLines(const DateTime& when) {
 // appended at once without one.
 void AppendLine(const std::filesystem::path& file, std::string bytes) {
     FileWorkRoute& r = FileWork();
-    FileWorker::Job job = AppendJob(file, std::move(bytes), r.historyFailing);
+    FileWorker::Job job = AppendJob(file, std::move(bytes), r.historyFailing, r.worker ? r.historyLinesDone : nullptr);
     if (!r.worker) {
         if (FileWorker::Completion told = job()) told();
         return;
     }
-    if (r.historyLinesDropped == 0 && r.worker->TryPost(std::move(job)) != 0) return;
+    if (r.historyLinesDropped == 0 && r.worker->TryPost(std::move(job), file) != 0) {
+        ++r.historyLinesPosted;
+        return;
+    }
     // The queue is full (or lines are already missing, which this one must
     // not overtake): the line stays in the buffer and the box only.
     ++r.historyLinesDropped;
@@ -85,6 +104,78 @@ void AppendLine(const std::filesystem::path& file, std::string bytes) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr LanguageText kUnwrittenLines{"줄이 지난 실행에서 기록되지 않았습니다",
+                                       " lines of the last run were not written"};
+
+// What the record holds: the number, a line feed, the program folder.
+std::string UnwrittenRecordBytes(std::size_t lines, const std::filesystem::path& programFolder) {
+    return std::to_string(lines) + "\n" + programFolder.string();
+}
+
+std::size_t UnwrittenRecordLines(const Bytes& bytes, const std::filesystem::path& programFolder) {
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t feed = text.find('\n');
+    if (feed == std::string::npos || text.substr(feed + 1) != programFolder.string()) return 0;
+    std::size_t lines = 0;
+    const auto r = std::from_chars(text.data(), text.data() + feed, lines);
+    return r.ec == std::errc{} && r.ptr == text.data() + feed ? lines : 0;
+}
+
+}  // namespace
+
+std::filesystem::path UnwrittenHistoryLinesRecord(const std::filesystem::path& programFolder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/') return {};
+    // FNV-1a of the folder's path: one record per program folder.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : programFolder.string()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    char hex[17] = {};
+    const auto r = std::to_chars(hex, hex + 16, hash, 16);
+    const std::string digits(hex, r.ptr);
+    return std::filesystem::path(runtime) / ("qirel-unwritten-" + std::string(16 - digits.size(), '0') + digits);
+}
+
+void RecordUnwrittenHistoryLines(const std::filesystem::path& programFolder, std::size_t lines) {
+    try {
+        const std::filesystem::path record = UnwrittenHistoryLinesRecord(programFolder);
+        if (record.empty() || lines == 0) return;
+        std::size_t before = 0;
+        if (const std::optional<Bytes> bytes = ReadOwnFile(record, 4096))
+            before = UnwrittenRecordLines(*bytes, programFolder);
+        const std::string text = UnwrittenRecordBytes(before + lines, programFolder);
+        // The user's own, never through a link.
+        const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        if (fd < 0) return;
+        const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (!whole) ::unlink(record.c_str());
+    } catch (...) {
+    }
+}
+
+std::size_t TakeUnwrittenHistoryLines(const std::filesystem::path& programFolder) {
+    try {
+        const std::filesystem::path record = UnwrittenHistoryLinesRecord(programFolder);
+        if (record.empty()) return 0;
+        const std::optional<Bytes> bytes = ReadOwnFile(record, 4096);
+        if (!bytes) return 0;
+        const std::size_t lines = UnwrittenRecordLines(*bytes, programFolder);
+        ::unlink(record.c_str());
+        return lines;
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::string UnwrittenHistoryLinesText(std::size_t lines, int language) {
+    return std::to_string(lines) + std::string(kUnwrittenLines.In(language));
+}
 
 void SetHistoryFolder(const std::filesystem::path& folder) { HistoryFolder() = folder; }
 

@@ -43,6 +43,22 @@ HistorySink& HistoryShown();
 // folder / "Message" / "HistoryTester(" + year + two-digit month + ").log".
 std::filesystem::path HistoryFilePath(const std::filesystem::path& folder, const DateTime& when);
 
+// The history lines a run gave up at its end, because the disk of its
+// "Message" folder did not answer in time, are told by the next start of the
+// program on that folder. Their number waits in a small record in the
+// user's runtime folder (XDG_RUNTIME_DIR, in memory: never the program
+// folder, whose disk did not answer): "qirel-unwritten-" and 16 hex digits
+// of the program folder's path. Without a runtime folder nothing is kept
+// (standard error alone said it). RecordUnwrittenHistoryLines adds `lines`
+// to what waits; TakeUnwrittenHistoryLines returns it and removes the
+// record (0: none). Neither throws.
+std::filesystem::path UnwrittenHistoryLinesRecord(const std::filesystem::path& programFolder);
+void RecordUnwrittenHistoryLines(const std::filesystem::path& programFolder, std::size_t lines);
+std::size_t TakeUnwrittenHistoryLines(const std::filesystem::path& programFolder);
+// The history line of the next start: "<n> lines of the last run were not
+// written", in the language `language` (0 Korean, any other English).
+std::string UnwrittenHistoryLinesText(std::size_t lines, int language);
+
 // Records one event at the present local time: "yyyy-mm-dd hh:mm:ss", two
 // blanks and the text (an empty text gives an empty line, without a stamp).
 // It never throws. A missing folder and a failing sink are passed over

@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #include <emmintrin.h>
@@ -1057,29 +1058,66 @@ std::string GetFileStem(std::string_view path) { return std::string(FileStemView
 
 bool SameFileStem(std::string_view a, std::string_view b) { return FileStemView(a) == FileStemView(b); }
 
-std::string SampleLabel(const LoadedSampleSet& set, int slot) {
-    const LoadedSample* sample = set.Find(slot);
-    if (!sample) return {};
-    const std::string_view stem = FileStemView(sample->File);
-    std::vector<std::vector<std::string_view>> others;  // the folders of each other sample of that stem
-    for (const LoadedSample& s : set)
-        if (&s != sample && FileStemView(s.File) == stem) others.push_back(FoldersInnermostFirst(s.File));
+namespace {
+
+// The label of `sample`, whose stem is `stem`, among `others`: the other
+// loaded samples of that stem.
+std::string LabelAmong(const LoadedSample& sample, std::string_view stem,
+                       std::span<const LoadedSample* const> others) {
     if (others.empty()) return std::string(stem);
     // The fewest folders that give every sample of the stem a label of its own.
-    const std::vector<std::string_view> own = FoldersInnermostFirst(sample->File);
+    std::vector<std::vector<std::string_view>> folders;  // the folders of each other sample of that stem
+    folders.reserve(others.size());
+    for (const LoadedSample* s : others) folders.push_back(FoldersInnermostFirst(s->File));
+    const std::vector<std::string_view> own = FoldersInnermostFirst(sample.File);
     std::size_t deepest = own.size();
-    for (const auto& f : others) deepest = std::max(deepest, f.size());
+    for (const auto& f : folders) deepest = std::max(deepest, f.size());
     for (std::size_t depth = 1; depth <= deepest; ++depth) {
         std::vector<std::string> labels;
-        labels.reserve(others.size() + 1);
-        for (const auto& f : others) labels.push_back(WithFolders(stem, f, depth));
+        labels.reserve(folders.size() + 1);
+        for (const auto& f : folders) labels.push_back(WithFolders(stem, f, depth));
         labels.push_back(WithFolders(stem, own, depth));
         std::sort(labels.begin(), labels.end());
         if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return WithFolders(stem, own, depth);
     }
     // Paths that differ only in their spelling (the case of an extension):
     // the path itself.
-    return sample->File;
+    return sample.File;
+}
+
+}  // namespace
+
+std::string SampleLabel(const LoadedSampleSet& set, int slot) {
+    const LoadedSample* sample = set.Find(slot);
+    if (!sample) return {};
+    const std::string_view stem = FileStemView(sample->File);
+    std::vector<const LoadedSample*> others;
+    for (const LoadedSample& s : set)
+        if (&s != sample && FileStemView(s.File) == stem) others.push_back(&s);
+    return LabelAmong(*sample, stem, others);
+}
+
+std::vector<std::string> SampleLabels(const LoadedSampleSet& set) {
+    // The slots of each stem, found once.
+    std::vector<std::string_view> stems;
+    stems.reserve(static_cast<std::size_t>(set.Count()));
+    std::unordered_map<std::string_view, std::vector<const LoadedSample*>> byStem;
+    for (const LoadedSample& s : set) {
+        stems.push_back(FileStemView(s.File));
+        byStem[stems.back()].push_back(&s);
+    }
+    std::vector<std::string> labels;
+    labels.reserve(stems.size());
+    std::vector<const LoadedSample*> others;
+    for (int slot = 0; slot < set.Count(); ++slot) {
+        const LoadedSample& sample = set[slot];
+        const std::string_view stem = stems[static_cast<std::size_t>(slot)];
+        others.clear();
+        for (const LoadedSample* s : byStem[stem])
+            if (s != &sample) others.push_back(s);
+        labels.push_back(LabelAmong(sample, stem, others));
+    }
+    return labels;
 }
 
 }  // namespace qirel

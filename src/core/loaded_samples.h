@@ -383,5 +383,8 @@ bool SameFileStem(std::string_view a, std::string_view b);
 // tell them all apart ("lab1/same" and "lab2/same"). "" for a slot outside
 // the set.
 std::string SampleLabel(const LoadedSampleSet& set, int slot);
+// SampleLabel of every slot of the set, in slot order, the samples of each
+// stem found once (the whole set in time proportional to its size).
+std::vector<std::string> SampleLabels(const LoadedSampleSet& set);
 
 }  // namespace qirel

@@ -41,6 +41,10 @@ public:
     // A Yes/No box with the warning icon and No the default, for a step that
     // may harm the operator's data: true for Yes.
     virtual bool AskWarned(std::string_view text, std::string_view title) = 0;
+    // A question as Ask puts it, that the operator may also close by its
+    // title bar or Esc: then nothing (no answer). By default a closed box
+    // counts as No.
+    virtual std::optional<bool> AskOrClose(std::string_view text, std::string_view title) { return Ask(text, title); }
     // A box with Retry and Cancel buttons: true for Retry.
     virtual bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) = 0;
     virtual FileDialogResult OpenFiles(const FileDialogRequest& request) = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <mutex>
 #include <new>
 #include <system_error>
 
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/file_work.h"
 #include "core/fileio.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
@@ -20,6 +22,17 @@
 namespace qirel {
 
 namespace {
+
+// The save notes written: a removal of a note handed to the file-work
+// thread removes it only when no note was written since it was handed over.
+struct SaveNoteGenerations {
+    std::mutex lock;
+    std::uint64_t generation = 0;
+};
+SaveNoteGenerations& SaveNotes() {
+    static SaveNoteGenerations notes;
+    return notes;
+}
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -58,10 +71,19 @@ void Recording::UpdateJournal(const DataInfoRecord& info, const ResultRecord& re
         RecordWriteFailure(*failed);
     }
     if (journal_.TakeBehind()) {
-        if (journalNews_ == JournalNews::None) journalNews_ = JournalNews::Behind;
-        RecordWriteFailure(FailedWrite{pendingFile_.string(), "the disk does not keep up: an update waits for more than " +
-                                                                  FormatNumber(RecordingJournal::kBehindSeconds, "#0.0") +
-                                                                  " s"});
+        const std::filesystem::path held = journal_.HeldBy();
+        const std::string waits = FormatNumber(RecordingJournal::kBehindSeconds, "#0.0") + " s";
+        if (held.empty() || held == pendingFile_) {
+            if (journalNews_ == JournalNews::None) journalNews_ = JournalNews::Behind;
+            RecordWriteFailure(
+                FailedWrite{pendingFile_.string(), "the disk does not keep up: an update waits for more than " + waits});
+        } else {
+            // Another file's write holds the thread: that file is named, not
+            // the recording file, whose disk may be well.
+            RecordWriteFailure(FailedWrite{held.string(), "the disk does not answer: the recording file's update waits "
+                                                          "behind it for more than " + waits});
+            ShowFileWorkNotice(FileHeldUpText(held, tSettings().Language));
+        }
     }
 }
 
@@ -163,7 +185,17 @@ bool Recording::ADsaveClose(const std::filesystem::path& folder, DataInfoRecord&
 void Recording::ADsaveErase() {
     journal_.Close();
     // The note first: one left without its recording file says nothing.
-    if (!pendingFile_.empty() && !fileKept_) journal_.Remove(pendingFile_, RecordingSaveNoteFile(pendingFile_));
+    if (!pendingFile_.empty() && !fileKept_) {
+        // The note goes only while it is the one of this recording: a later
+        // test's save may write its own before this removal is made.
+        const std::uint64_t note = SaveNotes().generation;
+        journal_.Remove(pendingFile_, [note, file = RecordingSaveNoteFile(pendingFile_)] {
+            std::lock_guard<std::mutex> hold(SaveNotes().lock);
+            if (SaveNotes().generation != note) return;
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        });
+    }
     pendingFile_.clear();
     fileKept_ = false;
     aLivePoints.clear();
@@ -204,6 +236,10 @@ bool WriteRecordingSaveNote(const std::filesystem::path& recordingFile, const Re
           std::string(note.erpWritten ? "1" : ""), std::string(note.pictureWritten ? "1" : "")}) {
         bytes += field;
         bytes += '\0';
+    }
+    {
+        std::lock_guard<std::mutex> hold(SaveNotes().lock);
+        ++SaveNotes().generation;
     }
     AtomicFileWriter file(RecordingSaveNoteFile(recordingFile), NewFileAccess::Shared, AtLink::ReplaceLink);
     return file.Write(bytes) && file.Commit();

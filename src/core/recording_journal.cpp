@@ -1,6 +1,11 @@
 #include "core/recording_journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -45,14 +50,86 @@ Bytes PointBytes(std::span<const CurvePoint> points) {
 
 }  // namespace
 
+namespace {
+
+// The reason of the last failure of the real disk's own calls on this thread
+// (0: the file layer's LastFileError says it).
+thread_local int tOwnError = 0;
+
+class RealDisk final : public JournalDisk {
+public:
+    class Open final : public OpenFile {
+    public:
+        explicit Open(int fd) : fd_(fd) {}
+        ~Open() override { ::close(fd_); }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+        bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+            const std::uint8_t* p = data.data();
+            std::size_t n = data.size();
+            auto at = static_cast<off_t>(offset);
+            while (n > 0) {
+                const ssize_t w = ::pwrite(fd_, p, n, at);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    tOwnError = w < 0 ? errno : ENOSPC;
+                    return false;
+                }
+                p += w;
+                at += w;
+                n -= static_cast<std::size_t>(w);
+            }
+            return true;
+        }
+
+    private:
+        int fd_;
+    };
+    bool Replace(const fs::path& path, std::span<const std::uint8_t> bytes) override {
+        tOwnError = 0;
+        AtomicFileWriter file(path, NewFileAccess::Shared, AtLink::ReplaceLink);
+        return file.Write(bytes) && file.Commit();
+    }
+    std::unique_ptr<OpenFile> OpenExisting(const fs::path& path) override {
+        tOwnError = 0;
+        // Never through a link, never cut, never waiting on a pipe put in
+        // its place: only the regular file the rename just put there.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            tOwnError = errno;
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            tOwnError = EINVAL;
+            ::close(fd);
+            return nullptr;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        return std::make_unique<Open>(fd);
+    }
+    FailedWrite Failure(const fs::path& path) override {
+        return tOwnError != 0 ? FailedWriteOf(path.string(), tOwnError) : FailedWriteOf(path.string());
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<JournalDisk> RealJournalDisk() {
+    static const std::shared_ptr<JournalDisk> disk = std::make_shared<RealDisk>();
+    return disk;
+}
+
 // The file as the writing thread (the file-work thread, or the caller
 // without one) keeps it, and what it tells the caller.
 struct RecordingJournal::File {
-    explicit File(fs::path p) : path(std::move(p)) {}
+    File(fs::path p, std::shared_ptr<JournalDisk> d) : path(std::move(p)), disk(std::move(d)) {}
 
     const fs::path path;
+    const std::shared_ptr<JournalDisk> disk;
     // The writer's own.
-    std::unique_ptr<InPlaceFile> out;
+    std::unique_ptr<JournalDisk::OpenFile> out;
     std::size_t written = 0;
     bool failureKept = false;
     // Read by the caller.
@@ -64,25 +141,38 @@ struct RecordingJournal::File {
 
 namespace {
 
-// One update: `head` for all the points, and `fresh`, the points from `from`
-// on (all of them when `from` is 0, which makes the file anew).
+// One update: `head` for all `total` points, and `fresh`, the points from
+// `from` on. It adds to the file when the file holds exactly the points
+// before `from`; else, when it has them all (`from` 0, or `before`, the
+// points before `from`, given), the whole sample becomes the file through a
+// new file and a rename. The file is never cut: an update that can do
+// neither leaves it as it is, failing, and the next writes it whole.
 template <class File>
-void ApplyUpdate(File& f, const Bytes& head, std::size_t from, const Bytes& fresh, std::size_t total) {
+void ApplyUpdate(File& f, const Bytes& head, std::size_t from, const std::optional<Bytes>& before, const Bytes& fresh,
+                 std::size_t total) {
     bool ok;
-    if (from == 0) {
+    if (from != 0 && f.out && !f.failing.load() && from == f.written) {
+        // The new points at the end first, then the header that counts them:
+        // a kill between the two leaves the header of the update before.
+        ok = f.out->WriteAt(kDataHeaderSize + from * kCurvePointSize, fresh) && f.out->WriteAt(0, head);
+    } else if (from == 0 || before) {
+        Bytes whole;
+        whole.reserve(head.size() + (before ? before->size() : 0) + fresh.size());
+        whole.insert(whole.end(), head.begin(), head.end());
+        if (before) whole.insert(whole.end(), before->begin(), before->end());
+        whole.insert(whole.end(), fresh.begin(), fresh.end());
         f.out.reset();
-        f.out = std::make_unique<InPlaceFile>(f.path);
-        ok = f.out->ok() && f.out->WriteAt(0, head) && f.out->WriteAt(kDataHeaderSize, fresh);
-    } else if (!f.out || f.failing.load() || from != f.written) {
+        ok = f.disk->Replace(f.path, whole);
+        if (ok) {
+            f.out = f.disk->OpenExisting(f.path);
+            ok = f.out != nullptr;
+        }
+    } else {
         // The file does not hold what this update adds to (an update before
         // it failed): the next update writes it all.
         f.failing.store(true);
         f.points.store(0);
         return;
-    } else {
-        // The new points at the end first, then the header that counts them:
-        // a kill between the two leaves the header of the update before.
-        ok = f.out->WriteAt(kDataHeaderSize + from * kCurvePointSize, fresh) && f.out->WriteAt(0, head);
     }
     if (ok) {
         f.written = total;
@@ -90,7 +180,7 @@ void ApplyUpdate(File& f, const Bytes& head, std::size_t from, const Bytes& fres
         f.failing.store(false);
         return;
     }
-    FailedWrite failed = FailedWriteOf(f.path.string());
+    FailedWrite failed = f.disk->Failure(f.path);
     f.out.reset();
     f.written = 0;
     f.points.store(0);
@@ -109,7 +199,7 @@ RecordingJournal::~RecordingJournal() = default;
 void RecordingJournal::Begin(const fs::path& file) {
     Close();
     path_ = file;
-    file_ = std::make_shared<File>(file);
+    file_ = std::make_shared<File>(file, disk_);
     posted_ = 0;
     ticket_ = 0;
     postedAt_ = 0;
@@ -133,10 +223,14 @@ bool RecordingJournal::Update(const DataInfoRecord& info, const ResultRecord& re
     const bool failing = file_->failing.load();
     if (!force && points.size() == posted_ && !failing) return true;
     last_ = now;
-    const std::size_t from = pending || failing || points.size() < posted_ ? 0 : posted_;
-    auto update = [f = file_, head = HeadFor(info, result, points), from, fresh = PointBytes(points.subspan(from)),
-                   total = points.size()]() -> FileWorker::Completion {
-        ApplyUpdate(*f, head, from, fresh, total);
+    const std::size_t from = failing || points.size() < posted_ ? 0 : posted_;
+    // Forced behind an update still being written, it adds to what that one
+    // leaves; should that one fail, it writes the whole sample instead.
+    std::optional<Bytes> before;
+    if (pending && from != 0) before = PointBytes(points.first(from));
+    auto update = [f = file_, head = HeadFor(info, result, points), from, before = std::move(before),
+                   fresh = PointBytes(points.subspan(from)), total = points.size()]() -> FileWorker::Completion {
+        ApplyUpdate(*f, head, from, before, fresh, total);
         return nullptr;
     };
     if (!worker_) {
@@ -144,7 +238,7 @@ bool RecordingJournal::Update(const DataInfoRecord& info, const ResultRecord& re
         posted_ = file_->failing.load() ? 0 : points.size();
         return !file_->failing.load();
     }
-    const std::uint64_t ticket = worker_->Post(std::move(update));
+    const std::uint64_t ticket = worker_->Post(std::move(update), path_);
     if (ticket == 0) {
         behind_ = true;
         return true;
@@ -182,7 +276,6 @@ bool RecordingJournal::WriteSample(const fs::path& path, Bytes sample) {
 void RecordingJournal::Close() {
     if (file_) {
         auto close = [f = file_]() -> FileWorker::Completion {
-            if (f->out) f->out->Close();
             f->out.reset();
             return nullptr;
         };
@@ -195,15 +288,15 @@ void RecordingJournal::Close() {
     path_.clear();
 }
 
-void RecordingJournal::Remove(const fs::path& file, const fs::path& first) {
-    auto remove = [file, first]() -> FileWorker::Completion {
+void RecordingJournal::Remove(const fs::path& file, std::function<void()> first) {
+    auto remove = [file, first = std::move(first)]() -> FileWorker::Completion {
         std::error_code ec;
-        if (!first.empty()) fs::remove(first, ec);
+        if (first) first();
         fs::remove(file, ec);
         return nullptr;
     };
     if (worker_) {
-        if (const std::uint64_t t = worker_->Post(std::move(remove))) ticket_ = t;
+        if (const std::uint64_t t = worker_->Post(std::move(remove), file)) ticket_ = t;
     } else {
         remove();
     }
@@ -212,6 +305,11 @@ void RecordingJournal::Remove(const fs::path& file, const fs::path& first) {
 bool RecordingJournal::WaitWritten(double seconds) {
     if (!worker_ || ticket_ == 0) return true;
     return worker_->WaitDone(ticket_, std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000)));
+}
+
+std::filesystem::path RecordingJournal::HeldBy() const {
+    if (!worker_) return {};
+    return worker_->RunningFile();
 }
 
 bool RecordingJournal::Failing() const { return file_ && file_->failing.load(); }

@@ -10,7 +10,11 @@
 // then writes the 6,000 bytes of the header and results again in place. A
 // reader of a journal cut short by a kill between the two steps takes only
 // the points the header states (see RecoverableSampleBytes): exactly the
-// sample of the update before.
+// sample of the update before. The file only ever grows: an update that
+// cannot add to what the file holds (the first, or one after a failure)
+// writes the whole sample as a new file and renames it over the journal, so
+// that whenever the program ends, is killed or gives up on a slow disk, the
+// file holds at least the sample of its last complete update.
 //
 // The program's journal is written by its file-work thread: the caller hands
 // each update over and never waits for the disk. The updates are written in
@@ -21,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,6 +38,32 @@ namespace qirel {
 
 struct DataInfoRecord;
 class FileWorker;
+
+// The file operations a journal makes, on the writing thread: the real disk
+// (RealJournalDisk), or a test's stand-in for a slow or failing one. A
+// failure leaves its reason in LastFileError(path).
+class JournalDisk {
+public:
+    // The journal opened to add to it.
+    class OpenFile {
+    public:
+        virtual ~OpenFile() = default;
+        // Writes all of `data` at `offset`.
+        virtual bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
+    };
+    virtual ~JournalDisk() = default;
+    // `bytes` become the file `path` whole, through a new file renamed over
+    // it: until then the file stays as it was (a link in its place is
+    // replaced, never followed).
+    virtual bool Replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) = 0;
+    // The existing regular file `path`, opened to write in it without
+    // cutting it (never through a link); nothing when it cannot be.
+    virtual std::unique_ptr<OpenFile> OpenExisting(const std::filesystem::path& path) = 0;
+    // The failure just met on `path`, with its reason.
+    virtual FailedWrite Failure(const std::filesystem::path& path) { return FailedWriteOf(path.string()); }
+};
+// The program's disk.
+std::shared_ptr<JournalDisk> RealJournalDisk();
 
 // The records of a sample as the end of a test completes them for its
 // points: the segment index of `info` for their number and, when there is a
@@ -57,6 +88,9 @@ public:
     // recordings begun from now on; none: every write is made at once by the
     // caller.
     void SetWorker(FileWorker* worker) { worker_ = worker; }
+    // The disk the journals begun from now on are written to (tests; the
+    // real disk by default).
+    void SetDisk(std::shared_ptr<JournalDisk> disk) { disk_ = std::move(disk); }
 
     // A new recording journalled to `file`; nothing is written before its
     // first point.
@@ -70,8 +104,12 @@ public:
     // points new to the file) and written there, in order; while the update
     // before it is still being written, a due update waits for the next one
     // (which takes all the points since), so that at most one waits at any
-    // time; only a forced update goes after it (the whole file). Without one
-    // the update is written here.
+    // time; only a forced update goes after it: it adds its points to what
+    // the update before leaves, or, should that one fail, writes the whole
+    // sample as a new file renamed over the journal. No update ever cuts the
+    // file: a kill, or an end that gives up waiting, leaves at least the
+    // sample of the last update written. Without a worker the update is
+    // written here.
     //
     // False when the write failed (without a worker): the next update then
     // writes the whole file again, as it does after a failure the worker met.
@@ -89,13 +127,17 @@ public:
     // The updates end and the file is closed; it stays as the last update
     // left it.
     void Close();
-    // The recording file goes (`first`, a file beside it, before it), after
-    // everything handed over before.
-    void Remove(const std::filesystem::path& file, const std::filesystem::path& first);
+    // The recording file goes (after `first`, the removal of a file beside
+    // it), after everything handed over before.
+    void Remove(const std::filesystem::path& file, std::function<void()> first = {});
     // Waits at most `seconds` until everything handed over is written; true
     // when it is (always without a worker).
     bool WaitWritten(double seconds);
 
+    // The file of the write the file-work thread is held up in now (empty:
+    // none, or no thread): the journal's own, or another file's that its
+    // updates wait behind.
+    std::filesystem::path HeldBy() const;
     // Begun and not closed.
     bool Active() const { return !path_.empty(); }
     // Whether the last update failed.
@@ -117,6 +159,7 @@ private:
     struct File;
     std::filesystem::path path_;
     FileWorker* worker_ = nullptr;
+    std::shared_ptr<JournalDisk> disk_ = RealJournalDisk();
     std::shared_ptr<File> file_;
     std::size_t posted_ = 0;         // points handed over (or written) so far
     std::uint64_t ticket_ = 0;       // the last job handed over

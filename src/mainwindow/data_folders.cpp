@@ -102,19 +102,25 @@ void CheckDataFolders(const fs::path& folder, Prompts& prompts) {
     SaveSettingsReported(folder, &prompts);
 }
 
-void RemoveEmptyDataFolders() {
-    auto removeIfEmptyFolder = [](const std::string& text) {
-        if (text.empty()) return;
+std::vector<std::string> DataFoldersToTidy() {
+    std::vector<std::string> out;
+    for (int k = 0; k < kTestKindCount; ++k) out.push_back(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean());
+    out.push_back(tSettings().Folders.Erp.clean());
+    return out;
+}
+
+void RemoveEmptyFolders(const std::vector<std::string>& folders) {
+    for (const std::string& text : folders) {
+        if (text.empty()) continue;
         const fs::path p = Utf8Path(text);
         std::error_code ec;
         // Only a real folder: never a file, never through a symbolic link.
-        if (!fs::is_directory(fs::symlink_status(p, ec))) return;
-        if (!fs::is_empty(p, ec) || ec) return;
+        if (!fs::is_directory(fs::symlink_status(p, ec))) continue;
+        if (!fs::is_empty(p, ec) || ec) continue;
         fs::remove(p, ec);
-    };
-    for (int k = 0; k < kTestKindCount; ++k)
-        removeIfEmptyFolder(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean());
-    removeIfEmptyFolder(tSettings().Folders.Erp.clean());
+    }
 }
+
+void RemoveEmptyDataFolders() { RemoveEmptyFolders(DataFoldersToTidy()); }
 
 }  // namespace qirel

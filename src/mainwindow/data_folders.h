@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/prompts.h"
 
@@ -26,5 +28,9 @@ void CheckDataFolders(const std::filesystem::path& folder, Prompts& prompts);
 // they are empty folders; a folder that still holds anything stays, and a
 // setting that names anything but a folder is left alone. Never throws.
 void RemoveEmptyDataFolders();
+// The same in two steps, for a removal made on another thread: the folders
+// the settings name (read here), then the removal of those that are empty.
+std::vector<std::string> DataFoldersToTidy();
+void RemoveEmptyFolders(const std::vector<std::string>& folders);
 
 }  // namespace qirel

@@ -6,6 +6,7 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/open_sample.h"
+#include "analysis/opening_batch.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_copies.h"
@@ -78,6 +79,10 @@ constexpr LanguageMessage kRemove{{" 파일을 제거하겠습니까? ", " Are y
                                   {"제거 확인창", "Delete"}};
 constexpr LanguageMessage kSaveData{{"데이터를 저장하겠습니까?     ", "Do you want to SAVE this data?     "},
                                     kFileSaveTitle};
+// History: the save question was closed by its title bar or Esc.
+constexpr LanguageText kSaveQuestionClosed{
+    "저장 질문이 답 없이 닫혔습니다: 시험 기록은 그대로 두고 다시 묻습니다",
+    "Save Question Closed Without An Answer: the test's recording is kept and the question asked again"};
 constexpr LanguageMessage kSaveCopy{
     {"데이터를 다른 이름으로 저장하겠습니까?     ", "Do you want to Copy this data?     "}, kFileSaveTitle};
 constexpr LanguageMessage kOverwrite{{"덮어 쓰겠습니까?", "Do you want to OVERWRITE this data?"}, kFileSaveTitle};
@@ -258,12 +263,24 @@ void DataFileCommands::Open() {
             if (l.is == Line::Is::Found) files.push_back(l.file);
     const OpeningKinds kinds = KindsOfOpening(files);
 
+    // The statistics and the result grid once, for every sample opened; the
+    // window shows how far the opening is, and Esc stops it with what was
+    // opened so far kept.
+    std::size_t total = 0;
+    for (const Chosen& c : opened) total += c.lines.size();
+    std::size_t done = 0;
+    bool stopped = false;
+    SampleOpeningBatch batch(lot_);
     std::size_t f = 0;
     for (const Chosen& c : opened) {
         // The data folder follows each chosen file (that of the kind the
         // opening switches to included).
         SetDataFolderFromPath(c.path);
         for (const Line& l : c.lines) {
+            if (!host_.OpeningProgress(done++, total)) {
+                stopped = true;
+                break;
+            }
             std::string file = l.file;
             int named = -1;
             if (l.is == Line::Is::Missing) {
@@ -285,8 +302,11 @@ void DataFileCommands::Open() {
             if (!JoinsSetOfKind(named, kinds.kind)) notLoaded.push_back({file, NotLoadedFile::Why::OtherKind, named});
             else LoadDataFile(file, &notLoaded, kinds.kind);
         }
+        if (stopped) break;
         if (c.lot) host_.PressAutoSize();
     }
+    batch.Finish();
+    host_.OpeningEnded();
     if (paths.size() >= 2 || lotAmongThem) host_.PressAutoSize();
     notLoaded.insert(notLoaded.end(), overLimit.begin(), overLimit.end());
     TellNotLoaded(notLoaded);
@@ -515,7 +535,14 @@ bool DataFileCommands::SaveEditedInfo() {
 // Save questions and the save dialog
 
 bool DataFileCommands::AskSaveData() {
-    return AskIn(prompts_, kSaveData);
+    const int language = tSettings().Language;
+    for (;;) {
+        // Closed without an answer, the question keeps the recording and
+        // comes again: only No gives the test up.
+        const std::optional<bool> answer = prompts_.AskOrClose(kSaveData.text.In(language), kSaveData.title.In(language));
+        if (answer) return *answer;
+        WriteHistory(kSaveQuestionClosed.In(tSettings().Language));
+    }
 }
 
 bool DataFileCommands::AskSaveCopy() {

@@ -4,6 +4,7 @@
 // these; tests script them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,6 +83,17 @@ public:
     // The graph picture of a just-saved test (sDataFile()), when that print
     // option is on; false when it was wanted and could not be written.
     virtual bool SaveGraphPicture() = 0;
+    // An Open has gone through `done` of the `total` files it opens (lot
+    // lines included); the window shows how far it is and keeps answering.
+    // False when the operator has stopped it (Esc): the opening ends there
+    // and keeps the samples opened so far. Without a window it goes on.
+    virtual bool OpeningProgress(std::size_t done, std::size_t total) {
+        (void)done;
+        (void)total;
+        return true;
+    }
+    // The opening has ended (its progress goes away).
+    virtual void OpeningEnded() {}
 };
 
 }  // namespace qirel

@@ -67,7 +67,9 @@ public:
     // nowhere: CommOpen opens it again later and tells why, in the language
     // of the settings read by then) and, when it opened, stops the crosshead
     // as StopCrosshead does, the stop's history lines held until
-    // HistoryBegun. True when the port opened.
+    // HistoryBegun (a stop that the start-up already wrote to this port from
+    // the last-stop record counts as this one: its lines, no second stop).
+    // True when the port opened.
     virtual bool OpenAndStopFirst() = 0;
     // The history has begun ("Program Begin") and its folder is there: the
     // lines held for it follow.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -143,4 +145,28 @@ TEST(FileWorker, TheEndWaitsABoundedTimeForAHeldUpDisk) {
     // A worker that is done ends at once.
     FileWorker idle(FileWorker::kDefaultCapacity, 50ms);
     EXPECT_EQ(idle.Finish(kPatience), 0u);
+}
+
+// The file of the job the thread runs is told while it runs (what a disk
+// that does not answer holds up), and nothing once it is done.
+TEST(FileWorker, TheFileOfTheJobRunningIsTold) {
+    FileWorker worker;
+    std::promise<void> go;
+    std::shared_future<void> until = go.get_future().share();
+    std::promise<void> started;
+    std::future<void> running = started.get_future();
+    const std::uint64_t held = worker.Post(
+        [&started, until]() -> FileWorker::Completion {
+            started.set_value();
+            until.wait();
+            return nullptr;
+        },
+        "/folder/Message/HistoryTester(202612).log");
+    worker.Post([]() -> FileWorker::Completion { return nullptr; }, "/folder/ANALOG.$$$");
+    running.wait();
+    EXPECT_EQ(worker.RunningFile(), std::filesystem::path("/folder/Message/HistoryTester(202612).log"));
+    go.set_value();
+    ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
+    EXPECT_TRUE(worker.Done(held));
+    EXPECT_EQ(worker.RunningFile(), std::filesystem::path());
 }

@@ -58,6 +58,11 @@ pid_t DeadProcessId() {
 std::string TemporaryNameOf(std::string_view target, pid_t pid, const std::string& host = TemporaryNameHost()) {
     return "." + std::string(target) + "~" + host + "~" + std::to_string(pid) + "-0123456789abcdef.tmp";
 }
+// The same with a process start stamp after the id.
+std::string StampedNameOf(std::string_view target, pid_t pid, const std::string& stamp) {
+    return "." + std::string(target) + "~" + TemporaryNameHost() + "~" + std::to_string(pid) + "." + stamp +
+           "-0123456789abcdef.tmp";
+}
 
 // Notes whose file goes with the test, noting what this process writes meanwhile.
 struct NotingIn {
@@ -390,6 +395,18 @@ TEST(FileIoSweep, RemovesOnlyNotedTemporaryFilesOfThisComputersEndedWrites) {
         {(d / TemporaryNameOf("live.dat", ::getppid())).string(), TemporaryNameOf("live.dat", ::getppid()), "stays", true},
         {(d / TemporaryNameOf("other.dat", dead, "other-" + mine)).string(), TemporaryNameOf("other.dat", dead, "other-" + mine), "stays", true},
         {(d / TemporaryNameOf("missing.dat", dead)).string(), "", "dropped", false},
+        // A number repeated: an earlier process of this process's number
+        // (without a stamp, or with another start), or a running process
+        // that started after the write: ended writes. The running process
+        // that made it: still writing.
+        {(d / TemporaryNameOf("mine-old.dat", ::getpid())).string(), TemporaryNameOf("mine-old.dat", ::getpid()),
+         "removed", false},
+        {(d / StampedNameOf("mine-other.dat", ::getpid(), "1b00000000")).string(),
+         StampedNameOf("mine-other.dat", ::getpid(), "1b00000000"), "removed", false},
+        {(d / StampedNameOf("reused.dat", ::getppid(), "1b00000000")).string(),
+         StampedNameOf("reused.dat", ::getppid(), "1b00000000"), "removed", false},
+        {(d / StampedNameOf("parent.dat", ::getppid(), ProcessStartStamp(::getppid()))).string(),
+         StampedNameOf("parent.dat", ::getppid(), ProcessStartStamp(::getppid())), "stays", true},
         {(d / "sample.dat").string(), "sample.dat", "Is no temporary file's name of this program", true},
         {(d / ("sample.dat~" + std::to_string(dead) + "-0123456789abcdef.tmp")).string(),
          "sample.dat~" + std::to_string(dead) + "-0123456789abcdef.tmp", "Is no temporary file's name of this program", true},
@@ -453,6 +470,39 @@ TEST(FileIoSweep, RemovesOnlyNotedTemporaryFilesOfThisComputersEndedWrites) {
     EXPECT_TRUE(IsTemporaryFileName(gone));
     EXPECT_FALSE(IsTemporaryFileName("SetCh.cfg"));
     EXPECT_FALSE(IsTemporaryFileOfEndedWrite(TemporaryNameOf("other.dat", dead, "other-" + mine)));
+}
+
+// A temporary name names its writer beyond its process number: the start
+// stamp of this process is in every name it makes, its own names are never
+// an ended write's, and a name of this number with another start is.
+TEST(FileIoSweep, ANameCarriesTheStartOfTheProcessThatMadeIt) {
+    const std::string stamp = ProcessStartStamp(::getpid());
+    ASSERT_FALSE(stamp.empty());
+    EXPECT_EQ(stamp.find_first_not_of("0123456789abcdef"), std::string::npos) << stamp;
+    EXPECT_EQ(ProcessStartStamp(::getpid()), stamp);
+    EXPECT_EQ(ProcessStartStamp(DeadProcessId()), "");
+    const std::string own = TemporaryPathFor("/d", "SetCh.cfg").filename().string();
+    EXPECT_NE(own.find("~" + std::to_string(::getpid()) + "." + stamp + "-"), std::string::npos) << own;
+    const std::optional<TemporaryNameMaker> maker = TemporaryNameMakerOf(own);
+    ASSERT_TRUE(maker.has_value());
+    EXPECT_EQ(maker->pid, ::getpid());
+    EXPECT_EQ(maker->start, stamp);
+    struct Case {
+        std::string name;
+        bool ended;
+    };
+    const Case cases[] = {
+        {own, false},
+        {TemporaryNameOf("a.dat", ::getpid()), true},
+        {StampedNameOf("a.dat", ::getpid(), "7b0badb00f"), true},
+        {StampedNameOf("a.dat", ::getppid(), ProcessStartStamp(::getppid())), false},
+        {StampedNameOf("a.dat", ::getppid(), "7b0badb00f"), true},
+        {TemporaryNameOf("a.dat", ::getppid()), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsTemporaryFileOfEndedWrite(c.name), c.ended) << c.name;
+    // A stamp of anything but digits and small letters is no name of ours.
+    EXPECT_FALSE(TemporaryNameMakerOf(StampedNameOf("a.dat", 5, "7B")).has_value());
+    EXPECT_FALSE(TemporaryNameMakerOf(StampedNameOf("a.dat", 5, "")).has_value());
 }
 
 // Notes the program cannot have written are not read: larger than notes

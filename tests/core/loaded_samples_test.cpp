@@ -136,6 +136,8 @@ TEST(SampleLabels, ShowEnoughOfTheFolderToTellSamplesOfOneNameApart) {
         for (int slot = 0; slot < set.Count(); ++slot) labels.push_back(SampleLabel(set, slot));
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(SampleLabel(set, set.Count()), "");
+        // The whole set at once gives the same labels.
+        EXPECT_EQ(SampleLabels(set), c.labels);
     }
 }
 

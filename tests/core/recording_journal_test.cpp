@@ -3,14 +3,21 @@
 // journal that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/file_worker.h"
 #include "core/history.h"
+#include "core/leftover_files.h"
 #include "core/recording_journal.h"
 #include "sample_test_support.h"
 #include "support/blocked_disk.h"
+#include "support/temp_dir.h"
 #include "support/write_failures.h"
 
 using namespace qirel;
@@ -291,6 +298,202 @@ TEST_F(JournalTest, TheRecordingFileIsReplacedAndRemovedInTheOrderHandedOver) {
     }
     ASSERT_TRUE(rec.WaitRecordingFile(30));
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(RecordingSaveNoteFile(path)));
+    rec.SetFileWorker(nullptr);
+}
+
+namespace {
+
+// A disk that writes each step only once the test lets it (a slow disk, or
+// one that hangs), and keeps the file as a reader would find it after a
+// kill at each step; a step may be made to fail.
+class SlowDisk final : public JournalDisk {
+public:
+    class Open final : public OpenFile {
+    public:
+        explicit Open(SlowDisk& disk) : disk_(disk) {}
+        bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+            return disk_.Step([&](Bytes& file) {
+                if (file.size() < offset + data.size()) file.resize(offset + data.size());
+                std::copy(data.begin(), data.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+            });
+        }
+
+    private:
+        SlowDisk& disk_;
+    };
+
+    bool Replace(const std::filesystem::path&, std::span<const std::uint8_t> bytes) override {
+        return Step([&](Bytes& file) { file.assign(bytes.begin(), bytes.end()); });
+    }
+    std::unique_ptr<OpenFile> OpenExisting(const std::filesystem::path&) override {
+        std::lock_guard<std::mutex> hold(m_);
+        if (states_.empty()) return nullptr;
+        return std::make_unique<Open>(*this);
+    }
+
+    // From now on a step waits until Let allows it.
+    void Hold() {
+        std::lock_guard<std::mutex> hold(m_);
+        allowed_ = steps_;
+    }
+    // The disk answers again.
+    void Let() {
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            allowed_ = std::numeric_limits<std::size_t>::max();
+        }
+        cv_.notify_all();
+    }
+    // Waits until a step waits on the disk.
+    void AwaitWaiting() {
+        std::unique_lock<std::mutex> hold(m_);
+        cv_.wait(hold, [&] { return waiting_; });
+    }
+    // The step of this number (counted from 0) fails.
+    void FailStep(std::size_t step) {
+        std::lock_guard<std::mutex> hold(m_);
+        failStep_ = step;
+    }
+    std::size_t Steps() {
+        std::lock_guard<std::mutex> hold(m_);
+        return steps_;
+    }
+    // The file after each step made (what a kill right after it leaves).
+    std::vector<Bytes> States() {
+        std::lock_guard<std::mutex> hold(m_);
+        return states_;
+    }
+    Bytes Now() {
+        std::lock_guard<std::mutex> hold(m_);
+        return states_.empty() ? Bytes{} : states_.back();
+    }
+
+private:
+    template <class Change>
+    bool Step(Change change) {
+        std::unique_lock<std::mutex> hold(m_);
+        waiting_ = true;
+        cv_.notify_all();
+        cv_.wait(hold, [&] { return steps_ < allowed_; });
+        waiting_ = false;
+        const std::size_t step = steps_++;
+        if (step == failStep_) return false;
+        Bytes file = states_.empty() ? Bytes{} : states_.back();
+        change(file);
+        states_.push_back(std::move(file));
+        return true;
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::size_t steps_ = 0;
+    std::size_t allowed_ = std::numeric_limits<std::size_t>::max();
+    std::size_t failStep_ = std::numeric_limits<std::size_t>::max();
+    bool waiting_ = false;
+    std::vector<Bytes> states_;
+};
+
+// The points of the sample a reader takes from `bytes` (-1: none).
+int RecoverablePoints(const Bytes& bytes) {
+    const std::optional<Bytes> sample = RecoverableSampleBytes(bytes, false);
+    if (!sample) return -1;
+    return static_cast<int>((sample->size() - 6000) / 40);
+}
+
+}  // namespace
+
+// The end of the program during a test on a slow disk: the exit's forced
+// update comes while the update before it is still being written, and the
+// end gives up waiting. At every step (a kill there, or the end giving up
+// there) the file holds at least the sample of the last update written, as
+// the save would have written it, whole; the file never loses a point.
+// When the update it follows fails, the forced one writes the whole sample
+// as a new file.
+TEST_F(JournalTest, AForcedUpdateBehindASlowOneNeverCutsTheFile) {
+    struct Case {
+        const char* name;
+        bool slowFails;  // the slow update's first write fails
+    };
+    const Case cases[] = {{"the slow update is written", false}, {"the slow update fails", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto disk = std::make_shared<SlowDisk>();
+        FileWorker worker;
+        RecordingJournal j;
+        j.SetWorker(&worker);
+        j.SetDisk(disk);
+        j.Begin(path);
+        const auto upTo = [&](int n) { return std::span<const CurvePoint>(all.data(), static_cast<std::size_t>(n)); };
+        for (const auto& [n, now] : {std::pair{1, 100.0}, std::pair{5, 100.5}, std::pair{12, 101.0}}) {
+            ASSERT_TRUE(j.Update(info, result, upTo(n), now));
+            ASSERT_TRUE(j.WaitWritten(30));
+        }
+        EXPECT_EQ(disk->Now(), SavedBytes(info, result, upTo(12)));
+        const std::size_t before = disk->Steps();
+
+        disk->Hold();
+        if (c.slowFails) disk->FailStep(before);
+        j.Update(info, result, upTo(20), 101.5);     // due; waits on the disk
+        disk->AwaitWaiting();
+        j.Update(info, result, upTo(25), 101.6, true);  // the exit's
+        // The end gives up: what the disk holds is the last update written.
+        EXPECT_FALSE(j.WaitWritten(0.05));
+        EXPECT_EQ(RecoverableSampleBytes(disk->Now(), false), SavedBytes(info, result, upTo(12)));
+        disk->Let();
+        ASSERT_TRUE(j.WaitWritten(30));
+        EXPECT_EQ(disk->Now(), SavedBytes(info, result, upTo(25)));
+        EXPECT_EQ(j.PointsWritten(), 25u);
+
+        // A kill after any step: the next start reads a whole sample, never
+        // fewer points than the step before left, each the sample of an update.
+        int last = 0;
+        const std::vector<Bytes> states = disk->States();
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            SCOPED_TRACE("after step " + std::to_string(i));
+            const int n = RecoverablePoints(states[i]);
+            ASSERT_GE(n, last);
+            ASSERT_TRUE(n == 1 || n == 5 || n == 12 || n == 20 || n == 25) << n;
+            EXPECT_EQ(RecoverableSampleBytes(states[i], false), SavedBytes(info, result, upTo(n)));
+            // As the next start finds it in the program folder.
+            TempDir next;
+            ASSERT_TRUE(WriteFileAtomic(next.path() / "ANALOG.$$$", std::span<const std::uint8_t>(states[i])));
+            const std::vector<LeftSample> left = FindLeftSamples(next.path());
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].points, n);
+            EXPECT_EQ(left[0].bytes, SavedBytes(info, result, upTo(n)));
+            last = n;
+        }
+        j.Close();
+        ASSERT_TRUE(j.WaitWritten(30));
+    }
+}
+
+// The erase of a saved test hands the removal of its save note to the
+// file-work thread; the next test's save writes its own note at once. A
+// removal still waiting then leaves the new note alone (the recording file
+// still goes, in order).
+TEST_F(JournalTest, ARemovalStillWaitingLeavesTheNextSavesNoteAlone) {
+    FileWorker worker;
+    rec.SetFileWorker(&worker);
+    Record(3, false);
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    ASSERT_TRUE(WriteRecordingSaveNote(path, {"/data/first.dat", ""}));
+    {
+        test::BlockedDisk disk(worker);
+        rec.ADsaveErase();
+        ASSERT_TRUE(WriteRecordingSaveNote(path, {"/data/second.dat", ""}));
+    }
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const std::optional<RecordingSaveNote> note = ReadRecordingSaveNote(path);
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->dataFile, "/data/second.dat");
+    // With nothing written since, the removal takes the note.
+    Record(3, false);
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
+    rec.ADsaveErase();
+    ASSERT_TRUE(rec.WaitRecordingFile(30));
     EXPECT_FALSE(std::filesystem::exists(RecordingSaveNoteFile(path)));
     rec.SetFileWorker(nullptr);
 }

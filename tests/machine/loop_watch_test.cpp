@@ -51,7 +51,8 @@ TEST(LoopWatch, FoundOnlyAfterTheLimitWithoutABeatWhileTheStopIsArmed) {
         {"a late wake-up (the process went without a processor) counts",
          join(join(timely(2), {{0.5, true, 7}}), timely(4)), {false, false, false, false, false, true, true}},
         {"one wake-up 1.2 s late after the arming", join(timely(1), {{1.25, true, 7}}), {false, true}},
-        {"a clock that went back: no count", join(timely(6), {{-0.5, true, 7}}), std::vector<bool>(7, false)},
+        {"a clock that went back starts the count again", join(join(timely(6), {{-0.5, true, 7}}), timely(4)),
+         std::vector<bool>(11, false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

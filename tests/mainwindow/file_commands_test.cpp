@@ -416,6 +416,42 @@ TEST_F(FileCommandsTest, ThreeAutomaticSavesNumberTheFilesAndFillTheLotList) {
     EXPECT_TRUE(prompts.Done());
 }
 
+// The save question closed by its title bar or Esc is no answer: the
+// history says so and the question comes again; only Yes or No decides.
+TEST_F(FileCommandsTest, TheSaveQuestionClosedWithoutAnAnswerIsAskedAgain) {
+    struct Case {
+        int closes;
+        bool answer;
+        TestSaveOutcome outcome;
+        int language;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, Yes, TestSaveOutcome::Saved, 1,
+         "Save Question Closed Without An Answer: the test's recording is kept and the question asked again"},
+        {2, No, TestSaveOutcome::Declined, 1,
+         "Save Question Closed Without An Answer: the test's recording is kept and the question asked again"},
+        {1, No, TestSaveOutcome::Declined, 0, "저장 질문이 답 없이 닫혔습니다: 시험 기록은 그대로 두고 다시 묻습니다"},
+    };
+    tSettings().AutoName.On = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closes);
+        tSettings().Language = c.language;
+        RecordTest(3);
+        prompts.asked.clear();
+        prompts.closes = c.closes;
+        prompts.answers.push_back(c.answer);
+        sHistory().clear();
+        EXPECT_EQ(cmd.SaveTestedSample(rec.RecordedPoints()), c.outcome);
+        ASSERT_EQ(prompts.asked.size(), static_cast<std::size_t>(c.closes + 1));
+        std::size_t lines = 0;
+        for (std::size_t at = sHistory().find(c.line); at != std::string::npos; at = sHistory().find(c.line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, static_cast<std::size_t>(c.closes)) << sHistory();
+        EXPECT_TRUE(prompts.Done());
+    }
+}
+
 TEST_F(FileCommandsTest, ATestStoppedBeforeItsFirstPointJoinsTheSetAsAnEmptyRow) {
     // Stopped while it waited for the start load: the file holds the header
     // alone, and the program reads its own file back.

@@ -59,6 +59,17 @@ public:
         answers.pop_front();
         return a;
     }
+    // The next this many questions asked through AskOrClose are closed by
+    // their title bar (no answer); the rest are answered as Ask is.
+    int closes = 0;
+    std::optional<bool> AskOrClose(std::string_view text, std::string_view title) override {
+        if (closes > 0) {
+            --closes;
+            asked.push_back({std::string(text), std::string(title), PromptIcon::Question});
+            return std::nullopt;
+        }
+        return Ask(text, title);
+    }
     // Answered as Ask is, recorded with the warning icon.
     bool AskWarned(std::string_view text, std::string_view title) override {
         const std::size_t before = asked.size();

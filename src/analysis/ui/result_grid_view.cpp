@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 
+#include "core/ui/behind_dialogs.h"
 #include "core/ui/qt_text.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ ResultGridTable::ResultGridTable(ResultGridModel& grid, QWidget* parent) : QTabl
     model_ = new ResultGridItemModel(grid_, this);
     model_->afterReset = [this] { ApplyLayout(); };
     setModel(model_);
+    KeepSelectionFromBehindDialogs(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move from cell to cell; Tab and Shift+Tab leave the grid.
     setTabKeyNavigation(false);

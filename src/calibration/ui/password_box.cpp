@@ -69,9 +69,15 @@ bool PasswordBox::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             c_.txtPassword->selectAll();
             return false;
-        case QEvent::FocusOut:
-            Give();
+        case QEvent::FocusOut: {
+            // Only a move within the dialog gives the entry: a list or menu
+            // that opens, or another window that takes the focus (an
+            // assistive tool acting behind the dialog), gives nothing, and
+            // the focus comes back to the box as it was.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) Give();
             return false;
+        }
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

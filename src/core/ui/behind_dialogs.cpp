@@ -1,11 +1,16 @@
 #include "core/ui/behind_dialogs.h"
 
+#include "core/ui/accessible_controls.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariant>
@@ -15,6 +20,9 @@ namespace qirel {
 namespace {
 
 constexpr const char* kActsBehindDialogs = "qirelActsBehindDialogs";
+constexpr const char* kActOf = "qirelOperatorAct";
+
+bool testRuns = false;
 
 // The text of a caption without its mnemonic marks ("&Ok" reads "Ok", "&&"
 // reads "&").
@@ -115,7 +123,7 @@ public:
     }
 
     void doAction(const QString& name) override {
-        if (!widget()->isEnabled() || BehindOpenDialog(widget())) return;
+        if (!AssistiveActionMayRun(widget())) return;
         QAbstractButton* b = Button();
         if (name == showMenuAction() && HasMenu()) {
             if (QToolButton* t = Tool()) {
@@ -149,9 +157,10 @@ private:
     }
 };
 
-QAccessibleInterface* ButtonFactory(const QString&, QObject* object) {
-    auto* button = qobject_cast<QAbstractButton*>(object);
-    return button ? new ButtonInterface(button) : nullptr;
+QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) return new ButtonInterface(button);
+    // The boxes, sliders and page tabs (core/ui/accessible_controls.h).
+    return AccessibleControl(className, object);
 }
 
 // A menu or a list that an assistive tool opens on a window behind an open
@@ -168,13 +177,56 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         // A popup of no window (a completer's list) is left alone.
         if (w && w->isWindow() && w->windowType() == Qt::Popup && w->parentWidget() &&
-            BehindOpenDialog(w->parentWidget()))
-            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+            BehindOpenDialog(w->parentWidget())) {
+            // The focus goes back to where it was in the dialog (its box
+            // keeps what was typed there).
+            const QPointer<QWidget> modal = QApplication::activeModalWidget();
+            const QPointer<QWidget> had = modal ? modal->focusWidget() : nullptr;
+            QMetaObject::invokeMethod(
+                w,
+                [w, modal, had] {
+                    w->close();
+                    if (!modal) return;
+                    modal->activateWindow();
+                    if (had) had->setFocus(Qt::PopupFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 };
 
+// A selection that no route changes while its view stands behind an open
+// dialog; a plain clear (the program's) goes through.
+class SelectionBehindDialogs : public QItemSelectionModel {
+public:
+    SelectionBehindDialogs(QAbstractItemModel* model, QAbstractItemView* view)
+        : QItemSelectionModel(model, view), view_(view) {}
+
+    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        if (!Refused(command)) QItemSelectionModel::select(index, command);
+    }
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+        if (!Refused(command)) QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    bool Refused(QItemSelectionModel::SelectionFlags command) const {
+        const bool changes = command & (QItemSelectionModel::Select | QItemSelectionModel::Deselect |
+                                        QItemSelectionModel::Toggle);
+        return changes && BehindOpenDialog(view_);
+    }
+    QAbstractItemView* view_;
+};
+
 }  // namespace
+
+void KeepSelectionFromBehindDialogs(QAbstractItemView* view) {
+    if (!view || !view->model()) return;
+    QItemSelectionModel* old = view->selectionModel();
+    view->setSelectionModel(new SelectionBehindDialogs(view->model(), view));
+    delete old;
+}
 
 void KeepPressesFromBehindDialogs() {
     static const bool installed = [] {
@@ -200,6 +252,33 @@ bool BehindOpenDialog(const QObject* object) {
 
 void ActBehindDialogs(QWidget* control) {
     if (control) control->setProperty(kActsBehindDialogs, true);
+}
+
+void SetTestRuns(bool runs) { testRuns = runs; }
+
+bool TestRuns() { return testRuns; }
+
+bool MayActNow(OperatorAct act, const QObject* control) {
+    return MayAct(act, ActState{.testRuns = testRuns, .behindDialog = BehindOpenDialog(control)});
+}
+
+void SetActOf(QWidget* control, OperatorAct act) {
+    if (control) control->setProperty(kActOf, static_cast<int>(act));
+}
+
+OperatorAct ActOf(const QWidget* control) {
+    const QVariant v = control ? control->property(kActOf) : QVariant();
+    return v.isValid() ? static_cast<OperatorAct>(v.toInt()) : OperatorAct::Setting;
+}
+
+bool ShowsInItsWindow(const QWidget* control) {
+    // A window not shown yet (being built) lays nothing out: its controls
+    // count as showing until it shows.
+    return control && (control->isWindow() || !control->window()->isVisible() || control->isVisible());
+}
+
+bool AssistiveActionMayRun(const QWidget* control) {
+    return control && control->isEnabled() && ShowsInItsWindow(control) && MayActNow(ActOf(control), control);
 }
 
 }  // namespace qirel

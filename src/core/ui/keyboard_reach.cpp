@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,6 +161,88 @@ protected:
 void EnterPressesTheFocusedButton() {
     static const bool installed = [] {
         qApp->installEventFilter(new EnterPresses(qApp));
+        return true;
+    }();
+    (void)installed;
+}
+
+namespace {
+
+// The buttons that go with `button` as Qt's own arrow keys take them: its
+// group's, or the auto-exclusive buttons under its parent that have no group.
+QList<QAbstractButton*> ButtonsWith(QAbstractButton* button) {
+    if (QButtonGroup* group = button->group()) return group->buttons();
+    QList<QAbstractButton*> out;
+    QWidget* parent = button->parentWidget();
+    if (!parent) return out;
+    for (QAbstractButton* b : parent->findChildren<QAbstractButton*>())
+        if (b->autoExclusive() && !b->group()) out.push_back(b);
+    return out;
+}
+
+// The button an arrow key goes to from `from` among `buttons` (Qt's choice:
+// the nearest in the key's direction, those in line with it first), taking
+// only those that show in the window and are enabled; none: nullptr.
+QAbstractButton* ArrowTarget(QAbstractButton* from, const QList<QAbstractButton*>& buttons, int key) {
+    const QRect target = from->rect().translated(from->mapToGlobal(QPoint(0, 0)));
+    const QPoint goal = target.center();
+    QAbstractButton* best = nullptr;
+    long long bestScore = -1;
+    for (QAbstractButton* b : buttons) {
+        if (b == from || b->window() != from->window() || !b->isEnabled() || !b->isVisibleTo(b->window())) continue;
+        if (!from->autoExclusive() && (b->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        const QRect r = b->rect().translated(b->mapToGlobal(QPoint(0, 0)));
+        const QPoint p = r.center();
+        const long long dx = std::abs(p.x() - goal.x());
+        const long long dy = std::abs(p.y() - goal.y());
+        long long score;
+        const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+        if (vertical && r.x() < target.right() && target.x() < r.right()) score = (dy << 16) + dx;
+        else if (!vertical && r.y() < target.bottom() && target.y() < r.bottom()) score = (dx << 16) + dy;
+        else score = (1LL << 30) + dy * dy + dx * dx;
+        if (best && score > bestScore) continue;
+        bool ahead = false;
+        switch (key) {
+            case Qt::Key_Up: ahead = p.y() < goal.y(); break;
+            case Qt::Key_Down: ahead = p.y() > goal.y(); break;
+            case Qt::Key_Left: ahead = p.x() < goal.x(); break;
+            case Qt::Key_Right: ahead = p.x() > goal.x(); break;
+            default: break;
+        }
+        if (ahead) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+class ShownButtonArrows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button != QApplication::focusWidget() || (!button->autoExclusive() && !button->group()))
+            return false;
+        QAbstractButton* to = ArrowTarget(button, ButtonsWith(button), key);
+        if (!to) return true;
+        const bool exclusive = button->group() ? button->group()->exclusive() : button->autoExclusive();
+        if (exclusive && button->isChecked() && to->isCheckable()) to->click();
+        to->setFocus(key == Qt::Key_Up || key == Qt::Key_Left ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+};
+
+}  // namespace
+
+void ArrowsAmongShownButtons() {
+    static const bool installed = [] {
+        qApp->installEventFilter(new ShownButtonArrows(qApp));
         return true;
     }();
     (void)installed;

@@ -5,7 +5,9 @@
 // - the pages of a tab panel that are hidden (a page of another test kind)
 //   are never chosen, neither by the arrow keys or the wheel on the tab strip
 //   nor by Ctrl+Tab and Ctrl+PgUp/PgDn inside the panel;
-// - in a dialog, Enter and Return press the button that has the focus.
+// - in a dialog, Enter and Return press the button that has the focus;
+// - the arrow keys on an option or button of a group go only to the group's
+//   buttons that show and are enabled (never to one on a hidden page).
 #pragma once
 
 class QAbstractButton;
@@ -32,5 +34,14 @@ void ShownPagesOnly(QTabWidget* tabs);
 // A held key presses once. Made to hold once for the whole program; later
 // calls do nothing.
 void EnterPressesTheFocusedButton();
+
+// In every window of the program, an arrow key on a button of a group (the
+// options of a button group, or auto-exclusive options of one parent) moves
+// the focus, and with it the choice, as Qt moves it, but only among the
+// group's buttons that show in the window and are enabled: a button on a
+// page that does not show (another tab's) is never ticked and never takes
+// the focus. With none that way the key does nothing. Made to hold once for
+// the whole program; later calls do nothing.
+void ArrowsAmongShownButtons();
 
 }  // namespace qirel

@@ -74,9 +74,11 @@
 // operator that the computer did not let the program watch the machine.
 //
 // Nothing can be written when the process is killed outright (kill -9) or
-// the power goes: the next start sends the stop right after it has opened
-// its port, before its files, the last stop armed from the opening until the
-// stop has gone out (SerialLink::AssumeCrossheadMoving).
+// the power goes: the next start sends the stop first, from the last-stop
+// record, before its lock and its files (machine/ui/start_up_stop.h), and
+// again right after it has opened its port unless that stop went out to the
+// same port, the last stop armed from the opening until the stop has gone
+// out (SerialLink::AssumeCrossheadMoving).
 #pragma once
 
 #include <QObject>

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "core/ui/behind_dialogs.h"
 #include "core/ui/input_boxes.h"
 #include "machine/ui/jog_button_events.h"
 
@@ -68,7 +69,15 @@ MachineControlsQt::MachineControlsQt(MachineControlWidgets widgets, MachineContr
     if (w_.cmdExtTare) connect(w_.cmdExtTare, &QAbstractButton::clicked, this, [this] { motion_.ExtTareClick(); });
     if (w_.chkReturn)
         connect(w_.chkReturn, &QCheckBox::toggled, this, [this](bool on) { motion_.AutoReturnClick(on); });
-    if (w_.cmdReturn) connect(w_.cmdReturn, &QAbstractButton::clicked, this, [this] { motion_.ReturnClick(); });
+    // The return runs only when no test runs, whatever pressed it (the
+    // mouse, Space, its accessibility action).
+    if (w_.cmdReturn) {
+        SetActOf(w_.cmdReturn, OperatorAct::Return);
+        connect(w_.cmdReturn, &QAbstractButton::clicked, this, [this] {
+            if (MayActNow(OperatorAct::Return, w_.cmdReturn)) motion_.ReturnClick();
+        });
+    }
+    for (QAbstractButton* b : w_.jog) SetActOf(b, OperatorAct::Jog);
 }
 
 MachineControlsQt::~MachineControlsQt() {

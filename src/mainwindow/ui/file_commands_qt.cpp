@@ -7,14 +7,20 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <algorithm>
+#include <limits>
 
 #include "analysis/recalc.h"
 #include "analysis/lot_results.h"
 #include "analysis/sample_reading.h"
 #include "analysis/ui/result_grid_view.h"
+#include "core/language.h"
 #include "core/loaded_samples.h"
+#include "core/settings_record.h"
 #include "core/ui/qt_text.h"
 #include "graph/graph_setup.h"
 #include "graph/output_surface.h"
@@ -134,6 +140,62 @@ void QtFileCommands::ShowProgress(double percent) {
 
 void QtFileCommands::HideProgress() {
     if (window_) window_->StatusBar().HideProgress();
+}
+
+namespace {
+
+constexpr LanguageText kOpeningTitle{"파일열기", "Open File"};
+constexpr LanguageText kOpeningText{"시료를 불러오는 중입니다. Esc: 중지 (불러온 시료는 남습니다)",
+                                    "Opening the samples. Esc stops (the samples opened so far stay)"};
+constexpr LanguageText kOpeningStop{"중지", "Stop"};
+// The progress shows once an opening has taken this long.
+constexpr int kOpeningShownAfterMs = 500;
+
+}  // namespace
+
+bool QtFileCommands::OpeningProgress(std::size_t done, std::size_t total) {
+    if (!window_) return true;
+    if (!opening_) {
+        // A new opening: its progress over the window, which takes no input
+        // meanwhile (no command runs behind it); Esc or Stop ends it.
+        const int language = tSettings().Language;
+        openingStopped_ = false;
+        opening_ = new QProgressDialog(window_);
+        opening_->setObjectName("dlgOpening");
+        opening_->setAccessibleName("Opening the samples");
+        opening_->setWindowTitle(Q(kOpeningTitle.In(language)));
+        opening_->setWindowModality(Qt::ApplicationModal);
+        opening_->setAutoReset(false);
+        opening_->setAutoClose(false);
+        opening_->setMinimumDuration(kOpeningShownAfterMs);
+        opening_->setLabelText(Q(kOpeningText.In(language)));
+        auto* bar = new QProgressBar(opening_);
+        bar->setAccessibleName("Samples opened");
+        opening_->setBar(bar);
+        auto* stop = new QPushButton(Q(kOpeningStop.In(language)), opening_);
+        stop->setAccessibleName("Stop opening");
+        opening_->setCancelButton(stop);
+        const auto stopOpening = [this] { openingStopped_ = true; };
+        QObject::connect(opening_, &QProgressDialog::canceled, opening_, stopOpening);
+        QObject::connect(opening_, &QDialog::rejected, opening_, stopOpening);
+    }
+    const int most = static_cast<int>(std::min<std::size_t>(total, std::numeric_limits<int>::max()));
+    if (opening_->maximum() != most) opening_->setMaximum(most);
+    opening_->setValue(static_cast<int>(std::min<std::size_t>(done, static_cast<std::size_t>(most))));
+    // The window repaints and its timers run meanwhile; the operator's input
+    // reaches only the progress once it shows.
+    QCoreApplication::processEvents(opening_->isVisible() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents);
+    return !openingStopped_;
+}
+
+void QtFileCommands::OpeningEnded() {
+    if (opening_) {
+        opening_->hide();
+        opening_->deleteLater();
+        opening_ = nullptr;
+    }
+    openingStopped_ = false;
 }
 
 void QtFileCommands::ClearReYield() {

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,8 @@ private:
     void SetStatusMessage(std::string_view text) override;
     void SetElasticLabel(std::string_view text) override;
     bool SaveGraphPicture() override;
+    bool OpeningProgress(std::size_t done, std::size_t total) override;
+    void OpeningEnded() override;
 
     // False for a command whose part of the program is not built yet: it
     // stays disabled when samples are loaded.
@@ -103,6 +106,9 @@ private:
     ResultAnalysis* results_ = nullptr;
     DialogLauncher* dialogs_ = nullptr;
     bool attached_ = false;
+    // The progress of an Open while it runs, and whether Esc stopped it.
+    QPointer<QProgressDialog> opening_;
+    bool openingStopped_ = false;
 };
 
 }  // namespace qirel

@@ -26,7 +26,10 @@
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ctime>
 #include <span>
@@ -200,6 +203,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     // presses the button that has the focus.
     KeepPressesFromBehindDialogs();
     EnterPressesTheFocusedButton();
+    ArrowsAmongShownButtons();
     if (!s.prompts) ownPrompts_ = std::make_unique<QtPrompts>(this);
     if (!s.link) ownLink_ = std::make_unique<AbsentPortLink>(s.prompts ? *s.prompts : *ownPrompts_);
     if (!s.screen) ownScreen_ = std::make_unique<GraphScreen>();
@@ -263,6 +267,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     for (const CommandButton& b : MainCommandButtons()) {
         auto* button = qobject_cast<QAbstractButton*>(Control(b.name, b.index));
         const Command command = b.command;
+        SetActOf(button, OperatorAct::Command);
         connect(button, &QAbstractButton::clicked, this, [this, command] { OperatorCommand(command); });
     }
     connect(graph_, &GraphPanel::AutoSizePressed, this, [this] { cmdAutoSize_Click(); });
@@ -340,6 +345,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
 }
 
 FrmMain::~FrmMain() {
+    if (testRunning_) SetTestRuns(false);
     StopNotingTemporaries();
     if (WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     SetWriteFailureFollowUp({});
@@ -488,7 +494,12 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     link_->CommPortScan();
     const bool portOpen = link_->OpenAndStopFirst();
 
-    // The history (its "Message" folder may not exist yet on a first start).
+    // The history: its "Message" folder first (a first start has none), so
+    // that "Program Begin" is the first line of every start's file.
+    {
+        std::error_code ec;
+        fs::create_directory(folder_ / "Message", ec);
+    }
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
     if (lock_->ByContentOnly())
@@ -505,6 +516,9 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // The records: their defaults (taken above), then their files.
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings());
+    // History lines the last run gave up at its end (its disk did not answer).
+    if (const std::size_t lines = TakeUnwrittenHistoryLines(folder_))
+        WriteHistory(UnwrittenHistoryLinesText(lines, tSettings().Language));
     SetLanguageUnitNames();
     ShowCompanyText(Q(CompanyPanelText()));
     SetInfoDefaults();  // in the settings' units
@@ -673,8 +687,24 @@ void FrmMain::EndBySignal() {
     QCoreApplication::exit(0);
 }
 
+void FrmMain::AtTheEnd(std::function<void()> work) {
+    FileWorker* worker = FileWork().worker;
+    if (!worker) {
+        work();
+        return;
+    }
+    worker->Post([work = std::move(work)]() -> FileWorker::Completion {
+        work();
+        return nullptr;
+    });
+}
+
 void FrmMain::Shutdown(bool ask) {
     if (!phase_.BeginEnd()) return;
+    // An end that asks nothing (a signal: nobody may be there to read a
+    // box) hands its record files to the file-work thread, within the end's
+    // bound; File > Exit writes them at once and says in a box what failed.
+    FileWork().ending = !ask;
     // Without questions nothing is shown: failures reach the history.
     if (!ask && WriteFailurePrompts() == prompts_) SetWriteFailurePrompts(nullptr);
     WriteFailureBatch batch;
@@ -724,31 +754,62 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                 // A recording that was neither saved nor declined (this run's,
                 // or one left before and not yet answered) stays for the next
                 // start; anything else of that name left behind goes.
-                if (live_->recording.RecordingFilePending() || RecordingFileHoldsASample(folder_)) return;
-                std::error_code ec;
+                if (live_->recording.RecordingFilePending()) return;
                 const fs::path analog = folder_ / kTempDataFileName;
-                fs::remove(RecordingSaveNoteFile(analog), ec);
-                if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
+                AtTheEnd([folder = folder_, analog] {
+                    if (RecordingFileHoldsASample(folder)) return;
+                    std::error_code ec;
+                    fs::remove(RecordingSaveNoteFile(analog), ec);
+                    if (fs::is_regular_file(analog, ec)) fs::remove(analog, ec);
+                });
             });
             return;
         case EndStep::ClosePort:
             SkipFailure([&] { link_->CommClose(); });
             return;
         case EndStep::Folders:
-            if (phase_.HasReadRecords()) SkipFailure([&] { RemoveEmptyDataFolders(); });
+            if (phase_.HasReadRecords())
+                SkipFailure([&] { AtTheEnd([folders = DataFoldersToTidy()] { RemoveEmptyFolders(folders); }); });
             return;
-        case EndStep::History:
+        case EndStep::History: {
+            // The stop went out long before: the file-work thread now gets
+            // the end's writes done, then its last lines, within one bound in
+            // all; what it tells of the end's writes comes before the end's
+            // line. After the bound the event thread touches no disk: the
+            // notes of temporaries and the lock go on that thread too, or
+            // with the process.
+            const auto bound = FileWorker::kEndWait;
+            const auto until = std::chrono::steady_clock::now() + bound;
+            SkipFailure([&] { SettleFileWork(bound); });
             SkipFailure([&] {
                 WriteHistory("Program End");
                 WriteHistory("");
             });
-            // The stop went out long before: the file-work thread now gets
-            // its last lines written, for a few seconds at most.
-            SkipFailure([&] { FinishFileWork(); });
+            if (FileWork().worker) {
+                if (std::exchange(notingTemporaries_, false))
+                    FileWork().worker->Post([]() -> FileWorker::Completion {
+                        NoteTemporaryFilesIn({});
+                        return nullptr;
+                    });
+                // Given up with the queue, the lock goes with the process.
+                if (SingleCopyLock* lock = lock_.release())
+                    FileWork().worker->Post([lock]() -> FileWorker::Completion {
+                        delete lock;
+                        return nullptr;
+                    });
+            }
+            SkipFailure([&] {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now());
+                FinishFileWork(std::max(left, std::chrono::milliseconds(0)));
+                RecordUnwrittenHistoryLines(folder_, std::exchange(FileWork().historyLinesGivenUp, 0));
+            });
+            FileWork().ending = false;
             if (activated_) SetHistorySink({});
             StopNotingTemporaries();
             lock_.reset();
             return;
+        }
         case EndStep::Done:
             return;
     }
@@ -1014,6 +1075,7 @@ void FrmMain::UpdateCommandStates() {
 
 void FrmMain::EnableCommandsForTest(bool running) {
     testRunning_ = running;
+    SetTestRuns(running);
     const bool on = !running;
     for (QMenu* m : {mnuFile, mnuSetup, mnuAnalysis}) m->menuAction()->setEnabled(on);
     tlb->setEnabled(on);
@@ -1046,10 +1108,11 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
 }
 
 void FrmMain::OperatorCommand(Command command) {
-    if (BehindOpenDialog(this)) {
-        // Refused. A ticked item or key that the press ticked or cleared
-        // turns back once the press is over (the point-view item and key
-        // pass their state on to each other while it goes on).
+    if (!MayActNow(OperatorAct::Command, this)) {
+        // Refused (behind a dialog, or while a test runs). A ticked item or
+        // key that the press ticked or cleared turns back once the press is
+        // over (the point-view item and key pass their state on to each
+        // other while it goes on).
         QTimer::singleShot(0, this, [this, command] { UndoTick(command); });
         return;
     }
@@ -1099,13 +1162,19 @@ void FrmMain::RunCommand(Command command) {
         case Command::Preview:
             OpenDialog(command);
             return;
-        case Command::PrintSet:
+        case Command::PrintSet: {
+            // The panel's refresh writes the settings and the calibration:
+            // only when the dialog changed the settings (its Ok). Cancel and
+            // Esc write nothing; the captions are applied again either way.
+            const Bytes before = EncodeSettings(tSettings());
             OpenDialog(command);
+            const bool changed = EncodeSettings(tSettings()) != before;
             SetLanguageUnitNames();
-            SampleInfoView();
+            if (changed) SampleInfoView();
             FormLanguage();
             FormLanguage_Sub1();
             return;
+        }
         case Command::Smooth:
             if (files_->SampleCount() > 0) {
                 files_->SmoothAllCurves();

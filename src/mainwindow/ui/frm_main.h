@@ -270,6 +270,9 @@ private:
     // failed writes are shown; without, neither, and a running test is
     // stopped and kept for the next start.
     void Shutdown(bool ask);
+    // File work of the end: on the file-work thread, after what was handed
+    // over before (none: at once).
+    void AtTheEnd(std::function<void()> work);
     void RunEndStep(EndStep step, bool ask);
     // The start-up's lock: true when this copy holds it; otherwise the
     // operator has been told why not.

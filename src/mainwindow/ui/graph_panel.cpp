@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <span>
 
+#include "core/ui/behind_dialogs.h"
 #include "graph/ui/graph_canvas.h"
 #include "machine/ui/machine_controls_qt.h"
 #include "mainwindow/layout.h"
@@ -72,6 +73,7 @@ void GraphPanel::BuildButtonRow(QWidget* parent, ControlRegistry& registry) {
     QFont small = w_.cmdReturn->font();
     small.setPointSizeF(7.5);
     w_.cmdReturn->setFont(small);
+    SetActOf(w_.cmdSavePicture, OperatorAct::GraphPicture);
     w_.cmdSavePicture->hide();
     w_.chkGraphTry->hide();
     // Shown only by the first activation.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/history.h"
+#include "core/ui/behind_dialogs.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
 #include "core/recording.h"
@@ -44,7 +45,10 @@ GraphView::GraphView(GraphViewParts parts, GraphPanel& graph, MachineLink& link,
     });
     connect(&graph, &GraphPanel::GraphTryToggled, this,
             [this](bool on) { parts_.recording.GraphTryClicked(on ? 1 : 0); });
-    connect(&graph, &GraphPanel::SavePicturePressed, this, [this] { cmdSavePicture_Click(); });
+    // The picture is refused while a test runs, whatever pressed its key.
+    connect(&graph, &GraphPanel::SavePicturePressed, this, [this, panel = &graph] {
+        if (MayActNow(OperatorAct::GraphPicture, panel)) cmdSavePicture_Click();
+    });
 }
 
 GraphView::~GraphView() = default;

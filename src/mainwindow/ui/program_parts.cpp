@@ -85,13 +85,18 @@ ProgramParts MakeProgramParts(const std::filesystem::path& folder, Prompts& prom
     // Every built dialog; until a subsystem adds its dialog here, the
     // dialog's menu item stays visible and disabled.
     auto table = MakeProgramDialogs();
+    SerialMachineLink* machine = parts.link.get();
     SerialLink* serial = &parts.link->Link();
-    table->Add(Command::Comm, [serial](FrmMain& main) {
+    table->Add(Command::Comm, [serial, machine](FrmMain& main) {
         // The question stands over the dialog itself.
         QtPrompts prompts(&main);
         dlgComm dialog(*serial, prompts, &main);
-        // The indicator takes the stored ranges, as at start-up.
-        dialog.PortOpened = [&main] { main.SetMaxRanges(); };
+        // The indicator takes the stored ranges, as at start-up, and the
+        // last-stop record names the port.
+        dialog.PortOpened = [&main, machine] {
+            machine->KeepRecord();
+            main.SetMaxRanges();
+        };
         prompts.SetParent(&dialog);
         dialog.exec();
     });

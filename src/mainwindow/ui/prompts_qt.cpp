@@ -201,6 +201,21 @@ bool QtPrompts::Ask(std::string_view text, std::string_view title) {
     return box.exec() == QMessageBox::Yes;
 }
 
+std::optional<bool> QtPrompts::AskOrClose(std::string_view text, std::string_view title) {
+    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    // The title bar's close and Esc press a button of their own, never shown:
+    // they answer neither Yes nor No.
+    QAbstractButton* closed = box.addButton(QMessageBox::Cancel);
+    closed->hide();
+    closed->setAccessibleName(QStringLiteral("Close without an answer"));
+    box.setEscapeButton(closed);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes)) return true;
+    if (box.clickedButton() == box.button(QMessageBox::No)) return false;
+    return std::nullopt;
+}
+
 bool QtPrompts::AskWarned(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Warning, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::No);

@@ -22,6 +22,7 @@ public:
 
     void Show(std::string_view text, std::string_view title, PromptIcon icon) override;
     bool Ask(std::string_view text, std::string_view title) override;
+    std::optional<bool> AskOrClose(std::string_view text, std::string_view title) override;
     bool AskWarned(std::string_view text, std::string_view title) override;
     bool AskRetry(std::string_view text, std::string_view title, PromptIcon icon) override;
     FileDialogResult OpenFiles(const FileDialogRequest& request) override;

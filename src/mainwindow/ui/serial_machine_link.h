@@ -23,7 +23,9 @@ public:
                (part == LinkPart::TestRun && run_ != nullptr);
     }
     void CommPortScan() override { link_.CommPortScan(); }
-    bool CommOpen() override { return link_.CommOpen(); }
+    // Opens the port; once it is open, the last-stop record names it
+    // (machine/last_stop_record.h), as after OpenAndStopFirst.
+    bool CommOpen() override;
     void CommClose() override { link_.CommClose(); }
     void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
     // Every frame handed over shows its values on these labels.
@@ -40,6 +42,9 @@ public:
     void KeepTestForExit() override;
 
     SerialLink& Link() { return link_; }
+    // Keeps the last-stop record for the port now open; a record that
+    // cannot be written is told in the history.
+    void KeepRecord();
     // The test run that Start, Stop and the one-shot timer drive (none: no test runs).
     void AttachTestRun(TestRun* run) { run_ = run; }
 

@@ -51,7 +51,9 @@ TestColumnPanel::TestColumnPanel(QWidget* parent, ControlRegistry& registry) : Q
     // Shown only by the first activation.
     w_.fraManual[0]->hide();
 
-    connect(w_.cmdTestStart, &QPushButton::clicked, this, [this] { emit StartPressed(); });
+    connect(w_.cmdTestStart, &QPushButton::clicked, this, [this] {
+        if (MayActNow(OperatorAct::Start, w_.cmdTestStart)) emit StartPressed();
+    });
     connect(w_.cmdTestStop, &QPushButton::clicked, this, [this] { emit StopPressed(); });
     connect(w_.chkAutoFilename, &QCheckBox::toggled, this, [this](bool on) { emit AutoNameToggled(on); });
     connect(w_.cboLotFile, &QComboBox::currentIndexChanged, this, [this](int index) { emit LotFilesChosen(index); });
@@ -106,6 +108,8 @@ void TestColumnPanel::BuildTest(QWidget* parent, ControlRegistry& registry) {
     // Enabled only while a test runs, and then it always stops the test,
     // whatever box or dialog shows.
     ActBehindDialogs(w_.cmdTestStop);
+    SetActOf(w_.cmdTestStop, OperatorAct::Stop);
+    SetActOf(w_.cmdTestStart, OperatorAct::Start);
     for (auto* b : {w_.cmdTestStart, w_.cmdTestStop}) {
         b->setMinimumHeight(44);
         b->setMinimumWidth(56);

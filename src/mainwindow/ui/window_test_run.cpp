@@ -17,6 +17,7 @@
 #include "core/pc_time.h"
 #include "core/recording.h"
 #include "core/settings_record.h"
+#include "core/ui/behind_dialogs.h"
 #include "core/ui/qt_text.h"
 #include "graph/live_curve.h"
 #include "graph/output_surface.h"
@@ -97,7 +98,8 @@ void WindowTestRun::ShowTestRunning(bool running) {
     FrmMain& w = *window_;
     w.EnableCommandsForTest(running);
     w.TestColumn().ShowTestButtons(!running, running);
-    if (!running) w.GraphArea().EnableReturn(true);
+    // The return is refused while a test runs; its end enables it.
+    w.GraphArea().EnableReturn(!running);
 }
 
 void WindowTestRun::ShowStepCounters(std::string_view passesDone, std::string_view step) {
@@ -155,7 +157,9 @@ void WindowTestRun::SaveTestedSample(std::span<const CurvePoint> points) {
 bool WindowTestRun::AutoReturnTicked() const { return window_ && window_->TestColumn().AutoReturnTicked(); }
 
 void WindowTestRun::PressReturn() {
-    if (window_) window_->Motion().ReturnClick();
+    // The automatic return obeys the rule of the return button: never while
+    // a test runs.
+    if (window_ && MayAct(OperatorAct::Return, ActState{.testRuns = TestRuns()})) window_->Motion().ReturnClick();
 }
 
 void WindowTestRun::ShowStatusMessage(std::string_view text) {

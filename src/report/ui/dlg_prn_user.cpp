@@ -31,7 +31,10 @@ DlgPrnUser::DlgPrnUser(const std::filesystem::path& folder, Prompts& prompts, QW
     setObjectName("dlgPrnUser");
     MakeSettingsDialogFrame(this);
     Build();
-    Fill(ReadPrintSettings(tSettings()));
+    // Read from a copy: the titles' NUL characters turn into blanks in the
+    // record only when Ok stores the dialog, never on Cancel or Esc.
+    SettingsRecord shown = tSettings();
+    Fill(ReadPrintSettings(shown));
     FormLanguage();
     adjustSize();
     setFixedSize(sizeHint());
@@ -241,6 +244,7 @@ PrintSettingsForm DlgPrnUser::Form() const {
 
 void DlgPrnUser::cmdOk_Click() {
     boxes_->CommitEdits();
+    (void)ReadPrintSettings(tSettings());  // the titles' NUL characters become blanks
     StorePrintSettings(Form(), tSettings());
     if (!SaveSettings(folder_)) ShowSettingsNotSaved(prompts_, folder_);
     accept();

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,37 @@ TEST_F(CalibrationDialogs, WithoutTheInstallationFileBothDialogsSayWhyTheyStayLo
         EXPECT_FALSE(again.lblInstallation->isVisible());
     }
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// A half-typed entry is given only when the focus moves on within the
+// dialog: a list or menu that opens, or another window taking the focus (an
+// assistive tool acting on the window behind), gives nothing, and the box
+// keeps what was typed.
+TEST_F(CalibrationDialogs, PasswordBoxGivesOnlyWhenTheFocusMovesWithinTheDialog) {
+    const struct {
+        Qt::FocusReason reason;
+        bool given;
+    } cases[] = {
+        {Qt::PopupFocusReason, false},
+        {Qt::ActiveWindowFocusReason, false},
+        {Qt::TabFocusReason, true},
+        {Qt::MouseFocusReason, true},
+    };
+    Host host(dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        prompts.shown.clear();
+        DlgCalibration d(dir.path(), prompts, lock, host, nullptr, passwords.Checks());
+        Show(&d);
+        QTest::mouseClick(d.cmdPassword, Qt::LeftButton);
+        QTest::keyClicks(d.txtPassword, "95");
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(d.txtPassword, &out);
+        EXPECT_EQ(prompts.shown.size(), c.given ? 1u : 0u);
+        EXPECT_EQ(d.txtPassword->text(), c.given ? "" : "95");
+        EXPECT_EQ(d.txtPassword->isVisible(), !c.given);
+        EXPECT_FALSE(lock.unlocked);
+    }
 }
 
 TEST_F(CalibrationDialogs, PasswordBoxUnlocksBothDialogs) {

@@ -235,6 +235,18 @@ bool Reachable(QAbstractButton* b, QWidget* root) {
     return true;
 }
 
+// Brings the page `b` lies on forward, as the operator chooses a page before
+// he acts on its controls (an assistive tool acts only on what shows).
+void ShowPageOf(QWidget* b) {
+    for (QWidget* p = b; p && p->parentWidget(); p = p->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        if (!stack || stack->currentWidget() == p) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(p);
+        else stack->setCurrentWidget(p);
+    }
+    QApplication::processEvents();
+}
+
 // Each reachable switch of the window `make` builds, toggled through the
 // accessibility interface on one side and clicked on the other: the windows
 // look the same, the records and the files are the same, and the services
@@ -262,6 +274,7 @@ void ActsTheSameHoweverToggled(Side& a, Side& b, const std::string& what,
         const std::string name = what + " " + sa[k]->objectName().toStdString() + " (" +
                                  sa[k]->metaObject()->className() + " " + std::to_string(k) + ")";
         a.records.Put();
+        ShowPageOf(sa[k]);
         a.rig.log.calls.clear();
         a.rig.messages.shown.clear();
         a.rig.messages.asked.clear();
@@ -269,6 +282,7 @@ void ActsTheSameHoweverToggled(Side& a, Side& b, const std::string& what,
         a.records.Take();
 
         b.records.Put();
+        ShowPageOf(sb[k]);
         b.rig.log.calls.clear();
         b.rig.messages.shown.clear();
         b.rig.messages.asked.clear();

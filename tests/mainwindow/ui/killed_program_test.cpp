@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -28,6 +29,8 @@
 #include <unistd.h>
 
 #include "core/calibration_records.h"
+#include "core/comm_settings.h"
+#include "core/folder_probe.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -47,10 +50,12 @@
 #include "machine/test_run.h"
 #include "machine/ui/end_signals.h"
 #include "machine/ui/sim_process.h"
+#include "machine/ui/start_up_stop.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/file_commands_qt.h"
 #include "mainwindow/ui/program_parts.h"
+#include "mainwindow/ui/start_up_wait.h"
 #include "mainwindow/ui/test_column_panel.h"
 #include "support/folder_files.h"
 #include "support/killed_at_rename.h"
@@ -379,6 +384,36 @@ void RunASaveWhoseErpLineFails(Program& program) {
     Tell("ENDED");
 }
 
+// "held-folder": the start-up as main() begins it, its look at the serial
+// settings held in the opening of the FIFO beside the program folder, which
+// the parent opens only once it has seen what it waits for, as a share
+// that stalls holds it. The child tells "WAITING" and the waiting window's
+// text (its lines joined by '|') each time that text changes.
+bool StartUpHeldAtItsSerialSettings(const fs::path& folder) {
+    const std::string fifo = HoldingFifo(folder).string();
+    std::string told;
+    QTimer tell;
+    QObject::connect(&tell, &QTimer::timeout, [&told] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != kStartUpWaitName || !w->isVisible()) continue;
+            const auto* label = w->findChild<QLabel*>(kStartUpWaitTextName);
+            std::string text = label ? label->text().toStdString() : std::string();
+            std::replace(text.begin(), text.end(), '\n', '|');
+            if (text.empty() || text == told) continue;
+            told = text;
+            Tell(("WAITING " + text).c_str());
+        }
+    });
+    tell.start(5);
+    return StartUpBeforeTheLock(folder, {}, [fifo, settings = folder / kCommFileName](const fs::path& path) {
+        if (path == settings) {
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        }
+        FolderProbe::LookAt(path);
+    });
+}
+
 // The child: the program on the folder it is given, doing what its mode says,
 // until the program is ended; "READY" once its orders have gone out. A test
 // prints every recorded point ("POINT <index> <load> <disp> <time>", exact
@@ -399,6 +434,9 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         Program program(fs::path(folder.toStdString()), nullptr, true);
         Tell("LOADED");  // not reached: the signal ends the program in the box
         return;
+    }
+    if (mode == "held-folder") {
+        ASSERT_TRUE(StartUpHeldAtItsSerialSettings(fs::path(folder.toStdString())));
     }
     WindowOperator prompts;
     Program program(fs::path(folder.toStdString()), &prompts, true, mode == "jog-without-pipe");
@@ -953,6 +991,90 @@ TEST_F(KilledProgram, AStartSendsTheStopBeforeItReadsItsNotes) {
     // The stop's lines follow "Program Begin" in the history.
     const std::string history = LastRunsHistory();
     EXPECT_NE(history.find("  ST\r\n"), std::string::npos) << history;
+}
+
+// kill -9 during a jog, then a start whose program folder hangs (its look
+// at the serial settings held, as a share that stalls holds it): the start
+// sends the stop from its last-stop record first, before its lock and its
+// files, and shows a window that names what it waits for, while the folder
+// still hangs. Once the folder answers the start goes on; its opening of
+// the port takes that stop as its own (the indicator gets it once, the
+// history has its lines). The times from the start to the stop and to the
+// window are kept in the test's record (well under 0.5 s and 2 s on a
+// machine that is not busy).
+TEST_F(KilledProgram, AStartAfterAKillStopsTheCrossheadFirstWhileItsFolderHangs) {
+    {
+        ChildProgram killed(folder, "jog");
+        ASSERT_TRUE(WaitFor([&] { return killed.Told("READY"); })) << killed.Errors();
+        ASSERT_TRUE(WaitFor([&] {
+            const auto c = Commands();
+            return std::find(c.begin(), c.end(), "SH") != c.end() && !Stands();
+        }));
+        ASSERT_TRUE(killed.End(SIGKILL));
+    }
+    const fs::path fifo = HoldingFifo(folder);
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::size_t before = Commands().size();
+    const auto received = [&] {
+        const auto c = Commands();
+        return std::vector<std::string>(c.begin() + static_cast<std::ptrdiff_t>(std::min(before, c.size())), c.end());
+    };
+    QElapsedTimer started;
+    started.start();
+    ChildProgram child(folder, "held-folder");
+    ASSERT_TRUE(WaitFor([&] { return received().size() >= 2; })) << child.Errors();
+    const qint64 stopMs = started.elapsed();
+    std::string waiting = "WAITING " + StartUpWaitText(folder / kCommFileName);
+    std::replace(waiting.begin(), waiting.end(), '\n', '|');
+    ASSERT_TRUE(WaitFor([&] { return child.Told(waiting); })) << child.Output() << child.Errors();
+    const qint64 windowMs = started.elapsed();
+    RecordProperty("stop_received_after_ms", static_cast<int>(stopMs));
+    RecordProperty("window_shown_after_ms", static_cast<int>(windowMs));
+    // The stop, and nothing else, while the folder hangs.
+    EXPECT_EQ(received(), (std::vector<std::string>{"ST", "SC00000"}));
+    EXPECT_TRUE(WaitFor([&] { return Stands(); }));
+    EXPECT_FALSE(child.Told("READY"));
+
+    // The folder answers.
+    int writer = -1;
+    ASSERT_TRUE(WaitFor([&] { return (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }));
+    ::close(writer);
+    ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+    ASSERT_TRUE(child.End(SIGTERM));
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.Process().exitCode(), 0) << child.Errors();
+    const auto all = received();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "ST"), 1);
+    const std::string history = LastRunsHistory();
+    EXPECT_NE(history.find("  ST\r\n"), std::string::npos) << history;
+}
+
+// A second copy started while the first holds a jog: its start reaches for
+// the port of the last-stop record, which the first copy holds exclusively,
+// and writes nothing to it. The first copy's jog goes on until it is ended.
+TEST_F(KilledProgram, ASecondCopysStartDoesNotReachTheRunningCopysPort) {
+    ChildProgram first(folder, "jog");
+    ASSERT_TRUE(WaitFor([&] { return first.Told("READY"); })) << first.Errors();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto c = Commands();
+        return std::find(c.begin(), c.end(), "SH") != c.end() && !Stands();
+    }));
+    const std::size_t before = Commands().size();
+    TakeStartUpStop();
+    EXPECT_TRUE(StartUpBeforeTheLock(folder));
+    const std::optional<StartUpStop> second = TakeStartUpStop();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->outcome, StartUpStop::Outcome::Busy) << second->reason;
+    EXPECT_EQ(StartUpStopText(*second), "Start-Up Stop Not Sent: " + second->port + " is in use by another program");
+    // The first copy polls on; no stop among what the indicator received.
+    ASSERT_TRUE(WaitFor([&] { return Commands().size() >= before + 20; }));
+    const auto c = Commands();
+    EXPECT_EQ(std::find(c.begin() + static_cast<std::ptrdiff_t>(before), c.end(), "ST"), c.end());
+    EXPECT_FALSE(Stands());
+    ASSERT_TRUE(first.End(SIGTERM));
+    EXPECT_EQ(first.Process().exitCode(), 0) << first.Errors();
+    ExpectStoppedAfter("SH");
 }
 
 // Ctrl+Z in the terminal that started the program, and a program started

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,35 @@ TEST(QtPrompts, QuestionAnswersYesOrNo) {
     EXPECT_TRUE(prompts.Ask("Do you want to SAVE this data?     ", "FILE SAVE"));
     WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(prompts.Ask("Cancel ?", "FILE SAVE"));
+}
+
+// A question that may be left unanswered: its title bar's close and Esc
+// give no answer (the save question then keeps the test and asks again);
+// only Yes and No are shown.
+TEST(QtPrompts, AQuestionClosedByItsTitleBarOrEscHasNoAnswer) {
+    QtPrompts prompts;
+    struct Case {
+        const char* how;
+        std::function<void(QMessageBox*)> answer;
+        std::optional<bool> expected;
+    };
+    const Case cases[] = {
+        {"title bar", [](QMessageBox* box) { box->close(); }, std::nullopt},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, std::nullopt},
+        {"Yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WhenShown<QMessageBox>([&c](QMessageBox* box) {
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            int shown = 0;
+            for (QAbstractButton* b : box->buttons()) shown += b->isVisible() ? 1 : 0;
+            EXPECT_EQ(shown, 2);
+            c.answer(box);
+        });
+        EXPECT_EQ(prompts.AskOrClose("Do you want to SAVE this data?     ", "FILE SAVE"), c.expected);
+    }
 }
 
 // A question that may harm the operator's data warns, and No is its default.

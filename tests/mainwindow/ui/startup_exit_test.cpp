@@ -8,7 +8,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QSysInfo>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -42,6 +44,7 @@
 #include "mainwindow/single_copy_lock.h"
 #include "mainwindow/ui/frm_main_panel.h"
 #include "support/blocked_disk.h"
+#include "support/temp_dir.h"
 #include "support/wait_for.h"
 #include "support/write_failures.h"
 
@@ -118,10 +121,11 @@ TEST(StartUp, FreshStartMakesFoldersWritesSettingsAndQueuesTheLoadRange) {
     EXPECT_EQ(fs::file_size(f / "SetCh.cfg"), kSettingsFileBytes);
     for (int k = 0; k < kTestKindCount; ++k)
         EXPECT_EQ(tSettings().Folders.Data[static_cast<std::size_t>(k)].clean(), (f / "Data").string());
-    // "Program Begin" came before the "Message" folder existed: only the
-    // in-memory history has it.
+    // The "Message" folder is made before "Program Begin": the file begins
+    // with it.
     EXPECT_NE(sHistory().find("Program Begin"), std::string::npos);
-    EXPECT_FALSE(fs::exists(HistoryFilePath(f, LocalNow())));
+    const std::string file = ReadText(HistoryFilePath(f, LocalNow()));
+    EXPECT_EQ(file.substr(19, 17), "  Program Begin\r\n") << file;
     // The port is tried first, quietly; with the extension channel chosen
     // (the default) only the load range is queued: once by its option, once
     // after the port was opened again, its failure told (here nowhere: the
@@ -653,6 +657,106 @@ TEST(StartUp, NotesOfTemporaryFilesThatCannotBeWrittenOrReadAreTold) {
             << history;
         EXPECT_TRUE(w->close());
     }
+}
+
+// Twenty first starts in empty folders, the history written by the
+// file-work thread as in the program: each file begins with "Program Begin",
+// and none tells a history that cannot be written.
+TEST(StartUp, EveryFirstStartsHistoryBeginsWithProgramBegin) {
+    for (int start = 0; start < 20; ++start) {
+        SCOPED_TRACE(start);
+        WindowRig rig;
+        FileWorker worker;
+        SetFileWorker(&worker);
+        struct Unset {
+            ~Unset() { SetFileWorker(nullptr); }
+        } unset;
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
+        worker.RunCompletions();
+        const std::string file = ReadText(HistoryFilePath(rig.dir.path(), LocalNow()));
+        ASSERT_GE(file.size(), 36u) << file;
+        EXPECT_EQ(file.substr(19, 17), "  Program Begin\r\n") << file;
+        EXPECT_EQ(file.find("cannot be written"), std::string::npos) << file;
+        EXPECT_EQ(sHistory().find("cannot be written"), std::string::npos) << sHistory();
+        w->EndWithoutQuestions();
+    }
+}
+
+// The end with the disk of "Message" (or of the whole folder) not
+// answering (the file-work thread held up): after the stop and the bounded
+// wait the end is over, nothing on the event thread waits on the disk; the
+// lines given up are told on standard error and by the next start's history.
+TEST(Exit, AnEndWhoseDiskDoesNotAnswerEndsWithinItsBoundAndTheNextStartTellsTheLinesLost) {
+    WindowRig rig;
+    TempDir runtime;
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    struct Restore {
+        std::optional<std::string> value;
+        ~Restore() {
+            if (value) ::setenv("XDG_RUNTIME_DIR", value->c_str(), 1);
+            else ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    } restore{kept};
+    {
+        FileWorker worker;
+        SetFileWorker(&worker);
+        struct Unset {
+            ~Unset() { SetFileWorker(nullptr); }
+        } unset;
+        auto w = rig.Make();
+        ASSERT_TRUE(w->Load());
+        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
+        worker.RunCompletions();
+        test::BlockedDisk disk(worker);
+        testing::internal::CaptureStderr();
+        const auto began = std::chrono::steady_clock::now();
+        w->EndWithoutQuestions();
+        const auto took = std::chrono::steady_clock::now() - began;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(took, FileWorker::kEndWait + std::chrono::seconds(1));
+        EXPECT_NE(said.find("lines of the message history were not written"), std::string::npos) << said;
+        // The lock went with the given-up queue: the process's end frees it.
+        disk.Release();
+    }
+    EXPECT_TRUE(fs::exists(UnwrittenHistoryLinesRecord(rig.dir.path())));
+    // The next start, its disk answering again. (The lock given up stays
+    // with this test's process, which goes on: the next start's lock call
+    // passes it by.)
+    rig.lockFile = +[](int, int) { return 0; };
+    auto next = rig.Make();
+    ASSERT_TRUE(next->Load());
+    const std::string file = ReadText(HistoryFilePath(rig.dir.path(), LocalNow()));
+    const std::size_t told = file.find(" lines of the last run were not written");
+    ASSERT_NE(told, std::string::npos) << file;
+    const std::size_t number = file.rfind("  ", told) + 2;
+    EXPECT_GE(std::stoi(file.substr(number, told - number)), 2) << file;  // "Program End" and the blank line
+    EXPECT_LT(file.rfind("Program Begin", told), told);
+    EXPECT_FALSE(fs::exists(UnwrittenHistoryLinesRecord(rig.dir.path())));
+    EXPECT_TRUE(next->close());
+}
+
+// A temporary file noted by an earlier process of this very number (as in a
+// container, where the program is process 1 at every run) with another
+// start: swept and told, never taken for this process's own.
+TEST(StartUp, ANoteOfThisProcessNumberWithAnotherStartIsSweptAndTold) {
+    WindowRig rig;
+    const fs::path f = fs::canonical(rig.dir.path());
+    const fs::path left =
+        f / (".SetCh.cfg~" + TemporaryNameHost() + "~" + std::to_string(::getpid()) + ".1b00000000-00000000deadbeef.tmp");
+    ASSERT_TRUE(WriteFileAtomic(left, std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(f / "qirel.temporaries", std::string_view(left.string() + '\0')));
+    const std::size_t historyBefore = sHistory().size();
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    EXPECT_FALSE(fs::exists(left));
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_NE(history.find("Leftover Removed: " + left.string() + " (a write that was killed)"), std::string::npos)
+        << history;
+    EXPECT_TRUE(w->close());
 }
 
 TEST(Exit, WritesTheFilesRemovesEmptyDataFoldersAndLogsTheEnd) {

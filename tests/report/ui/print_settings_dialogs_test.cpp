@@ -85,8 +85,9 @@ TEST_F(SettingsDialogTest, PrintSetupOkStoresEveryControlAndWritesTheFile) {
 TEST_F(SettingsDialogTest, PrintSetupCancelWritesNothing) {
     ASSERT_TRUE(SaveSettings(dir.path()));
     const auto before = ReadWholeFile(SetCh());
-    SettingsRecord inMemory = tSettings();
-    ReadPrintSettings(inMemory);  // the opening's cleaning of the stored titles stays
+    // The record stays as it was, its titles' NUL characters too: only Ok
+    // turns them into blanks.
+    const SettingsRecord inMemory = tSettings();
     DlgPrnUser d(dir.path(), prompts);
     d.optLanguage[0]->setChecked(true);
     d.chkPrnHori->setChecked(true);
