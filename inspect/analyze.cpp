@@ -10,6 +10,7 @@
 #include "analysis/result_grid.h"
 #include "analysis/open_sample.h"
 #include "analysis/sample_reading.h"
+#include "analysis/untold_kind.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/lot_list.h"
@@ -219,6 +220,14 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
                     continue;
                 }
                 named = KindsOfOpening(std::span(&file, 1)).named[0];
+            }
+            if (JoinsSetOfKind(named, kinds.kind) && TextKindUntold(file, LoadedSamples().FormatOfPath(file))) {
+                problems.push_back(file + ": a text sample whose first line names no test kind in either "
+                                          "language: its kind cannot be told; left out (the program asks the "
+                                          "operator whether to open it as a sample of kind " +
+                                   std::to_string(kinds.kind) + " (" + GetTestKindName(kinds.kind, kLanguageEnglish) +
+                                   "))");
+                continue;
             }
             if (JoinsSetOfKind(named, kinds.kind)) {
                 LoadAndAnalyze(lot, file, problems, kinds.kind);

@@ -19,6 +19,7 @@
 
 #include "core/codepage.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
@@ -391,12 +392,26 @@ std::string CleanField(std::string_view field, bool utf8) {
     return TrimBlanks(FieldText(s, utf8));
 }
 
-// The test kind the first line of a text sample names in `language` (its
-// first field), or -1.
-int KindOfTestKindLine(const std::vector<std::string_view>& fields, bool utf8, int language) {
+// The test kind the first line of a text sample names (its first field), or
+// -1. Both languages' names are known whatever the current language: a lab
+// that works in both opens the exports of either, and no name of one
+// language is a name of the other.
+int KindOfTestKindLine(const std::vector<std::string_view>& fields, bool utf8) {
     const std::string name = FieldText(fields[0], utf8);
-    for (int kind = 0; kind < kTestKindCount; ++kind)
-        if (EqualsNoCase(name, GetTestKindName(kind, language))) return kind;
+    for (const int language : {kLanguageKorean, kLanguageEnglish})
+        for (int kind = 0; kind < kTestKindCount; ++kind)
+            if (EqualsNoCase(name, GetTestKindName(kind, language))) return kind;
+    return -1;
+}
+
+// The strength unit a unit field names: in `language` first, then in the
+// other language (an export of the other language names its area unit in
+// that language's spelling); -1 for none.
+int StressUnitOfText(const std::string& unit, bool perLength, int language) {
+    const int other = language == kLanguageKorean ? kLanguageEnglish : kLanguageKorean;
+    for (const int in : {language, other})
+        for (int u = 0; u <= 35; ++u)
+            if (EqualsNoCase(unit, GetStressUnitName(u, 0, perLength ? 1 : 0, in))) return u;
     return -1;
 }
 
@@ -883,7 +898,7 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
             const std::vector<std::string_view> fields = SplitFields(line);
 
             if (lineNo == 0) {
-                if (const int kind = KindOfTestKindLine(fields, utf8, c.language); kind >= 0)
+                if (const int kind = KindOfTestKindLine(fields, utf8); kind >= 0)
                     info.TestKind = static_cast<std::int16_t>(kind);
                 perLength = IsPerLengthKind(c.firstKind.value_or(info.TestKind));
             } else if (lineNo == 1) {
@@ -910,11 +925,8 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
                                 }
                             break;
                         case kQuantityStrength:
-                            for (int u = 0; u <= 35; ++u)
-                                if (EqualsNoCase(unit, GetStressUnitName(u, 0, perLength ? 1 : 0, c.language))) {
-                                    info.StressUnit = static_cast<std::int16_t>(u);
-                                    break;
-                                }
+                            if (const int u = StressUnitOfText(unit, perLength, c.language); u >= 0)
+                                info.StressUnit = static_cast<std::int16_t>(u);
                             break;
                         case kQuantityTime:
                             for (int u = 0; u < 3; ++u)
@@ -975,7 +987,7 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
     }
 }
 
-std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int language) {
+std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int /*language*/) {
     FileHandle file(path);
     const long long length = file.isOpen() ? file.RegularFileSize() : -1;
     if (length < 0) return std::nullopt;
@@ -1010,7 +1022,7 @@ std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, i
     const bool utf8 = HeaderIsUtf8(text);
     std::string_view line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return own(KindOfTestKindLine(SplitFields(line), utf8, language));
+    return own(KindOfTestKindLine(SplitFields(line), utf8));
 }
 
 namespace {

@@ -318,7 +318,9 @@ struct SampleReadConditions {
     DisplayConditions display;
     // A text sample starts from this test information (the current one) ...
     DataInfoRecord textInfo;
-    // ... names its test kind in this language (0 Korean, else English) ...
+    // ... is in this language (0 Korean, else English), whose strength unit
+    // names are tried first (the test kind and the units are known in both
+    // languages) ...
     int language = 0;
     // ... and its strength units per length when this test kind (that of the
     // first loaded sample) is tear or peel; none: the sample is the first, and
@@ -366,9 +368,10 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
 
 // The test kind a sample's file names, read without its points: the test
 // information of a data file (`format` kFormatBinary), the first line of a
-// text sample (kFormatText; kind names in `language`, as its reader takes
-// them). -1 when it names no kind 0..6; nothing for a file that cannot be
-// read (or is too short for a data file) or another format.
+// text sample (kFormatText; a kind's name in either language, as its reader
+// takes them, whatever `language` is). -1 when it names no kind 0..6;
+// nothing for a file that cannot be read (or is too short for a data file)
+// or another format.
 std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int language);
 
 // The file name without its folder and without an extension "dat", "lot" or

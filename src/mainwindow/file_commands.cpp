@@ -11,6 +11,7 @@
 #include "analysis/sample_copies.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
+#include "analysis/untold_kind.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -283,7 +284,7 @@ void DataFileCommands::Open() {
                 named = KindsOfOpening(std::span(&file, 1)).named[0];
             }
             if (!JoinsSetOfKind(named, kinds.kind)) notLoaded.push_back({file, NotLoadedFile::Why::OtherKind, named});
-            else LoadDataFile(file, &notLoaded, kinds.kind);
+            else if (TakesUntoldKind(file, kinds.kind, &notLoaded)) LoadDataFile(file, &notLoaded, kinds.kind);
         }
         if (c.lot) host_.PressAutoSize();
     }
@@ -295,8 +296,26 @@ void DataFileCommands::Open() {
 bool DataFileCommands::LoadDataFile(const std::string& path) {
     const std::string files[] = {path};
     const OpeningKinds kinds = KindsOfOpening(files);
-    if (JoinsSetOfKind(kinds.named[0], kinds.kind)) return LoadDataFile(path, nullptr, kinds.kind);
-    TellNotLoaded({{path, NotLoadedFile::Why::OtherKind, kinds.named[0]}});
+    if (!JoinsSetOfKind(kinds.named[0], kinds.kind)) {
+        TellNotLoaded({{path, NotLoadedFile::Why::OtherKind, kinds.named[0]}});
+        return false;
+    }
+    std::vector<NotLoadedFile> untold;
+    if (TakesUntoldKind(path, kinds.kind, &untold)) return LoadDataFile(path, nullptr, kinds.kind);
+    TellNotLoaded(untold);
+    return false;
+}
+
+// A text sample whose first line names no test kind joins the set only by
+// the operator's word, as a sample of the set's kind; refused, it is not
+// loaded and said so. True for every other file.
+bool DataFileCommands::TakesUntoldKind(const std::string& path, int kind, std::vector<NotLoadedFile>* notLoaded) {
+    const LoadedSampleSet& set = LoadedSamples();
+    if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) return true;
+    if (!TextKindUntold(path, set.FormatOfPath(path))) return true;
+    const int language = tSettings().Language;
+    if (prompts_.Ask(UntoldKindQuestion(path, kind, language), UntoldKindTitle(language))) return true;
+    if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::KindUntold});
     return false;
 }
 
@@ -324,6 +343,7 @@ void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded
             case NotLoadedFile::Why::Missing: return std::string(kNotLoadedMissing.In(in));
             case NotLoadedFile::Why::Unreadable: return std::string(kNotLoadedUnreadable.In(in));
             case NotLoadedFile::Why::OverLimit: return std::string(kNotLoadedOverLimit.In(in));
+            case NotLoadedFile::Why::KindUntold: return UntoldKindReason(in);
             case NotLoadedFile::Why::OtherKind: break;
         }
         return std::string(kNotLoadedOtherKind.In(in)) + GetTestKindName(f.kind, in);
@@ -826,6 +846,8 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
     }
     if (withEdits) {
         DataInfoRecord info = tDataInfo();
+        // The copy is of the sample's own kind, whatever kind is current.
+        info.TestKind = aSampleInfo(0).TestKind;
         ConvertInfoToStored(info);
         ResultRecord result = aSampleResult(0);
         ConvertResultToStored(info, result);
@@ -845,8 +867,10 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
 // the sample's results and its points, each in the units the header names.
 bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
     DataInfoRecord info = tDataInfo();
-    ConvertInfoToStored(info);
     const LoadedSample& sample = LoadedSamples()[0];
+    // The kind its first line named (or the operator gave it), never another.
+    info.TestKind = sample.Info.TestKind;
+    ConvertInfoToStored(info);
     ResultRecord result = sample.Result;
     ConvertResultToStored(info, result);
     const SampleCurve& curve = sample.Curve;

@@ -34,7 +34,7 @@ enum class TestSaveOutcome {
 
 // A file that an Open did not load, and why.
 struct NotLoadedFile {
-    enum class Why { Missing, Unreadable, OverLimit, OtherKind };
+    enum class Why { Missing, Unreadable, OverLimit, OtherKind, KindUntold };
     std::string file;
     Why why = Why::Missing;
     int kind = -1;  // OtherKind: the test kind the file names
@@ -167,6 +167,7 @@ private:
     bool WriteTextSampleAsData(const std::string& target);
     bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded, int kind);
     void TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded);
+    bool TakesUntoldKind(const std::string& path, int kind, std::vector<NotLoadedFile>* notLoaded);
     void CompleteLeftSave(const LeftSample& left);
     void RemoveLeftFiles(const LeftSample& left, const std::string& saved);
     bool AskOverwrite();

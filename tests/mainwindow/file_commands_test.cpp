@@ -33,6 +33,8 @@
 #include "mainwindow/auto_names.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/grid_export.h"
+#include "tools/text_export.h"
+#include "core/language.h"
 #include "file_command_fakes.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -525,6 +527,116 @@ TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded
     EXPECT_EQ(aSampleFile(1), (data / "next.dat").string());
     EXPECT_EQ(LoadedSamples()[1].Format, kFormatBinary);
     EXPECT_FALSE(fs::exists(data / "Noname.lot"));
+}
+
+// A lab works in both languages: the text export of every kind made in one
+// language keeps its kind when opened in the other, alone and beside a data
+// file of another kind, and Save As of it writes that kind into the data
+// file. Its strength unit is known in either spelling too.
+TEST_F(FileCommandsTest, TextExportsOfEitherLanguageKeepTheirKind) {
+    for (auto& column : tSettings().TextExport.Column) column = 1;
+    tSettings().Units.Stress = 0;  // gf/mm², spelt "gf/mm^2" in English
+    const std::vector<CurvePoint> rows = {{0, 0, 0, 0, 0}, {5, 0.1, 1, 1, 0.5}, {9, 0.2, 2, 2, 1}, {4, 0.3, 1, 3, 1.5}};
+    host.switchKind = true;
+    for (const int made : {kLanguageKorean, kLanguageEnglish}) {
+        for (int kind = 0; kind < kTestKindCount; ++kind) {
+            const int opened = made == kLanguageKorean ? kLanguageEnglish : kLanguageKorean;
+            SCOPED_TRACE("made in " + std::to_string(made) + ", kind " + std::to_string(kind));
+            tSettings().Language = static_cast<std::int16_t>(made);
+            SetLanguageUnitNames();
+            const std::string csv = (data / ("k" + std::to_string(made) + std::to_string(kind) + ".csv")).string();
+            WriteBytes(csv, EncodeTextExport(CurrentTextExportLayout(kind), 1, rows));
+            tSettings().Language = static_cast<std::int16_t>(opened);
+            SetLanguageUnitNames();
+            const int other = (kind + 3) % kTestKindCount;
+            const std::string dat = Sample(data / ("o" + std::to_string(kind) + ".dat"), other);
+
+            // Alone, under another current kind: the set becomes of its kind.
+            cmd.Clear();
+            tSettings().TestKind = static_cast<std::int16_t>(other);
+            prompts.shown.clear();
+            tDataInfo().StressUnit = 9;
+            OpenPaths({csv});
+            ASSERT_EQ(nSampleCount(), 1);
+            EXPECT_EQ(aSampleInfo(0).TestKind, kind);
+            EXPECT_EQ(tSettings().TestKind, kind);
+            EXPECT_EQ(aSampleInfo(0).StressUnit, 0);  // "gf/mm²", "gf/mm^2" or "gf/mm"
+            EXPECT_TRUE(prompts.shown.empty());
+            EXPECT_TRUE(prompts.asked.empty());
+            // Saved as a data file: the kind byte is the sample's.
+            prompts.answers = {Yes};
+            const fs::path saved = data / ("s" + std::to_string(made) + std::to_string(kind) + ".dat");
+            prompts.dialogs = {ScriptedPrompts::Choose(saved.string())};
+            cmd.SaveAs();
+            const std::string bytes = ReadBytes(saved);
+            ASSERT_GT(bytes.size(), 32u);
+            EXPECT_EQ(bytes.substr(30, 2), std::string({static_cast<char>(kind), '\0'}));
+            prompts.asked.clear();
+
+            // Beside a data file of another kind, under either kind: each is
+            // loaded as its own kind or named with it.
+            for (const int current : {kind, other}) {
+                cmd.Clear();
+                tSettings().TestKind = static_cast<std::int16_t>(current);
+                prompts.shown.clear();
+                OpenPaths({dat, csv});
+                ASSERT_EQ(nSampleCount(), 1);
+                EXPECT_EQ(aSampleInfo(0).TestKind, current);
+                EXPECT_EQ(aSampleFile(0), current == kind ? csv : dat);
+                const std::string left = current == kind ? dat : csv;
+                const int leftKind = current == kind ? other : kind;
+                ASSERT_EQ(prompts.shown.size(), 1u);
+                EXPECT_NE(prompts.shown[0].text.find(left + " (" + std::string(opened == kLanguageKorean
+                                                                                    ? "다른 시험종류: "
+                                                                                    : "of another test kind: ") +
+                                                     GetTestKindName(leftKind, opened) + ")"),
+                          std::string::npos)
+                    << prompts.shown[0].text;
+                EXPECT_TRUE(prompts.asked.empty());
+            }
+        }
+    }
+}
+
+// A text sample whose first line names no kind is never given the set's
+// kind on its own: the operator is asked, and a No leaves it out, named.
+TEST_F(FileCommandsTest, ATextSampleOfNoKnownKindIsAskedAbout) {
+    const std::string csv = (data / "u.csv").string();
+    WriteBytes(csv, "Zugversuch\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n");
+    const std::string bend = Sample(data / "b.dat", 3);
+    host.switchKind = true;
+    tSettings().TestKind = 0;
+
+    // No: left out and told why; the data file is opened.
+    prompts.answers = {No};
+    OpenPaths({bend, csv});
+    EXPECT_EQ(Loaded(), std::vector<std::string>{bend});
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "The first line of this text sample names no test kind:\r\n" + csv +
+                                         "\r\n\r\nOpen it as a sample of this kind? Bending(3point)");
+    EXPECT_EQ(prompts.asked[0].title, "TEST KIND");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + csv + " (its test kind cannot be told)");
+
+    // Yes: it joins as a sample of the set's kind, by the operator's word.
+    prompts.asked.clear();
+    prompts.shown.clear();
+    prompts.answers = {Yes};
+    OpenPaths({csv});
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{bend, csv}));
+    EXPECT_EQ(aSampleInfo(1).TestKind, 3);
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // Alone (the single-file route too): No leaves nothing loaded.
+    cmd.Clear();
+    prompts.asked.clear();
+    prompts.answers = {No};
+    EXPECT_FALSE(cmd.LoadDataFile(csv));
+    EXPECT_EQ(nSampleCount(), 0);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + csv + " (its test kind cannot be told)");
+    EXPECT_TRUE(prompts.Done());
 }
 
 TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
