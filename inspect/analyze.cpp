@@ -213,6 +213,13 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
                 named = kinds.named[f++];
             } else {
                 file = ResolveLotLine(g.line, FolderPart(paths[p]), CurrentDataFolder());
+                if (file.empty() && IsLotPathLine(g.line)) {
+                    problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names " +
+                                       LotLineNamedPath(g.line, FolderPart(paths[p])) +
+                                       ", which is not there (no other file of its name is taken); skipped as the "
+                                       "program skips it");
+                    continue;
+                }
                 if (file.empty()) {
                     problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names \"" + g.line +
                                        "\", which is neither in the list's folder nor in the data folder " +

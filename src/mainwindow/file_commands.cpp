@@ -115,12 +115,19 @@ constexpr LanguageText kOneKindAfter{
 constexpr std::size_t kNotLoadedShown = 20;
 constexpr LanguageText kNotLoadedMoreBefore{"… 외 ", "… and "};
 constexpr LanguageText kNotLoadedMoreAfter{"개", " more"};
-// A lot list cannot tell samples of one file name apart; the samples follow.
-constexpr LanguageMessage kLotSameNames{
-    {"Lot 파일에는 폴더 없이 파일 이름만 기록되므로 다음 시료들을 구별할 수 없습니다. "
-     "이 Lot 파일을 다시 열면 같은 이름 중 하나만 불러옵니다:",
-     "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
-     "opened again, it loads only one of each name:"},
+// Loaded samples whose files have gone, before a lot is written: the files
+// follow the text, then the question.
+constexpr LanguageMessage kLotGone{{"다음 시료의 파일이 없습니다:", "The files of these loaded samples are gone:"},
+                                   kFileSaveTitle};
+constexpr LanguageText kLotGoneQuestion{
+    "\r\n\r\nLot 파일을 쓰기 전에 이 시료들을 각자의 파일에 다시 저장하겠습니까? "
+    "(아니오: 이 시료들은 Lot 파일에서 빠집니다)",
+    "\r\n\r\nSave these samples again to their files before the lot file is written? "
+    "(No: they are left out of the lot file)"};
+// Text samples cannot be saved again; the samples follow.
+constexpr LanguageMessage kLotTextGone{
+    {"텍스트 데이터는 다시 저장할 수 없으므로 Lot 파일에서 빠집니다:",
+     "A text sample cannot be saved again: these are left out of the lot file:"},
     kFileSaveTitle};
 
 // Names a lot list would not give back; the samples follow.
@@ -277,8 +284,9 @@ void DataFileCommands::Open() {
                 const std::string lotFolder = FolderPart(c.path);
                 file = ResolveLotLine(l.file, lotFolder, CurrentDataFolder());
                 if (file.empty()) {
-                    // A line that names a file: it was looked for beside the lot.
-                    notLoaded.push_back({lotFolder + "/" + LotLineFileName(l.file), NotLoadedFile::Why::Missing});
+                    // A line that names a file: it was looked for where the
+                    // line says (a path), or beside the lot.
+                    notLoaded.push_back({LotLineNamedPath(l.file, lotFolder), NotLoadedFile::Why::Missing});
                     continue;
                 }
                 named = KindsOfOpening(std::span(&file, 1)).named[0];
@@ -780,25 +788,66 @@ void DataFileCommands::LotSave() {
     // A name the list would not give back is refused before anything is
     // asked or written: the lot would lose those samples.
     if (const std::vector<std::string> unnamed = FilesALotCannotName(files); !unnamed.empty()) {
-        std::string text(kLotCannotName.text.In(tSettings().Language));
-        for (const std::string& file : unnamed) text += "\r\n" + file;
-        prompts_.Show(text, kLotCannotName.title.In(tSettings().Language), PromptIcon::Warning);
+        TellLotCannotName(unnamed);
         return;
     }
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
-    if (!WriteLotList(lot, files)) {
-        ReportWriteFailure(lot);
+    // Samples whose files have gone are saved again or left out, as the
+    // operator says, before the lot is written.
+    SettleGoneSamples();
+    // Each line names its sample from the lot's folder, or the lot is not
+    // written.
+    if (const std::vector<std::string> unnamed = FilesALotCannotNameIn(files, FolderPart(lot)); !unnamed.empty()) {
+        TellLotCannotName(unnamed);
         return;
     }
-    // The lot names each file without its folder: samples of one name are
-    // one line each, and opening the lot loads only one of them.
-    const std::vector<std::string> sameNames = FilesOfSharedNames(files);
-    if (sameNames.empty()) return;
-    std::string text(kLotSameNames.text.In(tSettings().Language));
-    for (const std::string& file : sameNames) text += "\r\n" + file;
-    prompts_.Show(text, kLotSameNames.title.In(tSettings().Language), PromptIcon::Warning);
+    if (!WriteLotList(lot, files)) ReportWriteFailure(lot);
+}
+
+void DataFileCommands::TellLotCannotName(const std::vector<std::string>& files) {
+    std::string text(kLotCannotName.text.In(tSettings().Language));
+    for (const std::string& file : files) text += "\r\n" + file;
+    prompts_.Show(text, kLotCannotName.title.In(tSettings().Language), PromptIcon::Warning);
+}
+
+namespace {
+
+// A loaded data-file sample written again to its own file, from what the
+// set holds: its records in its stored units and its stored points.
+bool WriteSampleAgain(const LoadedSample& sample) {
+    if (sample.Format != kFormatBinary) return false;
+    DataInfoRecord info = sample.Info;
+    ResultRecord result = sample.Result;
+    ConvertInfoToStored(info);
+    ConvertResultToStored(info, result);
+    const std::vector<CurvePoint> points = sample.Curve.StoredPoints();
+    return WriteDataFile(sample.File, info, result, points);
+}
+
+}  // namespace
+
+// The loaded samples whose files are no longer there are told; on Yes each
+// data-file sample is written again to its file (a text sample cannot be:
+// it is said so), on No they are left out of the lot (an empty line each).
+void DataFileCommands::SettleGoneSamples() {
+    std::vector<int> gone;
+    for (int slot = 0; slot < nSampleCount(); ++slot)
+        if (!Exists(aSampleFile(slot))) gone.push_back(slot);
+    if (gone.empty()) return;
+    const int language = tSettings().Language;
+    std::string text(kLotGone.text.In(language));
+    for (const int slot : gone) text += "\r\n" + aSampleFile(slot);
+    text += std::string(kLotGoneQuestion.In(language));
+    if (!prompts_.Ask(text, kLotGone.title.In(language))) return;
+    std::string notSaved;
+    for (const int slot : gone) {
+        const LoadedSample& sample = LoadedSamples()[slot];
+        if (sample.Format != kFormatBinary) notSaved += "\r\n" + sample.File;
+        else if (!WriteSampleAgain(sample)) ReportWriteFailure(sample.File);
+    }
+    if (!notSaved.empty()) Tell(prompts_, kLotTextGone, PromptIcon::Warning, notSaved);
 }
 
 void DataFileCommands::SaveAs() {

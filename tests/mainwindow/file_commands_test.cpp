@@ -807,7 +807,11 @@ TEST_F(FileCommandsTest, LotSaveWritesTheLoadedNamesInSlotOrder) {
     cmd.LotSave();
     EXPECT_TRUE(fs::is_empty(out));
     cmd.LotSave();
-    EXPECT_EQ(ReadBytes(out / "lot1.lot"), "A.dat\r\nB.dat\r\nC.dat\r\n");
+    // Saved away from its samples: each line is the path from the lot's folder.
+    EXPECT_EQ(ReadBytes(out / "lot1.lot"), "../Data/A.dat\r\n../Data/B.dat\r\n../Data/C.dat\r\n");
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "lot2").string())};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(data / "lot2.lot"), "A.dat\r\nB.dat\r\nC.dat\r\n");
     const FileDialogRequest& r = prompts.requests.back();
     EXPECT_EQ(r.fileName, (data / "A.lot").string());
     EXPECT_EQ(r.filterIndex, 2);
@@ -817,6 +821,107 @@ TEST_F(FileCommandsTest, LotSaveWritesTheLoadedNamesInSlotOrder) {
     cmd.LotSave();
     EXPECT_EQ(prompts.shown.back().text, "Cannot save the file.\r\n" + (dir.path() / "none" / "x.lot").string() +
                                                 "\r\nNo such file or directory");
+}
+
+// A sample whose file has gone is told once the lot's name is chosen and
+// before anything is written: saved again to its file (the lot then gives
+// back every sample) or left out, as the operator says; a text sample cannot
+// be saved again and is said to be left out.
+TEST_F(FileCommandsTest, LotSaveTellsOfSamplesWhoseFilesHaveGone) {
+    struct Case {
+        const char* name;
+        bool saveAgain;
+        std::string lot;                  // the lot's bytes
+        std::vector<std::string> reopened;  // the stems the lot opens again
+    };
+    const Case cases[] = {
+        {"saved again", Yes, "d1.dat\r\nd2.dat\r\nd3.dat\r\nt.csv\r\n", {"d1", "d2", "d3", "t.csv"}},
+        {"left out", No, "d1.dat\r\n\r\nd3.dat\r\nt.csv\r\n", {"d1", "d3", "t.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        prompts.shown.clear();
+        prompts.asked.clear();
+        for (const char* name : {"d1.dat", "d2.dat", "d3.dat"}) Sample(data / name, 0, {0, 4, 9, 7, 1});
+        WriteBytes(data / "t.csv", "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n");
+        OpenPaths({(data / "d1.dat").string(), (data / "d2.dat").string(), (data / "d3.dat").string(),
+                   (data / "t.csv").string()});
+        ASSERT_EQ(nSampleCount(), 4);
+        const std::string d2 = ReadBytes(data / "d2.dat");
+        const std::vector<CurvePoint> d2Points = aSampleCurve(1).StoredPoints();
+        fs::remove(data / "d2.dat");
+
+        // Giving up in the dialog asks and writes nothing.
+        prompts.dialogs = {ScriptedPrompts::Cancel()};
+        cmd.LotSave();
+        EXPECT_TRUE(prompts.asked.empty());
+        EXPECT_FALSE(fs::exists(data / "d2.dat"));
+
+        prompts.dialogs = {ScriptedPrompts::Choose((data / "l.lot").string())};
+        prompts.answers = {c.saveAgain};
+        cmd.LotSave();
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].text, "The files of these loaded samples are gone:\r\n" + (data / "d2.dat").string() +
+                                             "\r\n\r\nSave these samples again to their files before the lot file "
+                                             "is written? (No: they are left out of the lot file)");
+        EXPECT_EQ(ReadBytes(data / "l.lot"), c.lot);
+        EXPECT_EQ(fs::exists(data / "d2.dat"), c.saveAgain);
+        if (c.saveAgain) EXPECT_EQ(ReadBytes(data / "d2.dat").size(), d2.size());
+        EXPECT_TRUE(prompts.shown.empty());
+
+        cmd.Clear();
+        OpenPaths({(data / "l.lot").string()});
+        std::vector<std::string> stems;
+        for (const std::string& f : Loaded()) stems.push_back(GetFileStem(f));
+        EXPECT_EQ(stems, c.reopened);
+        if (c.saveAgain) EXPECT_EQ(aSampleCurve(1).StoredPoints(), d2Points);
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+
+    // A text sample's file gone: it cannot be saved again, and is said so.
+    fs::remove(data / "t.csv");
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "m.lot").string())};
+    prompts.answers = {Yes};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(data / "m.lot"), "d1.dat\r\nd3.dat\r\n\r\n");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "A text sample cannot be saved again: these are left out of the lot file:\r\n" + (data / "t.csv").string());
+}
+
+// Seven samples of one folder saved as a lot into another folder that
+// holds a look-alike of one of them: the lot reopens those seven samples;
+// once one of them has gone, it is named as not found, and the look-alike
+// beside the lot is not taken. qirel-inspect reads the lot the same way.
+TEST_F(FileCommandsTest, ALotSavedAwayFromItsSamplesReopensThoseSamples) {
+    const fs::path lab = dir.path() / "lab";
+    const fs::path other = dir.path() / "other";
+    fs::create_directories(lab);
+    fs::create_directories(other);
+    std::vector<std::string> paths;
+    for (const char* name : {"a b.dat", "c.dat", "d.dat", "e.dat", "f.dat", "g.dat", "h.dat"})
+        paths.push_back(Sample(lab / name, 0, {0, 4, 9, 7, 1}));
+    Sample(other / "a b.dat", 0, {0, 40, 90, 70, 10});  // the look-alike
+    OpenPaths(paths);
+    ASSERT_EQ(nSampleCount(), 7);
+    prompts.dialogs = {ScriptedPrompts::Choose((other / "seven").string())};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(other / "seven.lot"), "../lab/a b.dat\r\n../lab/c.dat\r\n../lab/d.dat\r\n../lab/e.dat\r\n"
+                                              "../lab/f.dat\r\n../lab/g.dat\r\n../lab/h.dat\r\n");
+    EXPECT_TRUE(prompts.shown.empty());
+
+    cmd.Clear();
+    OpenPaths({(other / "seven.lot").string()});
+    EXPECT_EQ(Loaded(), paths);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    fs::rename(lab / "a b.dat", dir.path() / "moved.dat");
+    cmd.Clear();
+    OpenPaths({(other / "seven.lot").string()});
+    EXPECT_EQ(Loaded(), std::vector<std::string>(paths.begin() + 1, paths.end()));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + (lab / "a b.dat").string() + " (not found)");
 }
 
 // ---------------------------------------------------------------------------
@@ -1640,21 +1745,19 @@ TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
     OpenPaths({Sample(data / "other.dat")});
     EXPECT_EQ(GridLabels(lot.grid), (std::vector<std::string>{"lab1/same", "lab2/same", "other"}));
 
-    // The lot keeps its form: one file name a line. Saving it says that it
-    // cannot tell the two apart.
+    // The lot names each from its own folder: opened again, it gives back
+    // the two samples of one name.
     prompts.dialogs = {ScriptedPrompts::Choose((data / "l").string())};
     cmd.LotSave();
-    EXPECT_EQ(ReadBytes(data / "l.lot"), "same.dat\r\nsame.dat\r\nother.dat\r\n");
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text,
-              "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
-              "opened again, it loads only one of each name:\r\n" +
-                  (lab1 / "same.dat").string() + "\r\n" + (lab2 / "same.dat").string());
-    EXPECT_EQ(prompts.shown[0].title, "FILE SAVE");
-    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(ReadBytes(data / "l.lot"), "../lab1/same.dat\r\n../lab2/same.dat\r\nother.dat\r\n");
+    EXPECT_TRUE(prompts.shown.empty());
+    const std::vector<std::string> before = Loaded();
+    cmd.Clear();
+    OpenPaths({(data / "l.lot").string()});
+    EXPECT_EQ(Loaded(), before);
+    EXPECT_TRUE(prompts.shown.empty());
 
-    // Once one of them is removed, the other is shown by its name again, and
-    // its lot says nothing more.
+    // Once one of them is removed, the other is shown by its name again.
     grid.cells.assign(9, std::vector<std::string>(2));
     grid.current = 4;
     prompts.answers = {Yes};
@@ -1663,7 +1766,7 @@ TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
     prompts.shown.clear();
     prompts.dialogs = {ScriptedPrompts::Choose((data / "m").string())};
     cmd.LotSave();
-    EXPECT_EQ(ReadBytes(data / "m.lot"), "same.dat\r\nother.dat\r\n");
+    EXPECT_EQ(ReadBytes(data / "m.lot"), "../lab2/same.dat\r\nother.dat\r\n");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
