@@ -9,6 +9,7 @@
 #include "analysis/lot_results.h"
 #include "analysis/result_grid.h"
 #include "analysis/open_sample.h"
+#include "analysis/opening_kind.h"
 #include "analysis/sample_reading.h"
 #include "analysis/untold_kind.h"
 #include "core/data_info.h"
@@ -193,16 +194,21 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
     // data folder (in memory).
     std::vector<std::vector<GivenLine>> given;
     std::vector<std::string> found;
+    std::vector<std::string> dataFolderLines;
     for (const std::string& path : paths) {
         SetDataFolderFromPath(path);
         given.push_back(LowerTail(path, 4) == ".lot" ? LotListLines(path, problems)
                                                       : std::vector<GivenLine>{{std::string(), path, 0}});
-        for (const GivenLine& g : given.back())
+        for (const GivenLine& g : given.back()) {
             if (!g.file.empty()) found.push_back(g.file);
+            else dataFolderLines.push_back(g.line);
+        }
     }
     // One test kind for the set, whatever the order of the files; those of
-    // another kind are left out, as the window's Open leaves them out.
-    const OpeningKinds kinds = KindsOfOpening(found);
+    // another kind are left out, as the window's Open leaves them out. Each
+    // sample counts once, lines found in a data folder too.
+    OpeningKinds kinds = KindsOfOpening(found);
+    kinds.kind = KindOfOpeningOnce(found, kinds.named, dataFolderLines);
     std::size_t f = 0;
     for (std::size_t p = 0; p < paths.size(); ++p) {
         SetDataFolderFromPath(paths[p]);
@@ -212,7 +218,7 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
             if (!file.empty()) {
                 named = kinds.named[f++];
             } else {
-                file = ResolveLotLine(g.line, FolderPart(paths[p]), CurrentDataFolder());
+                file = ResolveLotLine(g.line, FolderPart(paths[p]), DataFolderOfOpening(kinds.kind));
                 if (file.empty() && IsLotPathLine(g.line)) {
                     problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names " +
                                        LotLineNamedPath(g.line, FolderPart(paths[p])) +
@@ -223,7 +229,7 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
                 if (file.empty()) {
                     problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names \"" + g.line +
                                        "\", which is neither in the list's folder nor in the data folder " +
-                                       CurrentDataFolder() + "; skipped as the program skips it");
+                                       DataFolderOfOpening(kinds.kind) + "; skipped as the program skips it");
                     continue;
                 }
                 named = KindsOfOpening(std::span(&file, 1)).named[0];

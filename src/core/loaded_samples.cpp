@@ -1027,10 +1027,8 @@ std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, i
 
 namespace {
 
-// GetFileStem without a copy.
-std::string_view FileStemView(std::string_view path) {
-    const std::size_t sep = path.find_last_of("/\\");
-    std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
+// A file name without an extension "dat", "lot" or "mtd" (any case).
+std::string_view WithoutDataExtension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && name.size() - dot == 4) {
         const std::string ext = LowerTail(name, 3);
@@ -1039,12 +1037,26 @@ std::string_view FileStemView(std::string_view path) {
     return name;
 }
 
+// GetFileStem without a copy.
+std::string_view FileStemView(std::string_view path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    return WithoutDataExtension(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+// The stem a loaded sample is labelled by: its file name on this system
+// (where "\\" is part of a name, not a folder's end), without an extension
+// "dat", "lot" or "mtd".
+std::string_view LabelStemView(std::string_view path) {
+    const std::size_t sep = path.rfind('/');
+    return WithoutDataExtension(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
 // The folders of a path before its file name, innermost first.
 std::vector<std::string_view> FoldersInnermostFirst(std::string_view path) {
     std::vector<std::string_view> folders;
-    std::size_t end = path.find_last_of("/\\");
+    std::size_t end = path.rfind('/');
     while (end != std::string_view::npos && end > 0) {
-        const std::size_t sep = path.find_last_of("/\\", end - 1);
+        const std::size_t sep = path.rfind('/', end - 1);
         const std::size_t begin = sep == std::string_view::npos ? 0 : sep + 1;
         if (end > begin) folders.push_back(path.substr(begin, end - begin));
         end = sep;
@@ -1072,10 +1084,10 @@ bool SameFileStem(std::string_view a, std::string_view b) { return FileStemView(
 std::string SampleLabel(const LoadedSampleSet& set, int slot) {
     const LoadedSample* sample = set.Find(slot);
     if (!sample) return {};
-    const std::string_view stem = FileStemView(sample->File);
+    const std::string_view stem = LabelStemView(sample->File);
     std::vector<std::vector<std::string_view>> others;  // the folders of each other sample of that stem
     for (const LoadedSample& s : set)
-        if (&s != sample && FileStemView(s.File) == stem) others.push_back(FoldersInnermostFirst(s.File));
+        if (&s != sample && LabelStemView(s.File) == stem) others.push_back(FoldersInnermostFirst(s.File));
     if (others.empty()) return std::string(stem);
     // The fewest folders that give every sample of the stem a label of its own.
     const std::vector<std::string_view> own = FoldersInnermostFirst(sample->File);

@@ -381,7 +381,8 @@ std::string GetFileStem(std::string_view path);
 bool SameFileStem(std::string_view a, std::string_view b);
 
 // The name a loaded sample is shown by (result grid, curve tracer, graph):
-// its file stem; where other loaded samples have the same stem (files of one
+// its file stem (its file name after the last "/": a "\\" is part of a
+// name on this system); where other loaded samples have the same stem (files of one
 // name from different folders), the stem after as many of its folders as
 // tell them all apart ("lab1/same" and "lab2/same"). "" for a slot outside
 // the set.

@@ -6,6 +6,7 @@
 
 #include "analysis/lot_statistics.h"
 #include "analysis/open_sample.h"
+#include "analysis/opening_kind.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_copies.h"
@@ -261,10 +262,14 @@ void DataFileCommands::Open() {
 
     // One kind for the whole opening, whatever the order of the names.
     std::vector<std::string> files;
+    std::vector<std::string> dataFolderLines;
     for (const Chosen& c : opened)
-        for (const Line& l : c.lines)
+        for (const Line& l : c.lines) {
             if (l.is == Line::Is::Found) files.push_back(l.file);
-    const OpeningKinds kinds = KindsOfOpening(files);
+            else if (l.is == Line::Is::LotLine) dataFolderLines.push_back(l.file);
+        }
+    OpeningKinds kinds = KindsOfOpening(files);
+    kinds.kind = KindOfOpeningOnce(files, kinds.named, dataFolderLines);
 
     std::size_t f = 0;
     for (const Chosen& c : opened) {
@@ -282,7 +287,7 @@ void DataFileCommands::Open() {
                 named = kinds.named[f++];
             } else {
                 const std::string lotFolder = FolderPart(c.path);
-                file = ResolveLotLine(l.file, lotFolder, CurrentDataFolder());
+                file = ResolveLotLine(l.file, lotFolder, DataFolderOfOpening(kinds.kind));
                 if (file.empty()) {
                     // A line that names a file: it was looked for where the
                     // line says (a path), or beside the lot.

@@ -124,7 +124,10 @@ TEST(SampleLabels, ShowEnoughOfTheFolderToTellSamplesOfOneNameApart) {
          {"/x/run/same.dat", "/y/run/same.DAT", "/z/old/same.dat"},
          {"x/run/same", "y/run/same", "z/old/same"}},
         {"one of them in no folder", {"same.dat", "/lab/same.dat"}, {"same", "lab/same"}},
-        {"Windows folders", {"C:\\A\\same.dat", "C:\\B\\same.dat"}, {"A/same", "B/same"}},
+        // On this system a "\\" is part of a file's name: the label keeps it.
+        {"names holding a backslash", {"/lab/back\\slash.dat", "/lab/slash.dat", "/lab/a\\b\\c.dat"},
+         {"back\\slash", "slash", "a\\b\\c"}},
+        {"one such name from two folders", {"/x/a\\same.dat", "/y/a\\same.dat"}, {"x/a\\same", "y/a\\same"}},
         {"told apart only by the spelling of the extension", {"/lab/same.dat", "/lab/same.DAT"},
          {"/lab/same.dat", "/lab/same.DAT"}},
     };

@@ -309,6 +309,46 @@ TEST_F(FileCommandsTest, AnOpeningTakesTheSamplesOfOneKind) {
     }
 }
 
+// The kind of an opening is counted over its samples: a file given by
+// several lot lines counts once, and lot lines found only in the data folder
+// of a kind count for it.
+TEST_F(FileCommandsTest, TheKindOfAnOpeningCountsEachSampleOnce) {
+    const fs::path lots = dir.path() / "lots";
+    const fs::path bending = dir.path() / "bending";
+    fs::create_directories(lots);
+    fs::create_directories(bending);
+    tSettings().Folders.Data[3].assign(bending.string());
+    host.switchKind = true;
+    struct Case {
+        const char* name;
+        std::string lot;                 // beside it: p.dat (compression), b1/b2.dat (3-point bend)
+        std::vector<std::string> loaded;  // names of the samples opened
+        int kind;
+    };
+    const Case cases[] = {
+        {"one file on three lines and two others", "p.dat\r\np.dat\r\np.dat\r\nb1.dat\r\nb2.dat\r\n",
+         {"b1.dat", "b2.dat"}, 3},
+        {"lines found in the data folder of their kind", "p.dat\r\nd1.dat\r\nd2.dat\r\n", {"d1.dat", "d2.dat"}, 3},
+    };
+    Sample(lots / "p.dat", 1);
+    Sample(lots / "b1.dat", 3);
+    Sample(lots / "b2.dat", 3);
+    Sample(bending / "d1.dat", 3);
+    Sample(bending / "d2.dat", 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        tSettings().TestKind = 0;
+        prompts.shown.clear();
+        WriteBytes(lots / "l.lot", c.lot);
+        OpenPaths({(lots / "l.lot").string()});
+        EXPECT_EQ(tSettings().TestKind, c.kind);
+        std::vector<std::string> names;
+        for (const std::string& f : Loaded()) names.push_back(FileNamePart(f));
+        EXPECT_EQ(names, c.loaded);
+    }
+}
+
 // A lot list names samples of several kinds: those of one kind are opened,
 // whatever the order of its lines.
 TEST_F(FileCommandsTest, ALotOfSeveralKindsOpensOneKind) {
