@@ -219,8 +219,9 @@ TEST_F(InspectAnalyze, TextSamplesKeepTheKindTheirFirstLineNames) {
             EXPECT_EQ(samples[0].toObject()["TestKind"].toInt(), 1);
             EXPECT_EQ(samples[0].toObject()["format"].toString(), "csv");
             EXPECT_EQ(run.code, files.size() == 1 ? 0 : 1);
-            if (files.size() > 1)
+            if (files.size() > 1) {
                 EXPECT_NE(run.err.find("bend.dat: a sample of test kind 3"), std::string::npos) << run.err;
+            }
         }
     }
     // A first line of neither language: left out and named, never made of
@@ -234,4 +235,28 @@ TEST_F(InspectAnalyze, TextSamplesKeepTheKindTheirFirstLineNames) {
     EXPECT_EQ(run.json["samples"].toArray().size(), 1);
     EXPECT_NE(run.err.find("untold.csv: a text sample whose first line names no test kind"), std::string::npos)
         << run.err;
+}
+
+// A lot saved away from its samples names them by their paths from its
+// folder: analysed, it gives those samples, not a file of one of their names
+// beside the lot; a path line whose file has gone is named and skipped.
+TEST_F(InspectAnalyze, ALotLineThatIsAPathTakesThatFileOnly) {
+    const fs::path lots = dir.path() / "lots";
+    fs::create_directory(lots);
+    WriteSample(lots / "a.dat", 5);  // a look-alike of a.dat
+    ASSERT_TRUE(WriteFileAtomic(lots / "l.lot", std::string_view("../a.dat\r\n../b.dat\r\n")));
+    const ToolRun direct = RunTool({"analyze", Arg(a), Arg(b), "--home", Arg(home)});
+    ASSERT_EQ(direct.code, 0) << direct.err;
+    const ToolRun lot = RunTool({"analyze", Arg(lots / "l.lot"), "--home", Arg(home)});
+    ASSERT_EQ(lot.code, 0) << lot.err;
+    EXPECT_EQ(lot.json["samples"], direct.json["samples"]);
+
+    fs::rename(a, dir.path() / "moved.dat");
+    const ToolRun gone = RunTool({"analyze", Arg(lots / "l.lot"), "--home", Arg(home)});
+    ASSERT_TRUE(gone.jsonOk) << gone.err;
+    EXPECT_EQ(gone.code, 1);
+    const QJsonArray samples = gone.json["samples"].toArray();
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_EQ(samples[0].toObject()["file"].toString().toStdString(), b.string());
+    EXPECT_NE(gone.err.find("line 1 names " + a.string() + ", which is not there"), std::string::npos) << gone.err;
 }

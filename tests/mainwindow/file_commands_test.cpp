@@ -907,7 +907,9 @@ TEST_F(FileCommandsTest, LotSaveTellsOfSamplesWhoseFilesHaveGone) {
                                              "is written? (No: they are left out of the lot file)");
         EXPECT_EQ(ReadBytes(data / "l.lot"), c.lot);
         EXPECT_EQ(fs::exists(data / "d2.dat"), c.saveAgain);
-        if (c.saveAgain) EXPECT_EQ(ReadBytes(data / "d2.dat").size(), d2.size());
+        if (c.saveAgain) {
+            EXPECT_EQ(ReadBytes(data / "d2.dat").size(), d2.size());
+        }
         EXPECT_TRUE(prompts.shown.empty());
 
         cmd.Clear();
@@ -915,7 +917,9 @@ TEST_F(FileCommandsTest, LotSaveTellsOfSamplesWhoseFilesHaveGone) {
         std::vector<std::string> stems;
         for (const std::string& f : Loaded()) stems.push_back(GetFileStem(f));
         EXPECT_EQ(stems, c.reopened);
-        if (c.saveAgain) EXPECT_EQ(aSampleCurve(1).StoredPoints(), d2Points);
+        if (c.saveAgain) {
+            EXPECT_EQ(aSampleCurve(1).StoredPoints(), d2Points);
+        }
         EXPECT_TRUE(prompts.shown.empty());
     }
 

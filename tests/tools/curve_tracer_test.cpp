@@ -390,6 +390,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
 
     // A number other than the one the point holds is written, even where it
     // rounds to the text shown.
+    prompts.shown.clear();
     for (const char* typed : {"1234.55", "1234.6", " +1234.60 "}) {
         SCOPED_TRACE(typed);
         t.RequestCommit();
