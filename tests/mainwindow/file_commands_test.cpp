@@ -1777,7 +1777,7 @@ TEST_F(FileCommandsTest, EveryFileThatCannotBeWrittenIsNamedWithItsOwnReason) {
 // ---------------------------------------------------------------------------
 // Samples of one name from different folders
 
-TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
+TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotGivesBackEach) {
     const fs::path lab1 = dir.path() / "lab1";
     const fs::path lab2 = dir.path() / "lab2";
     fs::create_directories(lab1);

@@ -118,7 +118,11 @@ TEST_F(NamedFiles, OpenTellsEveryNameGivenToItsDialog) {
     for (const Case& c : {Case{"typed", false}, Case{"set by an assistive tool", true}}) {
         SCOPED_TRACE(c.name);
         LoadedSamples().Clear();
-        messages.shown.clear();
+        std::string told;
+        WhenShown<QMessageBox>([&told](QMessageBox* m) {
+            told = m->text().toStdString();
+            m->button(QMessageBox::Ok)->click();
+        });
         const QString names = "\"k3.dat\" \"nothere.dat\" \"t.csv\"";
         bool usable = false;
         WhenShown<QFileDialog>([&](QFileDialog* f) {
@@ -149,8 +153,7 @@ TEST_F(NamedFiles, OpenTellsEveryNameGivenToItsDialog) {
         std::vector<std::string> loaded;
         for (const LoadedSample& s : LoadedSamples()) loaded.push_back(s.File);
         EXPECT_EQ(loaded, (std::vector<std::string>{shown.string(), hidden.string()}));
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, "These files were not loaded:\r\n" + missing.string() + " (not found)");
+        EXPECT_EQ(told, "These files were not loaded:\r\n" + missing.string() + " (not found)");
     }
 }
 
