@@ -342,10 +342,10 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         // graph's samples where the target gathers them.
         const double x = RoundHalfEven32(at->first + 30), y = RoundHalfEven32(at->second - 10);
         if (target.texts) {
-            target.texts->Add(target, label, at->first, at->second, x, y, color);
+            target.texts->AddLabel(target, label, slot + 1, at->first, at->second, x, y, color);
         } else {
             SampleTexts alone;
-            alone.Add(target, label, at->first, at->second, x, y, color);
+            alone.AddLabel(target, label, slot + 1, at->first, at->second, x, y, color);
             alone.Print(target, PlotTextArea(plot));
         }
     });
