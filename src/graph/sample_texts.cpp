@@ -312,57 +312,79 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
     for (const Item& item : items_)
         if (item.number > 0) labels.push_back(Characters(item.text));
     const SharedEnds shared = Shared(labels);
-
-    // The labels that give way to their numbers, for the legend.
-    std::vector<const Item*> numbered;
-    for (const Item& item : items_) {
-        if (item.number <= 0) {
-            if (auto spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too))
-                keep(item, item.text, *spot);
-            continue;
-        }
-        // Its forms, the number last: the longest that finds room off the
-        // curves, or where none does, the longest that finds room on them.
-        std::vector<std::pair<std::string, double>> forms;
+    // Each label's forms with their widths, longest first, its number last.
+    std::vector<std::vector<std::pair<std::string, double>>> forms(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.number <= 0) continue;
         for (std::string& form : LabelForms(Characters(item.text), shared)) {
             const double w = form == item.text ? item.width : measure(form, item.fontSize);
-            forms.emplace_back(std::move(form), w);
+            forms[i].emplace_back(std::move(form), w);
         }
         const std::string number = std::to_string(item.number);
-        forms.emplace_back(number, measure(number, item.fontSize));
-        bool done = false;
-        for (const Curves mode : {Curves::OnlyOff, Curves::Too}) {
-            for (std::size_t k = 0; k < forms.size() && !done; ++k) {
-                if (auto spot = find(item, forms[k].second, item.height, item.x, item.y, true, mode)) {
-                    keep(item, forms[k].first, *spot);
-                    if (k + 1 == forms.size()) numbered.push_back(&item);
-                    done = true;
-                }
-            }
-            if (done) break;
-        }
+        forms[i].emplace_back(number, measure(number, item.fontSize));
     }
 
-    // The legend: each line as near the area's top right corner as it finds
-    // room, below the line before it.
-    double legendTop = area.top;
-    for (const Item* label : numbered) {
-        const std::string head = std::to_string(label->number) + ": ";
-        for (const std::string& form : LabelForms(Characters(label->text), shared)) {
-            const std::string line = head + form;
-            const double w = measure(line, label->fontSize);
-            Item at = *label;
-            at.anchorX = area.right;
-            at.anchorY = legendTop;
-            std::optional<Spot> spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::OnlyOff);
-            if (!spot) spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::Too);
-            if (spot) {
-                keep(at, line, *spot);
-                legendTop = spot->box.bottom;
-                break;
+    // How the labels are placed: all of them by their names (cut short
+    // where they must be) off the curves; or, where that fails, all by their
+    // numbers off the curves; or, where even that fails, each by the longest
+    // form that finds room off the curves, or on them where none does.
+    enum class Naming { Names, Numbers, Each };
+    const std::vector<TextBox> marks = taken;
+    auto attempt = [&](Naming naming) {
+        placed.clear();
+        taken = marks;
+        leaders.clear();
+        std::vector<const Item*> numbered;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (item.number <= 0) {
+                if (auto spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too))
+                    keep(item, item.text, *spot);
+                continue;
+            }
+            const std::size_t numberForm = forms[i].size() - 1;
+            const std::size_t from = naming == Naming::Numbers ? numberForm : 0;
+            const std::size_t to = naming == Naming::Names ? numberForm : numberForm + 1;
+            bool done = false;
+            for (const Curves mode : {Curves::OnlyOff, Curves::Too}) {
+                if (mode == Curves::Too && naming != Naming::Each) break;
+                for (std::size_t k = from; k < to && !done; ++k) {
+                    if (auto spot = find(item, forms[i][k].second, item.height, item.x, item.y, true, mode)) {
+                        keep(item, forms[i][k].first, *spot);
+                        if (k == numberForm) numbered.push_back(&item);
+                        done = true;
+                    }
+                }
+                if (done) break;
+            }
+            if (!done && naming != Naming::Each) return false;
+        }
+
+        // The legend: each line as near the area's top right corner as it
+        // finds room, below the line before it.
+        double legendTop = area.top;
+        for (const Item* label : numbered) {
+            const std::string head = std::to_string(label->number) + ": ";
+            for (const std::string& form : LabelForms(Characters(label->text), shared)) {
+                const std::string line = head + form;
+                const double w = measure(line, label->fontSize);
+                Item at = *label;
+                at.anchorX = area.right;
+                at.anchorY = legendTop;
+                std::optional<Spot> spot =
+                    find(at, w, label->height, area.right - w, legendTop, false, Curves::OnlyOff);
+                if (!spot) spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::Too);
+                if (spot) {
+                    keep(at, line, *spot);
+                    legendTop = spot->box.bottom;
+                    break;
+                }
             }
         }
-    }
+        return true;
+    };
+    if (!attempt(Naming::Names) && !attempt(Naming::Numbers)) attempt(Naming::Each);
     return placed;
 }
 
