@@ -327,9 +327,9 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
 
     // How the labels are placed: all of them by their names (cut short
     // where they must be) off the curves; or, where that fails, all by their
-    // numbers off the curves; or, where even that fails, each by the longest
-    // form that finds room off the curves, or on them where none does.
-    enum class Naming { Names, Numbers, Each };
+    // numbers, off the curves where each finds room, else on them (a number
+    // with no room at all is left out, and its legend line with it).
+    enum class Naming { Names, Numbers };
     const std::vector<TextBox> marks = taken;
     auto attempt = [&](Naming naming) {
         placed.clear();
@@ -348,7 +348,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             const std::size_t to = naming == Naming::Names ? numberForm : numberForm + 1;
             bool done = false;
             for (const Curves mode : {Curves::OnlyOff, Curves::Too}) {
-                if (mode == Curves::Too && naming != Naming::Each) break;
+                if (mode == Curves::Too && naming == Naming::Names) break;
                 for (std::size_t k = from; k < to && !done; ++k) {
                     if (auto spot = find(item, forms[i][k].second, item.height, item.x, item.y, true, mode)) {
                         keep(item, forms[i][k].first, *spot);
@@ -358,7 +358,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
                 }
                 if (done) break;
             }
-            if (!done && naming != Naming::Each) return false;
+            if (!done && naming == Naming::Names) return false;
         }
 
         // The legend: each line as near the area's top right corner as it
@@ -384,7 +384,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         }
         return true;
     };
-    if (!attempt(Naming::Names) && !attempt(Naming::Numbers)) attempt(Naming::Each);
+    if (!attempt(Naming::Names)) attempt(Naming::Numbers);
     return placed;
 }
 
