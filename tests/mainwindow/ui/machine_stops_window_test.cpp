@@ -348,7 +348,11 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     // What the program recorded and showed.
     const std::string history = sHistory();
     EXPECT_NE(history.find("Indicator Silent: Com1 (" + w.sim->Path() + "), no reading for 1.0 s"), std::string::npos);
-    EXPECT_NE(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    // The stop told once: by why the test ended.
+    const std::string why = "Test Stopped: indicator not answering\r\n";
+    EXPECT_NE(history.find(why), std::string::npos) << history;
+    EXPECT_EQ(history.find(why), history.rfind(why)) << history;
+    EXPECT_EQ(history.find("during the test"), std::string::npos) << history;
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nThe test was stopped."));
     EXPECT_EQ(f.StatusPanel(1), "Com1 Indicator Not Answering");
     EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
@@ -394,7 +398,7 @@ TEST(MachineStopsWindow, ASilentIndicatorDuringAJogShowsTheBoxOfATest) {
     EXPECT_EQ(box->title, "Port Error");
     EXPECT_EQ(box->icon, QMessageBox::Critical);
     EXPECT_TRUE(Received(w, from, kStop));
-    EXPECT_NE(sHistory().find(std::string(kHistoryJogSilent)), std::string::npos);
+    EXPECT_NE(sHistory().find(std::string(kHistoryJogSilent.In(kLanguageEnglish))), std::string::npos);
     EXPECT_EQ(status, "Com1 Indicator Not Answering");
     QTest::mouseRelease(up, Qt::LeftButton);
 }
@@ -426,7 +430,7 @@ TEST(MachineStopsWindow, AProgramHeldUpBrieflyMidTestGoesOnToTheBreak) {
     ASSERT_GT(recorded, 0);
     const std::string history = sHistory();
     EXPECT_EQ(history.find("Indicator Silent"), std::string::npos);
-    EXPECT_EQ(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    EXPECT_EQ(history.find("indicator not answering"), std::string::npos);
     EXPECT_EQ(history.find("Program Held Up"), std::string::npos);
     // The simulator answered every poll, and the specimen broke.
     const auto log = SimLog(w);
@@ -459,12 +463,12 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
     const struct {
         const char* name;
         bool jog;
-        std::string_view history;
+        std::string history;
         const char* box;
     } cases[] = {
-        {"during a test", false, kHistoryProgramHeldUp,
+        {"during a test", false, "Test Stopped: program held up, the machine not watched\r\n",
          "The program was held up and could not watch the machine.\r\nThe test was stopped."},
-        {"during a held jog", true, kHistoryJogHeldUp,
+        {"during a held jog", true, std::string(kHistoryJogHeldUp.In(kLanguageEnglish)),
          "The program was held up and could not watch the machine.\r\nThe crosshead was stopped."},
     };
     for (const auto& c : cases) {
@@ -512,7 +516,10 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
         EXPECT_NE(stop, std::string::npos) << history;
         EXPECT_NE(why, std::string::npos) << history;
         EXPECT_LT(stop, why) << history;
-        EXPECT_NE(history.find(std::string(c.history)), std::string::npos) << history;
+        EXPECT_NE(history.find(c.history), std::string::npos) << history;
+        // The stop told once.
+        EXPECT_EQ(history.find(c.history), history.rfind(c.history)) << history;
+        EXPECT_EQ(history.find("during the test"), std::string::npos) << history;
         EXPECT_EQ(history.find("Indicator Silent"), std::string::npos) << history;
         // A test's end says why it ended.
         if (!c.jog) {
