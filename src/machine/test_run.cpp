@@ -160,6 +160,7 @@ void TestRun::cmdTestStart_Click() {
     end_.reset();
     journalFailedShown_ = false;
     // Why the test before ended gives way to this one.
+    endTexts_ = {};
     host_.ShowStatusMessage({});
     testMotion_ = false;
     nTestState = kTestRunning;
@@ -336,6 +337,8 @@ void TestRun::TestStop() {
     const std::optional<TestEnd> why = std::exchange(end_, std::nullopt);
     if (nTestState != kTestIdle && why) {
         const std::string text = TestEndText(*why, tSettings(), tSettings().TestKind, tSettings().Language);
+        endTexts_ = {TestEndText(*why, tSettings(), tSettings().TestKind, kLanguageKorean),
+                     TestEndText(*why, tSettings(), tSettings().TestKind, kLanguageEnglish)};
         host_.History(text);
         host_.ShowStatusMessage(text);
     }

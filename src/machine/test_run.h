@@ -12,6 +12,7 @@
 // goes through its host; every command goes through the host's command queue.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -184,6 +185,10 @@ public:
     void AnyWorkTimer(AnyWorkJob job);
     // The end of a test.
     void TestStop();
+    // Why the last test ended, in Korean and in English, as its end showed
+    // it on the status bar (both empty before the first end and from the
+    // next Start on): the window shows it again in the language chosen later.
+    const std::array<std::string, 2>& EndTexts() const { return endTexts_; }
     // Every reading, after it has been conditioned into the live values: `t`
     // is the stopwatch reading taken before the frame was parsed.
     void OnReading(double t) override;
@@ -269,6 +274,7 @@ private:
     IndicatorLoss loss_ = IndicatorLoss::None;  // what ended the running test, told at its end
     std::optional<TestEnd> end_;                // why the running test stopped, told at its end
     bool journalFailedShown_ = false;           // the recording file's failure is on the status bar
+    std::array<std::string, 2> endTexts_;       // EndTexts
 };
 
 }  // namespace qirel
