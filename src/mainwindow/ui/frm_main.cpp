@@ -905,6 +905,7 @@ void FrmMain::SetStatusPanelIn(int panel, const std::array<QString, 2>& texts) {
 }
 
 void FrmMain::ShowStatusPanelsInLanguage() {
+    if (!status_) return;
     for (int panel = 1; panel <= 3; ++panel) {
         const auto& texts = panelTexts_[static_cast<std::size_t>(panel)];
         const QString shown = status_->Text(panel);
