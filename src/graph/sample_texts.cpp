@@ -339,8 +339,11 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const Item& item = items_[i];
             if (item.number <= 0) {
-                if (auto spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too))
-                    keep(item, item.text, *spot);
+                // A text that finds no place its line can reach stands
+                // without one: a point's coordinates name it.
+                std::optional<Spot> spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too);
+                if (!spot) spot = find(item, item.width, item.height, item.x, item.y, false, Curves::Too);
+                if (spot) keep(item, item.text, *spot);
                 continue;
             }
             const std::size_t numberForm = forms[i].size() - 1;

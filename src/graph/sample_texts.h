@@ -47,8 +47,9 @@ public:
     // from its point to its box) that covers none of them, or where the graph
     // has no such place, the nearest that covers no text, mark, box or line
     // (curves it may). A label with no such place takes its shorter forms in
-    // turn (AddLabel); a text that has none, or is wider or higher than the
-    // area, is left out: no text stands on another. Whether a line ties it to
+    // turn (AddLabel); any other text stands where no line can tie it, the
+    // nearest place clear of the others; a text that finds no place, or is
+    // wider or higher than the area, is left out: no text stands on another. Whether a line ties it to
     // its point: where it stands further from the point than half a line
     // beyond where it is best; the line crosses no other text or mark. The
     // legend lines of the curves named by their numbers follow, from the

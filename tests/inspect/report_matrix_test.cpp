@@ -604,6 +604,7 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     // texts; one line under another; 10 points or more.
     const std::string title = c.ownTitle      ? c.ownTitle
                               : c.koreanTitle ? kKoreanTitle
+                              : c.testKind == 5     ? "Peel Test Test Reporter"
                                               : (c.language == 0 ? "인장시험 성적서" : "Tension Test Reporter");
     double bandTop = units.top, bandBottom = pages[0].height;
     for (const PdfWord& w : pages[0].words) {
@@ -890,9 +891,12 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
             }
             shownOn.push_back(texts);
         }
-        ASSERT_EQ(pages.size(), 2u);
+        // The division pages after page 1, ten graphs on each.
+        ASSERT_EQ(pages.size(), 1u + static_cast<std::size_t>((c.samples + kDivisionGraphCells - 1) / kDivisionGraphCells));
         EXPECT_EQ(shownOn[0].size(), static_cast<std::size_t>(c.samples * c.checkPoints));
-        EXPECT_EQ(shownOn[1], shownOn[0]);
+        std::set<std::string> divided;
+        for (std::size_t p = 1; p < shownOn.size(); ++p) divided.insert(shownOn[p].begin(), shownOn[p].end());
+        EXPECT_EQ(divided, shownOn[0]);
     }
 
     if (c.samples > kDivisionGraphCells) {
@@ -901,11 +905,14 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         const auto divisions = static_cast<std::size_t>((c.samples + kDivisionGraphCells - 1) / kDivisionGraphCells);
         ASSERT_GT(pages.size(), divisions);
         std::map<std::string, int> labelled;
+        // The start of the samples' names.
+        const bool ownFiles = c.infoTitles || c.remark || c.checkPoints > 0 || c.testKind != 0;
+        const std::string prefix = c.specimenNames ? "AL6061" : ownFiles ? "sample_" : "lot_tension_";
         for (std::size_t p = pages.size() - divisions; p < pages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
             int cells = 0;
             for (const PdfWord& w : pages[p].words) {
-                if (w.text.rfind(c.specimenNames ? "AL6061" : "lot_tension_", 0) == 0) ++labelled[w.text], ++cells;
+                if (w.text.rfind(prefix, 0) == 0) ++labelled[w.text], ++cells;
             }
             EXPECT_LE(cells, kDivisionGraphCells);
             EXPECT_EQ(count(pages[p], "Load"), cells);

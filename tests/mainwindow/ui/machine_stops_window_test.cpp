@@ -587,54 +587,62 @@ TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmpty
 // test each leave their event in the history in Korean and the stop told
 // once, by why the test ended; no English line of theirs. Status-bar panel 2
 // shows why in Korean, and in English once the language is switched.
-TEST(MachineStopsWindow, InKoreanTheStopsAreToldInKoreanAndOnce) {
-    const struct {
-        const char* name;
-        QStringList sim;
-        const char* event;   // the history's line of the event, up to the port's name
-        const char* korean;  // why the test ended
-        const char* english;
-    } cases[] = {
-        {"silent", {"--noise", "0", "--break", "1000", "--silent-after", "60", "--silent-for", "30"},
-         "인디케이터 응답 없음: Com1 (", "시험 정지: 인디케이터 응답 없음", "Test Stopped: indicator not answering"},
-        {"lost", {"--noise", "0", "--hold-at", "1"}, "통신포트 연결 끊김: Com1 (", "시험 정지: 통신포트 연결 끊김",
-         "Test Stopped: serial port lost"},
-        {"held up", {"--noise", "0", "--break", "1000"}, "프로그램 지연: 크로스헤드가 움직일 수 있는 동안",
-         "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함", "Test Stopped: program held up, the machine not watched"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SimWindow w(c.sim, 0, [] {
-            tSettings().Break.LoadOn[0] = 0;
-            tSettings().Language = kLanguageKorean;
-        });
-        FrmMain& f = *w.window;
-        const std::size_t historyBefore = sHistory().size();
-        ASSERT_TRUE(w.Start());
-        if (std::string(c.name) == "lost") {
-            ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30; }));
-            w.sim->Process().kill();
-        } else if (std::string(c.name) == "held up") {
-            ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount >= 40; }));
-            EXPECT_TRUE(HeldUpUntilReceived(w, w.Commands().size(), kStop));
-        }
-        ASSERT_GT(w.WaitForTheEnd(), 0);
-        const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
-        EXPECT_NE(history.find(c.event), std::string::npos) << history;
-        const std::string why = std::string(c.korean) + "\r\n";
-        EXPECT_NE(history.find(why), std::string::npos) << history;
-        EXPECT_EQ(history.find(why), history.rfind(why)) << "told once: " << history;
-        for (const char* english : {"Indicator Silent", "Port Lost", "Program Held Up", "during the test", "Not Sent",
-                                    "Test Stopped"})
-            EXPECT_EQ(history.find(english), std::string::npos) << english << " in " << history;
-        EXPECT_EQ(f.StatusPanel(2).toStdString(), c.korean);
-        // The language switched: the reason follows.
-        tSettings().Language = kLanguageEnglish;
-        f.FormLanguage();
-        EXPECT_EQ(f.StatusPanel(2).toStdString(), c.english);
+struct KoreanStop {
+    const char* name;
+    QStringList sim;
+    const char* event;   // the history's line of the event, up to the port's name
+    const char* korean;  // why the test ended
+    const char* english;
+};
+
+void ExpectToldInKoreanOnce(const KoreanStop& c) {
+    SimWindow w(c.sim, 0, [] {
+        tSettings().Break.LoadOn[0] = 0;
+        tSettings().Language = kLanguageKorean;
+    });
+    FrmMain& f = *w.window;
+    const std::size_t historyBefore = sHistory().size();
+    ASSERT_TRUE(w.Start());
+    if (std::string(c.name) == "lost") {
+        ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30; }));
+        w.sim->Process().kill();
+    } else if (std::string(c.name) == "held up") {
+        ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount >= 40; }));
+        EXPECT_TRUE(HeldUpUntilReceived(w, w.Commands().size(), kStop));
     }
+    ASSERT_GT(w.WaitForTheEnd(), 0);
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_NE(history.find(c.event), std::string::npos) << history;
+    const std::string why = std::string(c.korean) + "\r\n";
+    EXPECT_NE(history.find(why), std::string::npos) << history;
+    EXPECT_EQ(history.find(why), history.rfind(why)) << "told once: " << history;
+    for (const char* english : {"Indicator Silent", "Port Lost", "Program Held Up", "during the test", "Not Sent",
+                                "Test Stopped"})
+        EXPECT_EQ(history.find(english), std::string::npos) << english << " in " << history;
+    EXPECT_EQ(f.StatusPanel(2).toStdString(), c.korean);
+    // The language switched: the reason follows.
+    tSettings().Language = kLanguageEnglish;
+    f.FormLanguage();
+    EXPECT_EQ(f.StatusPanel(2).toStdString(), c.english);
 }
 
+TEST(MachineStopsWindow, InKoreanASilentIndicatorIsToldInKoreanAndOnce) {
+    ExpectToldInKoreanOnce({"silent", {"--noise", "0", "--break", "1000", "--silent-after", "60", "--silent-for", "30"},
+                            "인디케이터 응답 없음: Com1 (", "시험 정지: 인디케이터 응답 없음",
+                            "Test Stopped: indicator not answering"});
+}
+
+TEST(MachineStopsWindow, InKoreanALostPortIsToldInKoreanAndOnce) {
+    ExpectToldInKoreanOnce({"lost", {"--noise", "0", "--hold-at", "1"}, "통신포트 연결 끊김: Com1 (",
+                            "시험 정지: 통신포트 연결 끊김", "Test Stopped: serial port lost"});
+}
+
+TEST(MachineStopsWindow, InKoreanAProgramHeldUpIsToldInKoreanAndOnce) {
+    ExpectToldInKoreanOnce({"held up", {"--noise", "0", "--break", "1000"},
+                            "프로그램 지연: 크로스헤드가 움직일 수 있는 동안",
+                            "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함",
+                            "Test Stopped: program held up, the machine not watched"});
+}
 
 }  // namespace
 }  // namespace qirel
