@@ -14,6 +14,7 @@
 #include "analysis/opening_kind.h"
 #include "analysis/sample_reading.h"
 #include "analysis/untold_kind.h"
+#include "analysis/statistic_text.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/lot_list.h"
@@ -117,8 +118,10 @@ QJsonObject StatisticsJson(const LotStatistics& stats) {
         i.insert("unit", QString::fromStdString(GetItemUnit(item)));
         i.insert("average", NumberValue(avg));
         i.insert("deviation", NumberValue(dev));
-        i.insert("averageText", ValueText(avg, item));
-        i.insert("deviationText", ValueText(dev, item));
+        // As the statistic rows of the result grid show them.
+        const bool shown = IsAreaItem(item) || !GetItemFormat(item).empty();
+        i.insert("averageText", shown ? QString::fromStdString(StatisticText(stats, item, avg)) : QString());
+        i.insert("deviationText", shown ? QString::fromStdString(StatisticText(stats, item, dev)) : QString());
         items.append(i);
     }
     o.insert("items", items);

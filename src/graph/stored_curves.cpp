@@ -17,6 +17,7 @@
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
+#include "graph/mapping.h"
 #include "graph/page_curve.h"
 #include "graph/sample_texts.h"
 
@@ -309,6 +310,20 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         });
     }
 
+    // On the screen likewise, where the labels are gathered (the screen has
+    // no plot area: the picture is the graph).
+    if (drewSegments && target.texts && surface == kScreenSurface && tSettings().Print.CurveLabels != 0) {
+        SkipFailure([&] {
+            for (std::size_t k = 0; k < axes.size(); ++k) {
+                const std::int32_t axis = axes[k];
+                auto px = [&](std::int64_t i) { return WorldToPixelX(target, points.Value(xField, i)); };
+                auto py = [&](std::int64_t i) { return WorldToPixelY(target, axis, points.Value(yFields[k], i)); };
+                target.texts->CurveFrom(px(zero), py(zero));
+                for (std::int64_t i = first; i <= last; ++i) target.texts->CurveTo(px(i), py(i));
+            }
+        });
+    }
+
     if (widthSet) SkipFailure([&] { out->SetLineWidth(widthBefore); });
 
     if (tSettings().Print.CurveLabels == 0 || !drewSegments) return;
@@ -321,7 +336,13 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
             // The label stands by the last point read, on Y axis 0.
             const double px = WorldToPixelX(target, points.Value(xField, last)) + 10;
             const double py = WorldToPixelY(target, 0, points.Value(yField, last)) + 10;
-            PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
+            // Placed with the other curves' labels where the target gathers
+            // them, clear of each other.
+            if (target.texts)
+                target.texts->AddLabel(target, label, slot + 1, px - 10, py - 10, RoundHalfEven32(px),
+                                       RoundHalfEven32(py), color);
+            else
+                PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
             return;
         }
         if (!IsPageSurface(surface)) return;
@@ -342,10 +363,10 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         // graph's samples where the target gathers them.
         const double x = RoundHalfEven32(at->first + 30), y = RoundHalfEven32(at->second - 10);
         if (target.texts) {
-            target.texts->Add(target, label, at->first, at->second, x, y, color);
+            target.texts->AddLabel(target, label, slot + 1, at->first, at->second, x, y, color);
         } else {
             SampleTexts alone;
-            alone.Add(target, label, at->first, at->second, x, y, color);
+            alone.AddLabel(target, label, slot + 1, at->first, at->second, x, y, color);
             alone.Print(target, PlotTextArea(plot));
         }
     });
@@ -362,6 +383,16 @@ void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot)
 
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
     BusyPointer busy;
+    if (target.kind == kScreenSurface && !target.texts && tSettings().Print.CurveLabels != 0) {
+        // The curves' labels on the screen stand over every curve, clear of
+        // each other, inside the picture.
+        SampleTexts texts;
+        const DrawTarget gathering = target.WithTexts(&texts);
+        for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
+        const double w = SurfaceExtentX(target), h = SurfaceExtentY(target);
+        texts.Print(target, {kLineClear, kLineClear, w - kLineClear, h - kLineClear});
+        return;
+    }
     if (!target.IsPage() || target.texts) {
         for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot);
         return;

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "core/history.h"
+#include "core/language.h"
 #include "core/pc_time.h"
+#include "core/settings_record.h"
 #include "machine/indicator_commands.h"
 
 namespace qirel {
@@ -29,6 +31,7 @@ LinkServices ProgramLinkServices() {
         [](std::string_view text) { WriteHistory(text); },
         [] { return tMachineSetup().CommType; },
         nullptr,
+        [] { return tSettings().Language; },
     };
 }
 
@@ -181,7 +184,10 @@ void CommLink::SendWithHistory(CommandPort& port, std::string_view command) {
 
 std::string CommLink::SendForHistory(CommandPort& port, std::string_view command) {
     // A command's history line tells whether it left the program.
-    return Send(port, command) ? CommandHistoryText(command) : "Not Sent: " + Readable(command);
+    static constexpr LanguageText kNotSent{"전송 안 됨: ", "Not Sent: "};
+    if (Send(port, command)) return CommandHistoryText(command);
+    const std::int16_t language = services.Language ? services.Language() : kLanguageEnglish;
+    return std::string(kNotSent.In(language)) + Readable(command);
 }
 
 }  // namespace qirel

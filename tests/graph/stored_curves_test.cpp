@@ -692,3 +692,75 @@ TEST_F(StoredCurves, PageCurvesDrawOneLinePerUnitColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many curves ending close together, each labelled with a name of sixty
+// characters told apart by its last three: on the screen and on a page no
+// label stands on another or on a legend line; each curve is named, by its
+// whole label, by its label cut short by "…" with its telling end kept, or by
+// its number with a legend line saying whose it is.
+TEST_F(StoredCurves, LongLabelsOfManyCurvesNeverStandOnEachOther) {
+    tSettings().Print.CurveLabels = -1;
+    auto name = [](int s) {
+        const std::string n = std::to_string(s + 1);
+        return "AL6061T6SHEET2MMROLLINGDIRECTION0DEGBATCH20240506SPECIMEN" + std::string(3 - n.size(), '0') + n;
+    };
+    struct Case {
+        const char* name;
+        std::int16_t surface;
+        int samples;
+    } const cases[] = {{"screen, 3", kScreenSurface, 3},    {"screen, 24", kScreenSurface, 24},
+                       {"screen, 60", kScreenSurface, 60},  {"page, 3", kPrinterSurface, 3},
+                       {"page, 24", kPrinterSurface, 24},   {"page, 60", kPrinterSurface, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedSamples().Clear();
+        screen.Forget();
+        page.Forget();
+        for (int s = 0; s < c.samples; ++s) {
+            std::vector<CurvePoint> pts = Line(6);
+            for (CurvePoint& p : pts) p.Load *= 1 - 0.01 * s;
+            AddSample(name(s) + ".dat", pts);
+        }
+        DrawAllCurves(On(c.surface), nullptr);
+        RecordingSurface& drawnOn = c.surface == kScreenSurface ? screen : page;
+        std::vector<TextBox> boxes;
+        std::set<int> named, numbered, legends;
+        for (const auto& t : drawnOn.Drawn(K::Text)) {
+            drawnOn.SetFontSize(t.fontSize);
+            const TextBox box{t.x0, t.y0, t.x0 + drawnOn.TextWidth(t.text), t.y0 + drawnOn.TextHeight(t.text)};
+            EXPECT_TRUE(ClearOf(box, boxes)) << t.text;
+            boxes.push_back(box);
+            const std::size_t colon = t.text.find(": ");
+            const std::string label = colon == std::string::npos ? t.text : t.text.substr(colon + 2);
+            int sample = -1;
+            if (label.find_first_not_of("0123456789") == std::string::npos) {
+                numbered.insert(std::stoi(label) - 1);
+                continue;
+            }
+            for (int s = 0; s < c.samples && sample < 0; ++s) {
+                const std::string whole = name(s), cut = "\xE2\x80\xA6";
+                const std::size_t at = label.find(cut);
+                const bool shortened = at != std::string::npos &&
+                                       whole.rfind(label.substr(0, at), 0) == 0 &&
+                                       whole.size() >= label.size() - at - 3 &&
+                                       whole.compare(whole.size() - (label.size() - at - 3), std::string::npos,
+                                                     label.substr(at + 3)) == 0 &&
+                                       label.size() - at - 3 >= 2;
+                if (label == whole || shortened) sample = s;
+            }
+            ASSERT_GE(sample, 0) << "whose label: " << t.text;
+            if (colon == std::string::npos) named.insert(sample);
+            else {
+                EXPECT_EQ(t.text.substr(0, colon), std::to_string(sample + 1));
+                legends.insert(sample);
+            }
+        }
+        EXPECT_EQ(numbered, legends) << "a legend line for every number";
+        for (int s = 0; s < c.samples; ++s)
+            EXPECT_TRUE(named.contains(s) != numbered.contains(s)) << "sample " << s + 1 << " named once";
+    }
+}
+
+}  // namespace

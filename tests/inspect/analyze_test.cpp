@@ -260,3 +260,28 @@ TEST_F(InspectAnalyze, ALotLineThatIsAPathTakesThatFileOnly) {
     EXPECT_EQ(samples[0].toObject()["file"].toString().toStdString(), b.string());
     EXPECT_NE(gone.err.find("line 1 names " + a.string() + ", which is not there"), std::string::npos) << gone.err;
 }
+
+TEST_F(InspectAnalyze, EqualAreasPrintNoRoundingNoiseInTheirStatistics) {
+    // Copies of one 10 × 2 mm sample shown in cm² (0.20): the deviation of
+    // their areas is the column's 0, as the result grid prints it.
+    tSettings().Units.Area = 1;
+    ASSERT_TRUE(SaveSettings(home));
+    constexpr int kArea = 4;
+    for (const int copies : {2, 3, 10}) {
+        SCOPED_TRACE(std::to_string(copies) + " copies");
+        QStringList args{"analyze"};
+        for (int k = 0; k < copies; ++k) {
+            const fs::path copy = dir.path() / ("copy" + std::to_string(k) + ".dat");
+            WriteSample(copy, 1);
+            args.push_back(Arg(copy));
+        }
+        args << "--home" << Arg(home);
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const QJsonObject area = run.json["statistics"].toObject()["items"].toArray()[kArea].toObject();
+        EXPECT_EQ(area["averageText"].toString(), "0.20");
+        EXPECT_EQ(area["deviationText"].toString(), "0.00");
+        const QJsonObject load = run.json["statistics"].toObject()["items"].toArray()[kMaxLoad].toObject();
+        EXPECT_EQ(load["deviationText"].toString(), "0.0");
+    }
+}

@@ -33,6 +33,20 @@ constexpr LanguageText kNotConnected{" 인디케이터 연결 안 됨", " Indica
 // The program itself was held up while the crosshead may have moved, and the
 // watch on its event loop stopped it.
 constexpr LanguageText kHeldUp{"프로그램 지연: 크로스헤드 정지", "Program Held Up: Crosshead Stopped"};
+// The port's and the indicator's events in the message history, in the
+// language of the moment; the port's name follows each.
+constexpr LanguageText kHistoryPortOpen{"통신포트 열림: ", "Port Open: "};
+constexpr LanguageText kHistoryPortLost{"통신포트 연결 끊김: ", "Port Lost: "};
+constexpr LanguageText kHistoryAnswers{"인디케이터 응답: ", "Indicator Answers: "};
+// "Indicator Silent: <port>, no reading for <s> s".
+constexpr LanguageText kHistorySilent{"인디케이터 응답 없음: ", "Indicator Silent: "};
+constexpr LanguageText kHistorySilentFor{", 측정값 없음 ", ", no reading for "};
+constexpr LanguageText kHistorySeconds{"초", " s"};
+// "Program Held Up: no event handled for <s> s while the crosshead may move,
+// stop sent to <port>".
+constexpr LanguageText kHistoryHeldUp{"프로그램 지연: 크로스헤드가 움직일 수 있는 동안 이벤트 처리 없음 ",
+                                      "Program Held Up: no event handled for "};
+constexpr LanguageText kHistoryHeldUpStop{"초, 정지 명령 보냄: ", " s while the crosshead may move, stop sent to "};
 
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
@@ -173,7 +187,7 @@ bool SerialLink::Open(bool tell) {
             WithPort([&](CommandPort& port) { stopLines = live_.link.SendAtOnce(port, StopCommands()); });
         if (lost_) {
             lost_ = false;
-            History("Port Open: " + PortName());
+            History(InLanguage(kHistoryPortOpen) + PortName());
             ShowState({});
         }
         for (const std::string& line : stopLines) History(line);
@@ -373,7 +387,7 @@ void SerialLink::comIND_OnComm() {
                       commType);
         if (live_.tFrameHandover.Count != framesBefore && watch_.Reading(Now())) {
             // The indicator answers again after a silence.
-            History("Indicator Answers: " + PortName());
+            History(InLanguage(kHistoryAnswers) + PortName());
             ShowState({});
         }
         WakePollTimer();  // a handled reply lets the next poll go
@@ -391,7 +405,7 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     ClosePort();
     tComm().PortOpen = 0;
     lost_ = true;
-    History("Port Lost: " + PortName());
+    History(InLanguage(kHistoryPortLost) + PortName());
     const std::int16_t language = Language ? Language() : kLanguageEnglish;
     const std::string com = "Com" + std::to_string(tComm().Port);
     ShowState(com + std::string(kPortLost.In(language)));
@@ -412,8 +426,8 @@ void SerialLink::TellAHeldUpLoop() {
     try {
         // The stop counts as sent first, with its history lines.
         KeepLastStop();
-        History("Program Held Up: no event handled for " + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
-                " s while the crosshead may move, stop sent to " + PortName());
+        History(InLanguage(kHistoryHeldUp) + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
+                InLanguage(kHistoryHeldUpStop) + PortName());
         const std::int16_t language = Language ? Language() : kLanguageEnglish;
         ShowState(std::string(kHeldUp.In(language)), true);
         if (ProgramHeldUp) ProgramHeldUp();
@@ -441,8 +455,8 @@ void SerialLink::tmrWatch_Timer() {
         if (comIND_.error() == QSerialPort::TimeoutError) comIND_.clearError();
         if (!watch_.Due(watching(), Now(), answers)) return;
         watch_.Found();
-        History("Indicator Silent: " + PortName() + ", no reading for " + FormatNumber(watch_.Wait(), "#0.0") +
-                " s");
+        History(InLanguage(kHistorySilent) + PortName() + InLanguage(kHistorySilentFor) +
+                FormatNumber(watch_.Wait(), "#0.0") + InLanguage(kHistorySeconds));
         const std::int16_t language = Language ? Language() : kLanguageEnglish;
         const std::string com = "Com" + std::to_string(tComm().Port);
         ShowState(com + std::string(kNotAnswering.In(language)));
@@ -451,6 +465,10 @@ void SerialLink::tmrWatch_Timer() {
     } catch (...) {
         // A failing look ends quietly; the next one goes on.
     }
+}
+
+std::string SerialLink::InLanguage(const LanguageText& text) const {
+    return std::string(text.In(Language ? Language() : kLanguageEnglish));
 }
 
 void SerialLink::History(const std::string& line) const {

@@ -56,6 +56,7 @@
 namespace qirel {
 
 class CommandPort;
+struct LanguageText;
 
 class SerialLink : public QObject {
     Q_OBJECT
@@ -209,6 +210,8 @@ private:
     void tmrWatch_Timer();
     double Now() const;
     void History(const std::string& line) const;
+    // A text in the language of the moment.
+    std::string InLanguage(const LanguageText& text) const;
     // "Com1 (/dev/ttyUSB0)" for the history.
     std::string PortName() const;
 

@@ -885,6 +885,7 @@ void FrmMain::FormLanguage() {
     ApplyTexts(tSettings().Language);
     // The strength unit is spelt by the language ("mm²" or "mm^2").
     ShowUnitCaptions();
+    ShowStatusPanelsInLanguage();
 }
 
 void FrmMain::FormLanguage_Sub1() {
@@ -953,7 +954,28 @@ std::map<std::string, std::string> FrmMain::AllTexts() const {
 // ---------------------------------------------------------------------------
 // Status bar
 
-void FrmMain::SetStatusPanel(int panel, const QString& text) { status_->SetText(panel, text); }
+void FrmMain::SetStatusPanel(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 3) panelTexts_[static_cast<std::size_t>(panel)] = {};
+    status_->SetText(panel, text);
+}
+
+void FrmMain::SetStatusPanelIn(int panel, const std::array<QString, 2>& texts) {
+    if (panel < 1 || panel > 3) return;
+    status_->SetText(panel, texts[tSettings().Language == kLanguageKorean ? 0 : 1]);
+    panelTexts_[static_cast<std::size_t>(panel)] = texts;
+}
+
+void FrmMain::ShowStatusPanelsInLanguage() {
+    if (!status_) return;
+    for (int panel = 1; panel <= 3; ++panel) {
+        const auto& texts = panelTexts_[static_cast<std::size_t>(panel)];
+        const QString shown = status_->Text(panel);
+        // Only what the panel still shows of them (another part of the
+        // window may have written it since).
+        if (shown.isEmpty() || (shown != texts[0] && shown != texts[1])) continue;
+        status_->SetText(panel, texts[tSettings().Language == kLanguageKorean ? 0 : 1]);
+    }
+}
 
 QString FrmMain::StatusPanel(int panel) const { return status_->Text(panel); }
 

@@ -839,7 +839,7 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
     const auto history = ReadWholeFile(HistoryFilePath(folder, LocalNow()));
     ASSERT_TRUE(history.has_value());
     const std::string h(history->begin(), history->end());
-    EXPECT_NE(h.find(std::string(kHistoryTestKept)), std::string::npos);
+    EXPECT_NE(h.find(std::string(kHistoryTestKept.In(kLanguageEnglish))), std::string::npos);
     EXPECT_NE(h.find("Program End"), std::string::npos);
 
     std::vector<std::string> asked;
@@ -933,7 +933,7 @@ TEST_F(KilledProgram, AnEndSignalStopsTheCrossheadWhileTheMainThreadIsHeldUp) {
             });
             ASSERT_NE(lastMove, c.rend());
             EXPECT_EQ(*lastMove, "ST");
-            EXPECT_NE(LastRunsHistory().find(std::string(kHistoryTestKept)), std::string::npos) << LastRunsHistory();
+            EXPECT_NE(LastRunsHistory().find(std::string(kHistoryTestKept.In(kLanguageEnglish))), std::string::npos) << LastRunsHistory();
             fs::remove(folder / "ANALOG.$$$");
         }
     }
