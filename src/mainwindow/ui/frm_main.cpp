@@ -507,9 +507,6 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     }
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
-    if (lock_->ByContentOnly())
-        WriteHistory(std::string(kNoFileLock.In(tSettings().Language)) + (folder_ / kLockFileName).string() + " (" +
-                     lock_->NoLockReason() + ")" + std::string(kNoFileLockAfter.In(tSettings().Language)));
     if (!lockTakenOver_.empty()) WriteHistory(lockTakenOver_);
 
     // Pages, menus and buttons that belong to other machine configurations
@@ -521,6 +518,10 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // The records: their defaults (taken above), then their files.
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings());
+    // Without a lock on the folder, said in the language of the settings.
+    if (lock_->ByContentOnly())
+        WriteHistory(std::string(kNoFileLock.In(tSettings().Language)) + (folder_ / kLockFileName).string() + " (" +
+                     lock_->NoLockReason() + ")" + std::string(kNoFileLockAfter.In(tSettings().Language)));
     // History lines the last run gave up at its end (its disk did not answer).
     if (const std::size_t lines = TakeUnwrittenHistoryLines(folder_))
         WriteHistory(UnwrittenHistoryLinesText(lines, tSettings().Language));

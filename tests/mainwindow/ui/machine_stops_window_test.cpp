@@ -624,12 +624,16 @@ void ExpectToldInKoreanOnce(const KoreanStop& c) {
                                 "Test Stopped"})
         EXPECT_EQ(history.find(english), std::string::npos) << english << " in " << history;
     EXPECT_EQ(f.StatusPanel(2).toStdString(), c.korean);
-    if (c.portKorean) EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portKorean);
+    if (c.portKorean) {
+        EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portKorean);
+    }
     // The language switched: the reason and the port's state follow.
     tSettings().Language = kLanguageEnglish;
     f.FormLanguage();
     EXPECT_EQ(f.StatusPanel(2).toStdString(), c.english);
-    if (c.portEnglish) EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portEnglish);
+    if (c.portEnglish) {
+        EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portEnglish);
+    }
 }
 
 TEST(MachineStopsWindow, InKoreanASilentIndicatorIsToldInKoreanAndOnce) {
