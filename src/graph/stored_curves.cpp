@@ -13,6 +13,7 @@
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/axis_labels.h"
+#include "graph/curve_marks.h"
 #include "graph/curve_runs.h"
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
@@ -290,6 +291,36 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
                     px = x;
                 }
             }
+        }
+    }
+
+    // The marks of a curve in its slot's default colour, along it, inside
+    // the graph.
+    if (drewSegments && slot < 10) {
+        for (std::size_t k = 0; k < axes.size(); ++k) {
+            const CurveMark mark = CurveMarkOf(slot, colors[k]);
+            if (mark == CurveMark::None) continue;
+            SkipFailure([&] {
+                const std::int32_t axis = axes[k];
+                const AxisSpan xs = XSpan();
+                const AxisSpan ys = YSpan(axis);
+                const PlotArea& plot = target.plot;
+                const bool page = IsPageSurface(surface);
+                std::optional<CurveMarker> marker;
+                if (page) marker.emplace(*out, mark, slot, colors[k], plot.left, plot.top, plot.right, plot.bottom);
+                else
+                    marker.emplace(*out, mark, slot, colors[k], out->ScaleLeft(), out->ScaleTop(),
+                                   out->ScaleLeft() + out->ScaleWidth(), out->ScaleTop() + out->ScaleHeight());
+                const auto at = [&](std::int64_t i) {
+                    const double x = points.Value(xField, i), y = points.Value(yFields[k], i);
+                    if (page)
+                        marker->To(plot.left + MapValueX(x, xs, plot.Width()), plot.top + MapValueY(y, ys, plot.Height()));
+                    else
+                        marker->To(WorldToPixelX(target, x), WorldToPixelY(target, axis, y));
+                };
+                at(zero);
+                for (std::int64_t i = first; i <= last; ++i) at(i);
+            });
         }
     }
 

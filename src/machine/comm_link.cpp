@@ -74,11 +74,14 @@ void CommLink::SendOrder(std::string_view Buffer) {
         // Full: find the oldest waiting command that does not belong to a stop order.
         std::int32_t k = 0;
         while (k < kCommQueueSize && IsStopOrder(b.Queue[Wrap(b.QueueOut + k)])) ++k;
+        static constexpr LanguageText kQueueFull{"명령 대기열 가득 참, 버림: ", "Command Queue Full, Dropped: "};
+        const std::int16_t language = services.Language ? services.Language() : kLanguageEnglish;
+        const std::string full(kQueueFull.In(language));
         if (k == kCommQueueSize) {
-            History("Command Queue Full, Dropped: " + Readable(Buffer));
+            History(full + Readable(Buffer));
             return;
         }
-        History("Command Queue Full, Dropped: " + Readable(b.Queue[Wrap(b.QueueOut + k)]));
+        History(full + Readable(b.Queue[Wrap(b.QueueOut + k)]));
         // Close the gap: the stop orders ahead of it move up one place.
         for (std::int32_t j = k; j > 0; --j)
             b.Queue[Wrap(b.QueueOut + j)] = std::move(b.Queue[Wrap(b.QueueOut + j - 1)]);

@@ -104,6 +104,8 @@ constexpr LanguageText kSaveNoteNotWritten{
 constexpr LanguageMessage kNoResults{{"저장할 결과가 없습니다.", "There are no results to save."}, kFileSaveTitle};
 // The files an Open did not load, one a line after the text, each with why.
 constexpr LanguageMessage kNotLoaded{{"다음 파일을 불러오지 못했습니다:", "These files were not loaded:"}, kOpenErrorTitle};
+// The history line of a file not loaded begins so.
+constexpr LanguageText kHistoryNotLoaded{"불러오지 않음: ", "Not Loaded: "};
 constexpr LanguageText kNotLoadedMissing{"파일이 존재하지 않습니다", "not found"};
 constexpr LanguageText kNotLoadedUnreadable{"읽을 수 없습니다", "cannot be read"};
 constexpr LanguageText kNotLoadedOverLimit{"한 번에 50개까지만 불러옵니다", "more than 50 files chosen at once"};
@@ -384,7 +386,7 @@ void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded
     for (std::size_t i = 0; i < notLoaded.size(); ++i) {
         const NotLoadedFile& f = notLoaded[i];
         otherKind = otherKind || f.why == NotLoadedFile::Why::OtherKind;
-        WriteHistory("Not Loaded: " + f.file + " (" + why(f, kLanguageEnglish) + ")");
+        WriteHistory(std::string(kHistoryNotLoaded.In(language)) + f.file + " (" + why(f, language) + ")");
         if (i < kNotLoadedShown) text += "\r\n" + f.file + " (" + why(f, language) + ")";
     }
     if (notLoaded.size() > kNotLoadedShown)
@@ -766,7 +768,8 @@ void DataFileCommands::RemoveLeftFiles(const LeftSample& left, const std::string
         if (!saved.empty() && SameFile(file.string(), saved)) continue;
         std::error_code ec;
         if (fs::remove(file, ec) && IsTemporaryFileName(file.filename().string()))
-            WriteHistory("Leftover Removed: " + file.string() + " (a write that was killed)");
+            WriteHistory(std::string(kLeftoverRemoved.In(tSettings().Language)) + file.string() +
+                         std::string(kLeftoverKilledWrite.In(tSettings().Language)));
     }
 }
 
@@ -774,7 +777,8 @@ void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
     std::vector<RefusedNote> refused;
     const std::vector<LeftSample> found = FindLeftSamples(programFolder, &refused);
     for (const RefusedNote& r : refused)
-        WriteHistory("Leftover Note Refused: " + r.notes + (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
+        WriteHistory(std::string(kLeftoverNoteRefused.In(tSettings().Language)) + r.notes +
+                     (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
     for (const LeftSample& left : found) {
         if (left.saved) {
             CompleteLeftSave(left);

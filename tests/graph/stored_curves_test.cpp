@@ -17,6 +17,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
+#include "graph/curve_marks.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
 #include "graph/page_curve.h"
@@ -764,3 +765,79 @@ TEST_F(StoredCurves, LongLabelsOfManyCurvesNeverStandOnEachOther) {
 }
 
 }  // namespace
+
+// Ten curves in the default colours, printed grey: every two of them differ
+// in grey by a quarter of the scale or more, or carry different marks.
+TEST(CurveMarks, TheTenDefaultCurvesDifferInGreyOrMark) {
+    for (int a = 0; a < 10; ++a) {
+        for (int b = a + 1; b < 10; ++b) {
+            const auto ca = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(a)]);
+            const auto cb = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(b)]);
+            const bool grey = std::abs(GreyOf(ca) - GreyOf(cb)) >= 64;
+            EXPECT_TRUE(grey || CurveMarkOf(a, ca) != CurveMarkOf(b, cb)) << a << " " << b;
+        }
+    }
+    // The dark ones (grey under 60) each carry a mark but one.
+    int unmarkedDark = 0;
+    for (int s = 0; s < 10; ++s) {
+        const auto c = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(s)]);
+        if (GreyOf(c) < 60 && CurveMarkOf(s, c) == CurveMark::None) ++unmarkedDark;
+    }
+    EXPECT_EQ(unmarkedDark, 1);
+    // A colour of the operator's own: a plain line, whatever the slot.
+    for (int s = 0; s < 10; ++s) EXPECT_EQ(CurveMarkOf(s, RgbColor(1, 2, 3)), CurveMark::None) << s;
+    EXPECT_EQ(CurveMarkOf(10, kBlack), CurveMark::None);
+    EXPECT_EQ(CurveMarkOf(-1, kBlack), CurveMark::None);
+}
+
+// The same curve in each slot, in the default colours, on the screen and on
+// a page: a slot with a mark draws it along the curve inside the graph, in
+// the curve's colour; a slot without one, or in a colour of its own, draws
+// the curve alone.
+TEST_F(StoredCurves, CurvesInTheirDefaultColoursCarryTheirSlotsMarks) {
+    SetSettingsDefaults(dir.path());
+    tSettings().TailCut = 0;
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i <= 100; ++i) pts.push_back({1.0 * i, 0.1 * i, 0.5 * i, 0.3 * i, 100.0 + i});
+    for (int s = 0; s < 10; ++s) AddSample("s" + std::to_string(s) + ".dat", pts);
+    for (const std::int16_t code : {kScreenSurface, kPrinterSurface}) {
+        const DrawTarget t = On(code);
+        RecordingSurface& out = code == kScreenSurface ? screen : page;
+        for (std::int16_t s = 0; s < 10; ++s) {
+            const auto color = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(s)]);
+            const CurveMark mark = CurveMarkOf(s, color);
+            // Alone: the curve's own lines and the marks.
+            out.Forget();
+            DrawStoredCurve(t, s);
+            std::size_t loose = 0, boxes = 0, circles = 0;
+            double left = out.ScaleLeft(), top = out.ScaleTop(), right = left + out.ScaleWidth(),
+                   bottom = top + out.ScaleHeight();
+            if (code != kScreenSurface) left = 100, top = 200, right = 1100, bottom = 700;
+            for (const auto& p : out.Drawn()) {
+                if (p.color != color) continue;
+                if (p.kind == K::Box) ++boxes;
+                if (p.kind == K::Circle) ++circles;
+                if (p.kind == K::Line && p.path == 0) ++loose;
+                if (p.kind == K::Box || p.kind == K::Circle || (p.kind == K::Line && p.path == 0 && code != kScreenSurface)) {
+                    EXPECT_GE(p.x0, left - 20) << s;
+                    EXPECT_LE(p.x0, right + 20) << s;
+                    EXPECT_GE(p.y0, top - 20) << s;
+                    EXPECT_LE(p.y0, bottom + 20) << s;
+                }
+            }
+            if (code != kScreenSurface) {
+                // On paper the curve is one connected line: every loose line is a mark's.
+                EXPECT_EQ(loose > 0, mark != CurveMark::None && mark != CurveMark::Square && mark != CurveMark::Circle)
+                    << s;
+            }
+            EXPECT_EQ(boxes > 0, mark == CurveMark::Square) << code << " " << s;
+            EXPECT_EQ(circles > 0, mark == CurveMark::Circle) << code << " " << s;
+        }
+        // A colour of the operator's own draws no mark.
+        tSettings().Colors.Curve[2] = 0x123456;
+        out.Forget();
+        DrawStoredCurve(t, 2);
+        EXPECT_TRUE(out.Drawn(K::Box).empty()) << code;
+        tSettings().Colors.Curve[2] = kDefaultCurveColors[2];
+    }
+}

@@ -1675,7 +1675,7 @@ TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
         std::vector<std::string> lines;           // of the lot list; "!" before a name: the file is no sample
         std::vector<std::string> present;         // the lines whose file exists
         std::vector<std::string> boxLines;        // after the box's first line
-        std::vector<std::string> historyLines;    // "Not Loaded: " + each
+        std::vector<std::string> historyLines;    // "Not Loaded: " (in Korean "불러오지 않음: ") + each
     };
     const std::string b = (lots / "B.dat").string();
     const std::string d = (lots / "D.dat").string();
@@ -1686,7 +1686,7 @@ TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
         {"two of five missing, in Korean", 0, {"A.dat", "B.dat", "C.dat", "D.dat", "E.dat"},
          {"A.dat", "C.dat", "E.dat"},
          {b + " (파일이 존재하지 않습니다)", d + " (파일이 존재하지 않습니다)"},
-         {b + " (not found)", d + " (not found)"}},
+         {b + " (파일이 존재하지 않습니다)", d + " (파일이 존재하지 않습니다)"}},
         {"one missing, one no sample", 1, {"A.dat", "B.dat", "!bad.dat"}, {"A.dat"},
          {b + " (not found)", bad + " (cannot be read)"}, {b + " (not found)", bad + " (cannot be read)"}},
         {"nothing missing", 1, {"A.dat", "C.dat", ""}, {"A.dat", "C.dat"}, {}, {}},
@@ -1722,8 +1722,11 @@ TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
             EXPECT_EQ(prompts.shown[0].title, c.language == 0 ? "불러오기 오류" : "ERROR");
         }
         for (const std::string& l : c.historyLines)
-            EXPECT_NE(sHistory().find("  Not Loaded: " + l + "\r\n"), std::string::npos) << l;
+            EXPECT_NE(sHistory().find((c.language == 0 ? "  불러오지 않음: " : "  Not Loaded: ") + l + "\r\n"),
+                      std::string::npos)
+                << l;
         EXPECT_EQ(sHistory().find("Not Loaded: " + (lots / "A.dat").string()), std::string::npos);
+        EXPECT_EQ(sHistory().find("불러오지 않음: " + (lots / "A.dat").string()), std::string::npos);
     }
 }
 

@@ -214,9 +214,8 @@ void SerialLink::CommClose() {
 bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
 
 void SerialLink::ShowNotConnected() {
-    const std::int16_t language = Language ? Language() : kLanguageEnglish;
     notConnectedShown_ = true;
-    ShowState("Com" + std::to_string(tComm().Port) + std::string(kNotConnected.In(language)));
+    ShowStateIn("Com" + std::to_string(tComm().Port), kNotConnected);
 }
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
@@ -406,9 +405,7 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     tComm().PortOpen = 0;
     lost_ = true;
     History(InLanguage(kHistoryPortLost) + PortName());
-    const std::int16_t language = Language ? Language() : kLanguageEnglish;
-    const std::string com = "Com" + std::to_string(tComm().Port);
-    ShowState(com + std::string(kPortLost.In(language)));
+    ShowStateIn("Com" + std::to_string(tComm().Port), kPortLost);
     live_.ShowReadingsStopped();
     // A test under way ends as a stop does.
     if (PortLost) PortLost();
@@ -428,8 +425,7 @@ void SerialLink::TellAHeldUpLoop() {
         KeepLastStop();
         History(InLanguage(kHistoryHeldUp) + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
                 InLanguage(kHistoryHeldUpStop) + PortName());
-        const std::int16_t language = Language ? Language() : kLanguageEnglish;
-        ShowState(std::string(kHeldUp.In(language)), true);
+        ShowStateIn({}, kHeldUp, true);
         if (ProgramHeldUp) ProgramHeldUp();
     } catch (...) {
         // A failing telling ends quietly; the stop has gone out.
@@ -439,6 +435,16 @@ void SerialLink::TellAHeldUpLoop() {
 void SerialLink::ShowState(const std::string& text, bool heldUp) {
     heldUpShown_ = heldUp;
     if (ShowPortState) ShowPortState(text);
+}
+
+void SerialLink::ShowStateIn(const std::string& prefix, const LanguageText& text, bool heldUp) {
+    if (!ShowPortStateIn) {
+        const std::int16_t language = Language ? Language() : kLanguageEnglish;
+        ShowState(prefix + std::string(text.In(language)), heldUp);
+        return;
+    }
+    heldUpShown_ = heldUp;
+    ShowPortStateIn({prefix + std::string(text.korean), prefix + std::string(text.english)});
 }
 
 void SerialLink::tmrWatch_Timer() {
@@ -457,9 +463,7 @@ void SerialLink::tmrWatch_Timer() {
         watch_.Found();
         History(InLanguage(kHistorySilent) + PortName() + InLanguage(kHistorySilentFor) +
                 FormatNumber(watch_.Wait(), "#0.0") + InLanguage(kHistorySeconds));
-        const std::int16_t language = Language ? Language() : kLanguageEnglish;
-        const std::string com = "Com" + std::to_string(tComm().Port);
-        ShowState(com + std::string(kNotAnswering.In(language)));
+        ShowStateIn("Com" + std::to_string(tComm().Port), kNotAnswering);
         live_.ShowReadingsStopped();
         if (IndicatorSilent) IndicatorSilent();
     } catch (...) {

@@ -93,6 +93,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The history line of a start without a lock on the folder.
+constexpr LanguageText kNoFileLock{"파일 잠금 없음: ", "No File Lock: "};
+constexpr LanguageText kNoFileLockAfter{": 두 번째 실행은 이 파일의 호스트와 프로세스로만 알아냅니다",
+                                        ": a second copy is detected by this file's host and process only"};
+
 // Character arrays rather than views: constants that hold no pointer stay
 // out of the writable data.
 constexpr char kOnlyOneText[] = "Run Error (Only One Program )     ";
@@ -368,7 +373,7 @@ QObject* FrmMain::Control(std::string_view name, int index) const { return contr
 // Start-up
 
 void FrmMain::TellSweep(const LeftoverSweep& sweep) {
-    for (const std::string& line : LeftoverSweepHistory(sweep)) WriteHistory(line);
+    for (const std::string& line : LeftoverSweepHistory(sweep, tSettings().Language)) WriteHistory(line);
 }
 
 void FrmMain::SweepLeftoversAside() {
@@ -502,9 +507,6 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     }
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
-    if (lock_->ByContentOnly())
-        WriteHistory("No File Lock: " + (folder_ / kLockFileName).string() + " (" + lock_->NoLockReason() +
-                     "): a second copy is detected by this file's host and process only");
     if (!lockTakenOver_.empty()) WriteHistory(lockTakenOver_);
 
     // Pages, menus and buttons that belong to other machine configurations
@@ -516,6 +518,10 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // The records: their defaults (taken above), then their files.
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings());
+    // Without a lock on the folder, said in the language of the settings.
+    if (lock_->ByContentOnly())
+        WriteHistory(std::string(kNoFileLock.In(tSettings().Language)) + (folder_ / kLockFileName).string() + " (" +
+                     lock_->NoLockReason() + ")" + std::string(kNoFileLockAfter.In(tSettings().Language)));
     // History lines the last run gave up at its end (its disk did not answer).
     if (const std::size_t lines = TakeUnwrittenHistoryLines(folder_))
         WriteHistory(UnwrittenHistoryLinesText(lines, tSettings().Language));

@@ -593,6 +593,10 @@ struct KoreanStop {
     const char* event;   // the history's line of the event, up to the port's name
     const char* korean;  // why the test ended
     const char* english;
+    // What status-bar panel 1 shows of the port at the end, in Korean and
+    // in English (none: not checked).
+    const char* portKorean = nullptr;
+    const char* portEnglish = nullptr;
 };
 
 void ExpectToldInKoreanOnce(const KoreanStop& c) {
@@ -620,10 +624,16 @@ void ExpectToldInKoreanOnce(const KoreanStop& c) {
                                 "Test Stopped"})
         EXPECT_EQ(history.find(english), std::string::npos) << english << " in " << history;
     EXPECT_EQ(f.StatusPanel(2).toStdString(), c.korean);
-    // The language switched: the reason follows.
+    if (c.portKorean) {
+        EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portKorean);
+    }
+    // The language switched: the reason and the port's state follow.
     tSettings().Language = kLanguageEnglish;
     f.FormLanguage();
     EXPECT_EQ(f.StatusPanel(2).toStdString(), c.english);
+    if (c.portEnglish) {
+        EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portEnglish);
+    }
 }
 
 TEST(MachineStopsWindow, InKoreanASilentIndicatorIsToldInKoreanAndOnce) {
@@ -634,14 +644,16 @@ TEST(MachineStopsWindow, InKoreanASilentIndicatorIsToldInKoreanAndOnce) {
 
 TEST(MachineStopsWindow, InKoreanALostPortIsToldInKoreanAndOnce) {
     ExpectToldInKoreanOnce({"lost", {"--noise", "0", "--hold-at", "1"}, "통신포트 연결 끊김: Com1 (",
-                            "시험 정지: 통신포트 연결 끊김", "Test Stopped: serial port lost"});
+                            "시험 정지: 통신포트 연결 끊김", "Test Stopped: serial port lost",
+                            "Com1 통신포트 연결이 끊어졌습니다", "Com1 Serial Port Lost"});
 }
 
 TEST(MachineStopsWindow, InKoreanAProgramHeldUpIsToldInKoreanAndOnce) {
     ExpectToldInKoreanOnce({"held up", {"--noise", "0", "--break", "1000"},
                             "프로그램 지연: 크로스헤드가 움직일 수 있는 동안",
                             "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함",
-                            "Test Stopped: program held up, the machine not watched"});
+                            "Test Stopped: program held up, the machine not watched",
+                            "프로그램 지연: 크로스헤드 정지", "Program Held Up: Crosshead Stopped"});
 }
 
 }  // namespace
