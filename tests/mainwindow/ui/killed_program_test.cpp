@@ -1032,8 +1032,13 @@ TEST_F(KilledProgram, AStartAfterAKillStopsTheCrossheadFirstWhileItsFolderHangs)
     EXPECT_FALSE(child.Told("READY"));
 
     // The folder answers.
+    // Opened once: the child lets go of its end as soon as this one opens,
+    // so a second try would find no reader.
     int writer = -1;
-    ASSERT_TRUE(WaitFor([&] { return (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        if (writer < 0) writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0;
+    }));
     ::close(writer);
     ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
     ASSERT_TRUE(child.End(SIGTERM));
