@@ -42,6 +42,39 @@ void SampleTexts::AddLabel(const DrawTarget& target, std::string text, int numbe
     if (items_.size() > before) items_.back().number = std::max(number, 1);
 }
 
+std::vector<std::string> TextCharacters(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = std::max<std::size_t>(1, Utf8CharLength(text, i));
+        out.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string JoinedCharacters(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to && i < chars.size(); ++i) out += chars[i];
+    return out;
+}
+
+SharedEnds SharedLabelEnds(const std::vector<std::vector<std::string>>& labels) {
+    SharedEnds shared;
+    if (labels.size() < 2) return shared;
+    shared.alone = false;
+    std::size_t shortest = labels[0].size();
+    for (const auto& l : labels) shortest = std::min(shortest, l.size());
+    auto sameAt = [&](auto index) {
+        for (const auto& l : labels)
+            if (l[index(l)] != labels[0][index(labels[0])]) return false;
+        return true;
+    };
+    while (shared.head < shortest && sameAt([&](const auto&) { return shared.head; })) ++shared.head;
+    while (shared.head + shared.tail < shortest && sameAt([&](const auto& l) { return l.size() - 1 - shared.tail; }))
+        ++shared.tail;
+    return shared;
+}
+
 namespace {
 
 // The side of the cells the curves are noted in (surface units).
@@ -106,58 +139,15 @@ bool LineMeetsBox(double x0, double y0, double x1, double y1, const TextBox& box
     return true;
 }
 
-
 // Whether a text may stand on a curve.
 enum class Curves { OnlyOff, Too };
-
-// A text as its characters (UTF-8 sequences).
-std::vector<std::string> Characters(std::string_view text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = std::max<std::size_t>(1, Utf8CharLength(text, i));
-        out.emplace_back(text.substr(i, length));
-        i += length;
-    }
-    return out;
-}
-
-std::string Joined(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
-    std::string out;
-    for (std::size_t i = from; i < to && i < chars.size(); ++i) out += chars[i];
-    return out;
-}
-
-// What the labels have in common at their start and at their end (in
-// characters), each end no further than the shortest label.
-struct SharedEnds {
-    std::size_t head = 0, tail = 0;
-    bool alone = true;  // fewer than two labels
-};
-SharedEnds Shared(const std::vector<std::vector<std::string>>& labels) {
-    SharedEnds shared;
-    if (labels.size() < 2) return shared;
-    shared.alone = false;
-    std::size_t shortest = labels[0].size();
-    for (const auto& l : labels) shortest = std::min(shortest, l.size());
-    auto sameAt = [&](auto index) {
-        for (const auto& l : labels)
-            if (l[index(l)] != labels[0][index(labels[0])]) return false;
-        return true;
-    };
-    while (shared.head < shortest && sameAt([&](const auto&) { return shared.head; })) ++shared.head;
-    while (shared.head + shared.tail < shortest && sameAt([&](const auto& l) { return l.size() - 1 - shared.tail; }))
-        ++shared.tail;
-    return shared;
-}
-
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 // A label and its shorter forms, longest first: its start, "…" and its end,
 // the end keeping what tells it from the other labels (`shared`), fewer
 // characters kept in each.
 std::vector<std::string> LabelForms(const std::vector<std::string>& chars, const SharedEnds& shared) {
     const std::size_t n = chars.size();
-    std::vector<std::string> forms{Joined(chars, 0, n)};
+    std::vector<std::string> forms{JoinedCharacters(chars, 0, n)};
     // The end from the first character that differs between the labels.
     const std::size_t told = shared.alone ? 0 : n - std::min(shared.head, n > 0 ? n - 1 : 0);
     std::vector<std::size_t> kept;
@@ -165,7 +155,7 @@ std::vector<std::string> LabelForms(const std::vector<std::string>& chars, const
         if (k < n && k >= told && (kept.empty() || k < kept.back())) kept.push_back(k);
     for (const std::size_t k : kept) {
         const std::size_t tail = std::max(told, k / 2), head = k - tail;
-        forms.push_back(Joined(chars, 0, head) + kEllipsis + Joined(chars, n - tail, n));
+        forms.push_back(JoinedCharacters(chars, 0, head) + kEllipsis + JoinedCharacters(chars, n - tail, n));
     }
     return forms;
 }
@@ -310,14 +300,14 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
     // tells each from the others, and stays in their shorter forms.
     std::vector<std::vector<std::string>> labels;
     for (const Item& item : items_)
-        if (item.number > 0) labels.push_back(Characters(item.text));
-    const SharedEnds shared = Shared(labels);
+        if (item.number > 0) labels.push_back(TextCharacters(item.text));
+    const SharedEnds shared = SharedLabelEnds(labels);
     // Each label's forms with their widths, longest first, its number last.
     std::vector<std::vector<std::pair<std::string, double>>> forms(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.number <= 0) continue;
-        for (std::string& form : LabelForms(Characters(item.text), shared)) {
+        for (std::string& form : LabelForms(TextCharacters(item.text), shared)) {
             const double w = form == item.text ? item.width : measure(form, item.fontSize);
             forms[i].emplace_back(std::move(form), w);
         }
@@ -369,7 +359,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         double legendTop = area.top;
         for (const Item* label : numbered) {
             const std::string head = std::to_string(label->number) + ": ";
-            for (const std::string& form : LabelForms(Characters(label->text), shared)) {
+            for (const std::string& form : LabelForms(TextCharacters(label->text), shared)) {
                 const std::string line = head + form;
                 const double w = measure(line, label->fontSize);
                 Item at = *label;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,5 +97,18 @@ TextBox PlotTextArea(const PlotArea& plot);
 
 // The point of `box` nearest to (x, y), and the distance to it.
 double DistanceToBox(double x, double y, const TextBox& box, double* nearestX = nullptr, double* nearestY = nullptr);
+
+// Labels as their characters (UTF-8 sequences), and what a set of them has
+// in common at its start and at its end: the part between tells each label
+// from the others, and a label shortened with "…" keeps it.
+inline constexpr const char* kEllipsis = "\xE2\x80\xA6";
+std::vector<std::string> TextCharacters(std::string_view text);
+// The characters [from, to) joined again.
+std::string JoinedCharacters(const std::vector<std::string>& chars, std::size_t from, std::size_t to);
+struct SharedEnds {
+    std::size_t head = 0, tail = 0;  // in characters, each end no further than the shortest label
+    bool alone = true;               // fewer than two labels
+};
+SharedEnds SharedLabelEnds(const std::vector<std::vector<std::string>>& labels);
 
 }  // namespace qirel
