@@ -31,11 +31,13 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ctime>
 #include <span>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
@@ -194,6 +196,18 @@ class OwnLotResults : public QObject {
 public:
     LotResults lot;
 };
+
+// Locks handed to the file-work thread at the end: each stays listed (and
+// so reachable) until that thread deletes it; one the thread never gets to,
+// given up with its queue, goes with the process.
+struct GivenUpLocks {
+    std::mutex mutex;
+    std::vector<SingleCopyLock*> locks;
+};
+GivenUpLocks& LocksGivenUp() {
+    static GivenUpLocks* const given = new GivenUpLocks;
+    return *given;
+}
 
 }  // namespace
 
@@ -798,11 +812,20 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                         return nullptr;
                     });
                 // Given up with the queue, the lock goes with the process.
-                if (SingleCopyLock* lock = lock_.release())
+                if (SingleCopyLock* lock = lock_.release()) {
+                    {
+                        const std::lock_guard<std::mutex> hold(LocksGivenUp().mutex);
+                        LocksGivenUp().locks.push_back(lock);
+                    }
                     FileWork().worker->Post([lock]() -> FileWorker::Completion {
+                        {
+                            const std::lock_guard<std::mutex> hold(LocksGivenUp().mutex);
+                            std::erase(LocksGivenUp().locks, lock);
+                        }
                         delete lock;
                         return nullptr;
                     });
+                }
             }
             SkipFailure([&] {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -199,7 +200,8 @@ TEST_F(EveryWayInWindow, ArrowKeysOnASizeSourceOptionNeverReachTheHiddenPage) {
         ASSERT_TRUE(option->isChecked());
         ASSERT_EQ(tSettings().LotGeometry.Mode, shown);
         for (int key : keys) {
-            SCOPED_TRACE("page " + std::to_string(page) + ", key " + QTest::toString(Qt::Key(key)));
+            const std::unique_ptr<char[]> keyName(QTest::toString(Qt::Key(key)));
+            SCOPED_TRACE("page " + std::to_string(page) + ", key " + keyName.get());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             EXPECT_TRUE(option->isChecked());
             EXPECT_FALSE(hidden->isChecked());
