@@ -11,7 +11,10 @@
 #include "analysis/result_grid.h"
 #include "analysis/open_sample.h"
 #include "analysis/opening_batch.h"
+#include "analysis/opening_kind.h"
 #include "analysis/sample_reading.h"
+#include "analysis/untold_kind.h"
+#include "analysis/statistic_text.h"
 #include "core/data_info.h"
 #include "core/loaded_samples.h"
 #include "core/lot_list.h"
@@ -115,8 +118,10 @@ QJsonObject StatisticsJson(const LotStatistics& stats) {
         i.insert("unit", QString::fromStdString(GetItemUnit(item)));
         i.insert("average", NumberValue(avg));
         i.insert("deviation", NumberValue(dev));
-        i.insert("averageText", ValueText(avg, item));
-        i.insert("deviationText", ValueText(dev, item));
+        // As the statistic rows of the result grid show them.
+        const bool shown = IsAreaItem(item) || !GetItemFormat(item).empty();
+        i.insert("averageText", shown ? QString::fromStdString(StatisticText(stats, item, avg)) : QString());
+        i.insert("deviationText", shown ? QString::fromStdString(StatisticText(stats, item, dev)) : QString());
         items.append(i);
     }
     o.insert("items", items);
@@ -216,16 +221,21 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
     // data folder (in memory).
     std::vector<std::vector<GivenLine>> given;
     std::vector<std::string> found;
+    std::vector<std::string> dataFolderLines;
     for (const std::string& path : paths) {
         SetDataFolderFromPath(path);
         given.push_back(LowerTail(path, 4) == ".lot" ? LotListLines(path, problems)
                                                       : std::vector<GivenLine>{{std::string(), path, 0}});
-        for (const GivenLine& g : given.back())
+        for (const GivenLine& g : given.back()) {
             if (!g.file.empty()) found.push_back(g.file);
+            else dataFolderLines.push_back(g.line);
+        }
     }
     // One test kind for the set, whatever the order of the files; those of
-    // another kind are left out, as the window's Open leaves them out.
-    const OpeningKinds kinds = KindsOfOpening(found);
+    // another kind are left out, as the window's Open leaves them out. Each
+    // sample counts once, lines found in a data folder too.
+    OpeningKinds kinds = KindsOfOpening(found);
+    kinds.kind = KindOfOpeningOnce(found, kinds.named, dataFolderLines);
     // The statistics and the grid once, for the whole set, as the window's Open.
     SampleOpeningBatch batch(lot);
     // The files in the set (StartRecords emptied it), looked up at once.
@@ -243,14 +253,29 @@ void LoadFiles(LotResults& lot, const std::vector<fs::path>& files, const std::o
             if (!file.empty()) {
                 named = kinds.named[f++];
             } else {
-                file = ResolveLotLine(g.line, FolderPart(paths[p]), CurrentDataFolder());
+                file = ResolveLotLine(g.line, FolderPart(paths[p]), DataFolderOfOpening(kinds.kind));
+                if (file.empty() && IsLotPathLine(g.line)) {
+                    problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names " +
+                                       LotLineNamedPath(g.line, FolderPart(paths[p])) +
+                                       ", which is not there (no other file of its name is taken); skipped as the "
+                                       "program skips it");
+                    continue;
+                }
                 if (file.empty()) {
                     problems.push_back(paths[p] + ": line " + std::to_string(g.number) + " names \"" + g.line +
                                        "\", which is neither in the list's folder nor in the data folder " +
-                                       CurrentDataFolder() + "; skipped as the program skips it");
+                                       DataFolderOfOpening(kinds.kind) + "; skipped as the program skips it");
                     continue;
                 }
                 named = KindsOfOpening(std::span(&file, 1)).named[0];
+            }
+            if (JoinsSetOfKind(named, kinds.kind) && TextKindUntold(file, LoadedSamples().FormatOfPath(file))) {
+                problems.push_back(file + ": a text sample whose first line names no test kind in either "
+                                          "language: its kind cannot be told; left out (the program asks the "
+                                          "operator whether to open it as a sample of kind " +
+                                   std::to_string(kinds.kind) + " (" + GetTestKindName(kinds.kind, kLanguageEnglish) +
+                                   "))");
+                continue;
             }
             if (JoinsSetOfKind(named, kinds.kind)) {
                 loadAndAnalyze(file, kinds.kind);

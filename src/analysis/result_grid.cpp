@@ -4,6 +4,7 @@
 
 #include "analysis/lot_results.h"
 #include "analysis/lot_statistics.h"
+#include "analysis/statistic_text.h"
 #include "core/data_file.h"
 #include "core/language.h"
 #include "core/loaded_samples.h"
@@ -149,12 +150,11 @@ void FillResultRow(LotResults& lot, int slot) {
         const ErpValue& v = values[static_cast<std::size_t>(c - 1)];
         const int item = lot.aShownItems[static_cast<std::size_t>(c - 1)];
         // An area shows the digits it needs, as everywhere it is shown.
-        const auto text = [&](double value) {
-            return IsAreaItem(item) ? FormatSectionArea(value) : FormatNumber(value, v.format);
-        };
-        grid.SetText(row, c, text(v.value));
+        grid.SetText(row, c, IsAreaItem(item) ? FormatSectionArea(v.value) : FormatNumber(v.value, v.format));
+        // A statistic at the resolution of its column (StatisticText).
         for (std::size_t k = 0; k < statistics.size(); ++k)
-            grid.SetText(row + 1 + static_cast<int>(k), c, text(StatisticValue(lot.statistics, statistics[k], item)));
+            grid.SetText(row + 1 + static_cast<int>(k), c,
+                         StatisticText(lot.statistics, item, StatisticValue(lot.statistics, statistics[k], item)));
     }
 }
 

@@ -79,7 +79,10 @@ void TellDroppedLines(const DateTime& when) {
     if (r.historyLinesDropped == 0 || !r.worker || !r.worker->HasRoom()) return;
     const std::size_t n = std::exchange(r.historyLinesDropped, 0);
     r.historyOverflowTold = false;
-    WriteHistoryAt("History Lines Not Saved: " + std::to_string(n) + " (the disk did not keep up)", when);
+    static constexpr LanguageText kNotSaved{"저장 못 한 기록 줄: ", "History Lines Not Saved: "};
+    static constexpr LanguageText kDiskBehind{" (디스크가 따라가지 못함)", " (the disk did not keep up)"};
+    const int language = tSettings().Language;
+    WriteHistoryAt(std::string(kNotSaved.In(language)) + std::to_string(n) + std::string(kDiskBehind.In(language)), when);
 }
 
 // The line (its bytes in the file) goes to the file-work thread, or is

@@ -130,15 +130,17 @@ LeftoverSweep SweepLeftoverFiles(const fs::path& programFolder, const std::vecto
     return out;
 }
 
-std::vector<std::string> LeftoverSweepHistory(const LeftoverSweep& sweep) {
+std::vector<std::string> LeftoverSweepHistory(const LeftoverSweep& sweep, int language) {
+    const auto in = [language](const LanguageText& text) { return std::string(text.In(language)); };
     std::vector<std::string> lines;
-    for (const fs::path& f : sweep.removed) lines.push_back("Leftover Removed: " + f.string() + " (a write that was killed)");
+    for (const fs::path& f : sweep.removed)
+        lines.push_back(in(kLeftoverRemoved) + f.string() + in(kLeftoverKilledWrite));
     for (const FailedWrite& f : sweep.notRemoved)
-        lines.push_back("Leftover Not Removed: " + f.file + (f.reason.empty() ? "" : " (" + f.reason + ")"));
+        lines.push_back(in(kLeftoverNotRemoved) + f.file + (f.reason.empty() ? "" : " (" + f.reason + ")"));
     for (const RefusedNote& r : sweep.refused)
-        lines.push_back("Leftover Note Refused: " + r.notes + (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
+        lines.push_back(in(kLeftoverNoteRefused) + r.notes + (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
     if (sweep.saveNoteRemoved)
-        lines.push_back("Leftover Removed: " + sweep.saveNoteRemoved->string() + " (no sample left to save)");
+        lines.push_back(in(kLeftoverRemoved) + sweep.saveNoteRemoved->string() + in(kLeftoverNothingToSave));
     return lines;
 }
 

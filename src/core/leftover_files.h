@@ -16,6 +16,7 @@
 
 #include "core/bytes.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/program_files.h"
 #include "core/recording.h"
 
@@ -48,9 +49,16 @@ struct LeftoverSweep {
 LeftoverSweep SweepLeftoverFiles(const std::filesystem::path& programFolder,
                                  const std::vector<std::filesystem::path>& sampleFolders);
 
+// The texts of the history lines about leftover files.
+inline constexpr LanguageText kLeftoverRemoved{"남은 파일 지움: ", "Leftover Removed: "};
+inline constexpr LanguageText kLeftoverKilledWrite{" (중단된 쓰기)", " (a write that was killed)"};
+inline constexpr LanguageText kLeftoverNothingToSave{" (저장할 시료 없음)", " (no sample left to save)"};
+inline constexpr LanguageText kLeftoverNotRemoved{"남은 파일 못 지움: ", "Leftover Not Removed: "};
+inline constexpr LanguageText kLeftoverNoteRefused{"남은 기록 거부: ", "Leftover Note Refused: "};
+
 // The history lines of a sweep, one for each file removed or not, and for
-// each note refused.
-std::vector<std::string> LeftoverSweepHistory(const LeftoverSweep& sweep);
+// each note refused, in `language`.
+std::vector<std::string> LeftoverSweepHistory(const LeftoverSweep& sweep, int language = kLanguageEnglish);
 
 // A sample that a killed program left behind.
 struct LeftSample {

@@ -20,6 +20,7 @@
 
 #include "core/codepage.h"
 #include "core/fileio.h"
+#include "core/language.h"
 #include "core/numfmt.h"
 #include "core/settings_record.h"
 #include "core/support_func.h"
@@ -392,12 +393,26 @@ std::string CleanField(std::string_view field, bool utf8) {
     return TrimBlanks(FieldText(s, utf8));
 }
 
-// The test kind the first line of a text sample names in `language` (its
-// first field), or -1.
-int KindOfTestKindLine(const std::vector<std::string_view>& fields, bool utf8, int language) {
+// The test kind the first line of a text sample names (its first field), or
+// -1. Both languages' names are known whatever the current language: a lab
+// that works in both opens the exports of either, and no name of one
+// language is a name of the other.
+int KindOfTestKindLine(const std::vector<std::string_view>& fields, bool utf8) {
     const std::string name = FieldText(fields[0], utf8);
-    for (int kind = 0; kind < kTestKindCount; ++kind)
-        if (EqualsNoCase(name, GetTestKindName(kind, language))) return kind;
+    for (const int language : {kLanguageKorean, kLanguageEnglish})
+        for (int kind = 0; kind < kTestKindCount; ++kind)
+            if (EqualsNoCase(name, GetTestKindName(kind, language))) return kind;
+    return -1;
+}
+
+// The strength unit a unit field names: in `language` first, then in the
+// other language (an export of the other language names its area unit in
+// that language's spelling); -1 for none.
+int StressUnitOfText(const std::string& unit, bool perLength, int language) {
+    const int other = language == kLanguageKorean ? kLanguageEnglish : kLanguageKorean;
+    for (const int in : {language, other})
+        for (int u = 0; u <= 35; ++u)
+            if (EqualsNoCase(unit, GetStressUnitName(u, 0, perLength ? 1 : 0, in))) return u;
     return -1;
 }
 
@@ -884,7 +899,7 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
             const std::vector<std::string_view> fields = SplitFields(line);
 
             if (lineNo == 0) {
-                if (const int kind = KindOfTestKindLine(fields, utf8, c.language); kind >= 0)
+                if (const int kind = KindOfTestKindLine(fields, utf8); kind >= 0)
                     info.TestKind = static_cast<std::int16_t>(kind);
                 perLength = IsPerLengthKind(c.firstKind.value_or(info.TestKind));
             } else if (lineNo == 1) {
@@ -911,11 +926,8 @@ bool ReadTextSample(const std::string& path, LoadedSample& sample, const SampleR
                                 }
                             break;
                         case kQuantityStrength:
-                            for (int u = 0; u <= 35; ++u)
-                                if (EqualsNoCase(unit, GetStressUnitName(u, 0, perLength ? 1 : 0, c.language))) {
-                                    info.StressUnit = static_cast<std::int16_t>(u);
-                                    break;
-                                }
+                            if (const int u = StressUnitOfText(unit, perLength, c.language); u >= 0)
+                                info.StressUnit = static_cast<std::int16_t>(u);
                             break;
                         case kQuantityTime:
                             for (int u = 0; u < 3; ++u)
@@ -976,7 +988,7 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
     }
 }
 
-std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int language) {
+std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int /*language*/) {
     FileHandle file(path);
     const long long length = file.isOpen() ? file.RegularFileSize() : -1;
     if (length < 0) return std::nullopt;
@@ -1011,15 +1023,13 @@ std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, i
     const bool utf8 = HeaderIsUtf8(text);
     std::string_view line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return own(KindOfTestKindLine(SplitFields(line), utf8, language));
+    return own(KindOfTestKindLine(SplitFields(line), utf8));
 }
 
 namespace {
 
-// GetFileStem without a copy.
-std::string_view FileStemView(std::string_view path) {
-    const std::size_t sep = path.find_last_of("/\\");
-    std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
+// A file name without an extension "dat", "lot" or "mtd" (any case).
+std::string_view WithoutDataExtension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && name.size() - dot == 4) {
         const std::string ext = LowerTail(name, 3);
@@ -1028,12 +1038,26 @@ std::string_view FileStemView(std::string_view path) {
     return name;
 }
 
+// GetFileStem without a copy.
+std::string_view FileStemView(std::string_view path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    return WithoutDataExtension(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+// The stem a loaded sample is labelled by: its file name on this system
+// (where "\\" is part of a name, not a folder's end), without an extension
+// "dat", "lot" or "mtd".
+std::string_view LabelStemView(std::string_view path) {
+    const std::size_t sep = path.rfind('/');
+    return WithoutDataExtension(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
 // The folders of a path before its file name, innermost first.
 std::vector<std::string_view> FoldersInnermostFirst(std::string_view path) {
     std::vector<std::string_view> folders;
-    std::size_t end = path.find_last_of("/\\");
+    std::size_t end = path.rfind('/');
     while (end != std::string_view::npos && end > 0) {
-        const std::size_t sep = path.find_last_of("/\\", end - 1);
+        const std::size_t sep = path.rfind('/', end - 1);
         const std::size_t begin = sep == std::string_view::npos ? 0 : sep + 1;
         if (end > begin) folders.push_back(path.substr(begin, end - begin));
         end = sep;
@@ -1090,10 +1114,10 @@ std::string LabelAmong(const LoadedSample& sample, std::string_view stem,
 std::string SampleLabel(const LoadedSampleSet& set, int slot) {
     const LoadedSample* sample = set.Find(slot);
     if (!sample) return {};
-    const std::string_view stem = FileStemView(sample->File);
+    const std::string_view stem = LabelStemView(sample->File);
     std::vector<const LoadedSample*> others;
     for (const LoadedSample& s : set)
-        if (&s != sample && FileStemView(s.File) == stem) others.push_back(&s);
+        if (&s != sample && LabelStemView(s.File) == stem) others.push_back(&s);
     return LabelAmong(*sample, stem, others);
 }
 
@@ -1103,7 +1127,7 @@ std::vector<std::string> SampleLabels(const LoadedSampleSet& set) {
     stems.reserve(static_cast<std::size_t>(set.Count()));
     std::unordered_map<std::string_view, std::vector<const LoadedSample*>> byStem;
     for (const LoadedSample& s : set) {
-        stems.push_back(FileStemView(s.File));
+        stems.push_back(LabelStemView(s.File));
         byStem[stems.back()].push_back(&s);
     }
     std::vector<std::string> labels;

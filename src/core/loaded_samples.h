@@ -318,7 +318,9 @@ struct SampleReadConditions {
     DisplayConditions display;
     // A text sample starts from this test information (the current one) ...
     DataInfoRecord textInfo;
-    // ... names its test kind in this language (0 Korean, else English) ...
+    // ... is in this language (0 Korean, else English), whose strength unit
+    // names are tried first (the test kind and the units are known in both
+    // languages) ...
     int language = 0;
     // ... and its strength units per length when this test kind (that of the
     // first loaded sample) is tear or peel; none: the sample is the first, and
@@ -366,9 +368,10 @@ bool ReadSample(const std::string& path, LoadedSample& sample, const SampleReadC
 
 // The test kind a sample's file names, read without its points: the test
 // information of a data file (`format` kFormatBinary), the first line of a
-// text sample (kFormatText; kind names in `language`, as its reader takes
-// them). -1 when it names no kind 0..6; nothing for a file that cannot be
-// read (or is too short for a data file) or another format.
+// text sample (kFormatText; a kind's name in either language, as its reader
+// takes them, whatever `language` is). -1 when it names no kind 0..6;
+// nothing for a file that cannot be read (or is too short for a data file)
+// or another format.
 std::optional<int> NamedTestKind(const std::string& path, std::int16_t format, int language);
 
 // The file name without its folder and without an extension "dat", "lot" or
@@ -378,7 +381,8 @@ std::string GetFileStem(std::string_view path);
 bool SameFileStem(std::string_view a, std::string_view b);
 
 // The name a loaded sample is shown by (result grid, curve tracer, graph):
-// its file stem; where other loaded samples have the same stem (files of one
+// its file stem (its file name after the last "/": a "\\" is part of a
+// name on this system); where other loaded samples have the same stem (files of one
 // name from different folders), the stem after as many of its folders as
 // tell them all apart ("lab1/same" and "lab2/same"). "" for a slot outside
 // the set.

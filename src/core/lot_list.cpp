@@ -56,10 +56,6 @@ std::vector<std::string> FilesOfSharedNames(std::span<const std::string> paths) 
     return shared;
 }
 
-bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths) {
-    return WriteFileAtomic(Utf8Path(lotPath), EncodeLotList(paths));
-}
-
 bool AppendLotLine(const std::string& lotPath, std::string_view dataFile) {
     return AppendToFile(Utf8Path(lotPath), ToCp949(FileNamePart(dataFile)) + "\r\n");
 }
@@ -116,15 +112,88 @@ std::string LotLineFileName(std::string_view line) {
     return TrimBlanks(line);
 }
 
+bool IsLotPathLine(std::string_view line) {
+    const std::string trimmed = TrimBlanks(line);
+    if (trimmed.find('/') == std::string::npos || trimmed.find('\\') != std::string::npos) return false;
+    const bool drive = trimmed.size() >= 2 && trimmed[1] == ':' &&
+                       ((trimmed[0] >= 'A' && trimmed[0] <= 'Z') || (trimmed[0] >= 'a' && trimmed[0] <= 'z'));
+    return !drive;
+}
+
+std::string LotLineNamedPath(std::string_view line, std::string_view lotFolder) {
+    if (!IsLotPathLine(line)) return std::string(lotFolder) + "/" + LotLineFileName(line);
+    const std::string trimmed = TrimBlanks(line);
+    const std::filesystem::path named = trimmed.front() == '/' ? Utf8Path(trimmed)
+                                                               : Utf8Path(std::string(lotFolder) + "/" + trimmed);
+    return named.lexically_normal().string();
+}
+
 std::string ResolveLotLine(std::string_view line, std::string_view lotFolder, std::string_view dataFolder) {
     const std::string name = LotLineFileName(line);
     if (name.empty() || name == "." || name == "..") return {};
+    // A path of this system names that file, and no other of its name.
+    if (IsLotPathLine(line)) {
+        const std::string path = LotLineNamedPath(line, lotFolder);
+        return IsFile(path) ? path : std::string();
+    }
     for (std::string_view folder : {lotFolder, dataFolder}) {
         if (folder.empty()) continue;
         const std::string path = std::string(folder) + "/" + name;
         if (IsFile(path)) return path;
     }
     return {};
+}
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(Utf8Path(a), Utf8Path(b), ec) && !ec;
+}
+
+// Whether a list's line reads back as `line` and names the file `path`.
+bool LineGivesBack(const std::string& line, const std::string& path, std::string_view lotFolder) {
+    const std::vector<std::string> lines = LotLines(ToCp949(line) + "\r\n");
+    if (lines.size() != 1 || lines[0] != line || TrimBlanks(line) != line) return false;
+    const std::string found = ResolveLotLine(line, lotFolder, {});
+    return !found.empty() && SameFile(found, path);
+}
+
+}  // namespace
+
+std::optional<std::string> LotLineFor(const std::string& path, std::string_view lotFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(Utf8Path(path), ec)) return std::string();
+    const std::string name = FileNamePart(path);
+    // Beside the lot: its name, as a list always named it.
+    if (SameFile(FolderPart(path), std::string(lotFolder)) && LineGivesBack(name, path, lotFolder)) return name;
+    if (name.empty() || !LotListKeepsName(name)) return std::nullopt;
+    const fs::path file = fs::absolute(Utf8Path(path), ec).lexically_normal();
+    const fs::path folder = fs::absolute(Utf8Path(lotFolder), ec).lexically_normal();
+    const std::string relative = file.lexically_relative(folder).generic_string();
+    if (!relative.empty() && relative.find('/') != std::string::npos && LineGivesBack(relative, path, lotFolder))
+        return relative;
+    const std::string whole = file.generic_string();
+    if (LineGivesBack(whole, path, lotFolder)) return whole;
+    return std::nullopt;
+}
+
+std::vector<std::string> FilesALotCannotNameIn(std::span<const std::string> paths, std::string_view lotFolder) {
+    std::vector<std::string> out;
+    for (const std::string& p : paths)
+        if (!LotLineFor(p, lotFolder)) out.push_back(p);
+    return out;
+}
+
+bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths) {
+    const std::string folder = FolderPart(lotPath);
+    std::string out;
+    for (const std::string& p : paths) {
+        out += ToCp949(LotLineFor(p, folder).value_or(std::string()));
+        out += "\r\n";
+    }
+    return WriteFileAtomic(Utf8Path(lotPath), out);
 }
 
 }  // namespace qirel

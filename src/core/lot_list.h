@@ -1,7 +1,11 @@
 // The lot list (".lot"): the file names of the data files of one lot, one a
-// line, in code page 949 with CR LF, nothing else. The data files lie in the
-// lot file's own folder; a line may also hold a whole path, of which only the
-// file name counts.
+// line, in code page 949 with CR LF, nothing else. A data file in the lot
+// file's own folder is named by its file name. A lot saved away from its
+// data files names each by its path relative to the lot's folder
+// ("../run 2/a b.dat"), or by its whole path where no relative one reads
+// back to it: a line of this system's paths ("/" between folders, no "\")
+// names that file and no other. In any other line (a bare name, or a path of
+// another system as "C:\Data\a.dat") only the file name counts.
 #pragma once
 
 #include <optional>
@@ -33,9 +37,22 @@ bool LotListKeepsName(std::string_view name);
 // not give back (LotListKeepsName), in their order.
 std::vector<std::string> FilesALotCannotName(std::span<const std::string> paths);
 
-// Replaces (or creates) the lot file with the list of `paths`; the old file
-// stays as it was when the new one cannot be written. False on failure. The
-// caller has refused names the list cannot keep (FilesALotCannotName).
+// The line (UTF-8) of a lot list in the folder `lotFolder` for the data file
+// `path`: "" when the file no longer exists; its file name when it lies in
+// the lot's folder; else its path relative to that folder, or its whole path
+// where the relative one would not read back to it. Nothing when no line
+// reads back (ResolveLotLine) to that very file: a name or folder holding a
+// character code page 949 lacks, a line end, a "\", blanks at either end.
+std::optional<std::string> LotLineFor(const std::string& path, std::string_view lotFolder);
+
+// The paths among `paths` whose file exists and that no line of a lot list
+// in `lotFolder` can name (LotLineFor), in their order.
+std::vector<std::string> FilesALotCannotNameIn(std::span<const std::string> paths, std::string_view lotFolder);
+
+// Replaces (or creates) the lot file with the lines of `paths` (LotLineFor
+// in the lot file's folder); the old file stays as it was when the new one
+// cannot be written. False on failure. The caller has refused the files the
+// list cannot name (FilesALotCannotNameIn).
 bool WriteLotList(const std::string& lotPath, std::span<const std::string> paths);
 
 // Appends the file name of `dataFile` as one line to the lot file (created
@@ -50,9 +67,20 @@ std::optional<std::vector<std::string>> ReadLotList(const std::string& lotPath);
 // without surrounding blanks.
 std::string LotLineFileName(std::string_view line);
 
-// Where the data file of a lot line is: the file of that name in the lot
-// file's folder, else in `dataFolder`; "" when neither holds a file of that
-// name (or the line names none).
+// Whether a lot line is a path of this system: it holds a "/" and no "\",
+// and starts with no drive letter.
+bool IsLotPathLine(std::string_view line);
+
+// Where the data file of a lot line is. A path line (IsLotPathLine): that
+// file (a relative path from the lot file's folder), "" when it is not
+// there; never a file of the same name elsewhere. Any other line: the file
+// of its name in the lot file's folder, else in `dataFolder`; "" when
+// neither holds a file of that name (or the line names none).
 std::string ResolveLotLine(std::string_view line, std::string_view lotFolder, std::string_view dataFolder);
+
+// The file a lot line names where it was looked for first, for telling
+// that it is not found: the path of a path line, else the name in the lot
+// file's folder.
+std::string LotLineNamedPath(std::string_view line, std::string_view lotFolder);
 
 }  // namespace qirel

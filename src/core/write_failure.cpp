@@ -21,7 +21,8 @@ constexpr LanguageText kCannotSave{"파일을 저장할 수 없습니다.\r\n", 
 void Report(Prompts* prompts, const FailedWrite& failed, bool box) {
     WriteFailureReporter& reporter = WriteFailures();
     if (!reporter.FirstInBatch(failed.file, failed.reason)) return;
-    WriteHistory("Cannot save the file: " + FailedWriteLine(failed));
+    static constexpr LanguageText kCannotSaveLine{"파일을 저장할 수 없습니다: ", "Cannot save the file: "};
+    WriteHistory(std::string(kCannotSaveLine.In(tSettings().Language)) + FailedWriteLine(failed));
     if (box && prompts)
         prompts->Show(WriteFailureText(Utf8Path(failed.file), failed.reason), kBoxTitle.In(tSettings().Language),
                       PromptIcon::Warning);

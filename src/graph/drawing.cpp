@@ -163,12 +163,13 @@ void DropLastCharacter(std::string& text) {
 }
 
 // Whether a line may end after `prev` where `next` follows inside a word:
-// after a hyphen, a slash or an underscore, and between two letters of a
-// script that writes no blanks between its syllables (any letter beyond
-// ASCII).
+// after a hyphen that no digit follows ("2024-000123" stays whole), a slash
+// or an underscore, and between two letters of a script that writes no
+// blanks between its syllables (any letter beyond ASCII).
 bool BreaksInsideAWord(std::string_view prev, std::string_view next) {
     if (prev.empty() || next.empty() || next == " ") return false;
     const char last = prev.back();
+    if (prev.size() == 1 && last == '-' && next[0] >= '0' && next[0] <= '9') return false;
     if (prev.size() == 1 && (last == '-' || last == '/' || last == '_')) return true;
     return static_cast<unsigned char>(prev[0]) >= 0x80 && static_cast<unsigned char>(next[0]) >= 0x80;
 }

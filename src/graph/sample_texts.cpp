@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <tuple>
 
+#include "core/codepage.h"
 #include "core/support_func.h"
 
 namespace qirel {
@@ -29,6 +32,47 @@ void SampleTexts::Add(const DrawTarget& target, std::string text, double anchorX
     item.width = s->TextWidth(item.text);
     item.height = s->TextHeight(item.text);
     items_.push_back(std::move(item));
+    surface_ = s;
+}
+
+void SampleTexts::AddLabel(const DrawTarget& target, std::string text, int number, double anchorX, double anchorY,
+                           double x, double y, std::uint32_t color) {
+    const std::size_t before = items_.size();
+    Add(target, std::move(text), anchorX, anchorY, x, y, color);
+    if (items_.size() > before) items_.back().number = std::max(number, 1);
+}
+
+std::vector<std::string> TextCharacters(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = std::max<std::size_t>(1, Utf8CharLength(text, i));
+        out.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string JoinedCharacters(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to && i < chars.size(); ++i) out += chars[i];
+    return out;
+}
+
+SharedEnds SharedLabelEnds(const std::vector<std::vector<std::string>>& labels) {
+    SharedEnds shared;
+    if (labels.size() < 2) return shared;
+    shared.alone = false;
+    std::size_t shortest = labels[0].size();
+    for (const auto& l : labels) shortest = std::min(shortest, l.size());
+    auto sameAt = [&](auto index) {
+        for (const auto& l : labels)
+            if (l[index(l)] != labels[0][index(labels[0])]) return false;
+        return true;
+    };
+    while (shared.head < shortest && sameAt([&](const auto&) { return shared.head; })) ++shared.head;
+    while (shared.head + shared.tail < shortest && sameAt([&](const auto& l) { return l.size() - 1 - shared.tail; }))
+        ++shared.tail;
+    return shared;
 }
 
 namespace {
@@ -95,6 +139,26 @@ bool LineMeetsBox(double x0, double y0, double x1, double y1, const TextBox& box
     return true;
 }
 
+// Whether a text may stand on a curve.
+enum class Curves { OnlyOff, Too };
+
+// A label and its shorter forms, longest first: its start, "…" and its end,
+// the end keeping what tells it from the other labels (`shared`), fewer
+// characters kept in each.
+std::vector<std::string> LabelForms(const std::vector<std::string>& chars, const SharedEnds& shared) {
+    const std::size_t n = chars.size();
+    std::vector<std::string> forms{JoinedCharacters(chars, 0, n)};
+    // The end from the first character that differs between the labels.
+    const std::size_t told = shared.alone ? 0 : n - std::min(shared.head, n > 0 ? n - 1 : 0);
+    std::vector<std::size_t> kept;
+    for (const std::size_t k : {n * 3 / 4, n / 2, n / 3, n / 4, n / 6, told + 2, told + 1, told})
+        if (k < n && k >= told && (kept.empty() || k < kept.back())) kept.push_back(k);
+    for (const std::size_t k : kept) {
+        const std::size_t tail = std::max(told, k / 2), head = k - tail;
+        forms.push_back(JoinedCharacters(chars, 0, head) + kEllipsis + JoinedCharacters(chars, n - tail, n));
+    }
+    return forms;
+}
 }  // namespace
 
 void SampleTexts::CurveFrom(double x, double y) {
@@ -132,17 +196,28 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         double x0, y0, x1, y1;
     };
     std::vector<Leader> leaders;
-    for (const Item& item : items_) {
-        const double w = item.width, h = item.height;
-        if (!(w > 0) || !(h > 0) || w > area.Width() || h > area.Height()) continue;
+
+    // Where a text of `w` × `h` belonging to `item` stands, best with its
+    // top-left corner at (bestX, bestY), and whether a line ties it to its
+    // point (never where `tie` is false); none where it finds no place
+    // clear of the texts, marks, boxes and lines.
+    struct Spot {
+        TextBox box;
+        bool leader = false;
+    };
+    auto find = [&](const Item& item, double w, double h, double bestX, double bestY, bool tie,
+                    Curves curvesToo) -> std::optional<Spot> {
+        if (!(w > 0) || !(h > 0) || w > area.Width() || h > area.Height()) return std::nullopt;
         auto at = [&](double x, double y) {
             x = std::clamp(x, area.left, area.right - w);
             y = std::clamp(y, area.top, area.bottom - h);
             return TextBox{x, y, x + w, y + h};
         };
-        const TextBox best = at(item.x, item.y);
+        const TextBox best = at(bestX, bestY);
         const double bestDistance = DistanceToBox(item.anchorX, item.anchorY, best);
-        auto tied = [&](const TextBox& b) { return DistanceToBox(item.anchorX, item.anchorY, b) > bestDistance + h / 2; };
+        auto tied = [&](const TextBox& b) {
+            return tie && DistanceToBox(item.anchorX, item.anchorY, b) > bestDistance + h / 2;
+        };
         // Clear of the texts and marks placed, and of the lines tying them;
         // its own line, where it needs one, through no text or mark but its
         // own point's.
@@ -161,54 +236,148 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             return true;
         };
         auto offCurves = [&](const TextBox& b) { return !curves.Covers(b); };
-        TextBox chosen = best;
-        if (!free(best) || !offCurves(best)) {
-            // Every place on a grid through the best one (half a line down,
-            // a line's height across), nearest to the point first; of
-            // places as near, the one fewer steps from the best.
-            // (At most 400 steps either way.)
-            const double stepY = std::max(h / 2, area.Height() / 400), stepX = std::max(h, area.Width() / 400);
-            std::vector<std::tuple<double, double, TextBox>> places;
-            const auto fromY = static_cast<long>(std::floor((area.top - best.top) / stepY));
-            const auto toY = static_cast<long>(std::ceil((area.bottom - h - best.top) / stepY));
-            const auto fromX = static_cast<long>(std::floor((area.left - best.left) / stepX));
-            const auto toX = static_cast<long>(std::ceil((area.right - w - best.left) / stepX));
-            for (long j = fromY; j <= toY; ++j) {
-                for (long i = fromX; i <= toX; ++i) {
-                    const double x = best.left + static_cast<double>(i) * stepX;
-                    const double y = best.top + static_cast<double>(j) * stepY;
-                    if (x < area.left || x + w > area.right || y < area.top || y + h > area.bottom) continue;
-                    const TextBox b{x, y, x + w, y + h};
-                    places.emplace_back(DistanceToBox(item.anchorX, item.anchorY, b),
-                                        std::abs(static_cast<double>(j)) + std::abs(static_cast<double>(i)), b);
-                }
+        if (free(best) && offCurves(best)) return Spot{best, tied(best)};
+        // Every place on a grid through the best one (half a line down, a
+        // line's height across), nearest to the point first; of places as
+        // near, the one fewer steps from the best. (At most 400 steps either
+        // way.)
+        const double stepY = std::max(h / 2, area.Height() / 400), stepX = std::max(h, area.Width() / 400);
+        std::vector<std::tuple<double, double, TextBox>> places;
+        const auto fromY = static_cast<long>(std::floor((area.top - best.top) / stepY));
+        const auto toY = static_cast<long>(std::ceil((area.bottom - h - best.top) / stepY));
+        const auto fromX = static_cast<long>(std::floor((area.left - best.left) / stepX));
+        const auto toX = static_cast<long>(std::ceil((area.right - w - best.left) / stepX));
+        for (long j = fromY; j <= toY; ++j) {
+            for (long i = fromX; i <= toX; ++i) {
+                const double x = best.left + static_cast<double>(i) * stepX;
+                const double y = best.top + static_cast<double>(j) * stepY;
+                if (x < area.left || x + w > area.right || y < area.top || y + h > area.bottom) continue;
+                const TextBox b{x, y, x + w, y + h};
+                places.emplace_back(DistanceToBox(item.anchorX, item.anchorY, b),
+                                    std::abs(static_cast<double>(j)) + std::abs(static_cast<double>(i)), b);
             }
-            std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
-                return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-            });
-            // Off the curves where the graph has room for that (a line ties
-            // it, however far); otherwise on them, clear of the rest;
-            // otherwise clear of the texts at least.
-            auto first = [&](auto&& good) {
-                for (const auto& [distance, steps, b] : places)
-                    if (good(b)) {
-                        chosen = b;
-                        return true;
-                    }
-                return false;
-            };
-            if (!first([&](const TextBox& b) { return offCurves(b) && free(b); }) && !free(best) && !first(free))
-                first([&](const TextBox& b) { return ClearOf(b, taken); });
         }
-        Placed p{item.text, chosen, item.fontSize, item.color, tied(chosen), item.anchorX, item.anchorY};
-        if (p.leader) {
+        std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+            return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+        });
+        // Off the curves where the graph has room for that (a line ties it,
+        // however far); otherwise on them, clear of the rest.
+        auto first = [&](auto&& good) -> std::optional<Spot> {
+            for (const auto& [distance, steps, b] : places)
+                if (good(b)) return Spot{b, tied(b)};
+            return std::nullopt;
+        };
+        if (auto spot = first([&](const TextBox& b) { return offCurves(b) && free(b); })) return spot;
+        if (curvesToo == Curves::OnlyOff) return std::nullopt;
+        if (free(best)) return Spot{best, tied(best)};
+        return first(free);
+    };
+    auto keep = [&](const Item& item, std::string text, const Spot& spot) {
+        if (spot.leader) {
             double x = 0, y = 0;
-            DistanceToBox(item.anchorX, item.anchorY, chosen, &x, &y);
+            DistanceToBox(item.anchorX, item.anchorY, spot.box, &x, &y);
             leaders.push_back({item.anchorX, item.anchorY, x, y});
         }
-        taken.push_back(chosen);
-        placed.push_back(std::move(p));
+        taken.push_back(spot.box);
+        placed.push_back({std::move(text), spot.box, item.fontSize, item.color, spot.leader, item.anchorX, item.anchorY});
+    };
+    // The width of a text in a font size, on the surface the texts came from.
+    auto measure = [&](const std::string& text, double size) {
+        OutputSurface* s = surface_;
+        if (!s) return 0.0;
+        try {
+            const double before = s->FontSize();
+            if (before != size) s->SetFontSize(size);
+            const double w = s->TextWidth(text);
+            if (before != size) s->SetFontSize(before);
+            return w;
+        } catch (...) {
+            return 0.0;
+        }
+    };
+
+    // What the labels share at their start and their end: the part between
+    // tells each from the others, and stays in their shorter forms.
+    std::vector<std::vector<std::string>> labels;
+    for (const Item& item : items_)
+        if (item.number > 0) labels.push_back(TextCharacters(item.text));
+    const SharedEnds shared = SharedLabelEnds(labels);
+    // Each label's forms with their widths, longest first, its number last.
+    std::vector<std::vector<std::pair<std::string, double>>> forms(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.number <= 0) continue;
+        for (std::string& form : LabelForms(TextCharacters(item.text), shared)) {
+            const double w = form == item.text ? item.width : measure(form, item.fontSize);
+            forms[i].emplace_back(std::move(form), w);
+        }
+        const std::string number = std::to_string(item.number);
+        forms[i].emplace_back(number, measure(number, item.fontSize));
     }
+
+    // How the labels are placed: all of them by their names (cut short
+    // where they must be) off the curves; or, where that fails, all by their
+    // numbers, off the curves where each finds room, else on them (a number
+    // with no room at all is left out, and its legend line with it).
+    enum class Naming { Names, Numbers };
+    const std::vector<TextBox> marks = taken;
+    auto attempt = [&](Naming naming) {
+        placed.clear();
+        taken = marks;
+        leaders.clear();
+        std::vector<const Item*> numbered;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (item.number <= 0) {
+                // A text that finds no place its line can reach stands
+                // without one: a point's coordinates name it.
+                std::optional<Spot> spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too);
+                if (!spot) spot = find(item, item.width, item.height, item.x, item.y, false, Curves::Too);
+                if (spot) keep(item, item.text, *spot);
+                continue;
+            }
+            const std::size_t numberForm = forms[i].size() - 1;
+            const std::size_t from = naming == Naming::Numbers ? numberForm : 0;
+            const std::size_t to = naming == Naming::Names ? numberForm : numberForm + 1;
+            bool done = false;
+            for (const Curves mode : {Curves::OnlyOff, Curves::Too}) {
+                if (mode == Curves::Too && naming == Naming::Names) break;
+                for (std::size_t k = from; k < to && !done; ++k) {
+                    if (auto spot = find(item, forms[i][k].second, item.height, item.x, item.y, true, mode)) {
+                        keep(item, forms[i][k].first, *spot);
+                        if (k == numberForm) numbered.push_back(&item);
+                        done = true;
+                    }
+                }
+                if (done) break;
+            }
+            if (!done && naming == Naming::Names) return false;
+        }
+
+        // The legend: each line as near the area's top right corner as it
+        // finds room, below the line before it.
+        double legendTop = area.top;
+        for (const Item* label : numbered) {
+            const std::string head = std::to_string(label->number) + ": ";
+            for (const std::string& form : LabelForms(TextCharacters(label->text), shared)) {
+                const std::string line = head + form;
+                const double w = measure(line, label->fontSize);
+                Item at = *label;
+                at.anchorX = area.right;
+                at.anchorY = legendTop;
+                std::optional<Spot> spot =
+                    find(at, w, label->height, area.right - w, legendTop, false, Curves::OnlyOff);
+                if (!spot) spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::Too);
+                if (spot) {
+                    keep(at, line, *spot);
+                    legendTop = spot->box.bottom;
+                    break;
+                }
+            }
+        }
+        return true;
+    };
+    if (!attempt(Naming::Names)) attempt(Naming::Numbers);
     return placed;
 }
 
@@ -219,6 +388,7 @@ void SampleTexts::Print(const DrawTarget& target, const TextBox& area) {
     items_.clear();
     clear_.clear();
     curveCells_.clear();
+    surface_ = nullptr;
     if (placed.empty()) return;
     const double size = s->FontSize();
     const std::uint32_t color = s->ForeColor();

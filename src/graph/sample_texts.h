@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     // text covers (0: none).
     void Add(const DrawTarget& target, std::string text, double anchorX, double anchorY, double x, double y,
              std::uint32_t color, double mark = 0);
+    // A curve's label, added as Add adds a text. Where it has no place clear
+    // of the others it is cut short by "…" (its start and the end that tells
+    // it from the other labels kept); where even the shortest has none, the
+    // curve is named by `number` and a legend line ("12: label") in the
+    // graph's corner says whose number it is.
+    void AddLabel(const DrawTarget& target, std::string text, int number, double anchorX, double anchorY, double x,
+                  double y, std::uint32_t color);
     // A box no text is put on (a mark on a curve; a label beside the graph
     // reaching into it).
     void KeepClearOf(const TextBox& box) { clear_.push_back(box); }
@@ -35,13 +43,19 @@ public:
 
     // Where each text stands, in the order they were added, inside `area`:
     // where it is best where that is inside the area and covers no text
-    // placed before it, no mark, no box kept clear of and no curve;
-    // otherwise the nearest place to its point (the distance from its point
-    // to its box) that covers none of them, or where the graph has no such
-    // place, the nearest that covers no text, mark or box (curves it may);
-    // where nowhere does, where it is best. A text wider or higher than the
-    // area has no place. Whether a line ties it to its point: where it
-    // stands further from the point than half a line beyond where it is best.
+    // placed before it, no mark, no box kept clear of, no line tying a text
+    // and no curve; otherwise the nearest place to its point (the distance
+    // from its point to its box) that covers none of them, or where the graph
+    // has no such place, the nearest that covers no text, mark, box or line
+    // (curves it may). A label with no such place takes its shorter forms in
+    // turn (AddLabel); any other text stands where no line can tie it, the
+    // nearest place clear of the others; a text that finds no place, or is
+    // wider or higher than the area, is left out: no text stands on another. Whether a line ties it to
+    // its point: where it stands further from the point than half a line
+    // beyond where it is best; the line crosses no other text or mark. The
+    // legend lines of the curves named by their numbers follow, from the
+    // area's top right corner down, as near it as they find room, each cut
+    // short where it must be and left out where even that finds none.
     struct Placed {
         std::string text;
         TextBox box;
@@ -62,7 +76,13 @@ private:
         std::uint32_t color = kBlack;
         double mark = 0;
         double fontSize = 0, width = 0, height = 0;
+        // The number naming a label's curve where it has no room (0: not a
+        // label).
+        int number = 0;
     };
+    // The surface the texts were added on: the widths of the shorter forms
+    // of the labels are measured on it.
+    OutputSurface* surface_ = nullptr;
     std::vector<Item> items_;
     std::vector<TextBox> clear_;
     // The cells (kCurveCell units square, counted from 0, 0) the curves pass
@@ -77,5 +97,18 @@ TextBox PlotTextArea(const PlotArea& plot);
 
 // The point of `box` nearest to (x, y), and the distance to it.
 double DistanceToBox(double x, double y, const TextBox& box, double* nearestX = nullptr, double* nearestY = nullptr);
+
+// Labels as their characters (UTF-8 sequences), and what a set of them has
+// in common at its start and at its end: the part between tells each label
+// from the others, and a label shortened with "…" keeps it.
+inline constexpr const char* kEllipsis = "\xE2\x80\xA6";
+std::vector<std::string> TextCharacters(std::string_view text);
+// The characters [from, to) joined again.
+std::string JoinedCharacters(const std::vector<std::string>& chars, std::size_t from, std::size_t to);
+struct SharedEnds {
+    std::size_t head = 0, tail = 0;  // in characters, each end no further than the shortest label
+    bool alone = true;               // fewer than two labels
+};
+SharedEnds SharedLabelEnds(const std::vector<std::vector<std::string>>& labels);
 
 }  // namespace qirel

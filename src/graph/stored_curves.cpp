@@ -13,10 +13,12 @@
 #include "core/settings_record.h"
 #include "core/support_func.h"
 #include "graph/axis_labels.h"
+#include "graph/curve_marks.h"
 #include "graph/curve_runs.h"
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
+#include "graph/mapping.h"
 #include "graph/page_curve.h"
 #include "graph/sample_texts.h"
 
@@ -292,6 +294,36 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         }
     }
 
+    // The marks of a curve in its slot's default colour, along it, inside
+    // the graph.
+    if (drewSegments && slot < 10) {
+        for (std::size_t k = 0; k < axes.size(); ++k) {
+            const CurveMark mark = CurveMarkOf(slot, colors[k]);
+            if (mark == CurveMark::None) continue;
+            SkipFailure([&] {
+                const std::int32_t axis = axes[k];
+                const AxisSpan xs = XSpan();
+                const AxisSpan ys = YSpan(axis);
+                const PlotArea& plot = target.plot;
+                const bool page = IsPageSurface(surface);
+                std::optional<CurveMarker> marker;
+                if (page) marker.emplace(*out, mark, slot, colors[k], plot.left, plot.top, plot.right, plot.bottom);
+                else
+                    marker.emplace(*out, mark, slot, colors[k], out->ScaleLeft(), out->ScaleTop(),
+                                   out->ScaleLeft() + out->ScaleWidth(), out->ScaleTop() + out->ScaleHeight());
+                const auto at = [&](std::int64_t i) {
+                    const double x = points.Value(xField, i), y = points.Value(yFields[k], i);
+                    if (page)
+                        marker->To(plot.left + MapValueX(x, xs, plot.Width()), plot.top + MapValueY(y, ys, plot.Height()));
+                    else
+                        marker->To(WorldToPixelX(target, x), WorldToPixelY(target, axis, y));
+                };
+                at(zero);
+                for (std::int64_t i = first; i <= last; ++i) at(i);
+            });
+        }
+    }
+
     // Where the curve runs on a page, for the texts of the samples to keep
     // off (only where there may be such texts).
     if (drewSegments && target.texts && IsPageSurface(surface) &&
@@ -303,6 +335,20 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
                 const AxisSpan ys = YSpan(axes[k]);
                 auto px = [&](std::int64_t i) { return plot.left + MapValueX(points.Value(xField, i), xs, plot.Width()); };
                 auto py = [&](std::int64_t i) { return plot.top + MapValueY(points.Value(yFields[k], i), ys, plot.Height()); };
+                target.texts->CurveFrom(px(zero), py(zero));
+                for (std::int64_t i = first; i <= last; ++i) target.texts->CurveTo(px(i), py(i));
+            }
+        });
+    }
+
+    // On the screen likewise, where the labels are gathered (the screen has
+    // no plot area: the picture is the graph).
+    if (drewSegments && target.texts && surface == kScreenSurface && tSettings().Print.CurveLabels != 0) {
+        SkipFailure([&] {
+            for (std::size_t k = 0; k < axes.size(); ++k) {
+                const std::int32_t axis = axes[k];
+                auto px = [&](std::int64_t i) { return WorldToPixelX(target, points.Value(xField, i)); };
+                auto py = [&](std::int64_t i) { return WorldToPixelY(target, axis, points.Value(yFields[k], i)); };
                 target.texts->CurveFrom(px(zero), py(zero));
                 for (std::int64_t i = first; i <= last; ++i) target.texts->CurveTo(px(i), py(i));
             }
@@ -321,7 +367,13 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
             // The label stands by the last point read, on Y axis 0.
             const double px = WorldToPixelX(target, points.Value(xField, last)) + 10;
             const double py = WorldToPixelY(target, 0, points.Value(yField, last)) + 10;
-            PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
+            // Placed with the other curves' labels where the target gathers
+            // them, clear of each other.
+            if (target.texts)
+                target.texts->AddLabel(target, label, slot + 1, px - 10, py - 10, RoundHalfEven32(px),
+                                       RoundHalfEven32(py), color);
+            else
+                PrintAtColor(target, RoundHalfEven32(px), RoundHalfEven32(py), label, color);
             return;
         }
         if (!IsPageSurface(surface)) return;
@@ -342,10 +394,10 @@ void DrawStoredCurve(const DrawTarget& target, std::int16_t slot) {
         // graph's samples where the target gathers them.
         const double x = RoundHalfEven32(at->first + 30), y = RoundHalfEven32(at->second - 10);
         if (target.texts) {
-            target.texts->Add(target, label, at->first, at->second, x, y, color);
+            target.texts->AddLabel(target, label, slot + 1, at->first, at->second, x, y, color);
         } else {
             SampleTexts alone;
-            alone.Add(target, label, at->first, at->second, x, y, color);
+            alone.AddLabel(target, label, slot + 1, at->first, at->second, x, y, color);
             alone.Print(target, PlotTextArea(plot));
         }
     });
@@ -362,6 +414,16 @@ void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot)
 
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
     BusyPointer busy;
+    if (target.kind == kScreenSurface && !target.texts && tSettings().Print.CurveLabels != 0) {
+        // The curves' labels on the screen stand over every curve, clear of
+        // each other, inside the picture.
+        SampleTexts texts;
+        const DrawTarget gathering = target.WithTexts(&texts);
+        for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
+        const double w = SurfaceExtentX(target), h = SurfaceExtentY(target);
+        texts.Print(target, {kLineClear, kLineClear, w - kLineClear, h - kLineClear});
+        return;
+    }
     if (!target.IsPage() || target.texts) {
         for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot);
         return;

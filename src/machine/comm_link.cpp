@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "core/history.h"
+#include "core/language.h"
 #include "core/pc_time.h"
+#include "core/settings_record.h"
 #include "machine/indicator_commands.h"
 
 namespace qirel {
@@ -29,6 +31,7 @@ LinkServices ProgramLinkServices() {
         [](std::string_view text) { WriteHistory(text); },
         [] { return tMachineSetup().CommType; },
         nullptr,
+        [] { return tSettings().Language; },
     };
 }
 
@@ -72,11 +75,14 @@ void CommLink::SendOrder(std::string_view Buffer) {
         // Full: find the oldest waiting command that does not belong to a stop order.
         std::int32_t k = 0;
         while (k < kCommQueueSize && IsStopOrder(b.Queue[Wrap(b.QueueOut + k)])) ++k;
+        static constexpr LanguageText kQueueFull{"명령 대기열 가득 참, 버림: ", "Command Queue Full, Dropped: "};
+        const std::int16_t language = services.Language ? services.Language() : kLanguageEnglish;
+        const std::string full(kQueueFull.In(language));
         if (k == kCommQueueSize) {
-            History("Command Queue Full, Dropped: " + Readable(Buffer));
+            History(full + Readable(Buffer));
             return;
         }
-        History("Command Queue Full, Dropped: " + Readable(b.Queue[Wrap(b.QueueOut + k)]));
+        History(full + Readable(b.Queue[Wrap(b.QueueOut + k)]));
         // Close the gap: the stop orders ahead of it move up one place.
         for (std::int32_t j = k; j > 0; --j)
             b.Queue[Wrap(b.QueueOut + j)] = std::move(b.Queue[Wrap(b.QueueOut + j - 1)]);
@@ -190,7 +196,10 @@ void CommLink::SendWithHistory(CommandPort& port, std::string_view command) {
 
 std::string CommLink::SendForHistory(CommandPort& port, std::string_view command) {
     // A command's history line tells whether it left the program.
-    return Send(port, command) ? CommandHistoryText(command) : "Not Sent: " + Readable(command);
+    static constexpr LanguageText kNotSent{"전송 안 됨: ", "Not Sent: "};
+    if (Send(port, command)) return CommandHistoryText(command);
+    const std::int16_t language = services.Language ? services.Language() : kLanguageEnglish;
+    return std::string(kNotSent.In(language)) + Readable(command);
 }
 
 }  // namespace qirel

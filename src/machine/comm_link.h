@@ -30,6 +30,7 @@ struct LinkServices {
     std::function<void(std::string_view)> History;        // one message history line
     std::function<std::int16_t()> CommType;               // IndicatorCommType (tMachineSetup().CommType)
     std::function<void()> Wake;                           // a tick may have work now (see below)
+    std::function<std::int16_t()> Language;               // of the history lines (none: English)
 };
 // The program's services (the defaults above, no Wake).
 LinkServices ProgramLinkServices();

@@ -164,6 +164,7 @@ void TestRun::cmdTestStart_Click() {
     end_.reset();
     journalFailedShown_ = false;
     // Why the test before ended gives way to this one.
+    endTexts_ = {};
     host_.ShowStatusMessage({});
     testMotion_ = false;
     nTestState = kTestRunning;
@@ -239,18 +240,16 @@ void TestRun::StopTest(const TestEnd& why) {
 void TestRun::PortLost() {
     jogMoving_ = false;
     if (nTestState == kTestIdle) return;
-    host_.History(kHistoryPortLost);
     loss_ = IndicatorLoss::PortLost;
     if (nTestPhase != kPhaseStopping) StopTest({TestEndReason::PortLost});
 }
 
 void TestRun::IndicatorSilent() {
     if (nTestState == kTestRunning && nTestPhase != kPhaseStopping) {
-        host_.History(kHistoryIndicatorSilent);
         loss_ = IndicatorLoss::Silent;
         StopTest({TestEndReason::IndicatorSilent});
     } else if (jogMoving_) {
-        host_.History(kHistoryJogSilent);
+        host_.History(kHistoryJogSilent.In(tSettings().Language));
         Moving_Stop();
         // The same box as a test's.
         loss_ = IndicatorLoss::Silent;
@@ -260,11 +259,10 @@ void TestRun::IndicatorSilent() {
 
 void TestRun::ProgramHeldUp() {
     if (nTestState == kTestRunning && nTestPhase != kPhaseStopping) {
-        host_.History(kHistoryProgramHeldUp);
         loss_ = IndicatorLoss::HeldUp;
         StopTest({TestEndReason::ProgramStalled});
     } else if (jogMoving_) {
-        host_.History(kHistoryJogHeldUp);
+        host_.History(kHistoryJogHeldUp.In(tSettings().Language));
         Moving_Stop();
         // The same box as a test's.
         loss_ = IndicatorLoss::HeldUp;
@@ -324,7 +322,7 @@ void TestRun::StopForExit() {
 void TestRun::KeepForExit() {
     if (!std::exchange(stoppedForExit_, false)) return;
     rec_.ADsaveKeepJournal(tDataInfo(), tResult());
-    host_.History(kHistoryTestKept);
+    host_.History(kHistoryTestKept.In(tSettings().Language));
 }
 
 void TestRun::AnyWorkTimer(AnyWorkJob job) {
@@ -353,6 +351,8 @@ void TestRun::TestStop() {
     const std::optional<TestEnd> why = std::exchange(end_, std::nullopt);
     if (nTestState != kTestIdle && why) {
         const std::string text = TestEndText(*why, tSettings(), tSettings().TestKind, tSettings().Language);
+        endTexts_ = {TestEndText(*why, tSettings(), tSettings().TestKind, kLanguageKorean),
+                     TestEndText(*why, tSettings(), tSettings().TestKind, kLanguageEnglish)};
         host_.History(text);
         host_.ShowStatusMessage(text);
     }

@@ -12,6 +12,7 @@
 // goes through its host; every command goes through the host's command queue.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/prompts.h"
 #include "core/result_record.h"
 #include "machine/any_work.h"
@@ -47,13 +49,16 @@ inline constexpr int kAutoReturnDelayMs = 1000;
 // The history lines of the run.
 inline constexpr std::string_view kHistoryTestBegin = "Test Begin";
 inline constexpr std::string_view kHistoryTestEnd = "Test End";
-inline constexpr std::string_view kHistoryPortLost = "Port lost during the test: test stopped";
-inline constexpr std::string_view kHistoryIndicatorSilent = "Indicator silent during the test: test stopped";
-inline constexpr std::string_view kHistoryJogSilent = "Indicator silent during a jog: crosshead stopped";
-inline constexpr std::string_view kHistoryProgramHeldUp = "Program held up during the test: test stopped";
-inline constexpr std::string_view kHistoryJogHeldUp = "Program held up during a jog: crosshead stopped";
-inline constexpr std::string_view kHistoryTestKept =
-    "Program ended during the test: test stopped, its points kept for the next start";
+// A stop during a test is told by the line of why the test ended
+// (TestEndText); a jog stopped, and a test kept for the next start, by these,
+// in the language of the moment.
+inline constexpr LanguageText kHistoryJogSilent{"조그 중 인디케이터 응답 없음: 크로스헤드 정지",
+                                                "Indicator silent during a jog: crosshead stopped"};
+inline constexpr LanguageText kHistoryJogHeldUp{"조그 중 프로그램 지연: 크로스헤드 정지",
+                                                "Program held up during a jog: crosshead stopped"};
+inline constexpr LanguageText kHistoryTestKept{
+    "시험 중 프로그램 종료: 시험 정지, 측정점은 다음 시작을 위해 보관",
+    "Program ended during the test: test stopped, its points kept for the next start"};
 
 // The indicator as the link knows it: its port open and its readings coming,
 // its port not open (never opened, or lost), or silent (a watched silence was
@@ -180,6 +185,10 @@ public:
     void AnyWorkTimer(AnyWorkJob job);
     // The end of a test.
     void TestStop();
+    // Why the last test ended, in Korean and in English, as its end showed
+    // it on the status bar (both empty before the first end and from the
+    // next Start on): the window shows it again in the language chosen later.
+    const std::array<std::string, 2>& EndTexts() const { return endTexts_; }
     // Every reading, after it has been conditioned into the live values: `t`
     // is the stopwatch reading taken before the frame was parsed.
     void OnReading(double t) override;
@@ -268,6 +277,7 @@ private:
     IndicatorLoss loss_ = IndicatorLoss::None;  // what ended the running test, told at its end
     std::optional<TestEnd> end_;                // why the running test stopped, told at its end
     bool journalFailedShown_ = false;           // the recording file's failure is on the status bar
+    std::array<std::string, 2> endTexts_;       // EndTexts
 };
 
 }  // namespace qirel

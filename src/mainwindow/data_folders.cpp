@@ -42,7 +42,11 @@ bool IsDamaged(const FixedText<256>& field) {
 // Tells the history that a folder setting was replaced (never its bytes,
 // which may be anything).
 void LogFolderReset(const std::string& setting, const std::string& now) {
-    WriteHistory("Folder Reset: " + setting + (now.empty() ? std::string(" (unset)") : " -> " + now));
+    static constexpr LanguageText kFolderReset{"폴더 재설정: ", "Folder Reset: "};
+    static constexpr LanguageText kUnset{" (없음)", " (unset)"};
+    const int language = tSettings().Language;
+    WriteHistory(std::string(kFolderReset.In(language)) + setting +
+                 (now.empty() ? std::string(kUnset.In(language)) : " -> " + now));
 }
 
 // The folder settings that start-up does not make: a damaged one takes its

@@ -7,11 +7,13 @@
 #include "analysis/lot_statistics.h"
 #include "analysis/open_sample.h"
 #include "analysis/opening_batch.h"
+#include "analysis/opening_kind.h"
 #include "analysis/recalc.h"
 #include "analysis/result_grid.h"
 #include "analysis/sample_copies.h"
 #include "analysis/sample_analysis.h"
 #include "analysis/sample_reading.h"
+#include "analysis/untold_kind.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -102,6 +104,8 @@ constexpr LanguageText kSaveNoteNotWritten{
 constexpr LanguageMessage kNoResults{{"저장할 결과가 없습니다.", "There are no results to save."}, kFileSaveTitle};
 // The files an Open did not load, one a line after the text, each with why.
 constexpr LanguageMessage kNotLoaded{{"다음 파일을 불러오지 못했습니다:", "These files were not loaded:"}, kOpenErrorTitle};
+// The history line of a file not loaded begins so.
+constexpr LanguageText kHistoryNotLoaded{"불러오지 않음: ", "Not Loaded: "};
 constexpr LanguageText kNotLoadedMissing{"파일이 존재하지 않습니다", "not found"};
 constexpr LanguageText kNotLoadedUnreadable{"읽을 수 없습니다", "cannot be read"};
 constexpr LanguageText kNotLoadedOverLimit{"한 번에 50개까지만 불러옵니다", "more than 50 files chosen at once"};
@@ -119,12 +123,19 @@ constexpr LanguageText kOneKindAfter{
 constexpr std::size_t kNotLoadedShown = 20;
 constexpr LanguageText kNotLoadedMoreBefore{"… 외 ", "… and "};
 constexpr LanguageText kNotLoadedMoreAfter{"개", " more"};
-// A lot list cannot tell samples of one file name apart; the samples follow.
-constexpr LanguageMessage kLotSameNames{
-    {"Lot 파일에는 폴더 없이 파일 이름만 기록되므로 다음 시료들을 구별할 수 없습니다. "
-     "이 Lot 파일을 다시 열면 같은 이름 중 하나만 불러옵니다:",
-     "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
-     "opened again, it loads only one of each name:"},
+// Loaded samples whose files have gone, before a lot is written: the files
+// follow the text, then the question.
+constexpr LanguageMessage kLotGone{{"다음 시료의 파일이 없습니다:", "The files of these loaded samples are gone:"},
+                                   kFileSaveTitle};
+constexpr LanguageText kLotGoneQuestion{
+    "\r\n\r\nLot 파일을 쓰기 전에 이 시료들을 각자의 파일에 다시 저장하겠습니까? "
+    "(아니오: 이 시료들은 Lot 파일에서 빠집니다)",
+    "\r\n\r\nSave these samples again to their files before the lot file is written? "
+    "(No: they are left out of the lot file)"};
+// Text samples cannot be saved again; the samples follow.
+constexpr LanguageMessage kLotTextGone{
+    {"텍스트 데이터는 다시 저장할 수 없으므로 Lot 파일에서 빠집니다:",
+     "A text sample cannot be saved again: these are left out of the lot file:"},
     kFileSaveTitle};
 
 // Names a lot list would not give back; the samples follow.
@@ -258,10 +269,14 @@ void DataFileCommands::Open() {
 
     // One kind for the whole opening, whatever the order of the names.
     std::vector<std::string> files;
+    std::vector<std::string> dataFolderLines;
     for (const Chosen& c : opened)
-        for (const Line& l : c.lines)
+        for (const Line& l : c.lines) {
             if (l.is == Line::Is::Found) files.push_back(l.file);
-    const OpeningKinds kinds = KindsOfOpening(files);
+            else if (l.is == Line::Is::LotLine) dataFolderLines.push_back(l.file);
+        }
+    OpeningKinds kinds = KindsOfOpening(files);
+    kinds.kind = KindOfOpeningOnce(files, kinds.named, dataFolderLines);
 
     // The statistics and the result grid once, for every sample opened; the
     // window shows how far the opening is, and Esc stops it with what was
@@ -291,16 +306,17 @@ void DataFileCommands::Open() {
                 named = kinds.named[f++];
             } else {
                 const std::string lotFolder = FolderPart(c.path);
-                file = ResolveLotLine(l.file, lotFolder, CurrentDataFolder());
+                file = ResolveLotLine(l.file, lotFolder, DataFolderOfOpening(kinds.kind));
                 if (file.empty()) {
-                    // A line that names a file: it was looked for beside the lot.
-                    notLoaded.push_back({lotFolder + "/" + LotLineFileName(l.file), NotLoadedFile::Why::Missing});
+                    // A line that names a file: it was looked for where the
+                    // line says (a path), or beside the lot.
+                    notLoaded.push_back({LotLineNamedPath(l.file, lotFolder), NotLoadedFile::Why::Missing});
                     continue;
                 }
                 named = KindsOfOpening(std::span(&file, 1)).named[0];
             }
             if (!JoinsSetOfKind(named, kinds.kind)) notLoaded.push_back({file, NotLoadedFile::Why::OtherKind, named});
-            else LoadDataFile(file, &notLoaded, kinds.kind);
+            else if (TakesUntoldKind(file, kinds.kind, &notLoaded)) LoadDataFile(file, &notLoaded, kinds.kind);
         }
         if (stopped) break;
         if (c.lot) host_.PressAutoSize();
@@ -315,8 +331,26 @@ void DataFileCommands::Open() {
 bool DataFileCommands::LoadDataFile(const std::string& path) {
     const std::string files[] = {path};
     const OpeningKinds kinds = KindsOfOpening(files);
-    if (JoinsSetOfKind(kinds.named[0], kinds.kind)) return LoadDataFile(path, nullptr, kinds.kind);
-    TellNotLoaded({{path, NotLoadedFile::Why::OtherKind, kinds.named[0]}});
+    if (!JoinsSetOfKind(kinds.named[0], kinds.kind)) {
+        TellNotLoaded({{path, NotLoadedFile::Why::OtherKind, kinds.named[0]}});
+        return false;
+    }
+    std::vector<NotLoadedFile> untold;
+    if (TakesUntoldKind(path, kinds.kind, &untold)) return LoadDataFile(path, nullptr, kinds.kind);
+    TellNotLoaded(untold);
+    return false;
+}
+
+// A text sample whose first line names no test kind joins the set only by
+// the operator's word, as a sample of the set's kind; refused, it is not
+// loaded and said so. True for every other file.
+bool DataFileCommands::TakesUntoldKind(const std::string& path, int kind, std::vector<NotLoadedFile>* notLoaded) {
+    const LoadedSampleSet& set = LoadedSamples();
+    if (std::any_of(set.begin(), set.end(), [&](const LoadedSample& s) { return s.File == path; })) return true;
+    if (!TextKindUntold(path, set.FormatOfPath(path))) return true;
+    const int language = tSettings().Language;
+    if (prompts_.Ask(UntoldKindQuestion(path, kind, language), UntoldKindTitle(language))) return true;
+    if (notLoaded) notLoaded->push_back({path, NotLoadedFile::Why::KindUntold});
     return false;
 }
 
@@ -344,6 +378,7 @@ void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded
             case NotLoadedFile::Why::Missing: return std::string(kNotLoadedMissing.In(in));
             case NotLoadedFile::Why::Unreadable: return std::string(kNotLoadedUnreadable.In(in));
             case NotLoadedFile::Why::OverLimit: return std::string(kNotLoadedOverLimit.In(in));
+            case NotLoadedFile::Why::KindUntold: return UntoldKindReason(in);
             case NotLoadedFile::Why::OtherKind: break;
         }
         return std::string(kNotLoadedOtherKind.In(in)) + GetTestKindName(f.kind, in);
@@ -351,7 +386,7 @@ void DataFileCommands::TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded
     for (std::size_t i = 0; i < notLoaded.size(); ++i) {
         const NotLoadedFile& f = notLoaded[i];
         otherKind = otherKind || f.why == NotLoadedFile::Why::OtherKind;
-        WriteHistory("Not Loaded: " + f.file + " (" + why(f, kLanguageEnglish) + ")");
+        WriteHistory(std::string(kHistoryNotLoaded.In(language)) + f.file + " (" + why(f, language) + ")");
         if (i < kNotLoadedShown) text += "\r\n" + f.file + " (" + why(f, language) + ")";
     }
     if (notLoaded.size() > kNotLoadedShown)
@@ -733,7 +768,8 @@ void DataFileCommands::RemoveLeftFiles(const LeftSample& left, const std::string
         if (!saved.empty() && SameFile(file.string(), saved)) continue;
         std::error_code ec;
         if (fs::remove(file, ec) && IsTemporaryFileName(file.filename().string()))
-            WriteHistory("Leftover Removed: " + file.string() + " (a write that was killed)");
+            WriteHistory(std::string(kLeftoverRemoved.In(tSettings().Language)) + file.string() +
+                         std::string(kLeftoverKilledWrite.In(tSettings().Language)));
     }
 }
 
@@ -741,7 +777,8 @@ void DataFileCommands::OfferLeftSamples(const fs::path& programFolder) {
     std::vector<RefusedNote> refused;
     const std::vector<LeftSample> found = FindLeftSamples(programFolder, &refused);
     for (const RefusedNote& r : refused)
-        WriteHistory("Leftover Note Refused: " + r.notes + (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
+        WriteHistory(std::string(kLeftoverNoteRefused.In(tSettings().Language)) + r.notes +
+                     (r.entry.empty() ? "" : ": " + r.entry) + " (" + r.reason + ")");
     for (const LeftSample& left : found) {
         if (left.saved) {
             CompleteLeftSave(left);
@@ -787,25 +824,66 @@ void DataFileCommands::LotSave() {
     // A name the list would not give back is refused before anything is
     // asked or written: the lot would lose those samples.
     if (const std::vector<std::string> unnamed = FilesALotCannotName(files); !unnamed.empty()) {
-        std::string text(kLotCannotName.text.In(tSettings().Language));
-        for (const std::string& file : unnamed) text += "\r\n" + file;
-        prompts_.Show(text, kLotCannotName.title.In(tSettings().Language), PromptIcon::Warning);
+        TellLotCannotName(unnamed);
         return;
     }
     const FileDialogResult chosen = prompts_.SaveFile(request);
     if (chosen.paths.empty() || chosen.paths.front().empty()) return;
     const std::string lot = WithExtension(chosen.paths.front(), ".lot");
-    if (!WriteLotList(lot, files)) {
-        ReportWriteFailure(lot);
+    // Samples whose files have gone are saved again or left out, as the
+    // operator says, before the lot is written.
+    SettleGoneSamples();
+    // Each line names its sample from the lot's folder, or the lot is not
+    // written.
+    if (const std::vector<std::string> unnamed = FilesALotCannotNameIn(files, FolderPart(lot)); !unnamed.empty()) {
+        TellLotCannotName(unnamed);
         return;
     }
-    // The lot names each file without its folder: samples of one name are
-    // one line each, and opening the lot loads only one of them.
-    const std::vector<std::string> sameNames = FilesOfSharedNames(files);
-    if (sameNames.empty()) return;
-    std::string text(kLotSameNames.text.In(tSettings().Language));
-    for (const std::string& file : sameNames) text += "\r\n" + file;
-    prompts_.Show(text, kLotSameNames.title.In(tSettings().Language), PromptIcon::Warning);
+    if (!WriteLotList(lot, files)) ReportWriteFailure(lot);
+}
+
+void DataFileCommands::TellLotCannotName(const std::vector<std::string>& files) {
+    std::string text(kLotCannotName.text.In(tSettings().Language));
+    for (const std::string& file : files) text += "\r\n" + file;
+    prompts_.Show(text, kLotCannotName.title.In(tSettings().Language), PromptIcon::Warning);
+}
+
+namespace {
+
+// A loaded data-file sample written again to its own file, from what the
+// set holds: its records in its stored units and its stored points.
+bool WriteSampleAgain(const LoadedSample& sample) {
+    if (sample.Format != kFormatBinary) return false;
+    DataInfoRecord info = sample.Info;
+    ResultRecord result = sample.Result;
+    ConvertInfoToStored(info);
+    ConvertResultToStored(info, result);
+    const std::vector<CurvePoint> points = sample.Curve.StoredPoints();
+    return WriteDataFile(sample.File, info, result, points);
+}
+
+}  // namespace
+
+// The loaded samples whose files are no longer there are told; on Yes each
+// data-file sample is written again to its file (a text sample cannot be:
+// it is said so), on No they are left out of the lot (an empty line each).
+void DataFileCommands::SettleGoneSamples() {
+    std::vector<int> gone;
+    for (int slot = 0; slot < nSampleCount(); ++slot)
+        if (!Exists(aSampleFile(slot))) gone.push_back(slot);
+    if (gone.empty()) return;
+    const int language = tSettings().Language;
+    std::string text(kLotGone.text.In(language));
+    for (const int slot : gone) text += "\r\n" + aSampleFile(slot);
+    text += std::string(kLotGoneQuestion.In(language));
+    if (!prompts_.Ask(text, kLotGone.title.In(language))) return;
+    std::string notSaved;
+    for (const int slot : gone) {
+        const LoadedSample& sample = LoadedSamples()[slot];
+        if (sample.Format != kFormatBinary) notSaved += "\r\n" + sample.File;
+        else if (!WriteSampleAgain(sample)) ReportWriteFailure(sample.File);
+    }
+    if (!notSaved.empty()) Tell(prompts_, kLotTextGone, PromptIcon::Warning, notSaved);
 }
 
 void DataFileCommands::SaveAs() {
@@ -853,6 +931,8 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
     }
     if (withEdits) {
         DataInfoRecord info = tDataInfo();
+        // The copy is of the sample's own kind, whatever kind is current.
+        info.TestKind = aSampleInfo(0).TestKind;
         ConvertInfoToStored(info);
         ResultRecord result = aSampleResult(0);
         ConvertResultToStored(info, result);
@@ -872,8 +952,10 @@ bool DataFileCommands::CopySample(const std::string& source, const std::string& 
 // the sample's results and its points, each in the units the header names.
 bool DataFileCommands::WriteTextSampleAsData(const std::string& target) {
     DataInfoRecord info = tDataInfo();
-    ConvertInfoToStored(info);
     const LoadedSample& sample = LoadedSamples()[0];
+    // The kind its first line named (or the operator gave it), never another.
+    info.TestKind = sample.Info.TestKind;
+    ConvertInfoToStored(info);
     ResultRecord result = sample.Result;
     ConvertResultToStored(info, result);
     const SampleCurve& curve = sample.Curve;

@@ -34,7 +34,7 @@ enum class TestSaveOutcome {
 
 // A file that an Open did not load, and why.
 struct NotLoadedFile {
-    enum class Why { Missing, Unreadable, OverLimit, OtherKind };
+    enum class Why { Missing, Unreadable, OverLimit, OtherKind, KindUntold };
     std::string file;
     Why why = Why::Missing;
     int kind = -1;  // OtherKind: the test kind the file names
@@ -58,9 +58,12 @@ public:
     // chosen beyond the 50) are told in one box at its end, each with why,
     // and each gets a line in the history.
     void Open();
-    // Save to Lot File: the file names of the loaded samples. Samples of one
-    // file name from different folders are written as they are, and the
-    // operator is told that the lot cannot tell them apart.
+    // Save to Lot File: a line for every loaded sample that reads back to it
+    // (its file name beside the lot, else its path from the lot's folder).
+    // Samples whose files have gone are told once the lot's name is chosen
+    // and before anything is written: saved again to their files, or left
+    // out, as the operator says. Names no line can give back are refused,
+    // and nothing is written.
     void LotSave();
     // Save As: the one loaded sample under another name.
     void SaveAs();
@@ -167,6 +170,9 @@ private:
     bool WriteTextSampleAsData(const std::string& target);
     bool LoadDataFile(const std::string& path, std::vector<NotLoadedFile>* notLoaded, int kind);
     void TellNotLoaded(const std::vector<NotLoadedFile>& notLoaded);
+    bool TakesUntoldKind(const std::string& path, int kind, std::vector<NotLoadedFile>* notLoaded);
+    void SettleGoneSamples();
+    void TellLotCannotName(const std::vector<std::string>& files);
     void CompleteLeftSave(const LeftSample& left);
     void RemoveLeftFiles(const LeftSample& left, const std::string& saved);
     bool AskOverwrite();

@@ -193,7 +193,8 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
     auto table = [&] {
         for (const ReportTablePiece& piece : page.table)
             ReportStep(prompts, [&] {
-                DrawResultTableBand(c, layout.tableLayout, piece.band, piece.top, piece.firstRow, piece.rowCount);
+                DrawResultTableBand(c, layout.tableLayout, piece.band, piece.top, piece.firstRow, piece.rowCount,
+                                    box.bottom);
             });
     };
     auto graph = [&] {

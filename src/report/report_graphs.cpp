@@ -55,46 +55,6 @@ CellBox DivisionCell(const DivisionLayout& layout, int slot, std::int32_t left, 
 
 namespace {
 
-// A text as its characters (UTF-8 sequences).
-std::vector<std::string> Characters(std::string_view text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = std::max<std::size_t>(1, Utf8CharLength(text, i));
-        out.emplace_back(text.substr(i, length));
-        i += length;
-    }
-    return out;
-}
-
-std::string Joined(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
-    std::string out;
-    for (std::size_t i = from; i < to && i < chars.size(); ++i) out += chars[i];
-    return out;
-}
-
-// What the labels of a page have in common at their start and at their end
-// (in characters); the part between tells each one from the others.
-struct SharedEnds {
-    std::size_t head = 0, tail = 0;
-};
-SharedEnds Shared(const std::vector<std::vector<std::string>>& labels) {
-    SharedEnds shared;
-    if (labels.size() < 2) return shared;
-    std::size_t shortest = labels[0].size();
-    for (const auto& l : labels) shortest = std::min(shortest, l.size());
-    auto same = [&](auto at) {
-        for (const auto& l : labels)
-            if (l[at(l)] != labels[0][at(labels[0])]) return false;
-        return true;
-    };
-    while (shared.head < shortest && same([&](const auto&) { return shared.head; })) ++shared.head;
-    while (shared.head + shared.tail < shortest && same([&](const auto& l) { return l.size() - 1 - shared.tail; }))
-        ++shared.tail;
-    return shared;
-}
-
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
-
 // The label shortened to `width` in the surface's current font by an
 // ellipsis in the middle of the part it shares with the other labels (the
 // longer of the shared start and the shared end), so that what tells it
@@ -105,7 +65,8 @@ std::string ShortenedInTheMiddle(const DrawTarget& t, const std::vector<std::str
                                  double width) {
     const std::size_t n = chars.size();
     auto fits = [&](std::size_t head, std::size_t tailFrom) {
-        return MeasureTextWidth(t, Joined(chars, 0, head) + kEllipsis + Joined(chars, tailFrom, n)) <= width;
+        return MeasureTextWidth(t, JoinedCharacters(chars, 0, head) + kEllipsis + JoinedCharacters(chars, tailFrom, n)) <=
+               width;
     };
     // The cut lies in [low, high): inside the shared start or the shared end.
     std::size_t low = 0, high = shared.head;
@@ -117,12 +78,12 @@ std::string ShortenedInTheMiddle(const DrawTarget& t, const std::vector<std::str
             if (head < tailFrom && fits(head + 1, tailFrom)) ++head, grew = true;
             if (head < tailFrom && fits(head, tailFrom - 1)) --tailFrom, grew = true;
         }
-        if (head >= tailFrom) return Joined(chars, 0, n);
-        return Joined(chars, 0, head) + kEllipsis + Joined(chars, tailFrom, n);
+        if (head >= tailFrom) return JoinedCharacters(chars, 0, n);
+        return JoinedCharacters(chars, 0, head) + kEllipsis + JoinedCharacters(chars, tailFrom, n);
     }
     std::size_t tailFrom = n;
     while (tailFrom > 0 && fits(0, tailFrom - 1)) --tailFrom;
-    return kEllipsis + Joined(chars, tailFrom, n);
+    return kEllipsis + JoinedCharacters(chars, tailFrom, n);
 }
 
 // Where the sample's label stands in its cell: right-aligned 30 units
@@ -167,7 +128,7 @@ TextPlace PlaceSampleLabel(const ReportCanvas& c, int slot, int samples, const C
         const double chosen = s->FontSize();
         s->SetFontSize(std::min(chosen, least));
         if (MeasureTextWidth(c.target, label) > right - left)
-            text = ShortenedInTheMiddle(c.target, Characters(label), shared, right - left);
+            text = ShortenedInTheMiddle(c.target, TextCharacters(label), shared, right - left);
         s->SetFontSize(chosen);
     }
     const double height = MeasureTextHeight(c.target, text);
@@ -193,8 +154,8 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
         const double tick = MeasureTextHeight(c.target, "1");
         const double least = MatchFontSize(c.target, 6);
         std::vector<std::vector<std::string>> labels;
-        for (int k = 0; k < n; ++k) labels.push_back(Characters(GetSampleLabel(first + k)));
-        const SharedEnds shared = Shared(labels);
+        for (int k = 0; k < n; ++k) labels.push_back(TextCharacters(GetSampleLabel(first + k)));
+        const SharedEnds shared = SharedLabelEnds(labels);
         for (int k = 0; k < n; ++k) {
             const int slot = first + k;
             const CellBox cell = DivisionCell(layout, k, left, top, right, bottom);

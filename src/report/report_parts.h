@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,9 +116,14 @@ int ResultTableBodyRows(const ReportParts& parts);
 ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, std::int32_t right);
 // Draws band `band` of the table from `top` down: its heading rows, then
 // `rowCount` body rows from body row `firstRow` (all from there with -1);
-// returns its bottom rule's y. Leaves the font at 8 points.
+// returns its bottom rule's y. Leaves the font at 8 points. A band whose
+// bottom rule would fall just above `frameBottom` (the page frame's bottom
+// line, closer than a third of a row) ends on the frame instead: its last
+// row reaches down to it and the frame's line is its bottom rule, with no
+// second line just above it.
 std::int32_t DrawResultTableBand(const ReportCanvas& c, const ResultTableLayout& layout, int band, std::int32_t top,
-                                 int firstRow = 0, int rowCount = -1);
+                                 int firstRow = 0, int rowCount = -1,
+                                 std::optional<std::int32_t> frameBottom = std::nullopt);
 // The whole table from `top` down, laid out for `left` to `right`: every
 // band with all its rows, each a row's height below the one before; returns
 // the last band's bottom rule. `bottom` and `mode` do not limit it.

@@ -97,6 +97,7 @@ std::string ItemCode(const TableGrid& grid, int col) {
 // byte `end`, the second starts at byte `next`.
 struct Split {
     std::size_t end = 0, next = 0;
+    bool inWord = false;  // between two letters of a word
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -104,7 +105,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // At blanks (which are dropped), after a slash, a full stop or a hyphen that
 // a digit does not follow (never inside a number: "100.0000"), and between
 // two letters of a script that writes no blanks between its syllables (any
-// letter beyond ASCII).
+// letter beyond ASCII). A split of the last kind breaks a word: a title
+// is split there only where it fits in no size split between words.
 
 std::vector<Split> SplitPoints(const std::string& text) {
     std::vector<Split> out;
@@ -119,7 +121,10 @@ std::vector<Split> SplitPoints(const std::string& text) {
                 if (end > 0 && next < text.size() && (out.empty() || out.back().next != next)) out.push_back({end, next});
             } else if (prev != ' ' && ((!IsDigit(here) && (prev == '/' || prev == '.' || prev == '-')) ||
                                        (static_cast<unsigned char>(prev) >= 0x80 && static_cast<unsigned char>(here) >= 0x80))) {
-                out.push_back({i, i});
+                const bool letters =
+                    static_cast<unsigned char>(prev) >= 0x80 && static_cast<unsigned char>(here) >= 0x80 &&
+                    prev != '/' && prev != '.' && prev != '-';
+                out.push_back({i, i, letters});
             }
         }
         prevStart = i;
@@ -172,6 +177,8 @@ struct Measures {
     std::vector<double> title;         // per grid column: its title on one line
     std::vector<double> titleTwo;      // … the wider of its two lines where split best (infinite: no split)
     std::vector<std::size_t> bestSplit;
+    std::vector<double> titleWords;    // … the same of the splits between words
+    std::vector<std::size_t> bestWordSplit;
 };
 
 Measures Measure(const DrawTarget& t, const TableTexts& texts) {
@@ -184,6 +191,8 @@ Measures Measure(const DrawTarget& t, const TableTexts& texts) {
     m.title.assign(cols, 0);
     m.titleTwo.assign(cols, std::numeric_limits<double>::infinity());
     m.bestSplit.assign(cols, 0);
+    m.titleWords.assign(cols, std::numeric_limits<double>::infinity());
+    m.bestWordSplit.assign(cols, 0);
     for (std::size_t c = 1; c < cols; ++c) {
         for (const auto& v : texts.values[c]) m.value[c] = std::max(m.value[c], MeasureTextWidth(t, v));
         for (const auto& h : texts.heads[c]) m.head[c] = std::max(m.head[c], MeasureTextWidth(t, h));
@@ -196,6 +205,10 @@ Measures Measure(const DrawTarget& t, const TableTexts& texts) {
             if (wider < m.titleTwo[c]) {
                 m.titleTwo[c] = wider;
                 m.bestSplit[c] = k;
+            }
+            if (!splits[k].inWord && wider < m.titleWords[c]) {
+                m.titleWords[c] = wider;
+                m.bestWordSplit[c] = k;
             }
         }
     }
@@ -254,8 +267,9 @@ bool ValuesFit(const Measures& m, double scale, const std::vector<ResultTableBan
 
 // Whether every heading text fits its column, a title on one line or on two
 // (`wrapped` then tells so) with the code below them in the heading's two
-// rows.
-bool HeadingsFit(const Measures& m, double scale, const std::vector<ResultTableBand>& bands, bool& wrapped) {
+// rows; with `wordsOnly`, a title split between words only.
+bool HeadingsFit(const Measures& m, double scale, const std::vector<ResultTableBand>& bands, bool& wrapped,
+                 bool wordsOnly = false) {
     wrapped = false;
     for (const ResultTableBand& band : bands)
         for (int i = 0; i < band.count; ++i) {
@@ -263,7 +277,7 @@ bool HeadingsFit(const Measures& m, double scale, const std::vector<ResultTableB
             const double room = ColumnWidth(band, i) - 2 * kCellPad;
             if (m.head[c] * scale > room) return false;
             if (m.title[c] * scale <= room) continue;
-            if (m.titleTwo[c] * scale > room) return false;
+            if ((wordsOnly ? m.titleWords[c] : m.titleTwo[c]) * scale > room) return false;
             wrapped = true;
         }
     return !wrapped || 3 * m.height * scale + 4 * kHeadLineGap <= 2 * kRowHeight;
@@ -393,9 +407,15 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
             const Measures& m = at(layout.bodyPoints);
             bands = MakeBands(items, count, m.label, left, right, floor);
             bool wrapped = false;
-            const auto head = LargestFitting(at, [&](const Measures& h, double scale) {
-                return HeadingsFit(h, scale, bands, wrapped);
+            // Split between words where some size lets the titles so; a
+            // word broken between its letters only where none does.
+            auto head = LargestFitting(at, [&](const Measures& h, double scale) {
+                return HeadingsFit(h, scale, bands, wrapped, true);
             });
+            if (!head)
+                head = LargestFitting(at, [&](const Measures& h, double scale) {
+                    return HeadingsFit(h, scale, bands, wrapped);
+                });
             if (!head && !last) continue;
             layout.headPoints = head.value_or(kLeastTablePoints);
             layout.bands = std::move(bands);
@@ -421,7 +441,9 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
                 if (head.title[col] <= ColumnWidth(band, i) - 2 * kCellPad || texts.splits[col].empty()) {
                     lines = {title};
                 } else {
-                    const Split s = texts.splits[col][head.bestSplit[col]];
+                    const double room = ColumnWidth(band, i) - 2 * kCellPad;
+                    const std::size_t k = head.titleWords[col] <= room ? head.bestWordSplit[col] : head.bestSplit[col];
+                    const Split s = texts.splits[col][k];
                     lines = {title.substr(0, s.end), title.substr(s.next)};
                     layout.wrappedTitles = true;
                 }
@@ -443,7 +465,7 @@ ResultTableLayout LayOutResultTable(const ReportCanvas& c, std::int32_t left, st
 }
 
 std::int32_t DrawResultTableBand(const ReportCanvas& canvas, const ResultTableLayout& layout, int bandIndex, std::int32_t top,
-                                 int firstRow, int rowCount) {
+                                 int firstRow, int rowCount, std::optional<std::int32_t> frameBottom) {
     const TableGrid grid(canvas.parts);
     const int E = SpecRows(grid);
     const TableRows rows = CountRows(grid);
@@ -455,6 +477,10 @@ std::int32_t DrawResultTableBand(const ReportCanvas& canvas, const ResultTableLa
     std::vector<std::int32_t> rules{top};
     for (int r = 0; r < lastRule; ++r)
         rules.push_back(rules.back() + kRowHeight * (r < rows.head ? 1 : layout.Span(firstRow + r - rows.head)));
+    // Ending just above the frame: on it, the frame's line its last rule.
+    const bool onFrame = frameBottom && lastRule > 0 && rules.back() <= *frameBottom &&
+                         *frameBottom - rules.back() < kRowHeight / 3;
+    if (onFrame) rules.back() = *frameBottom;
     auto rule = [&](int r) { return rules[static_cast<std::size_t>(std::clamp(r, 0, lastRule))]; };
     if (bandIndex < 0 || static_cast<std::size_t>(bandIndex) >= layout.bands.size()) return rule(lastRule);
     const ResultTableBand& band = layout.bands[static_cast<std::size_t>(bandIndex)];
@@ -474,7 +500,7 @@ std::int32_t DrawResultTableBand(const ReportCanvas& canvas, const ResultTableLa
 
     SkipFailure([&] {
         for (int r = 0; r <= lastRule; ++r) {
-            if (r == 1 || (r == 4 && E != 0)) continue;
+            if (r == 1 || (r == 4 && E != 0) || (onFrame && r == lastRule)) continue;
             DrawLine(t, left, rule(r), right, rule(r), kBlack);
         }
     });

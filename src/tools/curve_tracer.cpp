@@ -72,6 +72,21 @@ bool AllFinite(const CurvePoint& p) {
     return true;
 }
 
+// The largest magnitude a value shown in fixed decimals keeps digit for
+// digit: 15 significant digits before the point.
+constexpr double kLargestShownValue = 1e15;
+
+bool FitsShownDigits(double v) { return std::isfinite(v) && std::fabs(v) < kLargestShownValue; }
+
+// A typed number the tracer's box and the result grid cannot show; the text
+// typed goes before it.
+std::string BeyondShownText(std::string_view typed, int language) {
+    static constexpr LanguageText kBeyondShown{
+        "은(는) 시료의 단위로 보일 수 있는 자릿수(15자리)를 넘습니다. 값은 그대로입니다.",
+        " is larger than the sample's unit can show (15 digits). The value stays as it was."};
+    return "\"" + std::string(typed) + "\"" + std::string(kBeyondShown.In(language));
+}
+
 // A text sample holds its points in the display units only; a cut copy of it
 // needs them in the units of its test information, as a data file keeps them.
 bool GiveStoredPoints(int slot, LoadedSample& s) {
@@ -218,9 +233,6 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     if (typed.outOfRange) return refuse(NumberTooLargeText(box.text, language));
     const double v = typed.value;
     const std::string shown = FormatNumber(v, format);
-    // The text shown, typed again (or a number that reads as it): the
-    // operator changed nothing he can see, so the measured value stays.
-    if (shown == oldText) return oldText;
 
     LoadedSample* s = LoadedSamples().Find(selSlot_);
     const std::int64_t p = static_cast<std::int64_t>(scroll_.CurPoint()) + ZeroIndexOf(selSlot_);
@@ -244,11 +256,18 @@ std::optional<std::string> CurveTracer::CommitPointEdit(int k, bool locked, cons
     CurvePoint typedPoint{};
     typedPoint.setValue(k, v);
     ConvertPointToStored(selSlot_, typedPoint);
+    // The number the point holds, typed again: nothing to write. Any other
+    // number is written, even one that rounds to the text shown (typing
+    // 123.46 over 123.456789 shown as 123.5 sets 123.46).
+    if (typedPoint.value(k) == q.value(k)) return oldText;
     q.setValue(k, typedPoint.value(k));
     // The value the file would take, and the point as then shown, must be
     // numbers: a file holding anything else could not be read again.
     const CurvePoint edited = ConvertPointToDisplay(selSlot_, q);
     if (!std::isfinite(q.value(k)) || !AllFinite(edited)) return refuse(BeyondInUnitsText(box.text, language));
+    // The box and the result grid show the value in fixed decimals: a number
+    // beyond their 15 digits is refused too.
+    if (!FitsShownDigits(edited.value(k))) return refuse(BeyondShownText(box.text, language));
     if (WriteBackPointValue(*s, static_cast<std::int32_t>(p), k, q.value(k)) == ResultWriteBack::Failed) {
         ReportNotWritten(s->File);
         return oldText;

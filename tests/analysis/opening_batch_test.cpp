@@ -115,7 +115,7 @@ TEST_F(OpeningBatch, StatisticsAndGridOfASetOpenedAtOnceEqualThoseBuiltSampleByS
         {0, 0, 1}, {0, 0, 7}, {1, 0, 7}, {0, 2, 5}, {1, 3, 4}, {1, 6, 1}, {0, 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ks " << c.ks << ", " << c.before << " then " << c.opened);
+        SCOPED_TRACE(::testing::Message() << "ks " << c.ks << ", " << c.before << " then " << c.opened);
         tSettings().ResultRows = {1, static_cast<std::int16_t>(c.ks), 1, 1};
         Shown oneByOne;
         {

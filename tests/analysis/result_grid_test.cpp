@@ -178,7 +178,7 @@ TEST_F(ResultGridTest, LabelsFromPathsAndTheWidthOfTheirColumn) {
         {"/data/ABCDE.dat", "ABCDE", 1500},                          // 5 bytes: 750 twips are enough
         {"/data/ABCDEFGHIJKLMN.dat", "ABCDEFGHIJKLMN", 1740},         // 14 bytes
         {"/data/가나다라마바사.dat", "가나다라마바사", 1740},             // 7 Hangul syllables, 14 bytes
-        {"D:\\Data\\TENSION-07.DAT", "TENSION-07", 1500},
+        {"/data/a\\TENSION7.DAT", "a\\TENSION7", 1500},  // a "\\" is part of a name here
         {"/data/run3.csv", "run3.csv", 1500},
         {"/data/x.lot.mtd", "x.lot", 1500},
     };

@@ -124,7 +124,10 @@ TEST(SampleLabels, ShowEnoughOfTheFolderToTellSamplesOfOneNameApart) {
          {"/x/run/same.dat", "/y/run/same.DAT", "/z/old/same.dat"},
          {"x/run/same", "y/run/same", "z/old/same"}},
         {"one of them in no folder", {"same.dat", "/lab/same.dat"}, {"same", "lab/same"}},
-        {"Windows folders", {"C:\\A\\same.dat", "C:\\B\\same.dat"}, {"A/same", "B/same"}},
+        // On this system a "\\" is part of a file's name: the label keeps it.
+        {"names holding a backslash", {"/lab/back\\slash.dat", "/lab/slash.dat", "/lab/a\\b\\c.dat"},
+         {"back\\slash", "slash", "a\\b\\c"}},
+        {"one such name from two folders", {"/x/a\\same.dat", "/y/a\\same.dat"}, {"x/a\\same", "y/a\\same"}},
         {"told apart only by the spelling of the extension", {"/lab/same.dat", "/lab/same.DAT"},
          {"/lab/same.dat", "/lab/same.DAT"}},
     };
@@ -199,11 +202,19 @@ TEST_F(LoadedSamplesTest, TextExportLineRules) {
     tDataInfo().TestKind = 3;
     tResult().MaxIndex = 77;  // the current test's results never reach a text sample
 
-    // The test kind is matched in the current language only, without regard to case.
+    // The test kind is matched in either language, whatever the current one,
+    // without regard to case; a name of neither leaves the kind to the
+    // opening (NamedTestKind tells it none).
     tSettings().Language = 0;
     int s = ReadText("Tension\r\nLoad\r\nkgf\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo(s).TestKind, 0);
+    s = ReadText("Zugversuch\r\nLoad\r\nkgf\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).TestKind, 3);
+    EXPECT_EQ(NamedTestKind(aSampleFile(s), kFormatText, 0), -1);
     tSettings().Language = 1;
+    s = ReadText(ToCp949("압축시험") + "\r\nLoad\r\nkgf\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo(s).TestKind, 1);
+    EXPECT_EQ(NamedTestKind(aSampleFile(s), kFormatText, 1), 1);
     s = ReadText("PEEL TEST\r\nLoad\r\nkgf\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).TestKind, 5);
     EXPECT_EQ(aSampleResult(s).MaxIndex, 0);
@@ -213,7 +224,8 @@ TEST_F(LoadedSamplesTest, TextExportLineRules) {
     EXPECT_EQ(aSampleCurve(s).StoredPoint(0).Load, 0);
     EXPECT_EQ(aSampleCurve(s).StoredPoint(0).Disp, 1);
 
-    // Units: blanks and case do not matter; the strength label follows the language.
+    // Units: blanks and case do not matter; the strength label is known in
+    // either language's spelling.
     s = ReadText("Tension\r\nLoad,Disp,Strength,Time\r\n KGF ,CM,kgf/mm^2,min\r\n1,2,3,4\r\n");
     EXPECT_EQ(aSampleInfo(s).LoadUnit, 1);
     EXPECT_EQ(aSampleInfo(s).LengthUnit, 1);
@@ -222,6 +234,8 @@ TEST_F(LoadedSamplesTest, TextExportLineRules) {
     tSettings().Language = 0;
     tDataInfo().StressUnit = 9;
     s = ReadText("Tension\r\nStrength\r\nkgf/mm^2\r\n1\r\n");
+    EXPECT_EQ(aSampleInfo(s).StressUnit, 5);
+    s = ReadText("Tension\r\nStrength\r\nkgf/m^3\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).StressUnit, 9);
     s = ReadText("Tension\r\nStrength\r\nMPa\r\n1\r\n");
     EXPECT_EQ(aSampleInfo(s).StressUnit, 15);

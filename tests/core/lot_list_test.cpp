@@ -80,3 +80,78 @@ TEST(LotList, LinesResolveInTheLotFolderThenTheDataFolder) {
     EXPECT_EQ(ResolveLotLine("..", l, d), "");
     EXPECT_EQ(ResolveLotLine("sub", l, d), "");  // a folder is no data file
 }
+
+// The line a lot gives each file reads back to that very file: its name
+// beside the lot, else its path from the lot's folder, else its whole path;
+// nothing where no line can name it; an empty line for a file that is gone.
+TEST(LotList, EachLineNamesItsFileFromTheLotsFolder) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path lotDir = dir.path() / "lots";
+    for (const char* folder : {"lots", "lots/sub", "run 2", "café"}) fs::create_directories(dir.path() / folder);
+    for (const char* file : {"lots/A.dat", "lots/sub/B.dat", "run 2/a b.dat", "café/C.dat", "run 2/café.dat"})
+        Touch(dir.path() / file);
+    const std::string l = lotDir.string();
+    const auto at = [&dir](const char* file) { return (dir.path() / file).string(); };
+    const struct {
+        std::string file;
+        std::optional<std::string> line;
+    } cases[] = {
+        {at("lots/A.dat"), "A.dat"},
+        {at("lots/sub/B.dat"), "sub/B.dat"},
+        {at("run 2/a b.dat"), "../run 2/a b.dat"},
+        {at("lots/../run 2/a b.dat"), "../run 2/a b.dat"},
+        {at("café/C.dat"), std::nullopt},      // a folder code page 949 cannot write
+        {at("run 2/café.dat"), std::nullopt},  // a name it cannot write
+        {at("lots/gone.dat"), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LotLineFor(c.file, l), c.line) << c.file;
+    const std::vector<std::string> all = {at("lots/A.dat"), at("café/C.dat"), at("run 2/a b.dat"),
+                                          at("lots/gone.dat")};
+    EXPECT_EQ(FilesALotCannotNameIn(all, l), std::vector<std::string>{at("café/C.dat")});
+
+    const std::string lot = (lotDir / "l.lot").string();
+    const std::vector<std::string> written = {at("lots/A.dat"), at("run 2/a b.dat"), at("lots/gone.dat")};
+    ASSERT_TRUE(WriteLotList(lot, written));
+    EXPECT_EQ(FileText(lot), "A.dat\r\n../run 2/a b.dat\r\n\r\n");
+    // Read back, each line gives its file.
+    const auto lines = ReadLotList(lot);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(ResolveLotLine((*lines)[0], l, {}), l + "/A.dat");
+    EXPECT_EQ(ResolveLotLine((*lines)[1], l, {}), at("run 2/a b.dat"));
+}
+
+// A path line names its file and no other: when that file is not there, a
+// file of its name beside the lot or in the data folder is not taken. A
+// path of another system counts by its name only, as ever.
+TEST(LotList, APathLineNeverTakesALookAlike) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"lot", "data", "lab"}) fs::create_directories(dir.path() / folder);
+    Touch(dir.path() / "lot" / "A.dat");
+    Touch(dir.path() / "data" / "A.dat");
+    Touch(dir.path() / "lab" / "B.dat");
+    const std::string l = (dir.path() / "lot").string(), d = (dir.path() / "data").string();
+    const std::string lab = (dir.path() / "lab").string();
+    const struct {
+        const char* line;
+        bool path;
+        std::string resolved;
+        std::string named;
+    } cases[] = {
+        {"../lab/B.dat", true, lab + "/B.dat", lab + "/B.dat"},
+        {"../lab/A.dat", true, "", lab + "/A.dat"},
+        {"sub/A.dat", true, "", l + "/sub/A.dat"},
+        {"C:/old/A.dat", false, l + "/A.dat", l + "/A.dat"},
+        {"C:\\old\\A.dat", false, l + "/A.dat", l + "/A.dat"},
+        {"A.dat", false, l + "/A.dat", l + "/A.dat"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsLotPathLine(c.line), c.path) << c.line;
+        EXPECT_EQ(ResolveLotLine(c.line, l, d), c.resolved) << c.line;
+        EXPECT_EQ(LotLineNamedPath(c.line, l), c.named) << c.line;
+    }
+    const std::string whole = lab + "/A.dat";
+    EXPECT_EQ(ResolveLotLine(whole, l, d), "");
+    EXPECT_EQ(ResolveLotLine(lab + "/B.dat", l, d), lab + "/B.dat");
+}

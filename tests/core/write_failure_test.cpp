@@ -80,7 +80,9 @@ TEST_F(WriteFailureRoute, RecordFilesSayWhichFileAndWhyInBothLanguages) {
         EXPECT_EQ(program.shown[0].text, std::string(c.text) + "\r\n" + path + "\r\nPermission denied");
         EXPECT_EQ(program.shown[0].title, c.title);
         EXPECT_EQ(program.shown[0].icon, PromptIcon::Warning);
-        EXPECT_EQ(lines, std::vector<std::string>{"Cannot save the file: " + path + " (Permission denied)"});
+        // The history's line in the language of the moment too.
+        const std::string line = c.language == 0 ? "파일을 저장할 수 없습니다: " : "Cannot save the file: ";
+        EXPECT_EQ(lines, std::vector<std::string>{line + path + " (Permission denied)"});
     }
 }
 

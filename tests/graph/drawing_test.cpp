@@ -255,3 +255,22 @@ TEST_F(OnSurface, PlacedTextFitsItsBoxByTheOneRule) {
     EXPECT_EQ(surface.ForeColor(), kBlack);
     EXPECT_DOUBLE_EQ(surface.FontSize(), 10);
 }
+
+TEST_F(OnSurface, AWordBreaksAfterAHyphenOnlyWhereNoDigitFollows) {
+    Select(kPrinterSurface);
+    surface.SetTextMetrics(1, 2);
+    surface.SetFontSize(10);  // a letter 10 wide
+    const struct {
+        const char* text;
+        double width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab PO-2024-0001-REV", 140, {"ab", "PO-2024-0001-", "REV"}},
+        {"ab PO-2024-0001-REV", 200, {"ab PO-2024-0001-REV"}},
+        {"ab x-y/z_w", 60, {"ab x-", "y/z_w"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(WrapToWidth(t, c.text, c.width), c.lines);
+    }
+}

@@ -17,6 +17,7 @@
 #include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
+#include "graph/curve_marks.h"
 #include "graph/graph_setup.h"
 #include "graph/mapping.h"
 #include "graph/page_curve.h"
@@ -692,3 +693,151 @@ TEST_F(StoredCurves, PageCurvesDrawOneLinePerUnitColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many curves ending close together, each labelled with a name of sixty
+// characters told apart by its last three: on the screen and on a page no
+// label stands on another or on a legend line; each curve is named, by its
+// whole label, by its label cut short by "…" with its telling end kept, or by
+// its number with a legend line saying whose it is.
+TEST_F(StoredCurves, LongLabelsOfManyCurvesNeverStandOnEachOther) {
+    tSettings().Print.CurveLabels = -1;
+    auto name = [](int s) {
+        const std::string n = std::to_string(s + 1);
+        return "AL6061T6SHEET2MMROLLINGDIRECTION0DEGBATCH20240506SPECIMEN" + std::string(3 - n.size(), '0') + n;
+    };
+    struct Case {
+        const char* name;
+        std::int16_t surface;
+        int samples;
+    } const cases[] = {{"screen, 3", kScreenSurface, 3},    {"screen, 24", kScreenSurface, 24},
+                       {"screen, 60", kScreenSurface, 60},  {"page, 3", kPrinterSurface, 3},
+                       {"page, 24", kPrinterSurface, 24},   {"page, 60", kPrinterSurface, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedSamples().Clear();
+        screen.Forget();
+        page.Forget();
+        for (int s = 0; s < c.samples; ++s) {
+            std::vector<CurvePoint> pts = Line(6);
+            for (CurvePoint& p : pts) p.Load *= 1 - 0.01 * s;
+            AddSample(name(s) + ".dat", pts);
+        }
+        DrawAllCurves(On(c.surface), nullptr);
+        RecordingSurface& drawnOn = c.surface == kScreenSurface ? screen : page;
+        std::vector<TextBox> boxes;
+        std::set<int> named, numbered, legends;
+        for (const auto& t : drawnOn.Drawn(K::Text)) {
+            drawnOn.SetFontSize(t.fontSize);
+            const TextBox box{t.x0, t.y0, t.x0 + drawnOn.TextWidth(t.text), t.y0 + drawnOn.TextHeight(t.text)};
+            EXPECT_TRUE(ClearOf(box, boxes)) << t.text;
+            boxes.push_back(box);
+            const std::size_t colon = t.text.find(": ");
+            const std::string label = colon == std::string::npos ? t.text : t.text.substr(colon + 2);
+            int sample = -1;
+            if (label.find_first_not_of("0123456789") == std::string::npos) {
+                numbered.insert(std::stoi(label) - 1);
+                continue;
+            }
+            for (int s = 0; s < c.samples && sample < 0; ++s) {
+                const std::string whole = name(s), cut = "\xE2\x80\xA6";
+                const std::size_t at = label.find(cut);
+                const bool shortened = at != std::string::npos &&
+                                       whole.rfind(label.substr(0, at), 0) == 0 &&
+                                       whole.size() >= label.size() - at - 3 &&
+                                       whole.compare(whole.size() - (label.size() - at - 3), std::string::npos,
+                                                     label.substr(at + 3)) == 0 &&
+                                       label.size() - at - 3 >= 2;
+                if (label == whole || shortened) sample = s;
+            }
+            ASSERT_GE(sample, 0) << "whose label: " << t.text;
+            if (colon == std::string::npos) named.insert(sample);
+            else {
+                EXPECT_EQ(t.text.substr(0, colon), std::to_string(sample + 1));
+                legends.insert(sample);
+            }
+        }
+        EXPECT_EQ(numbered, legends) << "a legend line for every number";
+        for (int s = 0; s < c.samples; ++s)
+            EXPECT_TRUE(named.contains(s) != numbered.contains(s)) << "sample " << s + 1 << " named once";
+    }
+}
+
+}  // namespace
+
+// Ten curves in the default colours, printed grey: every two of them differ
+// in grey by a quarter of the scale or more, or carry different marks.
+TEST(CurveMarks, TheTenDefaultCurvesDifferInGreyOrMark) {
+    for (int a = 0; a < 10; ++a) {
+        for (int b = a + 1; b < 10; ++b) {
+            const auto ca = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(a)]);
+            const auto cb = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(b)]);
+            const bool grey = std::abs(GreyOf(ca) - GreyOf(cb)) >= 64;
+            EXPECT_TRUE(grey || CurveMarkOf(a, ca) != CurveMarkOf(b, cb)) << a << " " << b;
+        }
+    }
+    // The dark ones (grey under 60) each carry a mark but one.
+    int unmarkedDark = 0;
+    for (int s = 0; s < 10; ++s) {
+        const auto c = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(s)]);
+        if (GreyOf(c) < 60 && CurveMarkOf(s, c) == CurveMark::None) ++unmarkedDark;
+    }
+    EXPECT_EQ(unmarkedDark, 1);
+    // A colour of the operator's own: a plain line, whatever the slot.
+    for (int s = 0; s < 10; ++s) EXPECT_EQ(CurveMarkOf(s, RgbColor(1, 2, 3)), CurveMark::None) << s;
+    EXPECT_EQ(CurveMarkOf(10, kBlack), CurveMark::None);
+    EXPECT_EQ(CurveMarkOf(-1, kBlack), CurveMark::None);
+}
+
+// The same curve in each slot, in the default colours, on the screen and on
+// a page: a slot with a mark draws it along the curve inside the graph, in
+// the curve's colour; a slot without one, or in a colour of its own, draws
+// the curve alone.
+TEST_F(StoredCurves, CurvesInTheirDefaultColoursCarryTheirSlotsMarks) {
+    SetSettingsDefaults(dir.path());
+    tSettings().TailCut = 0;
+    std::vector<CurvePoint> pts;
+    for (int i = 0; i <= 100; ++i) pts.push_back({1.0 * i, 0.1 * i, 0.5 * i, 0.3 * i, 100.0 + i});
+    for (int s = 0; s < 10; ++s) AddSample("s" + std::to_string(s) + ".dat", pts);
+    for (const std::int16_t code : {kScreenSurface, kPrinterSurface}) {
+        const DrawTarget t = On(code);
+        RecordingSurface& out = code == kScreenSurface ? screen : page;
+        for (std::int16_t s = 0; s < 10; ++s) {
+            const auto color = static_cast<std::uint32_t>(kDefaultCurveColors[static_cast<std::size_t>(s)]);
+            const CurveMark mark = CurveMarkOf(s, color);
+            // Alone: the curve's own lines and the marks.
+            out.Forget();
+            DrawStoredCurve(t, s);
+            std::size_t loose = 0, boxes = 0, circles = 0;
+            double left = out.ScaleLeft(), top = out.ScaleTop(), right = left + out.ScaleWidth(),
+                   bottom = top + out.ScaleHeight();
+            if (code != kScreenSurface) left = 100, top = 200, right = 1100, bottom = 700;
+            for (const auto& p : out.Drawn()) {
+                if (p.color != color) continue;
+                if (p.kind == K::Box) ++boxes;
+                if (p.kind == K::Circle) ++circles;
+                if (p.kind == K::Line && p.path == 0) ++loose;
+                if (p.kind == K::Box || p.kind == K::Circle || (p.kind == K::Line && p.path == 0 && code != kScreenSurface)) {
+                    EXPECT_GE(p.x0, left - 20) << s;
+                    EXPECT_LE(p.x0, right + 20) << s;
+                    EXPECT_GE(p.y0, top - 20) << s;
+                    EXPECT_LE(p.y0, bottom + 20) << s;
+                }
+            }
+            if (code != kScreenSurface) {
+                // On paper the curve is one connected line: every loose line is a mark's.
+                EXPECT_EQ(loose > 0, mark != CurveMark::None && mark != CurveMark::Square && mark != CurveMark::Circle)
+                    << s;
+            }
+            EXPECT_EQ(boxes > 0, mark == CurveMark::Square) << code << " " << s;
+            EXPECT_EQ(circles > 0, mark == CurveMark::Circle) << code << " " << s;
+        }
+        // A colour of the operator's own draws no mark.
+        tSettings().Colors.Curve[2] = 0x123456;
+        out.Forget();
+        DrawStoredCurve(t, 2);
+        EXPECT_TRUE(out.Drawn(K::Box).empty()) << code;
+        tSettings().Colors.Curve[2] = kDefaultCurveColors[2];
+    }
+}

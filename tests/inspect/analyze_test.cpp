@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/codepage.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
 #include "core/fileio.h"
@@ -184,4 +185,103 @@ TEST_F(InspectAnalyze, FilesOfSeveralKindsAreAnalysedAsOneKind) {
     const ToolRun bending = RunTool({"analyze", Arg(bend), "--home", Arg(home)});
     ASSERT_EQ(bending.code, 0) << bending.err;
     EXPECT_EQ(bending.json["TestKind"].toInt(), 3);
+}
+
+// Text samples exported in either language are analysed as the kind their
+// first line names, whatever the language of the program folder, beside a
+// data file of another kind as the window's Open takes them; one whose
+// first line names no kind is left out and named.
+TEST_F(InspectAnalyze, TextSamplesKeepTheKindTheirFirstLineNames) {
+    const fs::path bend = dir.path() / "bend.dat";
+    WriteSample(bend, 3, 3);
+    const std::string points = "\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n0,0,0\r\n100,0.1,0.5\r\n300,0.2,1\r\n50,0.3,1.5\r\n";
+    struct Case {
+        const char* name;
+        std::string firstLine;  // as the file holds it
+        int language;           // of the program folder
+    };
+    const Case cases[] = {
+        {"Korean export, English program", ToCp949("압축시험"), 1},
+        {"English export, Korean program", "Compression", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tSettings().Language = static_cast<std::int16_t>(c.language);
+        ASSERT_TRUE(SaveSettings(home));
+        const fs::path csv = dir.path() / "press.csv";
+        ASSERT_TRUE(WriteFileAtomic(csv, std::string_view(c.firstLine + points)));
+        for (const QStringList& files : {QStringList{Arg(csv)}, QStringList{Arg(bend), Arg(csv)}}) {
+            const ToolRun run = RunTool(QStringList{"analyze"} + files + QStringList{"--home", Arg(home)});
+            ASSERT_TRUE(run.jsonOk) << run.err;
+            EXPECT_EQ(run.json["TestKind"].toInt(), 1);
+            const QJsonArray samples = run.json["samples"].toArray();
+            ASSERT_EQ(samples.size(), 1);
+            EXPECT_EQ(samples[0].toObject()["TestKind"].toInt(), 1);
+            EXPECT_EQ(samples[0].toObject()["format"].toString(), "csv");
+            EXPECT_EQ(run.code, files.size() == 1 ? 0 : 1);
+            if (files.size() > 1) {
+                EXPECT_NE(run.err.find("bend.dat: a sample of test kind 3"), std::string::npos) << run.err;
+            }
+        }
+    }
+    // A first line of neither language: left out and named, never made of
+    // the set's kind.
+    const fs::path untold = dir.path() / "untold.csv";
+    ASSERT_TRUE(WriteFileAtomic(untold, std::string_view("Druckversuch" + points)));
+    const ToolRun run = RunTool({"analyze", Arg(bend), Arg(untold), "--home", Arg(home)});
+    ASSERT_TRUE(run.jsonOk) << run.err;
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.json["TestKind"].toInt(), 3);
+    EXPECT_EQ(run.json["samples"].toArray().size(), 1);
+    EXPECT_NE(run.err.find("untold.csv: a text sample whose first line names no test kind"), std::string::npos)
+        << run.err;
+}
+
+// A lot saved away from its samples names them by their paths from its
+// folder: analysed, it gives those samples, not a file of one of their names
+// beside the lot; a path line whose file has gone is named and skipped.
+TEST_F(InspectAnalyze, ALotLineThatIsAPathTakesThatFileOnly) {
+    const fs::path lots = dir.path() / "lots";
+    fs::create_directory(lots);
+    WriteSample(lots / "a.dat", 5);  // a look-alike of a.dat
+    ASSERT_TRUE(WriteFileAtomic(lots / "l.lot", std::string_view("../a.dat\r\n../b.dat\r\n")));
+    const ToolRun direct = RunTool({"analyze", Arg(a), Arg(b), "--home", Arg(home)});
+    ASSERT_EQ(direct.code, 0) << direct.err;
+    const ToolRun lot = RunTool({"analyze", Arg(lots / "l.lot"), "--home", Arg(home)});
+    ASSERT_EQ(lot.code, 0) << lot.err;
+    EXPECT_EQ(lot.json["samples"], direct.json["samples"]);
+
+    fs::rename(a, dir.path() / "moved.dat");
+    const ToolRun gone = RunTool({"analyze", Arg(lots / "l.lot"), "--home", Arg(home)});
+    ASSERT_TRUE(gone.jsonOk) << gone.err;
+    EXPECT_EQ(gone.code, 1);
+    const QJsonArray samples = gone.json["samples"].toArray();
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_EQ(samples[0].toObject()["file"].toString().toStdString(), b.string());
+    EXPECT_NE(gone.err.find("line 1 names " + a.string() + ", which is not there"), std::string::npos) << gone.err;
+}
+
+TEST_F(InspectAnalyze, EqualAreasPrintNoRoundingNoiseInTheirStatistics) {
+    // Copies of one 10 × 2 mm sample shown in cm² (0.20): the deviation of
+    // their areas is the column's 0, as the result grid prints it.
+    tSettings().Units.Area = 1;
+    ASSERT_TRUE(SaveSettings(home));
+    constexpr int kArea = 4;
+    for (const int copies : {2, 3, 10}) {
+        SCOPED_TRACE(std::to_string(copies) + " copies");
+        QStringList args{"analyze"};
+        for (int k = 0; k < copies; ++k) {
+            const fs::path copy = dir.path() / ("copy" + std::to_string(k) + ".dat");
+            WriteSample(copy, 1);
+            args.push_back(Arg(copy));
+        }
+        args << "--home" << Arg(home);
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const QJsonObject area = run.json["statistics"].toObject()["items"].toArray()[kArea].toObject();
+        EXPECT_EQ(area["averageText"].toString(), "0.20");
+        EXPECT_EQ(area["deviationText"].toString(), "0.00");
+        const QJsonObject load = run.json["statistics"].toObject()["items"].toArray()[kMaxLoad].toObject();
+        EXPECT_EQ(load["deviationText"].toString(), "0.0");
+    }
 }

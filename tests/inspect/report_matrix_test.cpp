@@ -191,7 +191,19 @@ const char* FourShortLinesAndALongOne() {
     // The division graph option on (page 2 and on): off where a case looks at
     // page 1 alone, which is then all that is rendered.
     bool divisionPage = true;
+    // Specimens named with 60 characters that differ in their last three
+    // (SpecimenName), the curve labels on.
+    bool specimenNames = false;
+    // The test kind (5: peel).
+    std::int16_t testKind = 0;
 };
+
+// A specimen's name of sixty characters, told apart by its last three
+// digits.
+std::string SpecimenName(std::size_t i) {
+    const std::string n = std::to_string(i + 1);
+    return "AL6061T6SHEET2MMROLLINGDIRECTION0DEGBATCH20240506SPECIMEN" + std::string(3 - n.size(), '0') + n;
+}
 
 void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
 
@@ -259,7 +271,7 @@ protected:
         tSettings().Units.Length = 0;
         tSettings().Units.Stress = 5;
         tSettings().Units.Area = 0;
-        tSettings().TestKind = 0;
+        tSettings().TestKind = c.testKind;
         tSettings().Language = static_cast<std::int16_t>(c.language);
         tSettings().Print.Landscape = c.landscape ? 1 : 0;
         tSettings().Print.DivisionGraph = c.divisionPage ? 1 : 0;
@@ -270,7 +282,7 @@ protected:
         for (std::size_t i = 0; i < 5; ++i) tSettings().Print.ApprovalTitle[i].assign((c.language == 0 ? koreanApprovals : approvals)[i]);
         tSettings().Print.SignLetters = c.language == 0 ? 0 : 1;
         tSettings().View.AutoScale[1] = c.fixedRanges ? 0 : -1;
-        tSettings().Print.CurveLabels = c.fixedRanges ? 1 : 0;
+        tSettings().Print.CurveLabels = c.fixedRanges || c.specimenNames ? 1 : 0;
         tSettings().ShowPoints = -1;
         tSettings().CompanyText.assign(c.language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
         GraphSetup& g = tSettings().Graph[0];
@@ -470,19 +482,21 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     } else {
         if (c.longTexts) files.push_back(lot->LongNamed());
         if (c.remarkTitlesGeometry) files.push_back(lot->RemarkOfTenLines());
-        const bool ownFiles = c.infoTitles || c.remark || c.checkPoints > 0;
+        const bool ownFiles = c.infoTitles || c.remark || c.checkPoints > 0 || c.specimenNames || c.testKind != 0;
         // The lot's files, or the case's own where their records differ.
         for (std::size_t i = files.size(); static_cast<int>(files.size()) < c.samples; ++i) {
             if (!ownFiles) {
                 files.push_back(lot->File(i));
                 continue;
             }
-            files.push_back(dir.path() / ("sample_" + std::to_string(i + 1) + ".dat"));
+            files.push_back(dir.path() /
+                            ((c.specimenNames ? SpecimenName(i) : "sample_" + std::to_string(i + 1)) + ".dat"));
             WriteTensionSample(
                 files.back(), 2000, 1.0 + 0.004 * static_cast<double>(i), 40u + static_cast<unsigned>(i),
                 [&](DataInfoRecord& info) {
                     if (i == 0) FirstSampleInfo(c, info);
                     else info.Title[0].assign("Test Date");
+                    info.TestKind = c.testKind;
                 },
                 [&](ResultRecord& result) {
                     if (c.checkPoints > 0) CheckPoints(c, 2000, result);
@@ -534,6 +548,19 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     };
     const auto shortenedOnPurpose = [&](std::size_t page, const PdfWord& w) {
         if (c.remarkTitlesGeometry && page == 0 && w.text == "line…") return true;
+        // A curve label shortened to fit among the others, or a line of the
+        // legend naming a sample by its number.
+        if (c.specimenNames) {
+            const std::size_t cut = w.text.find("…");
+            const std::string head = w.text.substr(0, cut), tail = w.text.substr(cut + 3);
+            const std::string name = SpecimenName(0);
+            bool known = false;
+            for (int i = 0; i < c.samples && !known; ++i) {
+                const std::string own = SpecimenName(static_cast<std::size_t>(i));
+                known = own.compare(own.size() - tail.size(), tail.size(), tail) == 0;
+            }
+            return name.rfind(head, 0) == 0 && known;
+        }
         return c.longNames && page == 1 && !endsWithEllipsis(w.text) && w.text.find("_00") != std::string::npos;
     };
     // The texts printed outside the frame: the page number above it, the
@@ -577,6 +604,7 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
     // texts; one line under another; 10 points or more.
     const std::string title = c.ownTitle      ? c.ownTitle
                               : c.koreanTitle ? kKoreanTitle
+                              : c.testKind == 5     ? "Peel Test Test Reporter"
                                               : (c.language == 0 ? "인장시험 성적서" : "Tension Test Reporter");
     double bandTop = units.top, bandBottom = pages[0].height;
     for (const PdfWord& w : pages[0].words) {
@@ -863,9 +891,12 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
             }
             shownOn.push_back(texts);
         }
-        ASSERT_EQ(pages.size(), 2u);
+        // The division pages after page 1, ten graphs on each.
+        ASSERT_EQ(pages.size(), 1u + static_cast<std::size_t>((c.samples + kDivisionGraphCells - 1) / kDivisionGraphCells));
         EXPECT_EQ(shownOn[0].size(), static_cast<std::size_t>(c.samples * c.checkPoints));
-        EXPECT_EQ(shownOn[1], shownOn[0]);
+        std::set<std::string> divided;
+        for (std::size_t p = 1; p < shownOn.size(); ++p) divided.insert(shownOn[p].begin(), shownOn[p].end());
+        EXPECT_EQ(divided, shownOn[0]);
     }
 
     if (c.samples > kDivisionGraphCells) {
@@ -874,11 +905,14 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         const auto divisions = static_cast<std::size_t>((c.samples + kDivisionGraphCells - 1) / kDivisionGraphCells);
         ASSERT_GT(pages.size(), divisions);
         std::map<std::string, int> labelled;
+        // The start of the samples' names.
+        const bool ownFiles = c.infoTitles || c.remark || c.checkPoints > 0 || c.testKind != 0;
+        const std::string prefix = c.specimenNames ? "AL6061" : ownFiles ? "sample_" : "lot_tension_";
         for (std::size_t p = pages.size() - divisions; p < pages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
             int cells = 0;
             for (const PdfWord& w : pages[p].words) {
-                if (w.text.rfind("lot_tension_", 0) == 0) ++labelled[w.text], ++cells;
+                if (w.text.rfind(prefix, 0) == 0) ++labelled[w.text], ++cells;
             }
             EXPECT_LE(cells, kDivisionGraphCells);
             EXPECT_EQ(count(pages[p], "Load"), cells);
@@ -968,6 +1002,35 @@ INSTANTIATE_TEST_SUITE_P(
                    .samples = 5,
                    .checkPoints = 1},
         MatrixCase{.name = "division_twenty_portrait_english", .language = 1, .landscape = false, .samples = 20},
+        // Curve labels of 60 characters on 24, 34, 36 and 60 curves.
+        MatrixCase{.name = "specimen_names_24_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 24,
+                   .specimenNames = true},
+        MatrixCase{.name = "specimen_names_34_landscape_english",
+                   .language = 1,
+                   .landscape = true,
+                   .samples = 34,
+                   .specimenNames = true},
+        MatrixCase{.name = "specimen_names_36_portrait_korean",
+                   .language = 0,
+                   .landscape = false,
+                   .samples = 36,
+                   .specimenNames = true},
+        MatrixCase{.name = "specimen_names_60_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 60,
+                   .specimenNames = true},
+        // Twelve peel samples with three check points each, their curves one
+        // band.
+        MatrixCase{.name = "peel_twelve_check_points_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 12,
+                   .checkPoints = 3,
+                   .testKind = 5},
         MatrixCase{.name = "division_sixty_landscape_korean", .language = 0, .landscape = true, .samples = 60},
         // Title size 5, approval titles of ten bytes, a remark of lines
         // ended by CR alone.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
 #include "machine/indicator_commands.h"
@@ -222,6 +223,11 @@ TEST_F(CommLinkTest, FullQueueNeverDropsAStopOrder) {
     for (int i = 0; i < 1000; ++i) link.SendOrder(Framed(i % 2 ? "SC00000" : "ST"));
     link.SendOrder(Framed("SH"));
     EXPECT_EQ(history, (std::vector<std::string>{"Command Queue Full, Dropped: SH"}));
+    // In Korean, in the language of the moment.
+    history.clear();
+    link.services.Language = [] { return static_cast<std::int16_t>(kLanguageKorean); };
+    link.SendOrder(Framed("SL"));
+    EXPECT_EQ(history, (std::vector<std::string>{"명령 대기열 가득 참, 버림: SL"}));
     int stops = 0;
     while (link.TakeQueuedCommand(cmd)) stops += IsStopOrder(cmd);
     EXPECT_EQ(stops, 1000);

@@ -337,7 +337,7 @@ TEST_F(TestRunTest, ATestEndsOnceAndNothingChangesThePointsItsSaveWrites) {
     };
     // The port lost ends the test; its box comes once Stop is disabled.
     EXPECT_EQ(Run({"@0.4", "lost", "@0.9"}),
-              (Log{"history:Port lost during the test: test stopped", "ST", "SC00000", "timer:end+500",
+              (Log{"ST", "SC00000", "timer:end+500",
                    "history:Test Stopped: serial port lost", "history:Test End", "save(3)", "idle", "timer:return+1000"}));
     EXPECT_EQ(host.boxesWhenEnding, 0u);
     EXPECT_EQ(host.boxesAtSave, 1u);
@@ -387,11 +387,11 @@ TEST_F(TestRunTest, ABreakAndAHoldEndInOneReadingPressStopTwice) {
 TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
     tSettings().Language = 1;
     Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
-    EXPECT_EQ(Run({"@0.3", "lost"}), (Log{"history:Port lost during the test: test stopped", "ST", "SC00000",
-                                         "timer:end+500"}));
+    // The link tells the port lost; the test's end tells the stop, once.
+    EXPECT_EQ(Run({"@0.3", "lost"}), (Log{"ST", "SC00000", "timer:end+500"}));
     EXPECT_EQ(run.Phase(), kPhaseStopping);
-    // Lost again while stopping: told, and the end keeps its time.
-    EXPECT_EQ(Run({"@0.5", "lost"}), Log{"history:Port lost during the test: test stopped"});
+    // Lost again while stopping: the end keeps its time.
+    EXPECT_EQ(Run({"@0.5", "lost"}), Log{});
     // The recorded points are offered for saving, after the operator is told.
     EXPECT_EQ(Run({"@0.8"}), (Log{"history:Test Stopped: serial port lost", "history:Test End", "save(2)", "idle", "timer:return+1000"}));
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -402,14 +402,13 @@ TEST_F(TestRunTest, ThePortLostDuringATestEndsItAsStopDoes) {
 }
 
 TEST_F(TestRunTest, AnIndicatorFoundSilentStopsATestOrAJog) {
-    // During a test: the history says why and Stop is pressed; the end of
-    // the test tells the operator before the points are offered.
+    // During a test: Stop is pressed; the end of the test says why in the
+    // history, once, and tells the operator before the points are offered.
     tSettings().Language = 1;
     tComm().Port = 3;
     Run({"@0", "start", "0,0", "@0.1", "5,0.1", "@0.2", "7,0.2"});
     EXPECT_TRUE(run.CrossheadMeantToMove());
-    EXPECT_EQ(Run({"@1.2", "silent"}), (Log{"history:Indicator silent during the test: test stopped", "ST",
-                                           "SC00000", "timer:end+500"}));
+    EXPECT_EQ(Run({"@1.2", "silent"}), (Log{"ST", "SC00000", "timer:end+500"}));
     EXPECT_FALSE(run.CrossheadMeantToMove());
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(Run({"@1.7"}), (Log{"history:Test Stopped: indicator not answering", "history:Test End", "save(2)", "idle", "timer:return+1000"}));

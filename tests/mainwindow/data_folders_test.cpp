@@ -138,7 +138,8 @@ TEST_F(DataFoldersTest, AUsableFolderSettingIsKeptAndADamagedDataFolderIsToldInK
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].title, "폴더오류");
     EXPECT_EQ(tSettings().Folders.Data[2].clean(), (folder / "Data").string());
-    EXPECT_NE(sHistory().find("Folder Reset: Data(2) -> " + (folder / "Data").string()), std::string::npos);
+    EXPECT_NE(sHistory().find("폴더 재설정: Data(2) -> " + (folder / "Data").string()), std::string::npos);
+    EXPECT_EQ(sHistory().find("Folder Reset"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "bad\x02"));
 }
 

@@ -33,6 +33,8 @@
 #include "mainwindow/auto_names.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/grid_export.h"
+#include "tools/text_export.h"
+#include "core/language.h"
 #include "file_command_fakes.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -307,6 +309,46 @@ TEST_F(FileCommandsTest, AnOpeningTakesTheSamplesOfOneKind) {
     }
 }
 
+// The kind of an opening is counted over its samples: a file given by
+// several lot lines counts once, and lot lines found only in the data folder
+// of a kind count for it.
+TEST_F(FileCommandsTest, TheKindOfAnOpeningCountsEachSampleOnce) {
+    const fs::path lots = dir.path() / "lots";
+    const fs::path bending = dir.path() / "bending";
+    fs::create_directories(lots);
+    fs::create_directories(bending);
+    tSettings().Folders.Data[3].assign(bending.string());
+    host.switchKind = true;
+    struct Case {
+        const char* name;
+        std::string lot;                 // beside it: p.dat (compression), b1/b2.dat (3-point bend)
+        std::vector<std::string> loaded;  // names of the samples opened
+        int kind;
+    };
+    const Case cases[] = {
+        {"one file on three lines and two others", "p.dat\r\np.dat\r\np.dat\r\nb1.dat\r\nb2.dat\r\n",
+         {"b1.dat", "b2.dat"}, 3},
+        {"lines found in the data folder of their kind", "p.dat\r\nd1.dat\r\nd2.dat\r\n", {"d1.dat", "d2.dat"}, 3},
+    };
+    Sample(lots / "p.dat", 1);
+    Sample(lots / "b1.dat", 3);
+    Sample(lots / "b2.dat", 3);
+    Sample(bending / "d1.dat", 3);
+    Sample(bending / "d2.dat", 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        tSettings().TestKind = 0;
+        prompts.shown.clear();
+        WriteBytes(lots / "l.lot", c.lot);
+        OpenPaths({(lots / "l.lot").string()});
+        EXPECT_EQ(tSettings().TestKind, c.kind);
+        std::vector<std::string> names;
+        for (const std::string& f : Loaded()) names.push_back(FileNamePart(f));
+        EXPECT_EQ(names, c.loaded);
+    }
+}
+
 // A lot list names samples of several kinds: those of one kind are opened,
 // whatever the order of its lines.
 TEST_F(FileCommandsTest, ALotOfSeveralKindsOpensOneKind) {
@@ -563,6 +605,116 @@ TEST_F(FileCommandsTest, SaveByDialogAfterATestUsesDataFileRulesWhateverIsLoaded
     EXPECT_FALSE(fs::exists(data / "Noname.lot"));
 }
 
+// A lab works in both languages: the text export of every kind made in one
+// language keeps its kind when opened in the other, alone and beside a data
+// file of another kind, and Save As of it writes that kind into the data
+// file. Its strength unit is known in either spelling too.
+TEST_F(FileCommandsTest, TextExportsOfEitherLanguageKeepTheirKind) {
+    for (auto& column : tSettings().TextExport.Column) column = 1;
+    tSettings().Units.Stress = 0;  // gf/mm², spelt "gf/mm^2" in English
+    const std::vector<CurvePoint> rows = {{0, 0, 0, 0, 0}, {5, 0.1, 1, 1, 0.5}, {9, 0.2, 2, 2, 1}, {4, 0.3, 1, 3, 1.5}};
+    host.switchKind = true;
+    for (const int made : {kLanguageKorean, kLanguageEnglish}) {
+        for (int kind = 0; kind < kTestKindCount; ++kind) {
+            const int opened = made == kLanguageKorean ? kLanguageEnglish : kLanguageKorean;
+            SCOPED_TRACE("made in " + std::to_string(made) + ", kind " + std::to_string(kind));
+            tSettings().Language = static_cast<std::int16_t>(made);
+            SetLanguageUnitNames();
+            const std::string csv = (data / ("k" + std::to_string(made) + std::to_string(kind) + ".csv")).string();
+            WriteBytes(csv, EncodeTextExport(CurrentTextExportLayout(kind), 1, rows));
+            tSettings().Language = static_cast<std::int16_t>(opened);
+            SetLanguageUnitNames();
+            const int other = (kind + 3) % kTestKindCount;
+            const std::string dat = Sample(data / ("o" + std::to_string(kind) + ".dat"), other);
+
+            // Alone, under another current kind: the set becomes of its kind.
+            cmd.Clear();
+            tSettings().TestKind = static_cast<std::int16_t>(other);
+            prompts.shown.clear();
+            tDataInfo().StressUnit = 9;
+            OpenPaths({csv});
+            ASSERT_EQ(nSampleCount(), 1);
+            EXPECT_EQ(aSampleInfo(0).TestKind, kind);
+            EXPECT_EQ(tSettings().TestKind, kind);
+            EXPECT_EQ(aSampleInfo(0).StressUnit, 0);  // "gf/mm²", "gf/mm^2" or "gf/mm"
+            EXPECT_TRUE(prompts.shown.empty());
+            EXPECT_TRUE(prompts.asked.empty());
+            // Saved as a data file: the kind byte is the sample's.
+            prompts.answers = {Yes};
+            const fs::path saved = data / ("s" + std::to_string(made) + std::to_string(kind) + ".dat");
+            prompts.dialogs = {ScriptedPrompts::Choose(saved.string())};
+            cmd.SaveAs();
+            const std::string bytes = ReadBytes(saved);
+            ASSERT_GT(bytes.size(), 32u);
+            EXPECT_EQ(bytes.substr(30, 2), std::string({static_cast<char>(kind), '\0'}));
+            prompts.asked.clear();
+
+            // Beside a data file of another kind, under either kind: each is
+            // loaded as its own kind or named with it.
+            for (const int current : {kind, other}) {
+                cmd.Clear();
+                tSettings().TestKind = static_cast<std::int16_t>(current);
+                prompts.shown.clear();
+                OpenPaths({dat, csv});
+                ASSERT_EQ(nSampleCount(), 1);
+                EXPECT_EQ(aSampleInfo(0).TestKind, current);
+                EXPECT_EQ(aSampleFile(0), current == kind ? csv : dat);
+                const std::string left = current == kind ? dat : csv;
+                const int leftKind = current == kind ? other : kind;
+                ASSERT_EQ(prompts.shown.size(), 1u);
+                EXPECT_NE(prompts.shown[0].text.find(left + " (" + std::string(opened == kLanguageKorean
+                                                                                    ? "다른 시험종류: "
+                                                                                    : "of another test kind: ") +
+                                                     GetTestKindName(leftKind, opened) + ")"),
+                          std::string::npos)
+                    << prompts.shown[0].text;
+                EXPECT_TRUE(prompts.asked.empty());
+            }
+        }
+    }
+}
+
+// A text sample whose first line names no kind is never given the set's
+// kind on its own: the operator is asked, and a No leaves it out, named.
+TEST_F(FileCommandsTest, ATextSampleOfNoKnownKindIsAskedAbout) {
+    const std::string csv = (data / "u.csv").string();
+    WriteBytes(csv, "Zugversuch\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n");
+    const std::string bend = Sample(data / "b.dat", 3);
+    host.switchKind = true;
+    tSettings().TestKind = 0;
+
+    // No: left out and told why; the data file is opened.
+    prompts.answers = {No};
+    OpenPaths({bend, csv});
+    EXPECT_EQ(Loaded(), std::vector<std::string>{bend});
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "The first line of this text sample names no test kind:\r\n" + csv +
+                                         "\r\n\r\nOpen it as a sample of this kind? Bending(3point)");
+    EXPECT_EQ(prompts.asked[0].title, "TEST KIND");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + csv + " (its test kind cannot be told)");
+
+    // Yes: it joins as a sample of the set's kind, by the operator's word.
+    prompts.asked.clear();
+    prompts.shown.clear();
+    prompts.answers = {Yes};
+    OpenPaths({csv});
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{bend, csv}));
+    EXPECT_EQ(aSampleInfo(1).TestKind, 3);
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // Alone (the single-file route too): No leaves nothing loaded.
+    cmd.Clear();
+    prompts.asked.clear();
+    prompts.answers = {No};
+    EXPECT_FALSE(cmd.LoadDataFile(csv));
+    EXPECT_EQ(nSampleCount(), 0);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + csv + " (its test kind cannot be told)");
+    EXPECT_TRUE(prompts.Done());
+}
+
 TEST_F(FileCommandsTest, SaveDialogQuestionsLoopUntilANameOrGivingUp) {
     const std::string existing = Sample(data / "E.dat");
     prompts.dialogs = {ScriptedPrompts::Cancel(),                         // Cancel ? -> No
@@ -731,7 +883,11 @@ TEST_F(FileCommandsTest, LotSaveWritesTheLoadedNamesInSlotOrder) {
     cmd.LotSave();
     EXPECT_TRUE(fs::is_empty(out));
     cmd.LotSave();
-    EXPECT_EQ(ReadBytes(out / "lot1.lot"), "A.dat\r\nB.dat\r\nC.dat\r\n");
+    // Saved away from its samples: each line is the path from the lot's folder.
+    EXPECT_EQ(ReadBytes(out / "lot1.lot"), "../Data/A.dat\r\n../Data/B.dat\r\n../Data/C.dat\r\n");
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "lot2").string())};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(data / "lot2.lot"), "A.dat\r\nB.dat\r\nC.dat\r\n");
     const FileDialogRequest& r = prompts.requests.back();
     EXPECT_EQ(r.fileName, (data / "A.lot").string());
     EXPECT_EQ(r.filterIndex, 2);
@@ -741,6 +897,111 @@ TEST_F(FileCommandsTest, LotSaveWritesTheLoadedNamesInSlotOrder) {
     cmd.LotSave();
     EXPECT_EQ(prompts.shown.back().text, "Cannot save the file.\r\n" + (dir.path() / "none" / "x.lot").string() +
                                                 "\r\nNo such file or directory");
+}
+
+// A sample whose file has gone is told once the lot's name is chosen and
+// before anything is written: saved again to its file (the lot then gives
+// back every sample) or left out, as the operator says; a text sample cannot
+// be saved again and is said to be left out.
+TEST_F(FileCommandsTest, LotSaveTellsOfSamplesWhoseFilesHaveGone) {
+    struct Case {
+        const char* name;
+        bool saveAgain;
+        std::string lot;                  // the lot's bytes
+        std::vector<std::string> reopened;  // the stems the lot opens again
+    };
+    const Case cases[] = {
+        {"saved again", Yes, "d1.dat\r\nd2.dat\r\nd3.dat\r\nt.csv\r\n", {"d1", "d2", "d3", "t.csv"}},
+        {"left out", No, "d1.dat\r\n\r\nd3.dat\r\nt.csv\r\n", {"d1", "d3", "t.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmd.Clear();
+        prompts.shown.clear();
+        prompts.asked.clear();
+        for (const char* name : {"d1.dat", "d2.dat", "d3.dat"}) Sample(data / name, 0, {0, 4, 9, 7, 1});
+        WriteBytes(data / "t.csv", "Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n");
+        OpenPaths({(data / "d1.dat").string(), (data / "d2.dat").string(), (data / "d3.dat").string(),
+                   (data / "t.csv").string()});
+        ASSERT_EQ(nSampleCount(), 4);
+        const std::string d2 = ReadBytes(data / "d2.dat");
+        const std::vector<CurvePoint> d2Points = aSampleCurve(1).StoredPoints();
+        fs::remove(data / "d2.dat");
+
+        // Giving up in the dialog asks and writes nothing.
+        prompts.dialogs = {ScriptedPrompts::Cancel()};
+        cmd.LotSave();
+        EXPECT_TRUE(prompts.asked.empty());
+        EXPECT_FALSE(fs::exists(data / "d2.dat"));
+
+        prompts.dialogs = {ScriptedPrompts::Choose((data / "l.lot").string())};
+        prompts.answers = {c.saveAgain};
+        cmd.LotSave();
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].text, "The files of these loaded samples are gone:\r\n" + (data / "d2.dat").string() +
+                                             "\r\n\r\nSave these samples again to their files before the lot file "
+                                             "is written? (No: they are left out of the lot file)");
+        EXPECT_EQ(ReadBytes(data / "l.lot"), c.lot);
+        EXPECT_EQ(fs::exists(data / "d2.dat"), c.saveAgain);
+        if (c.saveAgain) {
+            EXPECT_EQ(ReadBytes(data / "d2.dat").size(), d2.size());
+        }
+        EXPECT_TRUE(prompts.shown.empty());
+
+        cmd.Clear();
+        OpenPaths({(data / "l.lot").string()});
+        std::vector<std::string> stems;
+        for (const std::string& f : Loaded()) stems.push_back(GetFileStem(f));
+        EXPECT_EQ(stems, c.reopened);
+        if (c.saveAgain) {
+            EXPECT_EQ(aSampleCurve(1).StoredPoints(), d2Points);
+        }
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+
+    // A text sample's file gone: it cannot be saved again, and is said so.
+    fs::remove(data / "t.csv");
+    prompts.dialogs = {ScriptedPrompts::Choose((data / "m.lot").string())};
+    prompts.answers = {Yes};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(data / "m.lot"), "d1.dat\r\nd3.dat\r\n\r\n");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "A text sample cannot be saved again: these are left out of the lot file:\r\n" + (data / "t.csv").string());
+}
+
+// Seven samples of one folder saved as a lot into another folder that
+// holds a look-alike of one of them: the lot reopens those seven samples;
+// once one of them has gone, it is named as not found, and the look-alike
+// beside the lot is not taken. qirel-inspect reads the lot the same way.
+TEST_F(FileCommandsTest, ALotSavedAwayFromItsSamplesReopensThoseSamples) {
+    const fs::path lab = dir.path() / "lab";
+    const fs::path other = dir.path() / "other";
+    fs::create_directories(lab);
+    fs::create_directories(other);
+    std::vector<std::string> paths;
+    for (const char* name : {"a b.dat", "c.dat", "d.dat", "e.dat", "f.dat", "g.dat", "h.dat"})
+        paths.push_back(Sample(lab / name, 0, {0, 4, 9, 7, 1}));
+    Sample(other / "a b.dat", 0, {0, 40, 90, 70, 10});  // the look-alike
+    OpenPaths(paths);
+    ASSERT_EQ(nSampleCount(), 7);
+    prompts.dialogs = {ScriptedPrompts::Choose((other / "seven").string())};
+    cmd.LotSave();
+    EXPECT_EQ(ReadBytes(other / "seven.lot"), "../lab/a b.dat\r\n../lab/c.dat\r\n../lab/d.dat\r\n../lab/e.dat\r\n"
+                                              "../lab/f.dat\r\n../lab/g.dat\r\n../lab/h.dat\r\n");
+    EXPECT_TRUE(prompts.shown.empty());
+
+    cmd.Clear();
+    OpenPaths({(other / "seven.lot").string()});
+    EXPECT_EQ(Loaded(), paths);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    fs::rename(lab / "a b.dat", dir.path() / "moved.dat");
+    cmd.Clear();
+    OpenPaths({(other / "seven.lot").string()});
+    EXPECT_EQ(Loaded(), std::vector<std::string>(paths.begin() + 1, paths.end()));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "These files were not loaded:\r\n" + (lab / "a b.dat").string() + " (not found)");
 }
 
 // ---------------------------------------------------------------------------
@@ -1414,7 +1675,7 @@ TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
         std::vector<std::string> lines;           // of the lot list; "!" before a name: the file is no sample
         std::vector<std::string> present;         // the lines whose file exists
         std::vector<std::string> boxLines;        // after the box's first line
-        std::vector<std::string> historyLines;    // "Not Loaded: " + each
+        std::vector<std::string> historyLines;    // "Not Loaded: " (in Korean "불러오지 않음: ") + each
     };
     const std::string b = (lots / "B.dat").string();
     const std::string d = (lots / "D.dat").string();
@@ -1425,7 +1686,7 @@ TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
         {"two of five missing, in Korean", 0, {"A.dat", "B.dat", "C.dat", "D.dat", "E.dat"},
          {"A.dat", "C.dat", "E.dat"},
          {b + " (파일이 존재하지 않습니다)", d + " (파일이 존재하지 않습니다)"},
-         {b + " (not found)", d + " (not found)"}},
+         {b + " (파일이 존재하지 않습니다)", d + " (파일이 존재하지 않습니다)"}},
         {"one missing, one no sample", 1, {"A.dat", "B.dat", "!bad.dat"}, {"A.dat"},
          {b + " (not found)", bad + " (cannot be read)"}, {b + " (not found)", bad + " (cannot be read)"}},
         {"nothing missing", 1, {"A.dat", "C.dat", ""}, {"A.dat", "C.dat"}, {}, {}},
@@ -1461,8 +1722,11 @@ TEST_F(FileCommandsTest, OpenTellsWhichFilesWereNotLoadedAndWhyInOneBox) {
             EXPECT_EQ(prompts.shown[0].title, c.language == 0 ? "불러오기 오류" : "ERROR");
         }
         for (const std::string& l : c.historyLines)
-            EXPECT_NE(sHistory().find("  Not Loaded: " + l + "\r\n"), std::string::npos) << l;
+            EXPECT_NE(sHistory().find((c.language == 0 ? "  불러오지 않음: " : "  Not Loaded: ") + l + "\r\n"),
+                      std::string::npos)
+                << l;
         EXPECT_EQ(sHistory().find("Not Loaded: " + (lots / "A.dat").string()), std::string::npos);
+        EXPECT_EQ(sHistory().find("불러오지 않음: " + (lots / "A.dat").string()), std::string::npos);
     }
 }
 
@@ -1552,7 +1816,7 @@ TEST_F(FileCommandsTest, EveryFileThatCannotBeWrittenIsNamedWithItsOwnReason) {
 // ---------------------------------------------------------------------------
 // Samples of one name from different folders
 
-TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
+TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotGivesBackEach) {
     const fs::path lab1 = dir.path() / "lab1";
     const fs::path lab2 = dir.path() / "lab2";
     fs::create_directories(lab1);
@@ -1564,21 +1828,19 @@ TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
     OpenPaths({Sample(data / "other.dat")});
     EXPECT_EQ(GridLabels(lot.grid), (std::vector<std::string>{"lab1/same", "lab2/same", "other"}));
 
-    // The lot keeps its form: one file name a line. Saving it says that it
-    // cannot tell the two apart.
+    // The lot names each from its own folder: opened again, it gives back
+    // the two samples of one name.
     prompts.dialogs = {ScriptedPrompts::Choose((data / "l").string())};
     cmd.LotSave();
-    EXPECT_EQ(ReadBytes(data / "l.lot"), "same.dat\r\nsame.dat\r\nother.dat\r\n");
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text,
-              "The lot file keeps file names without their folders, so it cannot tell these samples apart: "
-              "opened again, it loads only one of each name:\r\n" +
-                  (lab1 / "same.dat").string() + "\r\n" + (lab2 / "same.dat").string());
-    EXPECT_EQ(prompts.shown[0].title, "FILE SAVE");
-    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(ReadBytes(data / "l.lot"), "../lab1/same.dat\r\n../lab2/same.dat\r\nother.dat\r\n");
+    EXPECT_TRUE(prompts.shown.empty());
+    const std::vector<std::string> before = Loaded();
+    cmd.Clear();
+    OpenPaths({(data / "l.lot").string()});
+    EXPECT_EQ(Loaded(), before);
+    EXPECT_TRUE(prompts.shown.empty());
 
-    // Once one of them is removed, the other is shown by its name again, and
-    // its lot says nothing more.
+    // Once one of them is removed, the other is shown by its name again.
     grid.cells.assign(9, std::vector<std::string>(2));
     grid.current = 4;
     prompts.answers = {Yes};
@@ -1587,7 +1849,7 @@ TEST_F(FileCommandsTest, SamplesOfOneNameAreToldApartAndTheirLotSaysItCannot) {
     prompts.shown.clear();
     prompts.dialogs = {ScriptedPrompts::Choose((data / "m").string())};
     cmd.LotSave();
-    EXPECT_EQ(ReadBytes(data / "m.lot"), "same.dat\r\nother.dat\r\n");
+    EXPECT_EQ(ReadBytes(data / "m.lot"), "../lab2/same.dat\r\nother.dat\r\n");
     EXPECT_TRUE(prompts.shown.empty());
 }
 

@@ -83,7 +83,12 @@ run_installed() {  # CASE SIM_LOG: starts the launcher, waits for the poll in SI
   wait "$launcher_pid" || status=$?
   launcher_pid=""
   echo "-- $case: the installed qirel ended with status $status"
-  [[ -z "$(ls -A "$runtime")" ]] || fail "$case: left in XDG_RUNTIME_DIR: $(ls -A "$runtime")"
+  # The program keeps its last-stop record there on purpose (qirel/); the
+  # launcher's own files must be gone.
+  local left
+  left="$(ls -A "$runtime" | grep -vx qirel || true)"
+  [[ -z "$left" ]] || fail "$case: left in XDG_RUNTIME_DIR: $left"
+  [[ -d "$runtime/qirel" ]] || fail "$case: the program kept no last-stop record"
   if running_with "$home"; then fail "$case: the simulator still runs"; fi
 }
 # Whether a simulator runs whose command line names TEXT (the launcher's

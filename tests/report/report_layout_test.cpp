@@ -849,6 +849,94 @@ TEST_F(Report, ATableLongerThanThePageGoesOnOverTheNextPageWithItsHeading) {
     EXPECT_FALSE(Texts("Stand.Devi.").empty());
 }
 
+// A Korean word in a column title breaks between its letters only where
+// no size down to the least holds it whole on its line; a title of words
+// splits between them first.
+TEST_F(Report, AKoreanTitleWordBreaksOnlyWhereItDoesNotFit) {
+    const std::int32_t left = 150, right = 150 + 3 * 60;
+    const ResultTableLayout base = LayOutResultTable(canvas, left, right);
+    ASSERT_EQ(base.bands.size(), 1u);
+    ASSERT_EQ(base.bands[0].edges.size(), 4u);
+    const double room = base.bands[0].edges[2] - base.bands[0].edges[1] - 2 * 10;
+    const double full = 8 * 0.66, least = 6 * 0.66;  // a letter's width at the table's 8 and 6 points
+    // Letters of `n` syllables.
+    const auto word = [](std::size_t n) {
+        std::string w;
+        for (std::size_t i = 0; i < n; ++i) w += i % 2 == 0 ? "인" : "장";
+        return w;
+    };
+    // Too wide at 8 points, whole at a size between.
+    const auto fitsSmaller = static_cast<std::size_t>(std::floor(room / (least * 1.1)));
+    ASSERT_GT(static_cast<double>(fitsSmaller) * full, room);
+    // Too wide even at the least size.
+    const auto tooWide = static_cast<std::size_t>(std::ceil(room / least)) + 2;
+    const struct {
+        std::string title;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"인장탄성율", {"인장탄성율"}},                          // fits as it is
+        {word(fitsSmaller), {word(fitsSmaller)}},              // smaller, not broken
+        {"인장 " + word(fitsSmaller - 2), {"인장", word(fitsSmaller - 2)}},  // between the words
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        lot.grid.SetText(0, 1, c.title);
+        const ResultTableLayout layout = LayOutResultTable(canvas, left, right);
+        ASSERT_GE(layout.titleLines.size(), 2u);
+        EXPECT_EQ(layout.titleLines[1], c.lines);
+        EXPECT_GE(layout.headPoints, 6.0);
+    }
+    // Where even the least size cannot hold the word, it breaks inside, into
+    // two lines that fit.
+    lot.grid.SetText(0, 1, word(tooWide));
+    const ResultTableLayout layout = LayOutResultTable(canvas, left, right);
+    ASSERT_EQ(layout.titleLines[1].size(), 2u);
+    EXPECT_EQ(layout.titleLines[1][0] + layout.titleLines[1][1], word(tooWide));
+}
+
+// A table that ends just above the frame's bottom line ends on it: the
+// frame's line is its last rule, and the column rules reach down to it; one
+// that ends further up, or a band drawn with no frame, keeps its own rule.
+TEST_F(Report, ATableEndingJustAboveTheFrameTakesTheFramesLineAsItsLastRule) {
+    SampleRows(2);  // heading 3 rows, 2 samples, 2 statistic rows: bottom 500 + 7 * 60 = 920
+    const ResultTableLayout layout = LayOutResultTable(canvas, 150, 2250);
+    const struct {
+        std::optional<std::int32_t> frame;
+        float last;       // the table's bottom
+        bool ownRule;     // its own rule drawn there
+    } cases[] = {
+        {std::nullopt, 920, true}, {920, 920, false}, {922, 922, false}, {930, 930, false},
+        {939, 939, false},         {940, 920, true},  {980, 920, true},  {900, 920, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.value_or(-1));
+        page.Forget();
+        EXPECT_EQ(DrawResultTableBand(canvas, layout, 0, 500, 0, -1, c.frame), c.last);
+        const std::vector<float> rules = RulesAcross(150, 2250);
+        ASSERT_FALSE(rules.empty());
+        EXPECT_EQ(rules.back() == 920, c.ownRule);
+        if (!c.ownRule) {
+            EXPECT_LT(rules.back(), c.last - 20);  // no second line just above the frame
+        }
+        // The inner column rules from the top rule to the bottom.
+        EXPECT_EQ(VerticalsBetween(500, c.last), (std::vector<float>{1550, 850}));
+    }
+
+    // On the pages: wherever the table reaches the bottom, no rule of it
+    // lies within a third of a row above the frame's line.
+    for (const int samples : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 90, 91, 92, 93}) {
+        SCOPED_TRACE(samples);
+        LoadedSamples().Clear();
+        EmptyGrid(3);
+        SampleRows(samples);
+        const int pages = ReportPageCount(canvas);
+        for (int k = 0; k < pages; ++k) {
+            DrawPage(k);
+            for (const float y : RulesAcross(150, 2250)) EXPECT_FALSE(y > 3150 - 20 && y < 3150) << k << " " << y;
+        }
+    }
+}
+
 // Rows whose label goes on in a second line are two rows high wherever the
 // table breaks over the pages: each piece is as high as its rows, each such
 // label's two lines stand in one row of 120 units, and every row prints once.

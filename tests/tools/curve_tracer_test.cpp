@@ -355,9 +355,9 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
     EXPECT_TRUE(prompts.shown.empty());
 
     // Text that is not one number as a whole is refused and told, never
-    // read as the number it starts with; the text shown, typed again, writes
-    // nothing: the point and its file stay as they are, and the box shows
-    // the point again.
+    // read as the number it starts with; the number the point holds, typed
+    // again, writes nothing: the point and its file stay as they are, and
+    // the box shows the point again.
     const Bytes edited = BytesOf(path);
     const CurvePoint point = aSampleCurve(slot).StoredPoint(6);
     struct Typo {
@@ -368,9 +368,7 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
         {"1234.5678abc", " is no number."},
         {"1e400", " is beyond the numbers the program can keep."},
         {"1e-400", " is beyond the numbers the program can keep."},
-        {"1234.6", nullptr},
-        {"1234.55", nullptr},  // rounds to the text shown
-        {" +1234.60 ", nullptr},
+        {"1234.5678", nullptr},  // the number the point holds
     };
     for (const char* text : test::kNoNumberTexts) typos.push_back({text, " is no number."});
     for (const auto& typo : typos) {
@@ -389,6 +387,18 @@ TEST_F(CurveTracerTest, APointEditWritesOnlyThatPointInTheFilesUnitsAndTheResult
         EXPECT_EQ(BytesOf(path), edited);
         EXPECT_EQ(aSampleCurve(slot).StoredPoint(6), point);
     }
+
+    // A number other than the one the point holds is written, even where it
+    // rounds to the text shown.
+    prompts.shown.clear();
+    for (const char* typed : {"1234.55", "1234.6", " +1234.60 "}) {
+        SCOPED_TRACE(typed);
+        t.RequestCommit();
+        EXPECT_EQ(t.CommitPointEdit(0, false, Typed(typed)), "1234.6");
+        EXPECT_DOUBLE_EQ(PointsOf(path)[6].Load, ChangeForceUnit(std::stod(typed), 3, 1));
+        EXPECT_EQ(aSampleCurve(slot).StoredPoint(6).Load, PointsOf(path)[6].Load);
+    }
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 // A number whose value in the unit of the sample's file would be beyond the
@@ -410,12 +420,24 @@ TEST_F(CurveTracerTest, ANumberBeyondTheRangeInTheFilesUnitIsRefused) {
               "\"1e305\" gives a value beyond the numbers the program can keep in the sample's units. "
               "The value stays as it was.");
     EXPECT_EQ(BytesOf(aSampleFile(slot)), original);
-    // A large number the file's unit holds is written.
+    // A number the file's unit holds but the box and the grid cannot show
+    // in their fixed decimals is refused too; one they show is written.
+    for (const char* large : {"1e300", "1e15", "-1e15"}) {
+        SCOPED_TRACE(large);
+        prompts.shown.clear();
+        t.RequestCommit();
+        EXPECT_EQ(t.CommitPointEdit(0, false, Typed(large)), shown);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "\"" + std::string(large) +
+                                             "\" is larger than the sample's unit can show (15 digits). The value "
+                                             "stays as it was.");
+        EXPECT_EQ(BytesOf(aSampleFile(slot)), original);
+    }
     prompts.shown.clear();
     t.RequestCommit();
-    ASSERT_TRUE(t.CommitPointEdit(0, false, Typed("1e300")));
+    ASSERT_TRUE(t.CommitPointEdit(0, false, Typed("1e14")));
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_DOUBLE_EQ(PointsOf(aSampleFile(slot))[6].Load, ChangeForceUnit(1e300, 2, 3));
+    EXPECT_DOUBLE_EQ(PointsOf(aSampleFile(slot))[6].Load, ChangeForceUnit(1e14, 2, 3));
 }
 
 TEST_F(CurveTracerTest, AfterAPointEditTheSampleIsWhatAnOpeningOfItsFileGives) {

@@ -30,9 +30,23 @@ namespace {
 constexpr LanguageText kPortLost{" 통신포트 연결이 끊어졌습니다", " Serial Port Lost"};
 constexpr LanguageText kNotAnswering{" 인디케이터 응답 없음", " Indicator Not Answering"};
 constexpr LanguageText kNotConnected{" 인디케이터 연결 안 됨", " Indicator Not Connected"};
-// The program itself was held up while the crosshead may have moved, and the
-// watch on its event loop stopped it.
+// The computer did not let the program watch the machine while the crosshead
+// may have moved, and the watch stopped it.
 constexpr LanguageText kHeldUp{"프로그램 지연: 크로스헤드 정지", "Program Held Up: Crosshead Stopped"};
+// The port's and the indicator's events in the message history, in the
+// language of the moment; the port's name follows each.
+constexpr LanguageText kHistoryPortOpen{"통신포트 열림: ", "Port Open: "};
+constexpr LanguageText kHistoryPortLost{"통신포트 연결 끊김: ", "Port Lost: "};
+constexpr LanguageText kHistoryAnswers{"인디케이터 응답: ", "Indicator Answers: "};
+// "Indicator Silent: <port>, no reading for <s> s".
+constexpr LanguageText kHistorySilent{"인디케이터 응답 없음: ", "Indicator Silent: "};
+constexpr LanguageText kHistorySilentFor{", 측정값 없음 ", ", no reading for "};
+constexpr LanguageText kHistorySeconds{"초", " s"};
+// "Program Held Up: the computer did not let the program watch the machine for
+// <s> s while the crosshead may move, stop sent to <port>".
+constexpr LanguageText kHistoryHeldUp{"프로그램 지연: 크로스헤드가 움직일 수 있는 동안 컴퓨터가 프로그램에 장비를 감시할 틈을 주지 않음 ",
+                                      "Program Held Up: the computer did not let the program watch the machine for "};
+constexpr LanguageText kHistoryHeldUpStop{"초, 정지 명령 보냄: ", " s while the crosshead may move, stop sent to "};
 
 // The poll timer's view of the port control.
 class QtCommandPort final : public CommandPort {
@@ -173,7 +187,7 @@ bool SerialLink::Open(bool tell) {
             WithPort([&](CommandPort& port) { stopLines = live_.link.SendAtOnce(port, StopCommands()); });
         if (lost_) {
             lost_ = false;
-            History("Port Open: " + PortName());
+            History(InLanguage(kHistoryPortOpen) + PortName());
             ShowState({});
         }
         for (const std::string& line : stopLines) History(line);
@@ -200,9 +214,8 @@ void SerialLink::CommClose() {
 bool SerialLink::PortOpen() const { return tComm().PortOpen == -1 && comIND_.isOpen(); }
 
 void SerialLink::ShowNotConnected() {
-    const std::int16_t language = Language ? Language() : kLanguageEnglish;
     notConnectedShown_ = true;
-    ShowState("Com" + std::to_string(tComm().Port) + std::string(kNotConnected.In(language)));
+    ShowStateIn("Com" + std::to_string(tComm().Port), kNotConnected);
 }
 
 void SerialLink::SendOrder(std::string_view Buffer) { live_.link.SendOrder(Buffer); }
@@ -378,7 +391,7 @@ void SerialLink::comIND_OnComm() {
                       commType);
         if (live_.tFrameHandover.Count != framesBefore && watch_.Reading(Now())) {
             // The indicator answers again after a silence.
-            History("Indicator Answers: " + PortName());
+            History(InLanguage(kHistoryAnswers) + PortName());
             ShowState({});
         }
         WakePollTimer();  // a handled reply lets the next poll go
@@ -396,10 +409,8 @@ void SerialLink::comIND_Error(QSerialPort::SerialPortError error) {
     ClosePort();
     tComm().PortOpen = 0;
     lost_ = true;
-    History("Port Lost: " + PortName());
-    const std::int16_t language = Language ? Language() : kLanguageEnglish;
-    const std::string com = "Com" + std::to_string(tComm().Port);
-    ShowState(com + std::string(kPortLost.In(language)));
+    History(InLanguage(kHistoryPortLost) + PortName());
+    ShowStateIn("Com" + std::to_string(tComm().Port), kPortLost);
     live_.ShowReadingsStopped();
     // A test under way ends as a stop does.
     if (PortLost) PortLost();
@@ -417,11 +428,9 @@ void SerialLink::TellAHeldUpLoop() {
     try {
         // The stop counts as sent first, with its history lines.
         KeepLastStop();
-        History("Program Held Up: the computer did not let the program watch the machine for " +
-                FormatNumber(LoopWatchLimitSeconds(), "#0.0") + " s while the crosshead may move, stop sent to " +
-                PortName());
-        const std::int16_t language = Language ? Language() : kLanguageEnglish;
-        ShowState(std::string(kHeldUp.In(language)), true);
+        History(InLanguage(kHistoryHeldUp) + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
+                InLanguage(kHistoryHeldUpStop) + PortName());
+        ShowStateIn({}, kHeldUp, true);
         if (ProgramHeldUp) ProgramHeldUp();
         if (std::exchange(returnCutShort_, false) && ReturnStoppedShort)
             ReturnStoppedShort(live_.link.tReturn.Left());
@@ -433,6 +442,16 @@ void SerialLink::TellAHeldUpLoop() {
 void SerialLink::ShowState(const std::string& text, bool heldUp) {
     heldUpShown_ = heldUp;
     if (ShowPortState) ShowPortState(text);
+}
+
+void SerialLink::ShowStateIn(const std::string& prefix, const LanguageText& text, bool heldUp) {
+    if (!ShowPortStateIn) {
+        const std::int16_t language = Language ? Language() : kLanguageEnglish;
+        ShowState(prefix + std::string(text.In(language)), heldUp);
+        return;
+    }
+    heldUpShown_ = heldUp;
+    ShowPortStateIn({prefix + std::string(text.korean), prefix + std::string(text.english)});
 }
 
 void SerialLink::tmrWatch_Timer() {
@@ -456,16 +475,18 @@ void SerialLink::tmrWatch_Timer() {
         if (comIND_.error() == QSerialPort::TimeoutError) comIND_.clearError();
         if (!watch_.Due(watching(), Now(), answers)) return;
         watch_.Found();
-        History("Indicator Silent: " + PortName() + ", no reading for " + FormatNumber(watch_.Wait(), "#0.0") +
-                " s");
-        const std::int16_t language = Language ? Language() : kLanguageEnglish;
-        const std::string com = "Com" + std::to_string(tComm().Port);
-        ShowState(com + std::string(kNotAnswering.In(language)));
+        History(InLanguage(kHistorySilent) + PortName() + InLanguage(kHistorySilentFor) +
+                FormatNumber(watch_.Wait(), "#0.0") + InLanguage(kHistorySeconds));
+        ShowStateIn("Com" + std::to_string(tComm().Port), kNotAnswering);
         live_.ShowReadingsStopped();
         if (IndicatorSilent) IndicatorSilent();
     } catch (...) {
         // A failing look ends quietly; the next one goes on.
     }
+}
+
+std::string SerialLink::InLanguage(const LanguageText& text) const {
+    return std::string(text.In(Language ? Language() : kLanguageEnglish));
 }
 
 void SerialLink::History(const std::string& line) const {

@@ -42,6 +42,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@
 namespace qirel {
 
 class CommandPort;
+struct LanguageText;
 
 class SerialLink : public QObject {
     Q_OBJECT
@@ -82,6 +84,10 @@ public:
     // Shows the state of a port that went away in the status bar: the text
     // when the device was lost, an empty text when the port opened again.
     std::function<void(const std::string&)> ShowPortState;
+    // Where set, takes the texts of ShowPortState that are not empty in
+    // Korean and in English (in that order) instead, for a window that
+    // shows them again in the language chosen later.
+    std::function<void(const std::array<std::string, 2>&)> ShowPortStateIn;
     // Called once the indicator's device has gone away while its port was
     // open (unplugged adapter, simulator ended), after the port was closed.
     std::function<void()> PortLost;
@@ -209,6 +215,10 @@ private:
     // Panel 1 of the status bar (`heldUp`: the text that says the program
     // was held up, which the next order that moves the crosshead takes away).
     void ShowState(const std::string& text, bool heldUp = false);
+    // The same for a state of the port: `prefix` (the port's name, or
+    // nothing) before the text in the language of the moment, or both
+    // languages to ShowPortStateIn where that is set.
+    void ShowStateIn(const std::string& prefix, const LanguageText& text, bool heldUp = false);
     void WakePollTimer();
     void tmrGetValue_Timer();
     void comIND_OnComm();
@@ -216,6 +226,8 @@ private:
     void tmrWatch_Timer();
     double Now() const;
     void History(const std::string& line) const;
+    // A text in the language of the moment.
+    std::string InLanguage(const LanguageText& text) const;
     // "Com1 (/dev/ttyUSB0)" for the history.
     std::string PortName() const;
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -151,6 +152,34 @@ constexpr LanguageText kOpeningStop{"중지", "Stop"};
 // The progress shows once an opening has taken this long.
 constexpr int kOpeningShownAfterMs = 500;
 
+// Esc on the opening's progress stops the opening, shown or not yet shown
+// and whichever window is active: the key is taken by the progress before
+// any shortcut of the window behind it can claim it.
+class EscStopsOpening : public QObject {
+public:
+    EscStopsOpening(QObject* parent, bool& stopped) : QObject(parent), stopped_(stopped) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                if (type == QEvent::ShortcutOverride) {
+                    event->accept();
+                    return true;
+                }
+                stopped_ = true;
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool& stopped_;
+};
+
 }  // namespace
 
 bool QtFileCommands::OpeningProgress(std::size_t done, std::size_t total) {
@@ -175,6 +204,7 @@ bool QtFileCommands::OpeningProgress(std::size_t done, std::size_t total) {
         auto* stop = new QPushButton(Q(kOpeningStop.In(language)), opening_);
         stop->setAccessibleName("Stop opening");
         opening_->setCancelButton(stop);
+        opening_->installEventFilter(new EscStopsOpening(opening_, openingStopped_));
         const auto stopOpening = [this] { openingStopped_ = true; };
         QObject::connect(opening_, &QProgressDialog::canceled, opening_, stopOpening);
         QObject::connect(opening_, &QDialog::rejected, opening_, stopOpening);

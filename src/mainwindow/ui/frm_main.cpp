@@ -31,11 +31,13 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ctime>
 #include <span>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "analysis/lot_results.h"
 #include "analysis/ui/result_grid_view.h"
@@ -92,6 +94,11 @@ namespace qirel {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The history line of a start without a lock on the folder.
+constexpr LanguageText kNoFileLock{"파일 잠금 없음: ", "No File Lock: "};
+constexpr LanguageText kNoFileLockAfter{": 두 번째 실행은 이 파일의 호스트와 프로세스로만 알아냅니다",
+                                        ": a second copy is detected by this file's host and process only"};
 
 // Character arrays rather than views: constants that hold no pointer stay
 // out of the writable data.
@@ -189,6 +196,18 @@ class OwnLotResults : public QObject {
 public:
     LotResults lot;
 };
+
+// Locks handed to the file-work thread at the end: each stays listed (and
+// so reachable) until that thread deletes it; one the thread never gets to,
+// given up with its queue, goes with the process.
+struct GivenUpLocks {
+    std::mutex mutex;
+    std::vector<SingleCopyLock*> locks;
+};
+GivenUpLocks& LocksGivenUp() {
+    static GivenUpLocks* const given = new GivenUpLocks;
+    return *given;
+}
 
 }  // namespace
 
@@ -368,7 +387,7 @@ QObject* FrmMain::Control(std::string_view name, int index) const { return contr
 // Start-up
 
 void FrmMain::TellSweep(const LeftoverSweep& sweep) {
-    for (const std::string& line : LeftoverSweepHistory(sweep)) WriteHistory(line);
+    for (const std::string& line : LeftoverSweepHistory(sweep, tSettings().Language)) WriteHistory(line);
 }
 
 void FrmMain::SweepLeftoversAside() {
@@ -502,9 +521,6 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     }
     SetHistoryFolder(folder_);
     WriteHistory("Program Begin");
-    if (lock_->ByContentOnly())
-        WriteHistory("No File Lock: " + (folder_ / kLockFileName).string() + " (" + lock_->NoLockReason() +
-                     "): a second copy is detected by this file's host and process only");
     if (!lockTakenOver_.empty()) WriteHistory(lockTakenOver_);
 
     // Pages, menus and buttons that belong to other machine configurations
@@ -516,6 +532,10 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
     // The records: their defaults (taken above), then their files.
     LoadSettings(folder_);
     ClampSettingsCodes(tSettings());
+    // Without a lock on the folder, said in the language of the settings.
+    if (lock_->ByContentOnly())
+        WriteHistory(std::string(kNoFileLock.In(tSettings().Language)) + (folder_ / kLockFileName).string() + " (" +
+                     lock_->NoLockReason() + ")" + std::string(kNoFileLockAfter.In(tSettings().Language)));
     // History lines the last run gave up at its end (its disk did not answer).
     if (const std::size_t lines = TakeUnwrittenHistoryLines(folder_))
         WriteHistory(UnwrittenHistoryLinesText(lines, tSettings().Language));
@@ -792,11 +812,20 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
                         return nullptr;
                     });
                 // Given up with the queue, the lock goes with the process.
-                if (SingleCopyLock* lock = lock_.release())
+                if (SingleCopyLock* lock = lock_.release()) {
+                    {
+                        const std::lock_guard<std::mutex> hold(LocksGivenUp().mutex);
+                        LocksGivenUp().locks.push_back(lock);
+                    }
                     FileWork().worker->Post([lock]() -> FileWorker::Completion {
+                        {
+                            const std::lock_guard<std::mutex> hold(LocksGivenUp().mutex);
+                            std::erase(LocksGivenUp().locks, lock);
+                        }
                         delete lock;
                         return nullptr;
                     });
+                }
             }
             SkipFailure([&] {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -885,6 +914,7 @@ void FrmMain::FormLanguage() {
     ApplyTexts(tSettings().Language);
     // The strength unit is spelt by the language ("mm²" or "mm^2").
     ShowUnitCaptions();
+    ShowStatusPanelsInLanguage();
 }
 
 void FrmMain::FormLanguage_Sub1() {
@@ -953,7 +983,28 @@ std::map<std::string, std::string> FrmMain::AllTexts() const {
 // ---------------------------------------------------------------------------
 // Status bar
 
-void FrmMain::SetStatusPanel(int panel, const QString& text) { status_->SetText(panel, text); }
+void FrmMain::SetStatusPanel(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 3) panelTexts_[static_cast<std::size_t>(panel)] = {};
+    status_->SetText(panel, text);
+}
+
+void FrmMain::SetStatusPanelIn(int panel, const std::array<QString, 2>& texts) {
+    if (panel < 1 || panel > 3) return;
+    status_->SetText(panel, texts[tSettings().Language == kLanguageKorean ? 0 : 1]);
+    panelTexts_[static_cast<std::size_t>(panel)] = texts;
+}
+
+void FrmMain::ShowStatusPanelsInLanguage() {
+    if (!status_) return;
+    for (int panel = 1; panel <= 3; ++panel) {
+        const auto& texts = panelTexts_[static_cast<std::size_t>(panel)];
+        const QString shown = status_->Text(panel);
+        // Only what the panel still shows of them (another part of the
+        // window may have written it since).
+        if (shown.isEmpty() || (shown != texts[0] && shown != texts[1])) continue;
+        status_->SetText(panel, texts[tSettings().Language == kLanguageKorean ? 0 : 1]);
+    }
+}
 
 QString FrmMain::StatusPanel(int panel) const { return status_->Text(panel); }
 

@@ -176,6 +176,12 @@ public:
     // The text of status-bar panel 1..3.
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
+    // A text of panel 1..3 in Korean and in English: shown in the language
+    // of the moment, and in the other one when the language changes while
+    // the panel still shows it.
+    void SetStatusPanelIn(int panel, const std::array<QString, 2>& texts);
+    // Those panels again in the language of the moment.
+    void ShowStatusPanelsInLanguage();
     // Panel 3 shows the company text; it widens when the text needs more
     // than the panel's minimum width.
     void ShowCompanyText(const QString& text);
@@ -329,6 +335,7 @@ private:
     GraphPanel* graph_ = nullptr;
     ResultPanel* resultPanel_ = nullptr;
     StatusBarPanel* status_ = nullptr;
+    std::array<std::array<QString, 2>, 4> panelTexts_;  // SetStatusPanelIn, by panel
     QTimer* tmrAnyWork_ = nullptr;
     std::unique_ptr<ScreenGraphBinding> screenBinding_;  // the graph panel's canvas and labels in screen_
     ConditionPanel* panel_ = nullptr;  // the test-condition panel's handlers

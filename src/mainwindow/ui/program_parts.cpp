@@ -143,6 +143,10 @@ void ProgramParts::AttachTo(FrmMain& window) {
         link->Link().ShowPortState = [&window](const std::string& text) {
             window.SetStatusPanel(1, QString::fromStdString(text));
         };
+        // The port's state follows a later change of language.
+        link->Link().ShowPortStateIn = [&window](const std::array<std::string, 2>& texts) {
+            window.SetStatusPanelIn(1, {QString::fromStdString(texts[0]), QString::fromStdString(texts[1])});
+        };
     }
     files->Attach(window, link.get(), curves.get(), results.get(), dialogs.get());
     // A sample joining the set is drawn on the screen graph; the picture after

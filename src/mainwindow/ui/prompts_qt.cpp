@@ -75,6 +75,16 @@ public:
                 return;
             }
         }
+        // A list of names in the name box, typed or set by an assistive
+        // tool: every name of it, found or not and whatever the filter shows
+        // (the dialog's own reading keeps only those it chose in its view
+        // and drops the others without a word). The program opens each or
+        // tells why it did not.
+        if (const QStringList listed = ListedNames(); !listed.isEmpty()) {
+            chosen_ = listed;
+            QDialog::accept();
+            return;
+        }
         const QString path = TypedName();
         if (path.isEmpty()) {
             QFileDialog::accept();
@@ -144,6 +154,29 @@ private:
         return choice;
     }
 
+    // A name of the name box as a whole path (a leading "~/" is the home
+    // folder; a relative name is in the dialog's folder).
+    QString WholePath(QString typed) const {
+        if (typed.startsWith(QStringLiteral("~/"))) typed = QDir::homePath() + typed.mid(1);
+        return QDir::cleanPath(directory().absoluteFilePath(typed));
+    }
+
+    // For an open of several files: the whole paths of the names of a quoted
+    // list in the name box, in their order; empty for any other text.
+    QStringList ListedNames() const {
+        if (!name_ || acceptMode() != AcceptOpen || fileMode() != ExistingFiles) return {};
+        const QString text = name_->text();
+        if (!IsQuotedList(text)) return {};
+        QStringList paths;
+        for (qsizetype open = text.indexOf(QLatin1Char('"')); open >= 0;
+             open = text.indexOf(QLatin1Char('"'), text.indexOf(QLatin1Char('"'), open + 1) + 1)) {
+            const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+            const QString name = text.mid(open + 1, close - open - 1);
+            if (!name.isEmpty()) paths << WholePath(name);
+        }
+        return paths;
+    }
+
     // The whole path of the typed text as one name, when it holds a '"' and
     // is no quoted list, nor the dialog's own list of the files chosen in its
     // view; else empty.
@@ -152,15 +185,18 @@ private:
         const QString text = name_->text();
         if (!text.contains(QLatin1Char('"'))) return {};
         if (IsQuotedList(text)) return {};
-        QString typed = text;
-        if (typed.startsWith(QStringLiteral("~/"))) typed = QDir::homePath() + typed.mid(1);
-        return QDir::cleanPath(directory().absoluteFilePath(typed));
+        return WholePath(text);
     }
 
     // The accept button stays usable for a name typed as one: any name for a
     // save, an existing file or folder for an open.
     void KeepAcceptUsable() {
         if (!accept_ || accept_->isEnabled()) return;
+        // A list of names opens each, or names it as not loaded.
+        if (!ListedNames().isEmpty()) {
+            accept_->setEnabled(true);
+            return;
+        }
         const QString path = TypedName();
         if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) return;
         if (acceptMode() == AcceptOpen && !QFileInfo::exists(path)) return;

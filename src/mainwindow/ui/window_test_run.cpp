@@ -163,7 +163,13 @@ void WindowTestRun::PressReturn() {
 }
 
 void WindowTestRun::ShowStatusMessage(std::string_view text) {
-    if (window_) window_->SetStatusPanel(2, Q(text));
+    if (!window_) return;
+    // Why a test ended follows the language chosen later.
+    const std::array<std::string, 2>& both = run_.EndTexts();
+    if (!text.empty() && (text == both[0] || text == both[1]))
+        window_->SetStatusPanelIn(2, {Q(both[0]), Q(both[1])});
+    else
+        window_->SetStatusPanel(2, Q(text));
 }
 
 void WindowTestRun::ShowStandingMessage(std::string_view text) {

@@ -199,7 +199,8 @@ void dlgTextview::BuildControls() {
     grdTextView->verticalHeader()->setDefaultSectionSize(rowHeight);
     grdTextView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdTextView->horizontalHeader()->setMinimumSectionSize(40);
-    grdTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only where the rows do not all fit.
+    grdTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Two header lines (title and unit) and a page of rows.
     const int headerHeight = 2 * fontMetrics().height() + 10;

@@ -23,15 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // A pseudo-terminal: the device a port opens, and what reaches its other end.
-class Pty {
+class StopPty {
 public:
-    Pty() {
+    StopPty() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) device_ = ::ptsname(master_);
         // Held open, so that what a port wrote stays readable after it closed.
         if (!device_.empty()) slave_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     }
-    ~Pty() {
+    ~StopPty() {
         if (slave_ >= 0) ::close(slave_);
         if (master_ >= 0) ::close(master_);
     }
@@ -74,7 +74,7 @@ protected:
     std::optional<std::string> saved = Saved();
     TempDir dir;
     fs::path folder = dir.path() / "program";
-    Pty pty;
+    StopPty pty;
 };
 
 // The stop the Stop button sends: "ST", then the speed 0, each framed.

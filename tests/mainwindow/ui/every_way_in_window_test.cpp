@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ using test::OrdersFrom;
 using test::SimWindow;
 using test::WaitFor;
 
-bool Has(const std::vector<std::string>& orders, const std::string& order) {
+bool HasOrder(const std::vector<std::string>& orders, const std::string& order) {
     return std::find(orders.begin(), orders.end(), order) != orders.end();
 }
 
@@ -107,7 +108,7 @@ void PressReturnDuringTheTest(QPushButton* re) {
 void StopTheTest(SimWindow& w, std::size_t from) {
     QTest::mouseClick(w.window->TestColumn().ForTests().cmdTestStop, Qt::LeftButton);
     ASSERT_GE(w.WaitForTheEnd(), 0);
-    ASSERT_TRUE(WaitFor([&] { return Has(OrdersFrom(w, from), "SC00000"); }));
+    ASSERT_TRUE(WaitFor([&] { return HasOrder(OrdersFrom(w, from), "SC00000"); }));
 }
 
 TEST(EveryWayIn, ReturnSendsNothingDuringTheFirstOrALaterTest) {
@@ -122,13 +123,13 @@ TEST(EveryWayIn, ReturnSendsNothingDuringTheFirstOrALaterTest) {
         ASSERT_TRUE(w.Start());
         PressReturnDuringTheTest(re);
         StopTheTest(w, from);
-        EXPECT_FALSE(Has(OrdersFrom(w, from), "SU")) << testing::PrintToString(OrdersFrom(w, from));
+        EXPECT_FALSE(HasOrder(OrdersFrom(w, from), "SU")) << testing::PrintToString(OrdersFrom(w, from));
     }
     // With no test running Re returns, as the operator expects.
     const std::size_t from = w.Commands().size();
     ASSERT_TRUE(re->isEnabled());
     QTest::mouseClick(re, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return Has(OrdersFrom(w, from), "SU"); }));
+    EXPECT_TRUE(WaitFor([&] { return HasOrder(OrdersFrom(w, from), "SU"); }));
 }
 
 // Whether a picture file lies anywhere under `folder`.
@@ -167,7 +168,7 @@ TEST(EveryWayIn, TheGraphPictureKeyDoesNothingDuringATest) {
 }
 
 // The panel's pages.
-constexpr int kGeometryPage = 4, kLotGeometryPage = 5;
+constexpr int kSizesPage = 4, kLotSizesPage = 5;
 
 class EveryWayInWindow : public ProgramWindowTest {
 protected:
@@ -189,8 +190,8 @@ protected:
 
 TEST_F(EveryWayInWindow, ArrowKeysOnASizeSourceOptionNeverReachTheHiddenPage) {
     const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
-    for (int page : {kGeometryPage, kLotGeometryPage}) {
-        const int shown = page - kGeometryPage;
+    for (int page : {kSizesPage, kLotSizesPage}) {
+        const int shown = page - kSizesPage;
         QRadioButton* option = Panel().optGeometry[static_cast<std::size_t>(shown)];
         QRadioButton* hidden = Panel().optGeometry[static_cast<std::size_t>(1 - shown)];
         Page(page);
@@ -199,7 +200,8 @@ TEST_F(EveryWayInWindow, ArrowKeysOnASizeSourceOptionNeverReachTheHiddenPage) {
         ASSERT_TRUE(option->isChecked());
         ASSERT_EQ(tSettings().LotGeometry.Mode, shown);
         for (int key : keys) {
-            SCOPED_TRACE("page " + std::to_string(page) + ", key " + QTest::toString(Qt::Key(key)));
+            const std::unique_ptr<char[]> keyName(QTest::toString(Qt::Key(key)));
+            SCOPED_TRACE("page " + std::to_string(page) + ", key " + keyName.get());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             EXPECT_TRUE(option->isChecked());
             EXPECT_FALSE(hidden->isChecked());
@@ -273,7 +275,7 @@ TEST_F(EveryWayInWindow, TextSetByAnAssistiveToolIsTakenAsTyped) {
          [] { return tMachineSetup().TestSpeed; }, 77},
         {"start load", [](const auto& p) { return p.txtBuff[0]; }, 0, "12",
          [] { return tSettings().TestCond.StartLoad; }, 12},
-        {"specimen width", [](const auto& p) { return p.txtValue[kSizeWidth]; }, kGeometryPage, "20",
+        {"specimen width", [](const auto& p) { return p.txtValue[kSizeWidth]; }, kSizesPage, "20",
          [] { return tDataInfo().Width; }, 20},
     };
     Panel().optGeometry[0]->click();
@@ -339,7 +341,7 @@ WindowState StateOf(QWidget* window) {
 
 TEST_F(EveryWayInWindow, BehindAnOpenDialogNoAssistiveActionChangesTheWindow) {
     // Pages chosen that are not the first, so that a switch would show.
-    Page(kGeometryPage);
+    Page(kSizesPage);
     QDialog dialog(w.get());
     dialog.setObjectName("dlgHalfTyped");
     auto* box = new QLineEdit(&dialog);

@@ -327,7 +327,7 @@ TEST(JogTakers, AJogHeldWithAKeyIsOnePressAndStaysStoppedOnceStopped) {
         const auto sim = static_cast<pid_t>(w.sim->Process().processId());
         ASSERT_EQ(::kill(sim, SIGSTOP), 0);
         const bool silent =
-            WaitFor([&] { return sHistory().find(std::string(kHistoryJogSilent)) != std::string::npos; });
+            WaitFor([&] { return sHistory().find(std::string(kHistoryJogSilent.In(kLanguageEnglish))) != std::string::npos; });
         ::kill(sim, SIGCONT);
         ASSERT_TRUE(silent);
         ASSERT_TRUE(WaitFor([&] { return Stopped(w, from); }));

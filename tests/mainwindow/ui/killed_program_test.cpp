@@ -844,7 +844,7 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
     const auto history = ReadWholeFile(HistoryFilePath(folder, LocalNow()));
     ASSERT_TRUE(history.has_value());
     const std::string h(history->begin(), history->end());
-    EXPECT_NE(h.find(std::string(kHistoryTestKept)), std::string::npos);
+    EXPECT_NE(h.find(std::string(kHistoryTestKept.In(kLanguageEnglish))), std::string::npos);
     EXPECT_NE(h.find("Program End"), std::string::npos);
 
     std::vector<std::string> asked;
@@ -938,7 +938,7 @@ TEST_F(KilledProgram, AnEndSignalStopsTheCrossheadWhileTheMainThreadIsHeldUp) {
             });
             ASSERT_NE(lastMove, c.rend());
             EXPECT_EQ(*lastMove, "ST");
-            EXPECT_NE(LastRunsHistory().find(std::string(kHistoryTestKept)), std::string::npos) << LastRunsHistory();
+            EXPECT_NE(LastRunsHistory().find(std::string(kHistoryTestKept.In(kLanguageEnglish))), std::string::npos) << LastRunsHistory();
             fs::remove(folder / "ANALOG.$$$");
         }
     }
@@ -1037,8 +1037,13 @@ TEST_F(KilledProgram, AStartAfterAKillStopsTheCrossheadFirstWhileItsFolderHangs)
     EXPECT_FALSE(child.Told("READY"));
 
     // The folder answers.
+    // Opened once: the child lets go of its end as soon as this one opens,
+    // so a second try would find no reader.
     int writer = -1;
-    ASSERT_TRUE(WaitFor([&] { return (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        if (writer < 0) writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0;
+    }));
     ::close(writer);
     ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
     ASSERT_TRUE(child.End(SIGTERM));

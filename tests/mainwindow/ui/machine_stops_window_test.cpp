@@ -349,7 +349,11 @@ TEST(MachineStopsWindow, ASilentIndicatorStopsTheTestWithinItsWaitAndSaysSo) {
     // What the program recorded and showed.
     const std::string history = sHistory();
     EXPECT_NE(history.find("Indicator Silent: Com1 (" + w.sim->Path() + "), no reading for 1.0 s"), std::string::npos);
-    EXPECT_NE(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    // The stop told once: by why the test ended.
+    const std::string why = "Test Stopped: indicator not answering\r\n";
+    EXPECT_NE(history.find(why), std::string::npos) << history;
+    EXPECT_EQ(history.find(why), history.rfind(why)) << history;
+    EXPECT_EQ(history.find("during the test"), std::string::npos) << history;
     EXPECT_TRUE(Shown(w, "The indicator on Com1 does not answer.\r\nThe test was stopped."));
     EXPECT_EQ(f.StatusPanel(1), "Com1 Indicator Not Answering");
     EXPECT_TRUE(NotLive(f.TestColumn().ForTests().lblMonit[0]));
@@ -395,7 +399,7 @@ TEST(MachineStopsWindow, ASilentIndicatorDuringAJogShowsTheBoxOfATest) {
     EXPECT_EQ(box->title, "Port Error");
     EXPECT_EQ(box->icon, QMessageBox::Critical);
     EXPECT_TRUE(Received(w, from, kStop));
-    EXPECT_NE(sHistory().find(std::string(kHistoryJogSilent)), std::string::npos);
+    EXPECT_NE(sHistory().find(std::string(kHistoryJogSilent.In(kLanguageEnglish))), std::string::npos);
     EXPECT_EQ(status, "Com1 Indicator Not Answering");
     QTest::mouseRelease(up, Qt::LeftButton);
 }
@@ -427,7 +431,7 @@ TEST(MachineStopsWindow, AProgramHeldUpBrieflyMidTestGoesOnToTheBreak) {
     ASSERT_GT(recorded, 0);
     const std::string history = sHistory();
     EXPECT_EQ(history.find("Indicator Silent"), std::string::npos);
-    EXPECT_EQ(history.find(std::string(kHistoryIndicatorSilent)), std::string::npos);
+    EXPECT_EQ(history.find("indicator not answering"), std::string::npos);
     EXPECT_EQ(history.find("Program Held Up"), std::string::npos);
     // The simulator answered every poll, and the specimen broke.
     const auto log = SimLog(w);
@@ -460,12 +464,12 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
     const struct {
         const char* name;
         bool jog;
-        std::string_view history;
+        std::string history;
         const char* box;
     } cases[] = {
-        {"during a test", false, kHistoryProgramHeldUp,
+        {"during a test", false, "Test Stopped: the computer did not let the program watch the machine\r\n",
          "The computer did not let the program watch the machine.\r\nThe test was stopped."},
-        {"during a held jog", true, kHistoryJogHeldUp,
+        {"during a held jog", true, std::string(kHistoryJogHeldUp.In(kLanguageEnglish)),
          "The computer did not let the program watch the machine.\r\nThe crosshead was stopped."},
     };
     for (const auto& c : cases) {
@@ -513,7 +517,10 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
         EXPECT_NE(stop, std::string::npos) << history;
         EXPECT_NE(why, std::string::npos) << history;
         EXPECT_LT(stop, why) << history;
-        EXPECT_NE(history.find(std::string(c.history)), std::string::npos) << history;
+        EXPECT_NE(history.find(c.history), std::string::npos) << history;
+        // The stop told once.
+        EXPECT_EQ(history.find(c.history), history.rfind(c.history)) << history;
+        EXPECT_EQ(history.find("during the test"), std::string::npos) << history;
         EXPECT_EQ(history.find("Indicator Silent"), std::string::npos) << history;
         // A test's end says why it ended.
         if (!c.jog) {
@@ -619,5 +626,79 @@ TEST(MachineStopsWindow, ATestStoppedWhileWaitingForItsStartLoadIsSavedAsAnEmpty
     for (const auto& b : w.answerer.Seen()) EXPECT_FALSE(b.text.startsWith("Cannot read the file")) << b.text.toStdString();
 }
 
+// In Korean: a silent indicator, a lost port and a program held up during a
+// test each leave their event in the history in Korean and the stop told
+// once, by why the test ended; no English line of theirs. Status-bar panel 2
+// shows why in Korean, and in English once the language is switched.
+struct KoreanStop {
+    const char* name;
+    QStringList sim;
+    const char* event;   // the history's line of the event, up to the port's name
+    const char* korean;  // why the test ended
+    const char* english;
+    // What status-bar panel 1 shows of the port at the end, in Korean and
+    // in English (none: not checked).
+    const char* portKorean = nullptr;
+    const char* portEnglish = nullptr;
+};
+
+void ExpectToldInKoreanOnce(const KoreanStop& c) {
+    SimWindow w(c.sim, 0, [] {
+        tSettings().Break.LoadOn[0] = 0;
+        tSettings().Language = kLanguageKorean;
+    });
+    FrmMain& f = *w.window;
+    const std::size_t historyBefore = sHistory().size();
+    ASSERT_TRUE(w.Start());
+    if (std::string(c.name) == "lost") {
+        ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount > 30; }));
+        w.sim->Process().kill();
+    } else if (std::string(c.name) == "held up") {
+        ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount >= 40; }));
+        EXPECT_TRUE(HeldUpUntilReceived(w, w.Commands().size(), kStop));
+    }
+    ASSERT_GT(w.WaitForTheEnd(), 0);
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_NE(history.find(c.event), std::string::npos) << history;
+    const std::string why = std::string(c.korean) + "\r\n";
+    EXPECT_NE(history.find(why), std::string::npos) << history;
+    EXPECT_EQ(history.find(why), history.rfind(why)) << "told once: " << history;
+    for (const char* english : {"Indicator Silent", "Port Lost", "Program Held Up", "during the test", "Not Sent",
+                                "Test Stopped"})
+        EXPECT_EQ(history.find(english), std::string::npos) << english << " in " << history;
+    EXPECT_EQ(f.StatusPanel(2).toStdString(), c.korean);
+    if (c.portKorean) {
+        EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portKorean);
+    }
+    // The language switched: the reason and the port's state follow.
+    tSettings().Language = kLanguageEnglish;
+    f.FormLanguage();
+    EXPECT_EQ(f.StatusPanel(2).toStdString(), c.english);
+    if (c.portEnglish) {
+        EXPECT_EQ(f.StatusPanel(1).toStdString(), c.portEnglish);
+    }
+}
+
+TEST(MachineStopsWindow, InKoreanASilentIndicatorIsToldInKoreanAndOnce) {
+    ExpectToldInKoreanOnce({"silent", {"--noise", "0", "--break", "1000", "--silent-after", "60", "--silent-for", "30"},
+                            "인디케이터 응답 없음: Com1 (", "시험 정지: 인디케이터 응답 없음",
+                            "Test Stopped: indicator not answering"});
+}
+
+TEST(MachineStopsWindow, InKoreanALostPortIsToldInKoreanAndOnce) {
+    ExpectToldInKoreanOnce({"lost", {"--noise", "0", "--hold-at", "1"}, "통신포트 연결 끊김: Com1 (",
+                            "시험 정지: 통신포트 연결 끊김", "Test Stopped: serial port lost",
+                            "Com1 통신포트 연결이 끊어졌습니다", "Com1 Serial Port Lost"});
+}
+
+TEST(MachineStopsWindow, InKoreanAProgramHeldUpIsToldInKoreanAndOnce) {
+    ExpectToldInKoreanOnce({"held up", {"--noise", "0", "--break", "1000"},
+                            "프로그램 지연: 크로스헤드가 움직일 수 있는 동안",
+                            "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함",
+                            "Test Stopped: program held up, the machine not watched",
+                            "프로그램 지연: 크로스헤드 정지", "Program Held Up: Crosshead Stopped"});
+}
+
 }  // namespace
 }  // namespace qirel
+

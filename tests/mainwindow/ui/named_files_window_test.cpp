@@ -4,6 +4,7 @@
 // dialog. The program's own dialogs, as the operator meets them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -99,6 +100,61 @@ TEST_F(NamedFiles, OpenTakesANameWithAQuoteTypedIntoItsDialog) {
     ASSERT_EQ(nSampleCount(), 1);
     EXPECT_EQ(aSampleFile(0), sample.string());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every name given to File > Open is opened or named as not loaded: a list
+// typed into the name box, or set there by an assistive tool, with a name
+// that is not there and a sample the dialog's filter hides.
+TEST_F(NamedFiles, OpenTellsEveryNameGivenToItsDialog) {
+    const fs::path shown = data / "k3.dat";
+    WriteTensionSample(shown, 200, 1.0, 3);
+    const fs::path hidden = data / "t.csv";  // not shown under the filter of data files
+    WriteFileAtomic(hidden, std::string_view("Tension\r\nLoad,Disp,Time\r\nkgf,mm,sec\r\n1,0.1,0.5\r\n4,0.2,1\r\n"));
+    const fs::path missing = data / "nothere.dat";
+    struct Case {
+        const char* name;
+        bool assistive;  // the names set through the accessibility interface
+    };
+    for (const Case& c : {Case{"typed", false}, Case{"set by an assistive tool", true}}) {
+        SCOPED_TRACE(c.name);
+        LoadedSamples().Clear();
+        std::string told;
+        WhenShown<QMessageBox>([&told](QMessageBox* m) {
+            told = m->text().toStdString();
+            m->button(QMessageBox::Ok)->click();
+        });
+        const QString names = "\"k3.dat\" \"nothere.dat\" \"t.csv\"";
+        bool usable = false;
+        WhenShown<QFileDialog>([&](QFileDialog* f) {
+            QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            f->selectNameFilter(f->nameFilters().front());
+            QApplication::setActiveWindow(f);
+            name->setFocus();
+            QApplication::processEvents();
+            name->clear();
+            if (c.assistive) {
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(name);
+                ASSERT_NE(a, nullptr);
+                a->setText(QAccessible::Value, names);
+            } else {
+                QTest::keyClicks(name, names);
+            }
+            QApplication::processEvents();
+            QPushButton* open = AcceptButton(f, QDialogButtonBox::Open);
+            ASSERT_NE(open, nullptr);
+            usable = open->isEnabled();
+            if (usable) open->click();
+            else f->reject();
+        });
+        w->RunCommand(Command::Open);
+        QApplication::processEvents();
+        EXPECT_TRUE(usable);
+        std::vector<std::string> loaded;
+        for (const LoadedSample& s : LoadedSamples()) loaded.push_back(s.File);
+        EXPECT_EQ(loaded, (std::vector<std::string>{shown.string(), hidden.string()}));
+        EXPECT_EQ(told, "These files were not loaded:\r\n" + missing.string() + " (not found)");
+    }
 }
 
 // Save to Lot File over samples whose names a lot list would not give back

@@ -577,6 +577,34 @@ TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved) {
             << history;
 }
 
+// A start in Korean writes its own history lines in Korean: the start
+// without a file lock, the leftover of a killed write it removes. No English
+// line of theirs.
+TEST(StartUp, AStartInKoreanTellsItsHistoryLinesInKorean) {
+    WindowRig rig;
+    rig.lockFile = NoLocks;
+    const fs::path f = rig.dir.path();
+    SetSettingsDefaults(f);
+    tSettings().Language = kLanguageKorean;
+    ASSERT_TRUE(SaveSettings(f));
+    const std::string gone = "~" + TemporaryNameHost() + "~4194305-00000000deadbeef.tmp";
+    const fs::path half = f / (".SetCh.cfg" + gone);
+    ASSERT_TRUE(WriteFileAtomic(half, std::string_view("half")));
+    ASSERT_TRUE(WriteFileAtomic(f / "qirel.temporaries", std::string_view(half.string() + '\0')));
+    const std::size_t historyBefore = sHistory().size();
+    auto w = rig.Make();
+    ASSERT_TRUE(w->Load());
+    ASSERT_EQ(tSettings().Language, kLanguageKorean);
+    EXPECT_FALSE(fs::exists(half));
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_NE(history.find("파일 잠금 없음: " + (f / "qirel.lock").string() + " ("), std::string::npos) << history;
+    EXPECT_NE(history.find("): 두 번째 실행은 이 파일의 호스트와 프로세스로만 알아냅니다"), std::string::npos) << history;
+    EXPECT_NE(history.find("남은 파일 지움: " + half.string() + " (중단된 쓰기)"), std::string::npos) << history;
+    for (const char* english : {"No File Lock", "a second copy", "Leftover", "a write that was killed"})
+        EXPECT_EQ(history.find(english), std::string::npos) << english << " in " << history;
+    tSettings().Language = kLanguageEnglish;
+}
+
 // The start-up's sweep runs on the file-work thread: while the disk it
 // works on does not answer (the thread held as behind a hung network
 // share), the window loads and runs; once it answers, the leftover goes,

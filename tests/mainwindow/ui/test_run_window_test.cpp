@@ -253,7 +253,7 @@ TEST(TestRunWindow, KillingTheSimulatorEndsTheTestAndOffersThePoints) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
     EXPECT_EQ(nSampleCount(), 1);
-    EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Port lost during the test: test stopped"));
+    EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test Stopped: serial port lost"));
     EXPECT_TRUE(w.window->ResultArea().ForTests().txtStatusBox->toPlainText().contains("Test End"));
     EXPECT_TRUE(w.window->TestColumn().ForTests().cmdTestStart->isEnabled());
 }

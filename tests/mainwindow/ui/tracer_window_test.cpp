@@ -482,14 +482,17 @@ TEST_F(TracerOnTheWindow, ARawPointTakesANumberOnly) {
     const std::string shownText = Shown(aSampleCurve(0).Shown[static_cast<std::size_t>(p)].Load, 0);
     struct Case {
         std::string typed;
-        const char* told;  // none: nothing said
+        const char* told;     // none: nothing said
+        bool written = false;  // the number typed goes into the file
     };
     std::vector<Case> cases = {
         {"1e400", " is beyond the numbers the program can keep."},
         {"1e305", " gives a value beyond the numbers the program can keep in the sample's units."},
-        {shownText, nullptr},
     };
     for (const char* text : test::kNoNumberTexts) cases.push_back({text, " is no number."});
+    // Last: the text shown typed over the unrounded value it shows is a
+    // number of its own, written.
+    cases.push_back({shownText, nullptr, true});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         std::vector<std::string> told;
@@ -520,6 +523,10 @@ TEST_F(TracerOnTheWindow, ARawPointTakesANumberOnly) {
                                                      " The value stays as it was."});
         else
             EXPECT_TRUE(told.empty());
+        if (c.written) {
+            EXPECT_NE(*ReadWholeFile(path), original);
+            continue;
+        }
         EXPECT_EQ(*ReadWholeFile(path), original);
         EXPECT_EQ(cells(), gridBefore);
     }

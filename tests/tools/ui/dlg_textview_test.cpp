@@ -397,6 +397,24 @@ TEST_F(DlgTextviewTest, AMillionRowsStayInOneView) {
     EXPECT_EQ(S(d->Rows().CellText(999'999, 0)), "1000000");
 }
 
+TEST_F(DlgTextviewTest, TheRowsScrollBarShowsOnlyWhereTheRowsDoNotAllFit) {
+    // Samples of so few points that every row fits, and of a thousand.
+    const struct {
+        int points;
+        bool bar;
+    } cases[] = {{4, false}, {1001, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        LoadedSamples().Clear();
+        AddSample("s.dat", c.points);
+        auto d = Open();
+        d->show();
+        d->cmdOk->click();
+        QApplication::processEvents();
+        EXPECT_EQ(d->vsbCnt->isVisible(), c.bar);
+    }
+}
+
 TEST(Screenshots, TextViewInEnglishAndKorean) {
     const QString shots = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
