@@ -139,6 +139,8 @@ struct EndSignalState {
     // The event loop's watch: how many have it on, and the loop's beats.
     std::atomic<int> loopWatchers{0};
     std::atomic<unsigned> loopBeats{0};
+    // The clock the watch counts by (none: the monotonic clock).
+    std::atomic<double (*)()> loopWatchClock{nullptr};
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free &&
                   std::atomic<pid_t>::is_always_lock_free && std::atomic<KernelSigset>::is_always_lock_free,
@@ -320,18 +322,24 @@ extern "C" void* RunSignalThread(void*) {
     KernelMask(SIG_SETMASK, blocked);
     gEnd.thread.store(ThisThread());
     LoopWatch watch;
-    double last = MonotonicSeconds();
+    double (*clock)() = gEnd.loopWatchClock.load();
+    double last = clock ? clock() : MonotonicSeconds();
     for (;;) {
         const KernelSigset taken = gEnd.taken.load();
         siginfo_t info{};
         const timespec tick{0, kSignalThreadTickNs};
         const long sig = ::syscall(SYS_rt_sigtimedwait, &taken, &info, &tick, kKernelSigsetBytes);
         if (sig > 0 && sig < NSIG) TakeOrderlySignal(static_cast<int>(sig));
-        const double now = MonotonicSeconds();
+        // A clock changed meanwhile: the count starts again on the new one.
+        double (*const nowClock)() = gEnd.loopWatchClock.load();
+        const bool sameClock = nowClock == clock;
+        clock = nowClock;
+        const double now = clock ? clock() : MonotonicSeconds();
+        if (!sameClock) last = now;
         // Watched only while the stop is armed (the crosshead may move): the
         // count starts then. Held up or left without a processor too long:
         // the armed stop, once.
-        const bool on = gEnd.loopWatchers.load() > 0 && gEnd.port.load() >= 0;
+        const bool on = sameClock && gEnd.loopWatchers.load() > 0 && gEnd.port.load() >= 0;
         if (watch.Wake(now - last, on, gEnd.loopBeats.load())) TakeAndWriteTheStop(true);
         last = now;
     }
@@ -449,6 +457,8 @@ void EventLoopBeats() {
 unsigned LoopWatchStops() { return gEnd.loopWatchStops.load(); }
 
 double LoopWatchLimitSeconds() { return LoopWatch::kLimitSeconds; }
+
+void SetLoopWatchClock(double (*clock)()) { gEnd.loopWatchClock.store(clock); }
 
 std::vector<int> OrderlyEndSignals() {
     std::vector<int> out;

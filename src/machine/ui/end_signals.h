@@ -135,6 +135,10 @@ unsigned LoopWatchStops();
 // How long the watched thread may go without a beat while the last stop is
 // armed, in seconds.
 double LoopWatchLimitSeconds();
+// The clock the watch counts by, in seconds (none: the monotonic clock, as
+// the program has it). A test gives it a clock it moves by hand, so that
+// only the time the test lets pass counts, however busy the computer is.
+void SetLoopWatchClock(double (*clock)());
 
 // The orderly end: while it lives, the orderly end signals call `end` on
 // the event loop (each time one comes), after the signal thread has written

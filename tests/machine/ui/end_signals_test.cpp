@@ -28,6 +28,7 @@
 
 #include "machine/ui/end_signals.h"
 #include "support/sanitized.h"
+#include "support/hand_watch_clock.h"
 #include "support/wait_for.h"
 
 namespace qirel {
@@ -346,25 +347,26 @@ TEST(LastStop, AnOrderlySignalGivenToAnotherThreadReachesTheSignalThread) {
 // once it has gone without a beat for the watch's limit, the armed stop is
 // written (once), and the event loop can tell that it was the watch's.
 TEST(LastStop, TheEventLoopsWatchWritesTheStopWhenTheLoopStopsBeating) {
+    test::HandWatchClock clock;
     Pipe port;
     WatchEventLoop(true);
     ArmLastStop(port.fds[1], kStop);
     const unsigned stopsBefore = LoopWatchStops();
     // Beating, for longer than the limit.
-    QElapsedTimer beating;
-    beating.start();
-    while (beating.elapsed() < static_cast<qint64>(LoopWatchLimitSeconds() * 1500)) {
+    for (double passed = 0.0; passed < LoopWatchLimitSeconds() * 1.5; passed += clock.kTickSeconds) {
         EventLoopBeats();
-        ::usleep(20'000);
+        clock.Tick();
     }
     EXPECT_EQ(port.Read(), "");
     EXPECT_EQ(LastStopPort(), port.fds[1]);
-    // No beat more: the stop.
+    // No beat more: the stop, once the limit has passed.
     std::string written;
-    EXPECT_TRUE(test::WaitFor([&] {
+    QElapsedTimer patience;
+    patience.start();
+    while (written.size() < kStop.size() && patience.elapsed() < test::kPatienceMs) {
+        clock.Tick();
         written += port.Read();
-        return written.size() >= kStop.size();
-    }));
+    }
     EXPECT_EQ(written, kStop);
     EXPECT_EQ(LastStopPort(), -1);
     EXPECT_EQ(LoopWatchStops(), stopsBefore + 1);
@@ -377,33 +379,50 @@ TEST(LastStop, TheEventLoopsWatchWritesTheStopWhenTheLoopStopsBeating) {
 // whichever beats: here one of its own, as the machine's thread, held
 // 1.2 s after the arming while the main thread goes on: the stop.
 TEST(LastStop, TheWatchCountsFromTheArmingAndWatchesTheThreadThatBeats) {
+    test::HandWatchClock clock;
     Pipe port;
     WatchEventLoop(true);
     const unsigned stopsBefore = LoopWatchStops();
     // A stall before the arming, longer than the limit.
-    ::usleep(static_cast<useconds_t>(LoopWatchLimitSeconds() * 1.5e6));
-    std::atomic<bool> hold{false};
+    clock.Pass(LoopWatchLimitSeconds() * 1.5);
+    // The machine's thread beats once for every beat asked of it.
+    std::atomic<unsigned> asked{0};
+    std::atomic<unsigned> beaten{0};
     std::atomic<bool> done{false};
     std::thread machine([&] {
         while (!done.load()) {
-            if (!hold.load()) EventLoopBeats();
-            ::usleep(20'000);
+            if (beaten.load() != asked.load()) {
+                EventLoopBeats();
+                beaten.store(asked.load());
+            }
+            ::usleep(1'000);
         }
     });
+    const auto beat = [&] {
+        asked.fetch_add(1);
+        QElapsedTimer patience;
+        patience.start();
+        while (beaten.load() != asked.load() && patience.elapsed() < test::kPatienceMs) ::usleep(1'000);
+    };
     ArmLastStop(port.fds[1], kStop);
     // Beating after the arming, for longer than the limit: nothing written.
-    ::usleep(static_cast<useconds_t>(LoopWatchLimitSeconds() * 1.5e6));
+    for (double passed = 0.0; passed < LoopWatchLimitSeconds() * 1.5; passed += clock.kTickSeconds) {
+        beat();
+        clock.Tick();
+    }
     EXPECT_EQ(port.Read(), "");
     EXPECT_EQ(LastStopPort(), port.fds[1]);
     EXPECT_EQ(LoopWatchStops(), stopsBefore);
-    // The beating thread held for 1.2 s: the stop, though this thread runs.
-    hold.store(true);
-    std::string written;
-    EXPECT_TRUE(test::WaitFor([&] {
+    // The beating thread held for 1.2 s (it beats no more): the stop, though
+    // this thread runs.
+    clock.Pass(1.2);
+    std::string written = port.Read();
+    QElapsedTimer patience;
+    patience.start();
+    while (written.size() < kStop.size() && patience.elapsed() < test::kPatienceMs) {
+        clock.Tick();
         written += port.Read();
-        return written.size() >= kStop.size();
-    }));
-    hold.store(false);
+    }
     done.store(true);
     machine.join();
     EXPECT_EQ(written, kStop);

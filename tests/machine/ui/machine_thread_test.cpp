@@ -3,7 +3,10 @@
 // return to its end as the stroke reads back, and the watch on it stops the
 // crosshead only when the machine's thread itself did not run. What is
 // checked is what the indicator received, in its order, and what the thread
-// reported; waits end on what the indicator received, never on a time.
+// reported; waits end on what the indicator received, never on a time. The
+// watch counts by a clock the test moves (test::HandWatchClock): a thread the
+// test holds is found held up however fast the computer, and one that runs
+// is never taken for held up however busy it is.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -29,6 +32,7 @@
 #include "machine/indicator_commands.h"
 #include "machine/ui/end_signals.h"
 #include "machine/ui/machine_thread.h"
+#include "support/hand_watch_clock.h"
 #include "support/wait_for.h"
 
 namespace qirel {
@@ -157,6 +161,7 @@ MachineRecords PlainRecords() {
 }
 
 struct Rig {
+    test::HandWatchClock clock;
     FakeIndicator ind;
     MachineThread machine{PlainRecords()};
     MachineCommands commands{machine};
@@ -223,6 +228,7 @@ TEST(MachineThread, ChecksAndOrdersGoOnWhileTheEventThreadIsHeld) {
         SCOPED_TRACE(c.name);
         PlainRecords();
         c.set(tSettings());
+        test::HandWatchClock clock;
         FakeIndicator ind;
         ind.load = 5.0;
         MachineThread machine(MachineRecords::OfProgram());
@@ -299,18 +305,25 @@ TEST(MachineThread, AStallBeforeStartNeverStopsTheTest) {
     Rig r;
     ASSERT_TRUE(r.Start());
     const unsigned watchStops = LoopWatchStops();
-    std::atomic<bool> stalled{false};
+    // The machine's thread held with the crosshead standing, longer than the
+    // watch allows; the Start comes in meanwhile and arms the stop the moment
+    // the thread runs again.
+    std::atomic<bool> release{false};
+    std::atomic<bool> held{false};
     QMetaObject::invokeMethod(
         r.machine.ThreadObject(),
         [&] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(LoopWatchLimitSeconds() * 1.5));
-            stalled = true;
+            held = true;
+            HoldUntil([&] { return release.load(); });
         },
         Qt::QueuedConnection);
-    std::this_thread::sleep_for(std::chrono::duration<double>(LoopWatchLimitSeconds() * 1.5));
-    ASSERT_TRUE(HoldUntil([&] { return stalled.load(); }));
+    ASSERT_TRUE(HoldUntil([&] { return held.load(); }));
     r.commands.StartTest(MoveUp());
+    r.clock.Pass(LoopWatchLimitSeconds() * 1.5);
+    release = true;
     ASSERT_TRUE(HoldUntil([&] { return r.Received(sim::Command::Up); }));
+    // Less than the limit after the arming, whatever the thread did.
+    r.clock.Pass(LoopWatchLimitSeconds() * 0.5);
     const std::size_t from = r.ind.Size();
     ASSERT_TRUE(test::WaitFor([&] { return r.Polls(from) >= 40; }));
     EXPECT_FALSE(r.Received(sim::Command::Stop));
@@ -342,16 +355,29 @@ TEST(MachineThread, AMachineThreadHeldUpIsStoppedWithTheTrueReason) {
         ASSERT_TRUE(HoldUntil([&] { return r.Received(moving); }));
         const std::size_t from = r.ind.Size();
         ASSERT_TRUE(HoldUntil([&] { return r.Polls(from) >= 10; }));
+        std::atomic<bool> held{false};
         std::atomic<bool> released{false};
         QMetaObject::invokeMethod(
             r.machine.ThreadObject(),
             [&] {
+                held = true;
                 HoldUntil([&] { return r.Received(sim::Command::Stop); });
                 released = true;
             },
             Qt::QueuedConnection);
+        ASSERT_TRUE(HoldUntil([&] { return held.load(); }));
+        // Held 1.2 s by the watch's clock: the stop comes from outside the
+        // thread once the limit has passed.
+        const double heldFrom = r.clock.Now();
+        r.clock.Pass(LoopWatchLimitSeconds() * 0.9);
+        EXPECT_FALSE(r.Received(sim::Command::Stop));
+        r.clock.Pass(1.2 - LoopWatchLimitSeconds() * 0.9);
+        QElapsedTimer patience;
+        patience.start();
+        while (!r.Received(sim::Command::Stop) && patience.elapsed() < test::kPatienceMs) r.clock.Tick();
         ASSERT_TRUE(HoldUntil([&] { return released.load(); }));
         EXPECT_TRUE(r.Received(sim::Command::Stop));
+        EXPECT_GE(r.clock.Now() - heldFrom + 1e-9, LoopWatchLimitSeconds());
         EXPECT_EQ(LoopWatchStops(), watchStops + 1);
         ASSERT_TRUE(test::WaitFor([&] { return r.Told("Program Held Up"); }));
         EXPECT_TRUE(r.Told("Program Held Up: the computer did not let the program watch the machine for 1.0 s"));
