@@ -13,28 +13,31 @@
 
 namespace qirel::test {
 
+// While at least one lives, the watch counts by the hand clock; the window
+// tests' entry point keeps one for the whole program.
 class HandWatchClock {
 public:
     HandWatchClock() {
-        Seconds().store(0.0);
-        SetLoopWatchClock(&Read);
+        if (Users().fetch_add(1) == 0) SetLoopWatchClock(&Read);
     }
-    ~HandWatchClock() { SetLoopWatchClock(nullptr); }
+    ~HandWatchClock() {
+        if (Users().fetch_sub(1) == 1) SetLoopWatchClock(nullptr);
+    }
     HandWatchClock(const HandWatchClock&) = delete;
     HandWatchClock& operator=(const HandWatchClock&) = delete;
 
     // Lets one tick of the watch pass (0.1 s), with a pause after it in
     // which the watch may wake (whether it does changes nothing but how
     // soon it sees the time).
-    void Tick() {
+    static void Tick() {
         Seconds().store(Seconds().load() + kTickSeconds);
         QThread::msleep(15);
     }
     // Lets `seconds` pass, tick by tick.
-    void Pass(double seconds) {
+    static void Pass(double seconds) {
         for (double passed = 0.0; passed + 1e-9 < seconds; passed += kTickSeconds) Tick();
     }
-    double Now() const { return Seconds().load(); }
+    static double Now() { return Seconds().load(); }
 
     static constexpr double kTickSeconds = 0.1;
 
@@ -42,6 +45,10 @@ private:
     static std::atomic<double>& Seconds() {
         static std::atomic<double> seconds{0.0};
         return seconds;
+    }
+    static std::atomic<int>& Users() {
+        static std::atomic<int> users{0};
+        return users;
     }
     static double Read() { return Seconds().load(); }
 };

@@ -42,6 +42,7 @@
 #include "machine/ui/end_signals.h"
 #include "machine/ui/live_labels_qt.h"
 #include "mainwindow/ui/sim_window.h"
+#include "support/hand_watch_clock.h"
 #include "support/screenshots.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
@@ -420,7 +421,7 @@ TEST(MachineStopsWindow, AProgramHeldUpBrieflyMidTestGoesOnToTheBreak) {
                 // Only while no poll is out (a reply already there would be read).
                 if (heldUp || !w.Live().link.bReplyReceived) return;
                 heldUp = true;
-                std::this_thread::sleep_for(std::chrono::duration<double>(LoopWatchLimitSeconds() * 0.5));
+                test::HandWatchClock::Pass(LoopWatchLimitSeconds() * 0.5);
             });
         }
         return check();
@@ -449,7 +450,8 @@ bool HeldUpUntilReceived(const SimWindow& w, std::size_t from, const std::string
     held.start();
     while (held.elapsed() < test::kPatienceMs) {
         if (Has(CommandsFrom(w, from), what)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The watch's clock goes on while the program is held.
+        test::HandWatchClock::Tick();
     }
     return false;
 }
