@@ -696,8 +696,8 @@ TEST(MachineStopsWindow, InKoreanALostPortIsToldInKoreanAndOnce) {
 TEST(MachineStopsWindow, InKoreanAProgramHeldUpIsToldInKoreanAndOnce) {
     ExpectToldInKoreanOnce({"held up", {"--noise", "0", "--break", "1000"},
                             "프로그램 지연: 크로스헤드가 움직일 수 있는 동안",
-                            "시험 정지: 프로그램이 멈춰 시험기를 감시하지 못함",
-                            "Test Stopped: program held up, the machine not watched",
+                            "시험 정지: 컴퓨터가 프로그램에 시험기를 감시할 틈을 주지 않음",
+                            "Test Stopped: the computer did not let the program watch the machine",
                             "프로그램 지연: 크로스헤드 정지", "Program Held Up: Crosshead Stopped"});
 }
 
