@@ -5,7 +5,8 @@
 // while the event loop runs. When the folder has not answered within
 // kShowAfterMs, a window says what the start-up waits for, in both
 // languages (the settings, and with them the language, are not read yet),
-// and follows the look from file to file; closing it ends the program.
+// and follows the look from file to file; meanwhile it polls the indicator
+// of the last-stop record and shows its replies. Closing it ends the program.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,8 @@ inline constexpr int kShowAfterMs = 100;
 // The object name of the waiting window and of its text.
 inline constexpr char kStartUpWaitName[] = "frmStartUpWait";
 inline constexpr char kStartUpWaitTextName[] = "lblStartUpWait";
+// The object name of its line of the indicator's replies.
+inline constexpr char kStartUpReadingsName[] = "lblStartUpReadings";
 
 // The text of the waiting window for the path `waitingFor`.
 std::string StartUpWaitText(const std::filesystem::path& waitingFor);

@@ -388,14 +388,21 @@ void RunASaveWhoseErpLineFails(Program& program) {
 // settings held in the opening of the FIFO beside the program folder, which
 // the parent opens only once it has seen what it waits for, as a share
 // that stalls holds it. The child tells "WAITING" and the waiting window's
-// text (its lines joined by '|') each time that text changes.
+// text (its lines joined by '|') each time that text changes, and
+// "READINGS" once the window shows a reply of the indicator.
 bool StartUpHeldAtItsSerialSettings(const fs::path& folder) {
     const std::string fifo = HoldingFifo(folder).string();
     std::string told;
+    bool readingsTold = false;
     QTimer tell;
-    QObject::connect(&tell, &QTimer::timeout, [&told] {
+    QObject::connect(&tell, &QTimer::timeout, [&told, &readingsTold] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != kStartUpWaitName || !w->isVisible()) continue;
+            const auto* readings = w->findChild<QLabel*>(kStartUpReadingsName);
+            if (!readingsTold && readings && readings->text().contains("Indicator: L0")) {
+                readingsTold = true;
+                Tell("READINGS");
+            }
             const auto* label = w->findChild<QLabel*>(kStartUpWaitTextName);
             std::string text = label ? label->text().toStdString() : std::string();
             std::replace(text.begin(), text.end(), '\n', '|');
@@ -997,7 +1004,8 @@ TEST_F(KilledProgram, AStartSendsTheStopBeforeItReadsItsNotes) {
 // at the serial settings held, as a share that stalls holds it): the start
 // sends the stop from its last-stop record first, before its lock and its
 // files, and shows a window that names what it waits for, while the folder
-// still hangs. Once the folder answers the start goes on; its opening of
+// still hangs; meanwhile it polls the indicator (nothing else) and shows its
+// replies. Once the folder answers the start goes on; its opening of
 // the port takes that stop as its own (the indicator gets it once, the
 // history has its lines). The times from the start to the stop and to the
 // window are kept in the test's record (well under 0.5 s and 2 s on a
@@ -1031,8 +1039,13 @@ TEST_F(KilledProgram, AStartAfterAKillStopsTheCrossheadFirstWhileItsFolderHangs)
     const qint64 windowMs = started.elapsed();
     RecordProperty("stop_received_after_ms", static_cast<int>(stopMs));
     RecordProperty("window_shown_after_ms", static_cast<int>(windowMs));
-    // The stop, and nothing else, while the folder hangs.
-    EXPECT_EQ(received(), (std::vector<std::string>{"ST", "SC00000"}));
+    // The stop first, then nothing but polls while the folder hangs, whose
+    // replies the window shows.
+    ASSERT_TRUE(WaitFor([&] { return child.Told("READINGS"); })) << child.Output() << child.Errors();
+    const auto held = received();
+    ASSERT_GE(held.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(held.begin(), held.begin() + 2), (std::vector<std::string>{"ST", "SC00000"}));
+    for (std::size_t i = 2; i < held.size(); ++i) EXPECT_TRUE(held[i] == "L0" || held[i] == "S0") << held[i];
     EXPECT_TRUE(WaitFor([&] { return Stands(); }));
     EXPECT_FALSE(child.Told("READY"));
 

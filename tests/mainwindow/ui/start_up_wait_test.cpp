@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSerialPort>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "core/calibration_records.h"
@@ -44,6 +46,16 @@ QWidget* WaitWindow() {
 std::string WaitText(QWidget* window) {
     const auto* label = window->findChild<QLabel*>(kStartUpWaitTextName);
     return label ? label->text().toStdString() : std::string();
+}
+std::string ReadingsText(QWidget* window) {
+    const auto* label = window->findChild<QLabel*>(kStartUpReadingsName);
+    return label ? label->text().toStdString() : std::string();
+}
+// Whether `sent` is nothing but the indicator's polls.
+bool OnlyPolls(std::string_view sent) {
+    for (; sent.size() >= 2; sent.remove_prefix(2))
+        if (sent.substr(0, 2) != "L0" && sent.substr(0, 2) != "S0") return false;
+    return sent.empty();
 }
 
 class StartUpWait : public ::testing::Test {
@@ -138,7 +150,10 @@ TEST_F(StartUpWait, TheWindowSaysWhatTheStartUpWaitsForAfterTheStopWentOut) {
         });
         look.start(5);
         EXPECT_TRUE(StartUpBeforeTheLock(folder, {}, HoldingAt(folder / part, hold)));
-        EXPECT_EQ(receivedWhileHeld, stop);
+        // The stop, then nothing but polls.
+        EXPECT_EQ(receivedWhileHeld.substr(0, stop.size()), stop);
+        EXPECT_TRUE(OnlyPolls(receivedWhileHeld.substr(std::min(stop.size(), receivedWhileHeld.size()))))
+            << receivedWhileHeld;
         EXPECT_EQ(shown, StartUpWaitText(folder / part));
         EXPECT_NE(shown.find("Waiting for the program folder to answer:"), std::string::npos);
         // Gone once the folder has answered.
@@ -155,6 +170,52 @@ TEST_F(StartUpWait, AFolderThatAnswersLetsTheStartGoOn) {
     EXPECT_TRUE(StartUpBeforeTheLock(folder));
     EXPECT_EQ(Received(), stop);
     EXPECT_EQ(WaitWindow(), nullptr);
+}
+
+// While the window waits, the indicator of the last-stop record is polled
+// (nothing else is sent) and its replies are shown as it sends them; once
+// the folder answers, the port is let go for the program's own link.
+TEST_F(StartUpWait, TheWindowPollsTheIndicatorWhileItWaits) {
+    std::string stop;
+    for (const std::string& c : StopButtonCommands()) stop += c;
+    const auto hold = std::make_shared<Hold>();
+    std::string sent;
+    std::string shown;
+    QTimer indicator;
+    QObject::connect(&indicator, &QTimer::timeout, [&] {
+        const std::string now = Received();
+        sent += now;
+        // The indicator answers each poll.
+        for (std::size_t i = 0; i + 1 < now.size(); ++i) {
+            const std::string poll = now.substr(i, 2);
+            const std::string reply = poll == "L0" ? "\x02L0 +0012.34\x03" : poll == "S0" ? "\x02S0 +001.250\x03" : "";
+            if (reply.empty()) continue;
+            [[maybe_unused]] const ssize_t n = ::write(master, reply.data(), reply.size());
+            ++i;
+        }
+        QWidget* window = WaitWindow();
+        if (!window || !hold->reached) return;
+        const std::string readings = ReadingsText(window);
+        if (readings.find("L0 +0012.34") != std::string::npos && readings.find("S0 +001.250") != std::string::npos) {
+            shown = readings;
+            hold->released = true;
+        }
+    });
+    indicator.start(5);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { hold->released = true; });
+    giveUp.start(60000);
+    EXPECT_TRUE(StartUpBeforeTheLock(folder, {}, HoldingAt(folder / kCommFileName, hold)));
+    indicator.stop();
+    EXPECT_EQ(shown, "인디케이터: / Indicator: L0 +0012.34   S0 +001.250");
+    ASSERT_GE(sent.size(), stop.size());
+    EXPECT_EQ(sent.substr(0, stop.size()), stop);
+    EXPECT_TRUE(OnlyPolls(sent.substr(stop.size()))) << sent;
+    // The port is free again: the program's link can open it.
+    QSerialPort port;
+    port.setPortName(QString::fromLocal8Bit(::ptsname(master)));
+    EXPECT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
 }
 
 // The operator closes the waiting window: the program ends (false), the
