@@ -590,6 +590,43 @@ TEST(MachineStopsWindow, AReturnTheWatchCutShortIsToldWithTheDistanceLeft) {
     EXPECT_TRUE(WaitFor([&] { return w.Live().link.bCrossheadMayMove; }));
 }
 
+// A return that has ended as the stroke reads back (its zero reached): the
+// crosshead counts as standing from then on, so a program held up afterwards
+// (an Open that takes long) sends no stop and says nothing of being held up.
+TEST(MachineStopsWindow, AReturnThatHasEndedIsNeitherWatchedNorToldHeldUp) {
+    SimWindow w({"--noise", "0", "--break", "1000"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    const std::size_t jog = w.Commands().size();
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] >= 0.5; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    // The jog's own stop is out before the return.
+    ASSERT_TRUE(Received(w, jog, kStop));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
+    const std::string kReturn = "\\x02SU\\x03";
+    const std::size_t from = w.Commands().size();
+    const std::size_t historyBefore = sHistory().size();
+    f.Motion().ReturnClick();
+    ASSERT_TRUE(Received(w, from, kReturn));
+    ASSERT_TRUE(WaitFor([&] { return w.Live().link.bCrossheadMayMove; }));
+    // Over as read back: nothing may move, the last stop is not armed.
+    ASSERT_TRUE(WaitFor([&] { return !w.Live().link.bCrossheadMayMove; }));
+    EXPECT_EQ(LastStopPort(), -1);
+    // Held up for longer than the watch allows, by its clock.
+    const unsigned watchStops = LoopWatchStops();
+    test::HandWatchClock::Pass(LoopWatchLimitSeconds() * 2.5);
+    const std::size_t after = w.Commands().size();
+    ASSERT_TRUE(WaitFor([&] { return w.Commands().size() >= after + 10; }));
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+    EXPECT_FALSE(Has(CommandsFrom(w, from), kStop));
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_EQ(history.find("Program Held Up"), std::string::npos) << history;
+    EXPECT_TRUE(f.StatusPanel(1).isEmpty()) << f.StatusPanel(1).toStdString();
+    for (const auto& b : w.answerer.Seen()) EXPECT_NE(b.title, "Return Stopped");
+}
+
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {
     SimWindow w({"--noise", "0"}, 0);
     FrmMain& f = *w.window;
