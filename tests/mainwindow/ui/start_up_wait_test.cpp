@@ -130,6 +130,8 @@ TEST_F(StartUpWait, TheWindowSaysWhatTheStartUpWaitsForAfterTheStopWentOut) {
     for (const char* part : {kLockFileName, kCommFileName, "Message", kTempDataFileName, "Data",
                              kTemporaryNotesFileName, kSettingsFileName, kCalibrationFileName}) {
         SCOPED_TRACE(part);
+        // What the last part's wait polled after this test's look is no part of this one.
+        Received();
         const auto hold = std::make_shared<Hold>();
         std::string shown;
         std::string receivedWhileHeld;
