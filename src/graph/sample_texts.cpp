@@ -183,7 +183,74 @@ void SampleTexts::CurveTo(double x, double y) {
     lastY_ = y;
 }
 
-std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
+std::vector<SampleTexts::Placed> SampleTexts::LegendLines(const std::vector<const Item*>& numbered,
+                                                           const SharedEnds& shared, const TextBox& room,
+                                                           const Measure& measure) const {
+    std::vector<Placed> lines;
+    if (numbered.empty() || !(room.Width() > 0) || !(room.Height() > 0)) return lines;
+    // Each line's forms, longest first: "12: " and the label's forms.
+    std::vector<std::vector<std::string>> forms;
+    std::size_t levels = 0;
+    for (const Item* label : numbered) {
+        std::vector<std::string> own;
+        for (const std::string& form : LabelForms(TextCharacters(label->text), shared))
+            own.push_back(std::to_string(label->number) + ": " + form);
+        levels = std::max(levels, own.size());
+        forms.push_back(std::move(own));
+    }
+    auto formAt = [&](std::size_t line, std::size_t level) -> const std::string& {
+        return forms[line][std::min(level, forms[line].size() - 1)];
+    };
+    // The sizes tried, from the labels' own down to the least.
+    const double size = numbered.front()->fontSize;
+    const double least = leastSize_ > 0 ? std::min(leastSize_, size) : size;
+    std::vector<double> sizes{size};
+    for (double p = size - std::max(size / 16, 0.01); p > least; p -= std::max(size / 16, 0.01)) sizes.push_back(p);
+    if (least < size) sizes.push_back(least);
+    // The largest size, and in it the longest forms, whose columns fit the
+    // room side by side; where none fit, the least size and the shortest
+    // forms, in as many columns as the room holds.
+    const std::size_t n = numbered.size();
+    struct Choice {
+        double size = 0, height = 0, width = 0;
+        std::size_t level = 0, rows = 0;
+    };
+    std::optional<Choice> chosen;
+    Choice last;
+    for (const double p : sizes) {
+        const double h = measure(formAt(0, 0), p, true);
+        if (!(h > 0)) continue;
+        const auto rows = static_cast<std::size_t>(std::floor(room.Height() / h));
+        if (rows == 0) continue;
+        const std::size_t columns = (n + rows - 1) / rows;
+        for (std::size_t level = 0; level < levels && !chosen; ++level) {
+            double w = 0;
+            for (std::size_t i = 0; i < n; ++i) w = std::max(w, measure(formAt(i, level), p, false));
+            last = {p, h, w, level, rows};
+            const double gap = h;
+            if (static_cast<double>(columns) * w + static_cast<double>(columns - 1) * gap <= room.Width())
+                chosen = last;
+        }
+        if (chosen) break;
+    }
+    if (!chosen && last.rows == 0) return lines;
+    const Choice c = chosen ? *chosen : last;
+    if (!(c.width > 0) || c.width > room.Width()) return lines;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t column = i / c.rows, row = i % c.rows;
+        const double left = room.left + static_cast<double>(column) * (c.width + c.height);
+        if (left + c.width > room.right) break;
+        const double top = room.top + static_cast<double>(row) * c.height;
+        const std::string& text = formAt(i, c.level);
+        const TextBox box{left, top, left + measure(text, c.size, false), top + c.height};
+        Placed line{text, box, c.size, numbered[i]->color, false, box.left, box.top};
+        line.legend = true;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const TextBox* legendRoom) const {
     std::vector<Placed> placed;
     const CurveCells curves(area, curveCells_);
     std::vector<TextBox> taken = clear_;
@@ -191,6 +258,8 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         if (item.mark > 0)
             taken.push_back({item.anchorX - item.mark, item.anchorY - item.mark, item.anchorX + item.mark,
                              item.anchorY + item.mark});
+    // The marks and boxes kept clear of come first; the texts placed follow.
+    const std::size_t markCount = taken.size();
     // The lines that tie texts to their points, from the point to the box.
     struct Leader {
         double x0, y0, x1, y1;
@@ -228,9 +297,10 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             if (!tied(b)) return true;
             double x = 0, y = 0;
             DistanceToBox(item.anchorX, item.anchorY, b, &x, &y);
-            for (const TextBox& o : taken) {
-                const bool own = item.anchorX >= o.left && item.anchorX <= o.right && item.anchorY >= o.top &&
-                                 item.anchorY <= o.bottom;
+            for (std::size_t k = 0; k < taken.size(); ++k) {
+                const TextBox& o = taken[k];
+                const bool own = k < markCount && item.anchorX >= o.left && item.anchorX <= o.right &&
+                                 item.anchorY >= o.top && item.anchorY <= o.bottom;
                 if (!own && LineMeetsBox(item.anchorX, item.anchorY, x, y, o)) return false;
             }
             return true;
@@ -281,20 +351,22 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         taken.push_back(spot.box);
         placed.push_back({std::move(text), spot.box, item.fontSize, item.color, spot.leader, item.anchorX, item.anchorY});
     };
-    // The width of a text in a font size, on the surface the texts came from.
-    auto measure = [&](const std::string& text, double size) {
+    // The width (or height) of a text in a font size, on the surface the
+    // texts came from.
+    const Measure measureBoth = [&](const std::string& text, double size, bool height) {
         OutputSurface* s = surface_;
         if (!s) return 0.0;
         try {
             const double before = s->FontSize();
             if (before != size) s->SetFontSize(size);
-            const double w = s->TextWidth(text);
+            const double w = height ? s->TextHeight(text) : s->TextWidth(text);
             if (before != size) s->SetFontSize(before);
             return w;
         } catch (...) {
             return 0.0;
         }
     };
+    auto measure = [&](const std::string& text, double size) { return measureBoth(text, size, false); };
 
     // What the labels share at their start and their end: the part between
     // tells each from the others, and stays in their shorter forms.
@@ -345,7 +417,10 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
                 for (std::size_t k = from; k < to && !done; ++k) {
                     if (auto spot = find(item, forms[i][k].second, item.height, item.x, item.y, true, mode)) {
                         keep(item, forms[i][k].first, *spot);
-                        if (k == numberForm) numbered.push_back(&item);
+                        if (k == numberForm) {
+                            numbered.push_back(&item);
+                            placed.back().number = item.number;
+                        }
                         done = true;
                     }
                 }
@@ -354,6 +429,10 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             if (!done && naming == Naming::Names) return false;
         }
 
+        if (legendRoom) {
+            for (Placed& line : LegendLines(numbered, shared, *legendRoom, measureBoth)) placed.push_back(std::move(line));
+            return true;
+        }
         // The legend: each line as near the area's top right corner as it
         // finds room, below the line before it.
         double legendTop = area.top;
@@ -381,10 +460,10 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
     return placed;
 }
 
-void SampleTexts::Print(const DrawTarget& target, const TextBox& area) {
+void SampleTexts::Print(const DrawTarget& target, const TextBox& area, const TextBox* legendRoom) {
     OutputSurface* s = target.Surface();
     if (!s) return;
-    const std::vector<Placed> placed = Place(area);
+    const std::vector<Placed> placed = Place(area, legendRoom);
     items_.clear();
     clear_.clear();
     curveCells_.clear();
