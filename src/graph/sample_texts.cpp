@@ -253,12 +253,14 @@ std::vector<SampleTexts::Placed> SampleTexts::LegendLines(const std::vector<cons
 std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const TextBox* legendRoom) const {
     std::vector<Placed> placed;
     const CurveCells curves(area, curveCells_);
-    std::vector<TextBox> taken = clear_;
+    // The texts kept clear of, the marks and boxes kept clear of, the marks
+    // of the points the texts belong to; the texts placed follow.
+    std::vector<TextBox> taken = clearTexts_;
+    taken.insert(taken.end(), clear_.begin(), clear_.end());
     for (const Item& item : items_)
         if (item.mark > 0)
             taken.push_back({item.anchorX - item.mark, item.anchorY - item.mark, item.anchorX + item.mark,
                              item.anchorY + item.mark});
-    // The marks and boxes kept clear of come first; the texts placed follow.
     const std::size_t markCount = taken.size();
     // The lines that tie texts to their points, from the point to the box.
     struct Leader {
@@ -297,12 +299,11 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
             if (!tied(b)) return true;
             double x = 0, y = 0;
             DistanceToBox(item.anchorX, item.anchorY, b, &x, &y);
-            for (std::size_t k = 0; k < taken.size(); ++k) {
-                const TextBox& o = taken[k];
-                const bool own = k < markCount && item.anchorX >= o.left && item.anchorX <= o.right &&
-                                 item.anchorY >= o.top && item.anchorY <= o.bottom;
-                if (!own && LineMeetsBox(item.anchorX, item.anchorY, x, y, o)) return false;
-            }
+            // (A mark it may pass: in a band of curves the marks of the
+            // other samples stand all round a point.)
+            for (std::size_t k = 0; k < taken.size(); ++k)
+                if ((k < clearTexts_.size() || k >= markCount) && LineMeetsBox(item.anchorX, item.anchorY, x, y, taken[k]))
+                    return false;
             return true;
         };
         auto offCurves = [&](const TextBox& b) { return !curves.Covers(b); };
@@ -466,6 +467,7 @@ void SampleTexts::Print(const DrawTarget& target, const TextBox& area, const Tex
     const std::vector<Placed> placed = Place(area, legendRoom);
     items_.clear();
     clear_.clear();
+    clearTexts_.clear();
     curveCells_.clear();
     surface_ = nullptr;
     if (placed.empty()) return;

@@ -38,6 +38,9 @@ public:
     // A box no text is put on (a mark on a curve; a label beside the graph
     // reaching into it).
     void KeepClearOf(const TextBox& box) { clear_.push_back(box); }
+    // A text no text is put on and no line tying a text crosses (a label
+    // beside the graph reaching into it).
+    void KeepClearOfText(const TextBox& box) { clearTexts_.push_back(box); }
     bool Empty() const { return items_.empty(); }
     // The curves drawn, as lines through points in the surface's units: the
     // texts keep off them where the graph has room for that.
@@ -55,7 +58,9 @@ public:
     // nearest place clear of the others; a text that finds no place, or is
     // wider or higher than the area, is left out: no text stands on another. Whether a line ties it to
     // its point: where it stands further from the point than half a line
-    // beyond where it is best; the line crosses no other text or mark.
+    // beyond where it is best; the line crosses no other text (it may pass
+    // a mark: in a band of curves the marks of the others stand all round a
+    // point).
     // The legend lines ("12: label") of the curves named by their numbers
     // follow. In `legendRoom` where one is given (beside the graph): from
     // its top left corner down, in columns side by side where one column
@@ -104,7 +109,7 @@ private:
     // of the labels are measured on it.
     OutputSurface* surface_ = nullptr;
     std::vector<Item> items_;
-    std::vector<TextBox> clear_;
+    std::vector<TextBox> clear_, clearTexts_;
     // The cells (kCurveCell units square, counted from 0, 0) the curves pass
     // through, and the last point of the curve being added.
     std::vector<std::pair<long, long>> curveCells_;

@@ -926,6 +926,31 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         for (const PdfPage& page : pages) EXPECT_EQ(count(page, "First"), 0);
     }
 
+    if (c.specimenNames) {
+        // Where the curves of a graph are named by their numbers, the legend
+        // ("12: AL6061…012") stands beside the graph, right of its box (the
+        // X axis title ends at the box's right end at the most), one line for
+        // each number.
+        const std::regex legendNumber("[0-9]+:");
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            double titleRight = -1;
+            std::map<std::string, int> lines;
+            for (const PdfWord& w : pages[p].words)
+                if (w.text == "[mm]") titleRight = std::max(titleRight, w.xMax);
+            for (const PdfWord& w : pages[p].words) {
+                if (!std::regex_match(w.text, legendNumber)) continue;
+                ++lines[w.text];
+                ASSERT_GE(titleRight, 0) << "a legend without its graph: " << Where(w);
+                EXPECT_GT(w.xMin, titleRight) << Where(w);
+            }
+            for (const auto& [number, n] : lines) {
+                EXPECT_EQ(n, 1) << number;
+                EXPECT_EQ(count(pages[p], number.substr(0, number.size() - 1)) >= 1, true) << number;
+            }
+        }
+    }
+
     if (c.fixedRanges) {
         // Every label by its curve, none left out: a row of the result table,
         // a cell of the division page and a label in page 1's graph each.
