@@ -6,9 +6,11 @@
 // is whole, and the axis titles are 6 points or larger.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <optional>
@@ -138,6 +140,93 @@ private:
     std::deque<fs::path> made_;
 };
 
+// What the pages of a PDF stroke in each colour (0xRRGGBB): the lines
+// drawn as one path of ten pieces or more (curves), and the short pieces
+// drawn alone (marks: their directions, to the nearest 5 degrees), boxes
+// and curved pieces (circles). Read from the pages' own drawing, each
+// stream inflated.
+struct Strokes {
+    int curves = 0;
+    std::set<int> directions;
+    int boxes = 0, rounds = 0;
+};
+std::map<std::uint32_t, Strokes> StrokesByColour(const fs::path& pdf) {
+    std::map<std::uint32_t, Strokes> out;
+    QFile file(Arg(pdf));
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    const QByteArray data = file.readAll();
+    for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && data.mid(at - 3, 3) == "end") continue;
+        if (!data.mid(std::max<qsizetype>(0, at - 200), 200).contains("/FlateDecode")) continue;
+        const qsizetype from = at + 7, to = data.indexOf("endstream", from);
+        if (to < 0) break;
+        QByteArray packed = data.mid(from, to - from);
+        const auto hint = static_cast<quint32>(std::min<qsizetype>(packed.size() * 50 + 1024, 64 << 20));
+        packed.prepend(static_cast<char>(hint & 0xFF)).prepend(static_cast<char>((hint >> 8) & 0xFF))
+            .prepend(static_cast<char>((hint >> 16) & 0xFF)).prepend(static_cast<char>((hint >> 24) & 0xFF));
+        const QByteArray content = qUncompress(packed);
+        if (!content.contains(" cm") || !content.contains(" SCN")) continue;
+        std::uint32_t colour = 0;
+        std::vector<double> operands;
+        // The pieces of the path being built: each piece's ends, and where
+        // each of its lines (subpaths) begins.
+        struct Piece {
+            double x0, y0, x1, y1;
+            int line;
+        };
+        std::vector<Piece> pieces;
+        int line = 0;
+        double lastX = 0, lastY = 0;
+        auto finish = [&] {
+            std::map<int, std::vector<Piece>> lines;
+            for (const Piece& p : pieces) lines[p.line].push_back(p);
+            Strokes& strokes = out[colour];
+            for (const auto& [n, ps] : lines) {
+                if (ps.size() >= 10) ++strokes.curves;
+                if (ps.size() != 1) continue;
+                const Piece& p = ps[0];
+                const double length = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+                if (length <= 0 || length > 150) continue;  // device units of 1/600 inch: a quarter of an inch
+                double angle = std::atan2(p.y1 - p.y0, p.x1 - p.x0) * 180 / M_PI;
+                if (angle < 0) angle += 180;
+                strokes.directions.insert(static_cast<int>(std::lround(angle / 5)) * 5 % 180);
+            }
+            pieces.clear();
+        };
+        for (const QByteArray& token : content.simplified().split(' ')) {
+            bool number = false;
+            const double v = token.toDouble(&number);
+            if (number) {
+                operands.push_back(v);
+                continue;
+            }
+            if (token == "SCN" && operands.size() >= 3) {
+                const auto c = [&](double f) { return static_cast<std::uint32_t>(std::lround(std::clamp(f, 0.0, 1.0) * 255)); };
+                const std::size_t n = operands.size();
+                colour = c(operands[n - 3]) << 16 | c(operands[n - 2]) << 8 | c(operands[n - 1]);
+            } else if (token == "m" && operands.size() >= 2) {
+                ++line;
+                lastX = operands[operands.size() - 2];
+                lastY = operands.back();
+            } else if (token == "l" && operands.size() >= 2) {
+                const double x = operands[operands.size() - 2], y = operands.back();
+                pieces.push_back({lastX, lastY, x, y, line});
+                lastX = x;
+                lastY = y;
+            } else if (token == "c") {
+                ++out[colour].rounds;
+            } else if (token == "re") {
+                ++out[colour].boxes;
+            } else if (token == "S" || token == "s" || token == "n" || token == "f" || token == "B") {
+                finish();
+            }
+            operands.clear();
+        }
+        finish();
+    }
+    return out;
+}
+
 struct MatrixCase {
     const char* name;
     int language;  // 0 Korean, 1 English
@@ -196,6 +285,9 @@ const char* FourShortLinesAndALongOne() {
     bool specimenNames = false;
     // The test kind (5: peel).
     std::int16_t testKind = 0;
+    // The result marks off, so that the strokes in each sample's colour are
+    // its curve and its slot's marks: each default curve told apart in grey.
+    bool greyCurves = false;
 };
 
 // A specimen's name of sixty characters, told apart by its last three
@@ -283,7 +375,7 @@ protected:
         tSettings().Print.SignLetters = c.language == 0 ? 0 : 1;
         tSettings().View.AutoScale[1] = c.fixedRanges ? 0 : -1;
         tSettings().Print.CurveLabels = c.fixedRanges || c.specimenNames ? 1 : 0;
-        tSettings().ShowPoints = -1;
+        tSettings().ShowPoints = c.greyCurves ? 0 : -1;
         tSettings().CompanyText.assign(c.language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
         GraphSetup& g = tSettings().Graph[0];
         if (c.fixedRanges) {
@@ -951,6 +1043,33 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         }
     }
 
+    if (c.greyCurves) {
+        // Every default curve drawn, and any two told apart in grey: their
+        // greys a quarter of the scale apart, or their marks of other shapes.
+        const std::map<std::uint32_t, Strokes> strokes = StrokesByColour(pdf);
+        auto grey = [](std::uint32_t rgb) {
+            return 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+        };
+        std::vector<std::uint32_t> colours;
+        for (const std::int32_t bgr : kDefaultCurveColors) {
+            const auto c = static_cast<std::uint32_t>(bgr);
+            colours.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        }
+        for (std::size_t a = 0; a < colours.size(); ++a) {
+            ASSERT_TRUE(strokes.contains(colours[a])) << "curve " << a + 1;
+            EXPECT_GE(strokes.at(colours[a]).curves, 1) << "curve " << a + 1;
+        }
+        for (std::size_t a = 0; a < colours.size(); ++a)
+            for (std::size_t b = a + 1; b < colours.size(); ++b) {
+                const Strokes& sa = strokes.at(colours[a]);
+                const Strokes& sb = strokes.at(colours[b]);
+                const bool apartInGrey = std::abs(grey(colours[a]) - grey(colours[b])) >= 64;
+                const bool otherMarks = sa.directions != sb.directions || (sa.boxes > 0) != (sb.boxes > 0) ||
+                                        (sa.rounds > 0) != (sb.rounds > 0);
+                EXPECT_TRUE(apartInGrey || otherMarks) << "curves " << a + 1 << " and " << b + 1;
+            }
+    }
+
     if (c.fixedRanges) {
         // Every label by its curve, none left out: a row of the result table,
         // a cell of the division page and a label in page 1's graph each.
@@ -1056,6 +1175,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .samples = 12,
                    .checkPoints = 3,
                    .testKind = 5},
+        // Ten samples in the default colours, told apart in grey.
+        MatrixCase{.name = "ten_default_curves_grey_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 10,
+                   .divisionPage = false,
+                   .greyCurves = true},
         MatrixCase{.name = "division_sixty_landscape_korean", .language = 0, .landscape = true, .samples = 60},
         // Title size 5, approval titles of ten bytes, a remark of lines
         // ended by CR alone.
