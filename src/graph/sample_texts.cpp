@@ -343,7 +343,11 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
         if (free(best)) return Spot{best, tied(best)};
         return first(free);
     };
-    auto keep = [&](const Item& item, std::string text, const Spot& spot) {
+    // Which item each text placed comes from (legend lines after them all),
+    // and the coordinates that had to stand on the curves.
+    std::vector<std::size_t> placedFrom;
+    std::vector<std::size_t> crowded;
+    auto keep = [&](const Item& item, std::string text, const Spot& spot, std::size_t from) {
         if (spot.leader) {
             double x = 0, y = 0;
             DistanceToBox(item.anchorX, item.anchorY, spot.box, &x, &y);
@@ -351,6 +355,8 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
         }
         taken.push_back(spot.box);
         placed.push_back({std::move(text), spot.box, item.fontSize, item.color, spot.leader, item.anchorX, item.anchorY});
+        placedFrom.push_back(from);
+        if (from < items_.size() && items_[from].number <= 0 && curves.Covers(spot.box)) crowded.push_back(from);
     };
     // The width (or height) of a text in a font size, on the surface the
     // texts came from.
@@ -394,19 +400,21 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
     // with no room at all is left out, and its legend line with it).
     enum class Naming { Names, Numbers };
     const std::vector<TextBox> marks = taken;
-    auto attempt = [&](Naming naming) {
+    auto attempt = [&](Naming naming, const std::vector<std::size_t>& order) {
         placed.clear();
+        placedFrom.clear();
+        crowded.clear();
         taken = marks;
         leaders.clear();
         std::vector<const Item*> numbered;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        for (const std::size_t i : order) {
             const Item& item = items_[i];
             if (item.number <= 0) {
                 // A text that finds no place its line can reach stands
                 // without one: a point's coordinates name it.
                 std::optional<Spot> spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too);
                 if (!spot) spot = find(item, item.width, item.height, item.x, item.y, false, Curves::Too);
-                if (spot) keep(item, item.text, *spot);
+                if (spot) keep(item, item.text, *spot, i);
                 continue;
             }
             const std::size_t numberForm = forms[i].size() - 1;
@@ -417,7 +425,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
                 if (mode == Curves::Too && naming == Naming::Names) break;
                 for (std::size_t k = from; k < to && !done; ++k) {
                     if (auto spot = find(item, forms[i][k].second, item.height, item.x, item.y, true, mode)) {
-                        keep(item, forms[i][k].first, *spot);
+                        keep(item, forms[i][k].first, *spot, i);
                         if (k == numberForm) {
                             numbered.push_back(&item);
                             placed.back().number = item.number;
@@ -430,8 +438,13 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
             if (!done && naming == Naming::Names) return false;
         }
 
+        // The legend in the order of the numbers.
+        std::sort(numbered.begin(), numbered.end(), [](const Item* a, const Item* b) { return a->number < b->number; });
         if (legendRoom) {
-            for (Placed& line : LegendLines(numbered, shared, *legendRoom, measureBoth)) placed.push_back(std::move(line));
+            for (Placed& line : LegendLines(numbered, shared, *legendRoom, measureBoth)) {
+                placed.push_back(std::move(line));
+                placedFrom.push_back(items_.size() + placedFrom.size());
+            }
             return true;
         }
         // The legend: each line as near the area's top right corner as it
@@ -449,7 +462,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
                     find(at, w, label->height, area.right - w, legendTop, false, Curves::OnlyOff);
                 if (!spot) spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::Too);
                 if (spot) {
-                    keep(at, line, *spot);
+                    keep(at, line, *spot, items_.size() + placedFrom.size());
                     legendTop = spot->box.bottom;
                     break;
                 }
@@ -457,8 +470,33 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
         }
         return true;
     };
-    if (!attempt(Naming::Names)) attempt(Naming::Numbers);
-    return placed;
+    std::vector<std::size_t> order(items_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    Naming naming = Naming::Names;
+    if (!attempt(naming, order)) attempt(naming = Naming::Numbers, order);
+    // Coordinates that had to stand on the curves (the texts placed before
+    // them took the places off them their lines could reach) are placed
+    // first in a second try, kept where fewer stand on the curves.
+    if (!crowded.empty()) {
+        std::vector<Placed> before = placed;
+        std::vector<std::size_t> beforeFrom = placedFrom;
+        const std::size_t onCurves = crowded.size();
+        std::vector<std::size_t> again = crowded;
+        for (const std::size_t i : order)
+            if (std::find(crowded.begin(), crowded.end(), i) == crowded.end()) again.push_back(i);
+        if (!attempt(naming, again) || crowded.size() >= onCurves) {
+            placed = std::move(before);
+            placedFrom = std::move(beforeFrom);
+        }
+    }
+    // In the order they were added.
+    std::vector<std::size_t> byItem(placed.size());
+    for (std::size_t k = 0; k < byItem.size(); ++k) byItem[k] = k;
+    std::stable_sort(byItem.begin(), byItem.end(), [&](std::size_t a, std::size_t b) { return placedFrom[a] < placedFrom[b]; });
+    std::vector<Placed> sorted;
+    sorted.reserve(placed.size());
+    for (const std::size_t k : byItem) sorted.push_back(std::move(placed[k]));
+    return sorted;
 }
 
 void SampleTexts::Print(const DrawTarget& target, const TextBox& area, const TextBox* legendRoom) {
