@@ -150,10 +150,12 @@ struct Strokes {
     std::set<int> directions;
     int boxes = 0, rounds = 0;
 };
-std::map<std::uint32_t, Strokes> StrokesByColour(const fs::path& pdf) {
-    std::map<std::uint32_t, Strokes> out;
+// The drawing of each page of a PDF as the writer left it: its content
+// streams inflated, in the order of the pages.
+std::vector<QByteArray> PageDrawings(const fs::path& pdf) {
+    std::vector<QByteArray> pages;
     QFile file(Arg(pdf));
-    if (!file.open(QIODevice::ReadOnly)) return out;
+    if (!file.open(QIODevice::ReadOnly)) return pages;
     const QByteArray data = file.readAll();
     for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at + 1)) {
         if (at >= 3 && data.mid(at - 3, 3) == "end") continue;
@@ -165,7 +167,75 @@ std::map<std::uint32_t, Strokes> StrokesByColour(const fs::path& pdf) {
         packed.prepend(static_cast<char>(hint & 0xFF)).prepend(static_cast<char>((hint >> 8) & 0xFF))
             .prepend(static_cast<char>((hint >> 16) & 0xFF)).prepend(static_cast<char>((hint >> 24) & 0xFF));
         const QByteArray content = qUncompress(packed);
-        if (!content.contains(" cm") || !content.contains(" SCN")) continue;
+        if (content.contains(" cm") && content.contains(" SCN")) pages.push_back(content);
+    }
+    return pages;
+}
+
+// The lines of a page's drawing drawn alone (a path of one piece) in a
+// colour other than black and longer than a mark (`least` device units),
+// in points from the page's top-left corner (`height`: the page's height
+// in points) through the drawing's first matrix: the lines that tie texts
+// to their points.
+struct PageLine {
+    double x0, y0, x1, y1;
+};
+std::vector<PageLine> LoneColouredLines(const QByteArray& content, double height, double least) {
+    std::vector<PageLine> out;
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    bool matrix = false;
+    bool coloured = false;
+    std::vector<double> operands;
+    std::vector<std::pair<PageLine, int>> pieces;
+    int line = 0;
+    double lastX = 0, lastY = 0;
+    auto finish = [&] {
+        std::map<int, int> counts;
+        for (const auto& [p, n] : pieces) ++counts[n];
+        for (const auto& [p, n] : pieces) {
+            if (counts[n] != 1 || std::hypot(p.x1 - p.x0, p.y1 - p.y0) <= least) continue;
+            auto at = [&](double x, double y) {
+                return std::pair<double, double>{m[0] * x + m[2] * y + m[4], height - (m[1] * x + m[3] * y + m[5])};
+            };
+            const auto [x0, y0] = at(p.x0, p.y0);
+            const auto [x1, y1] = at(p.x1, p.y1);
+            out.push_back({x0, y0, x1, y1});
+        }
+        pieces.clear();
+    };
+    for (const QByteArray& token : content.simplified().split(' ')) {
+        bool number = false;
+        const double v = token.toDouble(&number);
+        if (number) {
+            operands.push_back(v);
+            continue;
+        }
+        const std::size_t n = operands.size();
+        if (token == "cm" && n >= 6 && !matrix) {
+            for (int k = 0; k < 6; ++k) m[k] = operands[n - 6 + static_cast<std::size_t>(k)];
+            matrix = true;
+        } else if (token == "SCN" && n >= 3) {
+            coloured = operands[n - 1] + operands[n - 2] + operands[n - 3] > 0;
+        } else if (token == "m" && n >= 2) {
+            ++line;
+            lastX = operands[n - 2];
+            lastY = operands[n - 1];
+        } else if (token == "l" && n >= 2) {
+            if (coloured) pieces.push_back({{lastX, lastY, operands[n - 2], operands[n - 1]}, line});
+            lastX = operands[n - 2];
+            lastY = operands[n - 1];
+        } else if (token == "S" || token == "s" || token == "n" || token == "f" || token == "B") {
+            finish();
+        }
+        operands.clear();
+    }
+    finish();
+    return out;
+}
+
+std::map<std::uint32_t, Strokes> StrokesByColour(const fs::path& pdf) {
+    std::map<std::uint32_t, Strokes> out;
+    for (const QByteArray& content : PageDrawings(pdf)) {
         std::uint32_t colour = 0;
         std::vector<double> operands;
         // The pieces of the path being built: each piece's ends, and where
@@ -687,6 +757,32 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
                 const double across = std::min(w.xMax, v.xMax) - std::max(w.xMin, v.xMin);
                 const double down = std::min(w.yMax, v.yMax) - std::max(w.yMin, v.yMin);
                 EXPECT_FALSE(across > kSlack && down > kSlack) << Where(w) << " on " << Where(v);
+            }
+        }
+    }
+
+    // No line that ties a text to its point (drawn alone in its sample's
+    // colour, longer than a mark; the black ones not told from the frame's
+    // and the grid's lines) crosses a word other than its own text, which it
+    // reaches at its end.
+    if (c.specimenNames || c.checkPoints > 0 || c.fixedRanges) {
+        const std::vector<QByteArray> drawings = PageDrawings(pdf);
+        ASSERT_EQ(drawings.size(), pages.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            for (const PageLine& l : LoneColouredLines(drawings[p], pages[p].height, 150)) {
+                const double length = std::hypot(l.x1 - l.x0, l.y1 - l.y0);
+                for (const PdfWord& w : pages[p].words) {
+                    // Points of the line more than 2 points from its ends
+                    // inside the word's box (half a point in from its edges).
+                    bool crosses = false;
+                    for (double d = 2; d <= length - 2 && !crosses; d += 0.25) {
+                        const double x = l.x0 + (l.x1 - l.x0) * d / length, y = l.y0 + (l.y1 - l.y0) * d / length;
+                        crosses = x > w.xMin + 0.5 && x < w.xMax - 0.5 && y > w.yMin + 0.5 && y < w.yMax - 0.5;
+                    }
+                    EXPECT_FALSE(crosses) << "a tie line from (" << l.x0 << ", " << l.y0 << ") to (" << l.x1 << ", "
+                                          << l.y1 << ") across " << Where(w);
+                }
             }
         }
     }
