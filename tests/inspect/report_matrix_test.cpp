@@ -3,7 +3,9 @@
 // but for a remark of more than five lines, whose last line printed says so,
 // and the labels of long-named samples on the division page, shortened in
 // their middle), none stands off the page or on another, the report's title
-// is whole, and the axis titles are 6 points or larger.
+// is whole, and the axis titles are 6 points or larger. From the pages' own
+// drawing: no line tying a text to its point crosses a word, and curves in
+// the default colours are told apart in grey.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <set>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -257,7 +260,7 @@ std::map<std::uint32_t, Strokes> StrokesByColour(const fs::path& pdf) {
                 const Piece& p = ps[0];
                 const double length = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
                 if (length <= 0 || length > 150) continue;  // device units of 1/600 inch: a quarter of an inch
-                double angle = std::atan2(p.y1 - p.y0, p.x1 - p.x0) * 180 / M_PI;
+                double angle = std::atan2(p.y1 - p.y0, p.x1 - p.x0) * 180 / std::numbers::pi;
                 if (angle < 0) angle += 180;
                 strokes.directions.insert(static_cast<int>(std::lround(angle / 5)) * 5 % 180);
             }
