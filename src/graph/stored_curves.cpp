@@ -536,7 +536,8 @@ DrawTarget WithLegendRoom(const DrawTarget& page, const TickLabelState& labels, 
         for (const SampleTexts::Placed& p : texts.Place(PlotTextArea(plot), &trial))
             if (p.legend) used = std::max(used, p.box.right - trial.left);
         if (!(used > 0)) return out;
-        const double right = std::min(static_cast<double>(plot.right), std::floor(roomRight - used - ticks));
+        // (Two units to spare for the rounding to whole units.)
+        const double right = std::min(static_cast<double>(plot.right), std::floor(roomRight - used - ticks - 2));
         out.plot.right = static_cast<std::int32_t>(right);
         out.legend = {static_cast<std::int32_t>(std::ceil(right + ticks)), plot.top,
                       static_cast<std::int32_t>(std::floor(roomRight)), plot.bottom};
