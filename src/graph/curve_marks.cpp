@@ -81,7 +81,7 @@ void DrawCurveMark(OutputSurface& s, CurveMark mark, double x, double y, double 
 }
 
 CurveMarker::CurveMarker(OutputSurface& s, CurveMark mark, int slot, std::uint32_t color, double left, double top,
-                         double right, double bottom)
+                         double right, double bottom, const CurveMarkerState* resume)
     : s_(s), mark_(mark), color_(color), left_(left), top_(top), right_(right), bottom_(bottom) {
     const double a = s.UnitAspect();
     aspect_ = a > 0 && std::isfinite(a) ? a : 1.0;
@@ -91,6 +91,12 @@ CurveMarker::CurveMarker(OutputSurface& s, CurveMark mark, int slot, std::uint32
     half_ = width / 140.0;
     // Each slot's first mark a different share of a step along.
     toNext_ = step_ * (0.25 + 0.07 * (slot % 10));
+    if (resume) {
+        started_ = resume->started;
+        lastX_ = resume->lastX;
+        lastY_ = resume->lastY;
+        if (resume->toNext >= 0) toNext_ = std::min(resume->toNext, step_);
+    }
 }
 
 void CurveMarker::To(double x, double y) {

@@ -41,11 +41,21 @@ void DrawCurveMark(OutputSurface& s, CurveMark mark, double x, double y, double 
 // device (the first half a step along, shifted by the slot so that the
 // curves' marks do not start together), only at points inside the box
 // (left, top, right, bottom).
+// Where a marker stands along its curve, for a curve drawn a piece at a
+// time (the live curve of a running test) to go on with its marks.
+struct CurveMarkerState {
+    bool started = false;
+    double lastX = 0, lastY = 0;
+    double toNext = -1;  // below 0: the first mark's share of a step
+};
+
 class CurveMarker {
 public:
+    // `resume`: where a marker of the same curve stood (nullptr: at its start).
     CurveMarker(OutputSurface& s, CurveMark mark, int slot, std::uint32_t color, double left, double top,
-                double right, double bottom);
+                double right, double bottom, const CurveMarkerState* resume = nullptr);
     void To(double x, double y);
+    CurveMarkerState State() const { return {started_, lastX_, lastY_, toNext_}; }
 
 private:
     OutputSurface& s_;

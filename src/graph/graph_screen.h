@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/range_origins.h"
+#include "graph/curve_marks.h"
 #include "graph/output_surface.h"
 #include "graph/tick_labels.h"
 
@@ -28,6 +29,14 @@ struct KeptAxisRanges {
 class TickLabelPanel;
 class ManualYield;
 
+// Where the marks of the running test's live curve stand on each Y axis, and
+// how many points were recorded when its last segment was drawn (fewer
+// next time: a new test's curve, whose marks start afresh).
+struct LiveCurveMarks {
+    std::array<CurveMarkerState, 2> axes{};
+    std::size_t recorded = 0;
+};
+
 struct GraphScreen {
     OutputSurface* surface = nullptr;  // the graph's drawing; nullptr: nothing is drawn
     TickLabelPanel* labels = nullptr;  // the labels around it; nullptr: none
@@ -36,6 +45,7 @@ struct GraphScreen {
     FontMeasurer* printer = nullptr;   // nullptr: no printer installed
     TickLabelState tickLabels;         // what the labels show after the last layout (pages copy it)
     KeptAxisRanges keptRanges;         // the axis ranges kept around the loading of files
+    LiveCurveMarks liveMarks;          // the marks of the running test's curve
 
     DrawTarget Target() const { return ScreenTarget(surface); }
     // A page surface of kind `kind` with this graph's printer for its fonts.

@@ -9,6 +9,7 @@
 #include "core/strength.h"
 #include "core/units.h"
 #include "graph/axis_labels.h"
+#include "graph/curve_marks.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
@@ -45,6 +46,20 @@ double YValue(const GraphSetup& g, int axis, const CurvePoint& p) {
     return q >= kQuantityLoad && q <= kQuantityElong ? p.value(q) : 0.0;
 }
 
+// The marks of the live curve on axis `axis` in `color`, from where `state`
+// left them, through the points (x, y) in values.
+template <class Points>
+void MarkLive(OutputSurface& screen, int slot, int axis, std::uint32_t color, CurveMarkerState& state,
+              const Points& points) {
+    const CurveMark mark = CurveMarkOf(slot, color);
+    if (mark == CurveMark::None) return;
+    const DrawTarget target = ScreenTarget(&screen);
+    CurveMarker marker(screen, mark, slot, color, screen.ScaleLeft(), screen.ScaleTop(),
+                       screen.ScaleLeft() + screen.ScaleWidth(), screen.ScaleTop() + screen.ScaleHeight(), &state);
+    points([&](double x, double y) { marker.To(WorldToPixelX(target, x), WorldToPixelY(target, axis, y)); });
+    state = marker.State();
+}
+
 }  // namespace
 
 LiveSpecimen LiveSpecimenOf(const DataInfoRecord& info, int kind) {
@@ -75,7 +90,7 @@ bool RescaleLiveRange(double value, double& max, double min, bool zeroFallback) 
 }
 
 void RedrawLiveCurve(OutputSurface* screen, std::span<const CurvePoint> recorded, int slot,
-                     const LiveSpecimen& specimen) {
+                     const LiveSpecimen& specimen, LiveCurveMarks* marks) {
     if (!screen || recorded.empty()) return;
     const GraphSetup& g = CurrentGraph();
     const std::array<bool, 2> shown = ShownAxes(g);
@@ -94,6 +109,21 @@ void RedrawLiveCurve(OutputSurface* screen, std::span<const CurvePoint> recorded
                                cur.value(g.XQuantity), YValue(g, i, cur), colors[static_cast<std::size_t>(i)]);
         }
         prev = cur;
+    }
+    // The marks along the whole curve, from its start.
+    LiveCurveMarks fresh;
+    LiveCurveMarks& kept = marks ? *marks : fresh;
+    kept = {};
+    kept.recorded = recorded.size();
+    for (int i = 0; i < 2; ++i) {
+        if (!shown[static_cast<std::size_t>(i)]) continue;
+        MarkLive(*screen, slot, i, colors[static_cast<std::size_t>(i)], kept.axes[static_cast<std::size_t>(i)],
+                 [&](auto to) {
+                     for (const CurvePoint& r : recorded) {
+                         const CurvePoint p = prepare(r);
+                         to(p.value(g.XQuantity), YValue(g, i, p));
+                     }
+                 });
     }
     screen->SetLineWidth(1);
 }
@@ -116,17 +146,27 @@ void DrawLiveSegment(GraphScreen& graph, const LiveReading& prev, const LiveRead
             if (graph.surface) graph.surface->Clear();
             LayoutTickLabels(graph, g.YLines, g.XLines);
             if (graph.surface) DrawGrid(*graph.surface, g.YLines, g.XLines);
-            RedrawLiveCurve(graph.surface, recorded, slot, specimen);
+            RedrawLiveCurve(graph.surface, recorded, slot, specimen, &graph.liveMarks);
         }
     }
 
     OutputSurface* screen = graph.surface;
     if (!screen) return;
     screen->SetLineWidth(ScreenLineWidth());
+    // A new test's curve (fewer points recorded than at the last segment)
+    // starts its marks afresh.
+    LiveCurveMarks& marks = graph.liveMarks;
+    if (recorded.size() <= 1 || recorded.size() < marks.recorded) marks = {};
+    marks.recorded = recorded.size();
     for (int i = 0; i < 2; ++i) {
         if (!shown[static_cast<std::size_t>(i)]) continue;
+        const std::uint32_t color = CurveColor(slot, g.YQuantity[static_cast<std::size_t>(i)]);
         DrawScreenSegment(*screen, static_cast<std::int16_t>(i), p.value(g.XQuantity), YValue(g, i, p), c.value(g.XQuantity),
-                          YValue(g, i, c), CurveColor(slot, g.YQuantity[static_cast<std::size_t>(i)]));
+                          YValue(g, i, c), color);
+        MarkLive(*screen, slot, i, color, marks.axes[static_cast<std::size_t>(i)], [&](auto to) {
+            to(p.value(g.XQuantity), YValue(g, i, p));
+            to(c.value(g.XQuantity), YValue(g, i, c));
+        });
     }
     screen->SetLineWidth(1);
 }

@@ -20,6 +20,7 @@ namespace qirel {
 
 struct DataInfoRecord;
 struct GraphScreen;
+struct LiveCurveMarks;
 
 // One reading as the live curve takes it: load and displacement in display
 // units, the elapsed time in seconds.
@@ -63,8 +64,11 @@ void DrawLiveSegment(GraphScreen& screen, const LiveReading& prev, const LiveRea
                      std::span<const CurvePoint> recorded, int slot, const LiveSpecimen& specimen);
 
 // The running test's curve drawn again from the recorded points (the rest of
-// the graph is not redrawn).
+// the graph is not redrawn). Like a stored curve, the live curve in its
+// slot's default colour carries its slot's mark (graph/curve_marks.h) at the
+// same steps along it; `marks` (nullptr: none kept) keeps where they stand
+// for the segments that follow.
 void RedrawLiveCurve(OutputSurface* screen, std::span<const CurvePoint> recorded, int slot,
-                     const LiveSpecimen& specimen);
+                     const LiveSpecimen& specimen, LiveCurveMarks* marks = nullptr);
 
 }  // namespace qirel

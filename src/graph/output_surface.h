@@ -134,6 +134,10 @@ struct DrawTarget {
     PlotArea plot;
     FontMeasurer* printer = nullptr;
     SampleTexts* texts = nullptr;
+    // On a page surface, the room beside the plot area that the legend of the
+    // curves named by their numbers goes into (empty: none; the legend then
+    // stands inside the plot area).
+    PlotArea legend;
 
     // The surface to draw on: none for a kind outside the codes.
     OutputSurface* Surface() const { return IsSurfaceCode(kind) ? surface : nullptr; }

@@ -183,14 +183,85 @@ void SampleTexts::CurveTo(double x, double y) {
     lastY_ = y;
 }
 
-std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
+std::vector<SampleTexts::Placed> SampleTexts::LegendLines(const std::vector<const Item*>& numbered,
+                                                           const SharedEnds& shared, const TextBox& room,
+                                                           const Measure& measure) const {
+    std::vector<Placed> lines;
+    if (numbered.empty() || !(room.Width() > 0) || !(room.Height() > 0)) return lines;
+    // Each line's forms, longest first: "12: " and the label's forms.
+    std::vector<std::vector<std::string>> forms;
+    std::size_t levels = 0;
+    for (const Item* label : numbered) {
+        std::vector<std::string> own;
+        for (const std::string& form : LabelForms(TextCharacters(label->text), shared))
+            own.push_back(std::to_string(label->number) + ": " + form);
+        levels = std::max(levels, own.size());
+        forms.push_back(std::move(own));
+    }
+    auto formAt = [&](std::size_t line, std::size_t level) -> const std::string& {
+        return forms[line][std::min(level, forms[line].size() - 1)];
+    };
+    // The sizes tried, from the labels' own down to the least.
+    const double size = numbered.front()->fontSize;
+    const double least = leastSize_ > 0 ? std::min(leastSize_, size) : size;
+    std::vector<double> sizes{size};
+    for (double p = size - std::max(size / 16, 0.01); p > least; p -= std::max(size / 16, 0.01)) sizes.push_back(p);
+    if (least < size) sizes.push_back(least);
+    // The largest size, and in it the longest forms, whose columns fit the
+    // room side by side; where none fit, the least size and the shortest
+    // forms, in as many columns as the room holds.
+    const std::size_t n = numbered.size();
+    struct Choice {
+        double size = 0, height = 0, width = 0;
+        std::size_t level = 0, rows = 0;
+    };
+    std::optional<Choice> chosen;
+    Choice last;
+    for (const double p : sizes) {
+        const double h = measure(formAt(0, 0), p, true);
+        if (!(h > 0)) continue;
+        const auto rows = static_cast<std::size_t>(std::floor(room.Height() / h));
+        if (rows == 0) continue;
+        const std::size_t columns = (n + rows - 1) / rows;
+        for (std::size_t level = 0; level < levels && !chosen; ++level) {
+            double w = 0;
+            for (std::size_t i = 0; i < n; ++i) w = std::max(w, measure(formAt(i, level), p, false));
+            last = {p, h, w, level, rows};
+            const double gap = h;
+            if (static_cast<double>(columns) * w + static_cast<double>(columns - 1) * gap <= room.Width())
+                chosen = last;
+        }
+        if (chosen) break;
+    }
+    if (!chosen && last.rows == 0) return lines;
+    const Choice c = chosen ? *chosen : last;
+    if (!(c.width > 0) || c.width > room.Width()) return lines;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t column = i / c.rows, row = i % c.rows;
+        const double left = room.left + static_cast<double>(column) * (c.width + c.height);
+        if (left + c.width > room.right) break;
+        const double top = room.top + static_cast<double>(row) * c.height;
+        const std::string& text = formAt(i, c.level);
+        const TextBox box{left, top, left + measure(text, c.size, false), top + c.height};
+        Placed line{text, box, c.size, numbered[i]->color, false, box.left, box.top};
+        line.legend = true;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const TextBox* legendRoom) const {
     std::vector<Placed> placed;
     const CurveCells curves(area, curveCells_);
-    std::vector<TextBox> taken = clear_;
+    // The texts kept clear of, the marks and boxes kept clear of, the marks
+    // of the points the texts belong to; the texts placed follow.
+    std::vector<TextBox> taken = clearTexts_;
+    taken.insert(taken.end(), clear_.begin(), clear_.end());
     for (const Item& item : items_)
         if (item.mark > 0)
             taken.push_back({item.anchorX - item.mark, item.anchorY - item.mark, item.anchorX + item.mark,
                              item.anchorY + item.mark});
+    const std::size_t markCount = taken.size();
     // The lines that tie texts to their points, from the point to the box.
     struct Leader {
         double x0, y0, x1, y1;
@@ -228,11 +299,11 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             if (!tied(b)) return true;
             double x = 0, y = 0;
             DistanceToBox(item.anchorX, item.anchorY, b, &x, &y);
-            for (const TextBox& o : taken) {
-                const bool own = item.anchorX >= o.left && item.anchorX <= o.right && item.anchorY >= o.top &&
-                                 item.anchorY <= o.bottom;
-                if (!own && LineMeetsBox(item.anchorX, item.anchorY, x, y, o)) return false;
-            }
+            // (A mark it may pass: in a band of curves the marks of the
+            // other samples stand all round a point.)
+            for (std::size_t k = 0; k < taken.size(); ++k)
+                if ((k < clearTexts_.size() || k >= markCount) && LineMeetsBox(item.anchorX, item.anchorY, x, y, taken[k]))
+                    return false;
             return true;
         };
         auto offCurves = [&](const TextBox& b) { return !curves.Covers(b); };
@@ -272,7 +343,11 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         if (free(best)) return Spot{best, tied(best)};
         return first(free);
     };
-    auto keep = [&](const Item& item, std::string text, const Spot& spot) {
+    // Which item each text placed comes from (legend lines after them all),
+    // and the coordinates that had to stand on the curves.
+    std::vector<std::size_t> placedFrom;
+    std::vector<std::size_t> crowded;
+    auto keep = [&](const Item& item, std::string text, const Spot& spot, std::size_t from) {
         if (spot.leader) {
             double x = 0, y = 0;
             DistanceToBox(item.anchorX, item.anchorY, spot.box, &x, &y);
@@ -280,21 +355,25 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         }
         taken.push_back(spot.box);
         placed.push_back({std::move(text), spot.box, item.fontSize, item.color, spot.leader, item.anchorX, item.anchorY});
+        placedFrom.push_back(from);
+        if (from < items_.size() && items_[from].number <= 0 && curves.Covers(spot.box)) crowded.push_back(from);
     };
-    // The width of a text in a font size, on the surface the texts came from.
-    auto measure = [&](const std::string& text, double size) {
+    // The width (or height) of a text in a font size, on the surface the
+    // texts came from.
+    const Measure measureBoth = [&](const std::string& text, double size, bool height) {
         OutputSurface* s = surface_;
         if (!s) return 0.0;
         try {
             const double before = s->FontSize();
             if (before != size) s->SetFontSize(size);
-            const double w = s->TextWidth(text);
+            const double w = height ? s->TextHeight(text) : s->TextWidth(text);
             if (before != size) s->SetFontSize(before);
             return w;
         } catch (...) {
             return 0.0;
         }
     };
+    auto measure = [&](const std::string& text, double size) { return measureBoth(text, size, false); };
 
     // What the labels share at their start and their end: the part between
     // tells each from the others, and stays in their shorter forms.
@@ -321,19 +400,21 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
     // with no room at all is left out, and its legend line with it).
     enum class Naming { Names, Numbers };
     const std::vector<TextBox> marks = taken;
-    auto attempt = [&](Naming naming) {
+    auto attempt = [&](Naming naming, const std::vector<std::size_t>& order) {
         placed.clear();
+        placedFrom.clear();
+        crowded.clear();
         taken = marks;
         leaders.clear();
         std::vector<const Item*> numbered;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        for (const std::size_t i : order) {
             const Item& item = items_[i];
             if (item.number <= 0) {
                 // A text that finds no place its line can reach stands
                 // without one: a point's coordinates name it.
                 std::optional<Spot> spot = find(item, item.width, item.height, item.x, item.y, true, Curves::Too);
                 if (!spot) spot = find(item, item.width, item.height, item.x, item.y, false, Curves::Too);
-                if (spot) keep(item, item.text, *spot);
+                if (spot) keep(item, item.text, *spot, i);
                 continue;
             }
             const std::size_t numberForm = forms[i].size() - 1;
@@ -344,8 +425,11 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
                 if (mode == Curves::Too && naming == Naming::Names) break;
                 for (std::size_t k = from; k < to && !done; ++k) {
                     if (auto spot = find(item, forms[i][k].second, item.height, item.x, item.y, true, mode)) {
-                        keep(item, forms[i][k].first, *spot);
-                        if (k == numberForm) numbered.push_back(&item);
+                        keep(item, forms[i][k].first, *spot, i);
+                        if (k == numberForm) {
+                            numbered.push_back(&item);
+                            placed.back().number = item.number;
+                        }
                         done = true;
                     }
                 }
@@ -354,6 +438,15 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
             if (!done && naming == Naming::Names) return false;
         }
 
+        // The legend in the order of the numbers.
+        std::sort(numbered.begin(), numbered.end(), [](const Item* a, const Item* b) { return a->number < b->number; });
+        if (legendRoom) {
+            for (Placed& line : LegendLines(numbered, shared, *legendRoom, measureBoth)) {
+                placed.push_back(std::move(line));
+                placedFrom.push_back(items_.size() + placedFrom.size());
+            }
+            return true;
+        }
         // The legend: each line as near the area's top right corner as it
         // finds room, below the line before it.
         double legendTop = area.top;
@@ -369,7 +462,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
                     find(at, w, label->height, area.right - w, legendTop, false, Curves::OnlyOff);
                 if (!spot) spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::Too);
                 if (spot) {
-                    keep(at, line, *spot);
+                    keep(at, line, *spot, items_.size() + placedFrom.size());
                     legendTop = spot->box.bottom;
                     break;
                 }
@@ -377,16 +470,42 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area) const {
         }
         return true;
     };
-    if (!attempt(Naming::Names)) attempt(Naming::Numbers);
-    return placed;
+    std::vector<std::size_t> order(items_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    Naming naming = Naming::Names;
+    if (!attempt(naming, order)) attempt(naming = Naming::Numbers, order);
+    // Coordinates that had to stand on the curves (the texts placed before
+    // them took the places off them their lines could reach) are placed
+    // first in a second try, kept where fewer stand on the curves.
+    if (!crowded.empty()) {
+        std::vector<Placed> before = placed;
+        std::vector<std::size_t> beforeFrom = placedFrom;
+        const std::size_t onCurves = crowded.size();
+        std::vector<std::size_t> again = crowded;
+        for (const std::size_t i : order)
+            if (std::find(crowded.begin(), crowded.end(), i) == crowded.end()) again.push_back(i);
+        if (!attempt(naming, again) || crowded.size() >= onCurves) {
+            placed = std::move(before);
+            placedFrom = std::move(beforeFrom);
+        }
+    }
+    // In the order they were added.
+    std::vector<std::size_t> byItem(placed.size());
+    for (std::size_t k = 0; k < byItem.size(); ++k) byItem[k] = k;
+    std::stable_sort(byItem.begin(), byItem.end(), [&](std::size_t a, std::size_t b) { return placedFrom[a] < placedFrom[b]; });
+    std::vector<Placed> sorted;
+    sorted.reserve(placed.size());
+    for (const std::size_t k : byItem) sorted.push_back(std::move(placed[k]));
+    return sorted;
 }
 
-void SampleTexts::Print(const DrawTarget& target, const TextBox& area) {
+void SampleTexts::Print(const DrawTarget& target, const TextBox& area, const TextBox* legendRoom) {
     OutputSurface* s = target.Surface();
     if (!s) return;
-    const std::vector<Placed> placed = Place(area);
+    const std::vector<Placed> placed = Place(area, legendRoom);
     items_.clear();
     clear_.clear();
+    clearTexts_.clear();
     curveCells_.clear();
     surface_ = nullptr;
     if (placed.empty()) return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "graph/output_surface.h"
 
 namespace qirel {
+
+struct SharedEnds;
 
 class SampleTexts {
 public:
@@ -35,6 +38,9 @@ public:
     // A box no text is put on (a mark on a curve; a label beside the graph
     // reaching into it).
     void KeepClearOf(const TextBox& box) { clear_.push_back(box); }
+    // A text no text is put on and no line tying a text crosses (a label
+    // beside the graph reaching into it).
+    void KeepClearOfText(const TextBox& box) { clearTexts_.push_back(box); }
     bool Empty() const { return items_.empty(); }
     // The curves drawn, as lines through points in the surface's units: the
     // texts keep off them where the graph has room for that.
@@ -52,10 +58,17 @@ public:
     // nearest place clear of the others; a text that finds no place, or is
     // wider or higher than the area, is left out: no text stands on another. Whether a line ties it to
     // its point: where it stands further from the point than half a line
-    // beyond where it is best; the line crosses no other text or mark. The
-    // legend lines of the curves named by their numbers follow, from the
-    // area's top right corner down, as near it as they find room, each cut
-    // short where it must be and left out where even that finds none.
+    // beyond where it is best; the line crosses no other text (it may pass
+    // a mark: in a band of curves the marks of the others stand all round a
+    // point).
+    // The legend lines ("12: label") of the curves named by their numbers
+    // follow. In `legendRoom` where one is given (beside the graph): from
+    // its top left corner down, in columns side by side where one column
+    // does not hold them, in the largest size (down to the least size, see
+    // SetLeastSize) and the longest forms of the labels whose columns fit
+    // its width. Otherwise from the area's top right corner down, as near
+    // it as they find room, each cut short where it must be and left out
+    // where even that finds none.
     struct Placed {
         std::string text;
         TextBox box;
@@ -63,11 +76,18 @@ public:
         std::uint32_t color = kBlack;
         bool leader = false;
         double anchorX = 0, anchorY = 0;
+        // A curve's label named by its number: that number (0: any other text).
+        int number = 0;
+        // A line of the legend.
+        bool legend = false;
     };
-    std::vector<Placed> Place(const TextBox& area) const;
+    std::vector<Placed> Place(const TextBox& area, const TextBox* legendRoom = nullptr) const;
     // The texts placed, printed with their lines; the font size and the text
     // colour are as before afterwards. Forgets them.
-    void Print(const DrawTarget& target, const TextBox& area);
+    void Print(const DrawTarget& target, const TextBox& area, const TextBox* legendRoom = nullptr);
+    // The least font size the legend beside a graph is made smaller to (0:
+    // the labels' own size).
+    void SetLeastSize(double size) { leastSize_ = size; }
 
 private:
     struct Item {
@@ -80,11 +100,16 @@ private:
         // label).
         int number = 0;
     };
+    // The width (height: true) of a text in a font size.
+    using Measure = std::function<double(const std::string&, double, bool)>;
+    std::vector<Placed> LegendLines(const std::vector<const Item*>& numbered, const SharedEnds& shared,
+                                    const TextBox& room, const Measure& measure) const;
+    double leastSize_ = 0;
     // The surface the texts were added on: the widths of the shorter forms
     // of the labels are measured on it.
     OutputSurface* surface_ = nullptr;
     std::vector<Item> items_;
-    std::vector<TextBox> clear_;
+    std::vector<TextBox> clear_, clearTexts_;
     // The cells (kCurveCell units square, counted from 0, 0) the curves pass
     // through, and the last point of the curve being added.
     std::vector<std::pair<long, long>> curveCells_;

@@ -428,11 +428,124 @@ void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
         for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(target, overlay, slot);
         return;
     }
-    // On a page the samples' texts stand over every curve, clear of each other.
+    // On a page the samples' texts stand over every curve, clear of each
+    // other; the legend beside the graph where the target has room for it.
     SampleTexts texts;
+    SkipFailure([&] { texts.SetLeastSize(MatchFontSize(target, 6)); });
     const DrawTarget gathering = target.WithTexts(&texts);
     for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
-    texts.Print(target, PlotTextArea(target.plot));
+    const PlotArea& legend = target.legend;
+    const TextBox room{static_cast<double>(legend.left), static_cast<double>(legend.top),
+                       static_cast<double>(legend.right), static_cast<double>(legend.bottom)};
+    texts.Print(target, PlotTextArea(target.plot), legend.Width() > 0 && legend.Height() > 0 ? &room : nullptr);
+}
+
+namespace {
+
+// A surface that draws nothing and measures texts on another (in a font
+// size of its own, the other's put back after each measure): the curves and
+// their texts gathered on it find where the texts would stand.
+class MeasuringSurface : public OutputSurface {
+public:
+    explicit MeasuringSurface(OutputSurface& real) : real_(real), size_(real.FontSize()) {}
+    double ScaleLeft() const override { return real_.ScaleLeft(); }
+    double ScaleTop() const override { return real_.ScaleTop(); }
+    double ScaleWidth() const override { return real_.ScaleWidth(); }
+    double ScaleHeight() const override { return real_.ScaleHeight(); }
+    ScaleUnit Unit() const override { return real_.Unit(); }
+    bool ScaleIsDevicePixels() const override { return real_.ScaleIsDevicePixels(); }
+    double UnitAspect() const override { return real_.UnitAspect(); }
+    void Clear() override {}
+    void Line(float, float, float, float, std::uint32_t) override {}
+    void Polyline(const float*, std::size_t, std::uint32_t) override {}
+    void Box(float, float, float, float, std::uint32_t) override {}
+    void Circle(float, float, float, std::uint32_t) override {}
+    void Arc(float, float, float, double, double, std::uint32_t) override {}
+    void Text(float, float, std::string_view) override {}
+    double TextWidth(std::string_view utf8) override {
+        return Measured([&] { return real_.TextWidth(utf8); });
+    }
+    double TextHeight(std::string_view utf8) override {
+        return Measured([&] { return real_.TextHeight(utf8); });
+    }
+    double FontSize() const override { return size_; }
+    void SetFontSize(double points) override { size_ = points; }
+    std::uint32_t ForeColor() const override { return color_; }
+    void SetForeColor(std::uint32_t color) override { color_ = color; }
+    int LineWidth() const override { return width_; }
+    void SetLineWidth(int width) override { width_ = width; }
+    int LineStyle() const override { return style_; }
+    void SetLineStyle(int style) override { style_ = style; }
+
+private:
+    template <class Measure>
+    double Measured(Measure measure) {
+        const double before = real_.FontSize();
+        if (before != size_) real_.SetFontSize(size_);
+        double value = 0;
+        try {
+            value = measure();
+        } catch (...) {
+            if (before != size_) real_.SetFontSize(before);
+            throw;
+        }
+        if (before != size_) real_.SetFontSize(before);
+        return value;
+    }
+    OutputSurface& real_;
+    double size_;
+    std::uint32_t color_ = kBlack;
+    int width_ = 1, style_ = kSolid;
+};
+
+}  // namespace
+
+DrawTarget WithLegendRoom(const DrawTarget& page, const TickLabelState& labels, const TextBox& area,
+                          CurveOverlay* overlay) {
+    DrawTarget out = page;
+    out.legend = {};
+    OutputSurface* real = page.Surface();
+    const PlotArea plot = page.plot;
+    if (!real || !page.IsPage() || page.texts || tSettings().Print.CurveLabels == 0 || nSampleCount() < 1 ||
+        plot.right <= plot.left || plot.bottom <= plot.top)
+        return out;
+    try {
+        MeasuringSurface measuring(*real);
+        DrawTarget dry = page;
+        dry.surface = &measuring;
+        // The room right of the plot area the second Y axis' tick texts
+        // take (8 points), and the gap to them.
+        measuring.SetFontSize(MatchFontSize(page, 8));
+        double ticks = 30;
+        if (CurrentGraph().YAxisShown[1] == -1) {
+            double widest = 0;
+            for (std::size_t i = 20; i < labels.y.size(); ++i) widest = std::max(widest, measuring.TextWidth(labels.y[i]));
+            ticks = 36 + widest + 30;
+        }
+        // The labels' font, as the graph box leaves it.
+        measuring.SetFontSize(MatchFontSize(page, 9));
+        SampleTexts texts;
+        texts.SetLeastSize(MatchFontSize(page, 6));
+        const DrawTarget gathering = dry.WithTexts(&texts);
+        for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
+        const double roomRight = area.right - kLineClear;
+        const double budget = 0.4 * (roomRight - plot.left);
+        if (!(budget > 0)) return out;
+        const TextBox trial{roomRight - budget, static_cast<double>(plot.top), roomRight, static_cast<double>(plot.bottom)};
+        double used = 0;
+        for (const SampleTexts::Placed& p : texts.Place(PlotTextArea(plot), &trial))
+            if (p.legend) used = std::max(used, p.box.right - trial.left);
+        if (!(used > 0)) return out;
+        // (Two units to spare for the rounding to whole units.)
+        const double right = std::min(static_cast<double>(plot.right), std::floor(roomRight - used - ticks - 2));
+        out.plot.right = static_cast<std::int32_t>(right);
+        out.legend = {static_cast<std::int32_t>(std::ceil(right + ticks)), plot.top,
+                      static_cast<std::int32_t>(std::floor(roomRight)), plot.bottom};
+        if (out.legend.Width() <= 0) out.legend = {};
+    } catch (...) {
+        return DrawTarget(page);
+    }
+    return out;
 }
 
 void DrawAllCurves(const GraphScreen& screen) { DrawAllCurves(screen.Target(), screen.overlay); }

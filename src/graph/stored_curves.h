@@ -9,6 +9,7 @@
 #include "core/result_record.h"
 #include "graph/drawing.h"
 #include "graph/output_surface.h"
+#include "graph/tick_labels.h"
 
 namespace qirel {
 
@@ -83,6 +84,20 @@ void DrawLoadedSample(const DrawTarget& target, CurveOverlay* overlay, int slot)
 // printed after the last curve (SampleTexts). Neither clears nor frames the
 // surface.
 void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay);
+
+// The page target `page` with room for the legend beside its graph, where
+// its curves' labels (curve labels on) cannot all stand inside the plot
+// area by their names, even cut short, and so are named by their numbers
+// (found by placing the texts of every loaded sample without drawing). The
+// legend goes right of the plot area (and of the second Y axis' tick texts
+// in `labels`), from the plot area's top to its bottom, inside `area` (the
+// page frame): the plot area gives up as much of its width on its right as
+// the legend needs where the room beside it is too narrow, up to 0.4 of the
+// width from the plot area's left to the frame. Otherwise `page` itself.
+// Called before the graph box is drawn: it and the curves take the plot
+// area returned.
+DrawTarget WithLegendRoom(const DrawTarget& page, const TickLabelState& labels, const TextBox& area,
+                          CurveOverlay* overlay);
 
 struct GraphScreen;
 // Every loaded sample on the screen graph, with its overlay.

@@ -202,6 +202,12 @@ void DrawReportPage(const ReportCanvas& c, int pageIndex, const PageBox& box, Pr
         const PageBox& g = page.graphBox;
         ReportCanvas graph = c;
         graph.target.plot = {g.left, g.top, g.right, g.bottom};
+        // Narrower where the curves' legend goes beside it.
+        ReportStep(prompts, [&] {
+            const TickLabelState none;
+            graph.target = WithLegendRoom(graph.target, c.parts.screen ? c.parts.screen->tickLabels : none, frame,
+                                          c.parts.screen ? c.parts.screen->overlay : nullptr);
+        });
         ReportStep(prompts, [&] { DrawReportGraph(graph, frame); });
         ReportStep(prompts, [&] { DrawAllCurves(graph.target, c.parts.screen ? c.parts.screen->overlay : nullptr); });
     };

@@ -175,7 +175,7 @@ void DrawDivisionGraphs(const ReportCanvas& c, std::int32_t left, std::int32_t t
                 // The sample's texts (its check points) over its curve, clear
                 // of each other and of its label.
                 SampleTexts texts;
-                texts.KeepClearOf(label.box);
+                texts.KeepClearOfText(label.box);
                 DrawLoadedSample(graph.target.WithTexts(&texts), c.parts.screen ? c.parts.screen->overlay : nullptr,
                                  slot);
                 texts.Print(graph.target, PlotTextArea(graph.target.plot));

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
 #include "graph/graph_setup.h"
@@ -199,6 +200,71 @@ TEST_F(LiveCurveTest, ColoursOfTheSlotAndTheScreenWidth) {
     EXPECT_EQ(lines[0].width, 3);
     EXPECT_EQ(lines[1].color, 0u);  // from slot 10 on: black
     EXPECT_EQ(screen.LineWidth(), 1);
+}
+
+// The live curve in its slot's default colour carries its slot's marks, as
+// a stored curve does: drawn a segment at a time they stand where they stand
+// on the curve drawn again in one go; a new test's curve starts them afresh;
+// a slot without a mark, or a colour of the operator's own, draws none.
+TEST_F(LiveCurveTest, TheLiveCurveCarriesItsSlotsMarks) {
+    for (std::size_t s = 0; s < 10; ++s) tSettings().Colors.Curve[s] = kDefaultCurveColors[s];
+    // A climb across the graph in 60 readings.
+    std::vector<LiveReading> readings;
+    for (int i = 0; i <= 60; ++i) readings.push_back({1.5 * i, 1.6 * i, 0.1 * i});
+    auto marks = [&] {
+        // All but the segments, the lines from one reading's point to the next.
+        std::vector<RecordingSurface::Primitive> marksOnly;
+        for (const auto& p : screen.Drawn()) {
+            if (p.kind == K::Clear) continue;
+            bool segment = false;
+            if (p.kind == K::Line)
+                for (std::size_t i = 0; i + 1 < readings.size() && !segment; ++i) {
+                    const float x0 = static_cast<float>(readings[i].disp * 10), x1 = static_cast<float>(readings[i + 1].disp * 10);
+                    segment = std::abs(p.x0 - x0) < 1e-3 && std::abs(p.x1 - x1) < 1e-3;
+                }
+            if (!segment) marksOnly.push_back(p);
+        }
+        return marksOnly;
+    };
+    struct Case {
+        int slot;
+        bool marked;
+    } const cases[] = {{3, true}, {6, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        screen.Forget();
+        recorded.clear();
+        has_ = false;
+        Feed(readings, c.slot);
+        const auto live = marks();
+        EXPECT_EQ(!live.empty(), c.marked);
+        if (!c.marked) continue;
+        // The same readings as one curve drawn again.
+        screen.Forget();
+        RedrawLiveCurve(&screen, recorded, c.slot, specimen);
+        const auto whole = marks();
+        ASSERT_EQ(live.size(), whole.size());
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            EXPECT_NEAR(live[i].x0, whole[i].x0, 0.01) << i;
+            EXPECT_NEAR(live[i].y0, whole[i].y0, 0.01) << i;
+            EXPECT_EQ(live[i].color, whole[i].color) << i;
+        }
+        // A new test's curve: its marks as the first one's.
+        screen.Forget();
+        recorded.clear();
+        has_ = false;
+        Feed(readings, c.slot);
+        const auto again = marks();
+        ASSERT_EQ(again.size(), live.size());
+        for (std::size_t i = 0; i < live.size(); ++i) EXPECT_NEAR(again[i].x0, live[i].x0, 0.01) << i;
+    }
+    // A colour of the operator's own keeps a plain line.
+    tSettings().Colors.Curve[3] = 0x123456;
+    screen.Forget();
+    recorded.clear();
+    has_ = false;
+    Feed(readings, 3);
+    EXPECT_TRUE(marks().empty());
 }
 
 }  // namespace

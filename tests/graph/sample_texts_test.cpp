@@ -122,5 +122,69 @@ TEST_F(SampleTextsTest, PrintingDrawsEachTextInItsColourAndSizeWithItsLine) {
     EXPECT_TRUE(texts.Empty());
 }
 
+// Twelve curves as one band, each with its coordinates at three points
+// close together in the band (and labels on some of them): the texts stand
+// clear of each other and of the marks, and off the band where the graph
+// has room; no line tying a text to its point crosses another text (it may
+// pass the marks of the other points); texts kept clear of stand clear of
+// the lines too.
+TEST_F(SampleTextsTest, TiesCrossNoTextInABandOfCurves) {
+    SampleTexts texts;
+    const TextBox kept{700, 104, 1000, 140};  // a label beside the graph reaching into it
+    texts.KeepClearOfText(kept);
+    for (int c = 0; c < 12; ++c) {
+        texts.CurveFrom(104, 500 - c * 3);
+        texts.CurveTo(500, 250 - c * 3);
+        texts.CurveTo(1000, 300 - c * 3);
+    }
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> anchors;
+    for (int c = 0; c < 12; ++c) {
+        for (const double x : {200.0, 500.0, 800.0}) {
+            const double y = x <= 500 ? 500 - (x - 104) * 250 / 396 - c * 3 : 250 + (x - 500) * 50 / 500 - c * 3;
+            anchors.push_back({x, y});
+            texts.Add(Target(), "(" + std::to_string(c) + "," + std::to_string(static_cast<int>(x)) + ")", x, y, x + 10,
+                      y + 10, 0x100u + c, 4);
+        }
+    }
+    const auto placed = texts.Place(area);
+    ASSERT_EQ(placed.size(), anchors.size()) << "every text finds a place";
+    std::vector<TextBox> boxes{kept};
+    for (const auto& p : placed) boxes.push_back(p.box);
+    int onBand = 0;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const auto& p = placed[k];
+        SCOPED_TRACE(p.text);
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            if (b != k + 1) {
+                EXPECT_FALSE(BoxesOverlap(p.box, boxes[b], 1e-6)) << "on another text";
+            }
+        for (const Point& a : anchors) EXPECT_FALSE(BoxesOverlap(p.box, {a.x - 4, a.y - 4, a.x + 4, a.y + 4}, 1e-6));
+        // On a curve of the band: one of its points inside the box.
+        bool onCurve = false;
+        for (int c = 0; c < 12 && !onCurve; ++c)
+            for (double x = 104; x <= 1000 && !onCurve; x += 1) {
+                const double y = x <= 500 ? 500 - (x - 104) * 250 / 396 - c * 3 : 250 + (x - 500) * 50 / 500 - c * 3;
+                onCurve = x > p.box.left && x < p.box.right && y > p.box.top && y < p.box.bottom;
+            }
+        onBand += onCurve ? 1 : 0;
+        if (!p.leader) continue;
+        double x = 0, y = 0;
+        DistanceToBox(p.anchorX, p.anchorY, p.box, &x, &y);
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            if (b == k + 1) continue;
+            const TextBox inner{boxes[b].left + 0.5, boxes[b].top + 0.5, boxes[b].right - 0.5, boxes[b].bottom - 0.5};
+            for (int t = 0; t <= 400; ++t) {
+                const double lx = p.anchorX + (x - p.anchorX) * t / 400, ly = p.anchorY + (y - p.anchorY) * t / 400;
+                ASSERT_FALSE(lx > inner.left && lx < inner.right && ly > inner.top && ly < inner.bottom)
+                    << "its line crosses text " << b;
+            }
+        }
+    }
+    EXPECT_EQ(onBand, 0) << "texts on the band";
+}
+
 }  // namespace
 }  // namespace qirel

@@ -764,6 +764,100 @@ TEST_F(StoredCurves, LongLabelsOfManyCurvesNeverStandOnEachOther) {
     }
 }
 
+// Whether the line from (x0, y0) to (x1, y1) passes through the inside of
+// `box` (its edge and half a unit inside it do not count).
+bool Crosses(const RecordingSurface::Primitive& l, const TextBox& box) {
+    const TextBox inner{box.left + 0.5, box.top + 0.5, box.right - 0.5, box.bottom - 0.5};
+    for (int k = 0; k <= 200; ++k) {
+        const double x = l.x0 + (l.x1 - l.x0) * k / 200.0, y = l.y0 + (l.y1 - l.y0) * k / 200.0;
+        if (x > inner.left && x < inner.right && y > inner.top && y < inner.bottom) return true;
+    }
+    return false;
+}
+
+// Where the labels of a page graph cannot all stand by their names, the
+// curves are named by their numbers and the legend stands beside the graph:
+// the plot area gives up room on its right, the legend lines stand in that
+// room inside the frame, in columns clear of each other and of every line;
+// no line tying a text to its point crosses a text. Where the names fit,
+// the graph keeps its width and has no legend.
+TEST_F(StoredCurves, TheLegendOfNumberedCurvesStandsBesideThePageGraph) {
+    tSettings().Print.CurveLabels = -1;
+    auto name = [](int s) {
+        const std::string n = std::to_string(s + 1);
+        return "AL6061T6SHEET2MMROLLINGDIRECTION0DEGBATCH20240506SPECIMEN" + std::string(3 - n.size(), '0') + n;
+    };
+    const TextBox frame{50, 100, 1500, 800};
+    const TickLabelState ticks;
+    struct Case {
+        int samples;
+        bool legend;
+    } const cases[] = {{2, false}, {24, true}, {60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        LoadedSamples().Clear();
+        page.Forget();
+        for (int s = 0; s < c.samples; ++s) {
+            std::vector<CurvePoint> pts = Line(6);
+            for (CurvePoint& p : pts) p.Load *= 1 - 0.01 * s;
+            AddSample(name(s) + ".dat", pts);
+        }
+        const DrawTarget whole = On(kPrinterSurface);
+        const DrawTarget t = WithLegendRoom(whole, ticks, frame, nullptr);
+        if (!c.legend) {
+            EXPECT_EQ(t.plot, whole.plot);
+            EXPECT_EQ(t.legend.Width(), 0);
+        } else {
+            ASSERT_GT(t.legend.Width(), 0);
+            EXPECT_LT(t.plot.right, whole.plot.right);
+            EXPECT_GE(t.plot.Width(), 0.5 * whole.plot.Width());
+            EXPECT_GT(t.legend.left, t.plot.right);
+            EXPECT_LE(t.legend.right, frame.right - kLineClear);
+            EXPECT_EQ(t.legend.top, t.plot.top);
+            EXPECT_EQ(t.legend.bottom, t.plot.bottom);
+        }
+        DrawAllCurves(t, nullptr);
+        const TextBox inPlot = PlotTextArea(t.plot);
+        const TextBox room{double(t.legend.left), double(t.legend.top), double(t.legend.right), double(t.legend.bottom)};
+        std::vector<TextBox> boxes;
+        std::set<int> numbered, legends;
+        for (const auto& text : page.Drawn(K::Text)) {
+            page.SetFontSize(text.fontSize);
+            const TextBox box{text.x0, text.y0, text.x0 + page.TextWidth(text.text), text.y0 + page.TextHeight(text.text)};
+            EXPECT_TRUE(ClearOf(box, boxes)) << text.text;
+            boxes.push_back(box);
+            const std::size_t colon = text.text.find(": ");
+            const TextBox& inside = colon == std::string::npos ? inPlot : room;
+            EXPECT_TRUE(box.left >= inside.left - 1e-3 && box.right <= inside.right + 1e-3 &&
+                        box.top >= inside.top - 1e-3 && box.bottom <= inside.bottom + 1e-3)
+                << text.text;
+            if (colon != std::string::npos) legends.insert(std::stoi(text.text.substr(0, colon)));
+            else if (text.text.find_first_not_of("0123456789") == std::string::npos)
+                numbered.insert(std::stoi(text.text));
+        }
+        EXPECT_EQ(numbered, legends) << "a legend line for every number";
+        EXPECT_EQ(!numbered.empty(), c.legend);
+        // The lines that tie texts (ending on a text's edge) cross no text,
+        // and no line at all crosses the legend.
+        auto onEdge = [&](double x, double y) {
+            for (const TextBox& b : boxes)
+                if (DistanceToBox(x, y, b) < 0.05 && !(x > b.left + 0.05 && x < b.right - 0.05 && y > b.top + 0.05 &&
+                                                       y < b.bottom - 0.05))
+                    return true;
+            return false;
+        };
+        for (const auto& line : page.Drawn(K::Line)) {
+            const bool tie = onEdge(line.x0, line.y0) || onEdge(line.x1, line.y1);
+            for (std::size_t b = 0; b < boxes.size(); ++b) {
+                const bool legendLine = c.legend && boxes[b].left >= room.left - 1e-3;
+                if (tie || legendLine) {
+                    EXPECT_FALSE(Crosses(line, boxes[b])) << b;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Ten curves in the default colours, printed grey: every two of them differ

@@ -3,12 +3,16 @@
 // but for a remark of more than five lines, whose last line printed says so,
 // and the labels of long-named samples on the division page, shortened in
 // their middle), none stands off the page or on another, the report's title
-// is whole, and the axis titles are 6 points or larger.
+// is whole, and the axis titles are 6 points or larger. From the pages' own
+// drawing: no line tying a text to its point crosses a word, and curves in
+// the default colours are told apart in grey.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <optional>
@@ -16,6 +20,7 @@
 #include <set>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -138,6 +143,163 @@ private:
     std::deque<fs::path> made_;
 };
 
+// What the pages of a PDF stroke in each colour (0xRRGGBB): the lines
+// drawn as one path of ten pieces or more (curves), and the short pieces
+// drawn alone (marks: their directions, to the nearest 5 degrees), boxes
+// and curved pieces (circles). Read from the pages' own drawing, each
+// stream inflated.
+struct Strokes {
+    int curves = 0;
+    std::set<int> directions;
+    int boxes = 0, rounds = 0;
+};
+// The drawing of each page of a PDF as the writer left it: its content
+// streams inflated, in the order of the pages.
+std::vector<QByteArray> PageDrawings(const fs::path& pdf) {
+    std::vector<QByteArray> pages;
+    QFile file(Arg(pdf));
+    if (!file.open(QIODevice::ReadOnly)) return pages;
+    const QByteArray data = file.readAll();
+    for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && data.mid(at - 3, 3) == "end") continue;
+        if (!data.mid(std::max<qsizetype>(0, at - 200), 200).contains("/FlateDecode")) continue;
+        const qsizetype from = at + 7, to = data.indexOf("endstream", from);
+        if (to < 0) break;
+        QByteArray packed = data.mid(from, to - from);
+        const auto hint = static_cast<quint32>(std::min<qsizetype>(packed.size() * 50 + 1024, 64 << 20));
+        packed.prepend(static_cast<char>(hint & 0xFF)).prepend(static_cast<char>((hint >> 8) & 0xFF))
+            .prepend(static_cast<char>((hint >> 16) & 0xFF)).prepend(static_cast<char>((hint >> 24) & 0xFF));
+        const QByteArray content = qUncompress(packed);
+        if (content.contains(" cm") && content.contains(" SCN")) pages.push_back(content);
+    }
+    return pages;
+}
+
+// The lines of a page's drawing drawn alone (a path of one piece) in a
+// colour other than black and longer than a mark (`least` device units),
+// in points from the page's top-left corner (`height`: the page's height
+// in points) through the drawing's first matrix: the lines that tie texts
+// to their points.
+struct PageLine {
+    double x0, y0, x1, y1;
+};
+std::vector<PageLine> LoneColouredLines(const QByteArray& content, double height, double least) {
+    std::vector<PageLine> out;
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    bool matrix = false;
+    bool coloured = false;
+    std::vector<double> operands;
+    std::vector<std::pair<PageLine, int>> pieces;
+    int line = 0;
+    double lastX = 0, lastY = 0;
+    auto finish = [&] {
+        std::map<int, int> counts;
+        for (const auto& [p, n] : pieces) ++counts[n];
+        for (const auto& [p, n] : pieces) {
+            if (counts[n] != 1 || std::hypot(p.x1 - p.x0, p.y1 - p.y0) <= least) continue;
+            auto at = [&](double x, double y) {
+                return std::pair<double, double>{m[0] * x + m[2] * y + m[4], height - (m[1] * x + m[3] * y + m[5])};
+            };
+            const auto [x0, y0] = at(p.x0, p.y0);
+            const auto [x1, y1] = at(p.x1, p.y1);
+            out.push_back({x0, y0, x1, y1});
+        }
+        pieces.clear();
+    };
+    for (const QByteArray& token : content.simplified().split(' ')) {
+        bool number = false;
+        const double v = token.toDouble(&number);
+        if (number) {
+            operands.push_back(v);
+            continue;
+        }
+        const std::size_t n = operands.size();
+        if (token == "cm" && n >= 6 && !matrix) {
+            for (int k = 0; k < 6; ++k) m[k] = operands[n - 6 + static_cast<std::size_t>(k)];
+            matrix = true;
+        } else if (token == "SCN" && n >= 3) {
+            coloured = operands[n - 1] + operands[n - 2] + operands[n - 3] > 0;
+        } else if (token == "m" && n >= 2) {
+            ++line;
+            lastX = operands[n - 2];
+            lastY = operands[n - 1];
+        } else if (token == "l" && n >= 2) {
+            if (coloured) pieces.push_back({{lastX, lastY, operands[n - 2], operands[n - 1]}, line});
+            lastX = operands[n - 2];
+            lastY = operands[n - 1];
+        } else if (token == "S" || token == "s" || token == "n" || token == "f" || token == "B") {
+            finish();
+        }
+        operands.clear();
+    }
+    finish();
+    return out;
+}
+
+std::map<std::uint32_t, Strokes> StrokesByColour(const fs::path& pdf) {
+    std::map<std::uint32_t, Strokes> out;
+    for (const QByteArray& content : PageDrawings(pdf)) {
+        std::uint32_t colour = 0;
+        std::vector<double> operands;
+        // The pieces of the path being built: each piece's ends, and where
+        // each of its lines (subpaths) begins.
+        struct Piece {
+            double x0, y0, x1, y1;
+            int line;
+        };
+        std::vector<Piece> pieces;
+        int line = 0;
+        double lastX = 0, lastY = 0;
+        auto finish = [&] {
+            std::map<int, std::vector<Piece>> lines;
+            for (const Piece& p : pieces) lines[p.line].push_back(p);
+            Strokes& strokes = out[colour];
+            for (const auto& [n, ps] : lines) {
+                if (ps.size() >= 10) ++strokes.curves;
+                if (ps.size() != 1) continue;
+                const Piece& p = ps[0];
+                const double length = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+                if (length <= 0 || length > 150) continue;  // device units of 1/600 inch: a quarter of an inch
+                double angle = std::atan2(p.y1 - p.y0, p.x1 - p.x0) * 180 / std::numbers::pi;
+                if (angle < 0) angle += 180;
+                strokes.directions.insert(static_cast<int>(std::lround(angle / 5)) * 5 % 180);
+            }
+            pieces.clear();
+        };
+        for (const QByteArray& token : content.simplified().split(' ')) {
+            bool number = false;
+            const double v = token.toDouble(&number);
+            if (number) {
+                operands.push_back(v);
+                continue;
+            }
+            if (token == "SCN" && operands.size() >= 3) {
+                const auto c = [&](double f) { return static_cast<std::uint32_t>(std::lround(std::clamp(f, 0.0, 1.0) * 255)); };
+                const std::size_t n = operands.size();
+                colour = c(operands[n - 3]) << 16 | c(operands[n - 2]) << 8 | c(operands[n - 1]);
+            } else if (token == "m" && operands.size() >= 2) {
+                ++line;
+                lastX = operands[operands.size() - 2];
+                lastY = operands.back();
+            } else if (token == "l" && operands.size() >= 2) {
+                const double x = operands[operands.size() - 2], y = operands.back();
+                pieces.push_back({lastX, lastY, x, y, line});
+                lastX = x;
+                lastY = y;
+            } else if (token == "c") {
+                ++out[colour].rounds;
+            } else if (token == "re") {
+                ++out[colour].boxes;
+            } else if (token == "S" || token == "s" || token == "n" || token == "f" || token == "B") {
+                finish();
+            }
+            operands.clear();
+        }
+        finish();
+    }
+    return out;
+}
+
 struct MatrixCase {
     const char* name;
     int language;  // 0 Korean, 1 English
@@ -196,6 +358,9 @@ const char* FourShortLinesAndALongOne() {
     bool specimenNames = false;
     // The test kind (5: peel).
     std::int16_t testKind = 0;
+    // The result marks off, so that the strokes in each sample's colour are
+    // its curve and its slot's marks: each default curve told apart in grey.
+    bool greyCurves = false;
 };
 
 // A specimen's name of sixty characters, told apart by its last three
@@ -283,7 +448,7 @@ protected:
         tSettings().Print.SignLetters = c.language == 0 ? 0 : 1;
         tSettings().View.AutoScale[1] = c.fixedRanges ? 0 : -1;
         tSettings().Print.CurveLabels = c.fixedRanges || c.specimenNames ? 1 : 0;
-        tSettings().ShowPoints = -1;
+        tSettings().ShowPoints = c.greyCurves ? 0 : -1;
         tSettings().CompanyText.assign(c.language == 0 ? "큐이렐 시험소" : "Qirel Testing Lab");
         GraphSetup& g = tSettings().Graph[0];
         if (c.fixedRanges) {
@@ -595,6 +760,32 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
                 const double across = std::min(w.xMax, v.xMax) - std::max(w.xMin, v.xMin);
                 const double down = std::min(w.yMax, v.yMax) - std::max(w.yMin, v.yMin);
                 EXPECT_FALSE(across > kSlack && down > kSlack) << Where(w) << " on " << Where(v);
+            }
+        }
+    }
+
+    // No line that ties a text to its point (drawn alone in its sample's
+    // colour, longer than a mark; the black ones not told from the frame's
+    // and the grid's lines) crosses a word other than its own text, which it
+    // reaches at its end.
+    if (c.specimenNames || c.checkPoints > 0 || c.fixedRanges) {
+        const std::vector<QByteArray> drawings = PageDrawings(pdf);
+        ASSERT_EQ(drawings.size(), pages.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            for (const PageLine& l : LoneColouredLines(drawings[p], pages[p].height, 150)) {
+                const double length = std::hypot(l.x1 - l.x0, l.y1 - l.y0);
+                for (const PdfWord& w : pages[p].words) {
+                    // Points of the line more than 2 points from its ends
+                    // inside the word's box (half a point in from its edges).
+                    bool crosses = false;
+                    for (double d = 2; d <= length - 2 && !crosses; d += 0.25) {
+                        const double x = l.x0 + (l.x1 - l.x0) * d / length, y = l.y0 + (l.y1 - l.y0) * d / length;
+                        crosses = x > w.xMin + 0.5 && x < w.xMax - 0.5 && y > w.yMin + 0.5 && y < w.yMax - 0.5;
+                    }
+                    EXPECT_FALSE(crosses) << "a tie line from (" << l.x0 << ", " << l.y0 << ") to (" << l.x1 << ", "
+                                          << l.y1 << ") across " << Where(w);
+                }
             }
         }
     }
@@ -926,6 +1117,58 @@ TEST_P(ReportMatrix, EveryWordWholeOnThePageAndClearOfTheOthers) {
         for (const PdfPage& page : pages) EXPECT_EQ(count(page, "First"), 0);
     }
 
+    if (c.specimenNames) {
+        // Where the curves of a graph are named by their numbers, the legend
+        // ("12: AL6061…012") stands beside the graph, right of its box (the
+        // X axis title ends at the box's right end at the most), one line for
+        // each number.
+        const std::regex legendNumber("[0-9]+:");
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            double titleRight = -1;
+            std::map<std::string, int> lines;
+            for (const PdfWord& w : pages[p].words)
+                if (w.text == "[mm]") titleRight = std::max(titleRight, w.xMax);
+            for (const PdfWord& w : pages[p].words) {
+                if (!std::regex_match(w.text, legendNumber)) continue;
+                ++lines[w.text];
+                ASSERT_GE(titleRight, 0) << "a legend without its graph: " << Where(w);
+                EXPECT_GT(w.xMin, titleRight) << Where(w);
+            }
+            for (const auto& [number, n] : lines) {
+                EXPECT_EQ(n, 1) << number;
+                EXPECT_EQ(count(pages[p], number.substr(0, number.size() - 1)) >= 1, true) << number;
+            }
+        }
+    }
+
+    if (c.greyCurves) {
+        // Every default curve drawn, and any two told apart in grey: their
+        // greys a quarter of the scale apart, or their marks of other shapes.
+        const std::map<std::uint32_t, Strokes> strokes = StrokesByColour(pdf);
+        auto grey = [](std::uint32_t rgb) {
+            return 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+        };
+        std::vector<std::uint32_t> colours;
+        for (const std::int32_t bgr : kDefaultCurveColors) {
+            const auto c = static_cast<std::uint32_t>(bgr);
+            colours.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        }
+        for (std::size_t a = 0; a < colours.size(); ++a) {
+            ASSERT_TRUE(strokes.contains(colours[a])) << "curve " << a + 1;
+            EXPECT_GE(strokes.at(colours[a]).curves, 1) << "curve " << a + 1;
+        }
+        for (std::size_t a = 0; a < colours.size(); ++a)
+            for (std::size_t b = a + 1; b < colours.size(); ++b) {
+                const Strokes& sa = strokes.at(colours[a]);
+                const Strokes& sb = strokes.at(colours[b]);
+                const bool apartInGrey = std::abs(grey(colours[a]) - grey(colours[b])) >= 64;
+                const bool otherMarks = sa.directions != sb.directions || (sa.boxes > 0) != (sb.boxes > 0) ||
+                                        (sa.rounds > 0) != (sb.rounds > 0);
+                EXPECT_TRUE(apartInGrey || otherMarks) << "curves " << a + 1 << " and " << b + 1;
+            }
+    }
+
     if (c.fixedRanges) {
         // Every label by its curve, none left out: a row of the result table,
         // a cell of the division page and a label in page 1's graph each.
@@ -1031,6 +1274,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .samples = 12,
                    .checkPoints = 3,
                    .testKind = 5},
+        // Ten samples in the default colours, told apart in grey.
+        MatrixCase{.name = "ten_default_curves_grey_portrait_english",
+                   .language = 1,
+                   .landscape = false,
+                   .samples = 10,
+                   .divisionPage = false,
+                   .greyCurves = true},
         MatrixCase{.name = "division_sixty_landscape_korean", .language = 0, .landscape = true, .samples = 60},
         // Title size 5, approval titles of ten bytes, a remark of lines
         // ended by CR alone.

@@ -11,7 +11,10 @@ bool SaveGraphPicture(ImagePageSurface& picture, const GraphScreen& screen, cons
     const PlotArea box{static_cast<std::int32_t>(kPageMargin + 200), static_cast<std::int32_t>(kPageMargin + 200),
                        static_cast<std::int32_t>(kPageUnitsWide - kPageMargin - 200),
                        static_cast<std::int32_t>(kPageUnitsHigh - kPageMargin - 200)};
-    const DrawTarget page = screen.Page(&picture, kPictureSurface, box);
+    const DrawTarget whole = screen.Page(&picture, kPictureSurface, box);
+    // Narrower where the curves' legend goes beside it.
+    const DrawTarget page =
+        WithLegendRoom(whole, screen.tickLabels, {0, 0, static_cast<double>(kPageUnitsWide), static_cast<double>(kPageUnitsHigh)}, screen.overlay);
     DrawGraphBox(page, screen.tickLabels);
     DrawAllCurves(page, screen.overlay);
 
