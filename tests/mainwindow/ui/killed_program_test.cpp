@@ -306,7 +306,12 @@ void RunIntoAFileSizeLimit(Program& program) {
     const LiveReadings& live = *program.parts.live;
     const TestRun& run = program.parts.testRun->Run();
     const fs::path journal = program.window->Folder() / "ANALOG.$$$";
-    ASSERT_TRUE(WaitFor([&] { return live.recording.nLiveCount > 10; }));
+    // Points counted and some of them already in the recording file (the
+    // file-work thread writes it a little after the points come).
+    ASSERT_TRUE(WaitFor([&] {
+        std::error_code error;
+        return live.recording.nLiveCount > 10 && fs::file_size(journal, error) > 0 && !error;
+    }));
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     rlimit full = saved;
