@@ -12,8 +12,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/packages.sh"
 # libFuzzer and the sanitizer runtimes come with libclang-rt; llvm gives the
-# symbolizer that turns reports into file names and lines.
-install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 lld-14 \
+# symbolizer that turns reports into file names and lines; lld the linker
+# (ld.lld, where clang looks for it).
+install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 lld \
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgtest-dev libgmock-dev libssl-dev \
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n
 
