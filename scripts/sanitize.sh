@@ -12,8 +12,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/packages.sh"
 # libFuzzer and the sanitizer runtimes come with libclang-rt; llvm gives the
-# symbolizer that turns reports into file names and lines.
-install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 \
+# symbolizer that turns reports into file names and lines; lld the linker
+# (ld.lld, where clang looks for it).
+install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 lld \
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgtest-dev libgmock-dev libssl-dev \
   fonts-dejavu-core fonts-nanum fontconfig qt6-translations-l10n
 
@@ -23,12 +24,15 @@ install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 \
 # test program runs in four processes (gtest's shards), not one per test: a
 # process's start costs more here than most tests. No benchmarks here. Every
 # warning is an error. The standard, GoogleTest and Qt headers are
-# precompiled once for all the test programs and window libraries. CI (QIREL_CI=1) logs each compile's and link's times
-# (build-asan/build-times.log, scripts/build-times.sh).
+# precompiled once for all the test programs and window libraries. LLVM's
+# linker (lld) links, several times faster than the GNU one. CI (QIREL_CI=1)
+# logs each compile's and link's times (build-asan/build-times.log,
+# scripts/build-times.sh).
 TIMES=""
 [[ -z "${QIREL_CI:-}" ]] || TIMES="$ROOT/build-asan/build-times.log"
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-asan" -DQIREL_BUILD_TIMES="$TIMES" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
   -DQIREL_SANITIZE=ON -DQIREL_FUZZ=ON -DQIREL_BENCHMARKS=OFF -DQIREL_WERROR=ON \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DQIREL_TEST_CODE_FLAGS=-O0 -DQIREL_TEST_SHARDS=4 -DQIREL_PCH=ON >/dev/null
 BUILD_ONLY=""

@@ -13,6 +13,7 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream  # the package: cpack's dependencies, the menu entry's checks
 )
 
+[[ -z "${QIREL_CI:-}" ]] || PACKAGES+=(lld)  # CI's linker (below)
 source "$ROOT/scripts/packages.sh"
 install_missing "${PACKAGES[@]}"
 
@@ -30,13 +31,17 @@ install_missing "${PACKAGES[@]}"
 # CI also precompiles the standard, GoogleTest and Qt headers once for all
 # the test programs and window libraries (cmake/Precompiled.cmake), and logs
 # each compile's and link's times (build/build-times.log, summed per target
-# by scripts/build-times.sh).
+# by scripts/build-times.sh). CI links with LLVM's linker (lld), several
+# times faster than the GNU one for the same programs.
 if [[ -n "${QIREL_CI:-}" ]]; then
   FLAGS="-O1 -DNDEBUG"; WERROR=ON; UNITY=ON; TEST_FLAGS="-O0"; SHARDS=4; TIMES="$ROOT/build/build-times.log"; PCH=ON
+  LINK="-fuse-ld=lld"
 else
   FLAGS="-O2 -g -DNDEBUG"; WERROR=OFF; UNITY=OFF; TEST_FLAGS=""; SHARDS=0; TIMES=""; PCH=OFF
+  LINK=""
 fi
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LINK" -DCMAKE_SHARED_LINKER_FLAGS="$LINK" \
   -DQIREL_WERROR="$WERROR" -DCMAKE_UNITY_BUILD="$UNITY" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
   -DQIREL_TEST_CODE_FLAGS="$TEST_FLAGS" -DQIREL_TEST_SHARDS="$SHARDS" -DQIREL_BUILD_TIMES="$TIMES" -DQIREL_PCH="$PCH" >/dev/null
 cmake --build "$ROOT/build" -j "$(nproc)"

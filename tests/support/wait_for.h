@@ -7,9 +7,11 @@
 // what the simulator received.
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,14 +20,28 @@ namespace qirel::test {
 // The bound of a wait for something that will happen.
 inline constexpr int kPatienceMs = 120000;
 
+// How often a wait looks at its condition when no event comes (a file the
+// simulator writes, a child's state): the event loop sleeps in between
+// rather than spinning, so a waiting test leaves the processors to the
+// others.
+inline constexpr int kLookEveryMs = 1;
+
 // Runs the event loop until `done` holds or `ms` pass; returns `done()`.
+// The condition is looked at after every round of events, and at least
+// every kLookEveryMs.
 inline bool WaitFor(const std::function<bool()>& done, int ms = kPatienceMs) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
+    if (!QAbstractEventDispatcher::instance()) {
+        // No event loop in this thread: look now and then.
+        while (!done() && t.elapsed() < ms) QThread::usleep(200);
+        return done();
     }
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    look.start(kLookEveryMs);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 

@@ -99,19 +99,29 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // The log's lines in order.
-    std::vector<SimLogLine> Log() const {
-        std::vector<SimLogLine> out;
+    // The log's whole lines in order. The simulator only appends to its log:
+    // the lines read before are kept, and only what was added since is read
+    // (a wait looks at the log often, and a test's log grows long). A last
+    // line not yet ended is read once it is.
+    const std::vector<SimLogLine>& Log() const {
         QFile f(QString::fromStdString((dir_ / "sim.log").string()));
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!f.open(QIODevice::ReadOnly)) return logLines_;
+        if (f.size() < logRead_) {
+            logLines_.clear();
+            logRead_ = 0;
+        }
+        if (f.size() == logRead_ || !f.seek(logRead_)) return logLines_;
+        const QByteArray added = f.readAll();
+        const qsizetype whole = added.lastIndexOf('\n') + 1;
+        for (const QByteArray& line : added.left(whole).split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() < 2) continue;
-            out.push_back({parts[0].toDouble(), parts[1].toStdString(),
-                           parts.size() >= 3 ? line.mid(parts[0].size() + parts[1].size() + 2).toStdString()
-                                             : std::string()});
+            logLines_.push_back({parts[0].toDouble(), parts[1].toStdString(),
+                                 parts.size() >= 3 ? line.mid(parts[0].size() + parts[1].size() + 2).toStdString()
+                                                   : std::string()});
         }
-        return out;
+        logRead_ += whole;
+        return logLines_;
     }
 
     // The number of commands the simulator has received, once it has read
@@ -143,8 +153,8 @@ public:
     // What the log's lines of one kind say after the kind.
     std::vector<std::string> Lines(const std::string& kind) const {
         std::vector<std::string> out;
-        for (SimLogLine& l : Log())
-            if (l.kind == kind) out.push_back(std::move(l.text));
+        for (const SimLogLine& l : Log())
+            if (l.kind == kind) out.push_back(l.text);
         return out;
     }
 
@@ -192,6 +202,8 @@ public:
 
 private:
     std::filesystem::path dir_;
+    mutable std::vector<SimLogLine> logLines_;
+    mutable qint64 logRead_ = 0;
     int marks_ = 0;
     QProcess proc_;
     std::string path_;
