@@ -113,8 +113,9 @@ constexpr char kFolderNotWritable[] =
 // The message for a program folder that cannot be written: the folder, then
 // the system's reason when it is known.
 std::string FolderNotWritableText(const fs::path& folder, const std::string& reason) {
-    std::string text = std::string(kFolderNotWritable) + "\r\n" + folder.string();
-    if (!reason.empty()) text += "\r\n" + reason;
+    std::string text(kFolderNotWritable);
+    text.append("\r\n").append(folder.string());
+    if (!reason.empty()) text.append("\r\n").append(reason);
     return text;
 }
 
@@ -125,7 +126,9 @@ constexpr char kLockUnusable[] =
     "The program cannot start: its lock file cannot be used.";
 
 std::string LockUnusableText(const fs::path& lock, const std::string& reason) {
-    return std::string(kLockUnusable) + "\r\n" + lock.string() + "\r\n" + reason;
+    std::string text(kLockUnusable);
+    text.append("\r\n").append(lock.string()).append("\r\n").append(reason);
+    return text;
 }
 
 // A lock file of a copy that cannot be checked (one on another computer

@@ -612,8 +612,10 @@ TEST(MachineStopsWindow, AReturnThatHasEndedIsNeitherWatchedNorToldHeldUp) {
     ASSERT_TRUE(Received(w, from, kReturn));
     ASSERT_TRUE(WaitFor([&] { return w.Live().link.bCrossheadMayMove; }));
     // Over as read back: nothing may move, the last stop is not armed.
-    ASSERT_TRUE(WaitFor([&] { return !w.Live().link.bCrossheadMayMove; }));
-    EXPECT_EQ(LastStopPort(), -1);
+    // (The last stop is let go as the link next looks at what may move,
+    // which may come a turn of the event loop after the reading.)
+    ASSERT_TRUE(WaitFor([&] { return !w.Live().link.bCrossheadMayMove && LastStopPort() == -1; }))
+        << LastStopPort();
     // Held up for longer than the watch allows, by its clock.
     const unsigned watchStops = LoopWatchStops();
     test::HandWatchClock::Pass(LoopWatchLimitSeconds() * 2.5);
