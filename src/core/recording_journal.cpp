@@ -15,6 +15,7 @@
 #include "core/data_info.h"
 #include "core/file_worker.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/write_failure.h"
 
 namespace qirel {
@@ -262,7 +263,10 @@ bool RecordingJournal::WriteSample(const fs::path& path, Bytes sample) {
         const bool ok = file.Write(std::span<const std::uint8_t>(sample)) && file.Commit();
         *written = ok;
         if (ok) return nullptr;
-        return [failed = FailedWriteOf(path.string())] { RecordWriteFailure(failed); };
+        return [failed = FailedWriteOf(path.string()), when = LocalNow()] {
+            const HistoryStamp at(when);
+            RecordWriteFailure(failed);
+        };
     };
     if (!worker_) {
         FileWorker::Completion told = write();
