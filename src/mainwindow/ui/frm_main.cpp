@@ -802,7 +802,9 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
             // that thread too, or with the process.
             const auto bound = FileWorker::kEndWait;
             const auto until = std::chrono::steady_clock::now() + bound;
-            SkipFailure([&] { SettleFileWork(bound); });
+            // The end's last lines keep a part of the bound of their own: a
+            // data folder that does not answer holds up no history line.
+            SkipFailure([&] { SettleFileWork(bound - bound / 6); });
             SkipFailure([&] {
                 WriteHistory("Program End");
                 WriteHistory("");
