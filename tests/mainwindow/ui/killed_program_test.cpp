@@ -454,7 +454,7 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
         // The disk of "Message" (or of the whole folder) stops answering
         // and never answers again in this process: its threads stay held
         // (reachable from here) until the process ends.
-        static test::BlockedDisk* held[2] = {};
+        [[maybe_unused]] static test::BlockedDisk* held[2] = {};
         FileWorkQt& work = *program.parts.fileWork;
         held[0] = new test::BlockedDisk(work.HistoryWorker(), HistoryFilePath(fs::path(folder.toStdString()), LocalNow()));
         if (mode == "folder-hung") held[1] = new test::BlockedDisk(work.Worker());
