@@ -687,22 +687,30 @@ TEST(StartUp, NotesOfTemporaryFilesThatCannotBeWrittenOrReadAreTold) {
     }
 }
 
-// Twenty first starts in empty folders, the history written by the
-// file-work thread as in the program: each file begins with "Program Begin",
+// Twenty first starts in empty folders, the history written by its own
+// thread as in the program: each file begins with "Program Begin",
 // and none tells a history that cannot be written.
 TEST(StartUp, EveryFirstStartsHistoryBeginsWithProgramBegin) {
     for (int start = 0; start < 20; ++start) {
         SCOPED_TRACE(start);
         WindowRig rig;
+        // The file work's thread and the history's own, as in the program.
         FileWorker worker;
+        FileWorker history;
         SetFileWorker(&worker);
+        SetHistoryFileWorker(&history);
         struct Unset {
-            ~Unset() { SetFileWorker(nullptr); }
+            ~Unset() {
+                SetHistoryFileWorker(nullptr);
+                SetFileWorker(nullptr);
+            }
         } unset;
         auto w = rig.Make();
         ASSERT_TRUE(w->Load());
-        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
-        worker.RunCompletions();
+        for (FileWorker* t : {&worker, &history}) {
+            ASSERT_TRUE(t->WaitIdle(std::chrono::seconds(60)));
+            t->RunCompletions();
+        }
         const std::string file = ReadText(HistoryFilePath(rig.dir.path(), LocalNow()));
         ASSERT_GE(file.size(), 36u) << file;
         EXPECT_EQ(file.substr(19, 17), "  Program Begin\r\n") << file;
@@ -713,9 +721,10 @@ TEST(StartUp, EveryFirstStartsHistoryBeginsWithProgramBegin) {
 }
 
 // The end with the disk of "Message" (or of the whole folder) not
-// answering (the history's thread, or both threads, held up): after the stop and the bounded
-// wait the end is over, nothing on the event thread waits on the disk; the
-// lines given up are told on standard error and by the next start's history.
+// answering (the history's thread, or both threads, held up): after the
+// stop and the bounded wait the end is over, nothing on the event thread
+// waits on the disk; the lines given up are told on standard error and by
+// the next start's history.
 TEST(Exit, AnEndWhoseDiskDoesNotAnswerEndsWithinItsBoundAndTheNextStartTellsTheLinesLost) {
     WindowRig rig;
     TempDir runtime;
