@@ -82,8 +82,9 @@ private:
 void CloseHistoryFile();
 void OpenHistoryFile();
 
-// Records one event at the present local time (or a HistoryStamp's): "yyyy-mm-dd hh:mm:ss", two
-// blanks and the text (an empty text gives an empty line, without a stamp).
+// Records one event at the present local time (or a HistoryStamp's):
+// "yyyy-mm-dd hh:mm:ss", two blanks and the text (an empty text gives an
+// empty line, without a stamp).
 // It never throws. A missing folder and a failing sink are passed over
 // quietly; a file that cannot be appended to is told once (a history line
 // "Cannot save the file: <file> (<reason>)" and the status bar) until an
