@@ -1,8 +1,11 @@
 // How the program's writes reach its file-work thread (core/file_worker.h),
 // so that no write holds up the event thread while it watches the machine:
 //
-//   - every line of the message history is appended by that thread, in the
-//     order of the lines (core/history.h);
+//   - every line of the message history is appended, in the order of the
+//     lines (core/history.h), by a thread of the history's own where the
+//     program gives it one, so that a "Message" folder that does not answer
+//     holds up no other file (nor a hung data folder the history), and each
+//     file that fails or falls behind is named for itself;
 //   - the recording's journal is written by it (core/recording.h);
 //   - the record files SetCh.cfg, Calibrat.cfg and Datainfo.cfg, saved by
 //     the window's controls and dialogs through SaveSettingsReported and its
@@ -40,6 +43,8 @@ class FileWorker;
 
 struct FileWorkRoute {
     FileWorker* worker = nullptr;
+    // The history's own thread (none: the history goes to `worker`).
+    FileWorker* historyWorker = nullptr;
     // Whether the crosshead may move now (the machine link's say); none: it
     // never does.
     std::function<bool()> crossheadMayMove;
@@ -60,6 +65,8 @@ struct FileWorkRoute {
     std::shared_ptr<std::atomic<std::size_t>> historyLinesDone = std::make_shared<std::atomic<std::size_t>>(0);
     // The history lines the end gave up (FinishFileWork).
     std::size_t historyLinesGivenUp = 0;
+    // The run's last line is in (core/history.h, CloseHistoryFile).
+    bool historyClosed = false;
     // The program ends: every record file goes to the thread, whatever the
     // crosshead does, so that the end's bounded wait bounds it too.
     bool ending = false;
@@ -81,6 +88,10 @@ FileWorkRoute& FileWork();
 // The program's file-work thread (none: every write at once); the predicate
 // that says whether the crosshead may move; the status bar's notice.
 void SetFileWorker(FileWorker* worker);
+// The history's own thread (none: the history goes to the file-work thread).
+void SetHistoryFileWorker(FileWorker* worker);
+// The thread that appends the history's lines now (none: at once).
+FileWorker* HistoryFileWorker();
 void SetFileWorkWatch(std::function<bool()> crossheadMayMove);
 void SetFileWorkNotice(std::function<void(std::string_view text)> notice);
 
@@ -107,15 +118,16 @@ bool SaveRecordInBackground(const std::filesystem::path& path, const std::functi
 bool WriteRecordFile(const std::filesystem::path& path, const std::function<bool()>& write);
 
 // The end of the program, after the stop has gone out: waits at most
-// `bound` (FileWorker::kEndWait) for the file work handed over. Returns how
-// many jobs were still waiting or running then (0 without a thread); they
-// are given up, and standard error says so, with the number of history
+// `bound` (FileWorker::kEndWait) in all for the file work handed over to
+// either thread. Returns how many jobs were still waiting or running then
+// (0 without a thread); they are given up, and standard error says so,
+// naming the file each thread was held up by, with the number of history
 // lines among them (kept in historyLinesGivenUp for the next start, see
 // RecordUnwrittenHistoryLines). Nothing here waits on a disk beyond `bound`.
 std::size_t FinishFileWork(std::chrono::milliseconds bound);
 std::size_t FinishFileWork();
-// Waits at most `bound` for the file work handed over and runs the
-// completions that wait (what it has to tell); true when all is done.
+// Waits at most `bound` in all for the file work handed over to either
+// thread and runs the completions that wait (what it has to tell); true when all is done.
 bool SettleFileWork(std::chrono::milliseconds bound);
 
 // The texts of the status bar, in the language `language` (0 Korean, any

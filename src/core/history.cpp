@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -65,7 +66,8 @@ FileWorker::Job AppendJob(std::filesystem::path file, std::string bytes,
             std::lock_guard<std::mutex> hold(failing->lock);
             if (!failing->files.insert(file).second) return nullptr;
         }
-        return [failed = std::move(failed)] {
+        return [failed = std::move(failed), when = LocalNow()] {
+            const HistoryStamp at(when);
             RecordWriteFailure(failed);
             ShowFileWorkNotice(HistoryFailingText(failed, tSettings().Language));
         };
@@ -76,7 +78,8 @@ FileWorker::Job AppendJob(std::filesystem::path file, std::string bytes,
 // number comes first.
 void TellDroppedLines(const DateTime& when) {
     FileWorkRoute& r = FileWork();
-    if (r.historyLinesDropped == 0 || !r.worker || !r.worker->HasRoom()) return;
+    FileWorker* const worker = HistoryFileWorker();
+    if (r.historyLinesDropped == 0 || !worker || !worker->HasRoom()) return;
     const std::size_t n = std::exchange(r.historyLinesDropped, 0);
     r.historyOverflowTold = false;
     static constexpr LanguageText kNotSaved{"저장 못 한 기록 줄: ", "History Lines Not Saved: "};
@@ -89,12 +92,13 @@ void TellDroppedLines(const DateTime& when) {
 // appended at once without one.
 void AppendLine(const std::filesystem::path& file, std::string bytes) {
     FileWorkRoute& r = FileWork();
-    FileWorker::Job job = AppendJob(file, std::move(bytes), r.historyFailing, r.worker ? r.historyLinesDone : nullptr);
-    if (!r.worker) {
+    FileWorker* const worker = HistoryFileWorker();
+    FileWorker::Job job = AppendJob(file, std::move(bytes), r.historyFailing, worker ? r.historyLinesDone : nullptr);
+    if (!worker) {
         if (FileWorker::Completion told = job()) told();
         return;
     }
-    if (r.historyLinesDropped == 0 && r.worker->TryPost(std::move(job), file) != 0) {
+    if (r.historyLinesDropped == 0 && worker->TryPost(std::move(job), file) != 0) {
         ++r.historyLinesPosted;
         return;
     }
@@ -192,10 +196,23 @@ std::filesystem::path HistoryFilePath(const std::filesystem::path& folder, const
     return folder / "Message" / name;
 }
 
+namespace {
+// The time a HistoryStamp gives the lines written on its thread.
+thread_local const DateTime* tStamp = nullptr;
+}  // namespace
+
+HistoryStamp::HistoryStamp(const DateTime& when) : previous_(tStamp), when_(when) { tStamp = &when_; }
+
+HistoryStamp::~HistoryStamp() { tStamp = previous_; }
+
+void CloseHistoryFile() { FileWork().historyClosed = true; }
+
+void OpenHistoryFile() { FileWork().historyClosed = false; }
+
 void WriteHistory(std::string_view text) {
     DateTime now;
     try {
-        now = LocalNow();
+        now = tStamp ? *tStamp : LocalNow();
     } catch (...) {
         return;
     }
@@ -232,6 +249,11 @@ void WriteHistoryAt(std::string_view text, const DateTime& when) {
     try {
         const std::filesystem::path& folder = HistoryFolder();
         if (folder.empty()) return;
+        if (FileWork().historyClosed) {
+            // After the run's last line: the file keeps that line last.
+            if (!line.empty()) std::fprintf(stderr, "qirel: history line after the end: %s\n", line.c_str());
+            return;
+        }
         // Appends; a missing "Message" folder is not created here (start-up's
         // folder check makes it), so the write is simply passed over.
         AppendLine(HistoryFilePath(folder, when), ToCp949(line) + "\r\n");

@@ -59,8 +59,32 @@ std::size_t TakeUnwrittenHistoryLines(const std::filesystem::path& programFolder
 // written", in the language `language` (0 Korean, any other English).
 std::string UnwrittenHistoryLinesText(std::size_t lines, int language);
 
-// Records one event at the present local time: "yyyy-mm-dd hh:mm:ss", two
-// blanks and the text (an empty text gives an empty line, without a stamp).
+// Lines written while one of these lives carry `when`, the time of the
+// event they tell, rather than the present: what a file-work job found
+// (a write that failed) is told later, when its completion runs on the
+// event thread, at the time it happened.
+class HistoryStamp {
+public:
+    explicit HistoryStamp(const DateTime& when);
+    ~HistoryStamp();
+    HistoryStamp(const HistoryStamp&) = delete;
+    HistoryStamp& operator=(const HistoryStamp&) = delete;
+
+private:
+    const DateTime* previous_;
+    DateTime when_;
+};
+
+// The run's last line ("Program End") is in: from CloseHistoryFile on, a
+// line reaches the buffer and the box, and standard error, but never the
+// file, whose run ends with that line. The next start's "Program Begin"
+// comes after OpenHistoryFile.
+void CloseHistoryFile();
+void OpenHistoryFile();
+
+// Records one event at the present local time (or a HistoryStamp's):
+// "yyyy-mm-dd hh:mm:ss", two blanks and the text (an empty text gives an
+// empty line, without a stamp).
 // It never throws. A missing folder and a failing sink are passed over
 // quietly; a file that cannot be appended to is told once (a history line
 // "Cannot save the file: <file> (<reason>)" and the status bar) until an

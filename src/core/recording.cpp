@@ -11,6 +11,7 @@
 #include "core/data_info.h"
 #include "core/file_work.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/numfmt.h"
 #include "core/pc_time.h"
 #include "core/record_point.h"
@@ -65,9 +66,12 @@ void Recording::UpdateJournal(const DataInfoRecord& info, const ResultRecord& re
         // The journal waits for the next update; the recording goes on.
         return;
     }
-    if (std::optional<FailedWrite> failed = journal_.TakeFailure(); failed && !journal_.FailureReported()) {
+    DateTime failedAt;
+    if (std::optional<FailedWrite> failed = journal_.TakeFailure(&failedAt); failed && !journal_.FailureReported()) {
         journal_.FailureReported() = true;
         journalNews_ = JournalNews::Failed;
+        // Told with the time it happened on the file-work thread.
+        const HistoryStamp at(failedAt);
         RecordWriteFailure(*failed);
     }
     if (journal_.TakeBehind()) {

@@ -15,6 +15,7 @@
 #include "core/data_info.h"
 #include "core/file_worker.h"
 #include "core/fileio.h"
+#include "core/history.h"
 #include "core/write_failure.h"
 
 namespace qirel {
@@ -137,6 +138,7 @@ struct RecordingJournal::File {
     std::atomic<bool> failing{false};
     std::mutex lock;
     std::optional<FailedWrite> failure;  // the first of the recording, until taken
+    DateTime failedAt;                   // when it happened
 };
 
 namespace {
@@ -186,8 +188,10 @@ void ApplyUpdate(File& f, const Bytes& head, std::size_t from, const std::option
     f.points.store(0);
     f.failing.store(true);
     if (!std::exchange(f.failureKept, true)) {
+        const DateTime now = LocalNow();
         std::lock_guard<std::mutex> hold(f.lock);
         f.failure = std::move(failed);
+        f.failedAt = now;
     }
 }
 
@@ -262,7 +266,10 @@ bool RecordingJournal::WriteSample(const fs::path& path, Bytes sample) {
         const bool ok = file.Write(std::span<const std::uint8_t>(sample)) && file.Commit();
         *written = ok;
         if (ok) return nullptr;
-        return [failed = FailedWriteOf(path.string())] { RecordWriteFailure(failed); };
+        return [failed = FailedWriteOf(path.string()), when = LocalNow()] {
+            const HistoryStamp at(when);
+            RecordWriteFailure(failed);
+        };
     };
     if (!worker_) {
         FileWorker::Completion told = write();
@@ -316,9 +323,10 @@ bool RecordingJournal::Failing() const { return file_ && file_->failing.load(); 
 
 std::size_t RecordingJournal::PointsWritten() const { return file_ ? file_->points.load() : 0; }
 
-std::optional<FailedWrite> RecordingJournal::TakeFailure() {
+std::optional<FailedWrite> RecordingJournal::TakeFailure(DateTime* when) {
     if (!file_) return std::nullopt;
     std::lock_guard<std::mutex> hold(file_->lock);
+    if (when && file_->failure) *when = file_->failedAt;
     return std::exchange(file_->failure, std::nullopt);
 }
 

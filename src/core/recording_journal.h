@@ -33,6 +33,7 @@
 #include "core/bytes.h"
 #include "core/fileio.h"
 #include "core/result_record.h"
+#include "core/support_func.h"
 
 namespace qirel {
 
@@ -148,8 +149,9 @@ public:
     // Points in the file after the last update written.
     std::size_t PointsWritten() const;
     // The first failure of this recording, with its reason, once: nothing
-    // when there was none or it was taken.
-    std::optional<FailedWrite> TakeFailure();
+    // when there was none or it was taken. `when` (where given) takes the
+    // local time it happened.
+    std::optional<FailedWrite> TakeFailure(DateTime* when = nullptr);
     // True once per recording, at the first call after an update due found
     // the one before it still unwritten kBehindSeconds after it was handed
     // over (or the worker refused it).

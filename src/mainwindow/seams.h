@@ -36,7 +36,9 @@ public:
     // Opens the indicator's port with the serial settings; true when it
     // opened, else false after telling the operator.
     virtual bool CommOpen() = 0;
-    // Closes the port when it is open.
+    // The end of the program: closes the port when it is open; nothing of
+    // the link writes the history after it (what its watches found is told
+    // first).
     virtual void CommClose() = 0;
     // Queues one command for the indicator (exactly the bytes to send).
     virtual void SendOrder(std::string_view Buffer) = 0;

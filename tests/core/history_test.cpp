@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/file_work.h"
@@ -260,4 +261,96 @@ TEST_F(History, WriteHistoryStampsThePresent) {
     // The line lands in the file of the month of its stamp.
     DateTime stamp{std::stoi(sHistory().substr(0, 4)), std::stoi(sHistory().substr(5, 2)), 1, 0, 0, 0};
     EXPECT_EQ(FileText(stamp), sHistory());
+}
+
+// A line written under a stamp carries the stamp's time (and lands in that
+// month's file); once the stamp is gone, the present again.
+TEST_F(History, ALineUnderAStampCarriesTheTimeOfItsEvent) {
+    {
+        const HistoryStamp at(july4);
+        WriteHistory("Cannot save the file: x");
+    }
+    EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Cannot save the file: x\r\n");
+    WriteHistory("after");
+    EXPECT_EQ(sHistory().find("2019-07-04 09:05:03  after"), std::string::npos) << sHistory();
+}
+
+// An append that fails on the file-work thread is told when the event
+// thread runs its completion, however much later: with the time it failed.
+TEST_F(History, AFailureOfTheFileWorkThreadIsToldWithTheTimeItFailed) {
+    FileWorker worker;
+    SetFileWorker(&worker);
+    const std::string failing = "Cannot save the file: ";
+    DateTime failedBy;
+    std::string present;
+    for (;;) {
+        // Within one month (the file of the present month is made to fail).
+        const DateTime now = LocalNow();
+        const fs::path file = HistoryFilePath(tmp.path(), now);
+        fs::create_directory(file);
+        WriteHistory("x");
+        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
+        failedBy = LocalNow();
+        if (failedBy.Month == now.Month) break;
+        fs::remove(file);
+    }
+    const std::string by = FormatDateByName("yyyy-mm-dd hh:mm:ss", failedBy);
+    // The clock moves on before the event thread tells it.
+    while (FormatDateByName("yyyy-mm-dd hh:mm:ss", LocalNow()) == by) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(worker.RunCompletions(), 1u);
+    const std::size_t told = sHistory().find(failing);
+    ASSERT_NE(told, std::string::npos) << sHistory();
+    const std::size_t start = sHistory().rfind("\r\n", told);
+    const std::string stamp = sHistory().substr(start == std::string::npos ? 0 : start + 2, 19);
+    EXPECT_LE(stamp, by) << sHistory();
+    SetFileWorker(nullptr);
+}
+
+// After the run's last line the file takes no more: a line that comes
+// after it reaches the buffer and standard error; the next start opens the
+// file again.
+TEST_F(History, AfterTheRunsLastLineTheFileTakesNoMoreUntilTheNextStart) {
+    WriteHistoryAt("Program End", july4);
+    CloseHistoryFile();
+    testing::internal::CaptureStderr();
+    WriteHistoryAt("Not Sent: ST", july4);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sHistory().ends_with("2019-07-04 09:05:03  Not Sent: ST\r\n")) << sHistory();
+    EXPECT_NE(said.find("Not Sent: ST"), std::string::npos) << said;
+    EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Program End\r\n");
+    OpenHistoryFile();
+    WriteHistoryAt("Program Begin", july4);
+    EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Program End\r\n2019-07-04 09:05:03  Program Begin\r\n");
+}
+
+// The history's own thread: a "Message" folder that does not answer holds
+// up no other file's write, the history's lines wait in order, and the end
+// gives them up within its bound, naming the file its thread is held up by;
+// their number waits for the next start.
+TEST_F(History, AHungHistoryHoldsUpNoOtherFileAndTheEndNamesIt) {
+    FileWorker worker;
+    FileWorker history;
+    SetFileWorker(&worker);
+    SetHistoryFileWorker(&history);
+    EXPECT_EQ(HistoryFileWorker(), &history);
+    const fs::path file = HistoryFilePath(tmp.path(), july4);
+    {
+        test::BlockedDisk disk(history, file);
+        WriteHistoryAt("a", july4);
+        WriteHistoryAt("b", july4);
+        // A record file goes on.
+        const fs::path record = tmp.path() / "SetCh.cfg";
+        ASSERT_TRUE(SaveRecordInBackground(record, [&] { return WriteFileAtomic(record, std::string_view("rec")); }));
+        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
+        EXPECT_TRUE(fs::exists(record));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FinishFileWork(std::chrono::milliseconds(100)), 3u);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("held up by " + file.string()), std::string::npos) << said;
+        EXPECT_NE(said.find("2 lines of the message history were not written"), std::string::npos) << said;
+        EXPECT_EQ(FileWork().historyLinesGivenUp, 2u);
+    }
+    SetHistoryFileWorker(nullptr);
+    SetFileWorker(nullptr);
+    EXPECT_EQ(HistoryFileWorker(), nullptr);
 }

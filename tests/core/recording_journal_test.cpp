@@ -250,15 +250,21 @@ TEST_F(JournalTest, AFailureOnTheFileWorkThreadIsTakenOnceAndTheNextUpdateWrites
     journal.SetWorker(&worker);
     ASSERT_TRUE(journal.Update(info, result, std::span(all).first(5), 0.0));
     ASSERT_TRUE(journal.WaitWritten(30));
+    const std::string before = FormatDateByName("yyyy-mm-dd hh:mm:ss", LocalNow());
     {
         FileSizeLimit full(6000 + 5 * 40);
         journal.Update(info, result, std::span(all).first(8), 1.0);
         ASSERT_TRUE(journal.WaitWritten(30));
     }
+    const std::string after = FormatDateByName("yyyy-mm-dd hh:mm:ss", LocalNow());
     EXPECT_TRUE(journal.Failing());
-    const std::optional<FailedWrite> failed = journal.TakeFailure();
+    // With the time it happened, for the history line that tells it later.
+    DateTime when;
+    const std::optional<FailedWrite> failed = journal.TakeFailure(&when);
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(*failed, (FailedWrite{path.string(), "File too large"}));
+    EXPECT_LE(before, FormatDateByName("yyyy-mm-dd hh:mm:ss", when));
+    EXPECT_LE(FormatDateByName("yyyy-mm-dd hh:mm:ss", when), after);
     EXPECT_FALSE(journal.TakeFailure().has_value());
     journal.Update(info, result, std::span(all).first(10), 2.0);
     ASSERT_TRUE(journal.WaitWritten(30));

@@ -3,6 +3,7 @@
 // after it waits, as behind a write to a hung network folder.
 #pragma once
 
+#include <filesystem>
 #include <future>
 #include <memory>
 
@@ -12,8 +13,9 @@ namespace qirel::test {
 
 class BlockedDisk {
 public:
-    // Holds `worker` from now on (after the jobs already waiting).
-    explicit BlockedDisk(FileWorker& worker) {
+    // Holds `worker` from now on (after the jobs already waiting), in a
+    // write of `file` (none: a job that names no file).
+    explicit BlockedDisk(FileWorker& worker, std::filesystem::path file = {}) {
         std::shared_future<void> until = open_.get_future().share();
         auto started = std::make_shared<std::promise<void>>();
         std::future<void> holding = started->get_future();
@@ -21,7 +23,7 @@ public:
             started->set_value();
             until.wait();
             return nullptr;
-        });
+        }, std::move(file));
         holding.wait();
     }
     ~BlockedDisk() { Release(); }

@@ -439,6 +439,23 @@ void SerialLink::TellAHeldUpLoop() {
     }
 }
 
+void SerialLink::EndWatching() {
+    tmrGetValue_.stop();
+    tmrWatch_.stop();
+    WatchTheEventLoop(false);
+    const unsigned stops = LoopWatchStops();
+    if (stops == loopStopsTold_) return;
+    loopStopsTold_ = stops;
+    try {
+        // As TellAHeldUpLoop, without calling the program: the end stops
+        // the test or the jog itself, and asks nothing.
+        KeepLastStop();
+        History(InLanguage(kHistoryHeldUp) + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
+                InLanguage(kHistoryHeldUpStop) + PortName());
+    } catch (...) {
+    }
+}
+
 void SerialLink::ShowState(const std::string& text, bool heldUp) {
     heldUpShown_ = heldUp;
     if (ShowPortState) ShowPortState(text);

@@ -134,6 +134,11 @@ public:
 
     // Closes the indicator's port when tComm() says it is open.
     void CommClose();
+    // The end of the program, before its port closes: a held-up loop the
+    // watch found and not yet told is told in the history (its stop went
+    // out), and the link's timers stop, so that nothing of the link comes
+    // after the end's last history line.
+    void EndWatching();
     // Whether the indicator's port is open (tComm() says so and the port control is).
     bool PortOpen() const;
     // A jog or a Start found the port not open: the status bar shows that

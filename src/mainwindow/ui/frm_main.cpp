@@ -523,6 +523,7 @@ bool FrmMain::Load(const std::function<void()>& lockTaken) {
         fs::create_directory(folder_ / "Message", ec);
     }
     SetHistoryFolder(folder_);
+    OpenHistoryFile();
     WriteHistory("Program Begin");
     if (!lockTakenOver_.empty()) WriteHistory(lockTakenOver_);
 
@@ -798,16 +799,20 @@ void FrmMain::RunEndStep(EndStep step, bool ask) {
             // The stop went out long before: the file-work thread now gets
             // the end's writes done, then its last lines, within one bound in
             // all; what it tells of the end's writes comes before the end's
-            // line. After the bound the event thread touches no disk: the
-            // notes of temporaries and the lock go on that thread too, or
-            // with the process.
+            // line, which is the run's last in the file (the machine link
+            // went quiet with its port). After the bound the event thread
+            // touches no disk: the notes of temporaries and the lock go on
+            // that thread too, or with the process.
             const auto bound = FileWorker::kEndWait;
             const auto until = std::chrono::steady_clock::now() + bound;
-            SkipFailure([&] { SettleFileWork(bound); });
+            // The end's last lines keep a part of the bound of their own: a
+            // data folder that does not answer holds up no history line.
+            SkipFailure([&] { SettleFileWork(bound - bound / 6); });
             SkipFailure([&] {
                 WriteHistory("Program End");
                 WriteHistory("");
             });
+            CloseHistoryFile();
             if (FileWork().worker) {
                 if (std::exchange(notingTemporaries_, false))
                     FileWork().worker->Post([]() -> FileWorker::Completion {

@@ -26,7 +26,10 @@ public:
     // Opens the port; once it is open, the last-stop record names it
     // (machine/last_stop_record.h), as after OpenAndStopFirst.
     bool CommOpen() override;
-    void CommClose() override { link_.CommClose(); }
+    void CommClose() override {
+        link_.EndWatching();
+        link_.CommClose();
+    }
     void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
     // Every frame handed over shows its values on these labels.
     void AttachLiveLabels(LiveLabels* labels) override;

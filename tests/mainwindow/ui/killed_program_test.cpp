@@ -17,10 +17,13 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/inotify.h>
@@ -33,6 +36,7 @@
 #include "core/folder_probe.h"
 #include "core/data_file.h"
 #include "core/data_info.h"
+#include "core/file_worker.h"
 #include "core/fileio.h"
 #include "core/history.h"
 #include "core/leftover_files.h"
@@ -42,6 +46,7 @@
 #include "core/recording_journal.h"
 #include "core/settings.h"
 #include "core/settings_defaults.h"
+#include "core/ui/file_work_qt.h"
 #include "machine/live_readings.h"
 #include "machine/manual_motion.h"
 #include "machine/comm_link.h"
@@ -57,6 +62,7 @@
 #include "mainwindow/ui/program_parts.h"
 #include "mainwindow/ui/start_up_wait.h"
 #include "mainwindow/ui/test_column_panel.h"
+#include "support/blocked_disk.h"
 #include "support/folder_files.h"
 #include "support/killed_at_rename.h"
 #include "support/sanitized.h"
@@ -459,6 +465,19 @@ TEST(ProgramChild, RunsATestUntilItIsEnded) {
     const auto sent = [&live] { return live.link.tCommBuf.QueueCount == 0; };
     if (mode == "save-as-killed") {
         SaveAsKilledAtItsRename(program, fs::path(folder.toStdString()));
+        return;
+    }
+    if (mode == "message-hung" || mode == "folder-hung") {
+        // The disk of "Message" (or of the whole folder) stops answering
+        // and never answers again in this process: its threads stay held
+        // (reachable from here) until the process ends.
+        [[maybe_unused]] static test::BlockedDisk* held[2] = {};
+        FileWorkQt& work = *program.parts.fileWork;
+        held[0] = new test::BlockedDisk(work.HistoryWorker(), HistoryFilePath(fs::path(folder.toStdString()), LocalNow()));
+        if (mode == "folder-hung") held[1] = new test::BlockedDisk(work.Worker());
+        Tell("READY");
+        QApplication::exec();
+        Tell("ENDED");
         return;
     }
     if (mode != "" && mode != "test" && mode != "test-held-up" && mode != "file-limit" && mode != "save-erp-fails") {
@@ -874,6 +893,46 @@ TEST_F(KilledProgram, SigtermDuringATestKeepsItsPoints) {
 // ends in order. SIGPIPE (a write to a pipe whose reader went away) ends
 // nothing, nor does 33, which the C library answers: the program goes on,
 // its jog held, until SIGTERM ends it.
+// An end signal while the disk of "Message", or of the whole folder, does
+// not answer: the process is gone within the end's bound and a second, what
+// it could not write is said on standard error, and the next start's
+// history says how many of its lines were lost.
+TEST_F(KilledProgram, AnEndWhoseDiskDoesNotAnswerEndsTheProcessAndTheNextStartTellsTheLinesLost) {
+    TempDir runtime;
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    struct Restore {
+        std::optional<std::string> value;
+        ~Restore() {
+            if (value) ::setenv("XDG_RUNTIME_DIR", value->c_str(), 1);
+            else ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    } restore{kept};
+    for (const char* mode : {"message-hung", "folder-hung"}) {
+        SCOPED_TRACE(mode);
+        {
+            ChildProgram child(folder, mode);
+            ASSERT_TRUE(WaitFor([&] { return child.Told("READY"); })) << child.Errors();
+            const auto began = std::chrono::steady_clock::now();
+            ASSERT_TRUE(child.End(SIGTERM));
+            const auto took = std::chrono::steady_clock::now() - began;
+            EXPECT_LT(took, FileWorker::kEndWait + std::chrono::seconds(1));
+            EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
+            const std::string said = child.Errors();
+            EXPECT_EQ(child.Process().exitCode(), 0) << said;
+            EXPECT_NE(said.find("held up by " + HistoryFilePath(folder, LocalNow()).string()), std::string::npos)
+                << said;
+            EXPECT_NE(said.find("lines of the message history were not written"), std::string::npos) << said;
+        }
+        EXPECT_TRUE(fs::exists(UnwrittenHistoryLinesRecord(folder)));
+        BoxesOfTheNextStart();
+        const std::string history = LastRunsHistory();
+        EXPECT_NE(history.find(" lines of the last run were not written"), std::string::npos) << history;
+        EXPECT_FALSE(fs::exists(UnwrittenHistoryLinesRecord(folder)));
+    }
+}
+
 TEST_F(KilledProgram, AnEndSignalStopsAHeldJog) {
     for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGIO, SIGPWR,
                           SIGRTMIN + 3, kLibrarySignal, SIGPIPE, kLibraryHandledSignal}) {

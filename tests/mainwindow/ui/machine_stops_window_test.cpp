@@ -41,6 +41,7 @@
 #include "machine/test_run.h"
 #include "machine/ui/end_signals.h"
 #include "machine/ui/live_labels_qt.h"
+#include "machine/ui/serial_link.h"
 #include "mainwindow/ui/sim_window.h"
 #include "support/hand_watch_clock.h"
 #include "support/screenshots.h"
@@ -627,6 +628,38 @@ TEST(MachineStopsWindow, AReturnThatHasEndedIsNeitherWatchedNorToldHeldUp) {
     EXPECT_EQ(history.find("Program Held Up"), std::string::npos) << history;
     EXPECT_TRUE(f.StatusPanel(1).isEmpty()) << f.StatusPanel(1).toStdString();
     for (const auto& b : w.answerer.Seen()) EXPECT_NE(b.title, "Return Stopped");
+}
+
+// The program held up during a test, its stop written by the watch on the
+// event loop, and an end signal handled before anything else once it runs
+// again: the hold-up and its stop are told before "Program End", which
+// stays the last line of the run in the history and in its file (the
+// link's timers come no more, nothing is sent to the closed port).
+TEST(MachineStopsWindow, AHoldUpEndedByASignalIsToldBeforeProgramEndAndNothingAfter) {
+    SimWindow w({"--noise", "0", "--break", "1000"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+    FrmMain& f = *w.window;
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount >= 40; }));
+    const std::size_t held = w.Commands().size();
+    const std::size_t historyBefore = sHistory().size();
+    ASSERT_TRUE(HeldUpUntilReceived(w, held, kStop));
+    f.EndWithoutQuestions();
+    // Whatever the event loop still had waiting runs now.
+    QTest::qWait(3 * SerialLink::kWatchTickMs);
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    const std::size_t why = history.find("Program Held Up: the computer did not let the program watch the machine for ");
+    const std::size_t end = history.find("  Program End\r\n");
+    ASSERT_NE(why, std::string::npos) << history;
+    ASSERT_NE(end, std::string::npos) << history;
+    EXPECT_LT(why, end) << history;
+    EXPECT_EQ(history.substr(end), "  Program End\r\n\r\n") << history;
+    EXPECT_EQ(history.find("Not Sent"), std::string::npos) << history;
+    QFile read(QString::fromStdString(HistoryFilePath(w.dir.path(), LocalNow()).string()));
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const std::string file = read.readAll().toStdString();
+    ASSERT_GE(file.size(), 17u) << file;
+    EXPECT_EQ(file.substr(file.size() - 17), "  Program End\r\n\r\n") << file;
+    EXPECT_LT(file.rfind("Program Held Up: the computer did not let the program watch the machine for "), file.rfind("  Program End")) << file;
 }
 
 TEST(MachineStopsWindow, NoTestStartsWithoutAPortAndTheValuesShowTheyAreNotLive) {

@@ -687,22 +687,30 @@ TEST(StartUp, NotesOfTemporaryFilesThatCannotBeWrittenOrReadAreTold) {
     }
 }
 
-// Twenty first starts in empty folders, the history written by the
-// file-work thread as in the program: each file begins with "Program Begin",
+// Twenty first starts in empty folders, the history written by its own
+// thread as in the program: each file begins with "Program Begin",
 // and none tells a history that cannot be written.
 TEST(StartUp, EveryFirstStartsHistoryBeginsWithProgramBegin) {
     for (int start = 0; start < 20; ++start) {
         SCOPED_TRACE(start);
         WindowRig rig;
+        // The file work's thread and the history's own, as in the program.
         FileWorker worker;
+        FileWorker history;
         SetFileWorker(&worker);
+        SetHistoryFileWorker(&history);
         struct Unset {
-            ~Unset() { SetFileWorker(nullptr); }
+            ~Unset() {
+                SetHistoryFileWorker(nullptr);
+                SetFileWorker(nullptr);
+            }
         } unset;
         auto w = rig.Make();
         ASSERT_TRUE(w->Load());
-        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
-        worker.RunCompletions();
+        for (FileWorker* t : {&worker, &history}) {
+            ASSERT_TRUE(t->WaitIdle(std::chrono::seconds(60)));
+            t->RunCompletions();
+        }
         const std::string file = ReadText(HistoryFilePath(rig.dir.path(), LocalNow()));
         ASSERT_GE(file.size(), 36u) << file;
         EXPECT_EQ(file.substr(19, 17), "  Program Begin\r\n") << file;
@@ -713,9 +721,10 @@ TEST(StartUp, EveryFirstStartsHistoryBeginsWithProgramBegin) {
 }
 
 // The end with the disk of "Message" (or of the whole folder) not
-// answering (the file-work thread held up): after the stop and the bounded
-// wait the end is over, nothing on the event thread waits on the disk; the
-// lines given up are told on standard error and by the next start's history.
+// answering (the history's thread, or both threads, held up): after the
+// stop and the bounded wait the end is over, nothing on the event thread
+// waits on the disk; the lines given up are told on standard error and by
+// the next start's history.
 TEST(Exit, AnEndWhoseDiskDoesNotAnswerEndsWithinItsBoundAndTheNextStartTellsTheLinesLost) {
     WindowRig rig;
     TempDir runtime;
@@ -729,42 +738,68 @@ TEST(Exit, AnEndWhoseDiskDoesNotAnswerEndsWithinItsBoundAndTheNextStartTellsTheL
             else ::unsetenv("XDG_RUNTIME_DIR");
         }
     } restore{kept};
-    {
-        FileWorker worker;
-        SetFileWorker(&worker);
-        struct Unset {
-            ~Unset() { SetFileWorker(nullptr); }
-        } unset;
-        auto w = rig.Make();
-        ASSERT_TRUE(w->Load());
-        ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
-        worker.RunCompletions();
-        test::BlockedDisk disk(worker);
-        testing::internal::CaptureStderr();
-        const auto began = std::chrono::steady_clock::now();
-        w->EndWithoutQuestions();
-        const auto took = std::chrono::steady_clock::now() - began;
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_LT(took, FileWorker::kEndWait + std::chrono::seconds(1));
-        EXPECT_NE(said.find("lines of the message history were not written"), std::string::npos) << said;
-        // The lock went with the given-up queue: the process's end frees it.
-        disk.Release();
+    // The whole folder, or only its "Message" folder (the history's own
+    // thread held up, the end's other files written).
+    for (const bool messageOnly : {false, true}) {
+        SCOPED_TRACE(messageOnly ? "the Message folder" : "the whole folder");
+        {
+            FileWorker worker;
+            FileWorker history;
+            SetFileWorker(&worker);
+            SetHistoryFileWorker(&history);
+            struct Unset {
+                ~Unset() {
+                    SetHistoryFileWorker(nullptr);
+                    SetFileWorker(nullptr);
+                }
+            } unset;
+            auto w = rig.Make();
+            ASSERT_TRUE(w->Load());
+            for (FileWorker* t : {&worker, &history}) {
+                ASSERT_TRUE(t->WaitIdle(std::chrono::seconds(60)));
+                t->RunCompletions();
+            }
+            const fs::path messages = HistoryFilePath(rig.dir.path(), LocalNow());
+            test::BlockedDisk hungHistory(history, messages);
+            std::optional<test::BlockedDisk> hungFolder;
+            if (!messageOnly) hungFolder.emplace(worker);
+            testing::internal::CaptureStderr();
+            const auto began = std::chrono::steady_clock::now();
+            w->EndWithoutQuestions();
+            const auto took = std::chrono::steady_clock::now() - began;
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_LT(took, FileWorker::kEndWait + std::chrono::seconds(1));
+            EXPECT_NE(said.find("lines of the message history were not written"), std::string::npos) << said;
+            // Each file is named for itself: the history's, never a file
+            // whose disk answered.
+            EXPECT_NE(said.find("held up by " + messages.string()), std::string::npos) << said;
+            if (messageOnly) {
+                EXPECT_EQ(worker.Pending(), 0u);
+                EXPECT_EQ(said.find("SetCh.cfg"), std::string::npos) << said;
+            }
+            // The lock went with the given-up queue: the process's end frees it.
+            if (hungFolder) hungFolder->Release();
+            hungHistory.Release();
+        }
+        EXPECT_TRUE(fs::exists(UnwrittenHistoryLinesRecord(rig.dir.path())));
+        // The next start, its disk answering again. (The lock given up stays
+        // with this test's process, which goes on: the next start's lock call
+        // passes it by.)
+        rig.lockFile = +[](int, int) { return 0; };
+        const std::size_t fileBefore = fs::exists(HistoryFilePath(rig.dir.path(), LocalNow()))
+                                           ? ReadText(HistoryFilePath(rig.dir.path(), LocalNow())).size()
+                                           : 0;
+        auto next = rig.Make();
+        ASSERT_TRUE(next->Load());
+        const std::string file = ReadText(HistoryFilePath(rig.dir.path(), LocalNow())).substr(fileBefore);
+        const std::size_t told = file.find(" lines of the last run were not written");
+        ASSERT_NE(told, std::string::npos) << file;
+        const std::size_t number = file.rfind("  ", told) + 2;
+        EXPECT_GE(std::stoi(file.substr(number, told - number)), 2) << file;  // "Program End" and the blank line
+        EXPECT_LT(file.rfind("Program Begin", told), told);
+        EXPECT_FALSE(fs::exists(UnwrittenHistoryLinesRecord(rig.dir.path())));
+        EXPECT_TRUE(next->close());
     }
-    EXPECT_TRUE(fs::exists(UnwrittenHistoryLinesRecord(rig.dir.path())));
-    // The next start, its disk answering again. (The lock given up stays
-    // with this test's process, which goes on: the next start's lock call
-    // passes it by.)
-    rig.lockFile = +[](int, int) { return 0; };
-    auto next = rig.Make();
-    ASSERT_TRUE(next->Load());
-    const std::string file = ReadText(HistoryFilePath(rig.dir.path(), LocalNow()));
-    const std::size_t told = file.find(" lines of the last run were not written");
-    ASSERT_NE(told, std::string::npos) << file;
-    const std::size_t number = file.rfind("  ", told) + 2;
-    EXPECT_GE(std::stoi(file.substr(number, told - number)), 2) << file;  // "Program End" and the blank line
-    EXPECT_LT(file.rfind("Program Begin", told), told);
-    EXPECT_FALSE(fs::exists(UnwrittenHistoryLinesRecord(rig.dir.path())));
-    EXPECT_TRUE(next->close());
 }
 
 // A temporary file noted by an earlier process of this very number (as in a

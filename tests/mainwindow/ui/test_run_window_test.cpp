@@ -355,8 +355,11 @@ TEST(TestRunWindow, ALoadLimitStopsATestWhoseFilesCannotBeWritten) {
         l.LoadMax[0] = kLimit;
     });
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    // The folder's disk holds both threads: the file work's and the history's.
     FileWorker& disk = w.parts.fileWork->Worker();
+    FileWorker& historyDisk = w.parts.fileWork->HistoryWorker();
     ASSERT_TRUE(disk.WaitIdle(std::chrono::seconds(30)));
+    ASSERT_TRUE(historyDisk.WaitIdle(std::chrono::seconds(30)));
     const fs::path historyFile = HistoryFilePath(w.dir.path(), LocalNow());
     const auto fileText = [&] {
         const auto bytes = ReadWholeFile(historyFile);
@@ -366,6 +369,7 @@ TEST(TestRunWindow, ALoadLimitStopsATestWhoseFilesCannotBeWritten) {
     const fs::path recordingFile = w.dir.path() / "ANALOG.$$$";
     const std::size_t commandsBefore = w.Commands().size();
     auto blocked = std::make_unique<test::BlockedDisk>(disk);
+    auto historyBlocked = std::make_unique<test::BlockedDisk>(historyDisk, historyFile);
 
     const fs::path settingsFile = w.dir.path() / "SetCh.cfg";
     const auto settingsBefore = ReadWholeFile(settingsFile);
@@ -391,11 +395,14 @@ TEST(TestRunWindow, ALoadLimitStopsATestWhoseFilesCannotBeWritten) {
     EXPECT_FALSE(fs::exists(recordingFile));
     EXPECT_EQ(ReadWholeFile(settingsFile), settingsBefore);
     EXPECT_GT(disk.Pending(), 1u);
+    EXPECT_GT(historyDisk.Pending(), 1u);
     blocked->Release();
+    historyBlocked->Release();
 
     const std::int32_t recorded = w.WaitForTheEnd();
     ASSERT_GT(recorded, 0);
     ASSERT_TRUE(disk.WaitIdle(std::chrono::seconds(30)));
+    ASSERT_TRUE(historyDisk.WaitIdle(std::chrono::seconds(30)));
     const auto stored = ReadSample(w.Data() / "Noname_001.dat");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(static_cast<std::int32_t>(stored->points.size()), recorded);
