@@ -32,7 +32,8 @@ public:
     }
     // The contents' width: the scale and the legend's room right of it.
     int InnerWidth() const { return std::max(0, widget_.width() - frame_.left() - frame_.right()); }
-    double LegendRoom() const override { return legend_; }
+    // No more than the contents: the scale and the room make up their width.
+    double LegendRoom() const override { return std::min(legend_, InnerWidth()); }
     // Whole pixels, less than the contents' width; the drawing is kept.
     void SetLegendRoom(double units) override {
         const int room = units > 0 ? static_cast<int>(std::lround(units)) : 0;

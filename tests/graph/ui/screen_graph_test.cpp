@@ -18,9 +18,9 @@
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
+#include "graph/drawing.h"
 #include "graph/graph_setup.h"
 #include "graph/grid.h"
-#include "graph/sample_texts.h"
 #include "graph/stored_curves.h"
 #include "graph/ui/screen_graph.h"
 #include "support/temp_dir.h"
@@ -313,9 +313,12 @@ TEST_F(GraphPanel, TheLegendOfNumberedCurvesStandsBesideTheScreenPlot) {
     struct Case {
         const char* name;
         bool secondAxis;
-    } const cases[] = {{"one Y axis", false}, {"two Y axes", true}};
+        int width;  // the graph's, with its frame
+    } const cases[] = {{"one Y axis", false, 586}, {"two Y axes", true, 586}, {"a wider graph", true, 700}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        frame.resize(56 + c.width + 70, frame.height());
+        graMain->setGeometry(56, 32, c.width, 474);
         g.YAxisShown[1] = c.secondAxis ? -1 : 0;
         g.YQuantity[1] = 2;
         RedrawAxes(screen);
@@ -379,7 +382,7 @@ TEST_F(GraphPanel, TheLegendOfNumberedCurvesStandsBesideTheScreenPlot) {
         // edge the minimum.
         EXPECT_DOUBLE_EQ(PixelToWorldX(&spy, plotRight - 1), 60.0);
         EXPECT_DOUBLE_EQ(PixelToWorldX(&spy, 0), 0.0);
-        Save(c.secondAxis ? "graph-legend-two-axes.png" : "graph-legend.png");
+        Save(c.width != 586 ? "graph-legend-wider.png" : c.secondAxis ? "graph-legend-two-axes.png" : "graph-legend.png");
     }
 
     // The labels off: no legend, the plot the whole graph again.
