@@ -511,13 +511,16 @@ private:
 
 // How far right of `trial`'s left edge the legend reaches when the texts of
 // every loaded sample, drawn on `dry` (a measuring surface), are placed in
-// `area` with the legend in `trial`; 0 where no curve is named by its number.
+// `area` with the legend in `trial`; 0 where no curve is named by its number
+// when the texts have the whole of `area` to themselves.
 double LegendReach(const DrawTarget& dry, const TextBox& area, const TextBox& trial, CurveOverlay* overlay,
                    double leastSize) {
     SampleTexts texts;
     if (leastSize > 0) texts.SetLeastSize(leastSize);
     const DrawTarget gathering = dry.WithTexts(&texts);
     for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
+    const std::vector<SampleTexts::Placed> alone = texts.Place(area);
+    if (std::none_of(alone.begin(), alone.end(), [](const SampleTexts::Placed& p) { return p.legend; })) return 0;
     double used = 0;
     for (const SampleTexts::Placed& p : texts.Place(area, &trial))
         if (p.legend) used = std::max(used, p.box.right - trial.left);

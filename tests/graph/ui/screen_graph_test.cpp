@@ -302,7 +302,7 @@ TEST_F(GraphPanel, TheLegendOfNumberedCurvesStandsBesideTheScreenPlot) {
     screen.surface = &spy;
     tSettings().Print.CurveLabels = -1;
     GraphSetup& g = CurrentGraph();
-    g.AxisRange[0] = 0, g.AxisRange[1] = 10;  // load 0 .. 10
+    g.AxisRange[0] = 0, g.AxisRange[1] = 60;  // load 0 .. 60
     g.AxisRange[2] = 0, g.AxisRange[3] = 60;  // displacement 0 .. 60
     for (int s = 0; s < 30; ++s) {
         const std::string n = std::to_string(s + 1);
