@@ -69,6 +69,12 @@ public:
     // 3300 units. A picture keeps its shape when its width in units is its
     // height in units times its own width-to-height ratio, divided by this.
     virtual double UnitAspect() const { return 1.0; }
+    // The room kept right of the scale for a legend beside the graph, in
+    // scale units (0: none). A surface that keeps one (the screen graph)
+    // narrows its scale by it and still draws in it, right of the scale's
+    // right edge; the others keep none and ignore a room set.
+    virtual double LegendRoom() const { return 0; }
+    virtual void SetLegendRoom(double /*units*/) {}
 
     // Wipes every drawing (fills with the background).
     virtual void Clear() = 0;
@@ -134,9 +140,10 @@ struct DrawTarget {
     PlotArea plot;
     FontMeasurer* printer = nullptr;
     SampleTexts* texts = nullptr;
-    // On a page surface, the room beside the plot area that the legend of the
-    // curves named by their numbers goes into (empty: none; the legend then
-    // stands inside the plot area).
+    // The room beside the plot area that the legend of the curves named by
+    // their numbers goes into: on a page surface in page units, on the screen
+    // in its scale, right of the scale (empty: none; the legend then stands
+    // inside the plot area).
     PlotArea legend;
 
     // The surface to draw on: none for a kind outside the codes.

@@ -463,6 +463,7 @@ std::vector<SampleTexts::Placed> SampleTexts::Place(const TextBox& area, const T
                 if (!spot) spot = find(at, w, label->height, area.right - w, legendTop, false, Curves::Too);
                 if (spot) {
                     keep(at, line, *spot, items_.size() + placedFrom.size());
+                    placed.back().legend = true;
                     legendTop = spot->box.bottom;
                     break;
                 }

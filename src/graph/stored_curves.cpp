@@ -18,6 +18,8 @@
 #include "graph/drawing.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_setup.h"
+#include "graph/grid.h"
+#include "graph/tick_layout.h"
 #include "graph/mapping.h"
 #include "graph/page_curve.h"
 #include "graph/sample_texts.h"
@@ -416,12 +418,18 @@ void DrawAllCurves(const DrawTarget& target, CurveOverlay* overlay) {
     BusyPointer busy;
     if (target.kind == kScreenSurface && !target.texts && tSettings().Print.CurveLabels != 0) {
         // The curves' labels on the screen stand over every curve, clear of
-        // each other, inside the picture.
+        // each other, inside the picture; a legend of curves named by their
+        // numbers right of the plot where the target has room for it.
         SampleTexts texts;
         const DrawTarget gathering = target.WithTexts(&texts);
         for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
         const double w = SurfaceExtentX(target), h = SurfaceExtentY(target);
-        texts.Print(target, {kLineClear, kLineClear, w - kLineClear, h - kLineClear});
+        // The legend right of the plot where the screen keeps room for it.
+        const PlotArea& legend = target.legend;
+        const TextBox room{static_cast<double>(legend.left), static_cast<double>(legend.top),
+                           static_cast<double>(legend.right), static_cast<double>(legend.bottom)};
+        texts.Print(target, {kLineClear, kLineClear, w - kLineClear, h - kLineClear},
+                    legend.Width() > 0 && legend.Height() > 0 ? &room : nullptr);
         return;
     }
     if (!target.IsPage() || target.texts) {
@@ -450,7 +458,7 @@ public:
     explicit MeasuringSurface(OutputSurface& real) : real_(real), size_(real.FontSize()) {}
     double ScaleLeft() const override { return real_.ScaleLeft(); }
     double ScaleTop() const override { return real_.ScaleTop(); }
-    double ScaleWidth() const override { return real_.ScaleWidth(); }
+    double ScaleWidth() const override { return scaleWidth_ ? *scaleWidth_ : real_.ScaleWidth(); }
     double ScaleHeight() const override { return real_.ScaleHeight(); }
     ScaleUnit Unit() const override { return real_.Unit(); }
     bool ScaleIsDevicePixels() const override { return real_.ScaleIsDevicePixels(); }
@@ -476,6 +484,8 @@ public:
     void SetLineWidth(int width) override { width_ = width; }
     int LineStyle() const override { return style_; }
     void SetLineStyle(int style) override { style_ = style; }
+    // The scale as wide as `width` instead of the other's.
+    void SetScaleWidth(double width) { scaleWidth_ = width; }
 
 private:
     template <class Measure>
@@ -494,9 +504,79 @@ private:
     }
     OutputSurface& real_;
     double size_;
+    std::optional<double> scaleWidth_;
     std::uint32_t color_ = kBlack;
     int width_ = 1, style_ = kSolid;
 };
+
+// How far right of `trial`'s left edge the legend reaches when the texts of
+// every loaded sample, drawn on `dry` (a measuring surface), are placed in
+// `area` with the legend in `trial`; 0 where no curve is named by its number
+// when the texts have the whole of `area` to themselves.
+double LegendReach(const DrawTarget& dry, const TextBox& area, const TextBox& trial, CurveOverlay* overlay,
+                   double leastSize) {
+    SampleTexts texts;
+    if (leastSize > 0) texts.SetLeastSize(leastSize);
+    const DrawTarget gathering = dry.WithTexts(&texts);
+    for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
+    const std::vector<SampleTexts::Placed> alone = texts.Place(area);
+    if (std::none_of(alone.begin(), alone.end(), [](const SampleTexts::Placed& p) { return p.legend; })) return 0;
+    double used = 0;
+    for (const SampleTexts::Placed& p : texts.Place(area, &trial))
+        if (p.legend) used = std::max(used, p.box.right - trial.left);
+    return used;
+}
+
+// The room the screen graph keeps right of its plot for the legend, in whole
+// pixels (0: none), and where the legend stands in it, in the screen's scale
+// as it is with that room: as on a page, where the curves' labels are named
+// by their numbers, the legend's width (up to 0.4 of the contents' width)
+// and the gap to it, which holds the second Y axis' tick labels where that
+// axis is shown.
+struct ScreenLegend {
+    double room = 0;
+    PlotArea box;
+};
+
+ScreenLegend ScreenLegendRoom(const GraphScreen& screen) {
+    OutputSurface* real = screen.surface;
+    if (!real || tSettings().Print.CurveLabels == 0 || nSampleCount() < 1) return {};
+    const double whole = real->ScaleWidth() + real->LegendRoom();
+    const double height = real->ScaleHeight();
+    if (!(whole > 0) || !(height > 0)) return {};
+    try {
+        MeasuringSurface measuring(*real);
+        measuring.SetScaleWidth(whole);
+        const DrawTarget dry = ScreenTarget(&measuring);
+        // The second Y axis' tick labels stand a little right of the plot
+        // (graph/tick_layout.cpp), as wide as the widest.
+        double ticks = 2 * kLineClear;
+        if (CurrentGraph().YAxisShown[1] == -1) {
+            double widest = 0;
+            for (std::size_t i = 20; i < screen.tickLabels.y.size(); ++i) {
+                const std::string& caption = screen.tickLabels.y[i];
+                widest = std::max(widest, screen.labels ? screen.labels->CaptionWidth(caption) / kTwipsPerPixel
+                                                        : measuring.TextWidth(caption));
+            }
+            ticks = 130 / kTwipsPerPixel + widest + 2 * kLineClear;
+        }
+        const double right = whole - kLineClear;
+        const TextBox trial{right - 0.4 * whole, kLineClear, right, height - kLineClear};
+        const double used =
+            LegendReach(dry, {kLineClear, kLineClear, whole - kLineClear, height - kLineClear}, trial, screen.overlay, 0);
+        if (!(used > 0)) return {};
+        ScreenLegend out;
+        out.room = std::ceil(used + ticks + kLineClear);
+        const double plotRight = whole - out.room;
+        if (!(plotRight > 0)) return {};
+        out.box = {static_cast<std::int32_t>(std::ceil(plotRight + ticks)), static_cast<std::int32_t>(kLineClear),
+                   static_cast<std::int32_t>(std::floor(right)), static_cast<std::int32_t>(std::floor(height - kLineClear))};
+        if (out.box.Width() <= 0 || out.box.Height() <= 0) return {};
+        return out;
+    } catch (...) {
+        return {};
+    }
+}
 
 }  // namespace
 
@@ -524,17 +604,11 @@ DrawTarget WithLegendRoom(const DrawTarget& page, const TickLabelState& labels, 
         }
         // The labels' font, as the graph box leaves it.
         measuring.SetFontSize(MatchFontSize(page, 9));
-        SampleTexts texts;
-        texts.SetLeastSize(MatchFontSize(page, 6));
-        const DrawTarget gathering = dry.WithTexts(&texts);
-        for (int slot = 0; slot < nSampleCount(); ++slot) DrawLoadedSample(gathering, overlay, slot);
         const double roomRight = area.right - kLineClear;
         const double budget = 0.4 * (roomRight - plot.left);
         if (!(budget > 0)) return out;
         const TextBox trial{roomRight - budget, static_cast<double>(plot.top), roomRight, static_cast<double>(plot.bottom)};
-        double used = 0;
-        for (const SampleTexts::Placed& p : texts.Place(PlotTextArea(plot), &trial))
-            if (p.legend) used = std::max(used, p.box.right - trial.left);
+        const double used = LegendReach(dry, PlotTextArea(plot), trial, overlay, MatchFontSize(page, 6));
         if (!(used > 0)) return out;
         // (Two units to spare for the rounding to whole units.)
         const double right = std::min(static_cast<double>(plot.right), std::floor(roomRight - used - ticks - 2));
@@ -548,6 +622,28 @@ DrawTarget WithLegendRoom(const DrawTarget& page, const TickLabelState& labels, 
     return out;
 }
 
-void DrawAllCurves(const GraphScreen& screen) { DrawAllCurves(screen.Target(), screen.overlay); }
+void DrawAllCurves(GraphScreen& screen) {
+    OutputSurface* surface = screen.surface;
+    if (!surface) {
+        DrawAllCurves(screen.Target(), screen.overlay);
+        return;
+    }
+    // A legend beside the plot narrows it: the tick labels and the grid
+    // again on the new plot first.
+    const ScreenLegend legend = ScreenLegendRoom(screen);
+    if (legend.room != surface->LegendRoom()) {
+        SkipFailure([&] { surface->SetLegendRoom(legend.room); });
+        if (surface->LegendRoom() != legend.room) {
+            DrawAllCurves(screen.Target(), screen.overlay);
+            return;
+        }
+        const GraphSetup& g = CurrentGraph();
+        LayoutTickLabels(screen, g.YLines, g.XLines);
+        RedrawGrid(screen);
+    }
+    DrawTarget target = screen.Target();
+    target.legend = legend.box;
+    DrawAllCurves(target, screen.overlay);
+}
 
 }  // namespace qirel

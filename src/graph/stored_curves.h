@@ -100,7 +100,12 @@ DrawTarget WithLegendRoom(const DrawTarget& page, const TickLabelState& labels, 
                           CurveOverlay* overlay);
 
 struct GraphScreen;
-// Every loaded sample on the screen graph, with its overlay.
-void DrawAllCurves(const GraphScreen& screen);
+// Every loaded sample on the screen graph, with its overlay. Where the
+// curves' labels are named by their numbers (as WithLegendRoom finds on a
+// page), the screen keeps room right of the plot for their legend
+// (OutputSurface::LegendRoom): the plot narrows by it, and the tick labels
+// and the grid are laid out and drawn again on the narrowed plot before the
+// curves whenever the room changes; the mouse's reading follows the plot.
+void DrawAllCurves(GraphScreen& screen);
 
 }  // namespace qirel

@@ -71,7 +71,7 @@ constexpr const char* kBoxNames[4] = {"Analysis max point (%)", "Upper analysis 
                                       "Lower analysis point (%)", "Offset (%)"};
 
 // The graph again with the lines and marks the settings now ask for.
-void RedrawScreenGraph(const GraphScreen& screen) {
+void RedrawScreenGraph(GraphScreen& screen) {
     RedrawGrid(screen);
     DrawAllCurves(screen);
 }

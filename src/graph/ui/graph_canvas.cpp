@@ -23,12 +23,24 @@ public:
 
     // The widget's size less the frame; the frame's width is kept from the
     // last frame change (asking the widget for its contents is slow).
-    double ScaleWidth() const override { return std::max(0, widget_.width() - frame_.left() - frame_.right()); }
+    double ScaleWidth() const override { return std::max(0, InnerWidth() - legend_); }
     double ScaleHeight() const override { return std::max(0, widget_.height() - frame_.top() - frame_.bottom()); }
     void FrameChanged() {
         const QRect c = widget_.contentsRect();
         frame_ = QMargins(c.left(), c.top(), widget_.width() - c.right() - 1, widget_.height() - c.bottom() - 1);
         Sync();
+    }
+    // The contents' width: the scale and the legend's room right of it.
+    int InnerWidth() const { return std::max(0, widget_.width() - frame_.left() - frame_.right()); }
+    // No more than the contents: the scale and the room make up their width.
+    double LegendRoom() const override { return std::min(legend_, InnerWidth()); }
+    // Whole pixels, less than the contents' width; the drawing is kept.
+    void SetLegendRoom(double units) override {
+        const int room = units > 0 ? static_cast<int>(std::lround(units)) : 0;
+        if (room == legend_) return;
+        legend_ = room;
+        Sync();
+        widget_.update();
     }
     ScaleUnit Unit() const override { return ScaleUnit::Pixels; }
     // The drawing is one image pixel per scale unit unless the screen is of
@@ -38,17 +50,27 @@ public:
     void Clear() override {
         Sync();
         PainterSurface::Clear();
+        // The legend's room right of the scale too.
+        if (legend_ > 0) Drawn(QRectF(0, 0, InnerWidth(), ScaleHeight()));
     }
 
     // Makes the backing image match the contents; a new image is white.
     void Sync() {
         const qreal dpr = widget_.devicePixelRatioF();
-        const QSize size(static_cast<int>(ScaleWidth()), static_cast<int>(ScaleHeight()));
+        // The image holds the legend's room as well; the scale stops short of it.
+        const QSize size(InnerWidth(), static_cast<int>(ScaleHeight()));
+        const int scaleWidth = static_cast<int>(ScaleWidth());
         const QSize want(std::max(1, static_cast<int>(std::lround(size.width() * dpr))),
                          std::max(1, static_cast<int>(std::lround(size.height() * dpr))));
-        if (image_.size() == want && image_.devicePixelRatio() == dpr && width_ == size.width() &&
-            height_ == size.height())
+        if (image_.size() == want && image_.devicePixelRatio() == dpr && imageWidth_ == size.width() &&
+            height_ == size.height()) {
+            // Only the legend's room changed: the same image, a new scale.
+            if (width_ != scaleWidth) {
+                EndPainting();
+                SetScale(0, 0, scaleWidth, size.height());
+            }
             return;
+        }
         EndPainting();
         QImage next(want, QImage::Format_RGB32);
         next.setDevicePixelRatio(dpr);
@@ -56,7 +78,8 @@ public:
         next.setDotsPerMeterY(static_cast<int>(std::lround(widget_.logicalDpiY() / 0.0254)));
         next.fill(Qt::white);
         image_ = std::move(next);
-        SetScale(0, 0, size.width(), size.height());
+        imageWidth_ = size.width();
+        SetScale(0, 0, scaleWidth, size.height());
         widget_.update();
     }
 
@@ -95,6 +118,8 @@ private:
     GraphCanvas& widget_;
     QMargins frame_;
     QImage image_;
+    int legend_ = 0;       // the legend's room right of the scale, pixels
+    int imageWidth_ = -1;  // the image's width in pixels as last made
     QRect dirty_;
     bool updatePending_ = false;
 };
@@ -137,6 +162,12 @@ void GraphCanvas::paintEvent(QPaintEvent* event) {
         if (r.isEmpty()) continue;
         const QPointF from = QPointF(r.topLeft() - contents.topLeft()) * dpr;
         p.drawImage(QRectF(r), img, QRectF(from, QSizeF(r.size()) * dpr));
+    }
+    // Where a legend stands beside the plot, a line ends the plot on its right.
+    if (surface_->LegendRoom() > 0) {
+        const int x = contents.left() + static_cast<int>(surface_->ScaleWidth());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawLine(x, contents.top(), x, contents.bottom());
     }
     if (overlay_ || !owned_.empty()) {
         p.setClipRect(contents);

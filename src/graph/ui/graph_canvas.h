@@ -25,7 +25,9 @@ public:
     ~GraphCanvas() override;
 
     // The drawing surface of this graph: its scale is the size of the
-    // contents in pixels, origin at their top-left corner.
+    // contents in pixels, origin at their top-left corner, less the room
+    // right of it that a legend beside the plot takes (OutputSurface::
+    // LegendRoom); a line then ends the plot on its right.
     OutputSurface& Surface();
     // The persistent drawing (device pixels), e.g. to save or inspect it.
     const QImage& Drawing();

@@ -10,12 +10,18 @@
 #include <QWidget>
 #include <array>
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "core/loaded_samples.h"
 #include "core/settings_defaults.h"
 #include "core/settings_record.h"
 #include "graph/axis_labels.h"
+#include "graph/drawing.h"
+#include "graph/graph_setup.h"
 #include "graph/grid.h"
+#include "graph/stored_curves.h"
 #include "graph/ui/screen_graph.h"
 #include "support/temp_dir.h"
 
@@ -214,4 +220,176 @@ TEST_F(GraphPanel, SmallGraphLabelsSomeLinesOnly) {
         check(&labels.lblY, nullptr);
     }
     Save("graph-narrow.png");
+}
+
+namespace {
+
+// Passes everything on to the screen graph's own surface and keeps where
+// each text went, in the font size it was written in.
+class TextSpy : public OutputSurface {
+public:
+    struct Written {
+        std::string text;
+        TextBox box;
+    };
+    explicit TextSpy(OutputSurface& real) : real_(real) {}
+    double ScaleLeft() const override { return real_.ScaleLeft(); }
+    double ScaleTop() const override { return real_.ScaleTop(); }
+    double ScaleWidth() const override { return real_.ScaleWidth(); }
+    double ScaleHeight() const override { return real_.ScaleHeight(); }
+    ScaleUnit Unit() const override { return real_.Unit(); }
+    bool ScaleIsDevicePixels() const override { return real_.ScaleIsDevicePixels(); }
+    double LegendRoom() const override { return real_.LegendRoom(); }
+    void SetLegendRoom(double units) override { real_.SetLegendRoom(units); }
+    void Clear() override {
+        written.clear();
+        real_.Clear();
+    }
+    void Line(float x0, float y0, float x1, float y1, std::uint32_t color) override { real_.Line(x0, y0, x1, y1, color); }
+    void Polyline(const float* xy, std::size_t count, std::uint32_t color) override { real_.Polyline(xy, count, color); }
+    void Box(float x0, float y0, float x1, float y1, std::uint32_t color) override { real_.Box(x0, y0, x1, y1, color); }
+    void Circle(float x, float y, float r, std::uint32_t color) override { real_.Circle(x, y, r, color); }
+    void Arc(float x, float y, float r, double from, double to, std::uint32_t color) override {
+        real_.Arc(x, y, r, from, to, color);
+    }
+    void Text(float x, float y, std::string_view utf8) override {
+        written.push_back({std::string(utf8), {x, y, x + real_.TextWidth(utf8), y + real_.TextHeight(utf8)}});
+        real_.Text(x, y, utf8);
+    }
+    double TextWidth(std::string_view utf8) override { return real_.TextWidth(utf8); }
+    double TextHeight(std::string_view utf8) override { return real_.TextHeight(utf8); }
+    double FontSize() const override { return real_.FontSize(); }
+    void SetFontSize(double points) override { real_.SetFontSize(points); }
+    std::uint32_t ForeColor() const override { return real_.ForeColor(); }
+    void SetForeColor(std::uint32_t color) override { real_.SetForeColor(color); }
+    int LineWidth() const override { return real_.LineWidth(); }
+    void SetLineWidth(int width) override { real_.SetLineWidth(width); }
+    int LineStyle() const override { return real_.LineStyle(); }
+    void SetLineStyle(int style) override { real_.SetLineStyle(style); }
+
+    std::vector<Written> written;
+
+private:
+    OutputSurface& real_;
+};
+
+void AddStraightSample(const std::string& file, double scale) {
+    const int slot = LoadedSamples().Add(file);
+    SampleCurve& c = aSampleCurve(slot);
+    for (int i = 0; i < 6; ++i) c.Shown.push_back({10.0 * i, scale * i, 2.0 * i, 3.0 * i, 100.0 + i});
+    c.Count = static_cast<std::int32_t>(c.Shown.size());
+    for (int q = 0; q < 5; ++q) {
+        c.Min[static_cast<std::size_t>(q)] = c.Shown.front().value(q);
+        c.Max[static_cast<std::size_t>(q)] = c.Shown.back().value(q);
+    }
+}
+
+bool Apart(const TextBox& a, const TextBox& b) {
+    return a.right <= b.left + 1e-3 || b.right <= a.left + 1e-3 || a.bottom <= b.top + 1e-3 || b.bottom <= a.top + 1e-3;
+}
+
+}  // namespace
+
+// Thirty samples with names of sixty characters and the curve labels on: the
+// curves are named by their numbers and their legend stands right of the
+// plot, which narrows for it: the legend lines stand clear of each other and
+// of the plot, inside the graph; the tick labels and the grid follow the
+// narrowed plot, and a pixel at its right edge reads the axis maximum. With
+// the labels off again the plot takes the whole graph back.
+TEST_F(GraphPanel, TheLegendOfNumberedCurvesStandsBesideTheScreenPlot) {
+    LoadedSamples().Clear();
+    TextSpy spy(graMain->Surface());
+    screen.surface = &spy;
+    tSettings().Print.CurveLabels = -1;
+    GraphSetup& g = CurrentGraph();
+    g.AxisRange[0] = 0, g.AxisRange[1] = 60;  // load 0 .. 60
+    g.AxisRange[2] = 0, g.AxisRange[3] = 60;  // displacement 0 .. 60
+    for (int s = 0; s < 30; ++s) {
+        const std::string n = std::to_string(s + 1);
+        AddStraightSample("AL6061T6SHEET2MMROLLINGDIRECTION0DEGBATCH20240506SPECIMEN" + std::string(3 - n.size(), '0') +
+                              n + ".dat",
+                          1.0 - 0.01 * s);
+    }
+    struct Case {
+        const char* name;
+        bool secondAxis;
+        int width;  // the graph's, with its frame
+    } const cases[] = {{"one Y axis", false, 586}, {"two Y axes", true, 586}, {"a wider graph", true, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.resize(56 + c.width + 70, frame.height());
+        graMain->setGeometry(56, 32, c.width, 474);
+        g.YAxisShown[1] = c.secondAxis ? -1 : 0;
+        g.YQuantity[1] = 2;
+        RedrawAxes(screen);
+        DrawAllCurves(screen);
+        PlaceCaptions();
+        QTest::qWait(10);
+
+        const double whole = graMain->contentsRect().width();
+        const double plotRight = spy.ScaleWidth();
+        ASSERT_GT(spy.LegendRoom(), 0);
+        EXPECT_EQ(plotRight + spy.LegendRoom(), whole);
+        EXPECT_GE(plotRight, 0.5 * whole);
+
+        // The legend lines right of the plot, inside the graph, apart.
+        std::vector<TextBox> legend, others;
+        std::set<int> numbered, told;
+        for (const TextSpy::Written& t : spy.written) {
+            const std::size_t colon = t.text.find(": ");
+            if (colon == std::string::npos) {
+                others.push_back(t.box);
+                if (t.text.find_first_not_of("0123456789") == std::string::npos) numbered.insert(std::stoi(t.text));
+                EXPECT_LE(t.box.right, plotRight) << t.text;
+                continue;
+            }
+            told.insert(std::stoi(t.text.substr(0, colon)));
+            EXPECT_GT(t.box.left, plotRight + 2) << t.text;
+            EXPECT_LE(t.box.right, whole) << t.text;
+            EXPECT_GE(t.box.top, 0) << t.text;
+            EXPECT_LE(t.box.bottom, spy.ScaleHeight()) << t.text;
+            for (const TextBox& b : legend) EXPECT_TRUE(Apart(b, t.box)) << t.text;
+            legend.push_back(t.box);
+        }
+        EXPECT_FALSE(numbered.empty());
+        EXPECT_EQ(numbered, told) << "a legend line for every number";
+
+        // Left of the legend, beyond the plot's end, the picture stays white:
+        // no grid line or curve runs into the room.
+        const QImage& img = graMain->Drawing();
+        const qreal dpr = img.devicePixelRatio();
+        double legendLeft = whole;
+        for (const TextBox& b : legend) legendLeft = std::min(legendLeft, b.left);
+        for (int x = static_cast<int>(plotRight) + 1; x < static_cast<int>(legendLeft) - 1; ++x)
+            for (int y = 0; y < static_cast<int>(spy.ScaleHeight()); y += 3)
+                ASSERT_EQ(img.pixel(static_cast<int>(x * dpr), static_cast<int>(y * dpr)), qRgb(255, 255, 255))
+                    << x << ", " << y;
+
+        // The last X tick label under the plot's right edge; the second Y
+        // axis' labels right of it and left of the legend.
+        const int inside = graMain->x() + graMain->contentsRect().left();
+        const auto xs = Visible(labels.lblX.data(), 20);
+        ASSERT_FALSE(xs.empty());
+        EXPECT_NEAR(xs.back()->geometry().center().x(), inside + plotRight, 2.0);
+        if (c.secondAxis) {
+            for (QLabel* l : Visible(labels.lblY.data() + 20, 20)) {
+                EXPECT_GT(l->geometry().left(), inside + plotRight);
+                EXPECT_LE(l->x() + l->sizeHint().width(), inside + legendLeft) << l->text().toStdString();
+            }
+        }
+
+        // A pixel at the plot's right edge reads the axis maximum; its left
+        // edge the minimum.
+        EXPECT_DOUBLE_EQ(PixelToWorldX(&spy, plotRight - 1), 60.0);
+        EXPECT_DOUBLE_EQ(PixelToWorldX(&spy, 0), 0.0);
+        Save(c.width != 586 ? "graph-legend-wider.png" : c.secondAxis ? "graph-legend-two-axes.png" : "graph-legend.png");
+    }
+
+    // The labels off: no legend, the plot the whole graph again.
+    tSettings().Print.CurveLabels = 0;
+    DrawAllCurves(screen);
+    EXPECT_EQ(spy.LegendRoom(), 0);
+    EXPECT_EQ(spy.ScaleWidth(), graMain->contentsRect().width());
+    LoadedSamples().Clear();
+    screen.surface = &graMain->Surface();
 }

@@ -13,6 +13,7 @@
 #include "core/data_file.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
+#include "graph/ui/graph_canvas.h"
 #include "mainwindow/ui/fakes.h"
 #include "mainwindow/ui/graph_view.h"
 #include "mainwindow/ui/program_look.h"
@@ -105,5 +106,57 @@ TEST(Screenshots, FiveTensionSamplesOnTheGraph) {
     QImage picture;
     ASSERT_TRUE(picture.load(QString::fromStdString((data / "Noname_001.bmp").string()), "BMP"));
     ASSERT_TRUE(picture.save(dir + "/graph_picture.png"));
+    LoadedSamples().Clear();
+}
+
+// Thirty samples with names of sixty characters and the curve labels on: the
+// curves named by their numbers, their legend right of the narrowed plot.
+TEST(Screenshots, ThirtyLongNamedSamplesWithTheirLegendBesideTheGraph) {
+    const QString dir = qEnvironmentVariable("QIREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QIREL_SCREENSHOT_DIR not set";
+    ApplyProgramLook(*qApp);
+    LoadedSamples().Clear();
+
+    TempDir folder;
+    const fs::path data = folder.path() / "Data";
+    fs::create_directories(data);
+    std::vector<std::string> files;
+    for (int s = 0; s < 30; ++s) {
+        const std::string n = std::to_string(s + 1);
+        const fs::path p =
+            data / ("AL6061T6SHEET2MMROLLINGDIRECTION0DEGBATCH20240506SPECIMEN" + std::string(3 - n.size(), '0') + n + ".dat");
+        WriteTensionSample(p, 3000, 0.85 + 0.01 * s, 11u + static_cast<unsigned>(s));
+        files.push_back(p.string());
+    }
+
+    WindowOperator messages;
+    ProgramParts parts;
+    parts.curves = std::make_unique<GraphCurveDisplay>(*parts.screen);
+    parts.results = std::make_unique<AnalysisResults>(*parts.lot);
+    parts.files = std::make_unique<QtFileCommands>(*parts.lot);
+    parts.marks = std::make_unique<ResultMarksOverlay>();
+    parts.handYield = std::make_unique<HandYieldSelection>();
+    parts.dialogs = MakeProgramDialogs();
+    MainWindowServices s = parts.Services(folder.path());
+    s.prompts = &messages;
+    FrmMain w(s);
+    parts.AttachTo(w);
+    ASSERT_TRUE(w.Load());
+    tSettings().Language = 1;
+    tSettings().Units.Load = 1;    // kgf
+    tSettings().Units.Stress = 5;  // kgf/mm²
+    tSettings().Units.Area = 0;    // mm²
+    w.FormLanguage();
+    tSettings().Print.CurveLabels = -1;
+    tSettings().View.AutoScale[1] = -1;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+
+    for (const std::string& f : files) ASSERT_TRUE(parts.files->Commands().LoadDataFile(f));
+    w.cmdAutoSize_Click();
+    ASSERT_EQ(nSampleCount(), 30);
+    EXPECT_GT(w.GraphArea().ForTests().graMain->Surface().LegendRoom(), 0);
+    Save(&w, dir, "graph_thirty_long_names_en");
     LoadedSamples().Clear();
 }
