@@ -312,9 +312,9 @@ TEST_F(History, AFailureOfTheFileWorkThreadIsToldWithTheTimeItFailed) {
 TEST_F(History, AfterTheRunsLastLineTheFileTakesNoMoreUntilTheNextStart) {
     WriteHistoryAt("Program End", july4);
     CloseHistoryFile();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     WriteHistoryAt("Not Sent: ST", july4);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(sHistory().ends_with("2019-07-04 09:05:03  Not Sent: ST\r\n")) << sHistory();
     EXPECT_NE(said.find("Not Sent: ST"), std::string::npos) << said;
     EXPECT_EQ(FileText(july4), "2019-07-04 09:05:03  Program End\r\n");
@@ -343,9 +343,9 @@ TEST_F(History, AHungHistoryHoldsUpNoOtherFileAndTheEndNamesIt) {
         ASSERT_TRUE(SaveRecordInBackground(record, [&] { return WriteFileAtomic(record, std::string_view("rec")); }));
         ASSERT_TRUE(worker.WaitIdle(std::chrono::seconds(60)));
         EXPECT_TRUE(fs::exists(record));
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(FinishFileWork(std::chrono::milliseconds(100)), 3u);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("held up by " + file.string()), std::string::npos) << said;
         EXPECT_NE(said.find("2 lines of the message history were not written"), std::string::npos) << said;
         EXPECT_EQ(FileWork().historyLinesGivenUp, 2u);
