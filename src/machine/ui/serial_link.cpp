@@ -421,7 +421,7 @@ double SerialLink::Now() const {
     return services.Stopwatch ? services.Stopwatch() : 0.0;
 }
 
-void SerialLink::TellAHeldUpLoop() {
+void SerialLink::TellAHeldUpLoop(bool toTheProgram) {
     const unsigned stops = LoopWatchStops();
     if (stops == loopStopsTold_) return;
     loopStopsTold_ = stops;
@@ -430,6 +430,7 @@ void SerialLink::TellAHeldUpLoop() {
         KeepLastStop();
         History(InLanguage(kHistoryHeldUp) + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
                 InLanguage(kHistoryHeldUpStop) + PortName());
+        if (!toTheProgram) return;
         ShowStateIn({}, kHeldUp, true);
         if (ProgramHeldUp) ProgramHeldUp();
         if (std::exchange(returnCutShort_, false) && ReturnStoppedShort)
@@ -443,17 +444,9 @@ void SerialLink::EndWatching() {
     tmrGetValue_.stop();
     tmrWatch_.stop();
     WatchTheEventLoop(false);
-    const unsigned stops = LoopWatchStops();
-    if (stops == loopStopsTold_) return;
-    loopStopsTold_ = stops;
-    try {
-        // As TellAHeldUpLoop, without calling the program: the end stops
-        // the test or the jog itself, and asks nothing.
-        KeepLastStop();
-        History(InLanguage(kHistoryHeldUp) + FormatNumber(LoopWatchLimitSeconds(), "#0.0") +
-                InLanguage(kHistoryHeldUpStop) + PortName());
-    } catch (...) {
-    }
+    // Told without calling the program: the end stops the test or the jog
+    // itself, and asks nothing.
+    TellAHeldUpLoop(false);
 }
 
 void SerialLink::ShowState(const std::string& text, bool heldUp) {

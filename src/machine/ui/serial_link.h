@@ -215,8 +215,9 @@ private:
     // history lines are then the caller's to write.
     bool TakeAHandlersStop();
     // The watch on the event loop wrote the stop since this last looked:
-    // the history and the status bar say so, and ProgramHeldUp is called.
-    void TellAHeldUpLoop();
+    // the history says so and, told `toTheProgram`, the status bar too, and
+    // ProgramHeldUp is called.
+    void TellAHeldUpLoop(bool toTheProgram = true);
     // Panel 1 of the status bar (`heldUp`: the text that says the program
     // was held up, which the next order that moves the crosshead takes away).
     void ShowState(const std::string& text, bool heldUp = false);
