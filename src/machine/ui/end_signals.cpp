@@ -360,9 +360,14 @@ bool StartSignalThread() {
     ::pthread_attr_destroy(&attr);
     if (!made) return false;
     ::pthread_setname_np(thread, "qirel-signals");
-    // It says it runs first thing.
+    // It says it runs first thing. On a busy computer that may come after
+    // the wait: it is made all the same and takes the signals once it runs
+    // (they wait for it, blocked everywhere else), so the start goes on as
+    // with a thread that answered. Taken as missing, the signals would stay
+    // unblocked here, be handed on to a thread that waits for none, and the
+    // program would never end by them.
     for (int waited = 0; gEnd.thread.load() == 0 && waited < kWriterWaitMs; ++waited) ::usleep(1000);
-    return gEnd.thread.load() != 0;
+    return true;
 }
 
 void AtExit() { WriteLastStop(); }
