@@ -119,6 +119,7 @@ Figures Measure(int readings, bool hold) {
         ++checked;
     };
     machine.Start(DescriptorPort(responder.ProgramEnd()));
+    MachineCommands(machine).StartPolling(0);
     // The first readings settle the poll; then the measured ones.
     const int skip = 50;
     QElapsedTimer bound;

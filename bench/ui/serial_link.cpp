@@ -147,19 +147,16 @@ StreamTally RunStream(const Rig& rig, SerialLink& link) {
     wall.start();
     qint64 firstNs = -1, lastNs = 0;
     StreamTally t;
-    // Time stamps of the first and the last frame, taken as they arrive.
-    const auto arrival = QObject::connect(&link.comIND(), &QSerialPort::readyRead, [&] {
-        if (firstNs < 0) firstNs = wall.nsecsElapsed();
-    });
+    // Time stamps of the first and the last frame, taken as the window gets them.
     RunLoop(60000, [&] {
         if (link.Live().tFrameHandover.CountD != t.seen) {
             t.seen = link.Live().tFrameHandover.CountD;
             lastNs = wall.nsecsElapsed();
+            if (firstNs < 0) firstNs = lastNs;
         }
         if (t.sent < 0) t.sent = rig.StreamedGood();
         return (t.sent >= 0 && t.seen >= t.sent) || (t.sent >= 0 && wall.nsecsElapsed() - lastNs > 2'000'000'000);
     });
-    QObject::disconnect(arrival);
     t.seconds = static_cast<double>(lastNs - firstNs) / 1e9;
     return t;
 }

@@ -15,28 +15,54 @@ void LiveReadings::ShowReadingsStopped() {
     if (labels_) labels_->ShowNotLive();
 }
 
-void LiveReadings::Change232Buff_Main(std::string& rs232Buff, std::int32_t& /*rs232Cnt*/) {
-    const double t = run_ && link.services.Stopwatch ? link.services.Stopwatch() : 0.0;
+void LiveReadings::CountFrame(const std::string& frame) {
     FrameHandover& h = tFrameHandover;
     ++h.Count;
-    if (!rs232Buff.empty()) {
-        switch (rs232Buff.front()) {
-            case 'L':
-                h.LastL = rs232Buff;
-                ++h.CountL;
-                break;
-            case 'S':
-                h.LastS = rs232Buff;
-                ++h.CountS;
-                break;
-            case 'D':
-                h.LastD = rs232Buff;
-                ++h.CountD;
-                break;
-            default:
-                break;
+    lastFrame = frame;
+    if (frame.empty()) return;
+    switch (frame.front()) {
+        case 'L':
+            h.LastL = frame;
+            ++h.CountL;
+            break;
+        case 'S':
+            h.LastS = frame;
+            ++h.CountS;
+            break;
+        case 'D':
+            h.LastD = frame;
+            ++h.CountD;
+            break;
+        default:
+            break;
+    }
+}
+
+void LiveReadings::TakeConditioned(double t, const std::string& frame, const std::array<double, 3>& raw,
+                                   const std::array<double, 3>& cur, const std::array<double, 3>& unfiltered,
+                                   const std::array<std::string, 3>& captions, const std::array<bool, 3>& shown,
+                                   bool recordStart) {
+    CountFrame(frame);
+    aRawValue = raw;
+    recording.aCurValue = cur;
+    aUnfilteredValue = unfiltered;
+    if (labels_)
+        for (int c = 0; c < 3; ++c)
+            if (shown[static_cast<std::size_t>(c)]) labels_->ShowLive(c, captions[static_cast<std::size_t>(c)]);
+    recordStartMark = recordStart;
+    if (run_) {
+        try {
+            run_->OnReading(t);
+        } catch (...) {
+            // A failure in the test run's pass ends the handling of this reading.
         }
     }
+    recordStartMark = false;
+}
+
+void LiveReadings::Change232Buff_Main(std::string& rs232Buff, std::int32_t& /*rs232Cnt*/) {
+    const double t = run_ && link.services.Stopwatch ? link.services.Stopwatch() : 0.0;
+    CountFrame(rs232Buff);
     const std::int16_t commType = link.services.CommType ? link.services.CommType() : std::int16_t{kIndicatorPolled};
     if (!conditioner.Take(Change232Buff_T5(rs232Buff, commType), labels_)) return;
     // A return is followed on the stroke as the indicator reads it back

@@ -46,6 +46,13 @@ public:
     FrameHandover tFrameHandover;
     // Set once the fall-from-maximum test is armed; cleared by the test start.
     bool bBreakArmed = false;
+    // The text of the last frame handed over.
+    std::string lastFrame;
+    // The readings come conditioned from the machine's thread (TakeConditioned),
+    // which also says when an armed test's recording starts: the test run
+    // follows it (`recordStartMark`, set for the reading being taken).
+    bool followsMachine = false;
+    bool recordStartMark = false;
 
     // Where the live values are shown (the main window's labels); none at first.
     void SetLiveLabels(LiveLabels* labels) { labels_ = labels; }
@@ -64,11 +71,23 @@ public:
     // marked as received, so that the next poll may go out.
     void Change232Buff_Main(std::string& rs232Buff, std::int32_t& rs232Cnt);
 
+    // One reading conditioned elsewhere (the machine's thread): the frame's
+    // counts, the live values and the captions of the labels `shown` are
+    // taken as they come, and the test run takes the reading at `t`, with
+    // `recordStart` as its mark.
+    void TakeConditioned(double t, const std::string& frame, const std::array<double, 3>& raw,
+                         const std::array<double, 3>& cur, const std::array<double, 3>& unfiltered,
+                         const std::array<std::string, 3>& captions, const std::array<bool, 3>& shown,
+                         bool recordStart);
+
     // The bytes the port delivered, assembled into frames that are handed
     // over here (see AssembleFrames).
     void Receive(std::span<const std::uint8_t> bytes, std::int16_t commType);
 
 private:
+    // The frame's counts and texts (tFrameHandover, lastFrame).
+    void CountFrame(const std::string& frame);
+
     LiveLabels* labels_ = nullptr;
     ReadingTaker* run_ = nullptr;
 };

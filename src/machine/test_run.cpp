@@ -196,6 +196,7 @@ void TestRun::cmdTestStart_Click() {
     rec_.ADsaveOpen(folder_);
     // An automatic return still pending from the previous test is dropped.
     host_.StopAnyWork();
+    host_.ArmMachineChecks(true);
 
     if (tSettings().TestKind == kStepTestKind) {
         // The sequencer starts the moves and the recording.
@@ -360,6 +361,7 @@ void TestRun::TestStop() {
     if (nTestState != kTestIdle) {
         // No Stop while the end asks or tells the operator anything.
         host_.ShowTestEnding();
+        host_.ArmMachineChecks(false);
         nTestState = kTestIdle;
         nTestPhase = kPhaseIdle;
         nStepState = 0;
@@ -393,11 +395,17 @@ void TestRun::TestStop() {
 // ---------------------------------------------------------------------------
 // One reading
 
-void TestRun::StartLoadCheck() {
+void TestRun::StartLoadCheck(double t) {
     const auto& cond = tSettings().TestCond;
     std::array<double, 3>& cur = rec_.aCurValue;
     std::array<double, 3>& prev = live_.aPrevValue;
-    if (cond.StartLoadOn != 0 && std::fabs(cur[0]) < cond.StartLoad) return;
+    // Where the machine's thread conditions the readings, it has found the
+    // start load on the reading it marks (and counts displacements from it).
+    if (live_.followsMachine) {
+        if (!live_.recordStartMark) return;
+    } else if (cond.StartLoadOn != 0 && std::fabs(cur[0]) < cond.StartLoad) {
+        return;
+    }
     // Displacements count from here; the reading that met the condition is
     // not recorded, and the crosshead keeps moving.
     tSettings().DispOffset = cur[RecordedDispChannel(tSettings())];
@@ -405,7 +413,7 @@ void TestRun::StartLoadCheck() {
     cur[1] = cur[2] = 0;
     live_.aUnfilteredValue[1] = live_.aUnfilteredValue[2] = 0;
     prev[1] = prev[2] = 0;
-    rec_.dStartTime = host_.Stopwatch();
+    rec_.dStartTime = live_.followsMachine ? t : host_.Stopwatch();
     rec_.dCurTime = 0;
     rec_.dPrevTime = 0;
     nTestPhase = kPhaseRecording;
@@ -487,9 +495,22 @@ TestEnd TestRun::LimitEnd(std::int16_t trip) const {
     }
 }
 
+void TestRun::MachineStopped(const TestEnd& why) {
+    if (ending_ || nTestState != kTestRunning || nTestPhase == kPhaseStopping) return;
+    if (why.reason == TestEndReason::LoadTarget || why.reason == TestEndReason::DispTarget) {
+        if (nTestPhase != kPhaseRecording || nTargetHold != kNoTarget) return;
+        Moving_Stop();
+        nTargetHold = why.reason == TestEndReason::LoadTarget ? kHoldingLoad : kHoldingDisp;
+        dHoldStartTime = lastReadingTime_;
+        return;
+    }
+    StopTest(why);
+}
+
 void TestRun::OnReading(double t) {
+    lastReadingTime_ = t;
     if (nTestState != kTestIdle) {
-        if (nTestPhase == kPhaseStartLoad) StartLoadCheck();
+        if (nTestPhase == kPhaseStartLoad) StartLoadCheck(t);
         else if (nTestPhase == kPhaseRecording) RecordReading(t);
     }
     // The limits are checked on every reading, test or not. A trip stops a

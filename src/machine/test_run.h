@@ -132,6 +132,10 @@ public:
     // away: a message shown over it meanwhile (a limit's) gives way to it
     // again when that one is emptied.
     virtual void ShowStandingMessage(std::string_view text) = 0;
+    // A test starts (`armed`), before its motion goes out, or has ended: the
+    // machine's own checks of it (the thread that conditions the readings)
+    // take it or let it go. Nothing where the readings are conditioned here.
+    virtual void ArmMachineChecks(bool armed) { (void)armed; }
 };
 
 // The checks of every reading that the limits and the step sequencer bring:
@@ -192,6 +196,10 @@ public:
     // Every reading, after it has been conditioned into the live values: `t`
     // is the stopwatch reading taken before the frame was parsed.
     void OnReading(double t) override;
+    // The machine's own checks stopped the running test (a limit, a break)
+    // or held it at a target, on the reading last taken: where this run's
+    // pass of that reading did not, it follows as if it had.
+    void MachineStopped(const TestEnd& why);
     // The indicator's port went away: a running test ends as if Stop was
     // pressed (the points recorded so far are offered for saving) and the
     // history says why; otherwise nothing happens.
@@ -252,7 +260,7 @@ private:
     bool MayStart();
     // `jog`: the loss stopped a jog, not a test.
     void ShowIndicatorLoss(bool jog = false);
-    void StartLoadCheck();
+    void StartLoadCheck(double t);
     void RecordReading(double t);
     // The end of a test stopped by a break, or by the limit check `trip`
     // (a LimitTrip code), with its threshold.
@@ -268,6 +276,7 @@ private:
     std::int16_t nTestPhase = kPhaseIdle;
     std::int16_t nTargetHold = kNoTarget;
     double dHoldStartTime = 0;
+    double lastReadingTime_ = 0;  // `t` of the reading last taken
     bool bStepArmed = false;
     std::int16_t nStepState = 0;
     bool testMotion_ = false;  // the test's own motion at the test speed is in force

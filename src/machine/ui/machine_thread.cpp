@@ -6,16 +6,19 @@
 #include <QTimer>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <utility>
 
 #include "core/numfmt.h"
+#include "core/pc_time.h"
 #include "core/recording.h"
 #include "core/result_record.h"
 #include "core/data_info.h"
@@ -33,9 +36,6 @@ namespace qirel {
 
 namespace {
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A port on a descriptor: read when it has bytes, written straight.
 class DescriptorMachinePort final : public MachinePort {
@@ -127,11 +127,6 @@ private:
     bool open_ = false;
 };
 
-// The history line of the watch's stop.
-std::string UnwatchedHistory() {
-    return "Program Held Up: the computer did not let the program watch the machine for " +
-           FormatNumber(LoopWatchLimitSeconds(), "#0.0") + " s while the crosshead may move, stop sent";
-}
 
 }  // namespace
 
@@ -155,7 +150,14 @@ MachineRecords MachineRecords::OfProgram() {
 }
 
 // Everything that lives on the machine's thread.
-class MachineWorker final : public QObject, private LimitHost, private ReadingTaker {
+//
+// The armed test's checks follow the test run's pass of a reading
+// (machine/test_run.h) step for step, on the same readings: the start load,
+// then, while recording, the maximum, the break and the targets with their
+// hold times, and the limits on every reading. The window runs the same pass
+// on the readings it is told and answers with the same stops; a stop the
+// thread has sent already is not sent again (SendAnswer).
+class MachineWorker final : public QObject, private LimitHost, private ReadingTaker, private LiveLabels {
 public:
     MachineWorker(MachineThread& face, MachineRecords records)
         : face_(face),
@@ -168,74 +170,161 @@ public:
         live_.link.services.CommType = [this] { return records_.setup.CommType; };
         live_.link.services.Wake = [this] { WakePoll(); };
         live_.SetTestRun(this);
+        live_.SetLiveLabels(this);
     }
 
-    // On the thread: the port, the poll, the watch.
+    // On the thread: the port and the watch (the poll starts with StartPolling).
     bool Begin(const MachinePortMaker& maker) {
         poll_ = new QTimer(this);
         poll_->setTimerType(Qt::PreciseTimer);
+        poll_->setSingleShot(true);
         connect(poll_, &QTimer::timeout, this, [this] { PollTick(); });
         watchTimer_ = new QTimer(this);
         connect(watchTimer_, &QTimer::timeout, this, [this] { WatchTick(); });
+        loopStopsTold_ = LoopWatchStops();
+        watchTimer_->start(kWatchTickMs);
+        EventLoopBeats();
+        WatchEventLoop(true);
+        return OpenPort(maker);
+    }
+
+    bool OpenPort(const MachinePortMaker& maker) {
+        ClosePort();
         port_ = maker(this);
         if (port_) {
             port_->Received = [this](std::span<const std::uint8_t> bytes) { Bytes(bytes); };
             port_->Lost = [this] { Lost(); };
         }
+        const bool open = port_ && port_->IsOpen();
+        if (!open) port_.reset();
+        face_.portHandle_ = open ? port_->Handle() : -1;
+        if (!open) return false;
         live_.link.bReplyReceived = true;
-        loopStopsTold_ = LoopWatchStops();
-        poll_->start(0);
-        watchTimer_->start(kWatchTickMs);
-        EventLoopBeats();
-        WatchEventLoop(true);
-        return port_ && port_->IsOpen();
+        // The indicator runs its last order while the port is away (lost, or
+        // closed to be opened again): a crosshead that may have kept moving
+        // gets the stop before anything else.
+        if (live_.link.bCrossheadMayMove) {
+            Writer w(*this);
+            for (std::string& line : live_.link.SendAtOnce(w, StopCommandsText())) History(std::move(line));
+        }
+        KeepLastStop();
+        Told();
+        WakePoll();
+        return true;
+    }
+
+    void ClosePort() {
+        DisarmLastStop(armedPort_);
+        armedPort_ = -1;
+        face_.portHandle_ = -1;
+        port_.reset();
     }
 
     void End() {
-        WatchEventLoop(false);
-        delete poll_;
-        delete watchTimer_;
-        poll_ = watchTimer_ = nullptr;
-        DisarmLastStop(armedPort_);
-        armedPort_ = -1;
-        port_.reset();
+        Quiet();
+        ClosePort();
         live_.SetTestRun(nullptr);
+        live_.SetLiveLabels(nullptr);
     }
 
     // ---- The commands (MachineCommands), on the thread ----
 
-    void Order(const std::string& command) { live_.link.SendOrder(command); }
+    std::int64_t BytesWaiting() const { return port_ ? port_->BytesWaiting() : 0; }
+
+    void Order(const std::string& command, bool answer) {
+        ++ordersTaken_;
+        if (answer && !sentByChecks_.empty() && sentByChecks_.front() == command) {
+            // The thread's checks sent this stop already.
+            sentByChecks_.pop_front();
+            Told();
+            return;
+        }
+        if (EffectOnCrosshead(command) == CrossheadEffect::MayMove) sentByChecks_.clear();
+        // A tare starts the channel's average again here, where it is taken.
+        if (command == kCmdLoadTare) {
+            prev_[kChannelLoad] = 0.0;
+            live_.conditioner.ClearWindow(kChannelLoad);
+        } else if (command == kCmdDispTare) {
+            prev_[kChannelDisp] = prev_[kChannelExt] = 0.0;
+            live_.conditioner.ClearWindow(kChannelDisp);
+            live_.conditioner.ClearWindow(kChannelExt);
+        }
+        live_.link.SendOrder(command);
+        Told();
+    }
 
     void Stop() {
-        CollectedCommands stop;
-        StopOrder(Sources(), stop, nullptr);
-        for (const std::string& c : stop.commands) live_.link.SendOrder(c);
+        for (const std::string& c : StopCommandsText()) live_.link.SendOrder(c);
     }
 
     void StartTest(const std::vector<std::string>& orders) {
-        testArmed_ = true;
-        testStopped_ = false;
-        const SettingsRecord& s = records_.settings;
-        recording_ = s.TestCond.StartLoadOn != -1;
-        breakArmed_ = false;
-        targetReached_ = false;
-        result_ = ResultRecord{};
-        prev_ = live_.recording.aCurValue;
-        prevTime_ = face_.Stopwatch();
-        for (const std::string& c : orders) live_.link.SendOrder(c);
+        Arm();
+        for (const std::string& c : orders) Order(c, false);
     }
 
-    void EndTest() { testArmed_ = false; }
+    void StartTest(MachineRecords records, DataInfoRecord info) {
+        records_ = std::move(records);
+        info_ = std::move(info);
+        Arm();
+    }
 
-    void Configure(MachineRecords records) { records_ = std::move(records); }
+    void EndTest() {
+        testArmed_ = false;
+        phase_ = kPhaseIdle;
+        hold_ = kNoTarget;
+        records_.settings.DispOffset = 0;
+    }
+
+    void Configure(MachineRecords records) {
+        // The displacement's zero is the armed test's own.
+        const double offset = records_.settings.DispOffset;
+        records_ = std::move(records);
+        if (testArmed_) records_.settings.DispOffset = offset;
+    }
+
+    void StartPolling(int firstIntervalMs) {
+        polling_ = true;
+        sleeping_ = false;
+        if (poll_) poll_->start(std::max(0, firstIntervalMs));
+    }
+
+    void AssumeMoving() {
+        live_.link.bCrossheadMayMove = true;
+        KeepLastStop();
+        Told();
+    }
+
+    void SendQueueNow() {
+        Writer w(*this);
+        live_.link.SendQueueAtOnce(w);
+        KeepLastStop();
+        Told();
+    }
+
+    void WaitForTheLine() {
+        if (!port_ || !port_->IsOpen()) return;
+        for (int i = 0; i < 100 && port_->BytesWaiting() > 0; ++i) ::usleep(10'000);
+        int pending = 0;
+        const int fd = port_->Handle();
+        for (int i = 0; i < 100 && fd >= 0 && ::ioctl(fd, TIOCOUTQ, &pending) == 0 && pending > 0; ++i)
+            ::usleep(10'000);
+    }
 
     void LastStop() {
         Writer w(*this);
         live_.link.DrainCommandQueue(w);
-        CollectedCommands stop;
-        StopOrder(Sources(), stop, nullptr);
-        live_.link.StopAtExit(w, stop.commands);
+        live_.link.StopAtExit(w, StopCommandsText());
+        WaitForTheLine();
         KeepLastStop();
+        Told();
+    }
+
+    void Quiet() {
+        if (poll_) poll_->stop();
+        if (watchTimer_) watchTimer_->stop();
+        polling_ = false;
+        WatchEventLoop(false);
+        TellUnwatched();
     }
 
 private:
@@ -248,6 +337,8 @@ private:
         explicit Writer(MachineWorker& w) : w_(w) {}
         bool IsOpen() const override { return w_.port_ && w_.port_->IsOpen(); }
         bool Write(std::string_view bytes) override {
+            if (bytes.empty()) return true;
+            w_.lastWrite_ = w_.face_.Stopwatch();
             const bool written = w_.port_ && w_.port_->Write(bytes);
             if (EffectOnCrosshead(bytes) == CrossheadEffect::MayMove &&
                 (LastStopsWritten() != w_.stopsAtArming_ || (w_.port_ && w_.port_->BytesWaiting() > 0)))
@@ -262,8 +353,7 @@ private:
 
     CommandSources Sources() const { return {&records_.settings, &records_.setup, &records_.ranges}; }
 
-    // What goes to the window: a call on the event thread (dropped once the
-    // window's side is gone).
+    // What goes to the window: a call on the event thread, in the order made.
     template <typename F>
     void Tell(F&& what) {
         QMetaObject::invokeMethod(&face_, [face = &face_, what = std::forward<F>(what)] { what(*face); },
@@ -272,76 +362,139 @@ private:
     void History(std::string line) {
         Tell([line = std::move(line)](MachineThread& f) { emit f.History(line); });
     }
+    // Whether the crosshead may move and the queue, told when they changed.
+    void Told() {
+        const bool mayMove = live_.link.bCrossheadMayMove;
+        const int queued = live_.link.tCommBuf.QueueCount;
+        if (mayMove == toldMayMove_ && ordersTaken_ == toldTaken_ && queued == toldQueued_) return;
+        toldMayMove_ = mayMove;
+        toldTaken_ = ordersTaken_;
+        toldQueued_ = queued;
+        Tell([mayMove, taken = ordersTaken_, queued](MachineThread& f) { emit f.State(mayMove, taken, queued); });
+    }
 
-    // ---- LimitHost ----
+    // ---- LiveLabels: the captions go with the reading ----
+    void ShowLive(int channel, std::string_view caption) override {
+        if (channel < 0 || channel > 2) return;
+        const auto c = static_cast<std::size_t>(channel);
+        reading_.captions[c] = std::string(caption);
+        reading_.shown[c] = true;
+    }
+    void ShowNotLive() override {}
+
+    // ---- LimitHost: the stop only; the window shows the alarm ----
     void Moving_Cancel() override {}
-    void MotorControl(std::int16_t, std::int16_t) override {
-        StopAtOnce();
-        limitStopped_ = true;
+    void MotorControl(std::int16_t, std::int16_t nCourse) override {
+        if (nCourse == 0) StopByChecks();
     }
-    void SetStatusMessage(std::string_view text) override {
-        Tell([text = std::string(text)](MachineThread& f) { emit f.LimitMessage(text); });
-    }
-    void ShowLimitColors(int channel, bool tripped) override {
-        const auto c = static_cast<std::size_t>(channel & 1);
-        if (colours_[c] == static_cast<int>(tripped)) return;
-        colours_[c] = static_cast<int>(tripped);
-        Tell([channel, tripped](MachineThread& f) { emit f.LimitColors(channel, tripped); });
-    }
+    void SetStatusMessage(std::string_view) override {}
+    void ShowLimitColors(int, bool) override {}
 
     // ---- The readings ----
 
     void Bytes(std::span<const std::uint8_t> bytes) {
         arrived_ = face_.Stopwatch();
         const bool returning = live_.link.bCrossheadMayMove && live_.link.tReturn.Returning();
+        reading_ = MachineReading{};
         live_.Receive(bytes, records_.setup.CommType);
         if (returning && !live_.link.bCrossheadMayMove) {
             // The stroke read back its zero, or stands: the return is over.
             KeepLastStop();
             Tell([](MachineThread& f) { emit f.ReturnOver(); });
         }
+        Told();
         WakePoll();
     }
 
-    // Every conditioned reading: the checks first, then the window is told.
+    // Every conditioned reading: the window is told it, then the checks
+    // run (what they stop is told after the reading, as the window's own
+    // pass of the same reading finds it).
     void OnReading(double t) override {
-        if (silence_.Reading(t)) History("Indicator Answers");
-        limitStopped_ = false;
-        const std::int16_t trip = limits_.CheckLimits(testArmed_ ? kTestRunning : kTestIdle);
-        limits_.ShowLimitAlarm();
-        if (trip != 0 && testArmed_) TestStopped(LimitEnd(trip));
-        if (testArmed_ && !testStopped_) TestChecks(t);
-        if (face_.CheckedOnThread) face_.CheckedOnThread(arrived_);
-        MachineReading r;
+        if (silence_.Reading(t)) Tell([](MachineThread& f) { emit f.Answers(); });
+        MachineReading r = std::move(reading_);
+        reading_ = MachineReading{};
         r.t = t;
+        r.frame = live_.lastFrame;
         r.raw = live_.aRawValue;
         r.cur = live_.recording.aCurValue;
         r.unfiltered = live_.aUnfilteredValue;
+        r.stats = live_.tFrameStats;
+        pending_.clear();
+        if (testArmed_) {
+            if (phase_ == kPhaseStartLoad) r.recordStart = StartLoadCheck(t);
+            else if (phase_ == kPhaseRecording) RecordChecks(t);
+        }
+        const std::int16_t trip = limits_.CheckLimits(testArmed_ ? kTestRunning : kTestIdle);
+        if (trip != 0 && testArmed_ && phase_ != kPhaseStopping) StopTest(LimitEnd(trip));
+        if (phase_ == kPhaseRecording) {
+            prev_ = live_.recording.aCurValue;
+            prevTime_ = t - startTime_;
+        }
+        if (face_.CheckedOnThread) face_.CheckedOnThread(arrived_);
         Tell([r = std::move(r)](MachineThread& f) { emit f.Reading(r); });
+        for (const TestEnd& why : pending_) Tell([why](MachineThread& f) { emit f.Stopped(why); });
+        pending_.clear();
     }
 
-    // The break and the targets of the armed test.
-    void TestChecks(double t) {
+    // The start load met: displacements count from this reading.
+    bool StartLoadCheck(double t) {
+        const auto& cond = records_.settings.TestCond;
+        auto& cur = live_.recording.aCurValue;
+        if (cond.StartLoadOn != 0 && std::fabs(cur[0]) < cond.StartLoad) return false;
+        records_.settings.DispOffset = cur[RecordedDispChannel(records_.settings)];
+        prev_[0] = cur[0];
+        cur[1] = cur[2] = 0;
+        live_.aUnfilteredValue[1] = live_.aUnfilteredValue[2] = 0;
+        prev_[1] = prev_[2] = 0;
+        startTime_ = t;
+        prevTime_ = 0;
+        phase_ = kPhaseRecording;
+        ExtTare(live_.conditioner, prev_);
+        return true;
+    }
+
+    // The maximum, the break and the targets of the recording test.
+    void RecordChecks(double t) {
         const SettingsRecord& s = records_.settings;
         const std::size_t load = RecordedLoadChannel(s);
         const std::size_t disp = RecordedDispChannel(s);
         const auto& cur = live_.recording.aCurValue;
-        if (!recording_) {
-            recording_ = cur[load] >= s.TestCond.StartLoad;
-        } else {
-            TrackMaximum(result_, info_, cur[load], cur[disp], t);
-            const BreakReadings r{prev_[load], cur[load], prev_[disp], cur[disp], prevTime_};
-            if (const BreakCheck found = DetectBreak(BreakRuleOf(s, s.TestKind), r, result_, info_, breakArmed_))
-                TestStopped(BreakEnd(found));
-            if (!testStopped_ && !targetReached_) {
-                if (s.TestCond.LoadTargetOn == -1 && cur[0] >= s.TestCond.LoadTarget)
-                    Halt({TestEndReason::LoadTarget, s.TestCond.LoadTarget});
-                else if (s.TestCond.DispTargetOn == -1 && cur[disp] >= s.TestCond.DispTarget)
-                    Halt({TestEndReason::DispTarget, s.TestCond.DispTarget});
-            }
+        const double time = t - startTime_;
+        TrackMaximum(result_, info_, cur[load], cur[disp], time);
+        const BreakReadings r{prev_[load], cur[load], prev_[disp], cur[disp], prevTime_};
+        if (const BreakCheck found = DetectBreak(BreakRuleOf(s, s.TestKind), r, result_, info_, breakArmed_))
+            StopTest(BreakEnd(found));
+        const auto& cond = s.TestCond;
+        switch (hold_) {
+            case kNoTarget:
+                if (cond.LoadTargetOn == -1 && cur[0] >= cond.LoadTarget) {
+                    StopByChecks();
+                    hold_ = kHoldingLoad;
+                    holdStart_ = t;
+                    pending_.push_back({TestEndReason::LoadTarget, cond.LoadTarget});
+                }
+                if (cond.DispTargetOn == -1 && cur[disp] >= cond.DispTarget) {
+                    StopByChecks();
+                    hold_ = kHoldingDisp;
+                    holdStart_ = t;
+                    pending_.push_back({TestEndReason::DispTarget, cond.DispTarget});
+                }
+                break;
+            case kHoldingLoad:
+                if (t - holdStart_ >= cond.LoadHoldTime) {
+                    hold_ = kHoldOver;
+                    StopTest({TestEndReason::LoadTarget, cond.LoadTarget});
+                }
+                break;
+            case kHoldingDisp:
+                if (t - holdStart_ >= cond.DispHoldTime) {
+                    hold_ = kHoldOver;
+                    StopTest({TestEndReason::DispTarget, cond.DispTarget});
+                }
+                break;
+            default:
+                break;
         }
-        prev_ = cur;
-        prevTime_ = t;
     }
 
     TestEnd LimitEnd(std::int16_t trip) const {
@@ -365,47 +518,58 @@ private:
         }
     }
 
-    // A target reached: the crosshead holds there (the hold and the end are
-    // the window's).
-    void Halt(const TestEnd& target) {
-        targetReached_ = true;
-        StopAtOnce();
-        Tell([target](MachineThread& f) { emit f.Stopped(target); });
+    void Arm() {
+        testArmed_ = true;
+        phase_ = kPhaseStartLoad;
+        hold_ = kNoTarget;
+        breakArmed_ = false;
+        result_ = ResultRecord{};
+        prev_ = {};
+        prevTime_ = 0;
+        startTime_ = 0;
     }
 
-    // The armed test stopped by the thread (once).
-    void TestStopped(const TestEnd& why) {
-        if (testStopped_) return;
-        testStopped_ = true;
-        // A limit's trip has sent its stop already.
-        if (!limitStopped_) StopAtOnce();
-        Tell([why](MachineThread& f) { emit f.Stopped(why); });
+    // What the Stop button does for the armed test: the stop, each time;
+    // the window is told the first reason.
+    void StopTest(const TestEnd& why) {
+        if (phase_ != kPhaseStopping) pending_.push_back(why);
+        phase_ = kPhaseStopping;
+        StopByChecks();
     }
 
-    // The stop, behind whatever is queued (a motion order queued before it
-    // must not come after it), and the queue out now.
-    void StopAtOnce() {
-        Stop();
+    // The stop the checks send, behind whatever is queued (a motion order
+    // queued before it must not come after it), and the queue out now; the
+    // window's answer with the same stop is not sent again.
+    void StopByChecks() {
+        const std::vector<std::string> stop = StopCommandsText();
+        for (const std::string& c : stop) {
+            live_.link.SendOrder(c);
+            sentByChecks_.push_back(c);
+        }
         Writer w(*this);
         live_.link.SendQueueAtOnce(w);
         KeepLastStop();
+        Told();
     }
 
     // ---- The poll and the watches ----
 
     void WakePoll() {
-        if (!poll_ || !sleeping_) return;
+        if (!poll_ || !polling_ || !sleeping_) return;
         if (live_.link.PollTickIdleSeconds() != 0.0) return;
         sleeping_ = false;
-        poll_->start(0);
+        // Two commands stay at least 1 ms apart.
+        poll_->start(face_.Stopwatch() - lastWrite_ < 0.001 ? 1 : 0);
     }
 
     void PollTick() {
+        if (!polling_) return;
         TellUnwatched();
         Writer w(*this);
         const double lastPoll = live_.link.dLastPollTime;
         live_.link.PollTick(w);
         KeepLastStop();
+        Told();
         if (live_.link.dLastPollTime != lastPoll && !live_.link.bStreaming && w.IsOpen())
             silence_.Polled(live_.link.dLastPollTime);
         const double idle = live_.link.PollTickIdleSeconds();
@@ -413,24 +577,24 @@ private:
         if (idle > 0.0)
             ms = idle >= kIdleTickMs / 1000.0 ? kIdleTickMs : std::max(1, static_cast<int>(idle * 1000.0 + 0.999));
         sleeping_ = idle > 0.0;
-        if (poll_->interval() != ms || !poll_->isActive()) poll_->start(ms);
+        poll_->start(ms);
     }
 
     void WatchTick() {
         EventLoopBeats();
         TellUnwatched();
         const bool jogging = live_.link.bCrossheadMayMove && !live_.link.tReturn.Returning();
-        const bool watching = port_ && port_->IsOpen() && ((testArmed_ && !testStopped_) || jogging);
+        const bool watching = port_ && port_->IsOpen() && ((testArmed_ && phase_ != kPhaseStopping) || jogging);
         const Answers answers = live_.link.bStreaming ? Answers::OnItsOwn : Answers::ToPolls;
         if (!silence_.Due(watching, face_.Stopwatch(), answers)) return;
         silence_.Found();
-        History("Indicator Silent: no reading for " + FormatNumber(silence_.Wait(), "#0.0") + " s");
-        if (testArmed_ && !testStopped_) {
-            TestStopped({TestEndReason::IndicatorSilent});
-        } else {
-            StopAtOnce();
-            Tell([](MachineThread& f) { emit f.IndicatorSilent(); });
+        const double wait = silence_.Wait();
+        Tell([wait](MachineThread& f) { emit f.Silent(wait); });
+        if (testArmed_ && phase_ != kPhaseStopping) {
+            // As the window's test run: the Stop button's stop.
+            phase_ = kPhaseStopping;
         }
+        StopByChecks();
     }
 
     // The watch wrote the stop while this thread did not run: told once it runs.
@@ -439,16 +603,19 @@ private:
         if (stops == loopStopsTold_) return;
         loopStopsTold_ = stops;
         const bool returning = live_.link.tReturn.Returning();
+        const bool taken = armedPort_ >= 0 && LastStopsWritten() != stopsAtArming_;
         KeepLastStop();
-        for (const std::string& c : StopCommandsText()) History(CommandHistoryText(c));
-        History(UnwatchedHistory());
-        if (testArmed_ && !testStopped_) {
-            testStopped_ = true;
-            Tell([](MachineThread& f) { emit f.Stopped({TestEndReason::ProgramStalled}); });
-        } else {
-            Tell([](MachineThread& f) { emit f.Unwatched(); });
+        Told();
+        if (taken) {
+            for (const std::string& c : StopCommandsText()) {
+                History(CommandHistoryText(c));
+                // The window answers with the Stop button's stop.
+                sentByChecks_.push_back(c);
+            }
         }
-        if (returning) {
+        if (testArmed_ && phase_ != kPhaseStopping) phase_ = kPhaseStopping;
+        Tell([](MachineThread& f) { emit f.Unwatched(); });
+        if (returning && taken) {
             const double left = live_.link.tReturn.Left();
             Tell([left](MachineThread& f) { emit f.ReturnStoppedShort(left); });
         }
@@ -463,11 +630,8 @@ private:
     void Lost() {
         DisarmLastStop(armedPort_);
         armedPort_ = -1;
-        History("Port Lost");
-        if (testArmed_ && !testStopped_) {
-            testStopped_ = true;
-            Tell([](MachineThread& f) { emit f.Stopped({TestEndReason::PortLost}); });
-        }
+        face_.portHandle_ = -1;
+        if (testArmed_) phase_ = kPhaseStopping;
         Tell([](MachineThread& f) { emit f.PortLost(); });
     }
 
@@ -477,8 +641,10 @@ private:
         if (armedPort_ >= 0 && LastStopsWritten() != stopsAtArming_) {
             // A handler or the watch wrote it: the crosshead stands unless
             // a motion order can have come after.
-            if (!motionAfterStop_) live_.link.bCrossheadMayMove = false;
-            live_.link.tReturn.Ended();
+            if (!motionAfterStop_) {
+                live_.link.bCrossheadMayMove = false;
+                live_.link.tReturn.Ended();
+            }
             armedPort_ = -1;
         }
         const bool mayMove = live_.link.bCrossheadMayMove || (port_ && port_->BytesWaiting() > 0);
@@ -502,28 +668,37 @@ private:
     std::unique_ptr<MachinePort> port_;
     QTimer* poll_ = nullptr;
     QTimer* watchTimer_ = nullptr;
+    bool polling_ = false;
     bool sleeping_ = false;
     double arrived_ = 0.0;
+    double lastWrite_ = -1.0;
+    bool toldMayMove_ = false;
+    qint64 ordersTaken_ = 0;
+    qint64 toldTaken_ = 0;
+    int toldQueued_ = 0;
+    MachineReading reading_;
+    // The stops the checks sent since the last order that moves the crosshead.
+    std::deque<std::string> sentByChecks_;
     // The last stop.
     int armedPort_ = -1;
     unsigned stopsAtArming_ = 0;
     bool motionAfterStop_ = false;
     unsigned loopStopsTold_ = 0;
-    std::array<int, 2> colours_{-1, -1};
-    // The armed test.
+    // The armed test, as the window's test run keeps it.
     bool testArmed_ = false;
-    bool testStopped_ = false;
-    bool recording_ = false;
+    std::int16_t phase_ = kPhaseIdle;
+    std::int16_t hold_ = kNoTarget;
+    double holdStart_ = 0.0;
+    double startTime_ = 0.0;
     bool breakArmed_ = false;
-    bool targetReached_ = false;
-    bool limitStopped_ = false;  // this reading's limit trip stopped the crosshead
     std::array<double, 3> prev_{};
     double prevTime_ = 0.0;
     ResultRecord result_;
     DataInfoRecord info_;
+    std::vector<TestEnd> pending_;  // the stops of this reading, told after it
 };
 
-MachineThread::MachineThread(MachineRecords records, QObject* parent) : QObject(parent), origin_(SteadySeconds()) {
+MachineThread::MachineThread(MachineRecords records, QObject* parent) : QObject(parent) {
     thread_.setObjectName("qirel-machine");
     worker_ = new MachineWorker(*this, std::move(records));
     worker_->moveToThread(&thread_);
@@ -547,37 +722,87 @@ bool MachineThread::Start(MachinePortMaker maker) {
 
 QObject* MachineThread::ThreadObject() const { return worker_; }
 
-double MachineThread::Stopwatch() const { return SteadySeconds() - origin_; }
+std::int64_t MachineThread::PortBytesWaiting() {
+    std::int64_t n = 0;
+    QMetaObject::invokeMethod(worker_, [&] { n = worker_->BytesWaiting(); }, Qt::BlockingQueuedConnection);
+    return n;
+}
+
+double MachineThread::Stopwatch() const { return ReadStopwatch(1); }
+
+namespace {
+// A call on the machine's thread, in the order made; `wait` returns once it ran.
+template <typename F>
+void OnThread(MachineThread& thread, F&& what, bool wait = false) {
+    MachineWorker* w = thread.Worker();
+    QMetaObject::invokeMethod(w, [w, what = std::forward<F>(what)]() mutable { what(*w); },
+                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+}  // namespace
 
 void MachineCommands::SendOrder(std::string_view Buffer) {
-    MachineWorker* w = thread_.Worker();
-    QMetaObject::invokeMethod(w, [w, c = std::string(Buffer)] { w->Order(c); }, Qt::QueuedConnection);
+    OnThread(thread_, [c = std::string(Buffer)](MachineWorker& w) { w.Order(c, false); });
+}
+
+void MachineCommands::SendAnswer(std::string_view Buffer) {
+    OnThread(thread_, [c = std::string(Buffer)](MachineWorker& w) { w.Order(c, true); });
 }
 
 void MachineCommands::Stop() {
-    MachineWorker* w = thread_.Worker();
-    QMetaObject::invokeMethod(w, [w] { w->Stop(); }, Qt::QueuedConnection);
+    OnThread(thread_, [](MachineWorker& w) { w.Stop(); });
 }
 
 void MachineCommands::StartTest(std::vector<std::string> orders) {
-    MachineWorker* w = thread_.Worker();
-    QMetaObject::invokeMethod(w, [w, orders = std::move(orders)] { w->StartTest(orders); }, Qt::QueuedConnection);
+    OnThread(thread_, [orders = std::move(orders)](MachineWorker& w) { w.StartTest(orders); });
+}
+
+void MachineCommands::StartTest(MachineRecords records, DataInfoRecord info) {
+    OnThread(thread_, [r = std::move(records), i = std::move(info)](MachineWorker& w) mutable {
+        w.StartTest(std::move(r), std::move(i));
+    });
 }
 
 void MachineCommands::EndTest() {
-    MachineWorker* w = thread_.Worker();
-    QMetaObject::invokeMethod(w, [w] { w->EndTest(); }, Qt::QueuedConnection);
+    OnThread(thread_, [](MachineWorker& w) { w.EndTest(); });
 }
 
 void MachineCommands::Configure(MachineRecords records) {
+    OnThread(thread_, [r = std::move(records)](MachineWorker& w) mutable { w.Configure(std::move(r)); });
+}
+
+void MachineCommands::StartPolling(int firstIntervalMs) {
+    OnThread(thread_, [firstIntervalMs](MachineWorker& w) { w.StartPolling(firstIntervalMs); });
+}
+
+void MachineCommands::AssumeMoving() {
+    OnThread(thread_, [](MachineWorker& w) { w.AssumeMoving(); }, true);
+}
+
+void MachineCommands::SendQueueNow() {
+    OnThread(thread_, [](MachineWorker& w) { w.SendQueueNow(); }, true);
+}
+
+bool MachineCommands::OpenPort(MachinePortMaker maker) {
+    bool open = false;
     MachineWorker* w = thread_.Worker();
-    QMetaObject::invokeMethod(w, [w, r = std::move(records)]() mutable { w->Configure(std::move(r)); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w, [&] { open = w->OpenPort(maker); }, Qt::BlockingQueuedConnection);
+    return open;
+}
+
+void MachineCommands::ClosePort() {
+    OnThread(thread_, [](MachineWorker& w) { w.ClosePort(); }, true);
+}
+
+void MachineCommands::WaitForTheLine() {
+    OnThread(thread_, [](MachineWorker& w) { w.WaitForTheLine(); }, true);
 }
 
 void MachineCommands::LastStop() {
-    MachineWorker* w = thread_.Worker();
-    QMetaObject::invokeMethod(w, [w] { w->LastStop(); }, Qt::BlockingQueuedConnection);
+    OnThread(thread_, [](MachineWorker& w) { w.LastStop(); }, true);
+}
+
+void MachineCommands::Quiet() {
+    OnThread(thread_, [](MachineWorker& w) { w.Quiet(); }, true);
 }
 
 }  // namespace qirel

@@ -29,6 +29,7 @@
 #include <QThread>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +39,9 @@
 #include <vector>
 
 #include "core/calibration_records.h"
+#include "core/data_info.h"
 #include "core/settings_record.h"
+#include "machine/frame_assembler.h"
 #include "machine/indicator_commands.h"
 #include "machine/test_end.h"
 
@@ -62,6 +65,14 @@ struct MachineReading {
     std::array<double, 3> raw{};
     std::array<double, 3> cur{};
     std::array<double, 3> unfiltered{};
+    // The captions of the live value labels the frame brought (empty: none).
+    std::array<std::string, 3> captions{};
+    std::array<bool, 3> shown{};
+    // The armed test's recording starts with this reading (its start load
+    // was met): displacements count from here.
+    bool recordStart = false;
+    // The receive side's counts up to this reading.
+    FrameStats stats;
 };
 
 // The port as the thread drives it; made on the thread (MachinePortMaker).
@@ -110,8 +121,15 @@ public:
     // look at it; none in the program). Set before Start.
     std::function<void(double arrived)> CheckedOnThread;
 
-    // The thread's own clock: seconds since the thread was made.
+    // The program's stopwatch (core/pc_time.h), which the window's records
+    // of the readings count on too.
     double Stopwatch() const;
+
+    // The descriptor of the thread's port (-1: none open).
+    int PortHandle() const { return portHandle_.load(); }
+    // Bytes the thread's port holds that the device has not yet taken
+    // (asked on the thread).
+    std::int64_t PortBytesWaiting();
 
     // The worker, for MachineCommands.
     MachineWorker* Worker() const { return worker_; }
@@ -120,6 +138,15 @@ public:
 
 signals:
     void Reading(const qirel::MachineReading& reading);
+    // Whether the crosshead may move, as the orders sent and the readings got
+    // back say, how many orders the thread has taken (SendOrder, SendAnswer)
+    // and how many wait in its queue, each time one of them changes.
+    void State(bool mayMove, qint64 ordersTaken, int queued);
+    // The readings stopped for the silence watch's wait while the crosshead
+    // was meant to move (`wait` seconds); the stop follows. Answers: a
+    // reading came again after that.
+    void Silent(double wait);
+    void Answers();
     // The thread stopped the crosshead by itself for the armed test: a
     // limit, a break, a target, a silent indicator, the watch.
     void Stopped(const qirel::TestEnd& why);
@@ -132,9 +159,8 @@ signals:
     void ReturnOver();
     // The watch's stop cut a return short: the distance left to the stroke zero.
     void ReturnStoppedShort(double left);
-    // The indicator went silent, or the watch stopped the crosshead, while it
-    // moved outside a test (a jog, a return).
-    void IndicatorSilent();
+    // The watch wrote the stop while the thread did not run (told once it
+    // runs again, after the stop's history lines).
     void Unwatched();
     void PortLost();
 
@@ -142,7 +168,7 @@ private:
     friend class MachineWorker;
     QThread thread_;
     MachineWorker* worker_ = nullptr;
-    double origin_ = 0;
+    std::atomic<int> portHandle_{-1};
 };
 
 // The one way the window's commands reach the machine: every order, the
@@ -157,18 +183,42 @@ public:
     // Any order (a jog's, Start's, Stop's, Re's, a range or a tare), as the
     // command queue takes it.
     void SendOrder(std::string_view Buffer) override;
+    // The same order given by the window in answer to what the thread
+    // reported (a reading's checks, a silence): a stop the thread's own
+    // checks already sent for it since the last order that moves the
+    // crosshead is not sent twice.
+    void SendAnswer(std::string_view Buffer);
     // The stop (ST, speed 0), sent ahead of everything still queued.
     void Stop();
-    // A test starts: its break and target checks are armed with the records
-    // then in force, and `orders` (its motion) go out.
+    // A test starts: its checks are armed with the records then in force
+    // (`info` the sample's header), and `orders` (its motion) go out.
     void StartTest(std::vector<std::string> orders);
+    void StartTest(MachineRecords records, DataInfoRecord info);
     // The test is over (its end, or a stop): its checks are disarmed.
     void EndTest();
     // New copies of the records (a setting changed).
     void Configure(MachineRecords records);
+    // The poll starts, its first round after `firstIntervalMs`.
+    void StartPolling(int firstIntervalMs);
+    // The crosshead counts as moving (start-up after a program that may have
+    // left it moving) until a stop has gone out.
+    void AssumeMoving();
+    // Every queued order goes out now; returns once it has.
+    void SendQueueNow();
+    // The port `maker` makes takes the place of the one open (closed first,
+    // its last stop disarmed); true when it is open. When the crosshead may
+    // have moved meanwhile, the stop goes out at once, before anything queued.
+    bool OpenPort(MachinePortMaker maker);
+    void ClosePort();
+    // The port is given up to a second to put what it holds on the line;
+    // returns after.
+    void WaitForTheLine();
     // At the end of the program: every queued order goes out, then the stop
     // when the crosshead may move; returns once that is done.
     void LastStop();
+    // The end of the program: the poll and the watches stop (the port and
+    // the last stop stay); returns once they have.
+    void Quiet();
 
 private:
     MachineThread& thread_;

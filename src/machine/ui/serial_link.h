@@ -1,37 +1,25 @@
-// The indicator's serial port, wired to Qt: the port control `comIND`, the
-// second control `comPortChk` used only by the start-up scan, and the poll
-// timer `tmrGetValue`. The main window owns one of these and calls, at
-// start-up, before any file work but the serial settings, HoldHistory,
-// CommPortScan and CommOpenQuietly, and when the port opened
-// AssumeCrossheadMoving, queues the stop and sends the queue at once; then,
-// once the history has begun, ReleaseHistory (when the port did not open,
-// CommOpen tells why later, in the language of the settings); at its first
-// activation StartPolling; and at the end of the program DrainQueue first
-// and CommClose after the file work. While the port is open and the
-// crosshead may move, or bytes still wait in the port control's own buffer,
-// the link keeps the last stop armed (machine/ui/end_signals.h): it looks
-// again after every command that goes out, before the command's history
-// line, and at each tick of the poll timer.
+// The indicator's serial port, wired to Qt. The port, the poll, the
+// conditioning of the readings, the checks that stop the crosshead and the
+// last stop live on the machine's own thread (machine/ui/machine_thread.h),
+// which the link makes when it opens the port and asks nothing of the window;
+// the link is the window's side of it. It hands the thread the operator's
+// orders and the records it works with (again whenever they change), shows
+// what the thread reports (every reading goes into the window's live
+// readings and to the test run there, as the thread conditioned it; a silent
+// indicator, a lost port, a stop the watch wrote while the thread was held
+// up), and says so in the history and the status bar. The port control
+// `comPortChk` is used only by the start-up scan.
 //
-// The poll timer ticks every 1 ms while a tick has something to do. While it
-// has not (waiting for a reply, or streaming with nothing queued) it sleeps
-// until the fallback poll is due, at most kIdleTickMs at a time, and a queued
-// command or a handled reply wakes it: the next tick then comes as soon as
-// the event loop is free, but at least 1 ms after the last write. The ticks
-// send what 1 ms ticks would, without a thousand idle wake-ups a second.
-//
-// While the crosshead is meant to move, a second timer watches the readings
-// (machine/reading_watch.h) every kWatchTickMs: an indicator found silent is
-// told in the history and the status bar, the live values show that they are
-// not live, and the program is called to stop the crosshead. A third timer,
-// from StartPolling on, gives the event loop's beat every kWatchTickMs to the
-// watch on the event loop (machine/ui/end_signals.h); it does nothing else,
-// so that it ticks in every dialog's or box's own loop (Qt does not fire a
-// timer again while its own handler waits in a loop). When the loop was held
-// up long enough for that watch to write the armed stop, the next tick of
-// the poll timer or of the readings' watch tells the history and the status
-// bar and calls the program to end the test or the jog, as for a silent
-// indicator.
+// The main window owns one of these and calls, at start-up, before any file
+// work but the serial settings, HoldHistory, CommPortScan and
+// CommOpenQuietly, and when the port opened AssumeCrossheadMoving, queues
+// the stop and sends the queue at once; then, once the history has begun,
+// ReleaseHistory (when the port did not open, CommOpen tells why later, in
+// the language of the settings); at its first activation StartPolling; and
+// at the end of the program DrainQueue first, EndWatching and CommClose
+// after the file work. While the port is open and the crosshead may move,
+// the thread keeps the last stop armed (machine/ui/end_signals.h), and the
+// watch on that thread writes it when the thread does not run for a second.
 #pragma once
 
 #include <QElapsedTimer>
@@ -52,22 +40,21 @@
 #include "core/prompts.h"
 #include "machine/live_readings.h"
 #include "machine/port_map.h"
-#include "machine/reading_watch.h"
+#include "machine/test_end.h"
 
 namespace qirel {
 
-class CommandPort;
 struct LanguageText;
+class MachineThread;
+class MachineCommands;
 
 class SerialLink : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kIdleTickMs = 20;
-    static constexpr int kWatchTickMs = 100;
-    // A tick of the readings' watch this long after the one before finds
-    // no silence (the link's thread itself did not run meanwhile).
-    static constexpr double kLateWatchTickSeconds = 0.25;
+    // How often the records the thread works with are compared with the
+    // program's, and handed over when they changed.
+    static constexpr int kRecordsTickMs = 100;
 
     // `folder` is the program folder (for "ports.map"); `live` the readings
     // the link serves: its command queue and poll, and the frames it hands over.
@@ -91,19 +78,23 @@ public:
     // Called once the indicator's device has gone away while its port was
     // open (unplugged adapter, simulator ended), after the port was closed.
     std::function<void()> PortLost;
-    // Whether the readings are watched now: the crosshead is meant to move
-    // (none: never).
+    // Whether the crosshead is meant to move: a test runs or a jog moves it
+    // (none: never). The thread watches the readings by what it sent; the
+    // file work asks this.
     std::function<bool()> WatchReadings;
     // Called once the watched readings have stopped for the watch's wait
     // while the port stays open, after the history, the status bar and the
-    // live values have said so.
+    // live values have said so (the thread has stopped the crosshead).
     std::function<void()> IndicatorSilent;
     // A silence was found and no reading has come since.
-    bool Silent() const { return watch_.Silent(); }
-    // Called once the event loop, held up while the last stop was armed,
-    // runs again after the watch on it wrote the stop, after the history and
+    bool Silent() const { return silent_; }
+    // Called once the machine's thread, held up while the last stop was
+    // armed, runs again after the watch wrote the stop, after the history and
     // the status bar have said so.
     std::function<void()> ProgramHeldUp;
+    // Called when the thread's checks stopped the armed test (a limit, a
+    // break, a target), after the reading that tripped them was handed over.
+    std::function<void(const TestEnd&)> MachineStopped;
     // Called after ProgramHeldUp when the watch's stop cut a return short,
     // with the distance left to the stroke zero at the last stroke reading
     // (display length unit): the return button finishes it.
@@ -139,14 +130,24 @@ public:
     // out), and the link's timers stop, so that nothing of the link comes
     // after the end's last history line.
     void EndWatching();
-    // Whether the indicator's port is open (tComm() says so and the port control is).
+    // Whether the indicator's port is open (tComm() says so and the thread's port is).
     bool PortOpen() const;
+    // The name the port control gives the port last opened ("ttyUSB0").
+    std::string PortControlName() const;
+    // The device of the port last opened ("/dev/ttyUSB0").
+    const std::string& PortDevice() const { return device_; }
     // A jog or a Start found the port not open: the status bar shows that
     // the indicator is not connected, until the port opens.
     void ShowNotConnected();
 
     // Queues one command (see CommLink::SendOrder in machine/comm_link.h).
+    // Given while the window takes what the thread reported, it is that
+    // report's answer: a stop the thread's checks already sent is not sent
+    // twice.
     void SendOrder(std::string_view Buffer);
+    // A test starts (`armed`): the thread's checks take it with the records
+    // and the sample's header now in force; or it has ended.
+    void ArmTest(bool armed);
 
     // At start-up, once the port is open: a program killed while the
     // crosshead moved may have left it moving. The link counts it as moving
@@ -161,12 +162,13 @@ public:
     void HoldHistory();
     void ReleaseHistory();
 
-    // Starts the poll timer: first tick after `firstIntervalMs`, then every
-    // 1 ms; the watch on the readings; and the watch on the event loop.
+    // Starts the poll: first round after `firstIntervalMs`, then as the
+    // command queue asks.
     void StartPolling(int firstIntervalMs = 1000);
-    // Turns the watch on the event loop on or off (StartPolling turns it
-    // on; off, the loop may be held up for as long as it will).
-    void WatchTheEventLoop(bool on);
+    // Stops the poll (a test's look at a link that stands still).
+    void StopPolling();
+    // StartPolling was called.
+    bool Polling() const { return polling_; }
 
     // At the end of the program, before anything else: every queued command
     // goes out while the port is open; then, when the crosshead may still
@@ -175,49 +177,31 @@ public:
     // bytes on the line. The port stays open.
     void DrainQueue();
 
-    QSerialPort& comIND() { return comIND_; }
     QSerialPort& comPortChk() { return comPortChk_; }
-    QTimer& tmrGetValue() { return tmrGetValue_; }
-
-    // The last stop while it is armed: how many stops the handlers had taken
-    // then (LastStopsWritten), and whether an order that may move the
-    // crosshead can have reached the device after a stop a handler wrote
-    // (written after the count changed, or left in the port control's
-    // buffer, whose bytes go out later).
-    struct ArmedStop {
-        unsigned takenBefore = 0;
-        bool motionAfter = false;
-    };
+    // The machine's thread (none before the first order or opening).
+    MachineThread* Machine() const { return machine_.get(); }
+    // The descriptor of the indicator's open port (-1: none), and the bytes
+    // its port control holds that the device has not taken.
+    int PortHandle() const;
+    std::int64_t PortBytesWaiting() const;
 
 private:
-    // The steps of DrainQueue.
-    void SendQueuedCommands();
-    void StopAMovingCrosshead();
-    void WaitForTheLine();
-    // Bytes the device has not yet put on the line; -1 when it cannot say.
-    int BytesInDevice() const;
-    // The commands of the stop the Stop button sends.
-    static std::vector<std::string> StopCommands();
-    // Closes the indicator's port, the last stop disarmed first.
+    // The thread, made when there is none (with no port).
+    void EnsureThread();
+    // Closes the indicator's port on the thread, its last stop disarmed first.
     void ClosePort();
     // CommOpen, telling a failure or not.
     bool Open(bool tell);
-    // Gives `use` the port control as the link writes to it.
-    void WithPort(const std::function<void(CommandPort&)>& use);
-    // Arms the last stop (machine/ui/end_signals.h) while the port is open
-    // and the crosshead may move or the port control holds bytes not yet
-    // given to the device, and disarms it otherwise.
-    void KeepLastStop();
-    // An end signal's handler, the signal thread or the watch on the event
-    // loop wrote the armed stop (at once, behind the event thread's back):
-    // the stop counts as sent, and the crosshead as standing unless an order
-    // that may move it can have come after. True when one did; the stop's
-    // history lines are then the caller's to write.
-    bool TakeAHandlersStop();
-    // The watch on the event loop wrote the stop since this last looked:
-    // the history says so and, told `toTheProgram`, the status bar too, and
-    // ProgramHeldUp is called.
-    void TellAHeldUpLoop(bool toTheProgram = true);
+    // What the thread told and the window has not yet taken, taken now.
+    void TakeReports();
+    // The records the thread works with, handed over when they changed.
+    void HandRecords();
+    // What the thread reports.
+    void OnReading(const struct MachineReading& r);
+    void OnSilent(double wait);
+    void OnAnswers();
+    void OnUnwatched();
+    void OnPortLost();
     // Panel 1 of the status bar (`heldUp`: the text that says the program
     // was held up, which the next order that moves the crosshead takes away).
     void ShowState(const std::string& text, bool heldUp = false);
@@ -225,12 +209,6 @@ private:
     // nothing) before the text in the language of the moment, or both
     // languages to ShowPortStateIn where that is set.
     void ShowStateIn(const std::string& prefix, const LanguageText& text, bool heldUp = false);
-    void WakePollTimer();
-    void tmrGetValue_Timer();
-    void comIND_OnComm();
-    void comIND_Error(QSerialPort::SerialPortError error);
-    void tmrWatch_Timer();
-    double Now() const;
     void History(const std::string& line) const;
     // A text in the language of the moment.
     std::string InLanguage(const LanguageText& text) const;
@@ -240,24 +218,23 @@ private:
     std::filesystem::path folder_;
     LiveReadings& live_;
     Prompts* prompts_ = nullptr;
-    QSerialPort comIND_;
     QSerialPort comPortChk_;
-    QTimer tmrGetValue_;
-    QTimer tmrWatch_;
-    QTimer tmrBeat_;  // the event loop's beat
-    ReadingWatch watch_;
-    bool started_ = false;  // the first tick has come
-    bool lost_ = false;     // the device went away while the port was open
+    std::unique_ptr<MachineThread> machine_;
+    std::unique_ptr<MachineCommands> commands_;
+    QTimer tmrRecords_;
+    bool portOpen_ = false;  // the thread's port is open
+    bool polling_ = false;   // StartPolling was called (a new thread polls at once)
+    bool silent_ = false;    // a silence was found and no reading has come since
+    bool ending_ = false;    // EndWatching: the reports go to the history only
+    int answering_ = 0;      // the window takes a report of the thread
+    qint64 ordersHanded_ = 0;  // orders handed to the thread
+    bool lost_ = false;      // the device went away while the port was open
     bool notConnectedShown_ = false;  // the status bar says the indicator is not connected
     std::string device_;    // the device of the port last opened
-    QElapsedTimer lastWrite_;  // since the last command or poll went out
-    int lastStopPort_ = -1;    // the port the last stop is armed for
-    ArmedStop armedStop_;
-    bool watchingLoop_ = false;     // the watch on the event loop is on for this link
-    unsigned loopStopsTold_ = 0;    // LoopWatchStops() when a held-up loop was last told
     bool heldUpShown_ = false;      // the status bar says the program was held up
-    double lastWatchTick_ = -1.0;
-    bool returnCutShort_ = false;   // the watch's stop cut a return short (not yet told)   // stopwatch seconds of the readings' watch's last tick
+    // The records last handed to the thread.
+    std::vector<std::uint8_t> handedSettings_;
+    std::unique_ptr<struct MachineRecords> handed_;
     // The history lines held back (HoldHistory), and where they go.
     struct HeldHistory {
         std::function<void(std::string_view)> write;

@@ -127,10 +127,10 @@ std::string StartUpStopText(const StartUpStop& stop) {
     return {};
 }
 
-bool KeepLastStopRecord(const std::filesystem::path& programFolder, const QSerialPort& port,
+bool KeepLastStopRecord(const std::filesystem::path& programFolder, const std::string& portName,
                         std::string_view lineSettings, std::string& reason) {
     LastStopRecord record;
-    record.port = port.portName().toStdString();
+    record.port = portName;
     record.lineSettings = std::string(lineSettings);
     for (const std::string& command : StopButtonCommands()) record.stop += command;
     return WriteLastStopRecord(LastStopRecordFile(programFolder), record, programFolder, reason);

@@ -51,10 +51,10 @@ std::optional<StartUpStop> TakeStartUpStop();
 // there was no record).
 std::string StartUpStopText(const StartUpStop& stop);
 
-// Keeps the record of `programFolder` for the open port control `port`,
-// its line settings `lineSettings` and the stop the Stop button sends now;
-// false with why.
-bool KeepLastStopRecord(const std::filesystem::path& programFolder, const QSerialPort& port,
+// Keeps the record of `programFolder` for the open port `portName` (as the
+// port control names it), its line settings `lineSettings` and the stop the
+// Stop button sends now; false with why.
+bool KeepLastStopRecord(const std::filesystem::path& programFolder, const std::string& portName,
                         std::string_view lineSettings, std::string& reason);
 
 }  // namespace qirel

@@ -43,7 +43,7 @@ bool SerialMachineLink::OpenAndStopFirst() {
     // The stop went out to this very port already, before the lock and the
     // files: it counts as this opening's stop, with its history lines, and
     // is not sent again.
-    if (first && first->outcome == StartUpStop::Outcome::Sent && first->port == link_.comIND().portName().toStdString()) {
+    if (first && first->outcome == StartUpStop::Outcome::Sent && first->port == link_.PortControlName()) {
         std::string stop;
         const std::vector<std::string> commands = StopButtonCommands();
         for (const std::string& command : commands) stop += command;
@@ -64,7 +64,7 @@ bool SerialMachineLink::CommOpen() {
 
 void SerialMachineLink::KeepRecord() {
     std::string reason;
-    if (!KeepLastStopRecord(link_.Folder(), link_.comIND(), LineSettingsText(tComm()), reason) &&
+    if (!KeepLastStopRecord(link_.Folder(), link_.PortControlName(), LineSettingsText(tComm()), reason) &&
         link_.Live().link.services.History)
         link_.Live().link.services.History("Last Stop Record Not Written: " + reason);
 }

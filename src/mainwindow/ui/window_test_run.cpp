@@ -45,6 +45,7 @@ WindowTestRun::WindowTestRun(FrmMain& window, QtFileCommands& files, SerialMachi
     link_.Link().IndicatorSilent = [this] { run_.IndicatorSilent(); };
     link_.Link().ProgramHeldUp = [this] { run_.ProgramHeldUp(); };
     link_.Link().ReturnStoppedShort = [this](double left) { run_.ReturnStoppedShort(left); };
+    link_.Link().MachineStopped = [this](const TestEnd& why) { run_.MachineStopped(why); };
     run_.JogStopped = [this] {
         if (window_) window_->JogStopped();
     };
@@ -59,6 +60,7 @@ WindowTestRun::~WindowTestRun() {
     link_.Link().IndicatorSilent = nullptr;
     link_.Link().ProgramHeldUp = nullptr;
     link_.Link().ReturnStoppedShort = nullptr;
+    link_.Link().MachineStopped = nullptr;
     link_.AttachTestRun(nullptr);
 }
 
@@ -70,9 +72,11 @@ void WindowTestRun::ShowMotionSlider(int value) {
 
 IndicatorState WindowTestRun::Indicator() const {
     SerialLink& link = link_.Link();
-    if (tComm().PortOpen != -1 || !link.comIND().isOpen()) return IndicatorState::PortClosed;
+    if (!link.PortOpen()) return IndicatorState::PortClosed;
     return link.Silent() ? IndicatorState::Silent : IndicatorState::Answering;
 }
+
+void WindowTestRun::ArmMachineChecks(bool armed) { link_.Link().ArmTest(armed); }
 
 void WindowTestRun::ShowNotConnected() { link_.Link().ShowNotConnected(); }
 

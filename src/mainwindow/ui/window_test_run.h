@@ -69,6 +69,7 @@ private:
     void PressReturn() override;
     void ShowStatusMessage(std::string_view text) override;
     void ShowStandingMessage(std::string_view text) override;
+    void ArmMachineChecks(bool armed) override;
 
     QPointer<FrmMain> window_;
     QtFileCommands& files_;

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -205,7 +206,7 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
     // What every opening sends is queued once the port is open.
     int opened = 0;
     dlg.PortOpened = [&] {
-        EXPECT_TRUE(link->comIND().isOpen());
+        EXPECT_TRUE(link->PortOpen());
         ++opened;
     };
     dlg.show();
@@ -216,10 +217,12 @@ TEST_F(DlgCommTest, OkOpensTheChosenPortWithTheNewSettings) {
     EXPECT_EQ(questions.asked[0].title, "통신 설정 변경");
     EXPECT_EQ(questions.asked[0].text, "통신 설정을 변경하시겠습니까?");
     EXPECT_EQ(tComm().PortOpen, -1);
-    EXPECT_TRUE(link->comIND().isOpen());
+    EXPECT_TRUE(link->PortOpen());
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(link->comIND().baudRate(), 115200);
-    EXPECT_EQ("/dev/" + link->comIND().portName().toStdString(), pty.Path());  // Qt leaves out "/dev/"
+    termios line{};
+    ASSERT_EQ(::tcgetattr(link->PortHandle(), &line), 0);
+    EXPECT_EQ(::cfgetospeed(&line), B115200);
+    EXPECT_EQ(link->PortDevice(), pty.Path());
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "SetCom.cfg"));
 }
 
@@ -234,7 +237,7 @@ TEST_F(DlgCommTest, OkAnsweredNoChangesNothing) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(tComm().Port, 1);
     EXPECT_EQ(tComm().PortOpen, -1);
-    EXPECT_TRUE(link->comIND().isOpen());
+    EXPECT_TRUE(link->PortOpen());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "SetCom.cfg"));
 
     // With a language that has no question, OK does nothing at all.

@@ -41,7 +41,7 @@ using test::WaitFor;
 // The window's side of the controls, as the main window gives it.
 struct Host : ManualMotionHost {
     explicit Host(std::filesystem::path f) : folder(std::move(f)) {}
-    void SendOrder(std::string_view b) override { queue->SendOrder(b); }
+    void SendOrder(std::string_view b) override { link->SendOrder(b); }
     void ShowMotionSlider(int v) override { slider.setValue(v); }
     void CancelPendingAutoReturn() override { ++cancels; }
     void SetReturnEnabled(bool on) override { returnButton.setEnabled(on); }
@@ -50,7 +50,7 @@ struct Host : ManualMotionHost {
     void ShowCrossheadRange() override { ++crossheadLabels; }
 
     std::filesystem::path folder;
-    CommLink* queue = nullptr;
+    SerialLink* link = nullptr;
     QSlider slider{Qt::Vertical};
     QPushButton returnButton;
     int cancels = 0;
@@ -86,7 +86,6 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     QtLiveLabels labels({&load, &disp, &ext});
     live.SetLiveLabels(&labels);
     Host host(dir.path());
-    host.queue = &live.link;
     ManualMotion motion(ProgramManualMotionRecords(live), host);
     QPushButton upFast;
     JogButtonEvents jog({&upFast}, [&](int) { motion.JogPress(JogButton::UpFast); },
@@ -94,6 +93,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     tMachineSetup().JogPreset[0] = 0;  // 500 mm/min
 
     SerialLink link(dir.path(), live);
+    host.link = &link;
     ASSERT_TRUE(link.CommOpen());
     link.StartPolling(1);
 
@@ -141,7 +141,7 @@ TEST(LiveValuesWithSimulator, LabelsJogTareAndRange) {
     ASSERT_TRUE(ParseCalibrationFile(*bytes, setup, ranges, tables, control));
     EXPECT_EQ(ranges.LoadRange, 2);
 
-    link.tmrGetValue().stop();
+    link.StopPolling();
     live.SetLiveLabels(nullptr);
     link.CommClose();
 
@@ -237,7 +237,7 @@ TEST(LiveValueLabels, ANoisyLoadIsToldAtMostFourTimesASecond) {
     const qint64 ms = clock.elapsed();
     const std::int64_t readings = live.tFrameHandover.Count - first;
     const std::size_t toldWhileReading = told.size();
-    link.tmrGetValue().stop();
+    link.StopPolling();
 
     // The ripple shows as many values; the tool was told of few of them.
     EXPECT_GT(shown.size(), 20u);

@@ -65,7 +65,7 @@ void PollAndTakeEveryWholeReply(SerialLink& link, SimProcess& sim) {
     };
     ASSERT_TRUE(WaitFor([&] { return silent() && handed.Count >= std::int64_t(sim.Lines("REPLY").size()); }))
         << handed.Count;
-    link.tmrGetValue().stop();
+    link.StopPolling();
     sim.Stop();
     const auto end = sim.Lines("END");
     ASSERT_EQ(end.size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
             const auto c = sim.Lines("CMD");
             return std::count(c.begin(), c.end(), sc) == 1 && c.back() != sc && live.tFrameHandover.CountL >= 5;
         }));
-    link.tmrGetValue().stop();
+    link.StopPolling();
 
     const std::vector<std::string> cmds = sim.Lines("CMD");
     ASSERT_GE(cmds.size(), 8u);
@@ -153,7 +153,7 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     link.DrainQueue();
     link.CommClose();
     EXPECT_EQ(tComm().PortOpen, 0);
-    EXPECT_FALSE(link.comIND().isOpen());
+    EXPECT_FALSE(link.PortOpen());
 }
 
 TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
@@ -359,7 +359,7 @@ TEST_F(SerialLinkQtTest, SilentDeviceIsPolledEveryHalfSecondUntilItAnswersAgain)
     const std::int64_t before = live.tFrameHandover.Count;
     // Replies are back after the sixth poll; then they flow at full speed again.
     ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count >= before + 20; })) << live.tFrameHandover.Count;
-    link.tmrGetValue().stop();
+    link.StopPolling();
     sim.Stop();
 
     // The unanswered polls and the first one answered again, from the
@@ -402,7 +402,7 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
-    const int port = static_cast<int>(link.comIND().handle());
+    const int port = link.PortHandle();
     link.StartPolling(1);
     link.SendOrder("\x02SH\x03");
     ASSERT_TRUE(WaitFor([this] { return live.link.bCrossheadMayMove; }));
@@ -413,7 +413,7 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
     link.SendOrder("\x02SC00000\x03");
     ASSERT_TRUE(WaitFor([this] { return live.link.tCommBuf.QueueCount == 0; }));
     EXPECT_FALSE(live.link.bCrossheadMayMove);
-    EXPECT_GT(link.comIND().bytesToWrite(), 0);
+    EXPECT_GT(link.PortBytesWaiting(), 0);
     EXPECT_EQ(LastStopPort(), port);
 
     ASSERT_EQ(::tcflow(port, TCOON), 0);
@@ -425,8 +425,8 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
     ASSERT_TRUE(WaitFor([&] { return commands().size() >= 3; }));
     EXPECT_EQ(commands(), (std::vector<std::string>{"\\x02SH\\x03", "\\x02ST\\x03", "\\x02SC00000\\x03"}));
     ASSERT_TRUE(WaitFor([] { return LastStopPort() == -1; }));
-    EXPECT_EQ(link.comIND().bytesToWrite(), 0);
-    link.tmrGetValue().stop();
+    EXPECT_EQ(link.PortBytesWaiting(), 0);
+    link.StopPolling();
 }
 
 // The last stop is armed the moment an order that may move the crosshead has
@@ -439,7 +439,7 @@ TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
-    const int port = static_cast<int>(link.comIND().handle());
+    const int port = link.PortHandle();
     std::vector<std::pair<std::string, int>> armedAtLine;
     live.link.services.History = [&](std::string_view line) { armedAtLine.emplace_back(line, LastStopPort()); };
     link.StartPolling(1);
@@ -452,7 +452,7 @@ TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
         EXPECT_EQ(armedAtLine[0], std::make_pair(CommandHistoryText(order), port));
         EXPECT_EQ(armedAtLine[1], std::make_pair(std::string("ST"), -1));
     }
-    link.tmrGetValue().stop();
+    link.StopPolling();
 }
 
 // At start-up a crosshead is taken for moving once the port is open: the
@@ -465,7 +465,7 @@ TEST_F(SerialLinkQtTest, ACrossheadTakenForMovingKeepsTheLastStopArmedUntilTheSt
     SerialLink link(dir.path(), live);
     link.SendOrder("LA");
     ASSERT_TRUE(link.CommOpen());
-    const int port = static_cast<int>(link.comIND().handle());
+    const int port = link.PortHandle();
     EXPECT_EQ(LastStopPort(), -1);
     link.AssumeCrossheadMoving();
     EXPECT_TRUE(live.link.bCrossheadMayMove);
@@ -501,7 +501,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
     sim->Process().kill();
     sim->Process().waitForFinished(test::kPatienceMs);
     ASSERT_TRUE(WaitFor([] { return tComm().PortOpen == 0; }));
-    EXPECT_FALSE(link.comIND().isOpen());
+    EXPECT_FALSE(link.PortOpen());
     EXPECT_EQ(history, std::vector<std::string>{"Port Lost: Com1 (" + firstDevice + ")"});
     EXPECT_EQ(status, std::vector<std::string>{"Com1 Serial Port Lost"});
 
@@ -537,7 +537,7 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
         return std::find(c.begin(), c.end(), "\\x02ST\\x03") != c.end();
     }));
     EXPECT_EQ(history.back(), "ST");
-    link.tmrGetValue().stop();
+    link.StopPolling();
 }
 
 }  // namespace

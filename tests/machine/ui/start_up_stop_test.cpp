@@ -147,7 +147,7 @@ TEST_F(StartUpStopTest, TheRecordOfAnOpenPortNamesItAndTheStopButtonsStop) {
     ASSERT_TRUE(ApplyLineSettings(port, "19200,E,7,2"));
     ASSERT_TRUE(port.open(QIODevice::ReadWrite));
     std::string reason;
-    ASSERT_TRUE(KeepLastStopRecord(folder, port, "19200,E,7,2", reason)) << reason;
+    ASSERT_TRUE(KeepLastStopRecord(folder, port.portName().toStdString(), "19200,E,7,2", reason)) << reason;
     port.close();
     const auto record = ReadLastStopRecord(LastStopRecordFile(folder), folder);
     ASSERT_TRUE(record.has_value());

@@ -277,7 +277,7 @@ TEST(CalibrationWindow, AnAppliedTableChangesTheLiveLoadAsTheTableSays) {
         EXPECT_EQ(live.aRawValue[0], raw);  // the same reading
         EXPECT_NE(FormatNumber(expected, "#0.00"), FormatNumber(raw, "#0.00"));
 
-        link.Link().tmrGetValue().stop();
+        link.Link().StopPolling();
         link.CommClose();
     }
 }

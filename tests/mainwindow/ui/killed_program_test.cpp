@@ -220,14 +220,14 @@ __attribute__((noinline)) int Recurse(int depth) {
 // the program folder; the parent holds its reading end open.
 fs::path HoldingFifo(const fs::path& programFolder) { return programFolder.parent_path() / "hold.fifo"; }
 
-// "jog-held-up" and "test-held-up": the jog held or the test running, the
-// child turns the watch on its event loop off (only a signal is to stop the
-// crosshead here), then, from its event loop, tells "HELD UP" and holds its
+// "jog-held-up" and "test-held-up": the jog held or the test running (the
+// machine's thread goes on and its watch has no cause to stop the crosshead:
+// only a signal is to stop it here), the child, from its event loop, tells "HELD UP" and holds its
 // main thread up in a write to the FIFO that the parent reads only once it
 // has seen what it waits for, with every signal blocked meanwhile, as a wait
 // in a hung file system takes none; then it tells "GOES ON".
 void HoldUpInAWrite(Program& program, const fs::path& folder) {
-    program.parts.link->Link().WatchTheEventLoop(false);
+    (void)program;
     const std::string fifo = HoldingFifo(folder).string();
     QTimer::singleShot(0, [fifo] {
         const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);

@@ -224,7 +224,7 @@ TEST(MachineControlsWindow, EndToEndWithTheSimulatedIndicator) {
         ParseCalibrationFile(*bytes, setup, ranges, tables, control);
         EXPECT_EQ(ranges.LoadRange, 2);
 
-        link.Link().tmrGetValue().stop();
+        link.Link().StopPolling();
         link.CommClose();
     }
     std::vector<std::string> commands;

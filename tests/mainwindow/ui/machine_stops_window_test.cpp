@@ -128,7 +128,7 @@ TEST(MachineStopsWindow, AStartWithAnOpenPortSendsTheStopBeforeItsWindowShows) {
         queued = live.link.tCommBuf.QueueCount;
         mayMove = live.link.bCrossheadMayMove;
         lastStop = LastStopPort();
-        EXPECT_FALSE(started.parts.link->Link().tmrGetValue().isActive());
+        EXPECT_FALSE(started.parts.link->Link().Polling());
         WaitFor([&] { return started.Commands().size() >= 2; });
         received = started.Commands();
     });
@@ -645,7 +645,7 @@ TEST(MachineStopsWindow, AHoldUpEndedByASignalIsToldBeforeProgramEndAndNothingAf
     ASSERT_TRUE(HeldUpUntilReceived(w, held, kStop));
     f.EndWithoutQuestions();
     // Whatever the event loop still had waiting runs now.
-    QTest::qWait(3 * SerialLink::kWatchTickMs);
+    QTest::qWait(300);
     const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
     const std::size_t why = history.find("Program Held Up: the computer did not let the program watch the machine for ");
     const std::size_t end = history.find("  Program End\r\n");
