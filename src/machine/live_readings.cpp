@@ -41,14 +41,15 @@ void LiveReadings::CountFrame(const std::string& frame) {
 void LiveReadings::TakeConditioned(double t, const std::string& frame, const std::array<double, 3>& raw,
                                    const std::array<double, 3>& cur, const std::array<double, 3>& unfiltered,
                                    const std::array<std::string, 3>& captions, const std::array<bool, 3>& shown,
-                                   bool recordStart) {
+                                   bool recordStart, bool taken) {
     CountFrame(frame);
-    aRawValue = raw;
-    recording.aCurValue = cur;
-    aUnfilteredValue = unfiltered;
     if (labels_)
         for (int c = 0; c < 3; ++c)
             if (shown[static_cast<std::size_t>(c)]) labels_->ShowLive(c, captions[static_cast<std::size_t>(c)]);
+    if (!taken) return;
+    aRawValue = raw;
+    recording.aCurValue = cur;
+    aUnfilteredValue = unfiltered;
     recordStartMark = recordStart;
     if (run_) {
         try {
@@ -64,6 +65,13 @@ void LiveReadings::Change232Buff_Main(std::string& rs232Buff, std::int32_t& /*rs
     const double t = run_ && link.services.Stopwatch ? link.services.Stopwatch() : 0.0;
     CountFrame(rs232Buff);
     const std::int16_t commType = link.services.CommType ? link.services.CommType() : std::int16_t{kIndicatorPolled};
+    struct Handled {
+        const std::function<void(bool)>& tell;
+        bool taken = false;
+        ~Handled() {
+            if (tell) tell(taken);
+        }
+    } handled{FrameHandled};
     if (!conditioner.Take(Change232Buff_T5(rs232Buff, commType), labels_)) return;
     // A return is followed on the stroke as the indicator reads it back
     // (every stroke reading, so that a return cut short knows how far it had left).
@@ -74,9 +82,11 @@ void LiveReadings::Change232Buff_Main(std::string& rs232Buff, std::int32_t& /*rs
             run_->OnReading(t);
         } catch (...) {
             // A failure in the test run's pass ends the handling of this frame.
+            handled.taken = true;
             return;
         }
     }
+    handled.taken = true;
     link.bReplyReceived = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/recording.h"
@@ -56,6 +57,10 @@ public:
 
     // Where the live values are shown (the main window's labels); none at first.
     void SetLiveLabels(LiveLabels* labels) { labels_ = labels; }
+    bool HasLiveLabels() const { return labels_ != nullptr; }
+    // Called at the end of each frame's handling: `taken` when its reading
+    // went into the live values and to the test run (none: nothing).
+    std::function<void(bool taken)> FrameHandled;
     // The test run that takes every reading; none at first.
     void SetTestRun(ReadingTaker* run) { run_ = run; }
     // The readings stopped: the live labels show that their values are not
@@ -74,11 +79,12 @@ public:
     // One reading conditioned elsewhere (the machine's thread): the frame's
     // counts, the live values and the captions of the labels `shown` are
     // taken as they come, and the test run takes the reading at `t`, with
-    // `recordStart` as its mark.
+    // `recordStart` as its mark; a frame whose handling ended there
+    // (`taken` false) gives its counts and captions only.
     void TakeConditioned(double t, const std::string& frame, const std::array<double, 3>& raw,
                          const std::array<double, 3>& cur, const std::array<double, 3>& unfiltered,
                          const std::array<std::string, 3>& captions, const std::array<bool, 3>& shown,
-                         bool recordStart);
+                         bool recordStart, bool taken = true);
 
     // The bytes the port delivered, assembled into frames that are handed
     // over here (see AssembleFrames).

@@ -124,7 +124,10 @@ void dlgComm::cmdOk_Click() {
     tComm().Parity.assign(1, parity == 0 ? 'E' : parity == 1 ? 'N' : 'O');
     tComm().DataBits = static_cast<std::int16_t>(cboDataBit->currentData().toInt());
     tComm().StopBits = static_cast<std::int16_t>(cboStopBit->currentData().toInt());
-    if (link_.CommOpen() && PortOpened) PortOpened();
+    if (link_.CommOpen()) {
+        if (PortOpened) PortOpened();
+        link_.ResumePolling();
+    }
     SaveCommSettings(link_.Folder());
     accept();
 }

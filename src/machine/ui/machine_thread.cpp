@@ -168,9 +168,10 @@ public:
         live_.link.services.Stopwatch = [this] { return face_.Stopwatch(); };
         live_.link.services.History = [this](std::string_view line) { History(std::string(line)); };
         live_.link.services.CommType = [this] { return records_.setup.CommType; };
+        live_.link.services.Language = [this] { return records_.settings.Language; };
         live_.link.services.Wake = [this] { WakePoll(); };
         live_.SetTestRun(this);
-        live_.SetLiveLabels(this);
+        live_.FrameHandled = [this](bool taken) { FrameHandled(taken); };
     }
 
     // On the thread: the port and the watch (the poll starts with StartPolling).
@@ -209,7 +210,10 @@ public:
         }
         KeepLastStop();
         Told();
-        WakePoll();
+        // The poll waits for what the opening queues to go first
+        // (StartPolling again).
+        if (poll_) poll_->stop();
+        pollHeld_ = true;
         return true;
     }
 
@@ -282,8 +286,11 @@ public:
         if (testArmed_) records_.settings.DispOffset = offset;
     }
 
+    void ShowCaptions(bool shown) { live_.SetLiveLabels(shown ? this : nullptr); }
+
     void StartPolling(int firstIntervalMs) {
         polling_ = true;
+        pollHeld_ = false;
         sleeping_ = false;
         if (poll_) poll_->start(std::max(0, firstIntervalMs));
     }
@@ -311,6 +318,7 @@ public:
     }
 
     void LastStop() {
+        KeepLastStop();
         Writer w(*this);
         live_.link.DrainCommandQueue(w);
         live_.link.StopAtExit(w, StopCommandsText());
@@ -366,11 +374,17 @@ private:
     void Told() {
         const bool mayMove = live_.link.bCrossheadMayMove;
         const int queued = live_.link.tCommBuf.QueueCount;
-        if (mayMove == toldMayMove_ && ordersTaken_ == toldTaken_ && queued == toldQueued_) return;
+        const bool streaming = live_.link.bStreaming;
+        if (mayMove == toldMayMove_ && ordersTaken_ == toldTaken_ && queued == toldQueued_ &&
+            streaming == toldStreaming_)
+            return;
         toldMayMove_ = mayMove;
         toldTaken_ = ordersTaken_;
         toldQueued_ = queued;
-        Tell([mayMove, taken = ordersTaken_, queued](MachineThread& f) { emit f.State(mayMove, taken, queued); });
+        toldStreaming_ = streaming;
+        Tell([mayMove, taken = ordersTaken_, queued, streaming](MachineThread& f) {
+            emit f.State(mayMove, taken, queued, streaming);
+        });
     }
 
     // ---- LiveLabels: the captions go with the reading ----
@@ -395,7 +409,6 @@ private:
     void Bytes(std::span<const std::uint8_t> bytes) {
         arrived_ = face_.Stopwatch();
         const bool returning = live_.link.bCrossheadMayMove && live_.link.tReturn.Returning();
-        reading_ = MachineReading{};
         live_.Receive(bytes, records_.setup.CommType);
         if (returning && !live_.link.bCrossheadMayMove) {
             // The stroke read back its zero, or stands: the return is over.
@@ -412,7 +425,6 @@ private:
     void OnReading(double t) override {
         if (silence_.Reading(t)) Tell([](MachineThread& f) { emit f.Answers(); });
         MachineReading r = std::move(reading_);
-        reading_ = MachineReading{};
         r.t = t;
         r.frame = live_.lastFrame;
         r.raw = live_.aRawValue;
@@ -431,6 +443,19 @@ private:
             prevTime_ = t - startTime_;
         }
         if (face_.CheckedOnThread) face_.CheckedOnThread(arrived_);
+        reading_ = std::move(r);
+    }
+
+    // Each frame, once handled: the window is told its reading (or only
+    // its counts and captions), then what the checks stopped.
+    void FrameHandled(bool taken) {
+        MachineReading r = std::move(reading_);
+        reading_ = MachineReading{};
+        r.taken = taken;
+        if (!taken) {
+            r.frame = live_.lastFrame;
+            r.stats = live_.tFrameStats;
+        }
         Tell([r = std::move(r)](MachineThread& f) { emit f.Reading(r); });
         for (const TestEnd& why : pending_) Tell([why](MachineThread& f) { emit f.Stopped(why); });
         pending_.clear();
@@ -555,7 +580,7 @@ private:
     // ---- The poll and the watches ----
 
     void WakePoll() {
-        if (!poll_ || !polling_ || !sleeping_) return;
+        if (!poll_ || !polling_ || pollHeld_ || !sleeping_) return;
         if (live_.link.PollTickIdleSeconds() != 0.0) return;
         sleeping_ = false;
         // Two commands stay at least 1 ms apart.
@@ -563,7 +588,7 @@ private:
     }
 
     void PollTick() {
-        if (!polling_) return;
+        if (!polling_ || pollHeld_) return;
         TellUnwatched();
         Writer w(*this);
         const double lastPoll = live_.link.dLastPollTime;
@@ -602,17 +627,13 @@ private:
         const unsigned stops = LoopWatchStops();
         if (stops == loopStopsTold_) return;
         loopStopsTold_ = stops;
-        const bool returning = live_.link.tReturn.Returning();
-        const bool taken = armedPort_ >= 0 && LastStopsWritten() != stopsAtArming_;
         KeepLastStop();
         Told();
-        if (taken) {
-            for (const std::string& c : StopCommandsText()) {
-                History(CommandHistoryText(c));
-                // The window answers with the Stop button's stop.
-                sentByChecks_.push_back(c);
-            }
-        }
+        const bool taken = std::exchange(stopTaken_, false);
+        const bool returning = std::exchange(returnCutShort_, false);
+        // The window answers with the Stop button's stop.
+        if (taken)
+            for (const std::string& c : StopCommandsText()) sentByChecks_.push_back(c);
         if (testArmed_ && phase_ != kPhaseStopping) phase_ = kPhaseStopping;
         Tell([](MachineThread& f) { emit f.Unwatched(); });
         if (returning && taken) {
@@ -636,28 +657,40 @@ private:
     }
 
     // The last stop armed exactly while the port is open and the crosshead
-    // may move (or the port holds bytes the device has not taken).
-    void KeepLastStop() {
+    // may move (or the port holds bytes the device has not taken). A stop
+    // a handler or the watch wrote meanwhile counts as sent, with its
+    // history lines (written once the stop is armed again where it must
+    // be); true when there was one.
+    bool KeepLastStop() {
+        bool handlersStop = false;
         if (armedPort_ >= 0 && LastStopsWritten() != stopsAtArming_) {
-            // A handler or the watch wrote it: the crosshead stands unless
-            // a motion order can have come after.
+            // The crosshead stands unless a motion order can have come after.
             if (!motionAfterStop_) {
                 live_.link.bCrossheadMayMove = false;
+                // A return under way stopped short of the stroke zero.
+                if (live_.link.tReturn.Returning()) returnCutShort_ = true;
                 live_.link.tReturn.Ended();
             }
             armedPort_ = -1;
+            handlersStop = true;
+            stopTaken_ = true;
         }
         const bool mayMove = live_.link.bCrossheadMayMove || (port_ && port_->BytesWaiting() > 0);
         const int port = port_ && port_->IsOpen() && mayMove ? port_->Handle() : -1;
-        if (port == armedPort_) return;
-        DisarmLastStop(armedPort_);
-        armedPort_ = port;
-        if (port < 0) return;
-        std::string bytes;
-        for (const std::string& c : StopCommandsText()) bytes += c;
-        stopsAtArming_ = LastStopsWritten();
-        motionAfterStop_ = port_->BytesWaiting() > 0;
-        ArmLastStop(port, bytes);
+        if (port != armedPort_) {
+            DisarmLastStop(armedPort_);
+            armedPort_ = port;
+            if (port >= 0) {
+                std::string bytes;
+                for (const std::string& c : StopCommandsText()) bytes += c;
+                stopsAtArming_ = LastStopsWritten();
+                motionAfterStop_ = port_->BytesWaiting() > 0;
+                ArmLastStop(port, bytes);
+            }
+        }
+        if (handlersStop)
+            for (const std::string& c : StopCommandsText()) History(CommandHistoryText(c));
+        return handlersStop;
     }
 
     MachineThread& face_;
@@ -669,6 +702,7 @@ private:
     QTimer* poll_ = nullptr;
     QTimer* watchTimer_ = nullptr;
     bool polling_ = false;
+    bool pollHeld_ = false;  // a port just opened: the poll waits for StartPolling
     bool sleeping_ = false;
     double arrived_ = 0.0;
     double lastWrite_ = -1.0;
@@ -676,6 +710,7 @@ private:
     qint64 ordersTaken_ = 0;
     qint64 toldTaken_ = 0;
     int toldQueued_ = 0;
+    bool toldStreaming_ = false;
     MachineReading reading_;
     // The stops the checks sent since the last order that moves the crosshead.
     std::deque<std::string> sentByChecks_;
@@ -684,6 +719,8 @@ private:
     unsigned stopsAtArming_ = 0;
     bool motionAfterStop_ = false;
     unsigned loopStopsTold_ = 0;
+    bool stopTaken_ = false;       // a handler's or the watch's stop was taken (not yet told)
+    bool returnCutShort_ = false;  // it cut a return short
     // The armed test, as the window's test run keeps it.
     bool testArmed_ = false;
     std::int16_t phase_ = kPhaseIdle;
@@ -768,6 +805,10 @@ void MachineCommands::EndTest() {
 
 void MachineCommands::Configure(MachineRecords records) {
     OnThread(thread_, [r = std::move(records)](MachineWorker& w) mutable { w.Configure(std::move(r)); });
+}
+
+void MachineCommands::ShowCaptions(bool shown) {
+    OnThread(thread_, [shown](MachineWorker& w) { w.ShowCaptions(shown); });
 }
 
 void MachineCommands::StartPolling(int firstIntervalMs) {

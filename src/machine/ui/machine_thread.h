@@ -73,6 +73,9 @@ struct MachineReading {
     bool recordStart = false;
     // The receive side's counts up to this reading.
     FrameStats stats;
+    // The reading went into the live values (false: the frame's handling
+    // ended before, and only its counts and captions are told).
+    bool taken = true;
 };
 
 // The port as the thread drives it; made on the thread (MachinePortMaker).
@@ -139,9 +142,10 @@ public:
 signals:
     void Reading(const qirel::MachineReading& reading);
     // Whether the crosshead may move, as the orders sent and the readings got
-    // back say, how many orders the thread has taken (SendOrder, SendAnswer)
-    // and how many wait in its queue, each time one of them changes.
-    void State(bool mayMove, qint64 ordersTaken, int queued);
+    // back say, how many orders the thread has taken (SendOrder, SendAnswer),
+    // how many wait in its queue, and whether the indicator sends by itself,
+    // each time one of them changes.
+    void State(bool mayMove, qint64 ordersTaken, int queued, bool streaming);
     // The readings stopped for the silence watch's wait while the crosshead
     // was meant to move (`wait` seconds); the stop follows. Answers: a
     // reading came again after that.
@@ -198,6 +202,9 @@ public:
     void EndTest();
     // New copies of the records (a setting changed).
     void Configure(MachineRecords records);
+    // Whether the readings are shown on live value labels (their captions
+    // made with each reading; a reading none can be made for ends there).
+    void ShowCaptions(bool shown);
     // The poll starts, its first round after `firstIntervalMs`.
     void StartPolling(int firstIntervalMs);
     // The crosshead counts as moving (start-up after a program that may have

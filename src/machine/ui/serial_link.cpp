@@ -118,7 +118,8 @@ void SerialLink::EnsureThread() {
     commands_ = std::make_unique<MachineCommands>(*machine_);
     ordersHanded_ = 0;
     MachineThread* m = machine_.get();
-    connect(m, &MachineThread::State, this, [this](bool mayMove, qint64 taken, int queued) {
+    connect(m, &MachineThread::State, this, [this](bool mayMove, qint64 taken, int queued, bool streaming) {
+        live_.link.bStreaming = streaming;
         // The orders handed and not yet taken count as queued.
         live_.link.tCommBuf.QueueCount = static_cast<std::int32_t>(ordersHanded_ - taken + queued);
         live_.link.bCrossheadMayMove = mayMove;
@@ -140,6 +141,8 @@ void SerialLink::EnsureThread() {
     connect(m, &MachineThread::ReturnStoppedShort, this, [this](double left) {
         if (!ending_ && ReturnStoppedShort) ReturnStoppedShort(left);
     });
+    captions_ = false;
+    HandRecords();
     machine_->Start([](QObject*) { return std::unique_ptr<MachinePort>(); });
     if (polling_) commands_->StartPolling(0);
 }
@@ -147,6 +150,7 @@ void SerialLink::EnsureThread() {
 bool SerialLink::Open(bool tell) {
     bool ok = false;
     EnsureThread();
+    HandRecords();
     ClosePort();
     if (tComm().Port >= 1 && tComm().Port <= kPortCount) {
         const std::string device = PortDeviceTable()[static_cast<std::size_t>(tComm().Port - 1)];
@@ -164,6 +168,9 @@ bool SerialLink::Open(bool tell) {
         // The stop the thread sent at once, when the crosshead may have kept
         // moving, is written after.
         TakeReports();
+        // The poll goes on once the opening's own commands are queued
+        // (ResumePolling), at the latest a moment later.
+        if (polling_) QTimer::singleShot(kResumePollMs, this, [this] { ResumePolling(); });
         if (std::exchange(notConnectedShown_, false)) ShowState({});
         return true;
     }
@@ -200,6 +207,7 @@ std::int64_t SerialLink::PortBytesWaiting() const { return machine_ ? machine_->
 
 void SerialLink::SendOrder(std::string_view Buffer) {
     EnsureThread();
+    HandRecords();
     ++ordersHanded_;
     ++live_.link.tCommBuf.QueueCount;
     if (answering_ > 0) commands_->SendAnswer(Buffer);
@@ -246,8 +254,13 @@ void SerialLink::ReleaseHistory() {
 void SerialLink::StartPolling(int firstIntervalMs) {
     polling_ = true;
     EnsureThread();
+    HandRecords();
     commands_->StartPolling(firstIntervalMs);
     tmrRecords_.start(kRecordsTickMs);
+}
+
+void SerialLink::ResumePolling() {
+    if (polling_ && commands_) commands_->StartPolling(0);
 }
 
 void SerialLink::StopPolling() {
@@ -277,6 +290,10 @@ void SerialLink::TakeReports() {
 
 void SerialLink::HandRecords() {
     if (!commands_ || !handed_) return;
+    if (live_.HasLiveLabels() != captions_) {
+        captions_ = live_.HasLiveLabels();
+        commands_->ShowCaptions(captions_);
+    }
     MachineRecords now = MachineRecords::OfProgram();
     Bytes settings = EncodeSettings(now.settings);
     if (settings == handedSettings_ && now.setup == handed_->setup && now.ranges == handed_->ranges &&
@@ -290,7 +307,7 @@ void SerialLink::HandRecords() {
 void SerialLink::OnReading(const MachineReading& r) {
     live_.tFrameStats = r.stats;
     ++answering_;
-    live_.TakeConditioned(r.t, r.frame, r.raw, r.cur, r.unfiltered, r.captions, r.shown, r.recordStart);
+    live_.TakeConditioned(r.t, r.frame, r.raw, r.cur, r.unfiltered, r.captions, r.shown, r.recordStart, r.taken);
     --answering_;
 }
 

@@ -167,6 +167,11 @@ public:
     void StartPolling(int firstIntervalMs = 1000);
     // Stops the poll (a test's look at a link that stands still).
     void StopPolling();
+    // After the port opened while the link polls: the commands the opening
+    // sends first are queued, and the poll goes on (without this call, a
+    // moment after the opening).
+    void ResumePolling();
+    static constexpr int kResumePollMs = 200;
     // StartPolling was called.
     bool Polling() const { return polling_; }
 
@@ -228,6 +233,7 @@ private:
     bool ending_ = false;    // EndWatching: the reports go to the history only
     int answering_ = 0;      // the window takes a report of the thread
     qint64 ordersHanded_ = 0;  // orders handed to the thread
+    bool captions_ = false;    // the thread makes the labels' captions
     bool lost_ = false;      // the device went away while the port was open
     bool notConnectedShown_ = false;  // the status bar says the indicator is not connected
     std::string device_;    // the device of the port last opened

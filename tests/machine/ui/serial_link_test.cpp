@@ -89,7 +89,9 @@ protected:
         live.tFrameStats = {};
         live.link.services.History = [this](std::string_view s) { history.emplace_back(s); };
         live.link.services.CommType = [this] { return commType; };
+        tMachineSetup().CommType = kIndicatorPolled;
     }
+    void TearDown() override { tMachineSetup().CommType = kIndicatorPolled; }
 
     TempDir dir;
     std::vector<std::string> history;
@@ -170,6 +172,7 @@ TEST_F(SerialLinkQtTest, FaultyRepliesLoseNoGoodFrame) {
 
 TEST_F(SerialLinkQtTest, StreamedFramesAllArrive) {
     commType = kIndicatorStreams;
+    tMachineSetup().CommType = kIndicatorStreams;  // as the machine's thread reads it
     SimProcess sim(dir.path(), {"--stream", "--stream-rate", "0", "--stream-count", "3000", "--restart-every", "9",
                                 "--malformed-every", "13", "--split-every", "5"});
     WritePortMap(dir.path(), sim.Path());
@@ -310,6 +313,7 @@ TEST_F(SerialLinkQtTest, RepliesInAnyShapeLoseNoGoodFrameAndInventNone) {
 // single bytes: the program takes exactly the whole ones.
 TEST_F(SerialLinkQtTest, StreamedFramesWithFaultsLoseNoneAndInventNone) {
     commType = kIndicatorStreams;
+    tMachineSetup().CommType = kIndicatorStreams;  // as the machine's thread reads it
     struct Case {
         const char* name;
         QStringList args;

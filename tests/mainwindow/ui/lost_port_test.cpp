@@ -140,7 +140,9 @@ TEST(LostPort, APortThatFailsToOpenShowsDashesAndAJogOrStartSaysTheIndicatorIsNo
     tSettings().Language = 1;
     // The poll timer drops what was queued meanwhile: nothing of it reached the indicator.
     ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
-    EXPECT_NE(sHistory().find("Not Sent: SL"), std::string::npos);
+    // (In the language in force when the order was given.)
+    EXPECT_TRUE(sHistory().find("Not Sent: SL") != std::string::npos ||
+                sHistory().find("전송 안 됨: SL") != std::string::npos);
     EXPECT_EQ(w.Commands().size(), before);
     EXPECT_TRUE(NotLive(c.lblMonit[0]));
 
@@ -172,13 +174,13 @@ TEST(LostPort, APortOpenedAgainAfterItWasLostDuringAJogStopsTheCrossheadFirst) {
     LiveReadings& live = w.Live();
     ASSERT_TRUE(WaitFor([&] { return live.tFrameHandover.Count > 5; }));
     QTest::mousePress(c.cmdUpFast, Qt::LeftButton);
-    // The simulator has received the jog's order (its log is written after
-    // the program's state says the order went out).
+    // The simulator has received the jog's order, and the window has been
+    // told that it went out.
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<std::string> jog = w.Commands();
         return std::find(jog.begin(), jog.end(), "\\x02SH\\x03") != jog.end();
     }));
-    ASSERT_TRUE(live.link.bCrossheadMayMove);
+    ASSERT_TRUE(WaitFor([&] { return live.link.bCrossheadMayMove; }));
 
     w.sim->Process().kill();
     w.sim->Process().waitForFinished(test::kPatienceMs);

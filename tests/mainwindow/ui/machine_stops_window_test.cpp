@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <chrono>
 #include <optional>
@@ -39,6 +40,7 @@
 #include "machine/reading_dispatch.h"
 #include "machine/reading_watch.h"
 #include "machine/test_run.h"
+#include "machine/ui/machine_thread.h"
 #include "machine/ui/end_signals.h"
 #include "machine/ui/live_labels_qt.h"
 #include "machine/ui/serial_link.h"
@@ -415,21 +417,25 @@ TEST(MachineStopsWindow, AProgramHeldUpBrieflyMidTestGoesOnToTheBreak) {
     TestRun& run = w.Run();
     const auto check = run.checks.CheckLimits;
     int readings = 0;
-    bool heldUp = false;
+    std::atomic<bool> heldUp{false};
+    MachineThread* machine = w.parts.link->Link().Machine();
+    ASSERT_NE(machine, nullptr);
     run.checks.CheckLimits = [&, check] {
-        if (++readings >= 40 && !heldUp) {
-            QTimer::singleShot(0, [&] {
-                // Only while no poll is out (a reply already there would be read).
-                if (heldUp || !w.Live().link.bReplyReceived) return;
-                heldUp = true;
-                test::HandWatchClock::Pass(LoopWatchLimitSeconds() * 0.5);
-            });
+        if (++readings == 40) {
+            // The machine's thread held up for half the watch's limit, by its clock.
+            QMetaObject::invokeMethod(
+                machine->ThreadObject(),
+                [&] {
+                    test::HandWatchClock::Pass(LoopWatchLimitSeconds() * 0.5);
+                    heldUp = true;
+                },
+                Qt::QueuedConnection);
         }
         return check();
     };
     ASSERT_TRUE(w.Start());
     const std::int32_t recorded = w.WaitForTheEnd();
-    ASSERT_TRUE(heldUp);
+    ASSERT_TRUE(heldUp.load());
     ASSERT_GT(recorded, 0);
     const std::string history = sHistory();
     EXPECT_EQ(history.find("Indicator Silent"), std::string::npos);
@@ -443,18 +449,32 @@ TEST(MachineStopsWindow, AProgramHeldUpBrieflyMidTestGoesOnToTheBreak) {
               log.end());
 }
 
-// Holds the event loop up (this thread runs nothing else, as a program held
-// up in a hung file system or a long computation is) until the simulator has
-// received `what` at or after index `from`: true when it did meanwhile.
+// Holds the machine's thread up (it runs nothing else, as a thread left
+// without a processor is) until the simulator has received `what` at or
+// after index `from`: true when it did meanwhile. The window runs on.
 bool HeldUpUntilReceived(const SimWindow& w, std::size_t from, const std::string& what) {
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < test::kPatienceMs) {
-        if (Has(CommandsFrom(w, from), what)) return true;
-        // The watch's clock goes on while the program is held.
-        test::HandWatchClock::Tick();
-    }
-    return false;
+    MachineThread* machine = w.parts.link->Link().Machine();
+    if (!machine) return false;
+    std::atomic<bool> received{false};
+    std::atomic<bool> done{false};
+    QMetaObject::invokeMethod(
+        machine->ThreadObject(),
+        [&] {
+            QElapsedTimer held;
+            held.start();
+            while (held.elapsed() < test::kPatienceMs) {
+                if (Has(CommandsFrom(w, from), what)) {
+                    received = true;
+                    break;
+                }
+                // The watch's clock goes on while the thread is held.
+                test::HandWatchClock::Tick();
+            }
+            done = true;
+        },
+        Qt::QueuedConnection);
+    WaitFor([&] { return done.load(); });
+    return received.load();
 }
 
 // The program held up, during a test or a held jog, for longer than the
@@ -542,7 +562,7 @@ TEST(MachineStopsWindow, AProgramHeldUpLongerThanItsWatchAllowsStopsTheCrosshead
             const std::size_t again = w.Commands().size();
             QTest::mousePress(up, Qt::LeftButton);
             EXPECT_TRUE(Received(w, again, kUp));
-            EXPECT_TRUE(f.StatusPanel(1).isEmpty()) << f.StatusPanel(1).toStdString();
+            EXPECT_TRUE(WaitFor([&] { return f.StatusPanel(1).isEmpty(); })) << f.StatusPanel(1).toStdString();
             QTest::mouseRelease(up, Qt::LeftButton);
             EXPECT_TRUE(Received(w, again, kStop));
         }
