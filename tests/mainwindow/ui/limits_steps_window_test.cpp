@@ -217,6 +217,8 @@ TEST(LimitsWindow, AJogThatTheSpeedCalibrationCannotGiveIsTold) {
     for (const auto& c : cases) {
         tSettings().Language = c.language;
         f.SetStatusPanel(2, {});
+        // What went out before has left the queue.
+        ASSERT_TRUE(WaitFor([&] { return w.Live().link.tCommBuf.QueueCount == 0; }));
         const std::size_t before = w.Commands().size();
         QTest::mousePress(f.TestColumn().ForTests().cmdUp0, Qt::LeftButton);
         EXPECT_EQ(f.StatusPanel(2).toStdString(), c.text);
