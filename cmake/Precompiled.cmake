@@ -8,7 +8,8 @@
 # that share one must compile with the same flags (the compiler refuses a
 # header made with others, and CMake makes that an error with -Winvalid-pch
 # under -Werror): the test programs all take QIREL_TEST_CODE_FLAGS, the
-# window libraries the build's own flags.
+# window libraries the build's own flags. The fuzz targets share one of the
+# standard headers and their helpers' (fuzz/CMakeLists.txt).
 #
 # A developer's build keeps it off: ccache does not cache compiles that use
 # a precompiled header.

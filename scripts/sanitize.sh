@@ -24,7 +24,8 @@ install_missing cmake make pkg-config clang-14 libclang-rt-14-dev llvm-14 lld \
 # test program runs in four processes (gtest's shards), not one per test: a
 # process's start costs more here than most tests. No benchmarks here. Every
 # warning is an error. The standard, GoogleTest and Qt headers are
-# precompiled once for all the test programs and window libraries. LLVM's
+# precompiled once for all the test programs and window libraries, the
+# standard headers and the fuzz helpers' once for the fuzz targets. LLVM's
 # linker (lld) links, several times faster than the GNU one. CI (QIREL_CI=1)
 # logs each compile's and link's times (build-asan/build-times.log,
 # scripts/build-times.sh).

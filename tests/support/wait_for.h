@@ -23,8 +23,10 @@ inline constexpr int kPatienceMs = 120000;
 // How often a wait looks at its condition when no event comes (a file the
 // simulator writes, a child's state): the event loop sleeps in between
 // rather than spinning, so a waiting test leaves the processors to the
-// others.
-inline constexpr int kLookEveryMs = 1;
+// others. Each look wakes the process: waiting is most of a window test's
+// life, and a look every 5 ms costs a fifth of one every millisecond, while
+// a wait ends at most those few milliseconds after its condition came true.
+inline constexpr int kLookEveryMs = 5;
 
 // Runs the event loop until `done` holds or `ms` pass; returns `done()`.
 // The condition is looked at after every round of events, and at least
