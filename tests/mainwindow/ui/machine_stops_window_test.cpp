@@ -18,11 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -609,6 +611,84 @@ TEST(MachineStopsWindow, AReturnTheWatchCutShortIsToldWithTheDistanceLeft) {
     f.Motion().ReturnClick();
     EXPECT_TRUE(Received(w, again, kReturn));
     EXPECT_TRUE(WaitFor([&] { return w.Live().link.bCrossheadMayMove; }));
+}
+
+// Holds the event thread (it runs nothing else, as a window held by an
+// assistive tool's tree walk, a long Open or a folder that hangs is) for at
+// least `ms` and until `done` holds; the watch's clock stands meanwhile, so
+// that only a machine thread that does not run could be found held up.
+// True when `done` held within the bound.
+bool EventThreadHeld(int ms, const std::function<bool()>& done) {
+    QElapsedTimer held;
+    held.start();
+    bool met = false;
+    while (held.elapsed() < test::kPatienceMs) {
+        met = met || done();
+        if (met && held.elapsed() >= ms) return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+// The window held for 3 s and more while a test runs: the machine thread
+// polls throughout, and the break is stopped while the window is still held;
+// once it runs again the test ends for the break, never as held up.
+TEST(MachineStopsWindow, ATestWithTheWindowHeldIsStoppedAtItsBreakWhileHeld) {
+    SimWindow w({"--noise", "0"}, 0);
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.nLiveCount >= 20; }));
+    const unsigned watchStops = LoopWatchStops();
+    const std::size_t held = w.Commands().size();
+    const std::size_t historyBefore = sHistory().size();
+    // Until the simulator's specimen has broken and the stop of it came.
+    ASSERT_TRUE(EventThreadHeld(3000, [&] {
+        const auto log = SimLog(w);
+        const auto broke = std::find_if(log.begin(), log.end(), [](const SimLine& l) {
+            return l.kind == "EVENT" && l.text.rfind("break", 0) == 0;
+        });
+        return broke != log.end() && Has(CommandsFrom(w, held), kStop);
+    }));
+    // Polled all along while held: more polls came than the window took.
+    const std::vector<std::string> sent = CommandsFrom(w, held);
+    EXPECT_GT(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return c == "L0" || c == "S0"; }), 20);
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+
+    ASSERT_GT(w.WaitForTheEnd(), 0);
+    const std::string history = sHistory().substr(std::min(historyBefore, sHistory().size()));
+    EXPECT_NE(history.find("Test Stopped: "), std::string::npos) << history;
+    EXPECT_EQ(history.find("Program Held Up"), std::string::npos) << history;
+    EXPECT_EQ(history.find("the computer did not let the program watch the machine"), std::string::npos) << history;
+    EXPECT_EQ(history.find("Indicator Silent"), std::string::npos) << history;
+}
+
+// A return under way with the window held until it is over: the machine
+// thread follows it to the stroke zero, and nothing stops it.
+TEST(MachineStopsWindow, AReturnWithTheWindowHeldCompletes) {
+    SimWindow w({"--noise", "0", "--break", "1000", "--return-speed", "60"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] >= 1.0; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, 0, kStop));
+    const std::string kReturn = "\\x02SU\\x03";
+    const std::size_t from = w.Commands().size();
+    const unsigned watchStops = LoopWatchStops();
+    f.Motion().ReturnClick();
+    ASSERT_TRUE(Received(w, from, kReturn));
+    const std::size_t returning = w.Commands().size();
+    // Held for 3 s and until the simulator's crosshead is back at its zero.
+    ASSERT_TRUE(EventThreadHeld(3000, [&] {
+        const auto log = SimLog(w);
+        return std::any_of(log.begin(), log.end(), [](const SimLine& l) { return l.kind == "EVENT" && l.text == "returned"; });
+    }));
+    EXPECT_FALSE(Has(CommandsFrom(w, returning), kStop));
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+    // Over as read back: the window is told that nothing may move.
+    EXPECT_TRUE(WaitFor([&] { return !w.Live().link.bCrossheadMayMove && LastStopPort() == -1; }));
+    EXPECT_FALSE(Has(CommandsFrom(w, returning), kStop));
+    for (const auto& b : w.answerer.Seen()) EXPECT_NE(b.title, "Return Stopped");
 }
 
 // A return that has ended as the stroke reads back (its zero reached): the
