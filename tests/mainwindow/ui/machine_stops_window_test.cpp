@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +34,9 @@
 
 #include "analysis/lot_results.h"
 #include "core/calibration_records.h"
+#include "core/data_file.h"
+#include "core/data_info.h"
+#include "core/fileio.h"
 #include "core/history.h"
 #include "core/loaded_samples.h"
 #include "core/settings_record.h"
@@ -49,6 +53,7 @@
 #include "mainwindow/ui/sim_window.h"
 #include "support/hand_watch_clock.h"
 #include "support/screenshots.h"
+#include "support/when_shown.h"
 #include "mainwindow/ui/frm_main_panel.h"
 
 namespace qirel {
@@ -224,7 +229,9 @@ TEST(MachineStopsWindow, AFastJogIntoALoadLimitStopsOnTheReadingsNotOnTheirAvera
     QTest::mousePress(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
     ASSERT_TRUE(Received(w, base, kStop));
     QTest::mouseRelease(f.TestColumn().ForTests().cmdUpFast, Qt::LeftButton);
-    ASSERT_TRUE(shownAtTrip.has_value());
+    // The machine's thread stopped it; the window's own pass of the same
+    // reading finds the same trip once it takes that reading.
+    ASSERT_TRUE(WaitFor([&] { return shownAtTrip.has_value(); }));
     EXPECT_LT(*shownAtTrip, kLimit);
 
     // The replies the simulator sent between the jog's move and its stop.
@@ -688,6 +695,63 @@ TEST(MachineStopsWindow, AReturnWithTheWindowHeldCompletes) {
     // Over as read back: the window is told that nothing may move.
     EXPECT_TRUE(WaitFor([&] { return !w.Live().link.bCrossheadMayMove && LastStopPort() == -1; }));
     EXPECT_FALSE(Has(CommandsFrom(w, returning), kStop));
+    for (const auto& b : w.answerer.Seen()) EXPECT_NE(b.title, "Return Stopped");
+}
+
+// An Open of a lot of 3,000 samples during a return: the window is busy
+// with the opening for as long as it takes, and the return goes on to the
+// stroke zero; nothing stops it or says the program was held up.
+TEST(MachineStopsWindow, AnOpenOfThreeThousandSamplesDuringAReturnLetsItComplete) {
+    SimWindow w({"--noise", "0", "--break", "1000", "--return-speed", "30"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+    FrmMain& f = *w.window;
+    // The lot: 3,000 small samples.
+    const std::filesystem::path data = w.dir.path() / "Lot";
+    std::filesystem::create_directories(data);
+    std::string lotText;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "S" + std::to_string(10000 + i) + ".dat";
+        DataInfoRecord info;
+        info.Signature.assign("VYX Config File V2.50");
+        info.LoadUnit = 1;
+        const double top = 5.0 + i % 7;
+        const std::vector<CurvePoint> pts = {{0, 0, 0, 0, 0}, {top, 0.1, 0, 0, 0.5}, {top / 2, 0.2, 0, 0, 1}};
+        FillSegmentIndex(info, 3);
+        ASSERT_TRUE(WriteDataFile((data / name).string(), info, ResultRecord{}, pts));
+        lotText += name + "\r\n";
+    }
+    const std::filesystem::path lotFile = data / "Many.lot";
+    ASSERT_TRUE(WriteFileAtomic(lotFile, std::string_view(lotText)));
+
+    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
+    QTest::mousePress(up, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] >= 1.0; }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    ASSERT_TRUE(Received(w, 0, kStop));
+    const std::string kReturn = "\\x02SU\\x03";
+    const std::size_t from = w.Commands().size();
+    const unsigned watchStops = LoopWatchStops();
+    f.Motion().ReturnClick();
+    ASSERT_TRUE(Received(w, from, kReturn));
+    const std::size_t returning = w.Commands().size();
+
+    WhenShown<QFileDialog>([&lotFile](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(lotFile.string()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    f.RunCommand(Command::Open);
+    EXPECT_EQ(nSampleCount(), 3000);
+
+    ASSERT_TRUE(WaitFor([&] {
+        const auto log = SimLog(w);
+        return std::any_of(log.begin(), log.end(), [](const SimLine& l) { return l.kind == "EVENT" && l.text == "returned"; });
+    }));
+    EXPECT_TRUE(WaitFor([&] { return !w.Live().link.bCrossheadMayMove; }));
+    EXPECT_FALSE(Has(CommandsFrom(w, returning), kStop));
+    EXPECT_EQ(LoopWatchStops(), watchStops);
+    EXPECT_EQ(sHistory().find("Program Held Up"), std::string::npos);
     for (const auto& b : w.answerer.Seen()) EXPECT_NE(b.title, "Return Stopped");
 }
 
