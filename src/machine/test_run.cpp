@@ -440,7 +440,7 @@ void TestRun::RecordReading(double t) {
     TrackMaximum(live_);
     // A Stop pressed here does not end the reading: the targets below may
     // press it again, which only starts the end timer again.
-    if (const BreakCheck found = DetectBreak(live_)) StopTest(BreakEnd(found));
+    if (const BreakCheck found = DetectBreak(live_)) StopTest(BreakCheckEnd(tSettings(), found));
 
     const auto& cond = tSettings().TestCond;
     switch (nTargetHold) {
@@ -475,8 +475,8 @@ void TestRun::RecordReading(double t) {
     }
 }
 
-TestEnd TestRun::BreakEnd(int check) const {
-    const BreakRule rule = BreakRuleOf(tSettings(), tSettings().TestKind);
+TestEnd BreakCheckEnd(const SettingsRecord& settings, int check) {
+    const BreakRule rule = BreakRuleOf(settings, settings.TestKind);
     switch (check) {
         case kLoadFallBreak: return {TestEndReason::LoadFall, rule.dropRatio};
         case kDispJumpBreak: return {TestEndReason::DispJump, rule.dispJump};
@@ -484,9 +484,9 @@ TestEnd TestRun::BreakEnd(int check) const {
     }
 }
 
-TestEnd TestRun::LimitEnd(std::int16_t trip) const {
-    const LimitSetup& l = tSettings().Limit[KindPlace(tSettings().TestKind)];
-    const auto range = static_cast<std::size_t>(std::clamp<int>(tRangeOutput().LoadRange, 0, 3));
+TestEnd LimitTripEnd(const SettingsRecord& settings, const RangeOutputRecord& ranges, std::int16_t trip) {
+    const LimitSetup& l = settings.Limit[KindPlace(settings.TestKind)];
+    const auto range = static_cast<std::size_t>(std::clamp<int>(ranges.LoadRange, 0, 3));
     switch (trip) {
         case kLoadMinTrip: return {TestEndReason::LoadMinLimit, l.LoadMin[range]};
         case kDispMaxTrip: return {TestEndReason::DispMaxLimit, l.DispMax};
@@ -518,7 +518,7 @@ void TestRun::OnReading(double t) {
     // timer again.
     if (checks.CheckLimits) {
         const std::int16_t trip = checks.CheckLimits();
-        if (trip != 0 && nTestState == kTestRunning && nTestPhase != kPhaseStopping) StopTest(LimitEnd(trip));
+        if (trip != 0 && nTestState == kTestRunning && nTestPhase != kPhaseStopping) StopTest(LimitTripEnd(tSettings(), tRangeOutput(), trip));
     }
     if (checks.ShowLimitAlarm) checks.ShowLimitAlarm();
     if (bStepArmed && checks.GetStepGenerator) checks.GetStepGenerator();

@@ -33,6 +33,8 @@ namespace qirel {
 
 class LiveReadings;
 class Recording;
+struct SettingsRecord;
+struct RangeOutputRecord;
 
 // `nTestState`.
 enum TestRunState : std::int16_t { kTestIdle = 0, kTestRunning = 1, kStepProgrammeDone = 2 };
@@ -151,6 +153,13 @@ struct ReadingChecks {
     std::function<bool(int course)> MayMove;
 };
 
+// Why a test stopped for the limit check `trip` (a LimitTrip code) with the
+// limits of `settings` and the load range of `ranges`, and for the break
+// test `check` (a BreakCheck) with the break rule of `settings`: each with
+// its threshold.
+TestEnd LimitTripEnd(const SettingsRecord& settings, const RangeOutputRecord& ranges, std::int16_t trip);
+TestEnd BreakCheckEnd(const SettingsRecord& settings, int check);
+
 class TestRun : public ReadingTaker {
 public:
     // `folder` is the program folder (the temporary file of the recording);
@@ -262,10 +271,6 @@ private:
     void ShowIndicatorLoss(bool jog = false);
     void StartLoadCheck(double t);
     void RecordReading(double t);
-    // The end of a test stopped by a break, or by the limit check `trip`
-    // (a LimitTrip code), with its threshold.
-    TestEnd BreakEnd(int check) const;
-    TestEnd LimitEnd(std::int16_t trip) const;
 
     std::filesystem::path folder_;
     LiveReadings& live_;

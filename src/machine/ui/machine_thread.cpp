@@ -437,7 +437,7 @@ private:
             else if (phase_ == kPhaseRecording) RecordChecks(t);
         }
         const std::int16_t trip = limits_.CheckLimits(testArmed_ ? kTestRunning : kTestIdle);
-        if (trip != 0 && testArmed_ && phase_ != kPhaseStopping) StopTest(LimitEnd(trip));
+        if (trip != 0 && testArmed_ && phase_ != kPhaseStopping) StopTest(LimitTripEnd(records_.settings, records_.ranges, trip));
         if (phase_ == kPhaseRecording) {
             prev_ = live_.recording.aCurValue;
             prevTime_ = t - startTime_;
@@ -488,7 +488,7 @@ private:
         TrackMaximum(result_, info_, cur[load], cur[disp], time);
         const BreakReadings r{prev_[load], cur[load], prev_[disp], cur[disp], prevTime_};
         if (const BreakCheck found = DetectBreak(BreakRuleOf(s, s.TestKind), r, result_, info_, breakArmed_))
-            StopTest(BreakEnd(found));
+            StopTest(BreakCheckEnd(records_.settings, found));
         const auto& cond = s.TestCond;
         switch (hold_) {
             case kNoTarget:
@@ -519,27 +519,6 @@ private:
                 break;
             default:
                 break;
-        }
-    }
-
-    TestEnd LimitEnd(std::int16_t trip) const {
-        const SettingsRecord& s = records_.settings;
-        const LimitSetup& l = s.Limit[KindPlace(s.TestKind)];
-        const auto range = static_cast<std::size_t>(std::clamp<int>(records_.ranges.LoadRange, 0, 3));
-        switch (trip) {
-            case kLoadMinTrip: return {TestEndReason::LoadMinLimit, l.LoadMin[range]};
-            case kDispMaxTrip: return {TestEndReason::DispMaxLimit, l.DispMax};
-            case kDispMinTrip: return {TestEndReason::DispMinLimit, l.DispMin};
-            default: return {TestEndReason::LoadMaxLimit, l.LoadMax[range]};
-        }
-    }
-
-    TestEnd BreakEnd(int check) const {
-        const BreakRule rule = BreakRuleOf(records_.settings, records_.settings.TestKind);
-        switch (check) {
-            case kLoadFallBreak: return {TestEndReason::LoadFall, rule.dropRatio};
-            case kDispJumpBreak: return {TestEndReason::DispJump, rule.dispJump};
-            default: return {TestEndReason::LoadStep, rule.loadDrop};
         }
     }
 

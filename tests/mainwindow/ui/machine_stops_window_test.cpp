@@ -620,6 +620,24 @@ TEST(MachineStopsWindow, AReturnTheWatchCutShortIsToldWithTheDistanceLeft) {
     EXPECT_TRUE(WaitFor([&] { return w.Live().link.bCrossheadMayMove; }));
 }
 
+// Jogs the crosshead up 1 mm and sends it back to the stroke zero: true
+// once the simulator has received the return; `returning` is then where
+// the simulator's commands stood.
+bool JoggedUpAndReturning(SimWindow& w, std::size_t& returning) {
+    FrmMain& f = *w.window;
+    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
+    if (!WaitFor([&] { return w.Live().tFrameHandover.Count > 5; })) return false;
+    QTest::mousePress(up, Qt::LeftButton);
+    const bool moved = WaitFor([&] { return w.Live().recording.aCurValue[1] >= 1.0; });
+    QTest::mouseRelease(up, Qt::LeftButton);
+    if (!moved || !Received(w, 0, kStop)) return false;
+    const std::size_t from = w.Commands().size();
+    f.Motion().ReturnClick();
+    if (!Received(w, from, "\\x02SU\\x03")) return false;
+    returning = w.Commands().size();
+    return true;
+}
+
 // Holds the event thread (it runs nothing else, as a window held by an
 // assistive tool's tree walk, a long Open or a folder that hangs is) for at
 // least `ms` and until `done` holds; the watch's clock stands meanwhile, so
@@ -672,19 +690,9 @@ TEST(MachineStopsWindow, ATestWithTheWindowHeldIsStoppedAtItsBreakWhileHeld) {
 // thread follows it to the stroke zero, and nothing stops it.
 TEST(MachineStopsWindow, AReturnWithTheWindowHeldCompletes) {
     SimWindow w({"--noise", "0", "--break", "1000", "--return-speed", "60"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
-    FrmMain& f = *w.window;
-    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
-    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
-    QTest::mousePress(up, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] >= 1.0; }));
-    QTest::mouseRelease(up, Qt::LeftButton);
-    ASSERT_TRUE(Received(w, 0, kStop));
-    const std::string kReturn = "\\x02SU\\x03";
-    const std::size_t from = w.Commands().size();
     const unsigned watchStops = LoopWatchStops();
-    f.Motion().ReturnClick();
-    ASSERT_TRUE(Received(w, from, kReturn));
-    const std::size_t returning = w.Commands().size();
+    std::size_t returning = 0;
+    ASSERT_TRUE(JoggedUpAndReturning(w, returning));
     // Held for 3 s and until the simulator's crosshead is back at its zero.
     ASSERT_TRUE(EventThreadHeld(3000, [&] {
         const auto log = SimLog(w);
@@ -722,18 +730,9 @@ TEST(MachineStopsWindow, AnOpenOfThreeThousandSamplesDuringAReturnLetsItComplete
     const std::filesystem::path lotFile = data / "Many.lot";
     ASSERT_TRUE(WriteFileAtomic(lotFile, std::string_view(lotText)));
 
-    QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
-    ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
-    QTest::mousePress(up, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return w.Live().recording.aCurValue[1] >= 1.0; }));
-    QTest::mouseRelease(up, Qt::LeftButton);
-    ASSERT_TRUE(Received(w, 0, kStop));
-    const std::string kReturn = "\\x02SU\\x03";
-    const std::size_t from = w.Commands().size();
     const unsigned watchStops = LoopWatchStops();
-    f.Motion().ReturnClick();
-    ASSERT_TRUE(Received(w, from, kReturn));
-    const std::size_t returning = w.Commands().size();
+    std::size_t returning = 0;
+    ASSERT_TRUE(JoggedUpAndReturning(w, returning));
 
     WhenShown<QFileDialog>([&lotFile](QFileDialog* d) {
         auto* name = d->findChild<QLineEdit*>("fileNameEdit");

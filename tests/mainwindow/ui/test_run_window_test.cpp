@@ -313,7 +313,9 @@ TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     }
 
     // A load maximum below the load held, on for three readings (no trip)
-    // and then off again: its count climbs to 3 and comes back down.
+    // and then off again: its count climbs to 3 and comes back down. Only
+    // the window's own pass sees it (the settings are as they were outside
+    // it, so the machine's thread is handed none of it).
     const LimitChecks& limits = w.parts.limits->Limits();
     TestRun& run = w.Run();
     const auto check = run.checks.CheckLimits;
@@ -321,11 +323,13 @@ TEST(TestRunWindow, TheRecordingFileMessageStandsUntilTheTestEnds) {
     bool downTo2 = false;
     run.checks.CheckLimits = [&, check] {
         LimitSetup& l = tSettings().Limit[0];
+        const LimitSetup saved = l;
         l.LoadMax[0] = 0;
         l.Enable[kLoadMaxCheck] = beyond-- > 0 ? 1 : 0;
         const std::int32_t was = limits.Counts()[kLoadMaxCheck];
         const std::int16_t trip = check();
         downTo2 = downTo2 || (was == 3 && limits.Counts()[kLoadMaxCheck] == 2);
+        l = saved;
         return trip;
     };
     ASSERT_TRUE(WaitFor([&] { return downTo2 && limits.Counts()[kLoadMaxCheck] == 0; }));
