@@ -540,7 +540,8 @@ TEST_F(SerialLinkQtTest, LostDeviceIsKnownShownAndLoggedAndTheDialogOpensItAgain
         const auto c = sim->Lines("CMD");
         return std::find(c.begin(), c.end(), "\\x02ST\\x03") != c.end();
     }));
-    EXPECT_EQ(history.back(), "ST");
+    // Its history line comes as the machine's thread tells the window it went out.
+    EXPECT_TRUE(WaitFor([&] { return history.back() == "ST"; })) << history.back();
     link.StopPolling();
 }
 
