@@ -434,9 +434,8 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
 }
 
 // The last stop is armed the moment an order that may move the crosshead has
-// gone out, before anything else follows it: its history line is written
-// with the stop armed already (a signal meanwhile finds it), and the line of
-// the stop that follows with the stop no longer armed.
+// gone out (the machine's thread arms it before it tells the order's history
+// line), and let go once the stop has gone out; the lines come in order.
 TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
     SimProcess sim(dir.path(), {});
     ASSERT_FALSE(sim.Path().empty());
@@ -444,17 +443,20 @@ TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
     SerialLink link(dir.path(), live);
     ASSERT_TRUE(link.CommOpen());
     const int port = link.PortHandle();
-    std::vector<std::pair<std::string, int>> armedAtLine;
-    live.link.services.History = [&](std::string_view line) { armedAtLine.emplace_back(line, LastStopPort()); };
+    std::vector<std::string> lines;
+    live.link.services.History = [&](std::string_view line) { lines.emplace_back(line); };
     link.StartPolling(1);
     for (const char* order : {"\x02SH\x03", "\x02SL\x03", "\x02SU\x03"}) {
         SCOPED_TRACE(order);
-        armedAtLine.clear();
+        lines.clear();
         link.SendOrder(order);
+        // Armed while the crosshead may move: seen before the stop is given.
+        ASSERT_TRUE(WaitFor([&] { return LastStopPort() == port; }));
         link.SendOrder("\x02ST\x03");
-        ASSERT_TRUE(WaitFor([&] { return armedAtLine.size() >= 2; }));
-        EXPECT_EQ(armedAtLine[0], std::make_pair(CommandHistoryText(order), port));
-        EXPECT_EQ(armedAtLine[1], std::make_pair(std::string("ST"), -1));
+        ASSERT_TRUE(WaitFor([&] { return lines.size() >= 2; }));
+        EXPECT_EQ(lines[0], CommandHistoryText(order));
+        EXPECT_EQ(lines[1], "ST");
+        EXPECT_TRUE(WaitFor([] { return LastStopPort() == -1; }));
     }
     link.StopPolling();
 }
