@@ -81,6 +81,9 @@ public:
     // the flush, KeepTestForExit keeps its points in the recording file for
     // the next start.
     virtual void StopTestForExit() = 0;
+    // The indicator was set to answer polls (no longer to send by itself):
+    // the link polls it again.
+    virtual void PollAgain() {}
     virtual void KeepTestForExit() = 0;
 };
 

@@ -217,6 +217,11 @@ public:
         return true;
     }
 
+    void PollAgain() {
+        live_.link.ResumePolling();
+        Told();
+    }
+
     void ClosePort() {
         DisarmLastStop(armedPort_);
         armedPort_ = -1;
@@ -807,6 +812,10 @@ bool MachineCommands::OpenPort(MachinePortMaker maker) {
     MachineWorker* w = thread_.Worker();
     QMetaObject::invokeMethod(w, [&] { open = w->OpenPort(maker); }, Qt::BlockingQueuedConnection);
     return open;
+}
+
+void MachineCommands::PollAgain() {
+    OnThread(thread_, [](MachineWorker& w) { w.PollAgain(); });
 }
 
 void MachineCommands::ClosePort() {

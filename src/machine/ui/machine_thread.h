@@ -217,6 +217,8 @@ public:
     // have moved meanwhile, the stop goes out at once, before anything queued.
     bool OpenPort(MachinePortMaker maker);
     void ClosePort();
+    // The indicator answers polls again: a link that took it for streaming polls.
+    void PollAgain();
     // The port is given up to a second to put what it holds on the line;
     // returns after.
     void WaitForTheLine();

@@ -259,6 +259,12 @@ void SerialLink::StartPolling(int firstIntervalMs) {
     tmrRecords_.start(kRecordsTickMs);
 }
 
+void SerialLink::PollAgain() {
+    EnsureThread();
+    HandRecords();
+    commands_->PollAgain();
+}
+
 void SerialLink::ResumePolling() {
     if (polling_ && commands_) commands_->StartPolling(0);
 }

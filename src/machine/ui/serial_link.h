@@ -171,6 +171,9 @@ public:
     // sends first are queued, and the poll goes on (without this call, a
     // moment after the opening).
     void ResumePolling();
+    // The indicator was set to answer polls: the thread, with the records now
+    // in force, polls it again where it took it for streaming.
+    void PollAgain();
     static constexpr int kResumePollMs = 200;
     // StartPolling was called.
     bool Polling() const { return polling_; }

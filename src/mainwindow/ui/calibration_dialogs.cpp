@@ -28,7 +28,7 @@ public:
         main_.cboSetKind_Click();
         main_.FormLanguage_Sub1();
     }
-    void ResumePolling() override { main_.Live().link.ResumePolling(); }
+    void ResumePolling() override { main_.Link().PollAgain(); }
 
 private:
     FrmMain& main_;

@@ -303,6 +303,12 @@ private:
     LotResults* lot_;
     Prompts* prompts_;
     MachineLink* link_;
+
+public:
+    // The window's machine link (the seam).
+    MachineLink& Link() { return *link_; }
+
+private:
     CurveDisplay* curves_;
     ResultAnalysis* results_;
     ReportOutput* reports_;

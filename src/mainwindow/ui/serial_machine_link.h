@@ -43,6 +43,7 @@ public:
     void HistoryBegun() override { link_.ReleaseHistory(); }
     void StopTestForExit() override;
     void KeepTestForExit() override;
+    void PollAgain() override { link_.PollAgain(); }
 
     SerialLink& Link() { return link_; }
     // Keeps the last-stop record for the port now open; a record that
