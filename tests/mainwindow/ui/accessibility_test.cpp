@@ -8,8 +8,31 @@
 // label) or by its description.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QtWidgets>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <map>

@@ -4,8 +4,21 @@
 // without any click). Each change acts once.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
-#include <QtWidgets>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWidget>
 
 #include <functional>
 #include <memory>

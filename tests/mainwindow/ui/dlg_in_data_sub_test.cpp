@@ -1,6 +1,10 @@
 // The test-information titles dialog.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "core/data_info.h"

@@ -2,6 +2,7 @@
 // the window tests that look at them all.
 #pragma once
 
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QApplication>
-#include <QtWidgets>
+#include <QComboBox>
 #include <QWidget>
 #include <deque>
 #include <functional>

@@ -5,8 +5,35 @@
 // backwards.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColor>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QObject>
+#include <QPalette>
+#include <QPoint>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTest>
-#include <QtWidgets>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>

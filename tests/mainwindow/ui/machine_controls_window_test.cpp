@@ -6,6 +6,7 @@
 
 #include "support/dialog_typing.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 // conditions, in English and Korean, for looking at: written only when
 // QIREL_SCREENSHOT_DIR names a folder (run under Xvfb for the real window
 // system, e.g. xvfb-run -a -s "-screen 0 1600x1200x24" with QT_QPA_PLATFORM=xcb).
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include "core/calibration_records.h"

@@ -4,7 +4,14 @@
 // the refresh.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 #include <cmath>
 #include <functional>
 #include <set>

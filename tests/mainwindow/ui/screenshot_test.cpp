@@ -4,6 +4,7 @@
 // QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QMenu>

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTest>
-#include <QSysInfo>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

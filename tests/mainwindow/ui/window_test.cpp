@@ -1,6 +1,16 @@
 // The main window's layout, captions, commands and test-kind switch.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+
 #include <algorithm>
 
 #include "core/calibration_records.h"
