@@ -82,8 +82,9 @@ bool MotionOrder(std::int16_t ControlMode, std::int32_t level, double speed, con
     const std::int64_t u =
         static_cast<std::int64_t>(level) * src.setup->CrossheadDir[static_cast<std::size_t>(kind)];
     if (u < std::numeric_limits<std::int32_t>::min() || u > std::numeric_limits<std::int32_t>::max()) return false;
-    sink.SendOrder(u >= 1 ? kCmdUp : u == 0 ? kCmdStop : kCmdDown);
-    sink.SendOrder(SpeedCommand(u));
+    const std::string directionAndSpeed[] = {std::string(u >= 1 ? kCmdUp : u == 0 ? kCmdStop : kCmdDown),
+                                             SpeedCommand(u)};
+    sink.SendOrders(directionAndSpeed);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,12 @@ class CommandSink {
 public:
     virtual ~CommandSink() = default;
     virtual void SendOrder(std::string_view Buffer) = 0;
+    // Orders that go out back to back, nothing sent between them (a direction
+    // and its speed): a sink that hands orders to another thread hands these
+    // over as one.
+    virtual void SendOrders(std::span<const std::string> orders) {
+        for (const std::string& o : orders) SendOrder(o);
+    }
 };
 
 // Commands kept in a list, in order, instead of queued.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ public:
     virtual void CommClose() = 0;
     // Queues one command for the indicator (exactly the bytes to send).
     virtual void SendOrder(std::string_view Buffer) = 0;
+    // Queues commands that go out back to back (a direction and its speed).
+    virtual void SendOrders(std::span<const std::string> orders) {
+        for (const std::string& o : orders) SendOrder(o);
+    }
     // Where the live values are shown from now on (none: nowhere).
     virtual void AttachLiveLabels(LiveLabels* labels) = 0;
     // The first step of every end: sends every queued command back to back

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct Recorder : CommandSink, MotionSlider {
     void SendOrder(std::string_view b) override {
         if (onSend) onSend();
         sent.emplace_back(b);
+    }
+    // The size of each hand-over of orders that must go out back to back.
+    std::vector<std::size_t> handOvers;
+    void SendOrders(std::span<const std::string> orders) override {
+        handOvers.push_back(orders.size());
+        CommandSink::SendOrders(orders);
     }
     void ShowMotionSlider(int v) override { slider.push_back(v); }
     std::vector<std::string> HexSent() const {
@@ -85,6 +92,9 @@ TEST_F(IndicatorCommandsTest, MotionOrderByTestKindAndLevel) {
         rec = {};
         EXPECT_TRUE(MotionOrder(0, k.level, 12.5, Src(), rec, &rec));
         EXPECT_EQ(rec.HexSent(), k.bytes);
+        // The direction and its speed in one hand-over: a link to another
+        // thread lets no poll go out between them.
+        EXPECT_EQ(rec.handOvers, std::vector<std::size_t>{2});
         EXPECT_EQ(rec.slider, std::vector<int>{k.slider});
     }
 }

@@ -95,6 +95,11 @@ void MachineControlsQt::SendOrder(std::string_view Buffer) {
     if (s_.sendOrder) s_.sendOrder(Buffer);
 }
 
+void MachineControlsQt::SendOrders(std::span<const std::string> orders) {
+    if (s_.sendOrders) s_.sendOrders(orders);
+    else ManualMotionHost::SendOrders(orders);
+}
+
 void MachineControlsQt::ShowMotionSlider(int value) {
     if (w_.sliMControl) w_.sliMControl->setValue(value);
 }

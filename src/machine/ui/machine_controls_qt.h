@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,7 @@ struct MachineControlWidgets {
 
 struct MachineControlServices {
     std::function<void(std::string_view)> sendOrder;   // the command queue
+    std::function<void(std::span<const std::string>)> sendOrders;  // the same, back to back
     std::function<void()> saveCalibration;             // "Calibrat.cfg"
     std::function<void()> saveSettings;                // "SetCh.cfg"
     std::function<void()> showCrossheadRange;          // the crosshead label
@@ -74,6 +76,7 @@ public:
 private:
     // ManualMotionHost
     void SendOrder(std::string_view Buffer) override;
+    void SendOrders(std::span<const std::string> orders) override;
     void ShowMotionSlider(int value) override;
     void CancelPendingAutoReturn() override;
     void SetReturnEnabled(bool enabled) override;

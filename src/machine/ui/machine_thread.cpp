@@ -769,6 +769,18 @@ void MachineCommands::SendAnswer(std::string_view Buffer) {
     OnThread(thread_, [c = std::string(Buffer)](MachineWorker& w) { w.Order(c, true); });
 }
 
+void MachineCommands::SendOrders(std::span<const std::string> orders) {
+    OnThread(thread_, [c = std::vector<std::string>(orders.begin(), orders.end())](MachineWorker& w) {
+        for (const std::string& o : c) w.Order(o, false);
+    });
+}
+
+void MachineCommands::SendAnswers(std::span<const std::string> orders) {
+    OnThread(thread_, [c = std::vector<std::string>(orders.begin(), orders.end())](MachineWorker& w) {
+        for (const std::string& o : c) w.Order(o, true);
+    });
+}
+
 void MachineCommands::Stop() {
     OnThread(thread_, [](MachineWorker& w) { w.Stop(); });
 }

@@ -187,11 +187,14 @@ public:
     // Any order (a jog's, Start's, Stop's, Re's, a range or a tare), as the
     // command queue takes it.
     void SendOrder(std::string_view Buffer) override;
+    // Orders taken by the thread in one go: nothing goes out between them.
+    void SendOrders(std::span<const std::string> orders) override;
     // The same order given by the window in answer to what the thread
     // reported (a reading's checks, a silence): a stop the thread's own
     // checks already sent for it since the last order that moves the
     // crosshead is not sent twice.
     void SendAnswer(std::string_view Buffer);
+    void SendAnswers(std::span<const std::string> orders);
     // The stop (ST, speed 0), sent ahead of everything still queued.
     void Stop();
     // A test starts: its checks are armed with the records then in force

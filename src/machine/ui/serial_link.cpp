@@ -214,6 +214,17 @@ void SerialLink::SendOrder(std::string_view Buffer) {
     else commands_->SendOrder(Buffer);
 }
 
+void SerialLink::SendOrders(std::span<const std::string> orders) {
+    EnsureThread();
+    HandRecords();
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        ++ordersHanded_;
+        ++live_.link.tCommBuf.QueueCount;
+    }
+    if (answering_ > 0) commands_->SendAnswers(orders);
+    else commands_->SendOrders(orders);
+}
+
 void SerialLink::ArmTest(bool armed) {
     EnsureThread();
     if (!armed) {

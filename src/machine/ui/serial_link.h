@@ -33,6 +33,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +146,8 @@ public:
     // report's answer: a stop the thread's checks already sent is not sent
     // twice.
     void SendOrder(std::string_view Buffer);
+    // Commands that go out back to back, handed to the machine's thread as one.
+    void SendOrders(std::span<const std::string> orders);
     // A test starts (`armed`): the thread's checks take it with the records
     // and the sample's header now in force; or it has ended.
     void ArmTest(bool armed);

@@ -333,6 +333,7 @@ FrmMain::FrmMain(MainWindowServices s, QWidget* parent)
     graph_->HandMachineControls(machine);
     MachineControlServices services;
     services.sendOrder = [this](std::string_view command) { link_->SendOrder(command); };
+    services.sendOrders = [this](std::span<const std::string> orders) { link_->SendOrders(orders); };
     services.saveCalibration = [this] { SaveCalibrationReported(folder_); };
     services.saveSettings = [this] { SaveSettingsReported(folder_); };
     services.showCrossheadRange = [this] { ShowCrossheadRange(); };

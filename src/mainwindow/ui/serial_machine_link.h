@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 
 #include "machine/ui/serial_link.h"
 #include "mainwindow/seams.h"
@@ -31,6 +32,7 @@ public:
         link_.CommClose();
     }
     void SendOrder(std::string_view Buffer) override { link_.SendOrder(Buffer); }
+    void SendOrders(std::span<const std::string> orders) override { link_.SendOrders(orders); }
     // Every frame handed over shows its values on these labels.
     void AttachLiveLabels(LiveLabels* labels) override;
     void FlushQueue() override { link_.DrainQueue(); }

@@ -81,6 +81,8 @@ void WindowLimitsAndSteps::ShowLimitColors(int channel, bool tripped) {
 
 void WindowLimitsAndSteps::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
+void WindowLimitsAndSteps::SendOrders(std::span<const std::string> orders) { link_.SendOrders(orders); }
+
 void WindowLimitsAndSteps::ShowMotionSlider(int value) {
     if (window_) window_->TestColumn().ShowMotionSlider(value);
 }

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <span>
 
 #include "machine/limit_checks.h"
 #include "machine/step_sequencer.h"
@@ -49,6 +50,7 @@ private:
     void ShowLimitColors(int channel, bool tripped) override;
     // StepSequencerHost
     void SendOrder(std::string_view Buffer) override;
+    void SendOrders(std::span<const std::string> orders) override;
     void ShowMotionSlider(int value) override;
     double Stopwatch() override;
     void RedrawGrid() override;

@@ -66,6 +66,8 @@ WindowTestRun::~WindowTestRun() {
 
 void WindowTestRun::SendOrder(std::string_view Buffer) { link_.SendOrder(Buffer); }
 
+void WindowTestRun::SendOrders(std::span<const std::string> orders) { link_.SendOrders(orders); }
+
 void WindowTestRun::ShowMotionSlider(int value) {
     if (window_) window_->TestColumn().ShowMotionSlider(value);
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <span>
 
 #include "machine/test_run.h"
 
@@ -45,6 +46,7 @@ public:
 private:
     // TestRunHost
     void SendOrder(std::string_view Buffer) override;
+    void SendOrders(std::span<const std::string> orders) override;
     void ShowMotionSlider(int value) override;
     IndicatorState Indicator() const override;
     void ShowNotConnected() override;

@@ -118,8 +118,11 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
 
     ASSERT_TRUE(WaitFor([this] { return live.tFrameHandover.CountL >= 3 && live.tFrameHandover.CountS >= 3; }))
         << live.tFrameHandover.Count;
-    link.SendOrder("\x02SH\x03");
-    link.SendOrder("\x02SC00100\x03");
+    // A direction and its speed, given as the motion orders give them: one
+    // hand-over, so no poll goes out between them however late the machine's
+    // thread runs.
+    const std::string directionAndSpeed[] = {"\x02SH\x03", "\x02SC00100\x03"};
+    link.SendOrders(directionAndSpeed);
     const std::string sh = "\\x02SH\\x03", sc = "\\x02SC00100\\x03";
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -150,6 +153,8 @@ TEST_F(SerialLinkQtTest, StartUpCommandsThenAlternatingPollsAndOrdersByteForByte
     EXPECT_EQ(live.tFrameHandover.LastL.size(), 11u);
     EXPECT_EQ(live.tFrameHandover.LastL.substr(0, 3), "L0 ");
     EXPECT_EQ(live.tFrameHandover.LastS.substr(0, 3), "S0 ");
+    // Each order's line comes as the machine's thread tells the window it went out.
+    EXPECT_TRUE(WaitFor([&] { return history.size() >= 4; }));
     EXPECT_EQ(history, (std::vector<std::string>{"", "", "SH", "SC00100"}));
 
     link.DrainQueue();
