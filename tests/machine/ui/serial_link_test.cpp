@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calibration_records.h"
 #include "core/fileio.h"
 #include "machine/live_readings.h"
 #include "machine/comm_link.h"
@@ -442,7 +443,25 @@ TEST_F(SerialLinkQtTest, TheLastStopStaysArmedUntilTheStopHasLeftThePortControl)
 // gone out (the machine's thread arms it before it tells the order's history
 // line), and let go once the stop has gone out; the lines come in order.
 TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
-    SimProcess sim(dir.path(), {});
+    // The return runs for minutes from 2 mm (a return at the stroke zero is
+    // over at its first stroke reading, before a busy test may look), fast
+    // enough never to look as if it stood. The stroke reads back as a
+    // calibrated machine's does; the records are put back afterwards.
+    struct KeptCalibration {
+        MachineSetupRecord setup = tMachineSetup();
+        RangeOutputRecord ranges = tRangeOutput();
+        std::array<LinearisationTable, 3> tables = aLinearisation();
+        TestControlRecord control = tTestControl();
+        ~KeptCalibration() {
+            tMachineSetup() = setup;
+            tRangeOutput() = ranges;
+            aLinearisation() = tables;
+            tTestControl() = control;
+        }
+    } kept;
+    SetCalibrationDefaults();
+    tMachineSetup().CommType = kIndicatorPolled;
+    SimProcess sim(dir.path(), {"--return-speed", "0.6"});
     ASSERT_FALSE(sim.Path().empty());
     WritePortMap(dir.path(), sim.Path());
     SerialLink link(dir.path(), live);
@@ -451,6 +470,13 @@ TEST_F(SerialLinkQtTest, TheLastStopIsArmedBeforeAMotionOrdersHistoryLine) {
     std::vector<std::string> lines;
     live.link.services.History = [&](std::string_view line) { lines.emplace_back(line); };
     link.StartPolling(1);
+    // Up to 2 mm, then every jog at speed 0: the crosshead stays there.
+    link.SendOrder("\x02SC09999\x03");
+    link.SendOrder("\x02SH\x03");
+    ASSERT_TRUE(WaitFor([this] { return live.recording.aCurValue[1] >= 2.0; }));
+    link.SendOrder("\x02SC00000\x03");
+    link.SendOrder("\x02ST\x03");
+    ASSERT_TRUE(WaitFor([&] { return LastStopPort() == -1 && lines.size() >= 4; }));
     for (const char* order : {"\x02SH\x03", "\x02SL\x03", "\x02SU\x03"}) {
         SCOPED_TRACE(order);
         lines.clear();
