@@ -757,8 +757,10 @@ TEST(MachineStopsWindow, AnOpenOfThreeThousandSamplesDuringAReturnLetsItComplete
 // A return that has ended as the stroke reads back (its zero reached): the
 // crosshead counts as standing from then on, so a program held up afterwards
 // (an Open that takes long) sends no stop and says nothing of being held up.
+// The return takes seconds, so that the window is told it is under way
+// before it is told it is over, however busy the machine.
 TEST(MachineStopsWindow, AReturnThatHasEndedIsNeitherWatchedNorToldHeldUp) {
-    SimWindow w({"--noise", "0", "--break", "1000"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
+    SimWindow w({"--noise", "0", "--break", "1000", "--return-speed", "10"}, 0, [] { tSettings().Break.LoadOn[0] = 0; });
     FrmMain& f = *w.window;
     QPushButton* up = f.TestColumn().ForTests().cmdUpFast;
     ASSERT_TRUE(WaitFor([&] { return w.Live().tFrameHandover.Count > 5; }));
