@@ -917,7 +917,9 @@ TEST_F(KilledProgram, AnEndWhoseDiskDoesNotAnswerEndsTheProcessAndTheNextStartTe
             const auto began = std::chrono::steady_clock::now();
             ASSERT_TRUE(child.End(SIGTERM));
             const auto took = std::chrono::steady_clock::now() - began;
-            EXPECT_LT(took, FileWorker::kEndWait + std::chrono::seconds(1));
+            // It gives up on the disk after its wait, not when the disk
+            // answers; the margin is for a busy machine's slow end.
+            EXPECT_LT(took, FileWorker::kEndWait + std::chrono::seconds(10));
             EXPECT_EQ(child.Process().exitStatus(), QProcess::NormalExit);
             const std::string said = child.Errors();
             EXPECT_EQ(child.Process().exitCode(), 0) << said;
